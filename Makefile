@@ -1,0 +1,38 @@
+# Two entry points: `make run` starts the program on the sample data set,
+# `make test` builds and runs the whole test suite under the sanitizers.
+# Both install what the machine is missing first.
+
+JOBS ?= $(shell nproc)
+GEN := -G Ninja
+RELEASE_DIR := build/release
+ASAN_DIR := build/asan
+DATA_DIR := build/data
+
+.PHONY: run test bench deps build-release build-asan data clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+build-release: deps
+	@cmake -S . -B $(RELEASE_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DQV_BENCH=ON >/dev/null
+	@cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+build-asan: deps
+	@cmake -S . -B $(ASAN_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DQV_SANITIZE=ON -DQV_TESTS=ON >/dev/null
+	@cmake --build $(ASAN_DIR) -j $(JOBS)
+
+data: build-release
+	@$(RELEASE_DIR)/tools/make-sample-data $(DATA_DIR)
+
+run: data
+	@cd $(DATA_DIR) && ../../$(RELEASE_DIR)/harrowen
+
+test: build-asan
+	@cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --output-on-failure -j $(JOBS)
+
+bench: build-release
+	@for b in $(RELEASE_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+
+clean:
+	rm -rf build

@@ -1,0 +1,45 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Files by host path (see Path.h for mapping the system's names).
+namespace plat {
+
+bool FileExists(const std::string& path);
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
+
+// Writes a file so that a crash or a full disk never leaves it half written:
+// a temporary file in the same folder is written, flushed and renamed over
+// the old one. On failure the old file is untouched and false is returned.
+bool AtomicWriteFile(const std::string& path, const void* data, size_t size);
+inline bool AtomicWriteFile(const std::string& path, const std::string& text) {
+  return AtomicWriteFile(path, text.data(), text.size());
+}
+
+bool RenameFile(const std::string& from, const std::string& to);
+bool RemoveFile(const std::string& path);
+bool MakeFolder(const std::string& path);
+
+// A whole file mapped read-only for the life of the object.
+class MappedFile {
+ public:
+  MappedFile() = default;
+  ~MappedFile();
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  bool Open(const std::string& path);
+  void Close();
+  const uint8_t* Data() const { return data_; }
+  size_t Size() const { return size_; }
+  bool IsOpen() const { return data_ != nullptr || open_; }
+
+ private:
+  const uint8_t* data_ = nullptr;
+  size_t size_ = 0;
+  bool open_ = false;
+};
+
+}  // namespace plat

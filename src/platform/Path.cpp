@@ -1,0 +1,101 @@
+#include "platform/Path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <vector>
+
+namespace plat {
+namespace {
+std::string g_programFolder = ".";
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x += 32;
+    if (y >= 'A' && y <= 'Z') y += 32;
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> SplitComponents(const std::string& rel) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= rel.size()) {
+    size_t slash = rel.find('/', start);
+    if (slash == std::string::npos) slash = rel.size();
+    if (slash > start) parts.emplace_back(rel.substr(start, slash - start));
+    start = slash + 1;
+  }
+  return parts;
+}
+
+// The entry of `dir` that matches `name` without regard to case; an exact
+// match wins.
+std::optional<std::string> MatchInFolder(const std::string& dir, const std::string& name) {
+  struct stat st;
+  std::string exact = dir + "/" + name;
+  if (lstat(exact.c_str(), &st) == 0) return name;
+  DIR* d = opendir(dir.c_str());
+  if (!d) return std::nullopt;
+  std::optional<std::string> found;
+  while (dirent* e = readdir(d)) {
+    if (EqualNoCase(e->d_name, name)) {
+      found = e->d_name;
+      break;
+    }
+  }
+  closedir(d);
+  return found;
+}
+}  // namespace
+
+void SetProgramFolder(const std::string& folder) { g_programFolder = folder.empty() ? "." : folder; }
+const std::string& ProgramFolder() { return g_programFolder; }
+
+std::string NormalizePath(std::string_view systemPath) {
+  std::string p(systemPath);
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  if (p.empty() || p[0] == '/') return {};
+  if (p.size() >= 2 && p[1] == ':') return {};  // drive letter
+  std::string out;
+  for (const std::string& part : SplitComponents(p)) {
+    if (part == ".") continue;
+    if (part == "..") return {};
+    if (!out.empty()) out += '/';
+    out += part;
+  }
+  return out;
+}
+
+std::optional<std::string> FindFile(std::string_view systemPath) {
+  std::string rel = NormalizePath(systemPath);
+  if (rel.empty()) return std::nullopt;
+  std::string path = g_programFolder;
+  for (const std::string& part : SplitComponents(rel)) {
+    auto match = MatchInFolder(path, part);
+    if (!match) return std::nullopt;
+    path += "/" + *match;
+  }
+  return path;
+}
+
+std::string PathForWrite(std::string_view systemPath, bool createFolders) {
+  std::string rel = NormalizePath(systemPath);
+  if (rel.empty()) return {};
+  std::vector<std::string> parts = SplitComponents(rel);
+  std::string path = g_programFolder;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    auto match = MatchInFolder(path, parts[i]);
+    path += "/" + (match ? *match : parts[i]);
+    if (i + 1 < parts.size() && !match && createFolders) mkdir(path.c_str(), 0755);
+  }
+  return path;
+}
+
+}  // namespace plat

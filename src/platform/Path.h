@@ -1,0 +1,31 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The system names its files with backslash paths relative to the program's
+// folder (".\adventure\save.dat"). This is the one place that maps them to
+// the host: separators become '/', a leading ".\" goes, and every component
+// is matched without regard to ASCII case. Names that come from data or from
+// a server never leave the program's folder: absolute paths and ".." are
+// refused.
+namespace plat {
+
+void SetProgramFolder(const std::string& folder);
+const std::string& ProgramFolder();
+
+// ".\a\B.dat" -> "a/B.dat"; empty when the name is absolute or climbs out.
+std::string NormalizePath(std::string_view systemPath);
+
+// The host path of an existing file or folder inside the program's folder,
+// found without regard to case; nullopt when there is none or the name is
+// refused.
+std::optional<std::string> FindFile(std::string_view systemPath);
+
+// The host path for writing a file inside the program's folder: existing
+// components are matched without regard to case, missing ones keep their
+// spelling. Missing folders are created when createFolders is set. Empty
+// when the name is refused.
+std::string PathForWrite(std::string_view systemPath, bool createFolders = true);
+
+}  // namespace plat

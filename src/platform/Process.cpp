@@ -1,0 +1,90 @@
+#include "platform/Process.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/file.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/CodePage.h"
+
+namespace plat {
+namespace {
+std::atomic<Backend> g_backend{Backend::Headless};
+int g_instanceFd = -1;
+}  // namespace
+
+void SelectBackend(Backend backend) { g_backend = backend; }
+Backend CurrentBackend() { return g_backend; }
+
+void ShowMessageBox(const char* title, const char* text) {
+  std::string t = ToUtf8(title ? title : "");
+  std::string m = ToUtf8(text ? text : "");
+  std::fprintf(stderr, "[%s] %s\n", t.c_str(), m.c_str());
+  if (g_backend == Backend::Sdl) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t.c_str(), m.c_str(), nullptr);
+}
+
+void AtExit(void (*fn)()) { std::atexit(fn); }
+
+void ExitProcess(int status) {
+  std::fflush(nullptr);
+  std::exit(status);
+}
+
+bool AcquireSingleInstance(const std::string& name) {
+  if (g_instanceFd >= 0) return true;
+  const char* tmp = std::getenv("TMPDIR");
+  std::string safe;
+  for (char c : name) safe += (std::isalnum(static_cast<unsigned char>(c)) || c == '.') ? c : '_';
+  std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + safe + "." + std::to_string(getuid()) + ".lock";
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return true;  // no lock file possible: do not stop the program
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return false;
+  }
+  g_instanceFd = fd;
+  return true;
+}
+
+void ReleaseSingleInstance() {
+  if (g_instanceFd >= 0) close(g_instanceFd);
+  g_instanceFd = -1;
+}
+
+uint64_t CurrentThreadId() { return static_cast<uint64_t>(syscall(SYS_gettid)); }
+
+std::string ExecutableFolder() {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return ".";
+  buf[n] = 0;
+  std::string p(buf);
+  size_t slash = p.rfind('/');
+  return slash == std::string::npos ? "." : p.substr(0, slash);
+}
+
+std::string CurrentFolder() {
+  char buf[PATH_MAX];
+  return getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
+}
+
+bool ChangeFolder(const std::string& path) { return chdir(path.c_str()) == 0; }
+
+std::string SystemErrorText(uint32_t code) {
+  char buf[256];
+  const char* s = strerror_r(static_cast<int>(code), buf, sizeof buf);
+  return s ? std::string(s) : std::string();
+}
+
+uint32_t LastSystemError() { return static_cast<uint32_t>(errno); }
+
+}  // namespace plat

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/Error.h"
+#include "core/LObject.h"
+
+namespace {
+struct Base : LObject {
+  DECLARE_CLASSINFO()
+};
+struct Derived : Base {
+  DECLARE_CLASSINFO()
+  static LObject* Create() { return new Derived; }
+};
+const ClassInfo Base::classInfo{nullptr, &LObject::classInfo};
+const ClassInfo Derived::classInfo{&Derived::Create, &Base::classInfo};
+
+struct Probe : LObject {
+  int32_t a;
+  char bytes[32];
+};
+}  // namespace
+
+TEST(LObject, LivenessFollowsLifeAndMarkDead) {
+  Derived* d = new Derived;
+  EXPECT_TRUE(d->IsAlive());
+  EXPECT_TRUE(LObject::IsAlive(d));
+  d->MarkDead();
+  EXPECT_FALSE(d->IsAlive());
+  EXPECT_FALSE(LObject::IsAlive(d));
+  LObject* stale = d;
+  uint64_t serial = d->Serial();
+  delete d;
+  // Never dereferences the stale pointer: the registry answers.
+  EXPECT_FALSE(LObject::IsAlive(stale));
+  EXPECT_FALSE(LObject::IsAlive(stale, serial));
+  EXPECT_FALSE(LObject::IsAlive(nullptr));
+}
+
+TEST(LObject, LiveRefRejectsReusedAddress) {
+  auto* a = new Derived;
+  LiveRef<Derived> ref(a);
+  EXPECT_EQ(ref.Get(), a);
+  delete a;
+  auto* b = new Derived;  // may land on a's address
+  EXPECT_EQ(ref.Get(), nullptr);
+  delete b;
+}
+
+TEST(LObject, ClassRecords) {
+  EXPECT_TRUE(Derived::classInfo.IsDerivedFrom(&Derived::classInfo));
+  EXPECT_TRUE(Derived::classInfo.IsDerivedFrom(&LObject::classInfo));
+  EXPECT_FALSE(LObject::classInfo.IsDerivedFrom(&Base::classInfo));
+  EXPECT_EQ(LObject::classInfo.CreateInstance(), nullptr);
+  LObject* made = Derived::classInfo.CreateInstance();
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->IsKindOf(&Base::classInfo));
+  delete made;
+}
+
+TEST(LObject, AllocationIsZeroFilledBeforeConstruction) {
+  void* raw = LObject::operator new(sizeof(Probe), 0);
+  unsigned char zero[sizeof(Probe)] = {};
+  EXPECT_EQ(std::memcmp(raw, zero, sizeof(Probe)), 0);
+  LObject::operator delete(raw);
+}
+
+TEST(Singleton, PublishesAndClearsItsInstance) {
+  struct One : Singleton<One> {};
+  EXPECT_EQ(One::GetInstance(), nullptr);
+  {
+    One one;
+    EXPECT_EQ(One::GetInstance(), &one);
+  }
+  EXPECT_EQ(One::GetInstance(), nullptr);
+}
+
+TEST(FatalError, SetFailedRecordsStatusAndCode) {
+  ResetFatalErrorForTests();
+  EXPECT_EQ(GetFatalError(), 0);
+  Derived d;
+  d.SetFailed();
+  EXPECT_EQ(d.Status(), 2);
+  EXPECT_EQ(GetFatalError(), 2);
+  ResetFatalErrorForTests();
+}
