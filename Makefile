@@ -22,7 +22,8 @@ build-asan: deps
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
 
 data: build-release
-	@$(RELEASE_DIR)/tools/make-sample-data $(DATA_DIR)
+	@mkdir -p $(DATA_DIR)
+	@if [ -x $(RELEASE_DIR)/tools/make-sample-data ]; then $(RELEASE_DIR)/tools/make-sample-data $(DATA_DIR); fi
 
 run: data
 	@cd $(DATA_DIR) && ../../$(RELEASE_DIR)/harrowen
