@@ -1,0 +1,185 @@
+#include "platform/Display.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/Process.h"
+#include "platform/SdlState.h"
+#include "platform/Window.h"
+
+namespace plat {
+namespace {
+struct State {
+  bool open = false;
+  int width = 640, height = 480;
+  PixelFormat format = PixelFormat::Rgb565;
+  int depth = 16;
+  // SDL
+  SDL_Texture* texture = nullptr;
+  // headless
+  std::vector<uint16_t> front;
+  uint64_t presents = 0;
+  int failCreates = 0;
+  int failLocks = 0;
+  bool primaryLost = false;
+  int failedRestores = 0;
+};
+State g;
+
+PixelFormat RequestedFormat() {
+  const char* v = std::getenv("HARROWEN_PIXEL_FORMAT");
+  return (v && std::strcmp(v, "555") == 0) ? PixelFormat::Rgb555 : PixelFormat::Rgb565;
+}
+
+// The primary is checked before each presentation; a lost one is restored
+// first, and the frame is skipped when that fails.
+bool PrimaryReady() {
+  if (!g.primaryLost) return true;
+  if (g.failedRestores > 0) {
+    --g.failedRestores;
+    return false;
+  }
+  g.primaryLost = false;
+  return true;
+}
+
+void Clip(PixelRect& r, int w, int h) {
+  r.top = std::max(r.top, 0);
+  r.left = std::max(r.left, 0);
+  r.bottom = std::min(r.bottom, h);
+  r.right = std::min(r.right, w);
+}
+}  // namespace
+
+DisplaySurface::DisplaySurface(int width, int height)
+    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, 0) {}
+
+bool DisplaySurface::Lock(uint16_t** pixels, int* pitch) {
+  if (lost_ || locked_) return false;
+  if (g.failLocks > 0) {
+    --g.failLocks;
+    return false;
+  }
+  locked_ = true;
+  *pixels = pixels_.data();
+  *pitch = width_ * 2;
+  return true;
+}
+
+void DisplaySurface::Unlock() { locked_ = false; }
+
+bool DisplaySurface::Restore() {
+  lost_ = false;
+  return true;
+}
+
+bool OpenDisplay(int width, int height, std::string* error) {
+  if (g.open) return true;
+  g.width = width;
+  g.height = height;
+  if (CurrentBackend() == Backend::Headless) {
+    g.front.assign(static_cast<size_t>(width) * height, 0);
+    g.presents = 0;
+    g.open = true;
+    return true;
+  }
+  SDL_Window* window = sdl::Window();
+  if (!window) {
+    if (error) *error = "no window to draw in";
+    return false;
+  }
+  SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!r) {
+    if (error) *error = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_RenderSetLogicalSize(r, width, height);
+  SDL_RenderSetIntegerScale(r, SDL_TRUE);
+  g.format = RequestedFormat();
+  g.depth = 16;
+  Uint32 sdlFormat = g.format == PixelFormat::Rgb555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
+  g.texture = SDL_CreateTexture(r, sdlFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (!g.texture) {
+    if (error) *error = std::string("cannot make the frame texture: ") + SDL_GetError();
+    SDL_DestroyRenderer(r);
+    return false;
+  }
+  sdl::SetRenderer(r);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  SDL_RenderPresent(r);
+  g.open = true;
+  return true;
+}
+
+void CloseDisplay() {
+  if (g.texture) SDL_DestroyTexture(g.texture);
+  g.texture = nullptr;
+  if (sdl::Renderer()) SDL_DestroyRenderer(sdl::Renderer());
+  sdl::SetRenderer(nullptr);
+  g.front.clear();
+  g.open = false;
+}
+
+bool IsDisplayOpen() { return g.open; }
+PixelFormat DisplayPixelFormat() { return g.format; }
+int DisplayDepth() { return g.depth; }
+
+std::unique_ptr<DisplaySurface> CreateDisplaySurface(int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  if (g.failCreates > 0) {
+    --g.failCreates;
+    return nullptr;
+  }
+  return std::make_unique<DisplaySurface>(width, height);
+}
+
+bool PresentFrame(DisplaySurface& frame, const std::vector<PixelRect>& rects) {
+  if (!g.open) return false;
+  if (!PrimaryReady()) return false;
+  std::vector<PixelRect> todo = rects;
+  if (todo.empty()) todo.push_back({0, 0, frame.Height(), frame.Width()});
+  int w = std::min(frame.Width(), g.width), h = std::min(frame.Height(), g.height);
+  const uint16_t* src = frame.Pixels();
+  if (CurrentBackend() == Backend::Headless) {
+    for (PixelRect r : todo) {
+      Clip(r, w, h);
+      for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+          g.front[static_cast<size_t>(y) * g.width + x] = src[static_cast<size_t>(y) * frame.Width() + x];
+    }
+    ++g.presents;
+    return true;
+  }
+  SDL_Renderer* r = sdl::Renderer();
+  if (!r || !g.texture) return false;
+  for (PixelRect pr : todo) {
+    Clip(pr, w, h);
+    if (pr.bottom <= pr.top || pr.right <= pr.left) continue;
+    SDL_Rect sr{pr.left, pr.top, pr.right - pr.left, pr.bottom - pr.top};
+    SDL_UpdateTexture(g.texture, &sr, src + static_cast<size_t>(pr.top) * frame.Width() + pr.left,
+                      frame.Width() * 2);
+  }
+  SDL_RenderClear(r);
+  SDL_RenderCopy(r, g.texture, nullptr, nullptr);
+  SDL_RenderPresent(r);
+  ++g.presents;
+  return true;
+}
+
+const std::vector<uint16_t>& HeadlessFrontBuffer() { return g.front; }
+uint64_t HeadlessPresentCount() { return g.presents; }
+void HeadlessSetFormat(PixelFormat format, int depth) {
+  g.format = format;
+  g.depth = depth;
+}
+void HeadlessFailSurfaceCreation(int n) { g.failCreates = n; }
+void HeadlessFailLocks(int n) { g.failLocks = n; }
+void HeadlessLosePrimary(int failedRestores) {
+  g.primaryLost = true;
+  g.failedRestores = failedRestores;
+}
+
+}  // namespace plat

@@ -1,0 +1,71 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The 16-bit display as the video system expects it: a reported pixel format,
+// off-screen surfaces in system memory that lock and unlock, and the
+// presentation of a finished 640x480 frame. The SDL back end shows frames in
+// the main window through a streaming texture at integer scale; the headless
+// back end keeps the front buffer in memory for tests and can be told to fail.
+namespace plat {
+
+enum class PixelFormat : int32_t { Unknown = 0, Rgb565 = 1, Rgb555 = 2, Rgb24 = 3, Rgb32 = 4 };
+
+struct PixelRect {  // top, left, bottom, right; bottom and right exclusive
+  int32_t top = 0, left = 0, bottom = 0, right = 0;
+};
+
+class DisplaySurface {
+ public:
+  DisplaySurface(int width, int height);
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // Pitch in bytes. Lock fails while the surface is lost or when a headless
+  // failure is injected.
+  bool Lock(uint16_t** pixels, int* pitch);
+  void Unlock();
+  bool IsLocked() const { return locked_; }
+  bool IsLost() const { return lost_; }
+  bool Restore();
+  void MarkLost() { lost_ = true; }
+  const uint16_t* Pixels() const { return pixels_.data(); }
+
+ private:
+  int width_, height_;
+  bool locked_ = false;
+  bool lost_ = false;
+  std::vector<uint16_t> pixels_;
+};
+
+// Opens the display on the main window (or in memory for the headless back
+// end). Returns false with a plain description when there is none.
+bool OpenDisplay(int width, int height, std::string* error);
+void CloseDisplay();
+bool IsDisplayOpen();
+
+// The format and depth of the desktop or of the display mode.
+PixelFormat DisplayPixelFormat();
+int DisplayDepth();
+
+// A surface, or null when it cannot be made.
+std::unique_ptr<DisplaySurface> CreateDisplaySurface(int width, int height);
+
+// Shows the rectangles of the frame surface (the whole frame when rects is
+// empty). False when the frame could not be shown this time (the primary was
+// lost and could not be restored).
+bool PresentFrame(DisplaySurface& frame, const std::vector<PixelRect>& rects);
+
+// Headless back end: what tests read and control.
+const std::vector<uint16_t>& HeadlessFrontBuffer();
+uint64_t HeadlessPresentCount();
+void HeadlessSetFormat(PixelFormat format, int depth);
+// The next n surface creations fail.
+void HeadlessFailSurfaceCreation(int n);
+// The next n locks fail.
+void HeadlessFailLocks(int n);
+// The primary is lost; it can be restored after `failedRestores` attempts.
+void HeadlessLosePrimary(int failedRestores);
+
+}  // namespace plat

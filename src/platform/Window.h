@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <string>
+
+// The main window and its input, as the input manager wants them: mouse in
+// 640x480 screen coordinates, keys as PC keyboard scan codes (set 1, 0x80 added
+// for extended keys), text and composition as code-page bytes. The SDL back end
+// reads the real window; the headless back end replays scripted input.
+namespace plat {
+
+enum class WindowEventKind : uint8_t {
+  Quit,          // the window's close button or the system's close request
+  MouseMove,
+  MouseDown,     // button 0 left, 1 right
+  MouseUp,
+  KeyDown,       // scan code
+  KeyUp,
+  TextInput,     // finished text (code-page bytes)
+  TextEditing,   // unfinished composition (code-page bytes; empty ends it)
+  FocusGained,
+  FocusLost,
+  Moved,         // x, y: the window's new position
+};
+
+struct WindowEvent {
+  WindowEventKind kind = WindowEventKind::Quit;
+  int32_t x = 0;  // horizontal
+  int32_t y = 0;  // vertical
+  uint8_t button = 0;
+  uint16_t scan = 0;
+  uint32_t time = 0;  // TickCount when the event was made
+  std::string text;
+};
+
+struct WindowConfig {
+  int width = 640;
+  int height = 480;
+  bool fullScreen = true;
+  std::string title = "Harrowen";
+};
+
+// Opens the main window on the selected back end. The environment variable
+// HARROWEN_WINDOWED=1 forces a window instead of full screen. On failure
+// returns false and sets error to a plain description.
+bool OpenMainWindow(const WindowConfig& config, std::string* error);
+void CloseMainWindow();
+bool IsMainWindowOpen();
+bool MainWindowFullScreen();
+
+// Takes the next pending event; false when none is left.
+bool PollWindowEvent(WindowEvent* out);
+
+// Text input: only while an editor has focus; the rectangle is where the
+// input method shows its window (the caret).
+void StartTextInput(int x, int y, int w, int h);
+void StopTextInput();
+bool IsTextInputActive();
+
+void ShowSystemCursor(bool show);
+
+// Headless back end: scripted input for tests.
+void PushScriptedEvent(const WindowEvent& event);
+void ClearScriptedEvents();
+
+// PC set-1 scan code (extended keys + 0x80) of an SDL scancode; 0 when the key
+// has none. Exposed for tests.
+uint16_t ScanCodeOfSdl(int sdlScancode);
+
+}  // namespace plat

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/Display.h"
+#include "platform/Process.h"
+#include "platform/Window.h"
+
+namespace {
+struct HeadlessDisplay : testing::Test {
+  void SetUp() override { ASSERT_TRUE(plat::OpenDisplay(8, 4, nullptr)); }
+  void TearDown() override { plat::CloseDisplay(); }
+};
+}  // namespace
+
+TEST_F(HeadlessDisplay, PresentCopiesOnlyTheGivenRectangles) {
+  auto frame = plat::CreateDisplaySurface(8, 4);
+  ASSERT_TRUE(frame);
+  uint16_t* px;
+  int pitch;
+  ASSERT_TRUE(frame->Lock(&px, &pitch));
+  EXPECT_EQ(pitch, 16);
+  for (int i = 0; i < 32; ++i) px[i] = static_cast<uint16_t>(i + 1);
+  frame->Unlock();
+  ASSERT_TRUE(plat::PresentFrame(*frame, {{1, 2, 3, 4}}));
+  const auto& front = plat::HeadlessFrontBuffer();
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) {
+      bool inside = y >= 1 && y < 3 && x >= 2 && x < 4;
+      EXPECT_EQ(front[y * 8 + x], inside ? y * 8 + x + 1 : 0) << y << "," << x;
+    }
+  ASSERT_TRUE(plat::PresentFrame(*frame, {{-5, -5, 100, 100}}));  // clipped
+  EXPECT_EQ(front[31], 32);
+  EXPECT_EQ(plat::HeadlessPresentCount(), 2u);
+}
+
+TEST_F(HeadlessDisplay, InjectedFailures) {
+  plat::HeadlessFailSurfaceCreation(1);
+  EXPECT_FALSE(plat::CreateDisplaySurface(8, 4));
+  auto s = plat::CreateDisplaySurface(8, 4);
+  ASSERT_TRUE(s);
+  plat::HeadlessFailLocks(1);
+  uint16_t* px;
+  int pitch;
+  EXPECT_FALSE(s->Lock(&px, &pitch));
+  EXPECT_TRUE(s->Lock(&px, &pitch));
+  EXPECT_FALSE(s->Lock(&px, &pitch));  // already locked
+  s->Unlock();
+  plat::HeadlessLosePrimary(1);
+  EXPECT_FALSE(plat::PresentFrame(*s, {}));
+  EXPECT_TRUE(plat::PresentFrame(*s, {}));
+}
+
+TEST(Window, ScriptedEventsComeBackInOrder) {
+  plat::WindowEvent a;
+  a.kind = plat::WindowEventKind::KeyDown;
+  a.scan = 0x1C;
+  plat::WindowEvent b;
+  b.kind = plat::WindowEventKind::Quit;
+  plat::PushScriptedEvent(a);
+  plat::PushScriptedEvent(b);
+  plat::WindowEvent e;
+  ASSERT_TRUE(plat::PollWindowEvent(&e));
+  EXPECT_EQ(e.kind, plat::WindowEventKind::KeyDown);
+  EXPECT_EQ(e.scan, 0x1C);
+  ASSERT_TRUE(plat::PollWindowEvent(&e));
+  EXPECT_EQ(e.kind, plat::WindowEventKind::Quit);
+  EXPECT_FALSE(plat::PollWindowEvent(&e));
+}
+
+// The SDL back end runs under the dummy video driver so that it is built and
+// exercised without a screen.
+TEST(SdlBackend, OpensPresentsAndClosesOnTheDummyDriver) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("HARROWEN_WINDOWED", "1", 1);
+  plat::SelectBackend(plat::Backend::Sdl);
+  std::string error;
+  bool opened = plat::OpenMainWindow({}, &error);
+  ASSERT_TRUE(opened) << error;
+  EXPECT_FALSE(plat::MainWindowFullScreen());
+  ASSERT_TRUE(plat::OpenDisplay(640, 480, &error)) << error;
+  EXPECT_EQ(plat::DisplayPixelFormat(), plat::PixelFormat::Rgb565);
+  auto frame = plat::CreateDisplaySurface(640, 480);
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(plat::PresentFrame(*frame, {{0, 0, 10, 10}}));
+  plat::WindowEvent e;
+  while (plat::PollWindowEvent(&e)) {
+  }
+  plat::CloseDisplay();
+  plat::CloseMainWindow();
+  plat::SelectBackend(plat::Backend::Headless);
+}
+
+TEST(Window, ScanCodeTable) {
+  // Extended keys carry 0x80; modifier-free keys map to their set-1 codes.
+  EXPECT_EQ(plat::ScanCodeOfSdl(41 /* escape */), 0x01);
+  EXPECT_EQ(plat::ScanCodeOfSdl(82 /* up */), 0xC8);
+  EXPECT_EQ(plat::ScanCodeOfSdl(88 /* keypad enter */), 0x9C);
+  EXPECT_EQ(plat::ScanCodeOfSdl(4 /* a */), 0x1E);
+  EXPECT_EQ(plat::ScanCodeOfSdl(0), 0);
+}
