@@ -50,7 +50,8 @@ int32_t List::Insert(int32_t index, int32_t n, const void* items) {
   // Items taken from this list's own storage would move with a growth.
   std::vector<uint8_t> own;
   const uint8_t* src = static_cast<const uint8_t*>(items);
-  if (src + bytes > data_ && src < data_ + static_cast<size_t>(capacity_) * elementSize_) {
+  auto from = reinterpret_cast<uintptr_t>(src), start = reinterpret_cast<uintptr_t>(data_);
+  if (from + bytes > start && from < start + static_cast<size_t>(capacity_) * elementSize_) {
     own.assign(src, src + bytes);
     src = own.data();
   }
