@@ -90,18 +90,20 @@ void ResetFatalErrorForTests();
 template <class T>
 class Singleton {
  public:
-  static T* GetInstance() { return instance_; }
+  static T* GetInstance() { return static_cast<T*>(instance_); }
 
  protected:
-  Singleton() { instance_ = static_cast<T*>(this); }
+  // The base is recorded, not the derived object: while this constructor
+  // runs the derived object does not exist yet, so it cannot be cast to.
+  Singleton() { instance_ = this; }
   ~Singleton() {
-    if (instance_ == static_cast<T*>(this)) instance_ = nullptr;
+    if (instance_ == this) instance_ = nullptr;
   }
   Singleton(const Singleton&) = delete;
   Singleton& operator=(const Singleton&) = delete;
 
  private:
-  static inline T* instance_ = nullptr;
+  static inline Singleton* instance_ = nullptr;
 };
 
 #define DECLARE_CLASSINFO()                       \

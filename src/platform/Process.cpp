@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <limits.h>
 #include <sys/file.h>
 #include <sys/syscall.h>
@@ -86,5 +87,75 @@ std::string SystemErrorText(uint32_t code) {
 }
 
 uint32_t LastSystemError() { return static_cast<uint32_t>(errno); }
+
+namespace {
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
+constexpr int kSignalSlots = 64;
+std::atomic<FaultFilter> g_faultFilter{nullptr};
+struct sigaction g_previous[kSignalSlots];
+bool g_installed = false;
+
+uint32_t FaultCode(int sig, const siginfo_t* si) {
+  switch (sig) {
+    case SIGSEGV: return 0xC0000005;
+    case SIGBUS: return si && si->si_code == BUS_ADRALN ? 0x80000002 : 0xC0000006;
+    case SIGILL: return si && si->si_code == ILL_PRVOPC ? 0xC0000096 : 0xC000001D;
+    case SIGFPE:
+      if (si && si->si_code == FPE_INTDIV) return 0xC0000094;
+      if (si && si->si_code == FPE_INTOVF) return 0xC0000095;
+      if (si && si->si_code == FPE_FLTDIV) return 0xC000008E;
+      if (si && si->si_code == FPE_FLTOVF) return 0xC0000091;
+      if (si && si->si_code == FPE_FLTUND) return 0xC0000093;
+      if (si && si->si_code == FPE_FLTRES) return 0xC000008F;
+      return 0xC0000090;
+    default: return 0;
+  }
+}
+
+void OnFault(int sig, siginfo_t* si, void* uc) {
+  FaultFilter filter = g_faultFilter.load();
+  int answer = 0;
+  if (filter) {
+    FaultInfo info;
+    info.signal = sig;
+    info.code = FaultCode(sig, si);
+    info.address = si ? si->si_addr : nullptr;
+    info.context = uc;
+    answer = filter(info);
+  }
+  if (answer > 0) _exit(128 + sig);
+  if (answer < 0) return;
+  const struct sigaction& prev = g_previous[sig];
+  if ((prev.sa_flags & SA_SIGINFO) && prev.sa_sigaction) {
+    prev.sa_sigaction(sig, si, uc);
+  } else if (prev.sa_handler != SIG_DFL && prev.sa_handler != SIG_IGN && prev.sa_handler) {
+    prev.sa_handler(sig);
+  } else {
+    // The system's default: once this handler returns the fault ends the
+    // process with its signal.
+    signal(sig, SIG_DFL);
+    raise(sig);
+  }
+}
+}  // namespace
+
+FaultFilter SetFaultFilter(FaultFilter filter) {
+  FaultFilter old = g_faultFilter.exchange(filter);
+  if (filter && !g_installed) {
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_sigaction = &OnFault;
+    sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : kFaultSignals) sigaction(sig, &sa, &g_previous[sig]);
+    g_installed = true;
+  } else if (!filter && g_installed) {
+    for (int sig : kFaultSignals) sigaction(sig, &g_previous[sig], nullptr);
+    g_installed = false;
+  }
+  return old;
+}
+
+FaultFilter CurrentFaultFilter() { return g_faultFilter.load(); }
 
 }  // namespace plat

@@ -37,3 +37,28 @@ std::string SystemErrorText(uint32_t code);
 uint32_t LastSystemError();
 
 }  // namespace plat
+
+namespace plat {
+
+// A fatal fault of any thread: segmentation fault, bus error, illegal
+// instruction or arithmetic fault. code is the fault's number in the
+// system's exception numbering (0xC0000005 access violation, ...).
+struct FaultInfo {
+  int signal = 0;
+  uint32_t code = 0;
+  const void* address = nullptr;  // the faulting data address, when known
+  const void* context = nullptr;  // the thread's register context
+};
+
+// A fault filter answers 0 to pass the fault on, 1 to end the process at
+// once, -1 to resume the faulting thread.
+using FaultFilter = int (*)(const FaultInfo& info);
+
+// Installs the filter for fatal faults and returns the one it replaces (null
+// when none was set). A fault the filter passes on goes to the handler the
+// process had before the first filter (the system's default ends the process
+// with the signal). Setting null puts that handler back.
+FaultFilter SetFaultFilter(FaultFilter filter);
+FaultFilter CurrentFaultFilter();
+
+}  // namespace plat
