@@ -87,21 +87,24 @@ void SetFatalError();
 void ResetFatalErrorForTests();
 
 // Base of classes with one published instance.
+// The instance is kept as the base pointer: while the base is being built or
+// destroyed the object is not yet (or no longer) a T, so it is converted to T
+// only when asked for.
 template <class T>
 class Singleton {
  public:
-  static T* GetInstance() { return instance_; }
+  static T* GetInstance() { return instance_ ? static_cast<T*>(instance_) : nullptr; }
 
  protected:
-  Singleton() { instance_ = static_cast<T*>(this); }
+  Singleton() { instance_ = this; }
   ~Singleton() {
-    if (instance_ == static_cast<T*>(this)) instance_ = nullptr;
+    if (instance_ == this) instance_ = nullptr;
   }
   Singleton(const Singleton&) = delete;
   Singleton& operator=(const Singleton&) = delete;
 
  private:
-  static inline T* instance_ = nullptr;
+  static inline Singleton* instance_ = nullptr;
 };
 
 #define DECLARE_CLASSINFO()                       \
