@@ -23,8 +23,10 @@ struct TestPane : InputHandler {
     lastV = e.v;
     lastH = e.h;
     Log().push_back(name + ":" + what);
-    if (onEvent) onEvent(e);
-    return takes;
+    // The handler may delete this pane: nothing of it is touched afterwards.
+    bool result = takes;
+    if (auto fn = onEvent) fn(e);
+    return result;
   }
   bool OnMouseEvent(Event& e) override { return Take("mouse", e); }
   bool OnKeyEvent(Event& e) override { return Take("key", e); }
