@@ -48,12 +48,13 @@ TEST_F(Pass, SleepsOnlyWhenTheNextTimerIsFarAway) {
 
 TEST_F(Pass, TakesOneQueuedEventWhileATimerIsDue) {
   TimerLog t;
+  dispatcher->SetPurgeHook([] { Log().push_back("purge"); });
   for (int32_t i = 0; i < 3; ++i) dispatcher->PostAppEvent(i, 0, 0);
   dispatcher->SetTimer(&t, 7, 0);
   dispatcher->RunOnce();
-  EXPECT_EQ(Log(), (std::vector<std::string>{"app0", "timer7"}));
+  EXPECT_EQ(Log(), (std::vector<std::string>{"purge", "app0", "timer7"}));
   dispatcher->RunOnce();  // no timer: the rest in one drain
-  EXPECT_EQ(Log(), (std::vector<std::string>{"app0", "timer7", "app1", "app2"}));
+  EXPECT_EQ(Log(), (std::vector<std::string>{"purge", "app0", "timer7", "purge", "app1", "app2"}));
 }
 
 TEST_F(Pass, AppEventPostedDuringDispatchRunsAfterIt) {
@@ -305,7 +306,7 @@ TEST_F(Walk, TextSuppressedForFiftyMilliseconds) {
   EXPECT_TRUE(dispatcher->Dispatch(t));
   EXPECT_EQ(Log().back(), "map:key");
   Log().clear();
-  plat::AdvanceFakeClock(-51);  // suppression ended: no longer dropped
+  plat::UseFakeClock(plat::TickCount() - 51);  // suppression ended: no longer dropped
   EXPECT_TRUE(dispatcher->Dispatch(t));
   EXPECT_EQ(Log().back(), "map:key");
 }
