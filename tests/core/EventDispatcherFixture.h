@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the dispatcher tests: a dispatcher on the fake clock and a
+// What the dispatcher tests: a dispatcher on the fake clock and a
 // small input handler that logs what reaches it.
 #include <gtest/gtest.h>
 
