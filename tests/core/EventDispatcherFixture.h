@@ -1,5 +1,5 @@
 #pragma once
-// What the dispatcher tests: a dispatcher on the fake clock and a
+// Common to the dispatcher tests: a dispatcher on the fake clock and a
 // small input handler that logs what reaches it.
 #include <gtest/gtest.h>
 
