@@ -87,10 +87,13 @@ void SetFatalError();
 void ResetFatalErrorForTests();
 
 // Base of classes with one published instance.
+// The instance is kept as the base pointer: while the base is being built or
+// destroyed the object is not yet (or no longer) a T, so it is converted to T
+// only when asked for.
 template <class T>
 class Singleton {
  public:
-  static T* GetInstance() { return static_cast<T*>(instance_); }
+  static T* GetInstance() { return instance_ ? static_cast<T*>(instance_) : nullptr; }
 
  protected:
   // The base is recorded, not the derived object: while this constructor

@@ -1,0 +1,328 @@
+#include "core/EventDispatcher.h"
+
+#include <algorithm>
+
+#include "platform/Clock.h"
+#include "platform/Process.h"
+
+int32_t EventDispatcher::WalkLevel = 0;
+
+EventDispatcher::EventDispatcher() {
+  now_ = plat::TickCount();
+  nextDue_ = kNoTimer;
+  queue_.push_back(std::make_unique<QueueBlock>());
+  freeEvents_.reserve(kQueueBlockSize);
+  mainThreadId_ = plat::CurrentThreadId();
+}
+
+EventDispatcher::~EventDispatcher() {
+  std::lock_guard<std::mutex> g(lock_);
+  // Events never drained are dropped unread; their buffers still go back.
+  for (auto& block : queue_) {
+    for (int32_t i = block->read; i < block->count; ++i) {
+      block->slots[i]->ReleaseOwned();
+      delete block->slots[i];
+    }
+  }
+  queue_.clear();
+  for (Event* e : freeEvents_) delete e;
+  freeEvents_.clear();
+}
+
+bool EventDispatcher::IsMainThread() const { return plat::CurrentThreadId() == mainThreadId_; }
+
+// --- The queue ------------------------------------------------------------
+
+void EventDispatcher::Enqueue(const Event& event) {
+  std::lock_guard<std::mutex> g(lock_);
+  Event* record;
+  if (!freeEvents_.empty()) {
+    record = freeEvents_.back();
+    freeEvents_.pop_back();
+  } else {
+    record = new Event;
+  }
+  *record = event;
+  for (auto& block : queue_) {
+    if (block->count < kQueueBlockSize) {
+      block->slots[block->count++] = record;
+      return;
+    }
+  }
+  queue_.push_back(std::make_unique<QueueBlock>());
+  queue_.back()->slots[queue_.back()->count++] = record;
+}
+
+bool EventDispatcher::TakeQueued(Event& out, bool& more) {
+  std::lock_guard<std::mutex> g(lock_);
+  more = false;
+  QueueBlock* first = queue_.front().get();
+  if (first->read >= first->count) return false;
+  Event* record = first->slots[first->read];
+  first->slots[first->read] = nullptr;
+  out = *record;
+  // The copy owns the buffers now; the recycled record must not name them.
+  record->buffer = nullptr;
+  record->candidates = nullptr;
+  record->kind = kEventNone;
+  freeEvents_.push_back(record);
+  ++first->read;
+  if (first->read == first->count) {
+    bool wasFull = first->count == kQueueBlockSize;
+    first->read = first->count = 0;
+    if (wasFull && queue_.size() > 1) {
+      auto emptied = std::move(queue_.front());
+      queue_.pop_front();
+      queue_.push_back(std::move(emptied));
+    }
+  }
+  QueueBlock* head = queue_.front().get();
+  more = head->read < head->count;
+  return true;
+}
+
+void EventDispatcher::DispatchNow(Event& event) {
+  if (event.IsAlive()) Dispatch(event);
+  event.ReleaseOwned();
+}
+
+void EventDispatcher::PostAppEvent(int32_t code, uintptr_t a, uintptr_t b) {
+  Event e;
+  e.kind = kAppStep;
+  e.code = code;
+  e.a = a;
+  e.b = b;
+  Enqueue(e);
+}
+
+// --- The pass -------------------------------------------------------------
+
+bool EventDispatcher::TimerDue(uint32_t clock) const {
+  return !timers_.empty() && plat::TimeDiff(nextDue_, clock) >= 0;
+}
+
+void EventDispatcher::RunOnce() {
+  if (purge_) purge_();
+
+  Event local;
+  for (;;) {
+    bool more = false;
+    bool took = TakeQueued(local, more);
+    if (took) {
+      if (local.IsAlive()) Dispatch(local);
+      local.ReleaseOwned();
+    }
+    uint32_t clock = plat::TickCount();
+    if (!more || TimerDue(clock)) break;
+  }
+
+  now_ = plat::TickCount();
+  if (timers_.empty() || plat::TimeDiff(now_, nextDue_) > static_cast<int32_t>(kIdleMargin))
+    plat::Sleep(kSleepMs);
+
+  CheckAccessDeadline();
+  FireTimers();
+}
+
+// --- The access-code window -----------------------------------------------
+
+void EventDispatcher::StartAccessCodeWindow() {
+  if (accessAccepted_ || accessOpen_ || accessCode_.empty()) return;
+  accessOpen_ = true;
+  accessDeadline_ = plat::TickCount() + kAccessWindowMs;
+  accessCursor_ = 0;
+}
+
+void EventDispatcher::CheckAccessDeadline() {
+  if (!accessOpen_ || plat::TimeDiff(accessDeadline_, now_) <= 0) return;
+  accessOpen_ = false;
+  accessDeadline_ = 0;
+  accessCursor_ = 0;
+  if (privilegedUser_ && privilegedUser_()) {
+    // The guarded user did not type the code in time: the program ends, but
+    // through its orderly shutdown, never by killing the process.
+    if (onAccessExpired_) onAccessExpired_();
+  } else {
+    accessAccepted_ = true;
+  }
+}
+
+// --- Dispatch -------------------------------------------------------------
+
+void EventDispatcher::SuppressTextInput() {
+  suppressText_ = true;
+  suppressStart_ = plat::TickCount();
+}
+
+void EventDispatcher::SetCapturePane(InputHandler* pane) {
+  capturePane_ = LiveRef<InputHandler>(pane);
+  if (systemCapture_) systemCapture_(pane != nullptr);
+}
+
+bool EventDispatcher::Dispatch(Event& event) {
+  if (accessOpen_ && accessCursor_ < accessCode_.size() && event.IsKey()) {
+    if (event.kind == kKeyDown && event.keyCode == static_cast<uint8_t>(accessCode_[accessCursor_])) {
+      if (++accessCursor_ == accessCode_.size()) {
+        accessOpen_ = false;
+        accessDeadline_ = 0;
+        accessCursor_ = 0;
+        accessAccepted_ = true;
+      }
+    }
+    return true;
+  }
+
+  if (suppressText_ && event.kind == kText) {
+    if (plat::TimeDiff(suppressStart_, plat::TickCount()) <= static_cast<int32_t>(kTextSuppressMs)) return true;
+    suppressText_ = false;
+  }
+
+  if (capturePane_.Raw() && !capturePane_.Get()) {
+    capturePane_ = LiveRef<InputHandler>();
+    if (systemCapture_) systemCapture_(false);
+  }
+
+  if (event.kind == kAppStep) {
+    if (onAppEvent_) onAppEvent_(event);
+    return true;
+  }
+
+  if (event.kind == kLinkData) {
+    event.packet = nullptr;
+    if (event.buffer && event.length > 0 && packetFactory_)
+      event.packet = packetFactory_->Create(event.buffer[0], event.buffer, event.length);
+  }
+
+  bool taken = false;
+  InputHandler* capture = capturePane_.Get();
+  bool walk = true;
+  if (capture) {
+    uint64_t serial = capture->Serial();
+    if (event.IsMouse()) {
+      walk = false;
+      if (capture->IsVisible() && inputLevel_ <= capture->GetInputLevel()) {
+        Point origin = capture->GetScreenOrigin();
+        int32_t v = event.v, h = event.h;
+        event.v -= origin.v;
+        event.h -= origin.h;
+        taken = Deliver(capture, serial, event);
+        event.v = v;
+        event.h = h;
+      }
+    } else if (event.IsKey()) {
+      walk = false;
+      if (capture->IsVisible() && inputLevel_ <= capture->GetInputLevel()) taken = Deliver(capture, serial, event);
+    } else if (event.IsIme()) {
+      walk = false;
+      if (capture->IsVisible()) taken = Deliver(capture, serial, event);
+    }
+  }
+  if (walk) {
+    int32_t slot = handlers_.Begin(-1);
+    if (slot >= 0) {
+      int32_t outerLevel = WalkLevel;
+      WalkLevel = 0;
+      taken = Walk(slot, event);
+      handlers_.End(slot);
+      WalkLevel = outerLevel;
+    }
+  }
+
+  if (event.kind == kLinkData && event.packet) {
+    if (packetFactory_) packetFactory_->Release(event.packet);
+    event.packet = nullptr;
+  }
+  return taken;
+}
+
+bool EventDispatcher::Deliver(InputHandler* pane, uint64_t serial, Event& event) {
+  if (!LObject::IsAlive(pane, serial)) return false;
+  if (event.IsMouse()) {
+    bool taken = pane->OnMouseEvent(event);
+    // The handler may have destroyed its own pane.
+    if (LObject::IsAlive(pane, serial)) pane->TrackMouseCapture(event);
+    return taken;
+  }
+  if (event.IsKey()) return pane->OnKeyEvent(event);
+  if (event.IsIme()) return pane->OnImeEvent(event);
+  if (event.IsLinkData()) return pane->HandlePacket(event);
+  return true;
+}
+
+bool EventDispatcher::Walk(int32_t slot, Event& event) {
+  const bool pointerOrKey = event.IsMouse() || event.IsKey();
+  int32_t index = 0;
+  while (InputHandler* pane = handlers_.Next(slot, nullptr, &index)) {
+    uint64_t serial = handlers_.GetEntries()[index].object;
+    if (!LObject::IsAlive(pane, serial)) continue;
+    if (pointerOrKey && !pane->IsVisible()) continue;
+
+    int32_t savedLevel = WalkLevel;
+    WalkLevel = std::max(WalkLevel, pane->GetInputLevel());
+    Point pos;
+    if (event.IsMouse()) {
+      pos = pane->GetPositionInParent();
+      event.v -= pos.v;
+      event.h -= pos.h;
+    }
+
+    bool taken = false;
+    int32_t children = handlers_.Begin(slot);
+    if (children >= 0) {
+      taken = Walk(children, event);
+      handlers_.End(children);
+    }
+    if (!taken && !(pointerOrKey && WalkLevel < inputLevel_)) taken = Deliver(pane, serial, event);
+
+    if (event.IsMouse()) {
+      event.v += pos.v;
+      event.h += pos.h;
+    }
+    WalkLevel = savedLevel;
+    if (taken) return true;
+  }
+  return false;
+}
+
+// --- Handlers -------------------------------------------------------------
+
+void EventDispatcher::AddHandler(InputHandler* pane, InputHandler* sibling, InputHandler* parent) {
+  if (!pane) return;
+  pane->registered_ = true;
+  handlers_.Add(pane, sibling, parent);
+  ReevaluateIme();
+}
+
+void EventDispatcher::RemoveHandler(InputHandler* pane) {
+  if (!pane) return;
+  pane->registered_ = false;
+  while (handlers_.Remove(pane)) {
+  }
+  ReevaluateIme();
+}
+
+void EventDispatcher::ForgetHandler(InputHandler* pane) {
+  pane->registered_ = false;
+  while (handlers_.Remove(pane)) {
+  }
+  if (capturePane_.Raw() == pane) {
+    capturePane_ = LiveRef<InputHandler>();
+    if (systemCapture_) systemCapture_(false);
+  }
+}
+
+void EventDispatcher::ReevaluateIme() {
+  const HandlerEntry* entries = handlers_.GetEntries();
+  bool wanted = false;
+  bool any = false;
+  int32_t lastDepth = 0;
+  for (int32_t i = 0; i < handlers_.Count(); ++i) {
+    const HandlerEntry& e = entries[i];
+    if (!LObject::IsAlive(e.pane, e.object) || !e.pane->IsVisible() || e.pane->IsInputTransparent()) continue;
+    if (any && e.depth <= lastDepth) break;
+    any = true;
+    lastDepth = e.depth;
+    if (e.pane->WantsImeInput()) wanted = true;
+  }
+  if (setImeWanted_) setImeWanted_(wanted);
+}

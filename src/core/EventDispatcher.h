@@ -1,0 +1,154 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/Event.h"
+#include "core/EventHandlerList.h"
+#include "core/LObject.h"
+#include "core/TimerHandler.h"
+
+// Parses received link data into server packets. The dispatcher owns one and
+// releases every packet it obtained once the event's dispatch has ended.
+class ServerPacketFactory {
+ public:
+  virtual ~ServerPacketFactory() = default;
+  // The parsed packet of the opcode, or null when the opcode has no class.
+  virtual server_pck* Create(uint8_t opcode, const uint8_t* bytes, int32_t length) = 0;
+  virtual void Release(server_pck* packet) = 0;
+};
+
+// The centre of the main loop. Other threads may only Enqueue; everything
+// else belongs to the main thread.
+class EventDispatcher : public LObject, public Singleton<EventDispatcher> {
+ public:
+  static constexpr int32_t kMaxTimersPerPass = 40;
+  static constexpr uint32_t kSleepMs = 5;
+  static constexpr uint32_t kIdleMargin = 20;      // sleep when the next timer is further away
+  static constexpr uint32_t kTextSuppressMs = 50;
+  static constexpr uint32_t kAccessWindowMs = 10000;
+  static constexpr uint32_t kNoTimer = 0xFFFFFFFF;
+  static constexpr int32_t kQueueBlockSize = 1024;
+  static constexpr const char* kDefaultAccessCode = "toq@bexKuz";
+
+  EventDispatcher();
+  ~EventDispatcher() override;
+  EventDispatcher(const EventDispatcher&) = delete;
+  EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+  // One pass of the main loop. Main thread only.
+  virtual void RunOnce();
+
+  // Copies the event into the queue; any thread. The queue takes over the
+  // event's owned buffers.
+  void Enqueue(const Event& event);
+  // Dispatches at once (main thread), then releases the event's buffers.
+  void DispatchNow(Event& event);
+  bool Dispatch(Event& event);
+  // Queues an application step; always queued, so it runs after the caller
+  // has returned. The values are pointer-sized.
+  void PostAppEvent(int32_t code, uintptr_t a, uintptr_t b);
+
+  // Input handlers.
+  void AddHandler(InputHandler* pane, InputHandler* sibling, InputHandler* parent);
+  void RemoveHandler(InputHandler* pane);
+  void SetCapturePane(InputHandler* pane);
+  InputHandler* GetCapturePane() const { return capturePane_.Get(); }
+  void SetInputLevel(int32_t level) { inputLevel_ = level; }
+  int32_t GetInputLevel() const { return inputLevel_; }
+  void SuppressTextInput();
+  EventHandlerList& Handlers() { return handlers_; }
+
+  // The access-code window.
+  void StartAccessCodeWindow();
+  void ClearAccessCodeState() { accessAccepted_ = false; }
+  // The code is a setting; the default is kDefaultAccessCode.
+  void SetAccessCode(const std::string& code) { accessCode_ = code; }
+  bool IsAccessAccepted() const { return accessAccepted_; }
+  bool IsAccessWindowOpen() const { return accessOpen_; }
+
+  // Timers (one-shot; see TimerHandler).
+  void SetTimer(TimerHandler* handler, uint32_t id, uint32_t interval, uintptr_t a = 0, uintptr_t b = 0);
+  void SetPaneTimer(InputHandler* pane, uint32_t id, uint32_t interval, uintptr_t a = 0, uintptr_t b = 0);
+  void KillTimers(TimerHandler* handler, uint32_t id);
+  void KillPaneTimers(InputHandler* pane, uint32_t id);
+  size_t TimerCount() const { return timers_.size(); }
+  uint32_t GetNextDue() const { return nextDue_; }
+  uint32_t Now() const { return now_; }
+
+  // Called by the destructors of handlers: their timers, entries and
+  // capture go with them, without notification.
+  void ForgetTimersOf(const TimerHandler* handler);
+  void ForgetHandler(InputHandler* pane);
+
+  // The thread that may dispatch at once (the one running the main loop);
+  // the constructing thread until the main loop records its own.
+  void SetMainThreadId(uint64_t id) { mainThreadId_ = id; }
+  bool IsMainThread() const;
+
+  // Services of other parts of the program, joined at start-up.
+  void SetPacketFactory(std::unique_ptr<ServerPacketFactory> factory) { packetFactory_ = std::move(factory); }
+  void SetAppEventHandler(std::function<void(Event&)> fn) { onAppEvent_ = std::move(fn); }
+  void SetPurgeHook(std::function<void()> fn) { purge_ = std::move(fn); }
+  void SetImeHook(std::function<void(bool wanted)> fn) { setImeWanted_ = std::move(fn); }
+  void SetSystemCaptureHook(std::function<void(bool capture)> fn) { systemCapture_ = std::move(fn); }
+  // Whether the own character exists and has the privilege level that the
+  // access code guards; when its window runs out, the expiry handler ends
+  // the program through the orderly shutdown.
+  void SetPrivilegedUserQuery(std::function<bool()> fn) { privilegedUser_ = std::move(fn); }
+  void SetAccessExpiredHandler(std::function<void()> fn) { onAccessExpired_ = std::move(fn); }
+
+  // The highest handler input level on the path of the current walk.
+  static int32_t WalkLevel;
+
+ private:
+  // A chain of blocks of event records; only the first block is read.
+  struct QueueBlock {
+    std::array<Event*, kQueueBlockSize> slots{};
+    int32_t read = 0;
+    int32_t count = 0;
+  };
+
+  bool TakeQueued(Event& out, bool& more);
+  bool TimerDue(uint32_t clock) const;
+  void CheckAccessDeadline();
+  void FireTimers();
+  void UpdateNextDue();
+  bool Walk(int32_t slot, Event& event);
+  bool Deliver(InputHandler* pane, uint64_t serial, Event& event);
+  void ReevaluateIme();
+
+  // Guarded by lock_.
+  std::mutex lock_;
+  std::deque<std::unique_ptr<QueueBlock>> queue_;
+  std::vector<Event*> freeEvents_;
+
+  // Main thread only.
+  uint32_t now_ = 0;
+  uint32_t nextDue_ = kNoTimer;
+  std::deque<TimerEntry> timers_;
+  LiveRef<InputHandler> capturePane_;
+  bool suppressText_ = false;
+  uint32_t suppressStart_ = 0;
+  std::unique_ptr<ServerPacketFactory> packetFactory_;
+  int32_t inputLevel_ = 0;
+  bool accessAccepted_ = false;
+  bool accessOpen_ = false;
+  uint32_t accessDeadline_ = 0;
+  size_t accessCursor_ = 0;
+  std::string accessCode_ = kDefaultAccessCode;
+  EventHandlerList handlers_;
+  uint64_t mainThreadId_ = 0;
+
+  std::function<void(Event&)> onAppEvent_;
+  std::function<void()> purge_;
+  std::function<void(bool)> setImeWanted_;
+  std::function<void(bool)> systemCapture_;
+  std::function<bool()> privilegedUser_;
+  std::function<void()> onAccessExpired_;
+};
