@@ -29,8 +29,8 @@ class ZA_TextColumns {
   // The next token, whole. False when no token is left.
   bool NextTokenRef(std::string_view& token);
   // The next token, at most maxBytes bytes of it and never half of a
-  // double-byte character; the rest of a longer token stays unread and is
-  // the next token. Empty when no token is left.
+  // double-byte character (maxBytes is at least 2); the rest of a longer
+  // token stays unread and is the next token. Empty when no token is left.
   std::string NextToken(size_t maxBytes);
   bool NextToken(size_t maxBytes, std::string& token);
 

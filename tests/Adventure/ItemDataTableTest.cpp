@@ -111,6 +111,7 @@ TEST(ZA_ItemDataTable, WriterFormatAndFileRoundTrip) {
 TEST(ZA_ItemDataTable, SampleTableHasEveryKind) {
   ZA_ItemDataTable table;
   ZA_TableLoadResult r = table.LoadFromBytes(adventure_sample::ItemTableBytes());
+  EXPECT_EQ(ZA_ItemDataTable::GetInstance(), &table);
   ASSERT_TRUE(r.complete);
   ASSERT_EQ(r.added, 8);
   const auto* sword = dynamic_cast<const ZA_WeaponData*>(table.FindByName("목검"));

@@ -44,10 +44,11 @@ TEST(ZA_ItemData, ImportTextRows) {
          EXPECT_EQ(d.codeBTens, 3);
          EXPECT_EQ(d.price, 50u);
        }},
-      {"quoted name keeps blanks and separators", "Item", "1_\"Long_Sword x\"_\"A^B\"_p_f_0_0_0_0",
+      {"quoted name keeps blanks and separators", "Item", "1_\"Long_Sword x\"_\"A^B\"_p_\"q\x81\"_z\"_0_0_0_0",
        [](const ZA_ItemData& d) {
          EXPECT_EQ(d.name, "Long_Sword x");
          EXPECT_EQ(d.displayName, "A");
+         EXPECT_EQ(d.freeText, "q\x81\"_z");  // a trail byte never closes the quotes
        }},
       {"trail bytes equal to the separators split nothing", "Item", "1_\x81_\x81^^Tail_\x81__p_f_0_0_0_0",
        [](const ZA_ItemData& d) {

@@ -1,6 +1,7 @@
 #include "support/AdventureSampleData.h"
 
 #include "Adventure/ZA_ItemDataTable.h"
+#include "Adventure/ZA_TextColumns.h"
 #include "support/CharacterTextWriter.h"
 
 namespace adventure_sample {
@@ -29,9 +30,25 @@ std::string ItemTableText() {
 }
 
 std::vector<uint8_t> ItemTableBytes() {
-  ZA_ItemDataTable table;
-  table.ImportText(ItemTableText());
-  return table.SaveToBytes();
+  // Built row by row rather than through a table object, so that making the
+  // sample never replaces the process's published table.
+  std::vector<std::unique_ptr<ZA_ItemData>> rows;
+  const std::string text = ItemTableText();
+  ZA_TextColumns lines(text, "\r\n");
+  lines.SetQuotes(false);
+  std::string_view line;
+  while (lines.NextTokenRef(line)) {
+    ZA_TextColumns columns(line, "_");
+    auto d = ZA_ItemDataTable::CreateByTypeName(columns.NextToken(255));
+    if (!d) continue;
+    d->ImportTextRow(columns.Rest());
+    rows.push_back(std::move(d));
+  }
+  std::vector<uint8_t> bytes;
+  ZA_ByteWriter out(bytes, 1 << 20);
+  za_table::WriteCount(out, static_cast<int32_t>(rows.size()));
+  for (const auto& d : rows) za_table::WriteRow(out, d->GetTypeName(), *d);
+  return bytes;
 }
 
 std::string HumanText() {
