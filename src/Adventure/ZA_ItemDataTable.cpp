@@ -1,0 +1,99 @@
+#include "Adventure/ZA_ItemDataTable.h"
+
+#include <limits>
+
+#include "Adventure/ZA_TextColumns.h"
+#include "platform/File.h"
+
+ZA_ItemData* ZA_ItemDataTable::GetAt(int32_t index) const {
+  if (index < 0 || index >= Count()) return nullptr;
+  return entries_[static_cast<size_t>(index)].get();
+}
+
+ZA_ItemData* ZA_ItemDataTable::FindByName(std::string_view name) const {
+  for (const auto& d : entries_)
+    if (d->name == name) return d.get();
+  return nullptr;
+}
+
+void ZA_ItemDataTable::Append(std::unique_ptr<ZA_ItemData> definition) {
+  if (definition) entries_.push_back(std::move(definition));
+}
+
+std::unique_ptr<ZA_ItemData> ZA_ItemDataTable::CreateByTypeName(std::string_view t) {
+  if (t == "Weapon") return std::make_unique<ZA_WeaponData>();
+  if (t == "Projectile") return std::make_unique<ZA_ProjectileData>();
+  if (t == "MonkWeapon") return std::make_unique<ZA_MonkWeaponData>();
+  if (t == "TwoHandedWeapon") return std::make_unique<ZA_TwoHandedWeaponData>();
+  if (t == "Staff") return std::make_unique<ZA_StaffData>();
+  if (t == "Armor") return std::make_unique<ZA_ArmorData>();
+  if (t == "Item") return std::make_unique<ZA_ItemData>();
+  if (t == "Potion") return std::make_unique<ZA_PotionData>();
+  if (t == "Drugs") return std::make_unique<ZA_DrugsData>();
+  if (t == "Money") return std::make_unique<ZA_MoneyData>();
+  return nullptr;
+}
+
+ZA_TableLoadResult ZA_ItemDataTable::LoadFromBytes(std::span<const uint8_t> bytes) {
+  ZA_TableLoadResult result;
+  result.complete = za_table::ReadRows(bytes, [&](const ZA_TableRow& row) {
+    std::unique_ptr<ZA_ItemData> d = CreateByTypeName(row.typeName);
+    if (!d) {
+      ++result.skipped;
+    } else if (!d->LoadBody(row.body.data(), row.body.size())) {
+      ++result.refused;
+    } else {
+      Append(std::move(d));
+      ++result.added;
+    }
+  });
+  return result;
+}
+
+ZA_TableLoadResult ZA_ItemDataTable::LoadFromFile(const std::string& hostPath) {
+  std::vector<uint8_t> bytes;
+  if (!plat::ReadWholeFile(hostPath, bytes)) {
+    ZA_TableLoadResult none;
+    none.complete = false;
+    return none;
+  }
+  return LoadFromBytes(bytes);
+}
+
+std::vector<uint8_t> ZA_ItemDataTable::SaveToBytes() const {
+  // The count goes in front of the rows actually written, so that a body
+  // that could not be stored never leaves the count lying.
+  std::vector<uint8_t> rows;
+  ZA_ByteWriter rowOut(rows, std::numeric_limits<size_t>::max());
+  int32_t written = 0;
+  for (const auto& d : entries_)
+    if (za_table::WriteRow(rowOut, d->GetTypeName(), *d)) ++written;
+  std::vector<uint8_t> bytes;
+  ZA_ByteWriter out(bytes, 4);
+  za_table::WriteCount(out, written);
+  bytes.insert(bytes.end(), rows.begin(), rows.end());
+  return bytes;
+}
+
+bool ZA_ItemDataTable::SaveToFile(const std::string& hostPath) const {
+  std::vector<uint8_t> bytes = SaveToBytes();
+  return plat::AtomicWriteFile(hostPath, bytes.data(), bytes.size());
+}
+
+int32_t ZA_ItemDataTable::ImportText(std::string_view text) {
+  int32_t added = 0;
+  ZA_TextColumns lines(text, "\r\n");
+  lines.SetQuotes(false);
+  std::string_view line;
+  while (lines.NextTokenRef(line)) {
+    ZA_TextColumns columns(line, "_");
+    std::string typeName = columns.NextToken(255);
+    if (typeName.empty() || typeName[0] == ';') continue;
+    std::unique_ptr<ZA_ItemData> d = CreateByTypeName(typeName);
+    if (!d) continue;
+    d->ImportTextRow(columns.Rest());
+    Append(std::move(d));
+    ++added;
+  }
+  return added;
+}
