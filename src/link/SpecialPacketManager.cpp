@@ -34,12 +34,16 @@ int32_t SpecialPacketManager::Send(const uint8_t* data, int32_t length) {
   return 1;
 }
 
-SpecialPacketManager::SpecialPacketManager() { SetTimer(kTimerId, kInterval, kInterval, 0); }
+SpecialPacketManager::SpecialPacketManager() {
+  instance_ = this;
+  SetTimer(kTimerId, kInterval, kInterval, 0);
+}
 
 SpecialPacketManager::~SpecialPacketManager() {
   FreeBlocks(blocks_);
   packets_.clear();
   KillAllTimers();
+  if (instance_ == this) instance_ = nullptr;
 }
 
 bool SpecialPacketManager::Hold(const uint8_t* data, int32_t length) {

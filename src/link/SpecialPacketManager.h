@@ -21,7 +21,7 @@ class HoldQueueTimerService {
 // has been drawn (server-table requests, the player's profile request). While
 // the direct-send flag is clear they are stored; a timer every 3,000 ms sends
 // everything stored, in order, once the flag is set.
-class SpecialPacketManager : public LObject, public Singleton<SpecialPacketManager> {
+class SpecialPacketManager : public LObject {
   DECLARE_CLASSINFO()
 
  public:
@@ -39,6 +39,7 @@ class SpecialPacketManager : public LObject, public Singleton<SpecialPacketManag
   // once. Always 1.
   static int32_t Send(const uint8_t* data, int32_t length);
 
+  static SpecialPacketManager* GetInstance() { return instance_; }
   static void SetTimerService(HoldQueueTimerService* service) { timers_ = service; }
 
   SpecialPacketManager();
@@ -77,6 +78,7 @@ class SpecialPacketManager : public LObject, public Singleton<SpecialPacketManag
   std::vector<Held> packets_;
   uint8_t hasPackets_ = 0;
 
+  static inline SpecialPacketManager* instance_ = nullptr;
   static inline uint8_t directSend_ = 0;
   static inline HoldQueueTimerService* timers_ = nullptr;
 };
