@@ -162,6 +162,13 @@ constexpr bool IsLocalServerOpcode(uint8_t opcode) {
   return false;
 }
 
+constexpr int LocalServerOpcodeCount() {
+  int n = 0;
+  for (const ClientOpcodeEntry& e : kClientOpcodeIndex) n += e.localServer ? 1 : 0;
+  return n;
+}
+static_assert(LocalServerOpcodeCount() == 29);
+
 // The index's classes and the list of parsed packets name the same pairs.
 constexpr bool IndexMatchesPacketList() {
   int classes = 0;
