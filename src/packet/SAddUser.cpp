@@ -2,6 +2,5 @@
 
 IMPLEMENT_SERVER_PCK(SAddUser)
 
-void SAddUser::Read(pck_reader& reader, const uint8_t*, uint32_t) {
-  (void)reader;
-}
+// Nothing follows the opcode.
+void SAddUser::Read(pck_reader&, const uint8_t*, uint32_t) {}

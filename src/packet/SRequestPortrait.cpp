@@ -2,6 +2,5 @@
 
 IMPLEMENT_SERVER_PCK(SRequestPortrait)
 
-void SRequestPortrait::Read(pck_reader& reader, const uint8_t*, uint32_t) {
-  (void)reader;
-}
+// Nothing follows the opcode.
+void SRequestPortrait::Read(pck_reader&, const uint8_t*, uint32_t) {}

@@ -2,6 +2,5 @@
 
 IMPLEMENT_SERVER_PCK(SSelfSaveOK)
 
-void SSelfSaveOK::Read(pck_reader& reader, const uint8_t*, uint32_t) {
-  (void)reader;
-}
+// Nothing follows the opcode.
+void SSelfSaveOK::Read(pck_reader&, const uint8_t*, uint32_t) {}
