@@ -1,12 +1,14 @@
 #include "link/Socket.h"
 
+#include "core/StringPool.h"
+
 namespace {
 Socket* g_link = nullptr;
 }
 
 const ClassInfo Socket::classInfo{nullptr, &LObject::classInfo};
 
-Socket::Socket(PacketBufferPool* pool) : pool_(pool) {}
+Socket::Socket(PacketBufferPool* pool) : pool_(pool ? pool : new StringPool) {}
 
 Socket::~Socket() {
   if (g_link == this) g_link = nullptr;

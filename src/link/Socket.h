@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "core/LObject.h"
-#include "link/PacketBufferPool.h"
+#include "core/PacketBufferPool.h"
 
 // The link between the client and a game server. Every client packet leaves
 // through SendPacket; every byte that arrives reaches the event manager
@@ -12,7 +12,7 @@ class Socket : public LObject {
   DECLARE_CLASSINFO()
 
  public:
-  // Takes ownership of the pool (may be null until one is given).
+  // Takes ownership of the pool; without one the link makes its own StringPool.
   explicit Socket(PacketBufferPool* pool = nullptr);
   ~Socket() override;
   Socket(const Socket&) = delete;

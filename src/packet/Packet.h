@@ -1,4 +1,5 @@
 #pragma once
+#include "core/EventDispatcher.h"
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -131,7 +132,7 @@ class ClassFactory : public LObject {
 // The registry of the parsed server packets plus the reuse cache. The event
 // dispatcher owns the one instance and calls Create before it offers a data
 // event to the panes and Release after.
-class server_pck_factory : public ClassFactory<server_pck> {
+class server_pck_factory : public ClassFactory<server_pck>, public ServerPacketFactory {
   DECLARE_CLASSINFO()
 
  public:
@@ -145,9 +146,9 @@ class server_pck_factory : public ClassFactory<server_pck> {
   // The parsed packet, or null when the opcode has no class (or the payload
   // is empty). The object belongs to the caller until Release; a nested
   // Create of the same opcode gets another object.
-  server_pck* Create(uint32_t opcode, const uint8_t* payload, uint32_t length);
+  server_pck* Create(uint32_t opcode, const uint8_t* payload, uint32_t length) override;
   // Keeps the object for reuse when its slot is empty, else deletes it.
-  void Release(server_pck* packet);
+  void Release(server_pck* packet) override;
 
   const server_pck* CachedObject(uint32_t opcode) const {
     return opcode < kSlots ? cache_[opcode] : nullptr;

@@ -8,8 +8,8 @@ class CountingPool : public PacketBufferPool {
  public:
   explicit CountingPool(int* deleted) : deleted_(deleted) {}
   ~CountingPool() override { ++*deleted_; }
-  uint8_t* Alloc(uint32_t) override { return nullptr; }
-  void Free(void*) override {}
+  uint8_t* TakeBuffer(size_t) override { return nullptr; }
+  void GiveBack(uint8_t*) override {}
 
  private:
   int* deleted_;
