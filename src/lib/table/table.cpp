@@ -8,6 +8,7 @@
 #include "platform/CodePage.h"
 #include "tbl_parse.tab.h"
 #define YYSTYPE TBL_STYPE
+#define YY_NO_UNISTD_H 1  // the scanner needs no system header
 #include "lex_out.h"
 
 namespace {

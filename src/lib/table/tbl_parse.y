@@ -3,6 +3,7 @@
    No error rules: the first syntax error ends the parse, and the sets
    completed before it stay in the context's result. */
 
+%require "3.6"
 %define api.pure full
 %define api.prefix {tbl_}
 %define api.value.type {TableToken}
