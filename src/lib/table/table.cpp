@@ -51,6 +51,11 @@ const char* TableUnescape(const char* text, size_t length) {
       i = j + 1;
       continue;
     }
+    if (plat::IsLeadByte(n) && i + 2 < end) {
+      if (!put(n) || !put(text[i + 2])) return nullptr;
+      i += 3;
+      continue;
+    }
     if (!put(n == 't' ? '\t' : n == 'n' ? '\n' : n)) return nullptr;
     i += 2;
   }

@@ -86,7 +86,11 @@ size_t TableScanLiteral(TableParseContext* ctx, size_t start, bool* tooLong) {
         next |= kBody;
     }
     if (states & kBackslash) {
-      if (!IsBlank(c) && c != '\r' && c != '\n') next |= kBody;
+      // An escaped double-byte character is escaped whole.
+      if (plat::IsLeadByte(static_cast<char>(c)))
+        next |= kTrail;
+      else if (!IsBlank(c) && c != '\r' && c != '\n')
+        next |= kBody;
       if (IsBlank(c)) next |= kGapBefore;
       if (IsBreak(c)) next |= kGapAfter;
     }

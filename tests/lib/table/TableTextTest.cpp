@@ -182,7 +182,10 @@ TEST_F(TableText, DoubleByteNamesStayWhole) {
   // nor swallow the closing quote.
   plat::SetActiveCodePage(plat::kCodePageJapanese);
   Parsed p = Parse("[set_attr \"\x95\x5C\":[ATTR_gnd_paint:(1,2,3,4),0]]");
+  Parsed escaped = Parse("[set_attr \"a\\\x95\x5Cn\":[ATTR_gnd_paint:(1,2,3,4),0]]");
   plat::SetActiveCodePage(plat::kCodePageKorean);
   ASSERT_EQ(CountSets(p.sets), 1);
   EXPECT_STREQ(p.sets->name, "\x95\x5C");
+  ASSERT_EQ(CountSets(escaped.sets), 1);
+  EXPECT_STREQ(escaped.sets->name, "a\x95\x5Cn");
 }
