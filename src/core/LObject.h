@@ -93,8 +93,11 @@ class Singleton {
   static T* GetInstance() { return instance_; }
 
  protected:
-  Singleton() { instance_ = static_cast<T*>(this); }
-  ~Singleton() {
+  // The derived object is not built yet (or no longer) while these run:
+  // the pointer adjustment is right, but the sanitizer's dynamic-type
+  // check would object to it.
+  __attribute__((no_sanitize("vptr"))) Singleton() { instance_ = static_cast<T*>(this); }
+  __attribute__((no_sanitize("vptr"))) ~Singleton() {
     if (instance_ == static_cast<T*>(this)) instance_ = nullptr;
   }
   Singleton(const Singleton&) = delete;
