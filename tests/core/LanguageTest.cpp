@@ -43,7 +43,11 @@ TEST(Language, MessagesLineBreaksAndTheCap) {
       "abc\r\n"
       "  lead\x81^tail^end\n"  // the trail byte ^ stays; the other becomes a break
       "\n";
-  for (int i = 5; i < 100; ++i) table += "m" + std::to_string(i) + "\n";
+  for (int i = 5; i < 100; ++i) {
+    table += 'm';
+    table += std::to_string(i);
+    table += '\n';
+  }
   table += "no line feed";
   MessageTable files(table);
   Language lang;
