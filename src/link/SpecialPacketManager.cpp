@@ -77,11 +77,11 @@ bool SpecialPacketManager::Queue(const uint8_t* data, int32_t length) {
   return true;
 }
 
-uint32_t SpecialPacketManager::OnTimer(uint32_t id, uint32_t a, uint32_t) {
-  if (id != kTimerId) return 0;
-  SetTimer(kTimerId, a, a, 0);
+bool SpecialPacketManager::OnTimer(uint32_t id, uintptr_t a, uintptr_t) {
+  if (id != kTimerId) return false;
+  SetTimer(kTimerId, static_cast<uint32_t>(a), a, 0);
   if (directSend_) Flush();
-  return 1;
+  return true;
 }
 
 void SpecialPacketManager::Flush() {
@@ -110,13 +110,6 @@ int32_t SpecialPacketManager::BlockOf(size_t i) const {
   return -1;
 }
 
-void SpecialPacketManager::SetTimer(uint32_t id, uint32_t interval, uint32_t a, uint32_t b) {
-  if (timers_) timers_->SetTimer(this, id, interval, a, b);
-}
-
-void SpecialPacketManager::KillAllTimers() {
-  if (timers_) timers_->KillAllTimers(this);
-}
 
 void SpecialPacketManager::FreeBlocks(std::vector<Block>& blocks) {
   for (Block& b : blocks) MemoryMan::Free(b.buffer);

@@ -2,26 +2,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/LObject.h"
-
-class SpecialPacketManager;
-
-// What the hold queue needs of the timer service: arm a one-shot timer and
-// kill all of a handler's timers. The event dispatcher provides it; without
-// one, arming and killing do nothing.
-class HoldQueueTimerService {
- public:
-  virtual ~HoldQueueTimerService() = default;
-  virtual void SetTimer(SpecialPacketManager* handler, uint32_t id, uint32_t interval,
-                        uint32_t a, uint32_t b) = 0;
-  virtual void KillAllTimers(SpecialPacketManager* handler) = 0;
-};
+#include "core/TimerHandler.h"
 
 // The hold queue for requests that must not reach the server before the map
 // has been drawn (server-table requests, the player's profile request). While
 // the direct-send flag is clear they are stored; a timer every 3,000 ms sends
 // everything stored, in order, once the flag is set.
-class SpecialPacketManager : public LObject {
+class SpecialPacketManager : public TimerHandler {
   DECLARE_CLASSINFO()
 
  public:
@@ -40,7 +27,6 @@ class SpecialPacketManager : public LObject {
   static int32_t Send(const uint8_t* data, int32_t length);
 
   static SpecialPacketManager* GetInstance() { return instance_; }
-  static void SetTimerService(HoldQueueTimerService* service) { timers_ = service; }
 
   SpecialPacketManager();
   ~SpecialPacketManager() override;
@@ -48,7 +34,7 @@ class SpecialPacketManager : public LObject {
   bool Hold(const uint8_t* data, int32_t length);
   // Stores a packet; false when it is too long to be held.
   bool Queue(const uint8_t* data, int32_t length);
-  virtual uint32_t OnTimer(uint32_t id, uint32_t a, uint32_t b);
+  bool OnTimer(uint32_t id, uintptr_t a, uintptr_t b) override;
   // Sends and drops everything stored.
   void Flush();
 
@@ -70,8 +56,6 @@ class SpecialPacketManager : public LObject {
     int32_t length;
   };
 
-  void SetTimer(uint32_t id, uint32_t interval, uint32_t a, uint32_t b);
-  void KillAllTimers();
   static void FreeBlocks(std::vector<Block>& blocks);
 
   std::vector<Block> blocks_;
@@ -80,7 +64,6 @@ class SpecialPacketManager : public LObject {
 
   static inline SpecialPacketManager* instance_ = nullptr;
   static inline uint8_t directSend_ = 0;
-  static inline HoldQueueTimerService* timers_ = nullptr;
 };
 
 // Builds the profile request (client opcode 0x2D) and offers it to the hold queue.

@@ -2,39 +2,22 @@
 
 #include <vector>
 
+#include "core/EventDispatcher.h"
 #include "link/FakeLink.h"
 #include "link/SpecialPacketManager.h"
 #include "platform/Clock.h"
 
 namespace {
 
-// One-shot timers on the fake clock, fired by Pump like a dispatcher pass.
-class FakeTimers : public HoldQueueTimerService {
- public:
-  struct Entry {
-    SpecialPacketManager* handler;
-    uint32_t id, due, a, b;
-  };
-  void SetTimer(SpecialPacketManager* h, uint32_t id, uint32_t interval, uint32_t a,
-                uint32_t b) override {
-    timers.push_back({h, id, plat::TickCount() + interval, a, b});
-  }
-  void KillAllTimers(SpecialPacketManager* h) override {
-    std::erase_if(timers, [h](const Entry& e) { return e.handler == h; });
-    ++kills;
-  }
+// The real dispatcher on the fake clock; Pump advances the clock and runs
+// passes until every timer that fell due has fired.
+struct Timers {
+  EventDispatcher dispatcher;
   void Pump(uint32_t ms) {
     plat::AdvanceFakeClock(ms);
-    std::vector<Entry> due;
-    std::erase_if(timers, [&](const Entry& e) {
-      if (plat::TimeDiff(e.due, plat::TickCount()) < 0) return false;
-      due.push_back(e);
-      return true;
-    });
-    for (const Entry& e : due) e.handler->OnTimer(e.id, e.a, e.b);
+    dispatcher.RunOnce();
   }
-  std::vector<Entry> timers;
-  int kills = 0;
+  size_t Count() const { return dispatcher.TimerCount(); }
 };
 
 std::vector<uint8_t> Packet(uint8_t opcode, size_t length) {
@@ -47,13 +30,11 @@ class HoldQueue : public ::testing::Test {
  protected:
   void SetUp() override {
     Socket::SetLink(&link);
-    SpecialPacketManager::SetTimerService(&timers);
     SpecialPacketManager::Create();
     queue = SpecialPacketManager::GetInstance();
   }
   void TearDown() override {
     SpecialPacketManager::Destroy();
-    SpecialPacketManager::SetTimerService(nullptr);
     Socket::SetLink(nullptr);
   }
   void Offer(const std::vector<uint8_t>& p) {
@@ -61,21 +42,20 @@ class HoldQueue : public ::testing::Test {
   }
 
   FakeLink link;
-  FakeTimers timers;
+  Timers timers;
   SpecialPacketManager* queue = nullptr;
 };
 
 TEST_F(HoldQueue, HoldsUntilTheFlagIsSetAndTheNextTimerFires) {
-  ASSERT_EQ(timers.timers.size(), 1u);
-  EXPECT_EQ(timers.timers[0].id, 0u);
-  EXPECT_EQ(timers.timers[0].a, 3000u);
+  ASSERT_EQ(timers.Count(), 1u);
+  EXPECT_EQ(timers.dispatcher.GetNextDue(), plat::TickCount() + 3000u);
 
   auto p1 = Packet(0x7B, 5), p2 = Packet(0x2D, 1);
   Offer(p1);
   Offer(p2);
   timers.Pump(3000);  // flag still clear: nothing goes out, the timer re-arms
   EXPECT_TRUE(link.sent.empty());
-  ASSERT_EQ(timers.timers.size(), 1u);
+  ASSERT_EQ(timers.Count(), 1u);
 
   SpecialPacketManager::SetDirectSend(1);
   auto p3 = Packet(0x7B, 3);
@@ -131,11 +111,9 @@ TEST_F(HoldQueue, ClearingTheFlagHoldsAgainAndDestroyDropsUnsent) {
   EXPECT_EQ(link.sent.size(), 1u);
   EXPECT_EQ(queue->HeldCount(), 1u);
 
-  int killsBefore = timers.kills;
   SpecialPacketManager::Destroy();
   EXPECT_EQ(SpecialPacketManager::GetInstance(), nullptr);
-  EXPECT_EQ(timers.kills, killsBefore + 1);
-  EXPECT_TRUE(timers.timers.empty());
+  EXPECT_EQ(timers.Count(), 0u);
   EXPECT_EQ(link.sent.size(), 1u);
 
   // Without an instance, requests go out at once.
