@@ -211,7 +211,7 @@ struct Px {
 
 // Runs px(i, s, d) -> new d for every pixel: rowFn(j) gives px for row j.
 template <class Src = uint16_t, class RowFn>
-void ForPixels(const Area& a, bool mirror, RowFn rowFn) {
+[[gnu::always_inline]] inline void ForPixels(const Area& a, bool mirror, RowFn rowFn) {
   const int32_t w = a.w;
   for (int32_t j = 0; j < a.h; ++j) {
     const Src* s = a.SrcRow<Src>(j);
@@ -237,7 +237,7 @@ void ForPixels(const Area& a, bool mirror, RowFn rowFn) {
   }
 
 template <class F>
-void GreyPx(const Area& a, bool mirror, uint32_t tint, bool keyed, uint16_t key) {
+QV_BLIT_CLONES void GreyPx(const Area& a, bool mirror, uint32_t tint, bool keyed, uint16_t key) {
   tint = blit::ClampTint(tint);
   ForPixels(a, mirror, [&](int32_t) {
     return [&](int32_t, uint16_t s, uint16_t d) {
@@ -247,7 +247,7 @@ void GreyPx(const Area& a, bool mirror, uint32_t tint, bool keyed, uint16_t key)
 }
 
 template <class F>
-void MixConstPx(const Area& a, bool mirror, uint16_t colour, uint16_t level, bool keyed,
+QV_BLIT_CLONES void MixConstPx(const Area& a, bool mirror, uint16_t colour, uint16_t level, bool keyed,
                 uint16_t key) {
   level = blit::ClampLevel(level);
   ForPixels(a, mirror, [&](int32_t) {
@@ -258,7 +258,7 @@ void MixConstPx(const Area& a, bool mirror, uint16_t colour, uint16_t level, boo
 }
 
 template <class F>
-void BlendPx(const Area& a, bool mirror, uint16_t level, bool keyed, uint16_t key) {
+QV_BLIT_CLONES void BlendPx(const Area& a, bool mirror, uint16_t level, bool keyed, uint16_t key) {
   level = blit::ClampLevel(level);
   ForPixels(a, mirror, [&](int32_t) {
     return [&](int32_t, uint16_t s, uint16_t d) {
@@ -269,7 +269,7 @@ void BlendPx(const Area& a, bool mirror, uint16_t level, bool keyed, uint16_t ke
 
 // Level map: fade towards colour (fade) or blend over the destination.
 template <class F>
-void MapPx(const Area& a, bool mirror, const MapArg& map, bool fade, uint16_t colour) {
+QV_BLIT_CLONES void MapPx(const Area& a, bool mirror, const MapArg& map, bool fade, uint16_t colour) {
   ForPixels(a, mirror, [&](int32_t j) {
     const uint16_t* m = map.Row(a, j);
     return [&, m](int32_t i, uint16_t s, uint16_t d) {
@@ -279,21 +279,21 @@ void MapPx(const Area& a, bool mirror, const MapArg& map, bool fade, uint16_t co
 }
 
 template <class F>
-void ScreenPx(const Area& a, bool mirror) {
+QV_BLIT_CLONES void ScreenPx(const Area& a, bool mirror) {
   ForPixels(a, mirror, [](int32_t) {
     return [](int32_t, uint16_t s, uint16_t d) { return Px<F>::Screen(s, d); };
   });
 }
 
 template <class F>
-void AddPx(const Area& a, bool mirror) {
+QV_BLIT_CLONES void AddPx(const Area& a, bool mirror) {
   ForPixels(a, mirror, [](int32_t) {
     return [](int32_t, uint16_t s, uint16_t d) { return Px<F>::Add(s, d); };
   });
 }
 
 template <class F>
-void LayerPx(const Area& a, bool mirror, const MapArg& alpha) {
+QV_BLIT_CLONES void LayerPx(const Area& a, bool mirror, const MapArg& alpha) {
   ForPixels(a, mirror, [&](int32_t j) {
     const uint16_t* m = alpha.Row(a, j);
     return [m](int32_t i, uint16_t s, uint16_t d) { return Px<F>::Layer(s, d, m[i]); };
@@ -301,15 +301,15 @@ void LayerPx(const Area& a, bool mirror, const MapArg& alpha) {
 }
 
 template <class F>
-void HalfPx(const Area& a, bool mirror) {
+QV_BLIT_CLONES void HalfPx(const Area& a, bool mirror) {
   ForPixels(a, mirror, [](int32_t) {
     return [](int32_t, uint16_t s, uint16_t d) { return s == 0 ? d : Px<F>::Half(s, d); };
   });
 }
 
 template <class F>
-void RunPx(const Area& a, bool mirror, RunLevels& levels, uint16_t colour) {
-  uint16_t lv[blit::kRunChunk];
+QV_BLIT_CLONES void RunPx(const Area& a, bool mirror, RunLevels& levels, uint16_t colour) {
+  uint16_t lv[blit::kRunChunk + blit::kRunPad];
   const bool blend = levels.mode == RunMode::Blend;
   const int32_t w = a.w;
   for (int32_t j = 0; j < a.h; ++j) {
@@ -325,6 +325,12 @@ void RunPx(const Area& a, bool mirror, RunLevels& levels, uint16_t colour) {
       }
     }
   }
+}
+
+QV_BLIT_CLONES void KeyedPx(const Area& a, bool mirror, uint16_t key) {
+  ForPixels(a, mirror, [key](int32_t) {
+    return [key](int32_t, uint16_t s, uint16_t d) { return s == key ? d : s; };
+  });
 }
 
 // Makes the area of a 16-bit source; false when there is nothing to draw.
@@ -384,9 +390,7 @@ void Blit16KeyColor(const void* src, const Rect* r, uint32_t sp, uint16_t key, v
                     uint32_t dx, uint32_t dy, uint32_t dp, int32_t mirror, int32_t flip) {
   Area a;
   if (!Area16(src, r, sp, dst, dx, dy, dp, flip, &a)) return;
-  ForPixels(a, mirror != 0, [key](int32_t) {
-    return [key](int32_t, uint16_t s, uint16_t d) { return s == key ? d : s; };
-  });
+  KeyedPx(a, mirror != 0, key);
 }
 
 namespace {

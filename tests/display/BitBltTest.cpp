@@ -347,13 +347,18 @@ TEST_F(BlitBlendTest, Rgb555IgnoresBit15) {
 }
 
 TEST_F(BlitBlendTest, InPlaceKeyedFadeLeavesTransparentPixels) {
-  ASSERT_EQ(InitBlitTable(1), 1);
-  uint16_t canvas[4 * 3] = {0, 0xFFFF, 0, 0x8410, 0xFFFF, 0, 0xF800, 0, 0, 0, 0, 0x001F};
-  uint16_t expected[12];
-  for (int i = 0; i < 12; ++i) expected[i] = canvas[i] == 0 ? 0 : Mix(k565, canvas[i], 0, 8);
-  const Rect r{0, 0, 3, 4};
-  Blit16FadeKeyed(canvas, &r, 8, 0, 0, canvas, 0, 0, 8, 8, 0, 0);
-  EXPECT_EQ(0, std::memcmp(canvas, expected, sizeof canvas));
+  for (int32_t useMmx : {1, 0}) {
+    ASSERT_EQ(InitBlitTable(1), 1);
+    BlitUseMmx = useMmx;
+    constexpr int W = 41, H = 3;
+    std::mt19937 rng(8);
+    std::vector<uint16_t> canvas(W * H), expected(W * H);
+    for (auto& p : canvas) p = rng() % 3 == 0 ? 0 : static_cast<uint16_t>(rng());
+    for (int i = 0; i < W * H; ++i) expected[i] = canvas[i] == 0 ? 0 : Mix(k565, canvas[i], 0, 8);
+    const Rect r{0, 0, H, W};
+    Blit16FadeKeyed(canvas.data(), &r, W * 2, 0, 0, canvas.data(), 0, 0, W * 2, 8, 0, 0);
+    EXPECT_EQ(canvas, expected) << useMmx;
+  }
 }
 
 TEST_F(BlitBlendTest, OutsideTheTableScaleAndSimpleLayer) {
