@@ -105,6 +105,10 @@ void Fade(Buffers& b) {
   const Rect r = b.Full();
   Blit16Fade(b.src.data(), &r, b.Pitch(), 0, b.dst.data(), 0, 0, b.Pitch(), 12, 0, 0);
 }
+void FadeKeyedInPlace(Buffers& b) {
+  const Rect r = b.Full();
+  Blit16FadeKeyed(b.dst.data(), &r, b.Pitch(), 0, 0, b.dst.data(), 0, 0, b.Pitch(), 31, 0, 0);
+}
 void Grey(Buffers& b) {
   const Rect r = b.Full();
   Blit16Grey(b.src.data(), &r, b.Pitch(), b.dst.data(), 0, 0, b.Pitch(), 0, 0, 0);
@@ -251,9 +255,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> us;  // every benchmark reports microseconds
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+    // With --benchmark_repetitions the median stands for the benchmark.
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      if (r.run_type == Run::RT_Iteration && r.repetitions <= 1)
         us[r.benchmark_name()] = r.GetAdjustedRealTime();
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+        us[r.run_name.function_name] = r.GetAdjustedRealTime();
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 };
@@ -285,7 +294,7 @@ int main(int argc, char** argv) {
       {"half", Half},   {"ref SDL alpha-mod 128 blit", SdlAlphaMod},
       {"add", Add},     {"ref scalar add", ScalarAdd},
       {"screen", Screen}, {"ref scalar screen", ScalarScreen},
-      {"blend 12", Blend}, {"fade 12", Fade}, {"grey", Grey}, {"keyed mirrored", MirroredKeyed},
+      {"blend 12", Blend}, {"fade 12", Fade}, {"fade keyed in place", FadeKeyedInPlace}, {"grey", Grey}, {"keyed mirrored", MirroredKeyed},
   };
   for (const Size& s : kSizes)
     for (const Named& n : bodies)

@@ -129,7 +129,14 @@ QV_BLIT_CLONES void Fade(const Area& a, uint16_t colour, uint16_t level, bool ke
   const ColourShare share = ShareOf<F>(colour, level);
   const int32_t w = a.w;
   ForRows(a, [&](const uint16_t* s, uint16_t* d, int32_t) {
-    if (keyed) {
+    if (keyed && s == d) {
+      // The rectangle fade works in place: one pointer keeps the loop free of
+      // the overlap test that would send it down the scalar path.
+      for (int32_t i = 0; i < w; ++i) {
+        const uint16_t p = d[i];
+        d[i] = p == key ? p : MixWeighted<F>(p, level, share);
+      }
+    } else if (keyed) {
       for (int32_t i = 0; i < w; ++i) d[i] = s[i] == key ? d[i] : MixWeighted<F>(s[i], level, share);
     } else {
       for (int32_t i = 0; i < w; ++i) d[i] = MixWeighted<F>(s[i], level, share);
