@@ -39,44 +39,62 @@ RunLevelStream RunLevelStream::FromRows(std::vector<RunLevelRow> rows) {
   return s;
 }
 
+namespace {
+bool Fail(const char** error, const char* why) {
+  if (error) *error = why;
+  return false;
+}
+
+// Rows at `offsets` (in codes): a row has no terminator, so it ends where the
+// next higher stored row begins, or at the end of the codes.
+std::vector<RunLevelRow> BoundRows(const uint16_t* codes, size_t codeCount,
+                                   std::span<const uint32_t> offsets) {
+  std::vector<uint32_t> starts(offsets.begin(), offsets.end());
+  std::sort(starts.begin(), starts.end());
+  starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+  std::vector<RunLevelRow> rows(offsets.size());
+  for (size_t r = 0; r < offsets.size(); ++r) {
+    const auto next = std::upper_bound(starts.begin(), starts.end(), offsets[r]);
+    const size_t end = next == starts.end() ? codeCount : *next;
+    rows[r].codes = codes + offsets[r];
+    rows[r].count = static_cast<uint32_t>(end - offsets[r]);
+  }
+  return rows;
+}
+}  // namespace
+
+bool RunLevelStream::FromCodeOffsets(const uint16_t* codes, size_t codeCount,
+                                     std::span<const uint32_t> offsets, RunLevelStream* out,
+                                     const char** error) {
+  if (!codes && codeCount) return Fail(error, "run codes missing");
+  for (uint32_t off : offsets)
+    if (off > codeCount) return Fail(error, "run row offset outside the codes");
+  RunLevelStream s;
+  s.rows_ = BoundRows(codes, codeCount, offsets);
+  *out = std::move(s);
+  return true;
+}
+
 bool RunLevelStream::ParseOffsetTable(std::span<const uint8_t> data, uint32_t rowCount,
                                       RunLevelStream* out, const char** error) {
-  auto fail = [&](const char* why) {
-    if (error) *error = why;
-    return false;
-  };
   const uint64_t tableBytes = uint64_t{rowCount} * 4;
-  if (tableBytes > data.size()) return fail("run table is larger than its data");
+  if (tableBytes > data.size()) return Fail(error, "run table is larger than its data");
   const size_t codeCount = static_cast<size_t>((data.size() - tableBytes) / 2);
   std::vector<uint32_t> offsets(rowCount);
   for (uint32_t r = 0; r < rowCount; ++r) {
     const uint8_t* p = data.data() + size_t{r} * 4;
     const uint32_t off = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
     if (off < tableBytes || off > tableBytes + uint64_t{codeCount} * 2)
-      return fail("run row offset outside the codes");
-    if (off % 2 != 0) return fail("run row offset is odd");
-    offsets[r] = off;
+      return Fail(error, "run row offset outside the codes");
+    if (off % 2 != 0) return Fail(error, "run row offset is odd");
+    offsets[r] = static_cast<uint32_t>((off - tableBytes) / 2);
   }
-
   RunLevelStream s;
   s.owned_.resize(codeCount);
   const uint8_t* codes = data.data() + tableBytes;
   for (size_t i = 0; i < codeCount; ++i)
     s.owned_[i] = static_cast<uint16_t>(codes[2 * i] | codes[2 * i + 1] << 8);
-
-  // A row has no terminator: it ends where the next stored row begins.
-  std::vector<uint32_t> starts = offsets;
-  std::sort(starts.begin(), starts.end());
-  starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-  const uint64_t dataEnd = tableBytes + uint64_t{codeCount} * 2;
-  s.rows_.resize(rowCount);
-  for (uint32_t r = 0; r < rowCount; ++r) {
-    const auto next = std::upper_bound(starts.begin(), starts.end(), offsets[r]);
-    const uint64_t end = next == starts.end() ? dataEnd : *next;
-    const size_t first = static_cast<size_t>((offsets[r] - tableBytes) / 2);
-    s.rows_[r].codes = s.owned_.data() + first;
-    s.rows_[r].count = static_cast<uint32_t>((end - offsets[r]) / 2);
-  }
+  s.rows_ = BoundRows(s.owned_.data(), codeCount, offsets);
   *out = std::move(s);
   return true;
 }

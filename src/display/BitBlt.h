@@ -65,6 +65,14 @@ class RunLevelStream {
   static bool ParseOffsetTable(std::span<const uint8_t> data, uint32_t rowCount,
                                RunLevelStream* out, const char** error = nullptr);
 
+  // Rows at `offsets` counted in codes from `codes` (for instance a light
+  // map's row table over its run data), bounded the same way. False, with
+  // `error` set, when an offset lies past the codes. A view: the codes are not
+  // copied.
+  static bool FromCodeOffsets(const uint16_t* codes, size_t codeCount,
+                              std::span<const uint32_t> offsets, RunLevelStream* out,
+                              const char** error = nullptr);
+
   uint32_t RowCount() const { return static_cast<uint32_t>(rows_.size()); }
   // An empty row for a row index outside the stream.
   RunLevelRow Row(uint32_t row) const { return row < rows_.size() ? rows_[row] : RunLevelRow{}; }

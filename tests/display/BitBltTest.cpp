@@ -649,4 +649,19 @@ TEST_F(BlitRunTest, OffsetTablesAreValidatedAndRowsBounded) {
   // An empty row at the very end is fine.
   EXPECT_TRUE(RunLevelStream::ParseOffsetTable(OffsetTable({4}, {}), 1, &s));
   EXPECT_EQ(s.Row(0).count, 0u);
+
+  // Offsets counted in codes over codes kept elsewhere (a light map's rows);
+  // rows that share an offset share their codes.
+  const uint16_t codes[4] = {1 << 8 | 1, 1 << 8 | 2, 1 << 8 | 3, 1 << 8 | 4};
+  const uint32_t offsets[] = {3, 0, 1, 1, 4};
+  ASSERT_TRUE(RunLevelStream::FromCodeOffsets(codes, 4, offsets, &s));
+  const uint32_t counts[] = {1, 1, 2, 2, 0};
+  for (uint32_t r = 0; r < 5; ++r) {
+    EXPECT_EQ(s.Row(r).count, counts[r]) << r;
+    EXPECT_EQ(s.Row(r).codes, codes + offsets[r]) << r;
+  }
+  const uint32_t past[] = {0, 5};
+  why = nullptr;
+  EXPECT_FALSE(RunLevelStream::FromCodeOffsets(codes, 4, past, &s, &why));
+  EXPECT_NE(why, nullptr);
 }
