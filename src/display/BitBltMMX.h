@@ -12,7 +12,7 @@
 
 // Hot loops are compiled twice on x86-64, for the baseline and for AVX2,
 // and the loader picks the one the processor runs.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(QV_NO_BLIT_CLONES)
 #define QV_BLIT_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define QV_BLIT_CLONES
