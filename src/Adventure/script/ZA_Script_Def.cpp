@@ -1,0 +1,142 @@
+#include "Adventure/script/ZA_Script_Def.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+// ---- events ---------------------------------------------------------------
+
+namespace {
+ZA_SCRIPT_EVENT OfKind(int32_t kind) {
+  ZA_SCRIPT_EVENT e;
+  e.kind = kind;
+  return e;
+}
+}  // namespace
+
+ZA_SCRIPT_EVENT ZA_SCRIPT_EVENT::Tick(int32_t count) {
+  ZA_SCRIPT_EVENT e = OfKind(kTick);
+  e.tick = count;
+  return e;
+}
+
+ZA_SCRIPT_EVENT ZA_SCRIPT_EVENT::Condition(const ZA_Script_Exp* expression) {
+  ZA_SCRIPT_EVENT e = OfKind(kCondition);
+  e.condition = expression;
+  return e;
+}
+
+ZA_SCRIPT_EVENT ZA_SCRIPT_EVENT::Triple(int32_t a, int32_t b, int32_t c) {
+  ZA_SCRIPT_EVENT e = OfKind(kTriple);
+  e.triple[0] = a;
+  e.triple[1] = b;
+  e.triple[2] = c;
+  return e;
+}
+
+ZA_SCRIPT_EVENT ZA_SCRIPT_EVENT::ClickedPattern(uint32_t objectId, int32_t handle) {
+  ZA_SCRIPT_EVENT e = OfKind(kClicked);
+  e.clickedId = objectId;
+  e.clickedHandle = handle;
+  return e;
+}
+
+ZA_SCRIPT_EVENT ZA_SCRIPT_EVENT::Clicked(uint32_t objectId) {
+  ZA_SCRIPT_EVENT e = OfKind(kClicked);
+  e.clickedId = objectId;
+  return e;
+}
+
+ZA_SCRIPT_EVENT ZA_SCRIPT_EVENT::SpelledPattern(uint32_t targetId, int32_t handle, const char* spell) {
+  ZA_SCRIPT_EVENT e = OfKind(kSpelled);
+  e.spellTargetId = targetId;
+  e.spellTargetHandle = handle;
+  e.spellName = spell ? spell : "";
+  return e;
+}
+
+ZA_SCRIPT_EVENT ZA_SCRIPT_EVENT::Spelled(uint32_t targetId, const char* spell) {
+  ZA_SCRIPT_EVENT e = OfKind(kSpelled);
+  e.spellTargetId = targetId;
+  e.spellName = spell ? spell : "";
+  return e;
+}
+
+ZA_SCRIPT_EVENT ZA_SCRIPT_EVENT::HelperWindow(int32_t windowId, int32_t second) {
+  ZA_SCRIPT_EVENT e = OfKind(kHelperWindow);
+  e.windowId = windowId;
+  e.windowWord = second;
+  return e;
+}
+
+ZA_SCRIPT_EVENT ZA_SCRIPT_EVENT::MenuPattern(int32_t menuId, int32_t further, int32_t handle) {
+  ZA_SCRIPT_EVENT e = OfKind(kMenu);
+  e.menuId = menuId;
+  e.menuWord = further;
+  e.menuHandle = handle;
+  return e;
+}
+
+ZA_SCRIPT_EVENT ZA_SCRIPT_EVENT::Menu(int32_t menuId, int32_t answer) {
+  ZA_SCRIPT_EVENT e = OfKind(kMenu);
+  e.menuId = menuId;
+  e.menuAnswer = answer;
+  return e;
+}
+
+ZA_SCRIPT_EVENT ZA_SCRIPT_EVENT::ExecutionEnded(uint32_t contextId, uint32_t executionId) {
+  ZA_SCRIPT_EVENT e = OfKind(kExecutionEnded);
+  e.endedContextId = contextId;
+  e.endedExecutionId = executionId;
+  return e;
+}
+
+ZA_SCRIPT_EVENT ZA_SCRIPT_EVENT::CancelWaitGroup(uint32_t contextId, int32_t group) {
+  ZA_SCRIPT_EVENT e = OfKind(kCancelWaitGroup);
+  e.cancelContextId = contextId;
+  e.cancelGroup = group;
+  return e;
+}
+
+ZA_SCRIPT_EVENT ZA_SCRIPT_EVENT::Died(uint32_t objectId) {
+  ZA_SCRIPT_EVENT e = OfKind(kDied);
+  e.diedId = objectId;
+  return e;
+}
+
+ZA_SCRIPT_EVENT ZA_SCRIPT_EVENT::MovieEnded(uint32_t movieId) {
+  ZA_SCRIPT_EVENT e = OfKind(kMovieEnded);
+  e.movieId = movieId;
+  return e;
+}
+
+ZA_SCRIPT_EVENT ZA_SCRIPT_EVENT::WorldMap(int32_t choice) {
+  ZA_SCRIPT_EVENT e = OfKind(kWorldMap);
+  e.worldMapChoice = choice;
+  return e;
+}
+
+ZA_SCRIPT_EVENT ZA_SCRIPT_EVENT::Fade(int32_t code) {
+  ZA_SCRIPT_EVENT e = OfKind(kFade);
+  e.fadeCode = code;
+  return e;
+}
+
+// ---- exception ------------------------------------------------------------
+
+const ClassInfo ZA_SCRIPT_EXCEPTION::classInfo{nullptr, &LObject::classInfo};
+
+ZA_SCRIPT_EXCEPTION::ZA_SCRIPT_EXCEPTION(int32_t code, int32_t line, int32_t column, const char* format,
+                                         ...)
+    : code_(code), line_(line), column_(column) {
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(message_, sizeof message_, format ? format : "", args);
+  va_end(args);
+}
+
+ZA_SCRIPT_EXCEPTION::ZA_SCRIPT_EXCEPTION(int32_t code, const char* format, ...) : code_(code) {
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(message_, sizeof message_, format ? format : "", args);
+  va_end(args);
+}
