@@ -33,6 +33,8 @@ class ZA_Script_Lexer {
 
   // The line on which the last matched text ended (lines count from 1).
   int32_t Line() const;
+  // The line on which the last token returned began.
+  int32_t TokenLine() const { return tokenLine_; }
   bool Failed() const { return failed_; }
   const std::string& FailureMessage() const { return failure_; }
 
@@ -43,6 +45,7 @@ class ZA_Script_Lexer {
  private:
   void* scanner_ = nullptr;
   State state_;
+  int32_t tokenLine_ = 1;
   bool failed_ = false;
   std::string failure_;
 };

@@ -17,6 +17,8 @@ enum : int32_t {
 // constants replace identifiers). The root of the parse tree, or null, goes
 // to *root: after a syntax error at the top level it is the tree of the
 // complete statements before the error. Every node made, whatever the
-// result, stays in the token registry until DeleteAllParseTokens.
+// result, stays in the token registry until DeleteAllParseTokens. When
+// errorLine is given it receives 0 for an accepted text, else the line of the
+// token at which the parse stopped.
 int32_t ParseScriptText(const char* text, size_t length, ZA_Script_Parse_Context* context,
-                        ZA_token_StatementList** root);
+                        ZA_token_StatementList** root, int32_t* errorLine = nullptr);

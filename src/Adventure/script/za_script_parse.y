@@ -196,7 +196,7 @@ class CurrentContextScope {
 }  // namespace
 
 int32_t ParseScriptText(const char* text, size_t length, ZA_Script_Parse_Context* context,
-                        ZA_token_StatementList** root) {
+                        ZA_token_StatementList** root, int32_t* errorLine) {
   ZA_token_StatementList* tree = nullptr;
   int32_t result;
   {
@@ -207,6 +207,7 @@ int32_t ParseScriptText(const char* text, size_t length, ZA_Script_Parse_Context
       result = kScriptParseLexerFailed;
       tree = nullptr;
     }
+    if (errorLine) *errorLine = result == kScriptParseAccepted ? 0 : lexer.TokenLine();
   }
   if (root) *root = tree;
   return result;

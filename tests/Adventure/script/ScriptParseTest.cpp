@@ -89,6 +89,30 @@ TEST(ScriptParser, ResultsAndTrees) {
   }
 }
 
+TEST(ScriptParser, ErrorsReportTheLineOfTheOffendingToken) {
+  const struct {
+    std::string text;
+    int32_t line;
+  } cases[] = {
+      {"A 1\nB 2", 0},
+      {"A\nB\nC )", 3},
+      {"A\r\nB\r\n\r\nC -1", 4},
+      {"A {\n  B\n  C ^\n}", 3},
+      {"A {\n  B (1\n}", 2},          // the line feed that ends the open expression
+      {"\n\nA", 1},
+      {"A \"x\\\n\\y\" ,", 2},     // after a literal continued onto line 2
+      {"A\n" + std::string(10, '(') + "\n", 2},
+      {"A {\nB\n", 3},                 // the end of the text
+  };
+  for (const auto& c : cases) {
+    int32_t line = -1;
+    ZA_token_StatementList* root = nullptr;
+    ParseScriptText(c.text.data(), c.text.size(), nullptr, &root, &line);
+    EXPECT_EQ(line, c.line) << c.text;
+    DeleteAllParseTokens();
+  }
+}
+
 TEST(ScriptParser, ConstantsOfTheContextReachTheTree) {
   ZA_Script_Parse_Context context;
   const ParseOutcome got = Parse("Show E_SHOES GAMEOVER e_shoes", &context);
