@@ -128,15 +128,17 @@ const ClassInfo ZA_SCRIPT_EXCEPTION::classInfo{nullptr, &LObject::classInfo};
 ZA_SCRIPT_EXCEPTION::ZA_SCRIPT_EXCEPTION(int32_t code, int32_t line, int32_t column, const char* format,
                                          ...)
     : code_(code), line_(line), column_(column) {
+  if (!format) return;
   va_list args;
   va_start(args, format);
-  std::vsnprintf(message_, sizeof message_, format ? format : "", args);
+  std::vsnprintf(message_, sizeof message_, format, args);
   va_end(args);
 }
 
 ZA_SCRIPT_EXCEPTION::ZA_SCRIPT_EXCEPTION(int32_t code, const char* format, ...) : code_(code) {
+  if (!format) return;
   va_list args;
   va_start(args, format);
-  std::vsnprintf(message_, sizeof message_, format ? format : "", args);
+  std::vsnprintf(message_, sizeof message_, format, args);
   va_end(args);
 }

@@ -50,6 +50,20 @@ TEST(ScriptFuzz, RandomAndMutatedTextsNeverCrash) {
   EXPECT_GT(accepted, 0);  // the mutations still reach the accepting paths
 }
 
+TEST(ScriptFuzz, HugeTexts) {
+  std::string lines;
+  for (int i = 0; i < 50000; ++i) lines += "Say \"line\" 1 + #a\n";
+  EXPECT_EQ(CompileScriptForFuzzing(reinterpret_cast<const uint8_t*>(lines.data()), lines.size()), 0);
+
+  std::mt19937 rng(7);
+  std::string noise(1 << 21, '\0');
+  for (char& c : noise) c = static_cast<char>(rng());
+  EXPECT_EQ(CompileScriptForFuzzing(reinterpret_cast<const uint8_t*>(noise.data()), noise.size()), 1);
+  const std::string open = "Say \"" + std::string(1 << 20, 'x');  // an unclosed literal
+  EXPECT_EQ(CompileScriptForFuzzing(reinterpret_cast<const uint8_t*>(open.data()), open.size()), 1);
+  EXPECT_EQ(ParseTokenCount(), 0u);
+}
+
 TEST(ScriptFuzz, SeedsCompile) {
   for (const char* seed : {kSeeds[0], kSeeds[1]})
     EXPECT_EQ(CompileScriptForFuzzing(reinterpret_cast<const uint8_t*>(seed), std::strlen(seed)), 0)
