@@ -40,10 +40,16 @@ class ZA_Script_Lexer {
 
   struct State {
     int32_t line = 1;
+    const char* text = nullptr;  // the bytes being scanned
+    size_t length = 0;
+    size_t matchStart = 0;       // offset of the last match
+    size_t offset = 0;           // offset just past it
+    size_t noLiteralUntil = 0;   // no string literal can start before this offset
   };
 
  private:
   void* scanner_ = nullptr;
+  std::string text_;  // unchanged while the scanner works on its own copy
   State state_;
   int32_t tokenLine_ = 1;
   bool failed_ = false;

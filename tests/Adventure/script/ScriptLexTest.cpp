@@ -1,6 +1,9 @@
 // The scanner: longest match, first rule on ties, every byte a token.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string_view>
+#include <vector>
 #include <string>
 
 #include "Adventure/script/ZA_Script_ID.h"
@@ -75,6 +78,11 @@ TEST(ScriptLexer, TokenTable) {
       {"\"a\0b\""s, "STRING:a"},
       {"x\0"s, "ID:x OTHER_CHAR"},
       {"E_WEAPON", "ID:E_WEAPON"},  // no parse context current
+      // Failed literals: every quote inside the stretch one ran over fails too.
+      {"\"\\\"\\\"", "OTHER_CHAR OTHER_CHAR OTHER_CHAR OTHER_CHAR OTHER_CHAR"},
+      {"\"\\\"\t\"ok\"", "OTHER_CHAR OTHER_CHAR OTHER_CHAR STRING:ok"},
+      {"\"a\\(\"\n\"b\"", "STRING:a\\( NEWLINE STRING:b"},
+      {"\"a\\ x\" \"y\"", "OTHER_CHAR ID:a OTHER_CHAR ID:x STRING:  ID:y OTHER_CHAR"},
   };
   for (const LexCase& c : cases) EXPECT_EQ(LexAll(c.text), c.tokens) << "text: " << c.text;
 }
@@ -126,6 +134,96 @@ TEST(ScriptLexer, HugeTokensAreWholeAndOwned) {
   EXPECT_EQ(LexAll(name), "ID:" + name);
   const std::string literal = '"' + std::string(70000, 'z') + '"';
   EXPECT_EQ(LexAll(literal), "STRING:" + std::string(70000, 'z'));
+}
+
+TEST(ScriptLexer, ManyEscapedQuotesScanInLinearTime) {
+  // Each quote here would rescan to the end without the stretch rule.
+  std::string text = "\"";
+  for (int i = 0; i < 200000; ++i) text += "\\\"";
+  ZA_Script_Lexer lexer(text.data(), text.size());
+  ZA_token* value = nullptr;
+  ZA_SCRIPT_YYLTYPE loc{};
+  size_t count = 0;
+  while (lexer.Next(&value, &loc) == OTHER_CHAR) ++count;
+  EXPECT_EQ(count, text.size());
+  DeleteAllParseTokens();
+}
+
+// Whether the bytes form one string literal: reachability over the body's
+// elements (a plain byte, an escape pair, a continuation).
+bool IsLiteral(std::string_view s) {
+  if (s.size() < 2 || s.front() != '"' || s.back() != '"') return false;
+  const std::string_view body = s.substr(1, s.size() - 2);
+  const size_t n = body.size();
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  std::vector<bool> reach(n + 1, false);
+  reach[0] = true;
+  for (size_t i = 0; i < n; ++i) {
+    if (!reach[i]) continue;
+    const char c = body[i];
+    if (c != '"' && c != '\\' && c != '\t' && c != '\r' && c != '\n') reach[i + 1] = true;
+    if (c != '\\' || i + 1 >= n) continue;
+    const char e = body[i + 1];
+    if (!blank(e) && e != '\r' && e != '\n') reach[i + 2] = true;
+    size_t j = i + 1;
+    while (j < n && blank(body[j])) ++j;
+    if (j < n && (body[j] == '\r' || body[j] == '\n' || body[j] == '(' || body[j] == ')')) {
+      ++j;
+      while (j < n && blank(body[j])) ++j;
+      if (j < n && body[j] == '\\') reach[j + 1] = true;
+    }
+  }
+  return reach[n];
+}
+
+// A slow, obviously right scanner for texts over a few bytes, trying the
+// literal rule at every double quote, longest first.
+std::string ReferenceLex(const std::string& t) {
+  std::string out;
+  auto add = [&](const std::string& token) { out += (out.empty() ? "" : " ") + token; };
+  for (size_t i = 0; i < t.size();) {
+    const char c = t[i];
+    if (c == '"') {
+      size_t end = 0;
+      for (size_t j = t.size(); j >= i + 2 && !end; --j)
+        if (IsLiteral(std::string_view(t).substr(i, j - i))) end = j;
+      if (end) {
+        add("STRING:" + t.substr(i + 1, end - i - 2));
+        i = end;
+      } else {
+        add("OTHER_CHAR");
+        ++i;
+      }
+    } else if (c == 'a') {
+      size_t j = i;
+      while (j < t.size() && t[j] == 'a') ++j;
+      add("ID:" + t.substr(i, j - i));
+      i = j;
+    } else if (c == ' ' || c == '\t') {
+      ++i;
+    } else if (c == '\n') {
+      add("NEWLINE");
+      ++i;
+    } else if (c == '\r' && i + 1 < t.size() && t[i + 1] == '\n') {
+      add("NEWLINE");
+      i += 2;
+    } else {
+      add(c == '(' ? "LPAREN" : c == ')' ? "RPAREN" : "OTHER_CHAR");
+      ++i;
+    }
+  }
+  return out;
+}
+
+TEST(ScriptLexer, AgreesWithAReferenceOnRandomLiterals) {
+  std::mt19937 rng(42);
+  const char alphabet[] = {'"', '"', '\\', '\\', ' ', '\t', '\n', '\r', '(', ')', 'a'};
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    const size_t n = 1 + rng() % 24;
+    for (size_t i = 0; i < n; ++i) text += alphabet[rng() % sizeof alphabet];
+    ASSERT_EQ(LexAll(text), ReferenceLex(text)) << "text: " << text;
+  }
 }
 
 TEST(ScriptLexer, DecodeStringLiteral) {
