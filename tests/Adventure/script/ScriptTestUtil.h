@@ -53,23 +53,43 @@ inline std::string LexAll(std::string_view text, bool withLines = false) {
 // its name and parameters, expressions in prefix form.
 inline std::string Sexp(const ZA_token* t) {
   if (!t) return "null";
-  if (auto* c = dynamic_cast<const ZA_token_ConstExp*>(t))
-    return c->GetType() == ZA_token_ConstExp::kInteger ? std::to_string(c->GetInteger())
-                                                       : '"' + c->GetText() + '"';
-  if (auto* v = dynamic_cast<const ZA_token_VarExp*>(t)) return '#' + v->GetName();
-  if (auto* f = dynamic_cast<const ZA_token_FuncExp*>(t)) {
-    std::string s = '_' + (f->GetFuncName() ? f->GetFuncName()->GetName() : std::string("?")) + '(';
+  std::string out;
+  if (auto* c = dynamic_cast<const ZA_token_ConstExp*>(t)) {
+    if (c->GetType() == ZA_token_ConstExp::kInteger) return std::to_string(c->GetInteger());
+    out += '"';
+    out += c->GetText();
+    out += '"';
+  } else if (auto* v = dynamic_cast<const ZA_token_VarExp*>(t)) {
+    out += '#';
+    out += v->GetName();
+  } else if (auto* f = dynamic_cast<const ZA_token_FuncExp*>(t)) {
+    out += '_';
+    out += f->GetFuncName() ? f->GetFuncName()->GetName() : std::string("?");
+    out += '(';
     const auto& args = f->GetArgs()->Elements();
-    for (size_t i = 0; i < args.size(); ++i) s += (i ? "," : "") + Sexp(args[i]);
-    return s + ')';
-  }
-  if (auto* b = dynamic_cast<const ZA_token_BinOpExp*>(t))
-    return std::string("(") + ZA_token_BinOpExp::OperatorText(b->GetOperator()) + ' ' + Sexp(b->GetLeft()) +
-           ' ' + Sexp(b->GetRight()) + ')';
-  if (auto* u = dynamic_cast<const ZA_token_UnOpExp*>(t)) return "(! " + Sexp(u->GetOperand()) + ')';
-  if (auto* w = dynamic_cast<const ZA_token_FrameW*>(t)) return std::to_string(w->GetFrameCount()) + 'w';
-  if (auto* i = dynamic_cast<const ZA_token_ID*>(t)) return i->GetText();
-  if (auto* p = dynamic_cast<const ZA_token_Param*>(t)) {
+    for (size_t i = 0; i < args.size(); ++i) {
+      if (i) out += ',';
+      out += Sexp(args[i]);
+    }
+    out += ')';
+  } else if (auto* b = dynamic_cast<const ZA_token_BinOpExp*>(t)) {
+    out += '(';
+    out += ZA_token_BinOpExp::OperatorText(b->GetOperator());
+    out += ' ';
+    out += Sexp(b->GetLeft());
+    out += ' ';
+    out += Sexp(b->GetRight());
+    out += ')';
+  } else if (auto* u = dynamic_cast<const ZA_token_UnOpExp*>(t)) {
+    out += "(! ";
+    out += Sexp(u->GetOperand());
+    out += ')';
+  } else if (auto* w = dynamic_cast<const ZA_token_FrameW*>(t)) {
+    out += std::to_string(w->GetFrameCount());
+    out += 'w';
+  } else if (auto* i = dynamic_cast<const ZA_token_ID*>(t)) {
+    out += i->GetText();
+  } else if (auto* p = dynamic_cast<const ZA_token_Param*>(t)) {
     switch (p->GetKind()) {
       case ZA_token_Param::kFrame: return Sexp(p->GetFrame());
       case ZA_token_Param::kExpression: return Sexp(p->GetExpression());
@@ -77,22 +97,35 @@ inline std::string Sexp(const ZA_token* t) {
       case ZA_token_Param::kIdentifier: return Sexp(p->GetIdentifier());
     }
     return "?";
+  } else if (auto* bl = dynamic_cast<const ZA_token_StatementBlock*>(t)) {
+    out += '{';
+    out += Sexp(bl->GetList());
+    out += '}';
+  } else if (auto* st = dynamic_cast<const ZA_token_Statement*>(t)) {
+    if (st->GetKind() == ZA_token_Statement::kFrameAdjustment) {
+      out += "@AF ";
+      out += std::to_string(st->GetFrameAdjustment());
+      return out;
+    }
+    if (st->GetRepeatDelay()) {
+      out += "@R(";
+      out += Sexp(st->GetRepeatDelay());
+      out += ',';
+      out += Sexp(st->GetRepeatCount());
+      out += ") ";
+    }
+    out += Sexp(st->GetName());
+    for (const ZA_token_Param* param : st->GetParams()->Elements()) {
+      out += ' ';
+      out += Sexp(param);
+    }
+  } else if (auto* l = dynamic_cast<const ZA_token_StatementList*>(t)) {
+    for (size_t i = 0; i < l->Elements().size(); ++i) {
+      if (i) out += "; ";
+      out += Sexp(l->Elements()[i]);
+    }
+  } else {
+    out = "?";
   }
-  if (auto* b = dynamic_cast<const ZA_token_StatementBlock*>(t)) return '{' + Sexp(b->GetList()) + '}';
-  if (auto* s = dynamic_cast<const ZA_token_Statement*>(t)) {
-    if (s->GetKind() == ZA_token_Statement::kFrameAdjustment)
-      return "@AF " + std::to_string(s->GetFrameAdjustment());
-    std::string out;
-    if (s->GetRepeatDelay())
-      out += "@R(" + Sexp(s->GetRepeatDelay()) + ',' + Sexp(s->GetRepeatCount()) + ") ";
-    out += Sexp(s->GetName());
-    for (const ZA_token_Param* p : s->GetParams()->Elements()) out += ' ' + Sexp(p);
-    return out;
-  }
-  if (auto* l = dynamic_cast<const ZA_token_StatementList*>(t)) {
-    std::string out;
-    for (size_t i = 0; i < l->Elements().size(); ++i) out += (i ? "; " : "") + Sexp(l->Elements()[i]);
-    return out;
-  }
-  return "?";
+  return out;
 }
