@@ -2,6 +2,9 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string_view>
+
+#include "platform/CodePage.h"
 
 // ---- events ---------------------------------------------------------------
 
@@ -123,6 +126,21 @@ ZA_SCRIPT_EVENT ZA_SCRIPT_EVENT::Fade(int32_t code) {
 
 // ---- exception ------------------------------------------------------------
 
+namespace {
+// A message cut to fit its buffer must not end inside a double-byte
+// character.
+void CutToWholeCharacters(char* message, size_t size, int written) {
+  if (written < 0 || static_cast<size_t>(written) < size) return;
+  const std::string_view text(message);
+  size_t i = 0;
+  while (i < text.size()) {
+    if (plat::IsLeadByte(text[i]) && i + 1 == text.size()) break;  // its trail byte was cut
+    i += plat::CharLength(text, i);
+  }
+  message[i] = 0;
+}
+}  // namespace
+
 const ClassInfo ZA_SCRIPT_EXCEPTION::classInfo{nullptr, &LObject::classInfo};
 
 ZA_SCRIPT_EXCEPTION::ZA_SCRIPT_EXCEPTION(int32_t code, int32_t line, int32_t column, const char* format,
@@ -131,7 +149,7 @@ ZA_SCRIPT_EXCEPTION::ZA_SCRIPT_EXCEPTION(int32_t code, int32_t line, int32_t col
   if (!format) return;
   va_list args;
   va_start(args, format);
-  std::vsnprintf(message_, sizeof message_, format, args);
+  CutToWholeCharacters(message_, sizeof message_, std::vsnprintf(message_, sizeof message_, format, args));
   va_end(args);
 }
 
@@ -139,6 +157,6 @@ ZA_SCRIPT_EXCEPTION::ZA_SCRIPT_EXCEPTION(int32_t code, const char* format, ...) 
   if (!format) return;
   va_list args;
   va_start(args, format);
-  std::vsnprintf(message_, sizeof message_, format, args);
+  CutToWholeCharacters(message_, sizeof message_, std::vsnprintf(message_, sizeof message_, format, args));
   va_end(args);
 }

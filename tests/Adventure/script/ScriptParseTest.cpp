@@ -196,6 +196,20 @@ TEST(ScriptParser, ExpressionDepthIsBounded) {
   EXPECT_EQ(Parse(Nested(ZA_token_Exp::kMaxDepth, "_f(", "1", ")")).result, 2);
 }
 
+TEST(ScriptParser, AScannerFailureIsAResultNotAnExit) {
+  // A length the scanner cannot count is refused before any byte is read.
+  const char text[] = "Cmd";
+  ZA_Script_Lexer lexer(text, static_cast<size_t>(INT32_MAX));
+  EXPECT_TRUE(lexer.Failed());
+  ZA_token* value = nullptr;
+  ZA_SCRIPT_YYLTYPE loc{};
+  EXPECT_EQ(lexer.Next(&value, &loc), ZA_SCRIPT_LEX_FAILED);
+  ZA_token_StatementList* root = reinterpret_cast<ZA_token_StatementList*>(1);
+  EXPECT_EQ(ParseScriptText(text, static_cast<size_t>(INT32_MAX), nullptr, &root), kScriptParseLexerFailed);
+  EXPECT_EQ(root, nullptr);
+  EXPECT_EQ(ParseTokenCount(), 0u);
+}
+
 TEST(ScriptParser, FailedParsesLeaveNoNodes) {
   for (const char* text : {"A {\nB (1 + \n", "A\nB )", "Cmd 1 + + 2", "@REPEAT 1"}) {
     ZA_token_StatementList* root = nullptr;

@@ -71,6 +71,10 @@ TEST(ScriptException, FormatsAndCutsItsMessage) {
   ZA_SCRIPT_EXCEPTION cut(0, "%s", longText.c_str());
   EXPECT_EQ(std::strlen(cut.GetMessage()), ZA_SCRIPT_EXCEPTION::kMessageSize - 1);
   EXPECT_EQ(cut.GetLine(), -1);
+  // The cut never leaves half a double-byte character.
+  const std::string korean = std::string(1022, 'k') + "\xB0\xA1";
+  ZA_SCRIPT_EXCEPTION wide(0, "%s", korean.c_str());
+  EXPECT_EQ(std::string(wide.GetMessage()), std::string(1022, 'k'));
 }
 
 TEST(ScriptStringAllocator, BlocksAndBoundaries) {
