@@ -37,7 +37,6 @@ bool ZA_Script_IDs::Get(std::string_view name, ZA_SCRIPT_VALUE& out) const {
 // ---- variables -----------------------------------------------------------------
 
 bool ZA_Script_VARs::Add(std::string_view name, const ZA_SCRIPT_VALUE& value) {
-  if (Contains(name)) return false;
   return Insert(name, ZA_Script_Variable_Entry(value));
 }
 
