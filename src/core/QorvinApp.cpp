@@ -19,6 +19,7 @@
 #include "core/Preference.h"
 #include "core/memoryman.h"
 #include "packet/Packet.h"
+#include "screens/Config.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/Path.h"
@@ -44,6 +45,7 @@ struct Owned {
   EventDispatcher* dispatcher = nullptr;
   EventMan* events = nullptr;
   Preference* preference = nullptr;
+  Config* config = nullptr;
 };
 Owned g;
 
@@ -149,7 +151,11 @@ int QorvinApp::Init(const AppSettings& settings) {
   g.compressor = new Compressor;
   g.keyboard = new KeyboardMan;
   KeyboardMan::SetEditionHook([] { return static_cast<int>(GetEditionCode()); });
-  Language::SetLanguage(Language::LanguageOfEdition(GetEditionCode()));
+
+  // The configuration settles the edition, which selects the message
+  // table's language and the code page of every text.
+  g.config = new Config(Config::FileNameForEdition());
+  Language::SetLanguage(Language::LanguageOfEdition(g.config->GetIsp()));
   plat::SetActiveCodePage(static_cast<int>(Language::GetCodePage()));
 
   g.input = new InputMan;
@@ -263,6 +269,7 @@ void QorvinApp::TearDown() {
   Delete(g.input);
   Delete(g.events);
   Delete(g.dispatcher);
+  Delete(g.config);
   Delete(g.keyboard);
   Delete(g.compressor);
   Delete(g.language);

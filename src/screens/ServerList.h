@@ -1,4 +1,5 @@
 #pragma once
+#include "packet/SMulti.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -50,6 +51,7 @@ class ServerList {
   bool SetFromCompressed(const uint8_t* bytes, size_t size);
   // The zlib data of the server-list packet.
   bool SetFromZlib(const uint8_t* data, size_t size);
+  bool SetFromPacket(const SMulti& packet) { return SetFromZlib(packet.data, packet.length); }
   // The decompressed wire form.
   bool SetFromWire(const uint8_t* data, size_t size);
 
