@@ -1,0 +1,261 @@
+// Packed forms of the blitters. Every channel is computed in its own 16-bit
+// lane with 16-bit intermediates (which is why red is taken down five bits
+// before it is multiplied), so each row loop is straight-line code on arrays
+// of u16 that the compiler turns into vector instructions; the results equal
+// the per-pixel forms bit for bit (except grey, whose packed formula uses the
+// weights 38/128, 75/128 and 15/128).
+
+#include "display/BitBltMMX.h"
+
+namespace blit {
+namespace {
+
+inline uint16_t U16(uint32_t v) { return static_cast<uint16_t>(v); }
+
+// mix(a, b, L) = per channel (a * L + b * (32 - L)) >> 5, for L <= 32.
+template <class F>
+inline uint16_t Mix(uint16_t a, uint16_t b, uint16_t level) {
+  const uint16_t inv = U16(kMaxLevel - level);
+  const uint16_t bl = U16(U16(U16((a & F::B) * level) + U16((b & F::B) * inv)) >> 5);
+  const uint16_t gr = U16(U16(U16(U16((a & F::G) * level) + U16((b & F::G) * inv)) >> 5) & F::G);
+  const uint16_t rd = U16(
+      U16(U16(U16(U16(((a >> 5) & F::R5) * level) + U16(((b >> 5) & F::R5) * inv)) >> 5) & F::R5)
+      << 5);
+  return U16(bl | gr | rd);
+}
+
+// The colour's share of a mix, (32 - L) times each channel, taken once per
+// call: mix(a, colour, L) = MixWeighted(a, L, share).
+struct ColourShare {
+  uint16_t b, g, r;
+};
+template <class F>
+inline ColourShare ShareOf(uint16_t colour, uint16_t level) {
+  const uint16_t inv = U16(kMaxLevel - level);
+  return {U16((colour & F::B) * inv), U16((colour & F::G) * inv), U16(((colour >> 5) & F::R5) * inv)};
+}
+template <class F>
+inline uint16_t MixWeighted(uint16_t a, uint16_t level, const ColourShare& c) {
+  const uint16_t bl = U16(U16(U16((a & F::B) * level) + c.b) >> 5);
+  const uint16_t gr = U16(U16(U16(U16((a & F::G) * level) + c.g) >> 5) & F::G);
+  const uint16_t rd = U16(U16(U16(U16(U16(((a >> 5) & F::R5) * level) + c.r) >> 5) & F::R5) << 5);
+  return U16(bl | gr | rd);
+}
+
+template <class F>
+inline uint16_t RedOf(uint16_t p) { return U16((p >> F::RShift) & 31); }
+template <class F>
+inline uint16_t GreenOf(uint16_t p) { return U16((p >> 5) & F::GMax); }
+inline uint16_t BlueOf(uint16_t p) { return U16(p & 31); }
+template <class F>
+inline uint16_t Pack(uint16_t r, uint16_t g, uint16_t b) {
+  return U16((r << F::RShift) | (g << 5) | b);
+}
+
+template <class F>
+inline uint16_t Grey(uint16_t p, uint32_t tint) {
+  const uint16_t sum = U16(38 * RedOf<F>(p) + 75 * U16((p >> F::GTop5Shift) & 31) + 15 * BlueOf(p));
+  const uint16_t y = U16(sum >> 7);
+  const uint16_t twice = std::min<uint16_t>(U16(sum >> 6), 31);
+  const uint16_t r = tint == 1 ? twice : y;
+  const uint16_t g = tint == 2 ? twice : y;
+  const uint16_t b = tint == 3 ? twice : y;
+  return U16((r << F::RShift) | (g << F::GreyGShift) | b);
+}
+
+// screen: (32 s + (32 - s) d) >> 5 per 5-bit channel, (64 s + (64 - s) d) >> 6
+// for the 6-bit green.
+template <class F>
+inline uint16_t Screen(uint16_t s, uint16_t d) {
+  constexpr uint16_t gs = F::GMax + 1;
+  constexpr int gShift = F::GMax == 63 ? 6 : 5;
+  const uint16_t sr = RedOf<F>(s), sg = GreenOf<F>(s), sb = BlueOf(s);
+  const uint16_t r = std::min<uint16_t>(U16(U16(32 * sr + U16(32 - sr) * RedOf<F>(d)) >> 5), 31);
+  const uint16_t g = std::min<uint16_t>(U16(U16(gs * sg + U16(gs - sg) * GreenOf<F>(d)) >> gShift), F::GMax);
+  const uint16_t b = std::min<uint16_t>(U16(U16(32 * sb + U16(32 - sb) * BlueOf(d)) >> 5), 31);
+  return Pack<F>(r, g, b);
+}
+
+template <class F>
+inline uint16_t Add(uint16_t s, uint16_t d) {
+  const uint16_t r = std::min<uint16_t>(U16(RedOf<F>(s) + RedOf<F>(d)), 31);
+  const uint16_t g = std::min<uint16_t>(U16(GreenOf<F>(s) + GreenOf<F>(d)), F::GMax);
+  const uint16_t b = std::min<uint16_t>(U16(BlueOf(s) + BlueOf(d)), 31);
+  return Pack<F>(r, g, b);
+}
+
+// The alpha image is in RGB555 layout whatever the display's format.
+template <class F>
+inline uint16_t Layer(uint16_t s, uint16_t d, uint16_t alpha) {
+  const uint16_t ar = U16((alpha >> 10) & 31), ag = U16((alpha >> 5) & 31), ab = U16(alpha & 31);
+  const uint16_t r = std::min<uint16_t>(U16(U16(32 * RedOf<F>(s) + U16(32 - ar) * RedOf<F>(d)) >> 5), 31);
+  const uint16_t g = std::min<uint16_t>(U16(U16(32 * GreenOf<F>(s) + U16(32 - ag) * GreenOf<F>(d)) >> 5), F::GMax);
+  const uint16_t b = std::min<uint16_t>(U16(U16(32 * BlueOf(s) + U16(32 - ab) * BlueOf(d)) >> 5), 31);
+  return Pack<F>(r, g, b);
+}
+
+template <class F>
+inline uint16_t Scale(uint16_t s, uint16_t fr, uint16_t fg, uint16_t fb) {
+  const uint16_t r = std::min<uint16_t>(U16(U16(RedOf<F>(s) * fr) >> 5), 31);
+  const uint16_t g = std::min<uint16_t>(U16(U16(GreenOf<F>(s) * fg) >> 5), F::GMax);
+  const uint16_t b = std::min<uint16_t>(U16(U16(BlueOf(s) * fb) >> 5), 31);
+  return Pack<F>(r, g, b);
+}
+
+// Runs fn(source row, destination row, row index) for every row. A row that
+// is the destination row itself (a rectangle faded in place) goes through the
+// same loops: every pixel is read before it is written.
+template <class RowFn>
+inline void ForRows(const Area& a, RowFn fn) {
+  for (int32_t j = 0; j < a.h; ++j) fn(a.SrcRow(j), a.DstRow(j), j);
+}
+
+template <class F>
+void Grey(const Area& a, uint32_t tint, bool keyed, uint16_t key) {
+  tint = ClampTint(tint);
+  const int32_t w = a.w;
+  ForRows(a, [&](const uint16_t* s, uint16_t* d, int32_t) {
+    if (keyed) {
+      for (int32_t i = 0; i < w; ++i) d[i] = s[i] == key ? d[i] : Grey<F>(s[i], tint);
+    } else {
+      for (int32_t i = 0; i < w; ++i) d[i] = Grey<F>(s[i], tint);
+    }
+  });
+}
+
+template <class F>
+void Fade(const Area& a, uint16_t colour, uint16_t level, bool keyed, uint16_t key) {
+  level = ClampLevel(level);
+  const ColourShare share = ShareOf<F>(colour, level);
+  const int32_t w = a.w;
+  ForRows(a, [&](const uint16_t* s, uint16_t* d, int32_t) {
+    if (keyed) {
+      for (int32_t i = 0; i < w; ++i) d[i] = s[i] == key ? d[i] : MixWeighted<F>(s[i], level, share);
+    } else {
+      for (int32_t i = 0; i < w; ++i) d[i] = MixWeighted<F>(s[i], level, share);
+    }
+  });
+}
+
+template <class F>
+void FadeMap(const Area& a, uint16_t colour, const MapArg& map) {
+  const int32_t w = a.w;
+  ForRows(a, [&](const uint16_t* s, uint16_t* d, int32_t j) {
+    const uint16_t* m = map.Row(a, j);
+    for (int32_t i = 0; i < w; ++i) d[i] = Mix<F>(s[i], colour, std::min(m[i], kMaxLevel));
+  });
+}
+
+template <class F>
+void Blend(const Area& a, uint16_t level, bool keyed, uint16_t key) {
+  level = ClampLevel(level);
+  const int32_t w = a.w;
+  ForRows(a, [&](const uint16_t* s, uint16_t* d, int32_t) {
+    if (keyed) {
+      for (int32_t i = 0; i < w; ++i) d[i] = s[i] == key ? d[i] : Mix<F>(s[i], d[i], level);
+    } else {
+      for (int32_t i = 0; i < w; ++i) d[i] = Mix<F>(s[i], d[i], level);
+    }
+  });
+}
+
+template <class F>
+void BlendMap(const Area& a, const MapArg& map) {
+  const int32_t w = a.w;
+  ForRows(a, [&](const uint16_t* s, uint16_t* d, int32_t j) {
+    const uint16_t* m = map.Row(a, j);
+    for (int32_t i = 0; i < w; ++i) d[i] = Mix<F>(s[i], d[i], std::min(m[i], kMaxLevel));
+  });
+}
+
+template <class F>
+void Screen(const Area& a) {
+  const int32_t w = a.w;
+  ForRows(a, [&](const uint16_t* s, uint16_t* d, int32_t) {
+    for (int32_t i = 0; i < w; ++i) d[i] = Screen<F>(s[i], d[i]);
+  });
+}
+
+template <class F>
+void Add(const Area& a) {
+  const int32_t w = a.w;
+  ForRows(a, [&](const uint16_t* s, uint16_t* d, int32_t) {
+    for (int32_t i = 0; i < w; ++i) d[i] = Add<F>(s[i], d[i]);
+  });
+}
+
+template <class F>
+void AlphaLayer(const Area& a, const MapArg& alpha) {
+  const int32_t w = a.w;
+  ForRows(a, [&](const uint16_t* s, uint16_t* d, int32_t j) {
+    const uint16_t* m = alpha.Row(a, j);
+    for (int32_t i = 0; i < w; ++i) d[i] = Layer<F>(s[i], d[i], m[i]);
+  });
+}
+
+template <class F>
+void ScaleChannels(const Area& a, uint16_t fr, uint16_t fg, uint16_t fb) {
+  const int32_t w = a.w;
+  ForRows(a, [&](const uint16_t* s, uint16_t* d, int32_t) {
+    for (int32_t i = 0; i < w; ++i) d[i] = Scale<F>(s[i], fr, fg, fb);
+  });
+}
+
+template <class F>
+void Run(const Area& a, RunLevels& levels, uint16_t colour) {
+  uint16_t lv[kRunChunk];
+  const bool blend = levels.mode == RunMode::Blend;
+  ForRows(a, [&](const uint16_t* s, uint16_t* d, int32_t j) {
+    levels.StartRow(a, j);
+    for (int32_t i0 = 0; i0 < a.w; i0 += kRunChunk) {
+      const int32_t n = std::min(kRunChunk, a.w - i0);
+      levels.Fill(lv, n);
+      const uint16_t* sc = s + i0;
+      uint16_t* dc = d + i0;
+      if (blend) {
+        for (int32_t i = 0; i < n; ++i) dc[i] = Mix<F>(sc[i], dc[i], lv[i]);
+      } else {
+        for (int32_t i = 0; i < n; ++i) dc[i] = Mix<F>(sc[i], colour, lv[i]);
+      }
+    }
+  });
+}
+
+// Calls the instance of the display's format.
+#define QV_PACKED_DISPATCH(call)                             \
+  switch (BlitPixelFormat) {                                 \
+    case kPixelFormat565: { using F = Fmt565; call; break; } \
+    case kPixelFormat555: { using F = Fmt555; call; break; } \
+    default: break;                                          \
+  }
+
+}  // namespace
+
+void PackedGrey(const Area& a, uint32_t tint, bool keyed, uint16_t key) {
+  QV_PACKED_DISPATCH(Grey<F>(a, tint, keyed, key))
+}
+void PackedFade(const Area& a, uint16_t colour, uint16_t level, bool keyed, uint16_t key) {
+  QV_PACKED_DISPATCH(Fade<F>(a, colour, level, keyed, key))
+}
+void PackedFadeMap(const Area& a, uint16_t colour, const MapArg& map) {
+  QV_PACKED_DISPATCH(FadeMap<F>(a, colour, map))
+}
+void PackedBlend(const Area& a, uint16_t level, bool keyed, uint16_t key) {
+  QV_PACKED_DISPATCH(Blend<F>(a, level, keyed, key))
+}
+void PackedBlendMap(const Area& a, const MapArg& map) { QV_PACKED_DISPATCH(BlendMap<F>(a, map)) }
+void PackedScreen(const Area& a) { QV_PACKED_DISPATCH(Screen<F>(a)) }
+void PackedAdd(const Area& a) { QV_PACKED_DISPATCH(Add<F>(a)) }
+void PackedAlphaLayer(const Area& a, const MapArg& alpha) {
+  QV_PACKED_DISPATCH(AlphaLayer<F>(a, alpha))
+}
+void PackedScaleChannels(const Area& a, uint16_t fr, uint16_t fg, uint16_t fb) {
+  QV_PACKED_DISPATCH(ScaleChannels<F>(a, fr, fg, fb))
+}
+void PackedRun(const Area& a, RunLevels& levels, uint16_t colour) {
+  QV_PACKED_DISPATCH(Run<F>(a, levels, colour))
+}
+
+#undef QV_PACKED_DISPATCH
+
+}  // namespace blit

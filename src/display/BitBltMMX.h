@@ -1,0 +1,183 @@
+#pragma once
+// Internals of the blitters: pixel format traits, the drawn area, the
+// run-level decoder and the packed forms. Only BitBlt.cpp and BitBltMMX.cpp
+// include this; everyone else draws through BitBlt.h.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "display/BitBlt.h"
+
+namespace blit {
+
+// Channel layout of a pixel format. R5 is the red mask shifted down by five,
+// so that red times a level of at most 32 still fits sixteen bits.
+struct Fmt565 {
+  static constexpr uint16_t R = 0xF800, G = 0x07E0, B = 0x001F;
+  static constexpr int RShift = 11;
+  static constexpr int GMax = 63;
+  static constexpr int GTop5Shift = 6;   // the top five bits of green
+  static constexpr int GreyGShift = 6;   // where a 5-bit grey green goes
+  static constexpr uint16_t R5 = R >> 5;
+  static constexpr uint16_t HalfMask = 0xF7DE, LowBits = 0x0821;
+};
+struct Fmt555 {
+  static constexpr uint16_t R = 0x7C00, G = 0x03E0, B = 0x001F;
+  static constexpr int RShift = 10;
+  static constexpr int GMax = 31;
+  static constexpr int GTop5Shift = 5;
+  static constexpr int GreyGShift = 5;
+  static constexpr uint16_t R5 = R >> 5;
+  static constexpr uint16_t HalfMask = 0x7BDE, LowBits = 0x0421;
+};
+
+constexpr uint16_t kMaxLevel = 32;
+inline uint16_t ClampLevel(uint32_t level) { return static_cast<uint16_t>(std::min<uint32_t>(level, kMaxLevel)); }
+inline uint32_t ClampTint(uint32_t tint) { return std::min<uint32_t>(tint, 3); }
+
+// The rectangle to draw, resolved to row addresses. The destination of
+// source row j is DstRow(j): bottom-up when flipped.
+struct Area {
+  const uint8_t* src = nullptr;  // source pixel (left, top)
+  ptrdiff_t srcPitch = 0;
+  uint8_t* dst = nullptr;        // destination pixel of source row 0 at column x
+  ptrdiff_t dstPitch = 0;        // negative when flipped
+  int32_t w = 0, h = 0;
+  int32_t top = 0, left = 0;
+
+  template <class T = uint16_t>
+  const T* SrcRow(int32_t j) const { return reinterpret_cast<const T*>(src + j * srcPitch); }
+  uint16_t* DstRow(int32_t j) const { return reinterpret_cast<uint16_t*>(dst + j * dstPitch); }
+};
+
+// False when the rectangle is empty (or a base is null): nothing to draw.
+inline bool MakeArea(const void* src, const Rect* r, uint32_t srcPitch, size_t srcPixelBytes,
+                     void* dst, uint32_t dx, uint32_t dy, uint32_t dstPitch, bool flip, Area* a) {
+  if (!src || !dst || !r) return false;
+  a->w = r->right - r->left;
+  a->h = r->bottom - r->top;
+  if (a->w <= 0 || a->h <= 0) return false;
+  a->top = r->top;
+  a->left = r->left;
+  a->srcPitch = static_cast<ptrdiff_t>(srcPitch);
+  a->src = static_cast<const uint8_t*>(src) + static_cast<ptrdiff_t>(r->top) * a->srcPitch +
+           static_cast<ptrdiff_t>(r->left) * static_cast<ptrdiff_t>(srcPixelBytes);
+  const size_t firstRow = flip ? size_t{dy} + static_cast<size_t>(a->h) - 1 : size_t{dy};
+  a->dst = static_cast<uint8_t*>(dst) + firstRow * dstPitch + size_t{dx} * 2;
+  a->dstPitch = flip ? -static_cast<ptrdiff_t>(dstPitch) : static_cast<ptrdiff_t>(dstPitch);
+  return true;
+}
+
+// A 16-bit image aligned with the source (level map or alpha image).
+struct MapArg {
+  const uint8_t* base = nullptr;
+  uint32_t pitch = 0;
+  const uint16_t* Row(const Area& a, int32_t j) const {
+    return reinterpret_cast<const uint16_t*>(base + static_cast<ptrdiff_t>(a.top + j) * pitch +
+                                             static_cast<ptrdiff_t>(a.left) * 2);
+  }
+};
+
+// One run-coded level stream of a call.
+struct RunArg {
+  const RunLevelStream* rows = nullptr;
+  uint8_t firstLength = 0;
+  uint8_t firstLevel = 0;
+  uint16_t skip = 0;
+};
+
+// Walks the levels of one row. The row's code count bounds every read; once
+// the codes are used up, the rest of the row is at level 0.
+class RunDecoder {
+ public:
+  void Start(const RunArg& arg, uint32_t sourceRow, int32_t left) {
+    const RunLevelRow row = arg.rows->Row(sourceRow);
+    p_ = row.codes;
+    end_ = row.codes ? row.codes + row.count : row.codes;
+    len_ = arg.firstLength;
+    level_ = ClampLevel(arg.firstLevel);
+    uint32_t k = (uint32_t{arg.skip} + static_cast<uint32_t>(left)) & 0xFFFF;
+    // Whole runs before the drawn part are passed over run by run.
+    while (len_ <= k) {
+      k -= len_;
+      Next();
+    }
+    len_ -= k;
+  }
+
+  // The next n levels, in row order.
+  void Fill(uint16_t* out, int32_t n) {
+    while (n > 0) {
+      while (len_ == 0) Next();
+      const int32_t m = static_cast<int32_t>(std::min<uint32_t>(len_, static_cast<uint32_t>(n)));
+      std::fill(out, out + m, level_);
+      out += m;
+      n -= m;
+      len_ -= static_cast<uint32_t>(m);
+    }
+  }
+
+ private:
+  void Next() {
+    if (p_ == end_) {
+      len_ = UINT32_MAX;
+      level_ = 0;
+      return;
+    }
+    const uint16_t code = *p_++;
+    len_ = code >> 8;
+    level_ = ClampLevel(code & 0xFF);
+  }
+
+  const uint16_t* p_ = nullptr;
+  const uint16_t* end_ = nullptr;
+  uint32_t len_ = 0;
+  uint16_t level_ = 0;
+};
+
+// Pixels per chunk of decoded run levels.
+constexpr int32_t kRunChunk = 256;
+
+enum class RunMode { Blend, Fade, FadeFloor, FadeTwo };
+
+// Decodes the levels of row j (one or two streams, floor applied) for the
+// chunk [i0, i0 + n) of the drawn part.
+struct RunLevels {
+  RunMode mode;
+  RunArg r1, r2;
+  uint16_t floor = 0;
+  RunDecoder d1, d2;
+
+  void StartRow(const Area& a, int32_t j) {
+    d1.Start(r1, static_cast<uint32_t>(a.top + j), a.left);
+    if (mode == RunMode::FadeTwo) d2.Start(r2, static_cast<uint32_t>(a.top + j), a.left);
+  }
+  void Fill(uint16_t* out, int32_t n) {
+    d1.Fill(out, n);
+    if (mode == RunMode::FadeTwo) {
+      uint16_t other[kRunChunk];
+      d2.Fill(other, n);
+      for (int32_t i = 0; i < n; ++i) out[i] = std::max(out[i], other[i]);
+    } else if (mode == RunMode::FadeFloor) {
+      for (int32_t i = 0; i < n; ++i) out[i] = std::max(out[i], floor);
+    }
+  }
+};
+
+// ---------------------------------------------------------------------------
+// Packed forms: unmirrored, rows bottom-up when the area is flipped. Each
+// serves both pixel formats (by BlitPixelFormat) and draws nothing for
+// another format.
+void PackedGrey(const Area& a, uint32_t tint, bool keyed, uint16_t key);
+void PackedFade(const Area& a, uint16_t colour, uint16_t level, bool keyed, uint16_t key);
+void PackedFadeMap(const Area& a, uint16_t colour, const MapArg& map);
+void PackedBlend(const Area& a, uint16_t level, bool keyed, uint16_t key);
+void PackedBlendMap(const Area& a, const MapArg& map);
+void PackedScreen(const Area& a);
+void PackedAdd(const Area& a);
+void PackedAlphaLayer(const Area& a, const MapArg& alpha);
+void PackedScaleChannels(const Area& a, uint16_t fr, uint16_t fg, uint16_t fb);
+void PackedRun(const Area& a, RunLevels& levels, uint16_t colour);
+
+}  // namespace blit

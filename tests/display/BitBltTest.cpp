@@ -1,0 +1,647 @@
+#include "display/BitBlt.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "BlitReference.h"
+
+using namespace blitref;
+
+namespace {
+
+// Runs one operation on a single pixel pair (1 x 1 rectangle).
+uint16_t One(const std::function<void(const uint16_t*, const Rect*, uint16_t*)>& op, uint16_t s,
+             uint16_t d) {
+  const Rect r{0, 0, 1, 1};
+  op(&s, &r, &d);
+  return d;
+}
+
+struct BlitFixture : ::testing::Test {
+  void TearDown() override {
+    BlitUseMmx = 1;
+    SetBlitFlipFlags(0, 0);
+    ResetBlitTable();
+  }
+};
+
+using BlitTableTest = BlitFixture;
+using BlitCopyTest = BlitFixture;
+using BlitBlendTest = BlitFixture;
+using BlitRunTest = BlitFixture;
+
+}  // namespace
+
+TEST_F(BlitTableTest, InitFillsEveryEntryInOrderAndResetClears) {
+  for (const Fmt& f : kFormats) {
+    ASSERT_EQ(InitBlitTable(f.id), 1);
+    EXPECT_EQ(BlitPixelFormat, f.id);
+    EXPECT_EQ(BlitUseMmx, 1);
+    const BlitFunctions expected{
+        &Blit16Copy,     &Blit16Invert,     &Blit16Keyed,      &Blit16KeyColor,
+        &Blit16Half,     &Blit16Grey,       &Blit16GreyKeyed,  &Blit8Copy,
+        &Blit8CopyLocal, &Blit8Keyed,       &Blit16Fade,       &Blit16FadeKeyed,
+        &Blit16FadeMap,  &Blit16Blend,      &Blit16BlendKeyed, &Blit16BlendMap,
+        &Blit16Screen,   &Blit16AlphaLayer, &Blit16RunBlend,   &Blit16RunBlendPtr,
+        &Blit16RunFade,  &Blit16RunFadeTwo, &Blit16RunFadeFloor, &Blit16Add};
+    EXPECT_EQ(std::memcmp(&BlitTable, &expected, sizeof expected), 0);
+    ASSERT_NE(BlitHalfTable, nullptr);
+    EXPECT_EQ(MmxChannelMasks[0], f.id == 1 ? 0xF800F800F800F800u : 0x7C007C007C007C00u);
+    EXPECT_EQ(MmxChannelMasks[1], f.id == 1 ? 0x07E007E007E007E0u : 0x03E003E003E003E0u);
+    EXPECT_EQ(MmxChannelMasks[2], 0x001F001F001F001Fu);
+  }
+  ResetBlitTable();
+  EXPECT_EQ(BlitTable.Blit16Copy, nullptr);
+  EXPECT_EQ(BlitTable.Blit16Add, nullptr);
+  EXPECT_EQ(BlitHalfTable, nullptr);
+
+  // Another format: the entries are set, the pixel tables are not built.
+  EXPECT_EQ(InitBlitTable(3), 0);
+  EXPECT_NE(BlitTable.Blit16Copy, nullptr);
+  EXPECT_EQ(BlitHalfTable, nullptr);
+  EXPECT_EQ(BlitLowBitsTable, nullptr);
+}
+
+TEST_F(BlitTableTest, PixelTablesHoldTheWeightsTintsAndHalves) {
+  ASSERT_EQ(InitBlitTable(1), 1);
+  const uint16_t red[] = {0, 5, 10, 14, 19}, green[] = {0, 9, 19, 28}, blue[] = {0, 2, 4, 5, 7};
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(GreyWeightTables[0][c], red[c]) << c;
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(GreyWeightTables[1][c], green[c]) << c;
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(GreyWeightTables[2][c], blue[c]) << c;
+  EXPECT_EQ(GreyWeightTables[0][31], 148);
+  EXPECT_EQ(GreyWeightTables[1][31], 291);
+  EXPECT_EQ(GreyWeightTables[2][31], 57);
+  for (int c = 0; c < 32; ++c) {
+    for (int ch = 0; ch < 3; ++ch) {
+      EXPECT_EQ(GreyWeightTables[ch][c], Weight(ch == 0 ? 0.299 : ch == 1 ? 0.587 : 0.114, c));
+      for (int t = 0; t < 4; ++t)
+        EXPECT_EQ(TintTables[ch][t][c], t == ch + 1 ? std::min(2 * c, 31) : c);
+    }
+  }
+  for (uint32_t i = 0; i < 65536; ++i) {
+    ASSERT_EQ(BlitHalfTable[i], (i & 0xF7DE) >> 1);
+    ASSERT_EQ(BlitLowBitsTable[i], i & 0x0821);
+  }
+  ASSERT_EQ(InitBlitTable(2), 1);
+  for (uint32_t i = 0; i < 65536; ++i) {
+    ASSERT_EQ(BlitHalfTable[i], ((i & 0x7FFF) & 0x7BDE) >> 1);
+    ASSERT_EQ(BlitLowBitsTable[i], (i & 0x7FFF) & 0x0421);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Copies.
+
+TEST_F(BlitCopyTest, CopiesMatchTheModelInEveryPlacement) {
+  const Source<uint16_t> src = RandomSource(11, 0x1234);
+  struct Case {
+    const char* name;
+    Call<uint16_t> call;
+    Ref<uint16_t> ref;
+  };
+  const Case cases[] = {
+      {"copy", [](auto... a) { Blit16Copy(a...); }, [](uint16_t s, uint16_t, int, int, bool) { return s; }},
+      {"invert", [](auto... a) { Blit16Invert(a...); },
+       [](uint16_t s, uint16_t, int, int, bool) { return static_cast<uint16_t>(~s); }},
+      {"keyed", [](auto... a) { Blit16Keyed(a...); },
+       [](uint16_t s, uint16_t d, int, int, bool) { return s == 0 ? d : s; }},
+      {"key colour 0x1234",
+       [](const uint16_t* s, const Rect* r, uint32_t sp, uint16_t* d, uint32_t x, uint32_t y,
+          uint32_t dp, int32_t m, int32_t f) { Blit16KeyColor(s, r, sp, 0x1234, d, x, y, dp, m, f); },
+       [](uint16_t s, uint16_t d, int, int, bool) { return s == 0x1234 ? d : s; }},
+  };
+  for (const Fmt& f : kFormats)
+    for (const Case& c : cases) Sweep<uint16_t>(f, true, src, c.call, c.ref, c.name);
+}
+
+TEST_F(BlitCopyTest, EightBitCopiesGoThroughThePaletteAndSkipOnlyIndexZero) {
+  Source<uint8_t> src;
+  std::mt19937 rng(5);
+  for (auto& p : src.px) p = static_cast<uint8_t>(rng() % 9);  // many zeros and fives
+  uint16_t palette[256];
+  for (int i = 0; i < 256; ++i) palette[i] = static_cast<uint16_t>(0x1000 + i * 3);
+  palette[0] = 0xBEEF;  // written by the plain copies, never by the keyed one
+  palette[5] = 0;       // a zero entry is written like any other
+  struct Case {
+    const char* name;
+    void (*fn)(const void*, const Rect*, uint32_t, const uint16_t*, void*, uint32_t, uint32_t,
+               uint32_t, int32_t, int32_t);
+    bool keyed;
+  };
+  const Case cases[] = {{"8-bit copy", &Blit8Copy, false},
+                        {"8-bit local copy", &Blit8CopyLocal, false},
+                        {"8-bit keyed", &Blit8Keyed, true}};
+  for (const Case& c : cases) {
+    Sweep<uint8_t>(
+        k565, true, src,
+        [&](const uint8_t* s, const Rect* r, uint32_t sp, uint16_t* d, uint32_t x, uint32_t y,
+            uint32_t dp, int32_t m, int32_t f) { c.fn(s, r, sp, palette, d, x, y, dp, m, f); },
+        [&](uint8_t s, uint16_t d, int, int, bool) { return c.keyed && s == 0 ? d : palette[s]; },
+        c.name);
+  }
+  // A null palette draws nothing.
+  uint16_t d = 7;
+  const uint8_t s = 1;
+  const Rect r{0, 0, 1, 1};
+  Blit8Copy(&s, &r, 1, nullptr, &d, 0, 0, 2, 0, 0);
+  EXPECT_EQ(d, 7);
+}
+
+TEST_F(BlitCopyTest, WorkedCopyCases) {
+  ASSERT_EQ(InitBlitTable(2), 1);
+  // Invert sets bit 15 in RGB555 too.
+  EXPECT_EQ(One([](auto s, auto r, auto d) { Blit16Invert(s, r, 2, d, 0, 0, 2, 0, 0); }, 0, 5), 0xFFFF);
+  // Key 0xFFFF copies zeros as well.
+  EXPECT_EQ(One([](auto s, auto r, auto d) { Blit16KeyColor(s, r, 2, 0xFFFF, d, 0, 0, 2, 0, 0); }, 0, 5), 0);
+  EXPECT_EQ(One([](auto s, auto r, auto d) { Blit16KeyColor(s, r, 2, 0xFFFF, d, 0, 0, 2, 0, 0); }, 0xFFFF, 5), 5);
+  // Mirror and flip together put the top-left source pixel bottom-right.
+  const uint16_t src[4] = {1, 2, 3, 4};
+  uint16_t dst[4] = {};
+  const Rect r{0, 0, 2, 2};
+  Blit16Copy(src, &r, 4, dst, 0, 0, 4, 1, 1);
+  EXPECT_EQ(dst[3], 1);
+  EXPECT_EQ(dst[0], 4);
+  // A rectangle copied onto itself stays as it is.
+  uint16_t same[4] = {9, 8, 7, 6};
+  Blit16Copy(same, &r, 4, same, 0, 0, 4, 0, 0);
+  EXPECT_EQ(same[0], 9);
+  EXPECT_EQ(same[3], 6);
+}
+
+// ---------------------------------------------------------------------------
+// Blends and table-driven effects: every operation against the model, in both
+// formats, through the packed forms (unmirrored) and the per-pixel forms.
+
+namespace {
+struct BlendCase {
+  const char* name;
+  Call<uint16_t> call;
+  std::function<Ref<uint16_t>(const Fmt&, bool packed)> ref;
+};
+}  // namespace
+
+TEST_F(BlitBlendTest, EveryBlendMatchesTheModel) {
+  const uint16_t key = 0x5A5A, colour = 0x9C3E;
+  const Source<uint16_t> src = RandomSource(21, key);
+  const Map levels = RandomMap(22, 41);   // includes levels above 32
+  const Map alpha = RandomMap(23, 65536);
+  const void* lm = levels.Base();
+  const void* am = alpha.Base();
+  std::vector<BlendCase> cases = {
+      {"half", [](auto... a) { Blit16Half(a...); },
+       [](const Fmt& f, bool) -> Ref<uint16_t> {
+         return [&f](uint16_t s, uint16_t d, int, int, bool) { return s == 0 ? d : Half(f, s, d); };
+       }},
+      {"screen", [](auto... a) { Blit16Screen(a...); },
+       [](const Fmt& f, bool) -> Ref<uint16_t> {
+         return [&f](uint16_t s, uint16_t d, int, int, bool) { return Screen(f, s, d); };
+       }},
+      {"add", [](auto... a) { Blit16Add(a...); },
+       [](const Fmt& f, bool) -> Ref<uint16_t> {
+         return [&f](uint16_t s, uint16_t d, int, int, bool) { return Add(f, s, d); };
+       }},
+      {"fade map",
+       [lm](const uint16_t* s, const Rect* r, uint32_t sp, uint16_t* d, uint32_t x, uint32_t y,
+            uint32_t dp, int32_t m, int32_t f) {
+         Blit16FadeMap(s, r, sp, colour, d, x, y, dp, lm, Map::kPitch, m, f);
+       },
+       [&levels](const Fmt& f, bool) -> Ref<uint16_t> {
+         return [&](uint16_t s, uint16_t, int i, int j, bool) {
+           return Mix(f, s, colour, levels.At(i, j));
+         };
+       }},
+      {"blend map",
+       [lm](const uint16_t* s, const Rect* r, uint32_t sp, uint16_t* d, uint32_t x, uint32_t y,
+            uint32_t dp, int32_t m, int32_t f) {
+         Blit16BlendMap(s, r, sp, d, x, y, dp, lm, Map::kPitch, m, f);
+       },
+       [&levels](const Fmt& f, bool) -> Ref<uint16_t> {
+         return [&](uint16_t s, uint16_t d, int i, int j, bool) { return Mix(f, s, d, levels.At(i, j)); };
+       }},
+      {"alpha layer",
+       [am](const uint16_t* s, const Rect* r, uint32_t sp, uint16_t* d, uint32_t x, uint32_t y,
+            uint32_t dp, int32_t m, int32_t f) {
+         Blit16AlphaLayer(s, r, sp, d, x, y, dp, am, Map::kPitch, m, f);
+       },
+       [&alpha](const Fmt& f, bool) -> Ref<uint16_t> {
+         return [&](uint16_t s, uint16_t d, int i, int j, bool) { return Layer(f, s, d, alpha.At(i, j)); };
+       }},
+  };
+  for (uint32_t tint : {0u, 1u, 2u, 3u, 9u}) {
+    cases.push_back(
+        {"grey",
+         [tint](const uint16_t* s, const Rect* r, uint32_t sp, uint16_t* d, uint32_t x, uint32_t y,
+                uint32_t dp, int32_t m, int32_t f) { Blit16Grey(s, r, sp, d, x, y, dp, tint, m, f); },
+         [tint](const Fmt& f, bool packed) -> Ref<uint16_t> {
+           return [&f, tint, packed](uint16_t s, uint16_t, int, int, bool mirrored) {
+             return packed && !mirrored ? GreyPacked(f, s, tint) : GreyPerPixel(f, s, tint);
+           };
+         }});
+    cases.push_back(
+        {"grey keyed",
+         [tint](const uint16_t* s, const Rect* r, uint32_t sp, uint16_t* d, uint32_t x, uint32_t y,
+                uint32_t dp, int32_t m, int32_t f) {
+           Blit16GreyKeyed(s, r, sp, key, d, x, y, dp, tint, m, f);
+         },
+         [tint](const Fmt& f, bool packed) -> Ref<uint16_t> {
+           return [&f, tint, packed](uint16_t s, uint16_t d, int, int, bool mirrored) {
+             if (s == key) return d;
+             return packed && !mirrored ? GreyPacked(f, s, tint) : GreyPerPixel(f, s, tint);
+           };
+         }});
+  }
+  for (uint16_t level : {0, 1, 13, 31, 32, 40}) {
+    cases.push_back(
+        {"fade",
+         [level](const uint16_t* s, const Rect* r, uint32_t sp, uint16_t* d, uint32_t x, uint32_t y,
+                 uint32_t dp, int32_t m, int32_t f) {
+           Blit16Fade(s, r, sp, colour, d, x, y, dp, level, m, f);
+         },
+         [level](const Fmt& f, bool) -> Ref<uint16_t> {
+           return [&f, level](uint16_t s, uint16_t, int, int, bool) { return Mix(f, s, colour, level); };
+         }});
+    cases.push_back(
+        {"fade keyed",
+         [level](const uint16_t* s, const Rect* r, uint32_t sp, uint16_t* d, uint32_t x, uint32_t y,
+                 uint32_t dp, int32_t m, int32_t f) {
+           Blit16FadeKeyed(s, r, sp, colour, key, d, x, y, dp, level, m, f);
+         },
+         [level](const Fmt& f, bool) -> Ref<uint16_t> {
+           return [&f, level](uint16_t s, uint16_t d, int, int, bool) {
+             return s == key ? d : Mix(f, s, colour, level);
+           };
+         }});
+    cases.push_back(
+        {"blend",
+         [level](const uint16_t* s, const Rect* r, uint32_t sp, uint16_t* d, uint32_t x, uint32_t y,
+                 uint32_t dp, int32_t m, int32_t f) { Blit16Blend(s, r, sp, d, x, y, dp, level, m, f); },
+         [level](const Fmt& f, bool) -> Ref<uint16_t> {
+           return [&f, level](uint16_t s, uint16_t d, int, int, bool) { return Mix(f, s, d, level); };
+         }});
+    cases.push_back(
+        {"blend keyed",
+         [level](const uint16_t* s, const Rect* r, uint32_t sp, uint16_t* d, uint32_t x, uint32_t y,
+                 uint32_t dp, int32_t m, int32_t f) {
+           Blit16BlendKeyed(s, r, sp, key, d, x, y, dp, level, m, f);
+         },
+         [level](const Fmt& f, bool) -> Ref<uint16_t> {
+           return [&f, level](uint16_t s, uint16_t d, int, int, bool) {
+             return s == key ? d : Mix(f, s, d, level);
+           };
+         }});
+  }
+  for (const Fmt& f : kFormats)
+    for (bool packed : {true, false})
+      for (const BlendCase& c : cases) Sweep<uint16_t>(f, packed, src, c.call, c.ref(f, packed), c.name);
+}
+
+TEST_F(BlitBlendTest, WorkedValuesInRgb565) {
+  ASSERT_EQ(InitBlitTable(1), 1);
+  auto half = [](auto s, auto r, auto d) { Blit16Half(s, r, 2, d, 0, 0, 2, 0, 0); };
+  EXPECT_EQ(One(half, 0xFFFF, 0x0000), 0x7BEF);
+  EXPECT_EQ(One(half, 0x0821, 0x0821), 0x0821);
+  auto blend = [](uint16_t level) {
+    return [level](auto s, auto r, auto d) { Blit16Blend(s, r, 2, d, 0, 0, 2, level, 0, 0); };
+  };
+  EXPECT_EQ(One(blend(16), 0xFFFF, 0x0000), 0x7BEF);
+  EXPECT_EQ(One(blend(16), 0xF800, 0x001F), 0x780F);
+  EXPECT_EQ(One(blend(0), 0x1234, 0x4321), 0x4321);
+  EXPECT_EQ(One(blend(32), 0x1234, 0x4321), 0x1234);
+  auto fade = [](uint16_t colour, uint16_t level) {
+    return [=](auto s, auto r, auto d) { Blit16Fade(s, r, 2, colour, d, 0, 0, 2, level, 0, 0); };
+  };
+  EXPECT_EQ(One(fade(0, 8), 0xFFFF, 0), 0x39E7);
+  EXPECT_EQ(One(fade(0xABCD, 0), 0xFFFF, 0), 0xABCD);
+  auto screen = [](auto s, auto r, auto d) { Blit16Screen(s, r, 2, d, 0, 0, 2, 0, 0); };
+  EXPECT_EQ(One(screen, 0x8410, 0x8410), 0xC618);
+  EXPECT_EQ(One(screen, 0x0000, 0x1234), 0x1234);
+  EXPECT_EQ(One(screen, 0xFFFF, 0x1234), 0xFFFF);
+  auto add = [](auto s, auto r, auto d) { Blit16Add(s, r, 2, d, 0, 0, 2, 0, 0); };
+  EXPECT_EQ(One(add, 0xF800, 0xF800), 0xF800);
+  EXPECT_EQ(One(add, 0x8410, 0x8410), 0xFFFF);
+  auto layer = [](uint16_t a) {
+    return [a](auto s, auto r, auto d) { Blit16AlphaLayer(s, r, 2, d, 0, 0, 2, &a, 2, 0, 0); };
+  };
+  EXPECT_EQ(One(layer(0x7FFF), 0x8410, 0xFFFF), 0x8430);
+  EXPECT_EQ(One(layer(0x7FFF), 0x0000, 0xFFFF), 0x0020);
+  EXPECT_EQ(One(layer(0), 0x8410, 0x0841), 0x8C51);  // alpha 0 adds
+  auto grey = [](uint32_t tint, int32_t mirror) {
+    return [=](auto s, auto r, auto d) { Blit16Grey(s, r, 2, d, 0, 0, 2, tint, mirror, 0); };
+  };
+  EXPECT_EQ(One(grey(0, 0), 0xFFFF, 0), 0xFFDF);
+  EXPECT_EQ(One(grey(0, 1), 0xFFFF, 0), 0xFFDF);
+  EXPECT_EQ(One(grey(1, 0), 0xFFFF, 0) >> 11, 31);
+  // Blue 26 alone: level 3 in the packed form, level 2 in the per-pixel form.
+  EXPECT_EQ(One(grey(0, 0), 26, 0), (3 << 11) | (3 << 6) | 3);
+  EXPECT_EQ(One(grey(0, 1), 26, 0), (2 << 11) | (2 << 6) | 2);
+}
+
+TEST_F(BlitBlendTest, Rgb555IgnoresBit15) {
+  ASSERT_EQ(InitBlitTable(2), 1);
+  auto half = [](auto s, auto r, auto d) { Blit16Half(s, r, 2, d, 0, 0, 2, 0, 0); };
+  for (uint16_t s : {0x1234, 0x7FFF, 0x0421}) {
+    EXPECT_EQ(One(half, s | 0x8000, 0x2345), One(half, s, 0x2345));
+    EXPECT_EQ(One(half, s, 0x2345 | 0x8000), One(half, s, 0x2345));
+  }
+}
+
+TEST_F(BlitBlendTest, InPlaceKeyedFadeLeavesTransparentPixels) {
+  ASSERT_EQ(InitBlitTable(1), 1);
+  uint16_t canvas[4 * 3] = {0, 0xFFFF, 0, 0x8410, 0xFFFF, 0, 0xF800, 0, 0, 0, 0, 0x001F};
+  uint16_t expected[12];
+  for (int i = 0; i < 12; ++i) expected[i] = canvas[i] == 0 ? 0 : Mix(k565, canvas[i], 0, 8);
+  const Rect r{0, 0, 3, 4};
+  Blit16FadeKeyed(canvas, &r, 8, 0, 0, canvas, 0, 0, 8, 8, 0, 0);
+  EXPECT_EQ(0, std::memcmp(canvas, expected, sizeof canvas));
+}
+
+TEST_F(BlitBlendTest, OutsideTheTableScaleAndSimpleLayer) {
+  for (const Fmt& f : kFormats) {
+    ASSERT_EQ(InitBlitTable(f.id), 1);
+    const Source<uint16_t> src = RandomSource(31);
+    const Map alpha = RandomMap(32, 65536);
+    for (int flip = 0; flip < 2; ++flip) {
+      SetBlitFlipFlags(0, flip);
+      for (auto [fr, fg, fb] : {std::array<uint16_t, 3>{32, 32, 32}, {64, 64, 64}, {7, 40, 3000}}) {
+        std::vector<uint16_t> dst(kDstPitchPx * kDstH, 0xCCCC);
+        const Rect r{kTop, kLeft, kTop + 4, kLeft + 9};
+        Blit16ScaleChannels(src.px.data(), &r, kSrcPitchPx * 2, dst.data(), kX, kY, kDstPitchPx * 2, fr, fg, fb);
+        for (int j = 0; j < 4; ++j)
+          for (int i = 0; i < 9; ++i)
+            ASSERT_EQ(dst[(kY + (flip ? 3 - j : j)) * kDstPitchPx + kX + i], Scale(f, src.At(i, j), fr, fg, fb));
+        EXPECT_EQ(dst[0], 0xCCCC);
+      }
+    }
+    SetBlitFlipFlags(0, 0);
+    std::vector<uint16_t> dst(kDstPitchPx * kDstH, 0x4321);
+    const Rect r{kTop, kLeft, kTop + 3, kLeft + 7};
+    Blit16AlphaLayerSimple(src.px.data(), &r, kSrcPitchPx * 2, dst.data(), kX, kY, kDstPitchPx * 2,
+                           alpha.Base(), Map::kPitch);
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 7; ++i)
+        ASSERT_EQ(dst[(kY + j) * kDstPitchPx + kX + i], Layer(f, src.At(i, j), 0x4321, alpha.At(i, j)));
+  }
+  // Scale 32 keeps RGB565 pixels; 64 doubles up to the maximum.
+  ASSERT_EQ(InitBlitTable(1), 1);
+  auto scale = [](uint16_t k) {
+    return [k](auto s, auto r, auto d) { Blit16ScaleChannels(s, r, 2, d, 0, 0, 2, k, k, k); };
+  };
+  EXPECT_EQ(One(scale(32), 0x8410, 0), 0x8410);
+  EXPECT_EQ(One(scale(64), 0x2104, 0), 0x4208);
+  EXPECT_EQ(One(scale(64), 0x8410, 0), 0xFFFF);
+}
+
+// Packed and per-pixel forms agree on random pixels at every level, on rows
+// long enough to use the wide steps and their tails.
+TEST_F(BlitBlendTest, PackedAndPerPixelFormsAgree) {
+  std::mt19937 rng(99);
+  constexpr int W = 67, H = 3;
+  std::vector<uint16_t> src(W * H), map(W * H), base(W * H);
+  for (auto& p : src) p = static_cast<uint16_t>(rng());
+  for (auto& p : base) p = static_cast<uint16_t>(rng());
+  const Rect r{0, 0, H, W};
+  auto both = [&](const std::function<void(uint16_t*)>& draw) {
+    std::vector<uint16_t> a = base, b = base;
+    BlitUseMmx = 1;
+    draw(a.data());
+    BlitUseMmx = 0;
+    draw(b.data());
+    BlitUseMmx = 1;
+    return a == b;
+  };
+  for (const Fmt& f : kFormats) {
+    ASSERT_EQ(InitBlitTable(f.id), 1);
+    for (uint16_t level = 0; level <= 33; ++level) {
+      for (auto& p : map) p = static_cast<uint16_t>(rng() % 33);
+      const uint16_t colour = static_cast<uint16_t>(rng());
+      const uint16_t key = src[level];
+      for (int flip = 0; flip < 2; ++flip) {
+        EXPECT_TRUE(both([&](uint16_t* d) { Blit16Fade(src.data(), &r, W * 2, colour, d, 0, 0, W * 2, level, 0, flip); }));
+        EXPECT_TRUE(both([&](uint16_t* d) { Blit16FadeKeyed(src.data(), &r, W * 2, colour, key, d, 0, 0, W * 2, level, 0, flip); }));
+        EXPECT_TRUE(both([&](uint16_t* d) { Blit16Blend(src.data(), &r, W * 2, d, 0, 0, W * 2, level, 0, flip); }));
+        EXPECT_TRUE(both([&](uint16_t* d) { Blit16BlendKeyed(src.data(), &r, W * 2, key, d, 0, 0, W * 2, level, 0, flip); }));
+        EXPECT_TRUE(both([&](uint16_t* d) { Blit16FadeMap(src.data(), &r, W * 2, colour, d, 0, 0, W * 2, map.data(), W * 2, 0, flip); }));
+        EXPECT_TRUE(both([&](uint16_t* d) { Blit16BlendMap(src.data(), &r, W * 2, d, 0, 0, W * 2, map.data(), W * 2, 0, flip); }));
+      }
+    }
+    for (auto& p : map) p = static_cast<uint16_t>(rng());
+    EXPECT_TRUE(both([&](uint16_t* d) { Blit16Screen(src.data(), &r, W * 2, d, 0, 0, W * 2, 0, 0); }));
+    EXPECT_TRUE(both([&](uint16_t* d) { Blit16Add(src.data(), &r, W * 2, d, 0, 0, W * 2, 0, 0); }));
+    EXPECT_TRUE(both([&](uint16_t* d) { Blit16AlphaLayer(src.data(), &r, W * 2, d, 0, 0, W * 2, map.data(), W * 2, 0, 0); }));
+  }
+}
+
+// The two grey formulas differ for about 4 percent of the colours.
+TEST_F(BlitBlendTest, GreyFormsDifferOnAFewColours) {
+  ASSERT_EQ(InitBlitTable(2), 1);
+  std::vector<uint16_t> all(32768), a(32768), b(32768);
+  for (int i = 0; i < 32768; ++i) all[i] = static_cast<uint16_t>(i);
+  const Rect r{0, 0, 1, 32768};
+  Blit16Grey(all.data(), &r, 65536, a.data(), 0, 0, 65536, 0, 0, 0);
+  Blit16Grey(all.data(), &r, 65536, b.data(), 0, 0, 65536, 0, 1, 0);
+  int differ = 0;
+  for (int i = 0; i < 32768; ++i) differ += a[i] != b[32767 - i];
+  EXPECT_GT(differ, 32768 * 3 / 100);
+  EXPECT_LT(differ, 32768 * 5 / 100);
+}
+
+// ---------------------------------------------------------------------------
+// Run-coded levels.
+
+namespace {
+// Codes of each of the eight source rows, random and sometimes short of the
+// row (the rest of such a row is at level 0).
+struct Runs {
+  std::vector<std::vector<uint16_t>> codes;
+  RunLevelStream stream;
+  explicit Runs(uint32_t seed) {
+    std::mt19937 rng(seed);
+    codes.resize(kSrcH);
+    std::vector<RunLevelRow> rows;
+    for (auto& row : codes) {
+      const int n = static_cast<int>(rng() % 9);
+      for (int k = 0; k < n; ++k)
+        row.push_back(static_cast<uint16_t>((rng() % 6) << 8 | rng() % 40));
+    }
+    for (auto& row : codes) rows.push_back({row.data(), static_cast<uint32_t>(row.size())});
+    stream = RunLevelStream::FromRows(std::move(rows));
+  }
+  int Level(int i, int j, uint8_t fl, uint8_t flv, uint16_t skip) const {
+    return RunLevelAt(fl, flv, codes[kTop + j], (uint32_t{skip} + kLeft + i) & 0xFFFF);
+  }
+};
+}  // namespace
+
+TEST_F(BlitRunTest, RunBlittersMatchTheModelMirroredToo) {
+  const Source<uint16_t> src = RandomSource(41);
+  const Runs a(42), b(43);
+  const uint16_t colour = 0x7BCD;
+  struct Params {
+    uint8_t fl, flv;
+    uint16_t skip;
+  };
+  for (Params p : {Params{0, 0, 0}, Params{3, 32, 0}, Params{2, 50, 3}, Params{255, 20, 1}, Params{0, 9, 5}}) {
+    const Params q{static_cast<uint8_t>(p.fl / 2), static_cast<uint8_t>(p.flv / 3), static_cast<uint16_t>(p.skip + 1)};
+    for (const Fmt& f : kFormats) {
+      for (bool packed : {true, false}) {
+        Sweep<uint16_t>(
+            f, packed, src,
+            [&](const uint16_t* s, const Rect* r, uint32_t sp, uint16_t* d, uint32_t x, uint32_t y,
+                uint32_t dp, int32_t m, int32_t fl) {
+              Blit16RunBlend(s, r, sp, d, x, y, dp, &a.stream, p.fl, p.flv, p.skip, m, fl);
+            },
+            [&](uint16_t s, uint16_t d, int i, int j, bool) { return Mix(f, s, d, a.Level(i, j, p.fl, p.flv, p.skip)); },
+            "run blend");
+        Sweep<uint16_t>(
+            f, packed, src,
+            [&](const uint16_t* s, const Rect* r, uint32_t sp, uint16_t* d, uint32_t x, uint32_t y,
+                uint32_t dp, int32_t m, int32_t fl) {
+              Blit16RunBlendPtr(s, r, sp, d, x, y, dp, &a.stream, p.fl, p.flv, p.skip, m, fl);
+            },
+            [&](uint16_t s, uint16_t d, int i, int j, bool) { return Mix(f, s, d, a.Level(i, j, p.fl, p.flv, p.skip)); },
+            "run blend ptr");
+        Sweep<uint16_t>(
+            f, packed, src,
+            [&](const uint16_t* s, const Rect* r, uint32_t sp, uint16_t* d, uint32_t x, uint32_t y,
+                uint32_t dp, int32_t m, int32_t fl) {
+              Blit16RunFade(s, r, sp, colour, d, x, y, dp, &a.stream, p.fl, p.flv, p.skip, m, fl);
+            },
+            [&](uint16_t s, uint16_t, int i, int j, bool) { return Mix(f, s, colour, a.Level(i, j, p.fl, p.flv, p.skip)); },
+            "run fade");
+        for (uint16_t floor : {0, 11, 32, 77}) {
+          Sweep<uint16_t>(
+              f, packed, src,
+              [&](const uint16_t* s, const Rect* r, uint32_t sp, uint16_t* d, uint32_t x, uint32_t y,
+                  uint32_t dp, int32_t m, int32_t fl) {
+                Blit16RunFadeFloor(s, r, sp, colour, d, x, y, dp, floor, &a.stream, p.fl, p.flv, p.skip, m, fl);
+              },
+              [&](uint16_t s, uint16_t, int i, int j, bool) {
+                return Mix(f, s, colour, std::max(a.Level(i, j, p.fl, p.flv, p.skip), Lvl(floor)));
+              },
+              "run fade floor");
+        }
+        Sweep<uint16_t>(
+            f, packed, src,
+            [&](const uint16_t* s, const Rect* r, uint32_t sp, uint16_t* d, uint32_t x, uint32_t y,
+                uint32_t dp, int32_t m, int32_t fl) {
+              Blit16RunFadeTwo(s, r, sp, colour, d, x, y, dp, &a.stream, p.fl, p.flv, p.skip,
+                               &b.stream, q.fl, q.flv, q.skip, m, fl);
+            },
+            [&](uint16_t s, uint16_t, int i, int j, bool) {
+              return Mix(f, s, colour, std::max(a.Level(i, j, p.fl, p.flv, p.skip), b.Level(i, j, q.fl, q.flv, q.skip)));
+            },
+            "run fade two");
+      }
+    }
+  }
+}
+
+TEST_F(BlitRunTest, WorkedRunCases) {
+  ASSERT_EQ(InitBlitTable(1), 1);
+  std::mt19937 rng(3);
+  std::vector<uint16_t> src(300), dst(300), base(300);
+  for (auto& p : src) p = static_cast<uint16_t>(rng());
+  for (auto& p : base) p = static_cast<uint16_t>(rng());
+  const Rect r{0, 0, 1, 255};
+
+  // First run (255, 32) over a row of at most 255 pixels copies the source and
+  // reads no stored code (the row has none).
+  const RunLevelStream none = RunLevelStream::FromRows({RunLevelRow{nullptr, 0}});
+  dst = base;
+  Blit16RunBlend(src.data(), &r, 600, dst.data(), 0, 0, 600, &none, 255, 32, 0, 0, 0);
+  EXPECT_TRUE(std::equal(src.begin(), src.begin() + 255, dst.begin()));
+
+  // Zero-length codes change nothing; a skip over the first three runs starts
+  // at the fourth run's level.
+  const uint16_t codes[] = {2 << 8 | 5, 0 << 8 | 30, 3 << 8 | 7, 1 << 8 | 9, 200 << 8 | 32};
+  const RunLevelStream row = RunLevelStream::FromRows({RunLevelRow{codes, 5}});
+  const Rect four{0, 0, 1, 4};
+  dst = base;
+  Blit16RunBlend(src.data(), &four, 600, dst.data(), 0, 0, 600, &row, 0, 0, 2 + 0 + 3, 0, 0);
+  EXPECT_EQ(dst[0], Mix(k565, src[0], base[0], 9));
+  for (int i = 1; i < 4; ++i) EXPECT_EQ(dst[i], src[i]) << i;
+  dst = base;
+  Blit16RunBlend(src.data(), &four, 600, dst.data(), 0, 0, 600, &row, 0, 0, 0, 0, 0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(dst[i], Mix(k565, src[i], base[i], i < 2 ? 5 : 7)) << i;
+
+  // Floor 32 copies the source; two streams take the larger level.
+  const uint16_t at8[] = {255 << 8 | 8}, at20[] = {255 << 8 | 20};
+  const RunLevelStream s8 = RunLevelStream::FromRows({RunLevelRow{at8, 1}});
+  const RunLevelStream s20 = RunLevelStream::FromRows({RunLevelRow{at20, 1}});
+  dst = base;
+  Blit16RunFadeFloor(src.data(), &r, 600, 0, dst.data(), 0, 0, 600, 32, &s8, 0, 0, 0, 0, 0);
+  EXPECT_TRUE(std::equal(src.begin(), src.begin() + 255, dst.begin()));
+  dst = base;
+  Blit16RunFadeTwo(src.data(), &r, 600, 0x1234, dst.data(), 0, 0, 600, &s8, 0, 0, 0, &s20, 0, 0, 0, 0, 0);
+  for (int i = 0; i < 255; ++i) ASSERT_EQ(dst[i], Mix(k565, src[i], 0x1234, 20)) << i;
+
+  // A mirrored frame is drawn, as the mirror image of the unmirrored one.
+  std::vector<uint16_t> plain = base, mirrored = base;
+  const Rect nine{0, 0, 1, 9};
+  Blit16RunBlend(src.data(), &nine, 600, plain.data(), 0, 0, 600, &row, 1, 20, 0, 0, 0);
+  std::vector<uint16_t> mirrorBase(base.begin(), base.begin() + 9);
+  std::reverse(mirrorBase.begin(), mirrorBase.end());
+  std::copy(mirrorBase.begin(), mirrorBase.end(), mirrored.begin());
+  Blit16RunBlend(src.data(), &nine, 600, mirrored.data(), 0, 0, 600, &row, 1, 20, 0, 1, 0);
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(mirrored[8 - i], plain[i]) << i;
+
+  // No stream: nothing drawn.
+  dst = base;
+  Blit16RunBlend(src.data(), &r, 600, dst.data(), 0, 0, 600, nullptr, 255, 32, 0, 0, 0);
+  EXPECT_EQ(dst, base);
+}
+
+namespace {
+std::vector<uint8_t> OffsetTable(const std::vector<uint32_t>& offsets, const std::vector<uint16_t>& codes) {
+  std::vector<uint8_t> out;
+  for (uint32_t o : offsets)
+    for (int k = 0; k < 4; ++k) out.push_back(static_cast<uint8_t>(o >> (8 * k)));
+  for (uint16_t c : codes) {
+    out.push_back(static_cast<uint8_t>(c));
+    out.push_back(static_cast<uint8_t>(c >> 8));
+  }
+  return out;
+}
+}  // namespace
+
+TEST_F(BlitRunTest, OffsetTablesAreValidatedAndRowsBounded) {
+  // Two rows: row 0 holds one 2-pixel run at level 32, row 1 (stored first)
+  // one 255-pixel run at level 32. Row 0 must not run on into row 1's codes.
+  const auto good = OffsetTable({8 + 2, 8}, {255 << 8 | 32, 2 << 8 | 32});
+  RunLevelStream s;
+  const char* why = nullptr;
+  ASSERT_TRUE(RunLevelStream::ParseOffsetTable(good, 2, &s, &why));
+  ASSERT_EQ(s.RowCount(), 2u);
+  EXPECT_EQ(s.Row(0).count, 1u);
+  EXPECT_EQ(s.Row(1).count, 1u);
+  EXPECT_EQ(s.Row(5).count, 0u);
+
+  ASSERT_EQ(InitBlitTable(1), 1);
+  const uint16_t src[6] = {1, 2, 3, 4, 5, 6};
+  uint16_t dst[6] = {};
+  const Rect r{0, 0, 1, 6};
+  Blit16RunBlend(src, &r, 12, dst, 0, 0, 12, &s, 0, 0, 0, 0, 0);
+  EXPECT_EQ(dst[0], 1);
+  EXPECT_EQ(dst[1], 2);
+  for (int i = 2; i < 6; ++i) EXPECT_EQ(dst[i], 0) << "past the row's runs is level 0";
+
+  struct Bad {
+    std::vector<uint8_t> data;
+    uint32_t rows;
+  };
+  const Bad bad[] = {
+      {OffsetTable({8}, {}), 3},                       // table longer than the data
+      {OffsetTable({2, 8}, {1 << 8 | 1}), 2},          // offset inside the table
+      {OffsetTable({8, 100}, {1 << 8 | 1}), 2},        // offset past the codes
+      {OffsetTable({8, 9}, {1 << 8 | 1, 1 << 8}), 2},  // odd offset
+  };
+  for (const Bad& b : bad) {
+    why = nullptr;
+    EXPECT_FALSE(RunLevelStream::ParseOffsetTable(b.data, b.rows, &s, &why));
+    EXPECT_NE(why, nullptr);
+  }
+  // An empty row at the very end is fine.
+  EXPECT_TRUE(RunLevelStream::ParseOffsetTable(OffsetTable({4}, {}), 1, &s));
+  EXPECT_EQ(s.Row(0).count, 0u);
+}
