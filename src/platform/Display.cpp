@@ -74,6 +74,31 @@ bool DisplaySurface::Restore() {
   return true;
 }
 
+bool DisplaySurface::SetPixelRGB(int x, int y, uint32_t rgb) {
+  if (lost_ || x < 0 || y < 0 || x >= width_ || y >= height_) return false;
+  uint32_t r = (rgb >> 16) & 0xFF, gr = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+  uint16_t p = g.format == PixelFormat::Rgb555
+                   ? static_cast<uint16_t>(((r << 7) & 0x7C00) | ((gr << 2) & 0x03E0) | (b >> 3))
+                   : static_cast<uint16_t>(((r << 8) & 0xF800) | ((gr << 3) & 0x07E0) | (b >> 3));
+  pixels_[static_cast<size_t>(y) * width_ + x] = p;
+  return true;
+}
+
+bool DisplaySurface::GetPixelRGB(int x, int y, uint32_t* rgb) const {
+  if (lost_ || x < 0 || y < 0 || x >= width_ || y >= height_) return false;
+  uint32_t p = pixels_[static_cast<size_t>(y) * width_ + x];
+  uint32_t r, gr, b = (p & 0x1F) << 3;
+  if (g.format == PixelFormat::Rgb555) {
+    r = (p >> 7) & 0xF8;
+    gr = (p >> 2) & 0xF8;
+  } else {
+    r = (p >> 8) & 0xF8;
+    gr = (p >> 3) & 0xFC;
+  }
+  *rgb = (r << 16) | (gr << 8) | b;
+  return true;
+}
+
 bool OpenDisplay(int width, int height, std::string* error) {
   if (g.open) return true;
   g.width = width;

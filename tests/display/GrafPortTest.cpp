@@ -33,14 +33,14 @@ TEST(Region, SubtractKeepsOneRectangle) {
     Rect region, cut, want;
   };
   const Case cases[] = {
-      {{0, 0, 10, 10}, {0, 5, 10, 10}, {0, 0, 10, 4}},     // right part: new right one before the cut
-      {{0, 0, 10, 10}, {0, 0, 10, 5}, {0, 6, 10, 10}},     // left part: one beyond the cut's right
-      {{0, 0, 10, 10}, {0, 0, 4, 10}, {5, 0, 10, 10}},     // top part
-      {{0, 0, 10, 10}, {6, -1, 12, 11}, {0, 0, 5, 10}},    // bottom part
+      {{0, 0, 10, 10}, {0, 5, 10, 10}, {0, 0, 10, 5}},     // right part: exactly the columns left of the cut
+      {{0, 0, 10, 10}, {0, 0, 10, 5}, {0, 5, 10, 10}},     // left part
+      {{0, 0, 10, 10}, {0, 0, 4, 10}, {4, 0, 10, 10}},     // top part
+      {{0, 0, 10, 10}, {6, -1, 12, 11}, {0, 0, 6, 10}},    // bottom part
       {{0, 0, 10, 10}, {-1, -1, 11, 11}, {0, 0, 0, 0}},    // covered
       {{0, 0, 10, 10}, {3, 3, 6, 6}, {0, 0, 10, 10}},      // a hole: unchanged
       {{0, 0, 10, 10}, {0, 3, 10, 6}, {0, 0, 10, 10}},     // through the middle: unchanged
-      {{0, 0, 10, 10}, {0, 0, 10, 9}, {0, 0, 0, 0}},       // the kept column vanishes
+      {{0, 0, 10, 10}, {0, 0, 10, 9}, {0, 9, 10, 10}},     // one column stays
   };
   for (const Case& c : cases) {
     Region r(c.region);
