@@ -10,6 +10,8 @@
 #include "display/DirectDraw.h"
 #include "display/DirectDrawCanvas.h"
 #include "platform/Display.h"
+#include "platform/Process.h"
+#include "platform/Window.h"
 
 namespace {
 
@@ -219,4 +221,26 @@ TEST(PixelHelpers, MixPixelsWeighsByTenths) {
     EXPECT_EQ(MixPixels(pack(1, 1, 1), b, -1), MixPixels(pack(1, 1, 1), b, 0));
   }
   FreeMixTables();
+}
+
+// The whole start-up path on the SDL back end with the dummy driver: a
+// window, the screen canvas, a presented black frame.
+TEST(VideoSystemSdl, OpensAndPresentsOnTheDummyDriver) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("HARROWEN_WINDOWED", "1", 1);
+  plat::SelectBackend(plat::Backend::Sdl);
+  std::string error;
+  ASSERT_TRUE(plat::OpenMainWindow({}, &error)) << error;
+  {
+    VideoSystem video;
+    ASSERT_EQ(video.Init(640, 480, VideoSystem::kWindowedBlit), 0);
+    EXPECT_EQ(VideoSystem::GetPixelFormat(), 1);
+    video.SetActive(true);
+    video.Present();
+    const Rect all{0, 0, 480, 640};
+    EXPECT_EQ(video.PresentRects(&all, 1), 0);
+  }
+  EXPECT_FALSE(plat::IsDisplayOpen());
+  plat::CloseMainWindow();
+  plat::SelectBackend(plat::Backend::Headless);
 }
