@@ -119,8 +119,10 @@ int32_t HEASession::BuildRows(const Rect& rect) {
 
 Point HEASession::CellToPixel(int32_t x, int32_t y) const {
   Point p;
-  p.h = static_cast<int32_t>(28u * static_cast<uint32_t>(x - y + static_cast<int32_t>(cellOffset_)) + originX_);
-  p.v = static_cast<int32_t>(14u * static_cast<uint32_t>(x + y) + originY_);
+  // Wrapping arithmetic: cells far outside the map give far-off pixels, never
+  // an overflow.
+  p.h = static_cast<int32_t>(28u * (static_cast<uint32_t>(x) - static_cast<uint32_t>(y) + cellOffset_) + originX_);
+  p.v = static_cast<int32_t>(14u * (static_cast<uint32_t>(x) + static_cast<uint32_t>(y)) + originY_);
   return p;
 }
 
