@@ -87,3 +87,13 @@ int32_t DirectDraw::BltSurface(Canvas* canvas, const Rect& sourceRect, const Rec
              ? 0
              : -1;
 }
+
+int32_t DirectDraw::BltCanvas(Canvas* canvas, const Rect& destRect, const Rect& sourceRect) {
+  if (!initialised_ || !canvas || canvas->GetKind() != Canvas::kSurface || !canvas->GetSurface()) return -1;
+  if (destRect.Width() != sourceRect.Width() || destRect.Height() != sourceRect.Height()) return -1;
+  if (sourceRect.IsEmpty()) return 0;
+  return plat::ReadFrontPixels({sourceRect.top, sourceRect.left, sourceRect.bottom, sourceRect.right},
+                               *canvas->GetSurface(), destRect.left, destRect.top)
+             ? 0
+             : -1;
+}

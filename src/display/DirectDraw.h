@@ -43,6 +43,10 @@ class DirectDraw : public LObject, public Singleton<DirectDraw> {
   // (same size; the cursor and the screen pane's changed areas).
   int32_t BltSurface(Canvas* canvas, const Rect& sourceRect, const Rect& destRect);
 
+  // The reverse: what the display shows in sourceRect into destRect of the
+  // canvas's surface (same size; the cursor saves what lies under it).
+  int32_t BltCanvas(Canvas* canvas, const Rect& destRect, const Rect& sourceRect);
+
   int32_t LeaveExclusive() { return 0; }
   int32_t RestoreExclusive() { return 0; }
   int32_t SetPixelFormat(int32_t format) {

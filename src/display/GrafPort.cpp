@@ -1,6 +1,7 @@
 #include "display/GrafPort.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -181,3 +182,55 @@ PixMap PixMap::CreateHalfSize() const {
   }
   return out;
 }
+
+namespace {
+// Lower triangle: entry (a, b) at max * (max + 1) / 2 + min.
+constexpr size_t kMixEntries = 256 * 257 / 2;
+std::vector<uint8_t>& PaletteMixTable() {
+  static std::vector<uint8_t> table;
+  return table;
+}
+
+void BuildPaletteMixTable() {
+  std::vector<uint8_t>& table = PaletteMixTable();
+  table.assign(kMixEntries, 0);
+  PaletteMan* pm = PaletteMan::GetInstance();
+  const uint16_t* pal = pm ? pm->GetPalette(0) : nullptr;
+  const bool is565 = VideoSystem::GetPixelFormat() != kPixelFormat555;
+  auto channels = [is565](uint16_t p, int c[3]) {
+    c[0] = is565 ? p >> 11 : (p >> 10) & 31;
+    c[1] = is565 ? ((p >> 5) & 63) >> 1 : (p >> 5) & 31;
+    c[2] = p & 31;
+  };
+  int colours[256][3];
+  for (int i = 0; i < 256; ++i) channels(pal ? pal[i] : 0, colours[i]);
+  for (int hi = 0; hi < 256; ++hi)
+    for (int lo = 0; lo <= hi; ++lo) {
+      uint8_t best = static_cast<uint8_t>(lo);
+      if (pal && lo != hi) {
+        const uint16_t mixed = Blend(pal[lo], pal[hi]);
+        int want[3];
+        channels(mixed, want);
+        int bestDistance = INT32_MAX;
+        for (int i = 1; i < 256; ++i) {  // index 0 is transparent
+          int d = 0;
+          for (int c = 0; c < 3; ++c) d += (colours[i][c] - want[c]) * (colours[i][c] - want[c]);
+          if (d < bestDistance) {
+            bestDistance = d;
+            best = static_cast<uint8_t>(i);
+          }
+        }
+      }
+      table[static_cast<size_t>(hi) * (hi + 1) / 2 + lo] = best;
+    }
+}
+}  // namespace
+
+uint8_t MixPaletteIndices(uint8_t a, uint8_t b) {
+  if (a == b) return a;
+  if (PaletteMixTable().empty()) BuildPaletteMixTable();
+  const size_t hi = std::max(a, b), lo = std::min(a, b);
+  return PaletteMixTable()[hi * (hi + 1) / 2 + lo];
+}
+
+void ResetPaletteMixTable() { PaletteMixTable() = {}; }

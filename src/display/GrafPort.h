@@ -87,3 +87,10 @@ struct PixMap {
   // Bytes of the pixel buffer as described (0 when it describes none).
   size_t PixelBytes() const;
 };
+
+// The index of the mixed colour of two palette indices (symmetric; (i, i)
+// is i): the entry of the default palette nearest to the 50 percent blend of
+// the two colours, worked out for every pair on first use.
+uint8_t MixPaletteIndices(uint8_t a, uint8_t b);
+// Forgets the table, so that the next call works it out again.
+void ResetPaletteMixTable();

@@ -132,6 +132,7 @@ bool OpenDisplay(int width, int height, std::string* error) {
     return false;
   }
   sdl::SetRenderer(r);
+  g.front.assign(static_cast<size_t>(width) * height, 0);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   SDL_RenderClear(r);
   SDL_RenderPresent(r);
@@ -183,6 +184,9 @@ bool PresentFrame(DisplaySurface& frame, const std::vector<PixelRect>& rects) {
   for (PixelRect pr : todo) {
     Clip(pr, w, h);
     if (pr.bottom <= pr.top || pr.right <= pr.left) continue;
+    for (int y = pr.top; y < pr.bottom; ++y)
+      std::memcpy(&g.front[static_cast<size_t>(y) * g.width + pr.left], src + static_cast<size_t>(y) * frame.Width() + pr.left,
+                  sizeof(uint16_t) * static_cast<size_t>(pr.right - pr.left));
     SDL_Rect sr{pr.left, pr.top, pr.right - pr.left, pr.bottom - pr.top};
     SDL_UpdateTexture(g.texture, &sr, src + static_cast<size_t>(pr.top) * frame.Width() + pr.left,
                       frame.Width() * 2);
@@ -195,6 +199,23 @@ bool PresentFrame(DisplaySurface& frame, const std::vector<PixelRect>& rects) {
 }
 
 const std::vector<uint16_t>& HeadlessFrontBuffer() { return g.front; }
+
+bool ReadFrontPixels(const PixelRect& rect, DisplaySurface& dest, int destX, int destY) {
+  if (!g.open) return false;
+  uint16_t* px;
+  int pitch;
+  if (!dest.Lock(&px, &pitch)) return false;
+  for (int y = rect.top; y < rect.bottom; ++y)
+    for (int x = rect.left; x < rect.right; ++x) {
+      const int dy = destY + y - rect.top, dx = destX + x - rect.left;
+      if (y < 0 || x < 0 || y >= g.height || x >= g.width || dy < 0 || dx < 0 || dy >= dest.Height() ||
+          dx >= dest.Width())
+        continue;
+      px[static_cast<size_t>(dy) * (pitch / 2) + dx] = g.front[static_cast<size_t>(y) * g.width + x];
+    }
+  dest.Unlock();
+  return true;
+}
 uint64_t HeadlessPresentCount() { return g.presents; }
 void HeadlessSetFormat(PixelFormat format, int depth) {
   g.format = format;

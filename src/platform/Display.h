@@ -68,6 +68,11 @@ std::unique_ptr<DisplaySurface> CreateDisplaySurface(int width, int height);
 // lost and could not be restored).
 bool PresentFrame(DisplaySurface& frame, const std::vector<PixelRect>& rects);
 
+// Copies what the display shows in rect (clipped to the display) into dest
+// at (destX, destY), clipped to dest. False when there is no display or dest
+// cannot be locked.
+bool ReadFrontPixels(const PixelRect& rect, DisplaySurface& dest, int destX, int destY);
+
 // Headless back end: what tests read and control.
 const std::vector<uint16_t>& HeadlessFrontBuffer();
 uint64_t HeadlessPresentCount();

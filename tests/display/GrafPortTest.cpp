@@ -198,3 +198,21 @@ TEST(PixMap, HalfSizeAveragesBlocksThroughThePalette) {
   src.Free();
   delete pm;
 }
+
+TEST(PixMap, MixPaletteIndicesPicksTheNearestMixedColour) {
+  MakePixel = &MakePixel565;
+  PaletteMan* pm = new PaletteMan();
+  uint8_t rgb[768] = {};
+  // A grey ramp: index i is grey 2i (i < 128); the mix of 10 and 30 is 20.
+  for (int i = 0; i < 128; ++i) rgb[3 * i] = rgb[3 * i + 1] = rgb[3 * i + 2] = static_cast<uint8_t>(2 * i);
+  pm->SetPalette(0, rgb);
+  ResetPaletteMixTable();
+  EXPECT_EQ(MixPaletteIndices(7, 7), 7);
+  EXPECT_EQ(MixPaletteIndices(200, 200), 200);
+  EXPECT_EQ(MixPaletteIndices(40, 120), MixPaletteIndices(120, 40));
+  const uint16_t mixed = MixPaletteIndices(40, 120);
+  EXPECT_GE(mixed, 76);
+  EXPECT_LE(mixed, 83);
+  delete pm;
+  ResetPaletteMixTable();
+}

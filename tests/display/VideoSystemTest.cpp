@@ -178,6 +178,21 @@ TEST_F(VideoSystemTest, WindowModeOnePresentsThroughTheScreenPaneOnly) {
   EXPECT_EQ(front[0], 0x1234);
   EXPECT_EQ(front[2 * 16 + 5], 0);
   EXPECT_EQ(front[4 * 16 + 3], 0);
+  // What the display shows comes back into a surface canvas (the cursor's
+  // saved background).
+  Canvas saved;
+  saved.SetCreationMode(Canvas::kCreateSurface);
+  ASSERT_EQ(saved.Create(4, 4), 0);
+  DirectDraw* dd = DirectDraw::GetInstance();
+  EXPECT_EQ(dd->BltCanvas(&saved, Rect{1, 1, 3, 3}, Rect{2, 3, 4, 5}), 0);
+  EXPECT_EQ(dd->BltCanvas(&saved, Rect{0, 0, 1, 1}, Rect{2, 3, 4, 5}), -1);  // sizes differ
+  int32_t sp;
+  const uint16_t* s = saved.Lock(&sp);
+  EXPECT_EQ(s[1 * (sp / 2) + 1], 0x1234);
+  EXPECT_EQ(s[2 * (sp / 2) + 2], 0x1234);
+  EXPECT_EQ(s[0], 0);
+  EXPECT_EQ(dd->BltCanvas(&saved, Rect{0, 0, 1, 1}, Rect{0, 0, 1, 1}), -1);  // locked by the canvas
+  saved.EndDraw();
   EXPECT_EQ(video->SetWindowOrigin(10, 20), 0);
   EXPECT_EQ(DirectDraw::GetInstance()->GetWindowOrigin(), (Point{20, 10}));
 }
