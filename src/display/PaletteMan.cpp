@@ -22,75 +22,80 @@ PALETTE256& ZeroPalette() {
 
 constexpr int32_t kNumberLimit = 0x7FFFFFFF;
 
-// Lines of the number tables: up to three decimal fields per line; "//"
-// starts a comment; an empty line ends the table.
-class TableReader {
- public:
-  TableReader(FastFile* archive, const char* name) : archive_(archive) {
-    if (!archive || !archive->IsOpen() || !name) return;
-    handle_ = archive->OpenEntry(name);
-    if (!handle_) return;
-    p_ = archive->GetData(handle_);
-    const int32_t size = FastFile::GetSize(handle_);
-    end_ = p_ ? p_ + std::max(0, size) : nullptr;
-  }
-  ~TableReader() {
-    if (handle_) FastFile::CloseEntry(handle_);
-  }
-  TableReader(const TableReader&) = delete;
-  TableReader& operator=(const TableReader&) = delete;
+}  // namespace
 
-  bool IsOpen() const { return p_ != nullptr; }
-  void Rewind() {
-    if (handle_) p_ = archive_->GetData(handle_);
-  }
+// ---------------------------------------------------------------------------
+// BiRPaletteTable
 
-  // The fields of the next line with at least two; false at the end.
-  bool ReadLine(int32_t fields[3], int* count) {
-    for (;;) {
-      if (!p_ || p_ >= end_ || *p_ == '\n') return false;  // an empty line ends the table
-      *count = 0;
-      bool inField = false, ignoring = false, slash = false, comment = false;
-      for (; p_ < end_ && *p_ != '\n'; ++p_) {
-        if (comment) continue;
-        const uint8_t c = *p_;
-        if (c == '/') {
-          if (slash)
-            comment = true;
-          slash = true;
-        } else if (c >= '0' && c <= '9') {
-          if (!inField) {
-            inField = true;
-            ignoring = *count >= 3;  // digits of a fourth field are ignored
-            if (!ignoring) fields[(*count)++] = 0;
-          }
-          if (ignoring) continue;
-          int64_t v = int64_t{fields[*count - 1]} * 10 + (c - '0');
-          fields[*count - 1] = static_cast<int32_t>(std::min<int64_t>(v, kNumberLimit));
-        } else {
-          inField = false;
-          slash = false;
+BiRPaletteTable::BiRPaletteTable(FastFile* archive, const char* name) { Open(archive, name); }
+
+BiRPaletteTable::~BiRPaletteTable() { Close(); }
+
+bool BiRPaletteTable::Open(FastFile* archive, const char* name) {
+  Close();
+  if (!archive || !archive->IsOpen() || !name) return false;
+  handle_ = archive->OpenEntry(name);
+  if (!handle_) return false;
+  archive_ = archive;
+  start_ = p_ = archive->GetData(handle_);
+  end_ = p_ ? p_ + std::max(0, FastFile::GetSize(handle_)) : nullptr;
+  return p_ != nullptr;
+}
+
+void BiRPaletteTable::Close() {
+  if (handle_) FastFile::CloseEntry(handle_);
+  handle_ = nullptr;
+  archive_ = nullptr;
+  start_ = p_ = end_ = nullptr;
+}
+
+bool BiRPaletteTable::ReadLine(int32_t* first, int32_t* last, int32_t* value) {
+  int32_t f[3];
+  if (!ReadFields(f)) return false;
+  *first = f[0] - 1;
+  *last = f[1] - 1;
+  *value = f[2];
+  return true;
+}
+
+bool BiRPaletteTable::ReadFields(int32_t fields[3]) {
+  for (;;) {
+    if (!p_ || p_ >= end_ || *p_ == '\n') return false;  // an empty line ends the table
+    int count = 0;
+    bool inField = false, ignoring = false, slash = false, comment = false;
+    for (; p_ < end_ && *p_ != '\n'; ++p_) {
+      if (comment) continue;
+      const uint8_t c = *p_;
+      if (c == '/') {
+        if (slash) comment = true;
+        slash = true;
+      } else if (c >= '0' && c <= '9') {
+        if (!inField) {
+          inField = true;
+          ignoring = count >= 3;  // digits of a fourth field are ignored
+          if (!ignoring) fields[count++] = 0;
         }
-      }
-      if (p_ < end_) ++p_;  // the line feed
-      if (*count >= 2) {
-        if (*count == 2) {
-          fields[2] = fields[1];
-          fields[1] = fields[0];
-        }
-        return true;
+        if (ignoring) continue;
+        const int64_t v = int64_t{fields[count - 1]} * 10 + (c - '0');
+        fields[count - 1] = static_cast<int32_t>(std::min<int64_t>(v, kNumberLimit));
+      } else {
+        inField = false;
+        slash = false;
       }
     }
+    if (p_ < end_) ++p_;  // the line feed
+    if (count >= 2) {
+      if (count == 2) {
+        fields[2] = fields[1];
+        fields[1] = fields[0];
+      }
+      return true;
+    }
   }
+}
 
- private:
-  FastFile* archive_ = nullptr;
-  FastFileHandle* handle_ = nullptr;
-  const uint8_t* p_ = nullptr;
-  const uint8_t* end_ = nullptr;
-};
-
-}  // namespace
+// ---------------------------------------------------------------------------
+// PaletteArray
 
 PALETTE256* PaletteArray::Get(int32_t index) {
   if (index < 0 || index >= kMaxIndex) return nullptr;
@@ -246,12 +251,11 @@ void PaletteMan::LoadCycleTables(std::vector<PaletteCycle>& cycles, int32_t foun
   for (int32_t k = 0; k < records; ++k) {
     char name[32];
     std::snprintf(name, sizeof name, pattern, k);
-    TableReader reader(archive, name);
+    BiRPaletteTable reader(archive, name);
     if (!reader.IsOpen()) continue;
     PaletteCycle cycle;
     int32_t f[3];
-    int n;
-    while (cycle.rangeCount < PaletteCycle::kMaxRanges && reader.ReadLine(f, &n))
+    while (cycle.rangeCount < PaletteCycle::kMaxRanges && reader.ReadFields(f))
       cycle.ranges[cycle.rangeCount++] = PaletteCycleRange{f[0], f[1], f[2], 0};
     if (cycle.rangeCount == 0) continue;
     cycle.paletteId = base + k;
@@ -262,13 +266,12 @@ void PaletteMan::LoadCycleTables(std::vector<PaletteCycle>& cycles, int32_t foun
 
 void PaletteMan::LoadRangeTable(std::vector<int32_t>& table, int32_t bank, FastFile* archive, const char* name,
                                 std::vector<PaletteCycle>* cycles, bool tiles) {
-  TableReader reader(archive, name);
+  BiRPaletteTable reader(archive, name);
   if (!reader.IsOpen()) return;
   int32_t f[3];
-  int n;
   int32_t length = 0;
   bool any = false;
-  while (reader.ReadLine(f, &n)) {
+  while (reader.ReadFields(f)) {
     any = true;
     length = std::max(length, std::min(f[1], kMaxTableLength));
   }
@@ -277,7 +280,7 @@ void PaletteMan::LoadRangeTable(std::vector<int32_t>& table, int32_t bank, FastF
   const int32_t count = banks_[bank]->Count();
   table.assign(static_cast<size_t>(length), base);
   reader.Rewind();
-  while (reader.ReadLine(f, &n)) {
+  while (reader.ReadFields(f)) {
     const int32_t p = f[2] < count ? f[2] : 0;
     const int32_t last = std::min(f[1], length);
     for (int32_t i = std::max(f[0] - 1, 0); i < last; ++i) table[i] = base + p;
@@ -305,10 +308,9 @@ void PaletteMan::LoadPartTables() {
     if (count == 0) continue;
     char name[16];
     std::snprintf(name, sizeof name, "pal%c.tbl", kPartLetters[row]);
-    TableReader reader(GetKhanArchive(), name);
+    BiRPaletteTable reader(GetKhanArchive(), name);
     int32_t f[3];
-    int n;
-    while (reader.ReadLine(f, &n)) {
+    while (reader.ReadFields(f)) {
       const int32_t p = f[2] < count ? f[2] : 0;
       const int32_t last = std::min(f[1], kPartColumns - 1);
       for (int32_t i = f[0]; i <= last; ++i) partTable_[row * kPartColumns + i] = base_[bank] + p;
@@ -324,10 +326,9 @@ void PaletteMan::LoadEffectPalettes(int32_t count) {
   const int32_t bankCount = banks_[kEffects]->Count();
   effectIds_.assign(static_cast<size_t>(count), base);
   effectKinds_.assign(static_cast<size_t>(count), 0);
-  TableReader reader(GetRohArchive(), "effpal.tbl");
+  BiRPaletteTable reader(GetRohArchive(), "effpal.tbl");
   int32_t f[3];
-  int n;
-  while (reader.ReadLine(f, &n)) {
+  while (reader.ReadFields(f)) {
     int32_t p = f[2] % 1000;
     if (p >= bankCount) p = 0;
     const int32_t kind = f[2] / 1000;

@@ -23,6 +23,39 @@ class intList : public List {
   const int32_t* Values() const { return static_cast<const int32_t*>(List::GetData()); }
 };
 
+struct FastFileHandle;
+
+// A reader of one number table of the palette manager. A line ends at a
+// line feed; an empty line ends the table. A digit after any other
+// character starts a field (at most three); "//" after nothing but digits
+// since the first '/' starts a comment; lines with fewer than two fields
+// are skipped. Two fields (a, b) read as (a, a, b).
+class BiRPaletteTable : public LObject {
+ public:
+  BiRPaletteTable() = default;
+  BiRPaletteTable(FastFile* archive, const char* name);
+  ~BiRPaletteTable() override;
+  BiRPaletteTable(const BiRPaletteTable&) = delete;
+  BiRPaletteTable& operator=(const BiRPaletteTable&) = delete;
+
+  // False, and nothing to read, when the entry is missing.
+  bool Open(FastFile* archive, const char* name);
+  void Close();
+  bool IsOpen() const { return p_ != nullptr; }
+  void Rewind() { p_ = start_; }
+  // The next line's fields, first and last lowered by one; false at the end.
+  bool ReadLine(int32_t* first, int32_t* last, int32_t* value);
+  // The same as they stand.
+  bool ReadFields(int32_t fields[3]);
+
+ private:
+  FastFile* archive_ = nullptr;
+  FastFileHandle* handle_ = nullptr;
+  const uint8_t* start_ = nullptr;
+  const uint8_t* p_ = nullptr;
+  const uint8_t* end_ = nullptr;
+};
+
 // One bank of palettes, indexed by the id's low 24 bits.
 class PaletteArray {
  public:

@@ -311,3 +311,22 @@ TEST(PaletteRotation, BothDirectionsStayInsideThePalette) {
   EXPECT_EQ(p[1], 255);
   EXPECT_EQ(p[255], 254);
 }
+
+TEST(BiRPaletteTable, LineSyntax) {
+  std::vector<uint8_t> image;
+  ASSERT_TRUE(qvfmt::BuildArchive(
+      {{"t.tbl", Text({"5 9 2", "7 3", "one 1", "3 4 //5", "12/34 5 6 78 9", "2 / 3 / 4 // 5", "", "1 2 3"})}},
+      qvfmt::ArchiveLayout::Plain, image));
+  FastFile archive;
+  ASSERT_EQ(archive.OpenMemory(image.data(), image.size()), 1);
+  BiRPaletteTable table;
+  EXPECT_FALSE(table.Open(&archive, "missing.tbl"));
+  ASSERT_TRUE(table.Open(&archive, "t.tbl"));
+  int32_t first, last, value;
+  std::vector<std::vector<int32_t>> lines;
+  while (table.ReadLine(&first, &last, &value)) lines.push_back({first, last, value});
+  EXPECT_EQ(lines, (std::vector<std::vector<int32_t>>{
+                       {4, 8, 2}, {6, 6, 3}, {2, 2, 4}, {1233, 4, 6}, {1, 2, 4}}));
+  table.Close();
+  EXPECT_FALSE(table.IsOpen());
+}
