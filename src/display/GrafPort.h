@@ -45,9 +45,8 @@ class Region : public LObject {
   bool Intersects(const Region& other) const;
   void Union(const Region& other) { UnionRect(other.rect_); }
   void UnionRect(const Rect& rect);
-  // Removes rect only where the rest stays one rectangle. The cut leaves
-  // the rest one beyond rect's far edge: rect's right and bottom count as
-  // covered.
+  // Removes rect only where the rest stays one rectangle (a side band);
+  // anything else leaves the region as it is.
   void Subtract(const Region& other) { SubtractRect(other.rect_); }
   void SubtractRect(const Rect& rect);
   void Offset(int32_t dh, int32_t dv);
@@ -78,9 +77,20 @@ struct PixMap {
   void Free();
   // Frees dest's buffers and makes it an owning copy of this map.
   void CopyTo(PixMap* dest) const;
+  // A new owned 16-bit map of half the size: every pixel the mean of a
+  // 2 x 2 block (through the palette for 8-bit pixels), by three 50 percent
+  // blends. The caller frees it with Free.
+  PixMap CreateHalfSize() const;
   // Rebuilds the mask from the 8-bit pixels (index 0 transparent). A map
   // without pixels, or whose rows do not fit its row bytes, gets no mask.
   void BuildMask();
   // Bytes of the pixel buffer as described (0 when it describes none).
   size_t PixelBytes() const;
 };
+
+// The index of the mixed colour of two palette indices (symmetric; (i, i)
+// is i): the entry of the default palette nearest to the 50 percent blend of
+// the two colours, worked out for every pair on first use.
+uint8_t MixPaletteIndices(uint8_t a, uint8_t b);
+// Forgets the table, so that the next call works it out again.
+void ResetPaletteMixTable();

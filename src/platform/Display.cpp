@@ -74,6 +74,31 @@ bool DisplaySurface::Restore() {
   return true;
 }
 
+bool DisplaySurface::SetPixelRGB(int x, int y, uint32_t rgb) {
+  if (lost_ || x < 0 || y < 0 || x >= width_ || y >= height_) return false;
+  uint32_t r = (rgb >> 16) & 0xFF, gr = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+  uint16_t p = g.format == PixelFormat::Rgb555
+                   ? static_cast<uint16_t>(((r << 7) & 0x7C00) | ((gr << 2) & 0x03E0) | (b >> 3))
+                   : static_cast<uint16_t>(((r << 8) & 0xF800) | ((gr << 3) & 0x07E0) | (b >> 3));
+  pixels_[static_cast<size_t>(y) * width_ + x] = p;
+  return true;
+}
+
+bool DisplaySurface::GetPixelRGB(int x, int y, uint32_t* rgb) const {
+  if (lost_ || x < 0 || y < 0 || x >= width_ || y >= height_) return false;
+  uint32_t p = pixels_[static_cast<size_t>(y) * width_ + x];
+  uint32_t r, gr, b = (p & 0x1F) << 3;
+  if (g.format == PixelFormat::Rgb555) {
+    r = (p >> 7) & 0xF8;
+    gr = (p >> 2) & 0xF8;
+  } else {
+    r = (p >> 8) & 0xF8;
+    gr = (p >> 3) & 0xFC;
+  }
+  *rgb = (r << 16) | (gr << 8) | b;
+  return true;
+}
+
 bool OpenDisplay(int width, int height, std::string* error) {
   if (g.open) return true;
   g.width = width;
@@ -107,6 +132,7 @@ bool OpenDisplay(int width, int height, std::string* error) {
     return false;
   }
   sdl::SetRenderer(r);
+  g.front.assign(static_cast<size_t>(width) * height, 0);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   SDL_RenderClear(r);
   SDL_RenderPresent(r);
@@ -158,6 +184,9 @@ bool PresentFrame(DisplaySurface& frame, const std::vector<PixelRect>& rects) {
   for (PixelRect pr : todo) {
     Clip(pr, w, h);
     if (pr.bottom <= pr.top || pr.right <= pr.left) continue;
+    for (int y = pr.top; y < pr.bottom; ++y)
+      std::memcpy(&g.front[static_cast<size_t>(y) * g.width + pr.left], src + static_cast<size_t>(y) * frame.Width() + pr.left,
+                  sizeof(uint16_t) * static_cast<size_t>(pr.right - pr.left));
     SDL_Rect sr{pr.left, pr.top, pr.right - pr.left, pr.bottom - pr.top};
     SDL_UpdateTexture(g.texture, &sr, src + static_cast<size_t>(pr.top) * frame.Width() + pr.left,
                       frame.Width() * 2);
@@ -170,6 +199,23 @@ bool PresentFrame(DisplaySurface& frame, const std::vector<PixelRect>& rects) {
 }
 
 const std::vector<uint16_t>& HeadlessFrontBuffer() { return g.front; }
+
+bool ReadFrontPixels(const PixelRect& rect, DisplaySurface& dest, int destX, int destY) {
+  if (!g.open) return false;
+  uint16_t* px;
+  int pitch;
+  if (!dest.Lock(&px, &pitch)) return false;
+  for (int y = rect.top; y < rect.bottom; ++y)
+    for (int x = rect.left; x < rect.right; ++x) {
+      const int dy = destY + y - rect.top, dx = destX + x - rect.left;
+      if (y < 0 || x < 0 || y >= g.height || x >= g.width || dy < 0 || dx < 0 || dy >= dest.Height() ||
+          dx >= dest.Width())
+        continue;
+      px[static_cast<size_t>(dy) * (pitch / 2) + dx] = g.front[static_cast<size_t>(y) * g.width + x];
+    }
+  dest.Unlock();
+  return true;
+}
 uint64_t HeadlessPresentCount() { return g.presents; }
 void HeadlessSetFormat(PixelFormat format, int depth) {
   g.format = format;

@@ -31,11 +31,22 @@ class DisplaySurface {
   bool Restore();
   void MarkLost() { lost_ = true; }
   const uint16_t* Pixels() const { return pixels_.data(); }
+  // Source colour key of keyed blits from this surface.
+  bool SetColorKey(uint16_t key) {
+    colorKey_ = key;
+    return true;
+  }
+  uint16_t ColorKey() const { return colorKey_; }
+  // The device-context view of one pixel: 0x00RRGGBB converted to or from
+  // the display's pixel format. False outside the surface or while lost.
+  bool SetPixelRGB(int x, int y, uint32_t rgb);
+  bool GetPixelRGB(int x, int y, uint32_t* rgb) const;
 
  private:
   int width_, height_;
   bool locked_ = false;
   bool lost_ = false;
+  uint16_t colorKey_ = 0;
   std::vector<uint16_t> pixels_;
 };
 
@@ -56,6 +67,11 @@ std::unique_ptr<DisplaySurface> CreateDisplaySurface(int width, int height);
 // empty). False when the frame could not be shown this time (the primary was
 // lost and could not be restored).
 bool PresentFrame(DisplaySurface& frame, const std::vector<PixelRect>& rects);
+
+// Copies what the display shows in rect (clipped to the display) into dest
+// at (destX, destY), clipped to dest. False when there is no display or dest
+// cannot be locked.
+bool ReadFrontPixels(const PixelRect& rect, DisplaySurface& dest, int destX, int destY);
 
 // Headless back end: what tests read and control.
 const std::vector<uint16_t>& HeadlessFrontBuffer();

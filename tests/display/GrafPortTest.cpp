@@ -5,6 +5,8 @@
 
 #include "core/memoryman.h"
 #include "display/GrafPort.h"
+#include "display/PaletteMan.h"
+#include "display/VideoSystem.h"
 
 TEST(Region, SetUnionIntersect) {
   Region r;
@@ -33,14 +35,14 @@ TEST(Region, SubtractKeepsOneRectangle) {
     Rect region, cut, want;
   };
   const Case cases[] = {
-      {{0, 0, 10, 10}, {0, 5, 10, 10}, {0, 0, 10, 4}},     // right part: new right one before the cut
-      {{0, 0, 10, 10}, {0, 0, 10, 5}, {0, 6, 10, 10}},     // left part: one beyond the cut's right
-      {{0, 0, 10, 10}, {0, 0, 4, 10}, {5, 0, 10, 10}},     // top part
-      {{0, 0, 10, 10}, {6, -1, 12, 11}, {0, 0, 5, 10}},    // bottom part
+      {{0, 0, 10, 10}, {0, 5, 10, 10}, {0, 0, 10, 5}},     // right part: exactly the columns left of the cut
+      {{0, 0, 10, 10}, {0, 0, 10, 5}, {0, 5, 10, 10}},     // left part
+      {{0, 0, 10, 10}, {0, 0, 4, 10}, {4, 0, 10, 10}},     // top part
+      {{0, 0, 10, 10}, {6, -1, 12, 11}, {0, 0, 6, 10}},    // bottom part
       {{0, 0, 10, 10}, {-1, -1, 11, 11}, {0, 0, 0, 0}},    // covered
       {{0, 0, 10, 10}, {3, 3, 6, 6}, {0, 0, 10, 10}},      // a hole: unchanged
       {{0, 0, 10, 10}, {0, 3, 10, 6}, {0, 0, 10, 10}},     // through the middle: unchanged
-      {{0, 0, 10, 10}, {0, 0, 10, 9}, {0, 0, 0, 0}},       // the kept column vanishes
+      {{0, 0, 10, 10}, {0, 0, 10, 9}, {0, 9, 10, 10}},     // one column stays
   };
   for (const Case& c : cases) {
     Region r(c.region);
@@ -142,4 +144,75 @@ TEST(PixMap, CopyToOwnsItsBuffers) {
   src.CopyTo(&src);                // a copy onto itself changes nothing
   dst.Free();
   dst.Free();  // nothing left to free
+}
+
+namespace {
+// Floor of the mean of every RGB565 channel.
+uint16_t Mean565(uint16_t a, uint16_t b) {
+  const int r = ((a >> 11) + (b >> 11)) / 2, g = (((a >> 5) & 63) + ((b >> 5) & 63)) / 2, bl = ((a & 31) + (b & 31)) / 2;
+  return static_cast<uint16_t>(r << 11 | g << 5 | bl);
+}
+}  // namespace
+
+// Each pixel: blend(blend(lower-left, lower-right), blend(upper-left, upper-right)).
+TEST(PixMap, HalfSizeAveragesBlocksThroughThePalette) {
+  MakePixel = &MakePixel565;
+  PaletteMan* pm = new PaletteMan();  // no archives: empty banks
+  const int32_t id = pm->AllocPaletteId();
+  uint8_t rgb[768];
+  for (int i = 0; i < 768; ++i) rgb[i] = static_cast<uint8_t>(i * 37 + 11);
+  const uint16_t* pal = pm->SetPalette(id, rgb);
+  ASSERT_NE(pal, nullptr);
+
+  PixMap src = Map8({{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}, {11, 12, 13, 14, 15}}, 8);
+  src.bounds = {3, 5, 6, 10};
+  src.paletteId = id;
+  PixMap half = src.CreateHalfSize();
+  EXPECT_EQ(half.bounds, (Rect{1, 2, 2, 4}));
+  EXPECT_EQ(half.rowBytes, 4);
+  EXPECT_EQ(half.paletteId, -1);
+  ASSERT_NE(half.pBaseAddr, nullptr);
+  const uint16_t* out = reinterpret_cast<const uint16_t*>(half.pBaseAddr);
+  for (int x = 0; x < 2; ++x) {
+    const uint16_t want = Mean565(Mean565(pal[6 + 2 * x], pal[7 + 2 * x]), Mean565(pal[1 + 2 * x], pal[2 + 2 * x]));
+    EXPECT_EQ(out[x], want) << x;
+  }
+  half.Free();
+
+  // 16-bit pixels are averaged as they stand.
+  PixMap deep;
+  deep.paletteId = -1;
+  deep.bounds = {0, 0, 2, 2};
+  deep.rowBytes = 4;
+  const uint16_t px[4] = {0xFFFF, 0x0000, 0x0821, 0xF800};
+  deep.pBaseAddr = static_cast<uint8_t*>(MemoryMan::Alloc(8));
+  std::memcpy(deep.pBaseAddr, px, 8);
+  half = deep.CreateHalfSize();
+  EXPECT_EQ(reinterpret_cast<const uint16_t*>(half.pBaseAddr)[0], Mean565(Mean565(0x0821, 0xF800), Mean565(0xFFFF, 0)));
+  half.Free();
+  deep.rowBytes = 2;  // rows that do not fit: a zeroed result, nothing read
+  half = deep.CreateHalfSize();
+  EXPECT_EQ(reinterpret_cast<const uint16_t*>(half.pBaseAddr)[0], 0);
+  half.Free();
+  deep.Free();
+  src.Free();
+  delete pm;
+}
+
+TEST(PixMap, MixPaletteIndicesPicksTheNearestMixedColour) {
+  MakePixel = &MakePixel565;
+  PaletteMan* pm = new PaletteMan();
+  uint8_t rgb[768] = {};
+  // A grey ramp: index i is grey 2i (i < 128); the mix of 10 and 30 is 20.
+  for (int i = 0; i < 128; ++i) rgb[3 * i] = rgb[3 * i + 1] = rgb[3 * i + 2] = static_cast<uint8_t>(2 * i);
+  pm->SetPalette(0, rgb);
+  ResetPaletteMixTable();
+  EXPECT_EQ(MixPaletteIndices(7, 7), 7);
+  EXPECT_EQ(MixPaletteIndices(200, 200), 200);
+  EXPECT_EQ(MixPaletteIndices(40, 120), MixPaletteIndices(120, 40));
+  const uint16_t mixed = MixPaletteIndices(40, 120);
+  EXPECT_GE(mixed, 76);
+  EXPECT_LE(mixed, 83);
+  delete pm;
+  ResetPaletteMixTable();
 }

@@ -1,0 +1,389 @@
+#include "display/HalfEncodedAlpha.h"
+
+#include <algorithm>
+
+#include "core/FastFile.h"
+#include "core/General2.h"
+
+namespace {
+
+uint32_t ReadU32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+         (static_cast<uint32_t>(p[3]) << 24);
+}
+
+uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+// Appends a run, merging it into the last one when the levels match and the
+// lengths fit in one run.
+void AppendMerged(std::vector<uint16_t>& out, uint32_t length, uint32_t level) {
+  if (length == 0) return;
+  if (!out.empty() && alpharun::Level(out.back()) == level && alpharun::Length(out.back()) + length <= 255) {
+    out.back() = alpharun::Make(alpharun::Length(out.back()) + length, level);
+    return;
+  }
+  out.push_back(alpharun::Make(length, level));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// HEASession
+
+int32_t HEASession::Load(const char* name, FastFile* archive) {
+  if (!name || !archive || !archive->IsOpen()) return 0;
+  FastFileHandle* h = archive->OpenEntry(name);
+  if (!h) return 0;
+  const uint8_t* data = archive->GetData(h);
+  const int32_t size = FastFile::GetSize(h);
+  FastFile::CloseEntry(h);
+  if (!data || size <= 0) return 0;
+  return LoadData(data, static_cast<size_t>(size));
+}
+
+int32_t HEASession::LoadData(const uint8_t* data, size_t size) {
+  if (!data || size < kHeaderBytes) return 0;
+  const uint32_t width = ReadU32(data + 28), height = ReadU32(data + 32), c = ReadU32(data + 36);
+  if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide || c == 0) return 0;
+  const uint64_t columnBytes = uint64_t{c} * 4;
+  const uint64_t rowBytes = uint64_t{height} * c * 4;
+  const uint64_t runStart = kHeaderBytes + columnBytes + rowBytes;
+  if (runStart > size) return 0;
+  const int32_t firstColumn = static_cast<int32_t>(ReadU32(data + kHeaderBytes));
+  if (firstColumn < 0 || static_cast<uint32_t>(firstColumn) >= width) return 0;
+  const uint32_t rowWidth = width - static_cast<uint32_t>(firstColumn);
+  const uint8_t* rowTable = data + kHeaderBytes + columnBytes;
+  const uint8_t* runs = data + runStart;
+  const uint64_t runUnits = (size - runStart) / 2;
+
+  // Every row must reach its width inside the run data.
+  std::vector<const uint16_t*> starts(height);
+  std::vector<uint32_t> counts(height);
+  for (uint32_t y = 0; y < height; ++y) {
+    const uint64_t offset = ReadU32(rowTable + 4 * uint64_t{y});
+    uint64_t covered = 0, n = 0;
+    while (covered < rowWidth) {
+      if (offset + n >= runUnits) return 0;
+      covered += ReadU16(runs + 2 * (offset + n)) >> 8;
+      ++n;
+    }
+    starts[y] = reinterpret_cast<const uint16_t*>(runs + 2 * offset);
+    counts[y] = static_cast<uint32_t>(n);
+  }
+  Unload();
+  data_ = data;
+  originX_ = ReadU32(data + 4);
+  originY_ = ReadU32(data + 8);
+  cellOffset_ = ReadU32(data + 24);
+  width_ = width;
+  height_ = height;
+  firstColumn_ = firstColumn;
+  rowStart_ = std::move(starts);
+  rowCount_ = std::move(counts);
+  return 1;
+}
+
+void HEASession::Unload() {
+  data_ = nullptr;
+  rowStart_ = {};
+  rowCount_ = {};
+  rows_ = {};
+  counts_ = {};
+  rect_ = Rect{};
+  columnOffset_ = 0;
+  width_ = height_ = 0;
+}
+
+int32_t HEASession::BuildRows(const Rect& rect) {
+  if (!data_ || rect.IsEmpty()) return 0;
+  Rect inside;
+  const Rect whole{0, 0, static_cast<int32_t>(height_), static_cast<int32_t>(width_)};
+  if (!IntersectRect(rect, whole, &inside) || !(inside == rect)) return 0;
+  const size_t n = static_cast<size_t>(rect.bottom - rect.top);
+  if (rows_.capacity() < n) {
+    rows_ = {};
+    counts_ = {};
+    rows_.reserve(n);
+    counts_.reserve(n);
+  }
+  rows_.clear();
+  counts_.clear();
+  for (size_t i = 0; i < n; ++i) {
+    rows_.push_back(rowStart_[rect.top + i]);
+    counts_.push_back(rowCount_[rect.top + i]);
+  }
+  columnOffset_ = rect.left - firstColumn_;
+  rect_ = rect;
+  return 1;
+}
+
+Point HEASession::CellToPixel(int32_t x, int32_t y) const {
+  Point p;
+  // Wrapping arithmetic: cells far outside the map give far-off pixels, never
+  // an overflow.
+  p.h = static_cast<int32_t>(28u * (static_cast<uint32_t>(x) - static_cast<uint32_t>(y) + cellOffset_) + originX_);
+  p.v = static_cast<int32_t>(14u * (static_cast<uint32_t>(x) + static_cast<uint32_t>(y)) + originY_);
+  return p;
+}
+
+// ---------------------------------------------------------------------------
+// HalfEncodedAlpha
+
+void HalfEncodedAlpha::Build(int32_t width, int32_t height, int32_t padTop, int32_t padBottom) {
+  width_ = width;
+  height_ = height;
+  padTop_ = std::max(0, padTop);
+  padBottom = std::max(0, padBottom);
+  rows_.assign(static_cast<size_t>(height), std::vector<uint16_t>(static_cast<size_t>(width)));
+  counts_.assign(static_cast<size_t>(height), 0);
+  pointers_.assign(static_cast<size_t>(padTop_ + height + padBottom), nullptr);
+  for (int32_t i = 0; i < static_cast<int32_t>(pointers_.size()); ++i)
+    pointers_[i] = rows_[std::clamp(i - padTop_, 0, height - 1)].data();
+  InvalidateAll();
+}
+
+int32_t HalfEncodedAlpha::Create(int32_t width, int32_t height, int32_t, int32_t padTop, int32_t padBottom) {
+  Clear();
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return 0;
+  Build(width, height, padTop, padBottom);
+  for (int32_t y = 0; y < height; ++y) counts_[y] = MakeRuns(rows_[y].data(), width, 0);
+  return 1;
+}
+
+int32_t HalfEncodedAlpha::CreateFromData(int32_t width, int32_t height, const uint8_t* data, size_t size) {
+  Clear();
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || !data) return 0;
+  const uint64_t table = uint64_t{static_cast<uint32_t>(height)} * 4;
+  if (table > size) return 0;
+  const uint64_t runBytes = size - table;
+  for (int32_t y = 0; y < height; ++y)
+    if (ReadU32(data + 4 * y) > runBytes) return 0;
+  Build(width, height, 0, 0);
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* p = data + table + ReadU32(data + 4 * y);
+    const uint8_t* end = data + size;
+    std::vector<uint16_t> row;
+    int32_t covered = 0;
+    while (covered < width && end - p >= 2) {
+      const uint16_t code = ReadU16(p);
+      p += 2;
+      int32_t length = static_cast<int32_t>(alpharun::Length(code));
+      if (length == 0) continue;
+      length = std::min(length, width - covered);
+      row.push_back(alpharun::Make(static_cast<uint32_t>(length), alpharun::Level(code)));
+      covered += length;
+    }
+    // A row the data leaves short is completed at level 0.
+    for (int32_t rest = width - covered; rest > 0; rest -= 255) row.push_back(alpharun::Make(std::min(rest, 255), 0));
+    std::copy(row.begin(), row.end(), rows_[y].begin());
+    counts_[y] = static_cast<int32_t>(row.size());
+  }
+  return 1;
+}
+
+int32_t HalfEncodedAlpha::Clear() {
+  const bool had = !rows_.empty();
+  rows_ = {};
+  pointers_ = {};
+  counts_ = {};
+  padTop_ = 0;
+  width_ = height_ = 0;
+  return had ? 1 : 0;
+}
+
+const uint16_t* HalfEncodedAlpha::GetRow(int32_t y) const {
+  return y >= 0 && y < height_ && !rows_.empty() ? rows_[y].data() : nullptr;
+}
+
+int32_t HalfEncodedAlpha::GetRunCount(int32_t y) const { return y >= 0 && y < height_ ? counts_[y] : 0; }
+
+int32_t HalfEncodedAlpha::LevelAt(int32_t x, int32_t y) const {
+  if (y < 0 || y >= height_ || x < 0 || x >= width_) return 0;
+  int32_t start = 0;
+  for (int32_t i = 0; i < counts_[y]; ++i) {
+    start += static_cast<int32_t>(alpharun::Length(rows_[y][i]));
+    if (x < start) return static_cast<int32_t>(alpharun::Level(rows_[y][i]));
+  }
+  return 0;
+}
+
+void HalfEncodedAlpha::AddDirtyRect(const Rect& rect) {
+  Rect clipped;
+  if (!IntersectRect(rect, Rect{0, 0, height_, width_}, &clipped)) return;
+  if (dirty_.IsEmpty()) {
+    dirty_ = clipped;
+    return;
+  }
+  dirty_.top = std::min(dirty_.top, clipped.top);
+  dirty_.left = std::min(dirty_.left, clipped.left);
+  dirty_.bottom = std::max(dirty_.bottom, clipped.bottom);
+  dirty_.right = std::max(dirty_.right, clipped.right);
+}
+
+int32_t HalfEncodedAlpha::MakeRuns(uint16_t* out, int32_t n, int32_t level) {
+  int32_t count = 0;
+  for (; n > 0; n -= 255) out[count++] = alpharun::Make(static_cast<uint32_t>(std::min(n, 255)), static_cast<uint32_t>(level));
+  return count;
+}
+
+void HalfEncodedAlpha::Extract(int32_t y, int32_t x, int32_t n, std::vector<uint16_t>* out) const {
+  out->clear();
+  const uint16_t* row = rows_[y].data();
+  int32_t start = 0;
+  const int32_t end = x + n;
+  for (int32_t i = 0; i < counts_[y] && start < end; ++i) {
+    const int32_t length = static_cast<int32_t>(alpharun::Length(row[i]));
+    const int32_t a = std::max(start, x), b = std::min(start + length, end);
+    if (a < b) out->push_back(alpharun::Make(static_cast<uint32_t>(b - a), alpharun::Level(row[i])));
+    start += length;
+  }
+}
+
+// Replaces the pixels [x, x + covered by span) of row y. The runs before and
+// after the span are split where the span cuts them, and the span's first
+// and last runs merge with their neighbours when the levels match and the
+// lengths fit.
+void HalfEncodedAlpha::Splice(int32_t y, int32_t x, const std::vector<uint16_t>& span) {
+  int32_t n = 0;
+  for (uint16_t r : span) n += static_cast<int32_t>(alpharun::Length(r));
+  if (n <= 0) return;
+  const int32_t end = x + n;
+  std::vector<uint16_t> out;
+  out.reserve(static_cast<size_t>(counts_[y]) + span.size() + 2);
+  const uint16_t* row = rows_[y].data();
+  int32_t start = 0, i = 0;
+  for (; i < counts_[y]; ++i) {
+    const int32_t length = static_cast<int32_t>(alpharun::Length(row[i]));
+    if (start + length > x) break;
+    out.push_back(row[i]);
+    start += length;
+  }
+  if (i < counts_[y] && start < x) out.push_back(alpharun::Make(static_cast<uint32_t>(x - start), alpharun::Level(row[i])));
+  for (size_t k = 0; k < span.size(); ++k) {
+    if (k == 0)
+      AppendMerged(out, alpharun::Length(span[k]), alpharun::Level(span[k]));
+    else
+      out.push_back(span[k]);
+  }
+  // Skip the replaced pixels; the run that holds the span's end keeps its rest.
+  bool first = true;
+  for (; i < counts_[y]; ++i) {
+    const int32_t length = static_cast<int32_t>(alpharun::Length(row[i]));
+    const int32_t runEnd = start + length;
+    start = runEnd;
+    if (runEnd <= end) continue;
+    const int32_t keep = std::min(length, runEnd - end);
+    if (first) {
+      AppendMerged(out, static_cast<uint32_t>(keep), alpharun::Level(row[i]));
+      first = false;
+    } else {
+      out.push_back(row[i]);
+    }
+  }
+  if (out.size() > rows_[y].size()) return;  // cannot happen while every row covers the width
+  std::copy(out.begin(), out.end(), rows_[y].begin());
+  counts_[y] = static_cast<int32_t>(out.size());
+}
+
+int32_t HalfEncodedAlpha::FillRect(int32_t x, int32_t y, int32_t width, int32_t height, int32_t level) {
+  Rect r;
+  const Rect want{y, x, static_cast<int32_t>(int64_t{y} + height), static_cast<int32_t>(int64_t{x} + width)};
+  if (width <= 0 || height <= 0 || !IntersectRect(want, Rect{0, 0, height_, width_}, &r)) return 1;
+  std::vector<uint16_t> span(static_cast<size_t>(r.right - r.left) / 255 + 1);
+  span.resize(static_cast<size_t>(MakeRuns(span.data(), r.right - r.left, level & 63)));
+  for (int32_t row = r.top; row < r.bottom; ++row) Splice(row, r.left, span);
+  return 1;
+}
+
+int32_t HalfEncodedAlpha::Combine(int32_t x, int32_t y, int32_t width, int32_t height, const HalfEncodedAlpha& source,
+                                  int32_t sourceX, int32_t sourceY, bool keepMax) {
+  if (width <= 0 || height <= 0 || &source == this) return 1;
+  Rect from;
+  const Rect want{sourceY, sourceX, static_cast<int32_t>(int64_t{sourceY} + height),
+                  static_cast<int32_t>(int64_t{sourceX} + width)};
+  if (!IntersectRect(want, Rect{0, 0, source.height_, source.width_}, &from)) return 1;
+  const int64_t dx = int64_t{x} + (from.left - sourceX), dy = int64_t{y} + (from.top - sourceY);
+  const Rect placed{static_cast<int32_t>(dy), static_cast<int32_t>(dx),
+                    static_cast<int32_t>(dy + from.bottom - from.top), static_cast<int32_t>(dx + from.right - from.left)};
+  Rect to;
+  if (!IntersectRect(placed, Rect{0, 0, height_, width_}, &to)) return 1;
+  const int32_t sx = from.left + (to.left - placed.left), sy = from.top + (to.top - placed.top);
+  const int32_t n = to.right - to.left;
+  std::vector<uint16_t> theirs, mine, combined;
+  for (int32_t row = 0; row < to.bottom - to.top; ++row) {
+    source.Extract(sy + row, sx, n, &theirs);
+    if (!keepMax) {
+      Splice(to.top + row, to.left, theirs);
+      continue;
+    }
+    Extract(to.top + row, to.left, n, &mine);
+    combined.clear();
+    size_t a = 0, b = 0;
+    uint32_t leftA = mine.empty() ? 0 : alpharun::Length(mine[0]);
+    uint32_t leftB = theirs.empty() ? 0 : alpharun::Length(theirs[0]);
+    while (a < mine.size() && b < theirs.size()) {
+      const uint32_t step = std::min(leftA, leftB);
+      const uint32_t level = std::max(alpharun::Level(mine[a]), alpharun::Level(theirs[b]));
+      for (uint32_t rest = step; rest > 0;) {
+        // Equal levels that meet are merged, cut at 255.
+        if (!combined.empty() && alpharun::Level(combined.back()) == level && alpharun::Length(combined.back()) < 255) {
+          const uint32_t add = std::min(rest, 255 - alpharun::Length(combined.back()));
+          combined.back() = alpharun::Make(alpharun::Length(combined.back()) + add, level);
+          rest -= add;
+        } else {
+          const uint32_t add = std::min(rest, 255u);
+          combined.push_back(alpharun::Make(add, level));
+          rest -= add;
+        }
+      }
+      leftA -= step;
+      leftB -= step;
+      if (leftA == 0 && ++a < mine.size()) leftA = alpharun::Length(mine[a]);
+      if (leftB == 0 && ++b < theirs.size()) leftB = alpharun::Length(theirs[b]);
+    }
+    Splice(to.top + row, to.left, combined);
+  }
+  return 1;
+}
+
+int32_t HalfEncodedAlpha::CombineRows(int32_t x, int32_t y, int32_t width, int32_t height,
+                                      const HalfEncodedAlpha& source, int32_t sourceX, int32_t sourceY) {
+  return Combine(x, y, width, height, source, sourceX, sourceY, false);
+}
+
+int32_t HalfEncodedAlpha::CombineRowsMax(int32_t x, int32_t y, int32_t width, int32_t height,
+                                         const HalfEncodedAlpha& source, int32_t sourceX, int32_t sourceY) {
+  return Combine(x, y, width, height, source, sourceX, sourceY, true);
+}
+
+int32_t HalfEncodedAlpha::SetRowRuns(int32_t y, int32_t x, int32_t n, const uint16_t* runs, int32_t runCount) {
+  if (y < 0 || y >= height_ || x < 0 || x >= width_) return 0;
+  n = std::min(n, width_ - x);
+  std::vector<uint16_t> span;
+  int32_t covered = 0;
+  for (int32_t i = 0; runs && i < runCount && covered < n; ++i) {
+    int32_t length = static_cast<int32_t>(alpharun::Length(runs[i]));
+    if (length == 0) continue;
+    length = std::min(length, n - covered);
+    span.push_back(alpharun::Make(static_cast<uint32_t>(length), alpharun::Level(runs[i])));
+    covered += length;
+  }
+  Splice(y, x, span);
+  return 1;
+}
+
+bool MapRectMirrored(const Rect& source, const Rect& dest, const Rect& clip, Rect* clippedSource, Rect* clippedDest,
+                     bool mirrorX, bool mirrorY) {
+  Rect s;
+  if (!IntersectRect(source, clip, &s)) {
+    *clippedSource = Rect{};
+    *clippedDest = Rect{};
+    return false;
+  }
+  const int32_t h = s.bottom - s.top, w = s.right - s.left;
+  const int32_t top = dest.top + (mirrorY ? source.bottom - s.bottom : s.top - source.top);
+  const int32_t left = dest.left + (mirrorX ? source.right - s.right : s.left - source.left);
+  *clippedSource = s;
+  *clippedDest = Rect{top, left, top + h, left + w};
+  return true;
+}

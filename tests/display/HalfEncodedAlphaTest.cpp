@@ -1,0 +1,256 @@
+#include "display/HalfEncodedAlpha.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "core/FastFile.h"
+#include "support/ArchiveWriter.h"
+#include "support/LightMapWriter.h"
+
+using qvfmt::AlphaRun;
+
+namespace {
+
+std::vector<uint16_t> Runs(const HalfEncodedAlpha& m, int y) {
+  const uint16_t* r = m.GetRow(y);
+  return std::vector<uint16_t>(r, r + m.GetRunCount(y));
+}
+
+// Every row covers exactly the width with runs of 1 to 255 pixels.
+void ExpectWellFormed(const HalfEncodedAlpha& m) {
+  for (int y = 0; y < m.GetHeight(); ++y) {
+    int sum = 0;
+    ASSERT_LE(m.GetRunCount(y), m.GetWidth());
+    for (uint16_t r : Runs(m, y)) {
+      ASSERT_GE(r >> 8, 1u);
+      ASSERT_EQ(r & 0xC0, 0);
+      sum += r >> 8;
+    }
+    ASSERT_EQ(sum, m.GetWidth()) << "row " << y;
+  }
+}
+
+using Flat = std::vector<std::vector<int>>;
+
+void ExpectMatches(const HalfEncodedAlpha& m, const Flat& flat) {
+  for (int y = 0; y < m.GetHeight(); ++y)
+    for (int x = 0; x < m.GetWidth(); ++x) ASSERT_EQ(m.LevelAt(x, y), flat[y][x]) << x << "," << y;
+}
+
+// The model's block operation with the clipping of the map operations.
+void FlatCombine(Flat& dst, const Flat& src, int x, int y, int w, int h, int sx, int sy, bool keepMax) {
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) {
+      const int fy = sy + j, fx = sx + i, ty = y + j, tx = x + i;
+      if (fy < 0 || fx < 0 || fy >= static_cast<int>(src.size()) || fx >= static_cast<int>(src[0].size())) continue;
+      if (ty < 0 || tx < 0 || ty >= static_cast<int>(dst.size()) || tx >= static_cast<int>(dst[0].size())) continue;
+      dst[ty][tx] = keepMax ? std::max(dst[ty][tx], src[fy][fx]) : src[fy][fx];
+    }
+}
+
+}  // namespace
+
+TEST(HalfEncodedAlpha, WorkedRuns) {
+  HalfEncodedAlpha m;
+  ASSERT_EQ(m.Create(600, 2, 0, 0, 0), 1);
+  EXPECT_EQ(Runs(m, 0), (std::vector<uint16_t>{AlphaRun(255, 0), AlphaRun(255, 0), AlphaRun(90, 0)}));
+  Rect dirty;
+  m.GetDirtyRect(&dirty);
+  EXPECT_EQ(dirty, (Rect{0, 0, 2, 600}));
+
+  HalfEncodedAlpha r;
+  ASSERT_EQ(r.Create(100, 1, 0, 0, 0), 1);
+  r.FillRect(10, 0, 10, 1, 5);
+  EXPECT_EQ(Runs(r, 0), (std::vector<uint16_t>{AlphaRun(10, 0), AlphaRun(10, 5), AlphaRun(80, 0)}));
+  r.FillRect(20, 0, 10, 1, 5);
+  EXPECT_EQ(Runs(r, 0), (std::vector<uint16_t>{AlphaRun(10, 0), AlphaRun(20, 5), AlphaRun(70, 0)}));
+  r.FillRect(0, 0, 3, 1, 70);
+  EXPECT_EQ(r.LevelAt(2, 0), 6);
+  EXPECT_EQ(r.FillRect(-50, -5, 10, 3, 9), 1);  // wholly outside
+  EXPECT_EQ(r.LevelAt(0, 0), 6);
+
+  // Keeping the larger level: a span at 3 and a pattern at 1 then 7.
+  HalfEncodedAlpha span, pattern;
+  span.Create(8, 1, 0, 0, 0);
+  span.FillRect(0, 0, 8, 1, 3);
+  pattern.Create(8, 1, 0, 0, 0);
+  pattern.FillRect(0, 0, 4, 1, 1);
+  pattern.FillRect(4, 0, 4, 1, 7);
+  span.CombineRowsMax(0, 0, 8, 1, pattern, 0, 0);
+  EXPECT_EQ(Runs(span, 0), (std::vector<uint16_t>{AlphaRun(4, 3), AlphaRun(4, 7)}));
+
+  EXPECT_EQ(HalfEncodedAlpha().Create(0, 5, 0, 0, 0), 0);
+  EXPECT_EQ(m.Clear(), 1);
+  EXPECT_EQ(m.Clear(), 0);
+  EXPECT_EQ(m.GetRow(0), nullptr);
+}
+
+TEST(HalfEncodedAlpha, PaddingRowsAliasTheEdgeRows) {
+  HalfEncodedAlpha m;
+  ASSERT_EQ(m.Create(4, 3, 0, 2, 1), 1);
+  uint16_t* const* rows = m.GetRows();
+  EXPECT_EQ(rows[-2], m.GetRow(0));
+  EXPECT_EQ(rows[-1], m.GetRow(0));
+  EXPECT_EQ(rows[3], m.GetRow(2));
+  m.ClearDirtyRect();
+  m.AddDirtyRect(Rect{-5, -5, 1, 1});
+  m.AddDirtyRect(Rect{2, 3, 9, 9});
+  m.AddDirtyRect(Rect{10, 10, 20, 20});  // outside: nothing
+  Rect d;
+  m.GetDirtyRect(&d);
+  EXPECT_EQ(d, (Rect{0, 0, 3, 4}));
+}
+
+// Random painting against a flat per-pixel model.
+TEST(HalfEncodedAlpha, SplicingMatchesAFlatModel) {
+  std::mt19937 rng(7);
+  auto rnd = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int width : {1, 7, 255, 256, 600}) {
+    const int height = 4;
+    HalfEncodedAlpha m, pattern;
+    m.Create(width, height, 0, 0, 0);
+    pattern.Create(width / 2 + 3, 3, 0, 0, 0);
+    Flat flat(height, std::vector<int>(width, 0));
+    Flat pflat(3, std::vector<int>(width / 2 + 3, 0));
+    for (int i = 0; i < 30; ++i) {  // a pattern with many runs
+      const int x = rnd(-3, width / 2 + 3), y = rnd(-1, 3), w = rnd(1, 300), h = rnd(1, 3), level = rnd(0, 63);
+      pattern.FillRect(x, y, w, h, level);
+      for (int yy = std::max(y, 0); yy < std::min(y + h, 3); ++yy)
+        for (int xx = std::max(x, 0); xx < std::min(x + w, width / 2 + 3); ++xx) pflat[yy][xx] = level;
+    }
+    ExpectMatches(pattern, pflat);
+    for (int step = 0; step < 300; ++step) {
+      const int op = rnd(0, 3);
+      const int x = rnd(-20, width + 5), y = rnd(-2, height), w = rnd(1, width + 30), h = rnd(1, 3);
+      if (op == 0) {
+        const int level = rnd(0, 127);
+        m.FillRect(x, y, w, h, level);
+        for (int yy = std::max(y, 0); yy < std::min(y + h, height); ++yy)
+          for (int xx = std::max(x, 0); xx < std::min(x + w, width); ++xx) flat[yy][xx] = level & 63;
+      } else if (op == 3) {
+        if (y < 0 || x < 0) continue;
+        std::vector<uint16_t> runs;
+        std::vector<int> levels;
+        for (int k = rnd(1, 5); k > 0; --k) {
+          const int len = rnd(0, 300), level = rnd(0, 63);
+          runs.push_back(AlphaRun(static_cast<uint32_t>(std::min(len, 255)), static_cast<uint32_t>(level)));
+          for (int p = 0; p < std::min(len, 255); ++p) levels.push_back(level);
+        }
+        const int ok = m.SetRowRuns(y, x, w, runs.data(), static_cast<int>(runs.size()));
+        EXPECT_EQ(ok, y < height && x < width ? 1 : 0);
+        if (ok)
+          for (int p = 0; p < std::min({w, width - x, static_cast<int>(levels.size())}); ++p) flat[y][x + p] = levels[p];
+      } else {
+        const int sx = rnd(-10, width / 2 + 5), sy = rnd(-2, 3);
+        if (op == 1)
+          m.CombineRows(x, y, w, h, pattern, sx, sy);
+        else
+          m.CombineRowsMax(x, y, w, h, pattern, sx, sy);
+        FlatCombine(flat, pflat, x, y, w, h, sx, sy, op == 2);
+      }
+      ExpectWellFormed(m);
+      ExpectMatches(m, flat);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+TEST(HalfEncodedAlpha, RowsFromDataAreCheckedAndCompleted) {
+  const std::vector<uint8_t> data = qvfmt::BuildAlphaRows({
+      {AlphaRun(3, 1), AlphaRun(0, 9), AlphaRun(200, 2)},  // zero length skipped, cut to the width
+      {AlphaRun(4, 0x45)},                                   // only the level bits count; the rest is level 0
+  });
+  HalfEncodedAlpha m;
+  ASSERT_EQ(m.CreateFromData(10, 2, data.data(), data.size()), 1);
+  EXPECT_EQ(Runs(m, 0), (std::vector<uint16_t>{AlphaRun(3, 1), AlphaRun(7, 2)}));
+  EXPECT_EQ(Runs(m, 1), (std::vector<uint16_t>{AlphaRun(4, 5), AlphaRun(6, 0)}));
+  ExpectWellFormed(m);
+
+  std::vector<uint8_t> bad = data;
+  bad[4] = 0xFF;  // row 1 offset far past the data
+  EXPECT_EQ(m.CreateFromData(10, 2, bad.data(), bad.size()), 0);
+  EXPECT_EQ(m.GetWidth(), 0);
+  EXPECT_EQ(m.CreateFromData(10, 2, data.data(), 7), 0);  // the table itself is cut
+  // The last row runs to the end of the data and stops there.
+  EXPECT_EQ(m.CreateFromData(10, 2, data.data(), data.size() - 1), 1);
+  ExpectWellFormed(m);
+}
+
+TEST(HalfEncodedAlpha, MapRectMirrored) {
+  Rect s, d;
+  EXPECT_TRUE(MapRectMirrored(Rect{0, 0, 10, 10}, Rect{100, 200, 110, 210}, Rect{2, 0, 10, 7}, &s, &d, true, false));
+  EXPECT_EQ(s, (Rect{2, 0, 10, 7}));
+  EXPECT_EQ(d, (Rect{102, 203, 110, 210}));
+  EXPECT_FALSE(MapRectMirrored(Rect{0, 0, 10, 10}, Rect{}, Rect{20, 20, 30, 30}, &s, &d, false, false));
+  EXPECT_EQ(d, Rect{});
+}
+
+namespace {
+qvfmt::LightMap SampleMap() {
+  qvfmt::LightMap map;
+  map.originX = 300;
+  map.originY = 12;
+  map.cellOffset = 5;
+  map.width = 300;
+  map.firstColumn = 0;
+  map.columnCount = 2;
+  map.rows = {{AlphaRun(255, 1), AlphaRun(45, 2)}, {AlphaRun(300 - 255, 3), AlphaRun(255, 4)}, {AlphaRun(150, 5), AlphaRun(150, 6)}};
+  return map;
+}
+}  // namespace
+
+TEST(HEASession, LoadsFromTheArchiveAndListsRows) {
+  std::vector<uint8_t> archive;
+  ASSERT_TRUE(qvfmt::BuildArchive({{"000007.hea", qvfmt::BuildLightMap(SampleMap())}}, qvfmt::ArchiveLayout::Plain,
+                                  archive));
+  FastFile seo;
+  ASSERT_EQ(seo.OpenMemory(archive.data(), archive.size()), 1);
+  HEASession hea;
+  EXPECT_EQ(hea.Load("000008.hea", &seo), 0);
+  EXPECT_EQ(hea.Load(nullptr, &seo), 0);
+  ASSERT_EQ(hea.Load("000007.hea", &seo), 1);
+  EXPECT_EQ(hea.CellToPixel(0, 0), (Point{12, 28 * 5 + 300}));
+  EXPECT_EQ(hea.CellToPixel(2, 1), (Point{14 * 3 + 12, 28 * 6 + 300}));
+
+  ASSERT_EQ(hea.BuildRows(Rect{1, 10, 3, 300}), 1);
+  EXPECT_EQ(hea.GetColumnOffset(), 10);
+  EXPECT_EQ(hea.GetRowCapacity(), 2);
+  EXPECT_EQ(hea.GetRows()[0][1], AlphaRun(255, 4));
+  EXPECT_EQ(hea.GetRowCounts()[1], 2u);
+  EXPECT_EQ(hea.BuildRows(Rect{0, 0, 3, 301}), 0);  // one pixel too wide
+  EXPECT_EQ(hea.GetRect(), (Rect{1, 10, 3, 300}));
+  EXPECT_EQ(hea.BuildRows(Rect{0, 0, 0, 5}), 0);
+  ASSERT_EQ(hea.BuildRows(Rect{0, 0, 1, 5}), 1);
+  EXPECT_EQ(hea.GetRowCapacity(), 2);  // kept: the list only grows
+  EXPECT_EQ(hea.GetRows()[0][0], AlphaRun(255, 1));
+  hea.Unload();
+  EXPECT_FALSE(hea.IsLoaded());
+}
+
+TEST(HEASession, MalformedFilesAreRefused) {
+  const std::vector<uint8_t> good = qvfmt::BuildLightMap(SampleMap());
+  HEASession hea;
+  ASSERT_EQ(hea.LoadData(good.data(), good.size()), 1);
+  auto withWord = [&](size_t at, uint32_t v) {
+    std::vector<uint8_t> b = good;
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    return b;
+  };
+  const size_t rowTable = 40 + 4 * 2;
+  const std::vector<std::vector<uint8_t>> bad = {
+      std::vector<uint8_t>(good.begin(), good.begin() + 39),  // no header
+      std::vector<uint8_t>(good.begin(), good.end() - 2),     // the last row falls short
+      withWord(36, 0),                                        // no column table
+      withWord(36, 0x40000000),                               // tables past the end
+      withWord(32, 0x10000000),                               // rows past the end
+      withWord(28, 301),                                      // rows do not cover the width
+      withWord(40, 300),                                      // rows start past the width
+      withWord(rowTable + 4, 0xFFFFFFF0),                     // row offset outside the runs
+  };
+  for (size_t i = 0; i < bad.size(); ++i) {
+    EXPECT_EQ(hea.LoadData(bad[i].data(), bad[i].size()), 0) << i;
+    EXPECT_TRUE(hea.IsLoaded()) << i;  // the loaded map stays
+  }
+}
