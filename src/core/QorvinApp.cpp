@@ -18,6 +18,8 @@
 #include "core/Language.h"
 #include "core/Preference.h"
 #include "core/memoryman.h"
+#include "display/PaletteMan.h"
+#include "display/VideoSystem.h"
 #include "packet/Packet.h"
 #include "screens/Config.h"
 #include "platform/CodePage.h"
@@ -46,6 +48,8 @@ struct Owned {
   EventMan* events = nullptr;
   Preference* preference = nullptr;
   Config* config = nullptr;
+  VideoSystem* video = nullptr;
+  PaletteMan* palettes = nullptr;
 };
 Owned g;
 
@@ -147,6 +151,13 @@ int QorvinApp::Init(const AppSettings& settings) {
   g.exceptions = new ExceptionHandler;
   OpenArchives();
 
+  g.video = new VideoSystem;
+  if (g.video->Init(settings.width, settings.height,
+                    fullScreen_ ? VideoSystem::kFullScreen : VideoSystem::kWindowed) < 0) {
+    failure_ = "the display could not be set up";
+    return -1;
+  }
+
   g.language = new Language;
   g.compressor = new Compressor;
   g.keyboard = new KeyboardMan;
@@ -176,6 +187,8 @@ int QorvinApp::Init(const AppSettings& settings) {
   };
   g.events->SetHooks(std::move(eventHooks));
 
+  g.palettes = new PaletteMan;
+
   g.preference = new Preference(IsEnglishEdition() ? ".\\adventure\\Harrowen.prf" : ".\\adventure\\Qorvin.prf");
   g_preference = g.preference;
   LoadSkillMotionTable();
@@ -187,7 +200,7 @@ int QorvinApp::Init(const AppSettings& settings) {
 
 void QorvinApp::SetActive(bool active) {
   if (!initialised_) return;
-  (void)active;
+  if (g.video) g.video->SetActive(active);
 }
 
 void QorvinApp::OnWindowEvent(const plat::WindowEvent& event) {
@@ -213,6 +226,12 @@ int QorvinApp::Run() {
   quitRequested_ = false;
   SetActive(true);
   MainThreadId = plat::CurrentThreadId();
+  LoadPaletteFile(0, "qorvin.pal", nullptr);
+  // Until the screen's panes draw, the window shows the cleared screen.
+  if (g.video) {
+    Rect whole{0, 0, VideoSystem::GetHeight(), VideoSystem::GetWidth()};
+    g.video->PresentRects(&whole, 1);
+  }
   if (EventDispatcher* d = EventDispatcher::GetInstance()) {
     d->SetMainThreadId(MainThreadId);
     d->PostAppEvent(0, 0, 0);
@@ -270,10 +289,12 @@ void QorvinApp::TearDown() {
   Delete(g.events);
   Delete(g.dispatcher);
   Delete(g.config);
+  Delete(g.palettes);
   Delete(g.keyboard);
   Delete(g.compressor);
   Delete(g.language);
   DeleteArchives();
+  Delete(g.video);
   Delete(g.exceptions);
   Delete(g.memory);
   plat::CloseMainWindow();
