@@ -26,7 +26,7 @@ data: build-release
 	@if [ -x $(RELEASE_DIR)/tools/make-sample-data ]; then $(RELEASE_DIR)/tools/make-sample-data $(DATA_DIR); fi
 
 run: data
-	@cd $(DATA_DIR) && ../../$(RELEASE_DIR)/harrowen
+	@HARROWEN_DATA=$(abspath $(DATA_DIR)) $(RELEASE_DIR)/harrowen
 
 test: build-asan
 	@cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
