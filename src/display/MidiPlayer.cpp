@@ -50,6 +50,7 @@ struct PlayerState {
   std::atomic<int32_t> channelVolume[16];
   int32_t current = 0;
   std::atomic<int32_t> returned{0};
+  std::atomic<int32_t> inFlight{0};  // buffers sent and not yet back
   std::atomic<int32_t> state{MidiPlayer::kPlaying};
   BufferEvent bufferReturned;
   MidiStrConverter::StreamBuffer buffers[2];
@@ -113,6 +114,7 @@ int32_t MidiPlayer::PrimeStream() {
     return 1;
   }
   p.returned = 0;
+  p.inFlight = 0;
   for (int i = 0; i < 2; ++i) {
     MidiStrConverter::StreamBuffer& b = p.buffers[i];
     b.ResetConversion();
@@ -127,7 +129,9 @@ int32_t MidiPlayer::PrimeStream() {
       Converter().Cleanup();
       return 1;
     }
-    if (plat::midi::StreamOut(p.stream, &b.header) != 0 || last) break;
+    if (plat::midi::StreamOut(p.stream, &b.header) != 0) break;
+    ++p.inFlight;
+    if (last) break;
   }
   p.prepared = true;
   p.current = 0;
@@ -169,7 +173,13 @@ void MidiPlayer::Stop(uint32_t flags) {
     p.playing = false;
     if (p.state != kStopped && p.state != kEndReached) p.state = kStopRequested;
     if (plat::midi::StreamStop(p.stream) != 0 || plat::midi::OutReset(p.stream) != 0) return;
-    if (!p.bufferReturned.Wait(kStopWaitMs)) p.state = kStopped;
+    // With no buffer out there is nothing to wait for.
+    if (p.inFlight > 0 && p.state != kStopped) {
+      if (!p.bufferReturned.Wait(kStopWaitMs)) p.state = kStopped;
+    } else {
+      p.bufferReturned.Reset();
+      p.state = kStopped;
+    }
   }
   if (p.state == kStopped) {
     p.state = kPlaying;
@@ -216,17 +226,19 @@ void MidiPlayer::SendChannelVolume(int channel, int32_t master) {
 void MidiPlayer::Callback(plat::midi::StreamHandle, uint32_t message, uintptr_t, plat::midi::StreamHeader* header) {
   PlayerState& p = P();
   if (message == plat::midi::kMsgDone) {
+    --p.inFlight;
     if (p.state == kStopped) return;
     const int32_t back = ++p.returned;
+    const bool allBack = back >= 2 || p.inFlight <= 0;
     if (p.state == kEndReached) {
       // The end without looping: the rewind is left to the next Play or
       // Stop on the caller's thread, which may close the stream.
-      if (back >= 2) {
+      if (allBack) {
         p.state = kStopped;
         p.bufferReturned.Signal();
       }
     } else if (p.state == kStopRequested) {
-      if (back >= 2) {
+      if (allBack) {
         p.state = kStopped;
         p.bufferReturned.Signal();
       }
@@ -239,7 +251,7 @@ void MidiPlayer::Callback(plat::midi::StreamHandle, uint32_t message, uintptr_t,
         Converter().Cleanup();
       } else {
         b.header.bytesRecorded = static_cast<uint32_t>(b.bytesRecorded);
-        plat::midi::StreamOut(p.stream, &b.header);
+        if (plat::midi::StreamOut(p.stream, &b.header) == 0) ++p.inFlight;
         p.current ^= 1;
         --p.returned;
       }
