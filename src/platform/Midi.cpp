@@ -3,6 +3,7 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -18,6 +19,7 @@ namespace plat::midi {
 namespace {
 
 struct Stream {
+  bool headless = true;
   Callback callback = nullptr;
   uintptr_t instance = 0;
   uint32_t division = 96;
@@ -51,7 +53,13 @@ State& G() {
   return *s;
 }
 
-bool Headless() { return plat::CurrentBackend() == plat::Backend::Headless; }
+std::atomic<int> g_backend{-1};  // -1 follows the process back end
+
+bool Headless() {
+  const int b = g_backend;
+  if (b >= 0) return b == static_cast<int>(MidiBackend::Headless);
+  return plat::CurrentBackend() == plat::Backend::Headless;
+}
 
 void Log(State& g, std::string s) {
   if (Headless()) g.log.push_back(std::move(s));
@@ -193,6 +201,9 @@ void WriteStreamEvent(uint8_t* at, uint32_t delta, uint32_t event) {
     for (int i = 0; i < 4; ++i) at[4 * w + i] = static_cast<uint8_t>(words[w] >> (8 * i));
 }
 
+void SelectMidiBackend(MidiBackend backend) { g_backend = static_cast<int>(backend); }
+void FollowProcessBackend() { g_backend = -1; }
+
 std::string FindSoundFont() {
   static const char* const kCandidates[] = {
       "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2",
@@ -210,7 +221,9 @@ uint32_t StreamOpen(StreamHandle* out, int32_t, Callback callback, uintptr_t ins
   auto s = std::make_unique<Stream>();
   s->callback = callback;
   s->instance = instance;
-  if (!Headless()) {
+  const bool headless = Headless();
+  s->headless = headless;
+  if (!headless) {
     static std::once_flag quiet;
     std::call_once(quiet, [] {
       for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, nullptr, nullptr);
@@ -232,7 +245,7 @@ uint32_t StreamOpen(StreamHandle* out, int32_t, Callback callback, uintptr_t ins
     g.streams[h] = std::move(s);
     Log(g, "open");
   }
-  if (!Headless()) {
+  if (!headless) {
     const uint32_t source = audio::AddSource([h](int32_t* mix, size_t frames) { Render(h, mix, frames); });
     std::lock_guard<std::mutex> l(g.lock);
     if (Stream* st = Find(g, h)) st->source = source;

@@ -50,6 +50,12 @@ struct StreamHeader {
 using StreamHandle = uintptr_t;
 using Callback = void (*)(StreamHandle stream, uint32_t message, uintptr_t instance, StreamHeader* header);
 
+enum class MidiBackend { Headless, Synth };
+// Chooses the back end of streams opened from now on; by default the
+// synthesiser goes with the SDL process back end, headless otherwise.
+void SelectMidiBackend(MidiBackend backend);
+void FollowProcessBackend();
+
 // Reads event i's words from a header's recorded bytes; false past the end.
 bool ReadStreamEvent(const StreamHeader& header, uint32_t offset, uint32_t* delta, uint32_t* event);
 void WriteStreamEvent(uint8_t* at, uint32_t delta, uint32_t event);
