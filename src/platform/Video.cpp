@@ -63,6 +63,40 @@ int64_t SeekMemory(void* opaque, int64_t offset, int whence) {
   return to;
 }
 
+// The video packets of a file, counted by a context of its own.
+int64_t CountPackets(const uint8_t* data, size_t size) {
+  Memory mem{data, size};
+  constexpr int kIoSize = 32768;
+  auto* buffer = static_cast<uint8_t*>(av_malloc(kIoSize));
+  if (!buffer) return 0;
+  AVIOContext* io = avio_alloc_context(buffer, kIoSize, 0, &mem, ReadMemory, nullptr, SeekMemory);
+  if (!io) {
+    av_free(buffer);
+    return 0;
+  }
+  int64_t count = 0;
+  AVFormatContext* fmt = avformat_alloc_context();
+  if (fmt) {
+    fmt->pb = io;
+    fmt->flags |= AVFMT_FLAG_CUSTOM_IO;
+    if (avformat_open_input(&fmt, nullptr, nullptr, nullptr) == 0) {
+      const int video = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+      AVPacket* pkt = av_packet_alloc();
+      while (pkt && video >= 0 && count < (1 << 24) && av_read_frame(fmt, pkt) >= 0) {
+        if (pkt->stream_index == video) ++count;
+        av_packet_unref(pkt);
+      }
+      av_packet_free(&pkt);
+      avformat_close_input(&fmt);
+    } else {
+      fmt = nullptr;
+    }
+  }
+  av_freep(&io->buffer);
+  avio_context_free(&io);
+  return count;
+}
+
 // Decoded sound waiting for the mixer, 22,050 Hz stereo.
 struct SoundQueue {
   std::mutex lock;
@@ -113,9 +147,9 @@ class LibavDecoder : public VideoDecoder {
     AVRational rate = vs->avg_frame_rate.num > 0 ? vs->avg_frame_rate : vs->r_frame_rate;
     fps_ = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 15.0;
     if (fps_ <= 0 || fps_ > 240) fps_ = 15.0;
-    frameCount_ = vs->nb_frames > 0 ? vs->nb_frames : 0;
-    if (frameCount_ == 0 && fmt_->duration > 0)
-      frameCount_ = static_cast<int64_t>(std::llround(static_cast<double>(fmt_->duration) / AV_TIME_BASE * fps_));
+    // Containers that do not record the count get it from a demuxing pass
+    // of their own (packets only, nothing decoded).
+    frameCount_ = vs->nb_frames > 0 ? vs->nb_frames : CountPackets(mem_.data, mem_.size);
     frameCount_ = std::clamp<int64_t>(frameCount_, 0, 1 << 24);
     frame_ = av_frame_alloc();
     packet_ = av_packet_alloc();
