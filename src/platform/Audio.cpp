@@ -85,7 +85,8 @@ AudioBackend ActiveBackend() {
 }
 
 void Log(State& g, std::string text) {
-  if (g.backend == AudioBackend::Headless) g.log.push_back(std::move(text));
+  // Bounded: a long headless run must not grow without end.
+  if (g.backend == AudioBackend::Headless && g.log.size() < 100000) g.log.push_back(std::move(text));
 }
 
 void SdlCallback(void*, Uint8* stream, int len) {

@@ -62,7 +62,7 @@ bool Headless() {
 }
 
 void Log(State& g, std::string s) {
-  if (Headless()) g.log.push_back(std::move(s));
+  if (Headless() && g.log.size() < 100000) g.log.push_back(std::move(s));  // bounded
 }
 
 std::string Hex(uint32_t v) {

@@ -5,6 +5,7 @@
 #include "platform/Audio.h"
 #include "platform/AudioDecode.h"
 #include "platform/Clock.h"
+#include "support/SoundSampleWriter.h"
 #include "support/WavWriter.h"
 
 using namespace plat::audio;
@@ -67,6 +68,14 @@ TEST(WavReader, DecodesEightAndSixteenBitMonoAndStereoToMixFormat) {
   EXPECT_NEAR(static_cast<double>(frames.size() / 2), 2205.0, 2.0);
   // An empty data chunk is no sound.
   EXPECT_FALSE(DecodeWhole(Wav(qvfmt::BuildWav(22050, 1, 16, {})), frames, nullptr));
+}
+
+// The sample data set's sounds are files the layer accepts.
+TEST(WavReader, SampleDataSoundsDecode) {
+  std::vector<int16_t> frames;
+  for (const auto& e : qvfmt::SampleSoundEffects()) EXPECT_TRUE(DecodeWhole(Wav(e.data), frames, nullptr)) << e.name;
+  ASSERT_TRUE(DecodeWhole(Wav(qvfmt::SampleMusic()), frames, nullptr));
+  EXPECT_GT(frames.size() / 2, static_cast<size_t>(kMixRate) * 7);
 }
 
 TEST(Mp3Reader, RefusesDataWithoutFrames) {
