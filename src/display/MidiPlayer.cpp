@@ -40,9 +40,9 @@ class BufferEvent {
 struct PlayerState {
   std::string fileName;
   plat::midi::StreamHandle stream = 0;
-  bool loaded = false;
-  bool playing = false;
-  bool paused = false;
+  std::atomic<bool> loaded{false};
+  std::atomic<bool> playing{false};
+  std::atomic<bool> paused{false};
   bool prepared = false;
   bool deviceOpened = false;
   const bool looping = true;

@@ -108,7 +108,7 @@ void FollowProcessBackend() {
   g.backendChosen = false;
 }
 
-float VolumeGain(int32_t volume) { return static_cast<float>(std::clamp(volume, 0, 127)) / 127.0f; }
+float VolumeGain(int32_t volume) { return static_cast<float>(std::clamp(volume, 0, 200)) / 200.0f; }
 
 bool Startup() {
   State& g = G();

@@ -82,8 +82,8 @@ uint32_t CurrentDriver();
 // thread; tests call it on the headless back end.
 void Mix(int16_t* out, size_t frames);
 
-// The volume byte as a gain: 0 silent, 127 and above full. (The scale is
-// the driver's own; callers store levels x 20, 0-200.)
+// The volume byte as a gain: 0 silent, 200 (level 10 x 20) and above full,
+// so that each of the eleven levels sounds different.
 float VolumeGain(int32_t volume);
 
 // Headless back end.

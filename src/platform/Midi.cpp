@@ -181,6 +181,56 @@ void Render(StreamHandle h, int32_t* mix, size_t frames) {
   Deliver(h, cb, instance, pending);
 }
 
+// Loading the soundfont takes long, and a player reopens its stream on
+// every rewind: one synthesiser is kept for the next stream.
+struct SynthCache {
+  std::mutex lock;
+  fluid_settings_t* settings = nullptr;
+  fluid_synth_t* synth = nullptr;
+};
+SynthCache& Cache() {
+  static SynthCache* c = new SynthCache;
+  return *c;
+}
+
+void TakeSynth(Stream& s) {
+  SynthCache& c = Cache();
+  {
+    std::lock_guard<std::mutex> l(c.lock);
+    if (c.synth) {
+      s.settings = c.settings;
+      s.synth = c.synth;
+      c.settings = nullptr;
+      c.synth = nullptr;
+      return;
+    }
+  }
+  s.settings = new_fluid_settings();
+  if (!s.settings) return;
+  fluid_settings_setnum(s.settings, "synth.sample-rate", audio::kMixRate);
+  s.synth = new_fluid_synth(s.settings);
+  const std::string font = FindSoundFont();
+  // Without a soundfont the synthesiser stays silent; the stream still runs.
+  if (s.synth && !font.empty()) fluid_synth_sfload(s.synth, font.c_str(), 1);
+}
+
+void GiveBackSynth(Stream& s) {
+  if (!s.synth) {
+    if (s.settings) delete_fluid_settings(s.settings);
+    return;
+  }
+  fluid_synth_system_reset(s.synth);
+  SynthCache& c = Cache();
+  std::lock_guard<std::mutex> l(c.lock);
+  if (!c.synth) {
+    c.synth = s.synth;
+    c.settings = s.settings;
+    return;
+  }
+  delete_fluid_synth(s.synth);
+  delete_fluid_settings(s.settings);
+}
+
 }  // namespace
 
 bool ReadStreamEvent(const StreamHeader& header, uint32_t offset, uint32_t* delta, uint32_t* event) {
@@ -228,14 +278,7 @@ uint32_t StreamOpen(StreamHandle* out, int32_t, Callback callback, uintptr_t ins
     std::call_once(quiet, [] {
       for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, nullptr, nullptr);
     });
-    s->settings = new_fluid_settings();
-    if (s->settings) {
-      fluid_settings_setnum(s->settings, "synth.sample-rate", audio::kMixRate);
-      s->synth = new_fluid_synth(s->settings);
-    }
-    const std::string font = FindSoundFont();
-    // Without a soundfont the synthesiser stays silent; the stream still runs.
-    if (s->synth && !font.empty()) fluid_synth_sfload(s->synth, font.c_str(), 1);
+    TakeSynth(*s);
   }
   State& g = G();
   StreamHandle h;
@@ -363,8 +406,7 @@ uint32_t StreamClose(StreamHandle h) {
     doomed = std::move(it->second);
     g.streams.erase(it);
   }
-  if (doomed->synth) delete_fluid_synth(doomed->synth);
-  if (doomed->settings) delete_fluid_settings(doomed->settings);
+  GiveBackSynth(*doomed);
   return 0;
 }
 
