@@ -1,0 +1,123 @@
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+
+#include "platform/Audio.h"
+#include "platform/AudioDecode.h"
+#include "platform/Clock.h"
+#include "support/SoundSampleWriter.h"
+#include "support/WavWriter.h"
+
+using namespace plat::audio;
+
+namespace {
+
+std::unique_ptr<PcmDecoder> Wav(const std::vector<uint8_t>& bytes, std::string* error = nullptr) {
+  return OpenWav(std::make_unique<MemorySource>(bytes.data(), bytes.size()), error);
+}
+
+void PutU32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.at(at + i) = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// Byte offsets in a file from BuildWav: RIFF size 4, fmt size 16, format 20,
+// channels 22, rate 24, bits 34, "data" 36, data size 40, samples from 44.
+TEST(WavReader, RefusesMalformedFiles) {
+  const auto good = qvfmt::BuildWav(22050, 1, 16, {1, 2, 3, 4});
+  ASSERT_NE(Wav(good), nullptr);
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<uint8_t>&)> spoil;
+  };
+  const Case cases[] = {
+      {"empty", [](auto& b) { b.clear(); }},
+      {"not RIFF", [](auto& b) { b[0] = 'X'; }},
+      {"not WAVE", [](auto& b) { b[8] = 'X'; }},
+      {"float samples", [](auto& b) { b[20] = 3; }},
+      {"no channels", [](auto& b) { b[22] = 0; }},
+      {"three channels", [](auto& b) { b[22] = 3; }},
+      {"24-bit", [](auto& b) { b[34] = 24; }},
+      {"rate 0", [](auto& b) { PutU32(b, 24, 0); }},
+      {"format chunk too short", [](auto& b) { PutU32(b, 16, 8); }},
+      {"data past the end", [](auto& b) { PutU32(b, 40, 9); }},
+      {"huge data size", [](auto& b) { PutU32(b, 40, 0xFFFFFFF0u); }},
+      {"huge format size", [](auto& b) { PutU32(b, 16, 0xFFFFFFF0u); }},
+      {"no data chunk", [](auto& b) { b.resize(36); }},
+      {"cut in a chunk header", [](auto& b) { b.resize(40); }},
+  };
+  for (const Case& c : cases) {
+    auto bytes = good;
+    c.spoil(bytes);
+    std::string error;
+    EXPECT_EQ(Wav(bytes, &error), nullptr) << c.what;
+    EXPECT_FALSE(error.empty()) << c.what;
+  }
+}
+
+TEST(WavReader, DecodesEightAndSixteenBitMonoAndStereoToMixFormat) {
+  std::vector<int16_t> frames;
+  // 16-bit stereo at the mixing rate passes unchanged.
+  ASSERT_TRUE(DecodeWhole(Wav(qvfmt::BuildWav(22050, 2, 16, {100, -100, 200, -200, 300, -300})), frames, nullptr));
+  EXPECT_THAT(frames, ::testing::ElementsAre(100, -100, 200, -200, 300, -300));
+  // Mono is doubled; 8-bit is centred on 128.
+  ASSERT_TRUE(DecodeWhole(Wav(qvfmt::BuildWav(22050, 1, 8, {0x4000, -0x4000})), frames, nullptr));
+  EXPECT_THAT(frames, ::testing::ElementsAre(0x4000, 0x4000, -0x4000, -0x4000));
+  // 44,100 Hz comes out at half the frame count.
+  ASSERT_TRUE(DecodeWhole(Wav(qvfmt::BuildWav(44100, 1, 16, qvfmt::ToneSamples(44100, 1, 100, 300))), frames,
+                          nullptr));
+  EXPECT_NEAR(static_cast<double>(frames.size() / 2), 2205.0, 2.0);
+  // An empty data chunk is no sound.
+  EXPECT_FALSE(DecodeWhole(Wav(qvfmt::BuildWav(22050, 1, 16, {})), frames, nullptr));
+}
+
+// The sample data set's sounds are files the layer accepts.
+TEST(WavReader, SampleDataSoundsDecode) {
+  std::vector<int16_t> frames;
+  for (const auto& e : qvfmt::SampleSoundEffects()) EXPECT_TRUE(DecodeWhole(Wav(e.data), frames, nullptr)) << e.name;
+  ASSERT_TRUE(DecodeWhole(Wav(qvfmt::SampleMusic()), frames, nullptr));
+  EXPECT_GT(frames.size() / 2, static_cast<size_t>(kMixRate) * 7);
+}
+
+TEST(Mp3Reader, RefusesDataWithoutFrames) {
+  for (size_t n : {0u, 3u, 4096u}) {
+    std::vector<uint8_t> zeros(n, 0);
+    std::string error;
+    auto d = OpenMp3(std::make_unique<MemorySource>(zeros.data(), zeros.size()), &error);
+    std::vector<int16_t> frames;
+    EXPECT_FALSE(d && DecodeWhole(std::move(d), frames, nullptr)) << n;
+  }
+}
+
+TEST(AudioLayer, UnknownHandlesAreIgnored) {
+  SetStreamVolume(12345, 3);
+  StartSample(0);
+  EndSample(999);
+  CloseStream(0);
+  EXPECT_FALSE(SetNamedSampleFile(4242, "1.wav", nullptr, 0, 0));
+  EXPECT_EQ(AllocateSampleHandle(0), 0u);
+  EXPECT_EQ(OpenStream(0, "x.mp3", 0), 0u);
+}
+
+// The real back end with the SDL dummy driver: a sample is mixed by the
+// device's own thread until it ends.
+TEST(AudioLayer, SdlDummyDriverPlaysASample) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SelectAudioBackend(AudioBackend::Sdl);
+  ASSERT_TRUE(Startup());
+  const uint32_t driver = OpenDigitalDriver(22050, 16, 2, 1);
+  ASSERT_NE(driver, 0u);
+  const uint32_t s = AllocateSampleHandle(driver);
+  const auto wav = qvfmt::BuildWav(22050, 1, 16, qvfmt::ToneSamples(22050, 1, 30, 440));
+  ASSERT_TRUE(SetNamedSampleFile(s, "1.wav", wav.data(), wav.size(), 0));
+  StartSample(s);
+  plat::UseRealClock();
+  for (int i = 0; i < 300 && IsSamplePlaying(s); ++i) plat::Sleep(10);
+  plat::UseFakeClock(0);
+  EXPECT_FALSE(IsSamplePlaying(s));
+  ReleaseSampleHandle(s);
+  CloseDigitalDriver(driver);
+  Shutdown();
+  FollowProcessBackend();
+}
+
+}  // namespace
