@@ -70,7 +70,7 @@ TEST(Epf, MalformedVariantsAreRefused) {
   };
   const std::vector<Case> cases = {
       {"cut inside the header", [](auto& b) { b.resize(10); }, false, -1},
-      {"cut inside the table", [](auto& b) { b.resize(b.size() - 1); }, false, -1},
+      {"cut inside the table", [](auto& b) { b.pop_back(); }, false, -1},
       {"pixel area past the end", [](auto& b) { PutU32At(b, 8, 0xFFFFFFF0u); }, false, -1},
       {"frame count too large", [](auto& b) { PutU16At(b, 0, 3); }, false, -1},
       {"pixels past the area", [](auto& b) { PutU32At(b, EntryAt(b, 1) + 8, static_cast<uint32_t>(AreaSize(b) - 2)); }, true, 1},
