@@ -55,7 +55,11 @@ void EffectFrameTable::Parse(const uint8_t* text, size_t size) {
     while (pos < size && !IsDigit(text[pos])) ++pos;
     while (pos < size) {
       const uint8_t frame = static_cast<uint8_t>(ReadNumber(text, size, &pos));
-      if (frame == kEnd) break;
+      if (frame == kEnd) {
+        // The rest of the line is not part of the next effect.
+        while (pos < size && text[pos] != '\n' && text[pos] != '\r') ++pos;
+        break;
+      }
       area_.push_back(frame);
       bool lineEnd = false;
       while (pos < size && !IsDigit(text[pos])) {
