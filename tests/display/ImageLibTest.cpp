@@ -331,3 +331,67 @@ TEST(StaticObjImageLib, DecodesOnceAndChoosesTheSeasonalFile) {
 }
 
 }  // namespace
+
+// The sample data set's pictures decode through the libraries that show them.
+#include "core/Compressor.h"
+#include "display/EffectImagePool.h"
+#include "display/Image.h"
+#include "display/MpfImage.h"
+#include "support/ImageSampleData.h"
+
+namespace {
+
+TEST(ImageSampleData, EveryPictureDecodes) {
+  FakeServices services;
+  Compressor compressor;
+  ScopedArchive main(GetMainArchive(), image_sample::Entries("Qorvin.dat"));
+  ScopedArchive setoa(GetSetoaArchive(), image_sample::Entries("setoa.dat"));
+  ScopedArchive khan(GetKhanArchive(), image_sample::Entries("khan.dat"));
+  ScopedArchive hades(GetHadesArchive(), image_sample::Entries("hades.dat"));
+  ScopedArchive roh(GetRohArchive(), image_sample::Entries("roh.dat"));
+  ScopedArchive seo(GetSeoArchive(), image_sample::Entries("seo.dat"));
+  ScopedArchive ia(GetIaArchive(), image_sample::Entries("ia.dat"));
+
+  PixMap m;
+  for (int i = 0; i < 8; ++i) {
+    IconImageLib::GetIcon(IconImageLib::kItem, i, &m);
+    EXPECT_NE(m.pBaseAddr, nullptr) << i;
+  }
+  IconImageLib::GetIcon(IconImageLib::kSpell, 3, &m);
+  EXPECT_NE(m.pBaseAddr, nullptr);
+
+  HumanImageLib human;
+  HumanAppearance look;
+  look.partB = look.partH = look.partL = 1;
+  look.partS = 255;
+  Rect r;
+  human.DrawHuman(0, look, 0, 1, nullptr, &r, -1, 1, 0, 0);
+  EXPECT_EQ(r.Width(), 28) << "body 4..28, the face 24..32";
+  EXPECT_GT(r.Height(), 60);
+
+  for (int step = 0; step < 4; ++step) {
+    MonsterImageLib::GetFrame(MonsterImageLib::kFirstMonster, 1, step % 4, step, &m);
+    EXPECT_NE(m.pBaseAddr, nullptr) << step;
+  }
+
+  EffectImagePool pool;
+  int user = 0;
+  ASSERT_EQ(pool.AcquireSession(0, &user), 1);
+  for (int step = 0; step < 3; ++step) {
+    int32_t mode = 0;
+    const int32_t frame = pool.MapFrame(0, step);
+    ASSERT_EQ(frame, step);
+    EXPECT_NE(pool.GetFrameImage(0, frame, &mode), nullptr);
+    EXPECT_EQ(mode, 77);
+  }
+
+  StaticObjImageLib statics;
+  statics.GetObjectImage(1, &m);
+  EXPECT_EQ(m.bounds, (Rect{0, 0, 60, 28}));
+
+  uint32_t size = 0;
+  EXPECT_NE(GetSeoArchive()->FindEntryData("tilea.bmp", &size), nullptr);
+  EXPECT_EQ(size, 4u * 56 * 27);
+}
+
+}  // namespace
