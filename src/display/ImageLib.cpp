@@ -321,6 +321,12 @@ void StaticObjImageLib::GetObjectImage(int32_t number, PixMap* out) {
   out->paletteId = r.paletteId;
 }
 
+int32_t StaticObjImageLib::GetImageHeight(int32_t number) {
+  PixMap map;
+  GetObjectImage(number, &map);
+  return map.pBaseAddr ? map.bounds.Height() : -1;
+}
+
 // ------------------------------------------------------------ IconImageLib
 
 void IconImageLib::GetIcon(int32_t kind, int32_t number, PixMap* out) {

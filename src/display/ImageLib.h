@@ -163,6 +163,8 @@ class StaticObjImageLib : public LObject, public Singleton<StaticObjImageLib> {
   ~StaticObjImageLib() override;
 
   void GetObjectImage(int32_t number, PixMap* out);
+  // Rows of the picture GetObjectImage gives; -1 when it cannot be loaded.
+  int32_t GetImageHeight(int32_t number);
   void ClearCache();
   size_t CachedCount() const { return cache_.size(); }
 

@@ -312,6 +312,8 @@ TEST(StaticObjImageLib, DecodesOnceAndChoosesTheSeasonalFile) {
     lib.GetObjectImage(1, &m);  // no seasonal file: the plain one
     EXPECT_EQ(m.bounds.bottom, 40);
 
+    EXPECT_EQ(lib.GetImageHeight(2), 10);
+    EXPECT_EQ(lib.GetImageHeight(9), -1);
     for (int32_t n : {9, 4, -1, 70000}) {
       lib.GetObjectImage(n, &m);
       EXPECT_EQ(m.pBaseAddr, nullptr) << n;
