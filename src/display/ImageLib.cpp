@@ -263,7 +263,7 @@ void StaticObjImageLib::ClearCache() {
 
 bool StaticObjImageLib::Load(int32_t number, uint8_t alternate) {
   FastFile* archive = GetIaArchive();
-  char name[16];
+  char name[32];
   const uint8_t* data = nullptr;
   uint32_t size = 0;
   const bool memo = number < kSeasonalMemo;

@@ -8,6 +8,7 @@
 #if __has_include("display/PaletteMan.h") && __has_include("display/VideoSystem.h") && \
     __has_include("display/DirectDrawCanvas.h")
 #include "display/DirectDrawCanvas.h"
+#include "display/Image.h"
 #include "display/PaletteMan.h"
 #include "display/VideoSystem.h"
 
@@ -53,6 +54,14 @@ ImageServices* DefaultImageServices() {
   static DisplayImageServices services;
   return &services;
 }
+
+namespace {
+// Image views of canvases see the decoded image's rectangle.
+const bool g_imageRectInstalled = [] {
+  Canvas::SetImageRectQuery([](const Image* image) { return image ? image->GetRect() : Rect{}; });
+  return true;
+}();
+}  // namespace
 
 #else
 
