@@ -13,7 +13,7 @@ namespace {
 
 using imgtest::FakeServices;
 using qvfmt::EfaFrame;
-using qvfmt::EfaSpec;
+using qvfmt::EfaLayout;
 
 EfaFrame Frame(uint16_t width, uint16_t height, uint16_t pixel, uint32_t maskKind = 6) {
   EfaFrame f;
@@ -32,8 +32,8 @@ EfaFrame Frame(uint16_t width, uint16_t height, uint16_t pixel, uint32_t maskKin
   return f;
 }
 
-EfaSpec Effect() {
-  EfaSpec s;
+EfaLayout Effect() {
+  EfaLayout s;
   s.interval = 80;
   s.blendKind = 3;
   s.flags = 0x11;
@@ -176,7 +176,7 @@ TEST(EfaImage, InfoAndNamedFrames) {
 
 TEST(EfaImage, FuzzBounded) {
   FakeServices services;
-  EfaSpec one;
+  EfaLayout one;
   one.frames = {Frame(4, 3, 0x1111, 5)};
   imgtest::RunMutations({qvfmt::BuildEfa(Effect()), qvfmt::BuildEfa(one)}, FuzzEfa, 3000);
 }

@@ -39,8 +39,8 @@ TEST(EffectFrameTable, SequencesEndAtLineEndOr255) {
   EXPECT_EQ(Table("none")->GetCount(), 0);
 }
 
-qvfmt::EfaSpec Efa(int frames) {
-  qvfmt::EfaSpec s;
+qvfmt::EfaLayout Efa(int frames) {
+  qvfmt::EfaLayout s;
   s.interval = 70;
   s.blendKind = 1;
   s.flags = 1;

@@ -9,7 +9,7 @@ namespace {
 
 using imgtest::FakeServices;
 using qvfmt::MpfFrame;
-using qvfmt::MpfSpec;
+using qvfmt::MpfLayout;
 
 MpfFrame Frame(int16_t i) {
   // Frame i: 2 wide, 3 high at (left i, top 10 + i), origin (i, -i).
@@ -18,8 +18,8 @@ MpfFrame Frame(int16_t i) {
   return f;
 }
 
-MpfSpec Monster(int frames) {
-  MpfSpec s;
+MpfLayout Monster(int frames) {
+  MpfLayout s;
   s.word = -2;
   for (int i = 0; i < frames; ++i) s.frames.push_back(Frame(static_cast<int16_t>(i)));
   return s;
@@ -27,13 +27,13 @@ MpfSpec Monster(int frames) {
 
 TEST(MpfImage, HeaderTableAndPalette) {
   FakeServices services;
-  MpfSpec spec = Monster(4);
-  spec.walkStart = 1;
-  spec.walkLength = 2;
-  spec.motionStart = 3;
-  spec.motionLength = 1;
-  spec.idleRate = 9;
-  auto plain = qvfmt::BuildMpf(spec);
+  MpfLayout layout = Monster(4);
+  layout.walkStart = 1;
+  layout.walkLength = 2;
+  layout.motionStart = 3;
+  layout.motionLength = 1;
+  layout.idleRate = 9;
+  auto plain = qvfmt::BuildMpf(layout);
   MpfImage mpf;
   int32_t id = -1;
   ASSERT_TRUE(mpf.LoadMemory(plain.data(), plain.size(), &id));
@@ -57,9 +57,9 @@ TEST(MpfImage, HeaderTableAndPalette) {
   EXPECT_EQ(p, Point{});
 
   // With the motion block the table starts 6 bytes later.
-  spec.motionBlock = std::vector<std::pair<uint8_t, uint8_t>>{{5, 6}, {7, 8}, {9, 10}};
-  spec.paletteNumber = 42;
-  auto block = qvfmt::BuildMpf(spec);
+  layout.motionBlock = std::vector<std::pair<uint8_t, uint8_t>>{{5, 6}, {7, 8}, {9, 10}};
+  layout.paletteNumber = 42;
+  auto block = qvfmt::BuildMpf(layout);
   ASSERT_TRUE(mpf.LoadMemory(block.data(), block.size(), &id));
   EXPECT_EQ(id, 1 << 24 | 42);
   EXPECT_EQ(mpf.GetFrameCount(), 5) << "the palette entry counts";
@@ -77,12 +77,12 @@ TEST(MpfImage, HeaderTableAndPalette) {
 }
 
 TEST(MpfImage, FrameIndexByMotionAndFacing) {
-  MpfSpec spec = Monster(20);
-  spec.walkStart = 2;
-  spec.walkLength = 4;
-  spec.motionStart = 12;
-  spec.motionLength = 3;
-  auto bytes = qvfmt::BuildMpf(spec);
+  MpfLayout layout = Monster(20);
+  layout.walkStart = 2;
+  layout.walkLength = 4;
+  layout.motionStart = 12;
+  layout.motionLength = 3;
+  auto bytes = qvfmt::BuildMpf(layout);
   MpfImage mpf;
   ASSERT_TRUE(mpf.LoadMemory(bytes.data(), bytes.size(), nullptr));
   struct Case {
@@ -95,17 +95,17 @@ TEST(MpfImage, FrameIndexByMotionAndFacing) {
         << c.motion << "/" << c.facing << "/" << c.step;
 
   // Idle frames, and a facing that would run past the table stays in it.
-  spec.idleStart = 16;
-  spec.idleLength = 3;
-  bytes = qvfmt::BuildMpf(spec);
+  layout.idleStart = 16;
+  layout.idleLength = 3;
+  bytes = qvfmt::BuildMpf(layout);
   ASSERT_TRUE(mpf.LoadMemory(bytes.data(), bytes.size(), nullptr));
   EXPECT_EQ(MonsterImageLib::FrameIndex(mpf, 0, 0, 4), 17);
   EXPECT_EQ(MonsterImageLib::FrameIndex(mpf, 2, 1, 4), 17) << "17 + 3 reaches the frame count";
 
   // Empty ranges have no frame.
-  spec.walkLength = 0;
-  spec.motionLength = 0;
-  bytes = qvfmt::BuildMpf(spec);
+  layout.walkLength = 0;
+  layout.motionLength = 0;
+  bytes = qvfmt::BuildMpf(layout);
   ASSERT_TRUE(mpf.LoadMemory(bytes.data(), bytes.size(), nullptr));
   EXPECT_EQ(MonsterImageLib::FrameIndex(mpf, 1, 0, 3), -1);
   EXPECT_EQ(MonsterImageLib::FrameIndex(mpf, 3, 0, 3), -1);
@@ -113,11 +113,11 @@ TEST(MpfImage, FrameIndexByMotionAndFacing) {
 
 TEST(MpfImage, MonsterLibraryFrames) {
   FakeServices services;
-  MpfSpec spec = Monster(8);
-  spec.walkStart = 0;
-  spec.walkLength = 4;
-  spec.paletteNumber = 7;
-  imgtest::ScopedArchive hades(GetHadesArchive(), {{"mns003.mpf", qvfmt::BuildMpf(spec)}});
+  MpfLayout layout = Monster(8);
+  layout.walkStart = 0;
+  layout.walkLength = 4;
+  layout.paletteNumber = 7;
+  imgtest::ScopedArchive hades(GetHadesArchive(), {{"mns003.mpf", qvfmt::BuildMpf(layout)}});
   PixMap m;
   MonsterImageLib::GetFrame(0x4003, 1, 1, 6, &m);  // walk step 2 of the alternate facing
   ASSERT_NE(m.pBaseAddr, nullptr);
@@ -167,10 +167,10 @@ TEST(MpfImage, MalformedVariantsAreRefused) {
 }
 
 TEST(MpfImage, FuzzBounded) {
-  MpfSpec a = Monster(5);
+  MpfLayout a = Monster(5);
   a.walkLength = 2;
   a.idleLength = 1;
-  MpfSpec b = Monster(3);
+  MpfLayout b = Monster(3);
   b.motionBlock = std::vector<std::pair<uint8_t, uint8_t>>{{0, 1}, {1, 1}, {2, 1}};
   b.paletteNumber = 3;
   imgtest::RunMutations({qvfmt::BuildMpf(a), qvfmt::BuildMpf(b)}, FuzzMpf, 3000);

@@ -15,16 +15,16 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
 }
 }  // namespace
 
-std::vector<uint8_t> BuildEfa(const EfaSpec& spec) {
+std::vector<uint8_t> BuildEfa(const EfaLayout& layout) {
   std::vector<uint8_t> out;
   Put32(out, 0);
-  Put32(out, static_cast<uint32_t>(spec.frames.size()));
-  Put32(out, spec.interval);
-  Put32(out, spec.blendKind);
-  Put32(out, spec.flags);
+  Put32(out, static_cast<uint32_t>(layout.frames.size()));
+  Put32(out, layout.interval);
+  Put32(out, layout.blendKind);
+  Put32(out, layout.flags);
   out.resize(64, 0);
   std::vector<uint8_t> data;
-  for (const EfaFrame& f : spec.frames) {
+  for (const EfaFrame& f : layout.frames) {
     std::vector<uint8_t> raw;
     for (uint16_t p : f.pixels) Put16(raw, p);
     raw.resize(static_cast<size_t>(f.width) * f.height * 2, 0);

@@ -18,14 +18,14 @@ struct EfaFrame {
   uint16_t hotX = 0, hotY = 0;
 };
 
-struct EfaSpec {
+struct EfaLayout {
   uint32_t interval = 100;
   uint32_t blendKind = 1;
   uint32_t flags = 0;
   std::vector<EfaFrame> frames;
 };
 
-std::vector<uint8_t> BuildEfa(const EfaSpec& spec);
+std::vector<uint8_t> BuildEfa(const EfaLayout& layout);
 
 // Offsets of a frame's table entry and of the compressed data area, for
 // tests that damage files.

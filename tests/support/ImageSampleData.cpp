@@ -32,26 +32,26 @@ std::vector<uint8_t> Part(int width, int height, int top, int left, uint8_t inde
 }
 
 std::vector<uint8_t> Monster() {
-  qvfmt::MpfSpec spec;
-  spec.walkStart = 0;
-  spec.walkLength = 4;
-  spec.motionStart = 8;
-  spec.motionLength = 2;
+  qvfmt::MpfLayout layout;
+  layout.walkStart = 0;
+  layout.walkLength = 4;
+  layout.motionStart = 8;
+  layout.motionLength = 2;
   for (int f = 0; f < 12; ++f) {
     const int size = 24 + (f % 4) * 2;
     qvfmt::EpfFrame disc = DiscFrame(size, size, static_cast<uint8_t>(f < 8 ? 90 : 40));
-    spec.frames.push_back({0, 0, static_cast<int16_t>(size), static_cast<int16_t>(size),
+    layout.frames.push_back({0, 0, static_cast<int16_t>(size), static_cast<int16_t>(size),
                            static_cast<int16_t>(size / 2), static_cast<int16_t>(size), disc.pixels});
   }
-  spec.paletteNumber = 0;
-  return qvfmt::BuildMpf(spec);
+  layout.paletteNumber = 0;
+  return qvfmt::BuildMpf(layout);
 }
 
 // A ring that grows over three frames, added to what lies beneath.
 std::vector<uint8_t> Effect() {
-  qvfmt::EfaSpec spec;
-  spec.interval = 100;
-  spec.blendKind = 1;
+  qvfmt::EfaLayout layout;
+  layout.interval = 100;
+  layout.blendKind = 1;
   for (int f = 0; f < 3; ++f) {
     qvfmt::EfaFrame frame;
     frame.width = frame.height = static_cast<uint16_t>(16 + 8 * f);
@@ -62,9 +62,9 @@ std::vector<uint8_t> Effect() {
         const double d = std::hypot(x - c, y - c);
         frame.pixels.push_back(d <= outer && d >= inner ? 0xFD20 : 0);
       }
-    spec.frames.push_back(frame);
+    layout.frames.push_back(frame);
   }
-  return qvfmt::BuildEfa(spec);
+  return qvfmt::BuildEfa(layout);
 }
 
 // Floor tiles: 56 x 27 diamonds stored one after the other.

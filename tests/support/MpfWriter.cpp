@@ -11,28 +11,28 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
 }
 }  // namespace
 
-std::vector<uint8_t> BuildMpf(const MpfSpec& spec) {
+std::vector<uint8_t> BuildMpf(const MpfLayout& layout) {
   std::vector<uint8_t> out;
-  const size_t count = spec.frames.size() + (spec.paletteNumber ? 1 : 0);
+  const size_t count = layout.frames.size() + (layout.paletteNumber ? 1 : 0);
   out.push_back(static_cast<uint8_t>(count));
-  Put16(out, static_cast<uint16_t>(spec.word));
+  Put16(out, static_cast<uint16_t>(layout.word));
   out.insert(out.end(), 6, 0);
-  out.push_back(spec.walkStart);
-  out.push_back(spec.walkLength);
-  out.push_back(spec.motionBlock ? 255 : spec.motionStart);
-  out.push_back(spec.motionLength);
-  out.push_back(spec.idleStart);
-  out.push_back(spec.idleAltLength);
-  out.push_back(spec.idleLength);
-  out.push_back(spec.idleRate);
-  if (spec.motionBlock)
+  out.push_back(layout.walkStart);
+  out.push_back(layout.walkLength);
+  out.push_back(layout.motionBlock ? 255 : layout.motionStart);
+  out.push_back(layout.motionLength);
+  out.push_back(layout.idleStart);
+  out.push_back(layout.idleAltLength);
+  out.push_back(layout.idleLength);
+  out.push_back(layout.idleRate);
+  if (layout.motionBlock)
     for (size_t i = 0; i < 3; ++i) {
-      const auto pair = i < spec.motionBlock->size() ? (*spec.motionBlock)[i] : std::pair<uint8_t, uint8_t>{0, 0};
+      const auto pair = i < layout.motionBlock->size() ? (*layout.motionBlock)[i] : std::pair<uint8_t, uint8_t>{0, 0};
       out.push_back(pair.first);
       out.push_back(pair.second);
     }
   std::vector<uint8_t> pixels;
-  for (const MpfFrame& f : spec.frames) {
+  for (const MpfFrame& f : layout.frames) {
     Put16(out, static_cast<uint16_t>(f.left));
     Put16(out, static_cast<uint16_t>(f.top));
     Put16(out, static_cast<uint16_t>(f.right));
@@ -42,10 +42,10 @@ std::vector<uint8_t> BuildMpf(const MpfSpec& spec) {
     Put32(out, static_cast<uint32_t>(pixels.size()));
     pixels.insert(pixels.end(), f.pixels.begin(), f.pixels.end());
   }
-  if (spec.paletteNumber) {
+  if (layout.paletteNumber) {
     for (int i = 0; i < 4; ++i) Put16(out, 0xFFFF);
     Put32(out, 0);
-    Put32(out, *spec.paletteNumber);
+    Put32(out, *layout.paletteNumber);
   }
   out.insert(out.end(), pixels.begin(), pixels.end());
   return out;

@@ -13,7 +13,7 @@ struct MpfFrame {
   std::vector<uint8_t> pixels;  // (bottom - top) rows of (right - left)
 };
 
-struct MpfSpec {
+struct MpfLayout {
   int16_t word = 0;
   uint8_t walkStart = 0, walkLength = 0;
   uint8_t motionStart = 0, motionLength = 0;
@@ -25,6 +25,6 @@ struct MpfSpec {
   std::optional<uint32_t> paletteNumber;
 };
 
-std::vector<uint8_t> BuildMpf(const MpfSpec& spec);
+std::vector<uint8_t> BuildMpf(const MpfLayout& layout);
 
 }  // namespace qvfmt
