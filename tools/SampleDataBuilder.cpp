@@ -10,6 +10,7 @@
 #include "platform/File.h"
 #include "support/AdventureSampleData.h"
 #include "support/ArchiveWriter.h"
+#include "support/ImageSampleData.h"
 
 namespace {
 
@@ -70,12 +71,14 @@ int main(int argc, char** argv) {
   plat::MakeFolder(folder + "/music");
 
   bool ok = true;
-  ok &= WriteArchive(folder, "Qorvin.dat",
-                     {{"qorvin.pal", DefaultPalette()}, {"Skill.tbl", Bytes(SkillMotionTable())}});
+  std::vector<qvfmt::ArchiveEntry> mainEntries = {{"qorvin.pal", DefaultPalette()},
+                                                   {"Skill.tbl", Bytes(SkillMotionTable())}};
+  for (auto& e : image_sample::Entries("Qorvin.dat")) mainEntries.push_back(std::move(e));
+  ok &= WriteArchive(folder, "Qorvin.dat", std::move(mainEntries));
   ok &= WriteArchive(folder, "national.dat", {{"msg.tbl", Bytes(MessageTable())}});
   ok &= WriteArchive(folder, "adv.dat",
                      {{"bi_item.daz", adventure_sample::ItemTableBytes()}, {"human1.txt", Bytes(adventure_sample::HumanText())}});
   for (const char* name : {"seo.dat", "khan.dat", "setoa.dat", "ia.dat", "hades.dat", "roh.dat", "advg.dat"})
-    ok &= WriteArchive(folder, name, {});
+    ok &= WriteArchive(folder, name, image_sample::Entries(name));
   return ok ? 0 : 1;
 }

@@ -1,0 +1,155 @@
+#pragma once
+// Fixtures shared by the picture tests: archives opened from memory into the
+// program's archive slots, image services that record what is asked of
+// them, and a bounded mutation run for the decoders.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/FastFile.h"
+#include "display/ImageLib.h"
+#include "support/ArchiveWriter.h"
+
+namespace imgtest {
+
+inline std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+// Opens one of the program's archives over entries built here; closed again
+// when the object goes.
+class ScopedArchive {
+ public:
+  ScopedArchive(FastFile* archive, std::vector<qvfmt::ArchiveEntry> entries) : archive_(archive) {
+    std::string error;
+    EXPECT_TRUE(qvfmt::BuildArchive(std::move(entries), qvfmt::ArchiveLayout::Plain, bytes_, &error)) << error;
+    archive_->Close();
+    EXPECT_EQ(archive_->OpenMemory(bytes_.data(), bytes_.size()), 1) << archive_->LastError();
+  }
+  ~ScopedArchive() { archive_->Close(); }
+  ScopedArchive(const ScopedArchive&) = delete;
+  ScopedArchive& operator=(const ScopedArchive&) = delete;
+
+ private:
+  FastFile* archive_;
+  std::vector<uint8_t> bytes_;
+};
+
+// Stand-in canvases: tokens the fake hands out and takes back.
+struct FakeCanvas {
+  int32_t width, height;
+};
+inline Canvas* AsCanvas(FakeCanvas* c) { return reinterpret_cast<Canvas*>(c); }
+inline FakeCanvas* AsFake(Canvas* c) { return reinterpret_cast<FakeCanvas*>(c); }
+
+// Palette ids tell the family and number apart; every drawing call is
+// recorded.
+class FakeServices : public ImageServices {
+ public:
+  struct Draw {
+    std::string op;
+    Canvas* canvas;
+    Rect rect;
+    int32_t paletteId;
+    int32_t arg;  // mode, dye or colour
+  };
+
+  FakeServices() { SetImageServices(this); }
+  ~FakeServices() override {
+    SetImageServices(nullptr);
+    EXPECT_EQ(liveCanvases, 0) << "canvases not given back";
+  }
+
+  int32_t PixelFormat() override { return format; }
+  int32_t MonsterPaletteId(int32_t n) override { return 1 << 24 | n; }
+  int32_t ItemPaletteId(int32_t n) override { return 6 << 24 | n; }
+  int32_t PartPaletteId(int32_t layer, int32_t part) override { return (8 << 24) + layer * 1000 + part; }
+  int32_t StaticPaletteId(int32_t n, int32_t alternate) override { return 4 << 24 | alternate << 20 | n; }
+  int32_t GuiPaletteId(int32_t cls) override { return 5 << 24 | cls; }
+  int32_t AvatarPaletteId(int32_t cls) override { return 7 << 24 | cls; }
+  void LoadEffectPalettes(int32_t count) override { effectPalettesLoaded = count; }
+  int32_t EffectPaletteId(int32_t n) override { return 2 << 24 | n; }
+  int32_t EffectPaletteKind(int32_t n) override { return n == blendEffect ? 1 : 0; }
+  const uint16_t* GetPalette(int32_t id) override { return id == (2 << 24 | paletteEffect) ? palette : nullptr; }
+  int32_t GuiImagePaletteClass(const char* name) override { return std::strstr(name, "skill") ? 3 : -1; }
+  int32_t GuiAvatarImageClass(const char* name) override { return std::strstr(name, "av") ? 1 : -2; }
+  bool SecondTileSet() override { return secondTileSet; }
+
+  void EraseRect(Canvas* c, const Rect& r) override { draws.push_back({"erase", c, r, 0, 0}); }
+  void DrawPixMap(Canvas* c, const PixMap& m, const Rect& r, int32_t mode) override {
+    draws.push_back({"draw", c, r, m.paletteId, mode});
+  }
+  void DrawDyedPixMap(Canvas* c, const PixMap& m, const Rect& r, int32_t dye) override {
+    draws.push_back({"dyed", c, r, m.paletteId, dye});
+  }
+  void FillRectIndex(Canvas* c, const Rect& r, uint8_t index) override { draws.push_back({"fill", c, r, 0, index}); }
+  void CopyBits(Canvas* s, const Rect& from, Canvas* d, const Rect& to, int32_t mode) override {
+    draws.push_back({"copy-from", s, from, 0, mode});
+    draws.push_back({"copy-to", d, to, 0, mode});
+  }
+  Canvas* CreateCanvas(int32_t w, int32_t h) override {
+    if (refuseCanvases) return nullptr;
+    ++liveCanvases;
+    ++createdCanvases;
+    return AsCanvas(new FakeCanvas{w, h});
+  }
+  Canvas* CreateMemoryCanvas(int32_t w, int32_t h) override { return CreateCanvas(w, h); }
+  void DestroyCanvas(Canvas* c) override {
+    --liveCanvases;
+    delete AsFake(c);
+  }
+  int32_t MakeSubCanvas(Canvas* target, Canvas* parent, const Rect& r) override {
+    draws.push_back({"sub", parent, r, 0, 0});
+    lastSubTarget = target;
+    return 0;
+  }
+
+  int32_t format = 1;
+  bool secondTileSet = false;
+  bool refuseCanvases = false;
+  int32_t blendEffect = -1;
+  int32_t paletteEffect = -1;
+  int32_t effectPalettesLoaded = 0;
+  uint16_t palette[256] = {};
+  std::vector<Draw> draws;
+  int32_t liveCanvases = 0;
+  int32_t createdCanvases = 0;
+  Canvas* lastSubTarget = nullptr;
+};
+
+// Runs fn on every seed and on `count` mutations of them (bit flips, bytes
+// set to 0 or 0xFF, random u32 fields, cuts and growth), seeded so that a
+// failure repeats. fn returns false on a contradiction.
+inline void RunMutations(const std::vector<std::vector<uint8_t>>& seeds,
+                         const std::function<bool(const uint8_t*, size_t)>& fn, int count) {
+  std::mt19937 rng(20261214);
+  for (const auto& s : seeds) ASSERT_TRUE(fn(s.data(), s.size()));
+  for (int i = 0; i < count; ++i) {
+    std::vector<uint8_t> b = seeds[rng() % seeds.size()];
+    const int edits = 1 + static_cast<int>(rng() % 4);
+    for (int e = 0; e < edits && !b.empty(); ++e) {
+      const size_t at = rng() % b.size();
+      switch (rng() % 6) {
+        case 0: b[at] ^= static_cast<uint8_t>(1u << (rng() % 8)); break;
+        case 1: b[at] = 0; break;
+        case 2: b[at] = 0xFF; break;
+        case 3: {
+          const uint32_t v = rng() % 3 == 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(rng() % 4096);
+          for (size_t k = 0; k < 4 && at + k < b.size(); ++k) b[at + k] = static_cast<uint8_t>(v >> (8 * k));
+          break;
+        }
+        case 4: b.resize(at); break;
+        default: b.insert(b.end(), rng() % 64, static_cast<uint8_t>(rng())); break;
+      }
+    }
+    // An exact-size copy, so that the sanitizer sees a read past the end.
+    std::vector<uint8_t> exact(b);
+    exact.shrink_to_fit();
+    ASSERT_TRUE(fn(exact.empty() ? nullptr : exact.data(), exact.size())) << "mutation " << i;
+  }
+}
+
+}  // namespace imgtest

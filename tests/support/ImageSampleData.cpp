@@ -1,0 +1,107 @@
+#include "support/ImageSampleData.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "support/CompressedBufferWriter.h"
+#include "support/EfaWriter.h"
+#include "support/EpfWriter.h"
+#include "support/MpfWriter.h"
+
+namespace image_sample {
+namespace {
+
+using qvfmt::ArchiveEntry;
+using qvfmt::DiamondFrame;
+using qvfmt::DiscFrame;
+
+// Icons: discs of the colour bands of the default palette.
+std::vector<uint8_t> Icons(int count) {
+  std::vector<qvfmt::EpfFrame> frames;
+  for (int i = 0; i < count; ++i) frames.push_back(DiscFrame(30, 30, static_cast<uint8_t>(32 * (i % 7) + 60)));
+  return qvfmt::BuildEpf(frames, 30, 30);
+}
+
+// One part of a figure for the first order's directions, four frames that
+// bob up and down.
+std::vector<uint8_t> Part(int width, int height, int top, int left, uint8_t index) {
+  std::vector<qvfmt::EpfFrame> frames;
+  for (int f = 0; f < 4; ++f)
+    frames.push_back(DiscFrame(width, height, index, static_cast<int16_t>(top + (f % 2)), static_cast<int16_t>(left)));
+  return qvfmt::BuildEpf(frames, 56, 84);
+}
+
+std::vector<uint8_t> Monster() {
+  qvfmt::MpfLayout layout;
+  layout.walkStart = 0;
+  layout.walkLength = 4;
+  layout.motionStart = 8;
+  layout.motionLength = 2;
+  for (int f = 0; f < 12; ++f) {
+    const int size = 24 + (f % 4) * 2;
+    qvfmt::EpfFrame disc = DiscFrame(size, size, static_cast<uint8_t>(f < 8 ? 90 : 40));
+    layout.frames.push_back({0, 0, static_cast<int16_t>(size), static_cast<int16_t>(size),
+                           static_cast<int16_t>(size / 2), static_cast<int16_t>(size), disc.pixels});
+  }
+  layout.paletteNumber = 0;
+  return qvfmt::BuildMpf(layout);
+}
+
+// A ring that grows over three frames, added to what lies beneath.
+std::vector<uint8_t> Effect() {
+  qvfmt::EfaLayout layout;
+  layout.interval = 100;
+  layout.blendKind = 1;
+  for (int f = 0; f < 3; ++f) {
+    qvfmt::EfaFrame frame;
+    frame.width = frame.height = static_cast<uint16_t>(16 + 8 * f);
+    frame.hotX = frame.hotY = static_cast<uint16_t>(frame.width / 2);
+    const double c = (frame.width - 1) / 2.0, outer = frame.width / 2.0, inner = outer - 4;
+    for (int y = 0; y < frame.height; ++y)
+      for (int x = 0; x < frame.width; ++x) {
+        const double d = std::hypot(x - c, y - c);
+        frame.pixels.push_back(d <= outer && d >= inner ? 0xFD20 : 0);
+      }
+    layout.frames.push_back(frame);
+  }
+  return qvfmt::BuildEfa(layout);
+}
+
+// Floor tiles: 56 x 27 diamonds stored one after the other.
+std::vector<uint8_t> Tiles() {
+  std::vector<uint8_t> store;
+  for (int t = 0; t < 4; ++t) {
+    const qvfmt::EpfFrame tile = DiamondFrame(56, 27, static_cast<uint8_t>(64 + 32 * t + 20));
+    store.insert(store.end(), tile.pixels.begin(), tile.pixels.end());
+  }
+  return store;
+}
+
+// A static object: a 28-pixel-wide column, 8 header bytes first.
+std::vector<uint8_t> StaticObject() {
+  std::vector<uint8_t> raw(8, 0);
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 28; ++x) raw.push_back(x >= 8 && x < 20 ? static_cast<uint8_t>(y < 20 ? 75 : 20) : 0);
+  return qvfmt::CompressBuffer(raw.data(), raw.size());
+}
+
+std::vector<uint8_t> Text(const char* s) { return std::vector<uint8_t>(s, s + std::char_traits<char>::length(s)); }
+
+}  // namespace
+
+std::vector<ArchiveEntry> Entries(const std::string& archive) {
+  if (archive == "Qorvin.dat")
+    return {{"item001.epf", Icons(8)}, {"emot01.epf", qvfmt::BuildEpf({DiscFrame(8, 4, 200, 14, 24)}, 56, 84)}};
+  if (archive == "setoa.dat") return {{"skill001.epf", Icons(4)}, {"spell001.epf", Icons(4)}};
+  if (archive == "khan.dat")
+    return {{"MB00101.epf", Part(24, 40, 26, 4, 100)},
+            {"MH00101.epf", Part(18, 18, 8, 7, 230)},
+            {"ML00101.epf", Part(20, 20, 62, 6, 150)}};
+  if (archive == "hades.dat") return {{"mns000.mpf", Monster()}};
+  if (archive == "roh.dat") return {{"Efct001.efa", Effect()}, {"Effect.tbl", Text("1\r\n0 1 2\r\n")}};
+  if (archive == "seo.dat") return {{"tilea.bmp", Tiles()}};
+  if (archive == "ia.dat") return {{"stc00001.hpf", StaticObject()}};
+  return {};
+}
+
+}  // namespace image_sample
