@@ -196,7 +196,8 @@ void ZA_Script_Manager::DispatchEvent(const ZA_SCRIPT_EVENT* event) {
       script->SetInDispatch(false);
       if (failureHandler_) failureHandler_(*failure, entry.name.c_str());
       delete failure;
-      break;
+      // The scripts after it are not at fault: they still get the event.
+      continue;
     } catch (...) {
       script->SetInDispatch(false);
       SetDispatching(false);

@@ -88,7 +88,7 @@ class ZA_Script_Manager : public LObject, public Singleton<ZA_Script_Manager> {
   void StopAll();
   void Reset();
   // A failure of one script's content is caught here and reported; that
-  // script stays as the failure left it, and later scripts miss this event.
+  // script stays as the failure left it, and the others still get the event.
   void DispatchEvent(const ZA_SCRIPT_EVENT* event);
   void OnObjectRemoved(uint32_t objectId);
 
