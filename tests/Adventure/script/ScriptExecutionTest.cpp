@@ -287,3 +287,54 @@ TEST(ScriptManager, ExecutionEndedTwiceInOnePassPostsOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The local server runs one script at a time: RunScript ends the current
+// one and starts the named one, from inside the dispatch.
+class HandOverGame : public RecordingScriptInterface {
+ public:
+  ScriptHarness* h = nullptr;
+  void RunScript(const char* name) override {
+    RecordingScriptInterface::RunScript(name);
+    h->manager.Stop(static_cast<uint32_t>(h->scriptId));
+    h->scriptId = h->manager.Start(name, this);
+  }
+};
+
+TEST(ScriptManager, RunScriptHandsOverInsideTheDispatch) {
+  ScriptHarness h;
+  HandOverGame game;
+  game.h = &h;
+  const char first[] = "PlayMusic 0 1\nTILE_MOVIE_END 1 \"second\"\nPlayMusic 1 2\n";
+  const char second[] = "PlayMusic 0 3\n";
+  ASSERT_EQ(h.manager.LoadScript("first", first, sizeof first - 1), 1);
+  ASSERT_EQ(h.manager.LoadScript("second", second, sizeof second - 1), 1);
+  h.scriptId = h.manager.Start("first", &game);
+  for (int32_t t = 0; t < 5; ++t) {
+    game.tick = t;
+    const ZA_SCRIPT_EVENT e = ZA_SCRIPT_EVENT::Tick(t);
+    h.manager.DispatchEvent(&e);
+  }
+  // The first script finished its pass (PlayMusic 2 at the same frame) before
+  // it went; the second started with the next dispatch.
+  EXPECT_EQ(game.CallTexts(), (std::vector<std::string>{"PlayMusic(1)", "TileMovieEnd()", "RunScript(second)",
+                                                        "PlayMusic(2)", "PostScriptEvent(6)", "PlayMusic(3)",
+                                                        "PostScriptEvent(6)"}));
+  EXPECT_EQ(game.CallsOf(34).back().tick, 3);
+  EXPECT_EQ(h.scriptId, 1);
+}
+
+TEST(ScriptManager, CancelEventForTheContextEndsItsGroupFirst) {
+  ScriptHarness h;
+  h.Run("WaitClicked 1 0 5 {\n  PlayMusic 0 1\n}\nWaitClicked 1 0 6 {\n  PlayMusic 0 2\n}\n");
+  h.manager.FindRunning(0)->GetContext()->AddMapObject("x", 77);
+  h.Ticks(2);
+  const uint32_t contextId = h.manager.FindRunning(0)->GetContext()->GetId();
+  h.Post(ZA_SCRIPT_EVENT::CancelWaitGroup(contextId + 100, 5));  // another context: nothing
+  h.Post(ZA_SCRIPT_EVENT::CancelWaitGroup(contextId, 5));
+  h.Click(77);
+  EXPECT_EQ(h.Transcript(), (std::vector<std::string>{"1:PlayMusic(2)"}));
+}
+
+}  // namespace
