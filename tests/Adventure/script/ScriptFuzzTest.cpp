@@ -71,3 +71,57 @@ TEST(ScriptFuzz, SeedsCompile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScriptFuzz, RunningRandomScriptsWithRandomEvents) {
+  const char* const kRunSeeds[] = {
+      "ImportUser 0 1 1 N\nCreateCreature 0 2 2 S \"orc\"\nWaitClicked \"User\" 0 1 {\n  AskMenu 1 0 \"q\" \"a\" \"b\"\n"
+      "  CHAT 1 1w NORMAL_MSG \"x\" + #t\n  CancelWaitGroup 2w 1\n}\nWaitDie 2 0 2 {\n  TILE_MOVIE_END 0 \"next\"\n}\n"
+      "@REPEAT 1 0 SetCommand 2 0 EFFECT_POS 1 2 3\nDo 0 _abs(0 - 1) {\n  ShowMovie 0 \"m\"\n  ScreenFadeOut 1w\n"
+      "} else {\n  Wait 0 until #LAST_ASK_MENU_ANSWER\n}\nCreateGVal 3w #t \"a\"\nSetVal 4 #t #t + #t\n",
+      "CreateLVal 0 #n 0\n@REPEAT 1 0 ShowEmoticon 1 0 #n / 0\nRemoveObj 1 2\nZidedWindow 1 0 1 1 \"w\"\n"
+      "WaitSpelled 1 0 3 \"Fire\" {\n  SetCommand 1 0 SET_ATTRIBUTE 1 _GetName(1)\n}\nShowWorldMap 0 \"a\" 1 2\n",
+  };
+  std::mt19937 rng(16);
+  int ran = 0;
+  for (int round = 0; round < 400; ++round) {
+    std::string text = kRunSeeds[round % 2];
+    const int edits = static_cast<int>(rng() % 4);
+    for (int e = 0; e < edits; ++e) {
+      const size_t at = rng() % text.size();
+      switch (rng() % 3) {
+        case 0: text.erase(at, 1 + rng() % 6); break;
+        case 1: text.insert(at, text.substr(rng() % text.size(), rng() % 30)); break;
+        default: text[at] = "0123456789 \n#\"{}wN"[rng() % 18]; break;
+      }
+    }
+    text.push_back('\0');
+    for (int i = 0; i < 64; ++i) text.push_back(static_cast<char>(rng()));
+    ran += RunScriptForFuzzing(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    ASSERT_EQ(ParseTokenCount(), 0u);
+  }
+  EXPECT_GT(ran, 100);  // the edits still leave scripts that run
+}
+
+TEST(ScriptFuzz, RestoringRandomBlobs) {
+  std::mt19937 rng(17);
+  const uint8_t valid[] = {1, 2, 0, 'a', 0, 1, 5, 0, 0, 0, 1, 2, 0, 'b', 0, 2, 3, 0, 'h', 'i', 0, 0};
+  int accepted = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<uint8_t> blob(valid, valid + sizeof valid);
+    const int edits = 1 + static_cast<int>(rng() % 3);
+    for (int e = 0; e < edits; ++e) {
+      switch (rng() % 3) {
+        case 0: blob[rng() % blob.size()] = static_cast<uint8_t>(rng() % 4 ? rng() % 4 : rng()); break;
+        case 1: blob.resize(rng() % (blob.size() + 1)); break;
+        default: blob.insert(blob.begin() + static_cast<long>(rng() % (blob.size() + 1)), static_cast<uint8_t>(rng())); break;
+      }
+      if (blob.empty()) break;
+    }
+    accepted += RestoreBlobForFuzzing(blob.data(), blob.size());
+  }
+  EXPECT_GT(accepted, 0);
+}
+
+}  // namespace
