@@ -10,9 +10,12 @@ trap 'rm -rf "$data"' EXIT
 "$builder" "$data"
 export HARROWEN_HEADLESS=1 HARROWEN_DATA="$data"
 HARROWEN_PASSES=50 "$harrowen"
-HARROWEN_PASSES=400 "$harrowen" &
+HARROWEN_PASSES=100000000 "$harrowen" &
 first=$!
-sleep 0.5
-HARROWEN_PASSES=1000000 timeout 10 "$harrowen"
-wait $first
+sleep 1
+kill -0 $first
+# The second copy must leave at once; were it to run, the timeout would fail it.
+HARROWEN_PASSES=100000000 timeout 20 "$harrowen"
+kill $first
+wait $first || true
 echo "1 passed, 0 failed"

@@ -11,6 +11,7 @@
 #include "support/AdventureSampleData.h"
 #include "support/ArchiveWriter.h"
 #include "support/ImageSampleData.h"
+#include "support/SoundSampleWriter.h"
 
 namespace {
 
@@ -74,6 +75,9 @@ int main(int argc, char** argv) {
   std::vector<qvfmt::ArchiveEntry> mainEntries = {{"qorvin.pal", DefaultPalette()},
                                                    {"Skill.tbl", Bytes(SkillMotionTable())}};
   for (auto& e : image_sample::Entries("Qorvin.dat")) mainEntries.push_back(std::move(e));
+  for (auto& e : qvfmt::SampleSoundEffects()) mainEntries.push_back(std::move(e));
+  std::vector<uint8_t> music = qvfmt::SampleMusic();
+  ok &= plat::AtomicWriteFile(folder + "/music/1.mus", music.data(), music.size());
   ok &= WriteArchive(folder, "Qorvin.dat", std::move(mainEntries));
   ok &= WriteArchive(folder, "national.dat", {{"msg.tbl", Bytes(MessageTable())}});
   ok &= WriteArchive(folder, "adv.dat",

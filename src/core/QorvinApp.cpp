@@ -18,10 +18,14 @@
 #include "core/Language.h"
 #include "core/Preference.h"
 #include "core/memoryman.h"
+#include "display/CIPane.h"
+#include "display/DirectDrawCanvas.h"
 #include "display/PaletteMan.h"
+#include "display/sound.h"
 #include "display/VideoSystem.h"
 #include "packet/Packet.h"
 #include "screens/Config.h"
+#include "screens/VolumeControl.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/Path.h"
@@ -50,8 +54,37 @@ struct Owned {
   Config* config = nullptr;
   VideoSystem* video = nullptr;
   PaletteMan* palettes = nullptr;
+  SoundManager* sound = nullptr;
 };
 Owned g;
+
+// The configuration reads and writes the volume levels through the sound
+// manager.
+class SoundVolumes : public VolumeControl {
+ public:
+  int GetSoundVolume() const override { return SoundManager::GetSoundVolume(); }
+  void SetSoundVolume(int level) override { SoundManager::SetSoundVolume(static_cast<uint8_t>(level)); }
+  int GetMusicVolume() const override { return SoundManager::GetMusicVolume(); }
+  void SetMusicVolume(int level) override { SoundManager::SetMusicVolume(static_cast<uint8_t>(level)); }
+};
+SoundVolumes g_volumes;
+
+void SetUpIntroScreen() {
+  CIPane::Screen screen;
+  screen.surface = []() -> plat::DisplaySurface* {
+    Canvas* canvas = VideoSystem::GetScreenCanvas();
+    return canvas ? canvas->GetSurface() : nullptr;
+  };
+  screen.present = [] {
+    if (VideoSystem* v = VideoSystem::GetInstance()) {
+      Rect whole{0, 0, VideoSystem::GetHeight(), VideoSystem::GetWidth()};
+      v->PresentRects(&whole, 1);
+    }
+  };
+  screen.isWindowed = [] { return VideoSystem::IsWindowed() != VideoSystem::kFullScreen; };
+  screen.format = VideoSystem::GetPixelFormat() == 2 ? plat::PixelFormat::Rgb555 : plat::PixelFormat::Rgb565;
+  CIPane::SetScreen(std::move(screen));
+}
 
 // The working directory becomes the program's folder; for development and
 // `make run` the environment may point it at a data folder instead.
@@ -158,6 +191,8 @@ int QorvinApp::Init(const AppSettings& settings) {
     return -1;
   }
 
+  g.sound = new SoundManager;
+  g.sound->CreatePlayers();
   g.language = new Language;
   g.compressor = new Compressor;
   g.keyboard = new KeyboardMan;
@@ -165,6 +200,7 @@ int QorvinApp::Init(const AppSettings& settings) {
 
   // The configuration settles the edition, which selects the message
   // table's language and the code page of every text.
+  Config::SetVolumeControl(&g_volumes);
   g.config = new Config(Config::FileNameForEdition());
   Language::SetLanguage(Language::LanguageOfEdition(g.config->GetIsp()));
   plat::SetActiveCodePage(static_cast<int>(Language::GetCodePage()));
@@ -188,6 +224,7 @@ int QorvinApp::Init(const AppSettings& settings) {
   g.events->SetHooks(std::move(eventHooks));
 
   g.palettes = new PaletteMan;
+  SetUpIntroScreen();
 
   g.preference = new Preference(IsEnglishEdition() ? ".\\adventure\\Harrowen.prf" : ".\\adventure\\Qorvin.prf");
   g_preference = g.preference;
@@ -258,11 +295,12 @@ void QorvinApp::HandleAppEvent(Event& event) {
       d->PostAppEvent(1, 0, 0);
       break;
     case 1:
-      // The intro video plays only full screen and never in the Japanese
-      // edition; its pane comes with the video player.
-      d->PostAppEvent(2, 0, 0);
+      // The intro videos play only full screen and never in the Japanese
+      // edition; the pane posts step 2 when they end.
+      if (japanese || !fullScreen_ || !CIPane::Play("CIf.bik", "CIb.bik")) d->PostAppEvent(2, 0, 0);
       break;
     case 2:
+      if (!japanese) delete CIPane::GetInstance();
       d->PostAppEvent(3, 0, 0);
       break;
     case 3:
@@ -283,6 +321,7 @@ void QorvinApp::HandleAppEvent(Event& event) {
 }
 
 void QorvinApp::TearDown() {
+  delete CIPane::GetInstance();
   g_preference = nullptr;
   Delete(g.preference);
   Delete(g.input);
@@ -293,6 +332,7 @@ void QorvinApp::TearDown() {
   Delete(g.keyboard);
   Delete(g.compressor);
   Delete(g.language);
+  Delete(g.sound);
   DeleteArchives();
   Delete(g.video);
   Delete(g.exceptions);

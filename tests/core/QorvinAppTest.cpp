@@ -8,6 +8,8 @@
 #include "core/Error.h"
 #include "core/EventDispatcher.h"
 #include "core/QorvinApp.h"
+#include "display/CIPane.h"
+#include "platform/Clock.h"
 #include "platform/Path.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
@@ -95,10 +97,15 @@ TEST_F(AppStart, AppEventChainRunsToTheStartScreenAndCloseEndsTheLoop) {
   Build();
   QorvinApp* app = QorvinApp::GetInstance();
   EXPECT_EQ(app->Shutdown(), -1);  // before Init
-  ASSERT_EQ(app->Init(AppSettings{}), 0);
+  AppSettings windowed;
+  windowed.fullScreen = 0;
+  ASSERT_EQ(app->Init(windowed), 0);
+  EXPECT_FALSE(app->IsFullScreen());
   app->SetPassLimit(20);
   app->Run();
+  // Windowed: no intro video, straight on to the start screen.
   EXPECT_EQ(app->LastAppEvent(), 5);
+  EXPECT_EQ(CIPane::GetInstance(), nullptr);
 
   // The window's close ends the loop after the current pass.
   plat::WindowEvent close;
@@ -110,6 +117,25 @@ TEST_F(AppStart, AppEventChainRunsToTheStartScreenAndCloseEndsTheLoop) {
   EXPECT_EQ(app->Shutdown(), 0);
   EXPECT_EQ(app->Shutdown(), -1);
   app->SetPassLimit(0);
+}
+
+TEST_F(AppStart, FullScreenPlaysTheIntroAndGoesOnWhenItEnds) {
+  Build();  // the archives hold no videos: each ends at its first tick
+  QorvinApp* app = QorvinApp::GetInstance();
+  ASSERT_EQ(app->Init(AppSettings{}), 0);
+  ASSERT_TRUE(app->IsFullScreen());
+  EventDispatcher* d = EventDispatcher::GetInstance();
+  d->PostAppEvent(0, 0, 0);
+  bool sawVideo = false;
+  for (int pass = 0; pass < 200 && app->LastAppEvent() != 5; ++pass) {
+    plat::AdvanceFakeClock(10);
+    d->RunOnce();
+    sawVideo = sawVideo || CIPane::GetInstance() != nullptr;
+  }
+  EXPECT_TRUE(sawVideo);
+  EXPECT_EQ(app->LastAppEvent(), 5);
+  EXPECT_EQ(CIPane::GetInstance(), nullptr);
+  EXPECT_EQ(app->Shutdown(), 0);
 }
 
 TEST(SkillMotionTable, RowsValuesAndAllowedAppearances) {
