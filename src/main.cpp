@@ -1,11 +1,14 @@
-// Entry point of the program. Start-up, the main loop and shutdown live in
-// the application object; until it is built the program says so plainly.
-#include <cstdio>
+// Entry point of the program: everything lives in the application object.
+#include <cstdlib>
+#include <cstring>
 
-#include "core/Error.h"
+#include "core/QorvinApp.h"
 #include "platform/Process.h"
 
 int main() {
-  std::fprintf(stderr, "Harrowen: the application object is not built yet; nothing to show.\n");
-  return 1;
+  // HARROWEN_HEADLESS=1 runs without a window (unattended runs and CI).
+  const char* headless = std::getenv("HARROWEN_HEADLESS");
+  bool windowless = headless && *headless && std::strcmp(headless, "0") != 0;
+  plat::SelectBackend(windowless ? plat::Backend::Headless : plat::Backend::Sdl);
+  return QorvinMain();
 }

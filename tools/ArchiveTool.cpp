@@ -12,6 +12,7 @@
 #include "core/FastFile.h"
 #include "platform/File.h"
 #include "support/ArchiveWriter.h"
+#include "support/CompressedBufferWriter.h"
 
 namespace fs = std::filesystem;
 
@@ -22,7 +23,8 @@ int Usage() {
                "  qv-archive list ARCHIVE\n"
                "  qv-archive extract ARCHIVE FOLDER [NAME...]\n"
                "  qv-archive pack FOLDER ARCHIVE [--scrambled]\n"
-               "  qv-archive expand INPUT OUTPUT\n");
+               "  qv-archive expand INPUT OUTPUT\n"
+               "  qv-archive compress INPUT OUTPUT\n");
   return 2;
 }
 
@@ -144,6 +146,19 @@ int Expand(const std::string& in, const std::string& out) {
   }
   return 0;
 }
+int CompressFile(const std::string& in, const std::string& out) {
+  std::vector<uint8_t> bytes;
+  if (!plat::ReadWholeFile(in, bytes)) {
+    std::fprintf(stderr, "qv-archive: cannot read %s\n", in.c_str());
+    return 1;
+  }
+  std::vector<uint8_t> packed = qvfmt::CompressBuffer(bytes.data(), bytes.size());
+  if (!plat::AtomicWriteFile(out, packed.data(), packed.size())) {
+    std::fprintf(stderr, "qv-archive: cannot write %s\n", out.c_str());
+    return 1;
+  }
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,6 +172,7 @@ int main(int argc, char** argv) {
     if (cmd == "pack" && (args.size() == 2 || (args.size() == 3 && args[2] == "--scrambled")))
       return Pack(args[0], args[1], args.size() == 3);
     if (cmd == "expand" && args.size() == 2) return Expand(args[0], args[1]);
+    if (cmd == "compress" && args.size() == 2) return CompressFile(args[0], args[1]);
   } catch (...) {
     std::fprintf(stderr, "qv-archive: out of memory\n");
     return 1;

@@ -3,19 +3,10 @@
 #include <cstdint>
 
 #include "core/LObject.h"
+#include "core/PacketBufferPool.h"
 
 class server_pck;
 
-// Owner of the buffers that carry received link data. The link's buffer pool
-// implements it; the event that carries a buffer gives it back here once the
-// event has been dispatched (or dropped unread).
-class PacketBufferPool {
- public:
-  virtual ~PacketBufferPool() = default;
-  // A buffer of at least n bytes, or null when none can be had.
-  virtual uint8_t* TakeBuffer(size_t n) = 0;
-  virtual void GiveBack(uint8_t* buffer) = 0;
-};
 
 // Event kinds. Key events carry the program's own key codes (ASCII for
 // characters, 0x80-0x94 for arrows, function and editing keys), never the

@@ -190,7 +190,7 @@ bool EventDispatcher::Dispatch(Event& event) {
   if (event.kind == kLinkData) {
     event.packet = nullptr;
     if (event.buffer && event.length > 0 && packetFactory_)
-      event.packet = packetFactory_->Create(event.buffer[0], event.buffer, event.length);
+      event.packet = packetFactory_->Create(event.buffer[0], event.buffer, static_cast<uint32_t>(event.length));
   }
 
   bool taken = false;

@@ -19,7 +19,7 @@ class ServerPacketFactory {
  public:
   virtual ~ServerPacketFactory() = default;
   // The parsed packet of the opcode, or null when the opcode has no class.
-  virtual server_pck* Create(uint8_t opcode, const uint8_t* bytes, int32_t length) = 0;
+  virtual server_pck* Create(uint32_t opcode, const uint8_t* payload, uint32_t length) = 0;
   virtual void Release(server_pck* packet) = 0;
 };
 

@@ -236,14 +236,14 @@ bool FastFile::Owns(const FastFileHandle* handle) const {
 
 int FastFile::Read(FastFileHandle* handle, void* buffer, int32_t count) {
   if (!Owns(handle)) return 0;
-  if (count < 0) count = static_cast<int32_t>(handle->size);
+  uint32_t n = count < 0 ? handle->size : static_cast<uint32_t>(count);
   uint32_t end = records_[handle->record + 1].offset;
-  if (uint64_t(handle->position) + uint32_t(count) > end) return 0;
-  if (count > 0) {
+  if (uint64_t(handle->position) + n > end) return 0;
+  if (n > 0) {
     if (!buffer) return 0;
-    std::memcpy(buffer, base_ + handle->position, static_cast<size_t>(count));
+    std::memcpy(buffer, base_ + handle->position, n);
   }
-  handle->position += static_cast<uint32_t>(count);
+  handle->position += n;
   return 1;
 }
 

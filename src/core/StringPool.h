@@ -1,4 +1,5 @@
 #pragma once
+#include "core/PacketBufferPool.h"
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -93,7 +94,7 @@ class StringPoolBTree : public BinarySearchTree<unsigned int, PointerStack<char>
 // Buffers of the 13 power-of-two classes 16..65536 go back to their class's
 // free list and are handed out again last in, first out; larger ones are
 // released at once.
-class StringPool {
+class StringPool : public PacketBufferPool {
  public:
   static constexpr uint32_t kMagic = 0x2983AF3B;      // handed out
   static constexpr uint32_t kFreeMagic = 0x2983AF3C;  // resting in the pool
@@ -102,7 +103,7 @@ class StringPool {
   static constexpr unsigned int kLargestClass = 65536;
 
   StringPool();
-  ~StringPool();
+  ~StringPool() override;
   StringPool(const StringPool&) = delete;
   StringPool& operator=(const StringPool&) = delete;
 
@@ -112,6 +113,9 @@ class StringPool {
   // Gives a buffer back. False, and nothing done, for a pointer this pool
   // did not hand out or that was already given back.
   bool Free(void* buffer);
+
+  uint8_t* TakeBuffer(size_t n) override { return reinterpret_cast<uint8_t*>(Alloc(n)); }
+  void GiveBack(uint8_t* buffer) override { Free(buffer); }
 
   void Lock() { lock_.lock(); }
   void Unlock() { lock_.unlock(); }

@@ -39,44 +39,62 @@ RunLevelStream RunLevelStream::FromRows(std::vector<RunLevelRow> rows) {
   return s;
 }
 
+namespace {
+bool Fail(const char** error, const char* why) {
+  if (error) *error = why;
+  return false;
+}
+
+// Rows at `offsets` (in codes): a row has no terminator, so it ends where the
+// next higher stored row begins, or at the end of the codes.
+std::vector<RunLevelRow> BoundRows(const uint16_t* codes, size_t codeCount,
+                                   std::span<const uint32_t> offsets) {
+  std::vector<uint32_t> starts(offsets.begin(), offsets.end());
+  std::sort(starts.begin(), starts.end());
+  starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+  std::vector<RunLevelRow> rows(offsets.size());
+  for (size_t r = 0; r < offsets.size(); ++r) {
+    const auto next = std::upper_bound(starts.begin(), starts.end(), offsets[r]);
+    const size_t end = next == starts.end() ? codeCount : *next;
+    rows[r].codes = codes + offsets[r];
+    rows[r].count = static_cast<uint32_t>(end - offsets[r]);
+  }
+  return rows;
+}
+}  // namespace
+
+bool RunLevelStream::FromCodeOffsets(const uint16_t* codes, size_t codeCount,
+                                     std::span<const uint32_t> offsets, RunLevelStream* out,
+                                     const char** error) {
+  if (!codes && codeCount) return Fail(error, "run codes missing");
+  for (uint32_t off : offsets)
+    if (off > codeCount) return Fail(error, "run row offset outside the codes");
+  RunLevelStream s;
+  s.rows_ = BoundRows(codes, codeCount, offsets);
+  *out = std::move(s);
+  return true;
+}
+
 bool RunLevelStream::ParseOffsetTable(std::span<const uint8_t> data, uint32_t rowCount,
                                       RunLevelStream* out, const char** error) {
-  auto fail = [&](const char* why) {
-    if (error) *error = why;
-    return false;
-  };
   const uint64_t tableBytes = uint64_t{rowCount} * 4;
-  if (tableBytes > data.size()) return fail("run table is larger than its data");
+  if (tableBytes > data.size()) return Fail(error, "run table is larger than its data");
   const size_t codeCount = static_cast<size_t>((data.size() - tableBytes) / 2);
   std::vector<uint32_t> offsets(rowCount);
   for (uint32_t r = 0; r < rowCount; ++r) {
     const uint8_t* p = data.data() + size_t{r} * 4;
     const uint32_t off = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
     if (off < tableBytes || off > tableBytes + uint64_t{codeCount} * 2)
-      return fail("run row offset outside the codes");
-    if (off % 2 != 0) return fail("run row offset is odd");
-    offsets[r] = off;
+      return Fail(error, "run row offset outside the codes");
+    if (off % 2 != 0) return Fail(error, "run row offset is odd");
+    offsets[r] = static_cast<uint32_t>((off - tableBytes) / 2);
   }
-
   RunLevelStream s;
   s.owned_.resize(codeCount);
   const uint8_t* codes = data.data() + tableBytes;
   for (size_t i = 0; i < codeCount; ++i)
     s.owned_[i] = static_cast<uint16_t>(codes[2 * i] | codes[2 * i + 1] << 8);
-
-  // A row has no terminator: it ends where the next stored row begins.
-  std::vector<uint32_t> starts = offsets;
-  std::sort(starts.begin(), starts.end());
-  starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-  const uint64_t dataEnd = tableBytes + uint64_t{codeCount} * 2;
-  s.rows_.resize(rowCount);
-  for (uint32_t r = 0; r < rowCount; ++r) {
-    const auto next = std::upper_bound(starts.begin(), starts.end(), offsets[r]);
-    const uint64_t end = next == starts.end() ? dataEnd : *next;
-    const size_t first = static_cast<size_t>((offsets[r] - tableBytes) / 2);
-    s.rows_[r].codes = s.owned_.data() + first;
-    s.rows_[r].count = static_cast<uint32_t>((end - offsets[r]) / 2);
-  }
+  s.rows_ = BoundRows(s.owned_.data(), codeCount, offsets);
   *out = std::move(s);
   return true;
 }
@@ -211,7 +229,7 @@ struct Px {
 
 // Runs px(i, s, d) -> new d for every pixel: rowFn(j) gives px for row j.
 template <class Src = uint16_t, class RowFn>
-void ForPixels(const Area& a, bool mirror, RowFn rowFn) {
+[[gnu::always_inline]] inline void ForPixels(const Area& a, bool mirror, RowFn rowFn) {
   const int32_t w = a.w;
   for (int32_t j = 0; j < a.h; ++j) {
     const Src* s = a.SrcRow<Src>(j);
@@ -237,7 +255,7 @@ void ForPixels(const Area& a, bool mirror, RowFn rowFn) {
   }
 
 template <class F>
-void GreyPx(const Area& a, bool mirror, uint32_t tint, bool keyed, uint16_t key) {
+QV_BLIT_CLONES void GreyPx(const Area& a, bool mirror, uint32_t tint, bool keyed, uint16_t key) {
   tint = blit::ClampTint(tint);
   ForPixels(a, mirror, [&](int32_t) {
     return [&](int32_t, uint16_t s, uint16_t d) {
@@ -247,7 +265,7 @@ void GreyPx(const Area& a, bool mirror, uint32_t tint, bool keyed, uint16_t key)
 }
 
 template <class F>
-void MixConstPx(const Area& a, bool mirror, uint16_t colour, uint16_t level, bool keyed,
+QV_BLIT_CLONES void MixConstPx(const Area& a, bool mirror, uint16_t colour, uint16_t level, bool keyed,
                 uint16_t key) {
   level = blit::ClampLevel(level);
   ForPixels(a, mirror, [&](int32_t) {
@@ -258,7 +276,7 @@ void MixConstPx(const Area& a, bool mirror, uint16_t colour, uint16_t level, boo
 }
 
 template <class F>
-void BlendPx(const Area& a, bool mirror, uint16_t level, bool keyed, uint16_t key) {
+QV_BLIT_CLONES void BlendPx(const Area& a, bool mirror, uint16_t level, bool keyed, uint16_t key) {
   level = blit::ClampLevel(level);
   ForPixels(a, mirror, [&](int32_t) {
     return [&](int32_t, uint16_t s, uint16_t d) {
@@ -269,7 +287,7 @@ void BlendPx(const Area& a, bool mirror, uint16_t level, bool keyed, uint16_t ke
 
 // Level map: fade towards colour (fade) or blend over the destination.
 template <class F>
-void MapPx(const Area& a, bool mirror, const MapArg& map, bool fade, uint16_t colour) {
+QV_BLIT_CLONES void MapPx(const Area& a, bool mirror, const MapArg& map, bool fade, uint16_t colour) {
   ForPixels(a, mirror, [&](int32_t j) {
     const uint16_t* m = map.Row(a, j);
     return [&, m](int32_t i, uint16_t s, uint16_t d) {
@@ -279,21 +297,21 @@ void MapPx(const Area& a, bool mirror, const MapArg& map, bool fade, uint16_t co
 }
 
 template <class F>
-void ScreenPx(const Area& a, bool mirror) {
+QV_BLIT_CLONES void ScreenPx(const Area& a, bool mirror) {
   ForPixels(a, mirror, [](int32_t) {
     return [](int32_t, uint16_t s, uint16_t d) { return Px<F>::Screen(s, d); };
   });
 }
 
 template <class F>
-void AddPx(const Area& a, bool mirror) {
+QV_BLIT_CLONES void AddPx(const Area& a, bool mirror) {
   ForPixels(a, mirror, [](int32_t) {
     return [](int32_t, uint16_t s, uint16_t d) { return Px<F>::Add(s, d); };
   });
 }
 
 template <class F>
-void LayerPx(const Area& a, bool mirror, const MapArg& alpha) {
+QV_BLIT_CLONES void LayerPx(const Area& a, bool mirror, const MapArg& alpha) {
   ForPixels(a, mirror, [&](int32_t j) {
     const uint16_t* m = alpha.Row(a, j);
     return [m](int32_t i, uint16_t s, uint16_t d) { return Px<F>::Layer(s, d, m[i]); };
@@ -301,15 +319,15 @@ void LayerPx(const Area& a, bool mirror, const MapArg& alpha) {
 }
 
 template <class F>
-void HalfPx(const Area& a, bool mirror) {
+QV_BLIT_CLONES void HalfPx(const Area& a, bool mirror) {
   ForPixels(a, mirror, [](int32_t) {
     return [](int32_t, uint16_t s, uint16_t d) { return s == 0 ? d : Px<F>::Half(s, d); };
   });
 }
 
 template <class F>
-void RunPx(const Area& a, bool mirror, RunLevels& levels, uint16_t colour) {
-  uint16_t lv[blit::kRunChunk];
+QV_BLIT_CLONES void RunPx(const Area& a, bool mirror, RunLevels& levels, uint16_t colour) {
+  uint16_t lv[blit::kRunChunk + blit::kRunPad];
   const bool blend = levels.mode == RunMode::Blend;
   const int32_t w = a.w;
   for (int32_t j = 0; j < a.h; ++j) {
@@ -325,6 +343,12 @@ void RunPx(const Area& a, bool mirror, RunLevels& levels, uint16_t colour) {
       }
     }
   }
+}
+
+QV_BLIT_CLONES void KeyedPx(const Area& a, bool mirror, uint16_t key) {
+  ForPixels(a, mirror, [key](int32_t) {
+    return [key](int32_t, uint16_t s, uint16_t d) { return s == key ? d : s; };
+  });
 }
 
 // Makes the area of a 16-bit source; false when there is nothing to draw.
@@ -384,9 +408,7 @@ void Blit16KeyColor(const void* src, const Rect* r, uint32_t sp, uint16_t key, v
                     uint32_t dx, uint32_t dy, uint32_t dp, int32_t mirror, int32_t flip) {
   Area a;
   if (!Area16(src, r, sp, dst, dx, dy, dp, flip, &a)) return;
-  ForPixels(a, mirror != 0, [key](int32_t) {
-    return [key](int32_t, uint16_t s, uint16_t d) { return s == key ? d : s; };
-  });
+  KeyedPx(a, mirror != 0, key);
 }
 
 namespace {

@@ -12,10 +12,11 @@
 // aligned with even pitches. Source and destination are distinct buffers, or
 // one buffer with the rectangle mapped onto itself without mirror or flip.
 //
-// Two-form operations run a packed form (several pixels per step, one loop
-// serving both pixel formats) for unmirrored draws and the per-pixel form of
-// the pixel format otherwise; both give identical pixels except for the grey
-// operations, whose two grey formulas differ on purpose.
+// Two-form operations run a packed form (16-bit lanes, many pixels per vector
+// step) for unmirrored draws and the per-pixel form otherwise; both give
+// identical pixels except for the grey operations, whose two grey formulas
+// differ on purpose. A mirrored draw of a run-coded operation goes through a
+// per-pixel form too, rather than being dropped.
 //
 // Levels, tints and run levels are clamped to their tables (levels 0..32,
 // tints 0..3). No operation keeps per-call values in shared storage, so
@@ -64,6 +65,14 @@ class RunLevelStream {
   // copied, so the data need not outlive the stream.
   static bool ParseOffsetTable(std::span<const uint8_t> data, uint32_t rowCount,
                                RunLevelStream* out, const char** error = nullptr);
+
+  // Rows at `offsets` counted in codes from `codes` (for instance a light
+  // map's row table over its run data), bounded the same way. False, with
+  // `error` set, when an offset lies past the codes. A view: the codes are not
+  // copied.
+  static bool FromCodeOffsets(const uint16_t* codes, size_t codeCount,
+                              std::span<const uint32_t> offsets, RunLevelStream* out,
+                              const char** error = nullptr);
 
   uint32_t RowCount() const { return static_cast<uint32_t>(rows_.size()); }
   // An empty row for a row index outside the stream.
@@ -183,7 +192,9 @@ extern uint16_t TintTables[3][4][32];
 // The blitters' own 50 percent blend tables (65,536 entries each).
 extern uint16_t* BlitHalfTable;
 extern uint16_t* BlitLowBitsTable;
-// Red, green and blue masks of the format, each repeated four times.
+// Red, green and blue masks of the format, each repeated four times. The
+// packed forms are compiled per format and need them not; they stay for
+// code that works on four pixels in a 64-bit word.
 extern uint64_t MmxChannelMasks[3];
 
 // ---------------------------------------------------------------------------

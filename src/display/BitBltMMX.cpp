@@ -106,12 +106,12 @@ inline uint16_t Scale(uint16_t s, uint16_t fr, uint16_t fg, uint16_t fb) {
 // is the destination row itself (a rectangle faded in place) goes through the
 // same loops: every pixel is read before it is written.
 template <class RowFn>
-inline void ForRows(const Area& a, RowFn fn) {
+[[gnu::always_inline]] inline void ForRows(const Area& a, RowFn fn) {
   for (int32_t j = 0; j < a.h; ++j) fn(a.SrcRow(j), a.DstRow(j), j);
 }
 
 template <class F>
-void Grey(const Area& a, uint32_t tint, bool keyed, uint16_t key) {
+QV_BLIT_CLONES void Grey(const Area& a, uint32_t tint, bool keyed, uint16_t key) {
   tint = ClampTint(tint);
   const int32_t w = a.w;
   ForRows(a, [&](const uint16_t* s, uint16_t* d, int32_t) {
@@ -124,12 +124,19 @@ void Grey(const Area& a, uint32_t tint, bool keyed, uint16_t key) {
 }
 
 template <class F>
-void Fade(const Area& a, uint16_t colour, uint16_t level, bool keyed, uint16_t key) {
+QV_BLIT_CLONES void Fade(const Area& a, uint16_t colour, uint16_t level, bool keyed, uint16_t key) {
   level = ClampLevel(level);
   const ColourShare share = ShareOf<F>(colour, level);
   const int32_t w = a.w;
   ForRows(a, [&](const uint16_t* s, uint16_t* d, int32_t) {
-    if (keyed) {
+    if (keyed && s == d) {
+      // The rectangle fade works in place: one pointer keeps the loop free of
+      // the overlap test that would send it down the scalar path.
+      for (int32_t i = 0; i < w; ++i) {
+        const uint16_t p = d[i];
+        d[i] = p == key ? p : MixWeighted<F>(p, level, share);
+      }
+    } else if (keyed) {
       for (int32_t i = 0; i < w; ++i) d[i] = s[i] == key ? d[i] : MixWeighted<F>(s[i], level, share);
     } else {
       for (int32_t i = 0; i < w; ++i) d[i] = MixWeighted<F>(s[i], level, share);
@@ -138,7 +145,7 @@ void Fade(const Area& a, uint16_t colour, uint16_t level, bool keyed, uint16_t k
 }
 
 template <class F>
-void FadeMap(const Area& a, uint16_t colour, const MapArg& map) {
+QV_BLIT_CLONES void FadeMap(const Area& a, uint16_t colour, const MapArg& map) {
   const int32_t w = a.w;
   ForRows(a, [&](const uint16_t* s, uint16_t* d, int32_t j) {
     const uint16_t* m = map.Row(a, j);
@@ -147,7 +154,7 @@ void FadeMap(const Area& a, uint16_t colour, const MapArg& map) {
 }
 
 template <class F>
-void Blend(const Area& a, uint16_t level, bool keyed, uint16_t key) {
+QV_BLIT_CLONES void Blend(const Area& a, uint16_t level, bool keyed, uint16_t key) {
   level = ClampLevel(level);
   const int32_t w = a.w;
   ForRows(a, [&](const uint16_t* s, uint16_t* d, int32_t) {
@@ -160,7 +167,7 @@ void Blend(const Area& a, uint16_t level, bool keyed, uint16_t key) {
 }
 
 template <class F>
-void BlendMap(const Area& a, const MapArg& map) {
+QV_BLIT_CLONES void BlendMap(const Area& a, const MapArg& map) {
   const int32_t w = a.w;
   ForRows(a, [&](const uint16_t* s, uint16_t* d, int32_t j) {
     const uint16_t* m = map.Row(a, j);
@@ -169,7 +176,7 @@ void BlendMap(const Area& a, const MapArg& map) {
 }
 
 template <class F>
-void Screen(const Area& a) {
+QV_BLIT_CLONES void Screen(const Area& a) {
   const int32_t w = a.w;
   ForRows(a, [&](const uint16_t* s, uint16_t* d, int32_t) {
     for (int32_t i = 0; i < w; ++i) d[i] = Screen<F>(s[i], d[i]);
@@ -177,7 +184,7 @@ void Screen(const Area& a) {
 }
 
 template <class F>
-void Add(const Area& a) {
+QV_BLIT_CLONES void Add(const Area& a) {
   const int32_t w = a.w;
   ForRows(a, [&](const uint16_t* s, uint16_t* d, int32_t) {
     for (int32_t i = 0; i < w; ++i) d[i] = Add<F>(s[i], d[i]);
@@ -185,7 +192,7 @@ void Add(const Area& a) {
 }
 
 template <class F>
-void AlphaLayer(const Area& a, const MapArg& alpha) {
+QV_BLIT_CLONES void AlphaLayer(const Area& a, const MapArg& alpha) {
   const int32_t w = a.w;
   ForRows(a, [&](const uint16_t* s, uint16_t* d, int32_t j) {
     const uint16_t* m = alpha.Row(a, j);
@@ -194,7 +201,7 @@ void AlphaLayer(const Area& a, const MapArg& alpha) {
 }
 
 template <class F>
-void ScaleChannels(const Area& a, uint16_t fr, uint16_t fg, uint16_t fb) {
+QV_BLIT_CLONES void ScaleChannels(const Area& a, uint16_t fr, uint16_t fg, uint16_t fb) {
   const int32_t w = a.w;
   ForRows(a, [&](const uint16_t* s, uint16_t* d, int32_t) {
     for (int32_t i = 0; i < w; ++i) d[i] = Scale<F>(s[i], fr, fg, fb);
@@ -202,8 +209,8 @@ void ScaleChannels(const Area& a, uint16_t fr, uint16_t fg, uint16_t fb) {
 }
 
 template <class F>
-void Run(const Area& a, RunLevels& levels, uint16_t colour) {
-  uint16_t lv[kRunChunk];
+QV_BLIT_CLONES void Run(const Area& a, RunLevels& levels, uint16_t colour) {
+  uint16_t lv[kRunChunk + kRunPad];
   const bool blend = levels.mode == RunMode::Blend;
   ForRows(a, [&](const uint16_t* s, uint16_t* d, int32_t j) {
     levels.StartRow(a, j);

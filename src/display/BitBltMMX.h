@@ -6,8 +6,17 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "display/BitBlt.h"
+
+// Hot loops are compiled twice on x86-64, for the baseline and for AVX2,
+// and the loader picks the one the processor runs.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(QV_NO_BLIT_CLONES)
+#define QV_BLIT_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define QV_BLIT_CLONES
+#endif
 
 namespace blit {
 
@@ -87,6 +96,9 @@ struct RunArg {
   uint16_t skip = 0;
 };
 
+// Levels a decoder may write past the end of what it is asked for.
+constexpr int32_t kRunPad = 32;
+
 // Walks the levels of one row. The row's code count bounds every read; once
 // the codes are used up, the rest of the row is at level 0.
 class RunDecoder {
@@ -106,14 +118,22 @@ class RunDecoder {
     len_ -= k;
   }
 
-  // The next n levels, in row order.
+  // The next n levels, in row order. Runs are stored in whole blocks of
+  // kRunPad levels, the next run overwriting the excess, so `out` needs room
+  // for kRunPad levels past n.
   void Fill(uint16_t* out, int32_t n) {
-    while (n > 0) {
+    int32_t i = 0;
+    while (i < n) {
       while (len_ == 0) Next();
-      const int32_t m = static_cast<int32_t>(std::min<uint32_t>(len_, static_cast<uint32_t>(n)));
-      std::fill(out, out + m, level_);
-      out += m;
-      n -= m;
+      const int32_t m = static_cast<int32_t>(std::min<uint32_t>(len_, static_cast<uint32_t>(n - i)));
+      // Two blocks unconditionally: most runs end there, and a loop whose
+      // trip count follows the run lengths would mispredict at every run.
+      uint16_t block[kRunPad / 2];
+      for (int32_t k = 0; k < kRunPad / 2; ++k) block[k] = level_;
+      std::memcpy(out + i, block, sizeof block);
+      std::memcpy(out + i + kRunPad / 2, block, sizeof block);
+      for (int32_t k = kRunPad; k < m; k += kRunPad / 2) std::memcpy(out + i + k, block, sizeof block);
+      i += m;
       len_ -= static_cast<uint32_t>(m);
     }
   }
@@ -156,7 +176,7 @@ struct RunLevels {
   void Fill(uint16_t* out, int32_t n) {
     d1.Fill(out, n);
     if (mode == RunMode::FadeTwo) {
-      uint16_t other[kRunChunk];
+      uint16_t other[kRunChunk + kRunPad];
       d2.Fill(other, n);
       for (int32_t i = 0; i < n; ++i) out[i] = std::max(out[i], other[i]);
     } else if (mode == RunMode::FadeFloor) {

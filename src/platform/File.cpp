@@ -36,9 +36,20 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
 }
 
 bool AtomicWriteFile(const std::string& path, const void* data, size_t size) {
+  return AtomicWriteFile(path, data, size, FileAccess::Shared);
+}
+
+bool AtomicWriteFile(const std::string& path, const void* data, size_t size, FileAccess access) {
   std::string tmp = path + ".tmp";
-  int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0644;
+  int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
   if (fd < 0) return false;
+  // A temporary file left by an earlier crash keeps its old mode: set it.
+  if (access == FileAccess::OwnerOnly && fchmod(fd, mode) != 0) {
+    close(fd);
+    unlink(tmp.c_str());
+    return false;
+  }
   const char* p = static_cast<const char*>(data);
   size_t left = size;
   bool ok = true;

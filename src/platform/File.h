@@ -18,6 +18,11 @@ inline bool AtomicWriteFile(const std::string& path, const std::string& text) {
   return AtomicWriteFile(path, text.data(), text.size());
 }
 
+// Who may read a file the program writes: everyone, or only the user who
+// runs the program (files holding log-in texts).
+enum class FileAccess { Shared, OwnerOnly };
+bool AtomicWriteFile(const std::string& path, const void* data, size_t size, FileAccess access);
+
 bool RenameFile(const std::string& from, const std::string& to);
 bool RemoveFile(const std::string& path);
 bool MakeFolder(const std::string& path);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,9 +13,13 @@
 namespace {
 using Bytes = std::vector<uint8_t>;
 
-Bytes Marked(Bytes tail) {
-  Bytes b = {0x55, 0xAA, 0x02, 0xFF};
-  b.insert(b.end(), tail.begin(), tail.end());
+Bytes Marked(const Bytes& tail) {
+  Bytes b(4 + tail.size());
+  b[0] = 0x55;
+  b[1] = 0xAA;
+  b[2] = 0x02;
+  b[3] = 0xFF;
+  std::copy(tail.begin(), tail.end(), b.begin() + 4);
   return b;
 }
 

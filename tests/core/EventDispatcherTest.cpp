@@ -315,8 +315,8 @@ TEST_F(Walk, TextSuppressedForFiftyMilliseconds) {
 
 TEST_F(Walk, LinkDataIsParsedAndReleasedAroundTheWalk) {
   struct Factory : ServerPacketFactory {
-    server_pck* Create(uint8_t opcode, const uint8_t*, int32_t length) override {
-      created.push_back({opcode, length});
+    server_pck* Create(uint32_t opcode, const uint8_t*, uint32_t length) override {
+      created.push_back({static_cast<uint8_t>(opcode), static_cast<int32_t>(length)});
       return reinterpret_cast<server_pck*>(&token);
     }
     void Release(server_pck* p) override { released.push_back(p); }

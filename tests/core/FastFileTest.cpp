@@ -92,7 +92,10 @@ TEST_P(ArchiveLayouts, RoundTripOfManyEntriesThroughAFile) {
   for (size_t i = 1; i < f.EntryCount(); ++i) EXPECT_LT(FastFile::CompareNames(f.EntryName(i - 1), f.EntryName(i)), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLayouts, ArchiveLayouts, testing::Values(ArchiveLayout::Plain, ArchiveLayout::Scrambled));
+INSTANTIATE_TEST_SUITE_P(BothLayouts, ArchiveLayouts, testing::Values(ArchiveLayout::Plain, ArchiveLayout::Scrambled),
+                         [](const testing::TestParamInfo<ArchiveLayout>& info) {
+                           return std::string(info.param == ArchiveLayout::Plain ? "Plain" : "Scrambled");
+                         });
 
 TEST(FastFile, TwentyHandlesThenNone) {
   std::vector<uint8_t> bytes = Build(kEntries, ArchiveLayout::Plain);

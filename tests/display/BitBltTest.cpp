@@ -347,13 +347,18 @@ TEST_F(BlitBlendTest, Rgb555IgnoresBit15) {
 }
 
 TEST_F(BlitBlendTest, InPlaceKeyedFadeLeavesTransparentPixels) {
-  ASSERT_EQ(InitBlitTable(1), 1);
-  uint16_t canvas[4 * 3] = {0, 0xFFFF, 0, 0x8410, 0xFFFF, 0, 0xF800, 0, 0, 0, 0, 0x001F};
-  uint16_t expected[12];
-  for (int i = 0; i < 12; ++i) expected[i] = canvas[i] == 0 ? 0 : Mix(k565, canvas[i], 0, 8);
-  const Rect r{0, 0, 3, 4};
-  Blit16FadeKeyed(canvas, &r, 8, 0, 0, canvas, 0, 0, 8, 8, 0, 0);
-  EXPECT_EQ(0, std::memcmp(canvas, expected, sizeof canvas));
+  for (int32_t useMmx : {1, 0}) {
+    ASSERT_EQ(InitBlitTable(1), 1);
+    BlitUseMmx = useMmx;
+    constexpr int W = 41, H = 3;
+    std::mt19937 rng(8);
+    std::vector<uint16_t> canvas(W * H), expected(W * H);
+    for (auto& p : canvas) p = rng() % 3 == 0 ? 0 : static_cast<uint16_t>(rng());
+    for (int i = 0; i < W * H; ++i) expected[i] = canvas[i] == 0 ? 0 : Mix(k565, canvas[i], 0, 8);
+    const Rect r{0, 0, H, W};
+    Blit16FadeKeyed(canvas.data(), &r, W * 2, 0, 0, canvas.data(), 0, 0, W * 2, 8, 0, 0);
+    EXPECT_EQ(canvas, expected) << useMmx;
+  }
 }
 
 TEST_F(BlitBlendTest, OutsideTheTableScaleAndSimpleLayer) {
@@ -644,4 +649,19 @@ TEST_F(BlitRunTest, OffsetTablesAreValidatedAndRowsBounded) {
   // An empty row at the very end is fine.
   EXPECT_TRUE(RunLevelStream::ParseOffsetTable(OffsetTable({4}, {}), 1, &s));
   EXPECT_EQ(s.Row(0).count, 0u);
+
+  // Offsets counted in codes over codes kept elsewhere (a light map's rows);
+  // rows that share an offset share their codes.
+  const uint16_t codes[4] = {1 << 8 | 1, 1 << 8 | 2, 1 << 8 | 3, 1 << 8 | 4};
+  const uint32_t offsets[] = {3, 0, 1, 1, 4};
+  ASSERT_TRUE(RunLevelStream::FromCodeOffsets(codes, 4, offsets, &s));
+  const uint32_t counts[] = {1, 1, 2, 2, 0};
+  for (uint32_t r = 0; r < 5; ++r) {
+    EXPECT_EQ(s.Row(r).count, counts[r]) << r;
+    EXPECT_EQ(s.Row(r).codes, codes + offsets[r]) << r;
+  }
+  const uint32_t past[] = {0, 5};
+  why = nullptr;
+  EXPECT_FALSE(RunLevelStream::FromCodeOffsets(codes, 4, past, &s, &why));
+  EXPECT_NE(why, nullptr);
 }

@@ -39,7 +39,9 @@ TEST(PixelTables, HalfTablesAverageEveryChannel) {
       for (uint32_t b : {0u, 0x0821u, 0x7FFFu, 0xFFFFu, (a * 31) & 0xFFFF}) {
         const uint16_t h = t.Half(static_cast<uint16_t>(a), static_cast<uint16_t>(b));
         for (int k = 0; k < 3; ++k) ASSERT_EQ(ch(h, k), (ch(a, k) + ch(b, k)) / 2) << a << " " << b;
-        if (l.format == 2) ASSERT_EQ(h & 0x8000, 0);
+        if (l.format == 2) {
+          ASSERT_EQ(h & 0x8000, 0);
+        }
       }
     }
     uint16_t half, low;

@@ -1,0 +1,319 @@
+#include "core/QorvinApp.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "core/Compressor.h"
+#include "core/Edition.h"
+#include "core/Error.h"
+#include "core/EventDispatcher.h"
+#include "core/EventMan.h"
+#include "core/ExceptionHandler.h"
+#include "core/FastFile.h"
+#include "core/InputMan.h"
+#include "core/KeyboardMan.h"
+#include "core/Language.h"
+#include "core/Preference.h"
+#include "core/memoryman.h"
+#include "packet/Packet.h"
+#include "screens/Config.h"
+#include "platform/CodePage.h"
+#include "platform/File.h"
+#include "platform/Path.h"
+#include "platform/Process.h"
+
+uint8_t QuitFlag = 0;
+uint64_t MainThreadId = 0;
+Rect ScreenRect;
+SkillMotionRow SkillMotionTable[kSkillMotionRows];
+
+namespace {
+QorvinApp g_app;
+
+// Singletons that start-up creates and shutdown deletes; the subsystems that
+// publish no instance of their own are kept here.
+struct Owned {
+  MemoryMan* memory = nullptr;
+  ExceptionHandler* exceptions = nullptr;
+  Language* language = nullptr;
+  Compressor* compressor = nullptr;
+  KeyboardMan* keyboard = nullptr;
+  InputMan* input = nullptr;
+  EventDispatcher* dispatcher = nullptr;
+  EventMan* events = nullptr;
+  Preference* preference = nullptr;
+  Config* config = nullptr;
+};
+Owned g;
+
+// The working directory becomes the program's folder; for development and
+// `make run` the environment may point it at a data folder instead.
+void SetWorkingDirectory() {
+  const char* data = std::getenv("HARROWEN_DATA");
+  std::string folder = (data && *data) ? std::string(data) : plat::ExecutableFolder();
+  plat::ChangeFolder(folder);
+  plat::SetProgramFolder(plat::CurrentFolder());
+}
+
+template <class T>
+void Delete(T*& p) {
+  delete p;
+  p = nullptr;
+}
+}  // namespace
+
+void ParseSkillMotionTable(const char* text, size_t size) {
+  // Only complete lines count: the text after the last line feed is not read.
+  size_t pos = 0;
+  while (pos < size) {
+    size_t end = pos;
+    while (end < size && text[end] != '\n') ++end;
+    if (end >= size) break;
+    if (text[pos] != ';') {
+      int64_t numbers[4] = {};
+      int count = 0;
+      SkillMotionRow* row = nullptr;
+      size_t i = pos;
+      while (i < end) {
+        if (text[i] < '0' || text[i] > '9') {
+          ++i;
+          continue;
+        }
+        int64_t n = 0;
+        while (i < end && text[i] >= '0' && text[i] <= '9') {
+          if (n < 100000000) n = n * 10 + (text[i] - '0');
+          ++i;
+        }
+        if (count < 4) {
+          numbers[count] = n;
+          if (count == 3 && numbers[0] < kSkillMotionRows) {
+            row = &SkillMotionTable[numbers[0]];
+            *row = SkillMotionRow{};
+            row->value1 = static_cast<int32_t>(numbers[1]);
+            row->value2 = static_cast<int32_t>(numbers[2]);
+            row->value3 = static_cast<int32_t>(numbers[3] + 1);
+          }
+        } else if (row && n < 512) {
+          row->allowed[n] = 1;
+        }
+        ++count;
+      }
+    }
+    pos = end + 1;
+  }
+}
+
+void LoadSkillMotionTable() {
+  FastFile* main = GetMainArchive();
+  if (!main) return;
+  FastFileHandle* h = main->OpenEntry("Skill.tbl");
+  if (!h) return;
+  const char* data = reinterpret_cast<const char*>(main->GetData(h));
+  int32_t size = FastFile::GetSize(h);
+  if (data && size > 0) ParseSkillMotionTable(data, static_cast<size_t>(size));
+  FastFile::CloseEntry(h);
+}
+
+QorvinApp::QorvinApp() = default;
+QorvinApp::~QorvinApp() = default;
+
+int QorvinApp::Init(const AppSettings& settings) {
+  if (initialised_) return -1;
+  QuitFlag = 0;
+  lastAppEvent_ = -1;
+  std::snprintf(className_, sizeof className_, "%s", settings.name ? settings.name : "");
+  fullScreen_ = settings.fullScreen;
+
+  plat::WindowConfig window;
+  window.width = settings.width;
+  window.height = settings.height;
+  window.fullScreen = settings.fullScreen != 0;
+  window.title = className_;
+  std::string why;
+  if (!plat::OpenMainWindow(window, &why)) {
+    static std::string reason;
+    reason = why;
+    failure_ = reason.c_str();
+    return -1;
+  }
+  fullScreen_ = plat::MainWindowFullScreen() ? 1 : 0;
+  plat::ShowSystemCursor(false);
+  SetWorkingDirectory();
+
+  g.memory = new MemoryMan;
+  g.exceptions = new ExceptionHandler;
+  OpenArchives();
+
+  g.language = new Language;
+  g.compressor = new Compressor;
+  g.keyboard = new KeyboardMan;
+  KeyboardMan::SetEditionHook([] { return static_cast<int>(GetEditionCode()); });
+
+  // The configuration settles the edition, which selects the message
+  // table's language and the code page of every text.
+  g.config = new Config(Config::FileNameForEdition());
+  Language::SetLanguage(Language::LanguageOfEdition(g.config->GetIsp()));
+  plat::SetActiveCodePage(static_cast<int>(Language::GetCodePage()));
+
+  g.input = new InputMan;
+  InputMan::Hooks inputHooks;
+  inputHooks.quit = [] { QuitFlag = 1; };
+  g.input->SetHooks(std::move(inputHooks));
+  g.dispatcher = new EventDispatcher;
+  g.dispatcher->SetPacketFactory(std::make_unique<server_pck_factory>());
+  g.dispatcher->SetAppEventHandler([this](Event& e) { HandleAppEvent(e); });
+  g.dispatcher->SetImeHook([](bool wanted) {
+    if (InputMan* im = InputMan::GetInstance()) wanted ? im->PostEnableIme() : im->PostDisableIme();
+  });
+  g.events = new EventMan;
+  EventMan::Hooks eventHooks;
+  eventHooks.onAltF4 = [this] {
+    QuitFlag = 1;
+    quitRequested_ = true;
+  };
+  g.events->SetHooks(std::move(eventHooks));
+
+  g.preference = new Preference(IsEnglishEdition() ? ".\\adventure\\Harrowen.prf" : ".\\adventure\\Qorvin.prf");
+  g_preference = g.preference;
+  LoadSkillMotionTable();
+
+  ScreenRect = Rect{0, 0, settings.height, settings.width};
+  initialised_ = true;
+  return 0;
+}
+
+void QorvinApp::SetActive(bool active) {
+  if (!initialised_) return;
+  (void)active;
+}
+
+void QorvinApp::OnWindowEvent(const plat::WindowEvent& event) {
+  InputMan* input = InputMan::GetInstance();
+  if (input && !input->HandleWindowEvent(event)) return;
+  switch (event.kind) {
+    case plat::WindowEventKind::Quit:
+      QuitFlag = 1;
+      quitRequested_ = true;
+      break;
+    case plat::WindowEventKind::FocusGained:
+      SetActive(true);
+      break;
+    case plat::WindowEventKind::FocusLost:
+      SetActive(false);
+      break;
+    default:
+      break;
+  }
+}
+
+int QorvinApp::Run() {
+  quitRequested_ = false;
+  SetActive(true);
+  MainThreadId = plat::CurrentThreadId();
+  if (EventDispatcher* d = EventDispatcher::GetInstance()) {
+    d->SetMainThreadId(MainThreadId);
+    d->PostAppEvent(0, 0, 0);
+  }
+  uint64_t passes = 0;
+  while (true) {
+    plat::WindowEvent event;
+    while (plat::PollWindowEvent(&event)) OnWindowEvent(event);
+    if (EventDispatcher* d = EventDispatcher::GetInstance()) d->RunOnce();
+    ++passes;
+    if (quitRequested_ || QuitFlag) break;
+    if (passLimit_ && passes >= passLimit_) break;
+  }
+  return 0;
+}
+
+void QorvinApp::HandleAppEvent(Event& event) {
+  EventDispatcher* d = EventDispatcher::GetInstance();
+  if (!d) return;
+  bool japanese = GetEditionCode() == 13;
+  lastAppEvent_ = event.code;
+  switch (event.code) {
+    case 0:
+      d->PostAppEvent(1, 0, 0);
+      break;
+    case 1:
+      // The intro video plays only full screen and never in the Japanese
+      // edition; its pane comes with the video player.
+      d->PostAppEvent(2, 0, 0);
+      break;
+    case 2:
+      d->PostAppEvent(3, 0, 0);
+      break;
+    case 3:
+      // The Japanese edition shows its logo here; the logo pane comes with
+      // the start screens.
+      (void)japanese;
+      d->PostAppEvent(4, 0, 0);
+      break;
+    case 4:
+      d->PostAppEvent(5, 0, 0);
+      break;
+    case 5:
+      // The start screen (the terminal pane) comes with the start screens.
+      break;
+    default:
+      break;
+  }
+}
+
+void QorvinApp::TearDown() {
+  g_preference = nullptr;
+  Delete(g.preference);
+  Delete(g.input);
+  Delete(g.events);
+  Delete(g.dispatcher);
+  Delete(g.config);
+  Delete(g.keyboard);
+  Delete(g.compressor);
+  Delete(g.language);
+  DeleteArchives();
+  Delete(g.exceptions);
+  Delete(g.memory);
+  plat::CloseMainWindow();
+}
+
+int QorvinApp::Shutdown() {
+  if (!initialised_) return -1;
+  initialised_ = false;
+  TearDown();
+  return 0;
+}
+
+void QorvinApp::Abandon() {
+  initialised_ = false;
+  TearDown();
+}
+
+int QorvinMain() {
+  if (!plat::AcquireSingleInstance("Velko.DAZ.SingleInstance")) return 0;
+  QorvinApp* app = QorvinApp::GetInstance();
+  int status = 0;
+  try {
+    AppSettings settings;
+    if (const char* passes = std::getenv("HARROWEN_PASSES")) app->SetPassLimit(std::strtoull(passes, nullptr, 10));
+    if (app->Init(settings) == 0) {
+      app->Run();
+      app->Shutdown();
+    } else {
+      app->Abandon();
+      std::string text = std::string("cannot start: ") + app->InitFailure();
+      plat::ShowMessageBox("DAZ Error", text.c_str());
+      status = 1;
+    }
+  } catch (Error* e) {
+    std::string text = e->Text();
+    delete e;
+    app->Abandon();
+    plat::ShowMessageBox("DAZ Error", text.c_str());
+    status = 1;
+  }
+  plat::ReleaseSingleInstance();
+  return status;
+}

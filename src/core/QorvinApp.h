@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+
+#include "core/LObject.h"
+#include "display/GrafPort.h"
+#include "platform/Window.h"
+
+class Event;
+
+struct AppSettings {
+  int32_t width = 640;
+  int32_t height = 480;
+  int32_t fullScreen = 1;
+  const char* name = "Harrowen";
+};
+
+// One byte that ends the main loop after the pass in which it is seen; set by
+// the window's close, Alt+F4 and the quit commands of the screens.
+extern uint8_t QuitFlag;
+extern uint64_t MainThreadId;
+extern Rect ScreenRect;
+
+struct SkillMotionRow {
+  int32_t value1 = 0;
+  int32_t value2 = 0;
+  int32_t value3 = 0;
+  uint8_t allowed[512] = {};
+};
+constexpr int kSkillMotionRows = 128;
+extern SkillMotionRow SkillMotionTable[kSkillMotionRows];
+
+// Reads "Skill.tbl" of the main archive into SkillMotionTable; rows and
+// appearance numbers outside the table are ignored.
+void LoadSkillMotionTable();
+void ParseSkillMotionTable(const char* text, size_t size);
+
+// The program's frame: start-up, the main loop, application events and
+// shutdown.
+class QorvinApp : public Singleton<QorvinApp> {
+ public:
+  QorvinApp();
+  ~QorvinApp();
+
+  // 0 when everything was created, -1 when the window or the display could
+  // not be; missing data is thrown as GeneralError.
+  int Init(const AppSettings& settings);
+  int Run();
+  int Shutdown();
+
+  void HandleAppEvent(Event& event);
+  void SetActive(bool active);
+  void OnWindowEvent(const plat::WindowEvent& event);
+
+  // Deletes whatever a failed or interrupted start-up made.
+  void Abandon();
+  int32_t LastAppEvent() const { return lastAppEvent_; }
+
+  // Ends Run after this many passes (0: no limit). For unattended runs.
+  void SetPassLimit(uint64_t passes) { passLimit_ = passes; }
+  bool IsInitialised() const { return initialised_; }
+  bool IsFullScreen() const { return fullScreen_ != 0; }
+  const char* InitFailure() const { return failure_; }
+
+ private:
+  void TearDown();
+
+  bool initialised_ = false;
+  bool quitRequested_ = false;
+  int32_t fullScreen_ = 0;
+  uint64_t passLimit_ = 0;
+  int32_t lastAppEvent_ = -1;
+  char className_[256] = {};
+  const char* failure_ = "";
+};
+
+// The entry routine: single instance, Init, Run, Shutdown, and the one
+// handler of every Error. Returns the process's exit status.
+int QorvinMain();

@@ -1,0 +1,25 @@
+#include "link/Socket.h"
+
+#include "core/StringPool.h"
+
+namespace {
+Socket* g_link = nullptr;
+}
+
+const ClassInfo Socket::classInfo{nullptr, &LObject::classInfo};
+
+Socket::Socket(PacketBufferPool* pool) : pool_(pool ? pool : new StringPool) {}
+
+Socket::~Socket() {
+  if (g_link == this) g_link = nullptr;
+  delete pool_;
+}
+
+void Socket::SetPool(PacketBufferPool* pool) {
+  if (pool == pool_) return;
+  delete pool_;
+  pool_ = pool;
+}
+
+Socket* Socket::GetLink() { return g_link; }
+void Socket::SetLink(Socket* link) { g_link = link; }

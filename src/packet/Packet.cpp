@@ -1,0 +1,220 @@
+#include "packet/Packet.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "link/PacketField.h"
+#include "link/Socket.h"
+#include "packet/AllPackets.h"
+#include "packet/Opcodes.h"
+#include "platform/CodePage.h"
+
+// ---- pck_reader ----
+
+const ClassInfo pck_reader::classInfo{nullptr, &LObject::classInfo};
+const uint8_t pck_reader::kEmpty[1] = {0};
+
+pck_reader::pck_reader(const uint8_t* payload, uint32_t length) {
+  if (payload) {
+    payload_ = payload;
+    length_ = length;
+  }
+}
+
+bool pck_reader::Take(uint32_t n) {
+  if (n <= length_ - position_) return true;
+  overrun_ = true;
+  position_ = length_;
+  return false;
+}
+
+uint32_t pck_reader::ReadU8() {
+  if (!Take(1)) return 0;
+  return PacketGetU8(payload_ + position_++);
+}
+
+uint32_t pck_reader::ReadU16() {
+  if (!Take(2)) return 0;
+  uint32_t v = PacketGetU16(payload_ + position_);
+  position_ += 2;
+  return v;
+}
+
+uint32_t pck_reader::ReadU24() {
+  if (!Take(3)) return 0;
+  uint32_t v = PacketGetU24(payload_ + position_);
+  position_ += 3;
+  return v;
+}
+
+uint32_t pck_reader::ReadU32() {
+  if (!Take(4)) return 0;
+  uint32_t v = PacketGetU32(payload_ + position_);
+  position_ += 4;
+  return v;
+}
+
+const uint8_t* pck_reader::Skip(uint32_t n) {
+  const uint8_t* first = Current();
+  if (Take(n)) position_ += n;
+  return first;
+}
+
+pck_block pck_reader::ReadBlock(uint32_t n) {
+  pck_block b;
+  b.data = Current();
+  b.length = std::min(n, Remaining());
+  Skip(n);
+  return b;
+}
+
+pck_block pck_reader::ReadBlock8() {
+  if (!Take(1)) return pck_block{Current(), 0};
+  return ReadBlock(ReadU8());
+}
+
+pck_block pck_reader::ReadBlock16() {
+  if (!Take(2)) return pck_block{Current(), 0};
+  return ReadBlock(ReadU16());
+}
+
+pck_block pck_reader::ReadRest() { return ReadBlock(Remaining()); }
+
+uint32_t pck_reader::ReadText(uint32_t lengthBytes, uint8_t* dst, uint32_t capacity,
+                              bool terminate) {
+  uint32_t declared = lengthBytes == 1 ? ReadU8() : ReadU16();
+  bool whole = !overrun_ && declared <= Remaining();
+  const uint8_t* src = Skip(declared);
+  if (!dst || capacity == 0) return 0;
+  uint32_t room = terminate ? capacity - 1 : capacity;
+  uint32_t n = 0;
+  if (whole) {
+    if (!terminate) {
+      n = std::min(declared, room);
+    } else {
+      // Never leave half of a double-byte character at the cut.
+      std::string_view text(reinterpret_cast<const char*>(src), declared);
+      while (n < declared) {
+        size_t step = plat::CharLength(text, n);
+        if (n + step > room) break;
+        n += static_cast<uint32_t>(step);
+      }
+    }
+    std::memcpy(dst, src, n);
+  }
+  if (terminate) dst[n] = 0;
+  return n;
+}
+
+uint32_t pck_reader::ReadString8(uint8_t* dst, uint32_t capacity) {
+  return ReadText(1, dst, capacity, true);
+}
+uint32_t pck_reader::ReadBytes8(uint8_t* dst, uint32_t capacity) {
+  return ReadText(1, dst, capacity, false);
+}
+uint32_t pck_reader::ReadString16(uint8_t* dst, uint32_t capacity) {
+  return ReadText(2, dst, capacity, true);
+}
+uint32_t pck_reader::ReadBytes16(uint8_t* dst, uint32_t capacity) {
+  return ReadText(2, dst, capacity, false);
+}
+
+void pck_reader::ReadBytes(uint8_t* dst, int32_t n) {
+  if (n < 1 || !dst) return;
+  pck_block b = ReadBlock(static_cast<uint32_t>(n));
+  std::memcpy(dst, b.data, b.length);
+  std::memset(dst + b.length, 0, static_cast<uint32_t>(n) - b.length);
+}
+
+int32_t pck_reader::Advance(int32_t n) {
+  if (n > 0) Skip(static_cast<uint32_t>(n));
+  return n;
+}
+
+void pck_reader::TakeRest(const pck_reader& parent) {
+  payload_ = parent.payload_ + parent.position_;
+  length_ = parent.length_ - parent.position_;
+  position_ = 0;
+  overrun_ = false;
+}
+
+void pck_reader::SetPosition(uint32_t position) {
+  if (position > length_) {
+    overrun_ = true;
+    position = length_;
+  }
+  position_ = position;
+}
+
+// ---- server_pck ----
+
+const ClassInfo server_pck::classInfo{nullptr, &LObject::classInfo};
+
+void server_pck::Read(pck_reader&, const uint8_t*, uint32_t) {}
+void server_pck::Reset() {}
+
+// ---- server_pck_factory ----
+
+const ClassInfo server_pck_factory::classInfo{nullptr, &LObject::classInfo};
+
+server_pck_factory::server_pck_factory() : ClassFactory<server_pck>(kSlots) {
+#define QV_REGISTER(op, name) Register(op, &name::classInfo);
+  QV_SERVER_PACKETS(QV_REGISTER)
+#undef QV_REGISTER
+}
+
+server_pck_factory::~server_pck_factory() {
+  for (server_pck*& p : cache_) {
+    delete p;
+    p = nullptr;
+  }
+}
+
+server_pck* server_pck_factory::Create(uint32_t opcode, const uint8_t* payload, uint32_t length) {
+  // The opcode is the payload's first byte; an empty payload carries nothing to parse.
+  if (!payload || length == 0) return nullptr;
+  server_pck* packet = nullptr;
+  if (opcode < kSlots) std::swap(packet, cache_[opcode]);
+  if (!packet) {
+    const ClassInfo* record = Lookup(opcode);
+    if (!record) return nullptr;
+    LObject* object = record->CreateInstance();
+    packet = dynamic_cast<server_pck*>(object);
+    if (!packet) {
+      delete object;
+      return nullptr;
+    }
+  }
+  pck_reader reader(payload, length);
+  reader.SetPosition(1);
+  packet->Read(reader, payload, length);
+  packet->SetTruncated(reader.Overrun());
+  return packet;
+}
+
+void server_pck_factory::Release(server_pck* packet) {
+  if (!packet) return;
+  uint32_t opcode = packet->GetOpcode();
+  if (opcode < kSlots && !cache_[opcode]) {
+    packet->Reset();
+    cache_[opcode] = packet;
+  } else {
+    delete packet;
+  }
+}
+
+// ---- client_pck ----
+
+const ClassInfo client_pck::classInfo{nullptr, &LObject::classInfo};
+
+uint32_t client_pck::Serialize(uint8_t*, uint32_t) { return 0; }
+
+bool client_pck::Send() {
+  static uint8_t buffer[kBufferSize + 1];
+  uint32_t n = Serialize(buffer, kBufferSize);
+  if (n == 0) return false;
+  n = std::min<uint32_t>(n, kBufferSize);
+  if (Socket* link = Socket::GetLink()) link->SendPacket(buffer, static_cast<int16_t>(n));
+  return true;
+}

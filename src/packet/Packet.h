@@ -1,0 +1,180 @@
+#pragma once
+#include "core/EventDispatcher.h"
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/LObject.h"
+
+// The server packet layer: the bounded payload cursor, the parsed-packet base,
+// the opcode registry with its one-idle-object-per-opcode cache, and the
+// client-side packet base.
+//
+// Payloads are untrusted. The cursor never reads past the payload: a read that
+// would gives 0 (an empty string, a shorter block) and sets a sticky overrun
+// flag, and the factory copies that flag into the packet (IsTruncated). A
+// packet whose payload ends early or whose counts and lengths lie is parsed as
+// far as its bytes go; counted records are kept only when complete.
+
+// A run of payload bytes kept by reference; valid only while the data event
+// that carries the payload is being handled. The event's buffer carries a 0
+// after the payload, so a block that ends the payload reads as a C string.
+struct pck_block {
+  const uint8_t* data = nullptr;
+  uint32_t length = 0;
+};
+
+class pck_reader : public LObject {
+  DECLARE_CLASSINFO()
+
+ public:
+  pck_reader() = default;
+  pck_reader(const uint8_t* payload, uint32_t length);
+
+  uint32_t ReadU8();
+  uint32_t ReadU16();
+  uint32_t ReadU24();
+  uint32_t ReadU32();
+
+  // Pointer to the first skipped byte. Skipping past the end stops at the end.
+  const uint8_t* Skip(uint32_t n);
+
+  // A u8 length L and L bytes of code-page text, stored 0-terminated. A text
+  // longer than the buffer is cut on a character boundary; all L bytes are
+  // consumed. Returns the number of bytes stored (without the terminator).
+  uint32_t ReadString8(uint8_t* dst, uint32_t capacity);
+  template <size_t N>
+  uint32_t ReadString8(uint8_t (&dst)[N]) { return ReadString8(dst, N); }
+  // As ReadString8 without the terminator (and cut at the byte).
+  uint32_t ReadBytes8(uint8_t* dst, uint32_t capacity);
+  // n bytes into dst (which holds n); bytes missing from the payload read 0.
+  void ReadBytes(uint8_t* dst, int32_t n);
+  uint32_t ReadString16(uint8_t* dst, uint32_t capacity);
+  uint32_t ReadBytes16(uint8_t* dst, uint32_t capacity);
+
+  // Blocks by reference, their length clamped to the bytes present.
+  pck_block ReadBlock(uint32_t n);
+  pck_block ReadBlock8();   // u8 length, then the bytes
+  pck_block ReadBlock16();  // u16 length, then the bytes
+  pck_block ReadRest();     // every unread byte (never an overrun)
+
+  const uint8_t* Current() const { return payload_ + position_; }
+  void Rewind() { position_ = 0; }
+  int32_t Advance(int32_t n);
+  // Covers the parent's unread bytes, from position 0.
+  void TakeRest(const pck_reader& parent);
+
+  uint32_t Position() const { return position_; }
+  void SetPosition(uint32_t position);
+  uint32_t Length() const { return length_; }
+  uint32_t Remaining() const { return length_ - position_; }
+  // Whether n more bytes are present; when not, marks the overrun and moves
+  // to the end (so a record is read whole or not at all).
+  bool Require(uint32_t n) { return Take(n); }
+  bool Overrun() const { return overrun_; }
+  void ClearOverrun() { overrun_ = false; }
+
+ private:
+  bool Take(uint32_t n);
+  uint32_t ReadText(uint32_t lengthBytes, uint8_t* dst, uint32_t capacity, bool terminate);
+
+  static const uint8_t kEmpty[1];
+  const uint8_t* payload_ = kEmpty;
+  uint32_t length_ = 0;
+  uint32_t position_ = 0;
+  bool overrun_ = false;
+};
+
+class server_pck : public LObject {
+  DECLARE_CLASSINFO()
+
+ public:
+  explicit server_pck(uint32_t opcode) : opcode_(opcode) {}
+
+  // Fills the fields from the payload, starting at the reader's position
+  // (just after the opcode byte). Fields a payload does not carry keep the
+  // values of the previous packet of this opcode.
+  virtual void Read(pck_reader& reader, const uint8_t* payload, uint32_t length);
+  // Called just before the factory keeps the object for reuse.
+  virtual void Reset();
+
+  uint32_t GetOpcode() const { return opcode_; }
+  // True when the last payload ended before its layout (or a count or length
+  // in it) did.
+  bool IsTruncated() const { return truncated_; }
+  void SetTruncated(bool truncated) { truncated_ = truncated; }
+
+ private:
+  uint32_t opcode_;
+  bool truncated_ = false;
+};
+
+// Opcode registry: ClassInfo records indexed by opcode.
+template <class T>
+class ClassFactory : public LObject {
+ public:
+  explicit ClassFactory(uint32_t entries) : entries_(entries, nullptr) {}
+
+  // A later registration of the same opcode replaces the earlier one.
+  void Register(uint32_t opcode, const ClassInfo* record) {
+    if (opcode >= entries_.size()) entries_.resize(size_t{opcode} + 1, nullptr);
+    entries_[opcode] = record;
+  }
+  const ClassInfo* Lookup(uint32_t opcode) const {
+    return opcode < entries_.size() ? entries_[opcode] : nullptr;
+  }
+  uint32_t EntryCount() const { return static_cast<uint32_t>(entries_.size()); }
+
+ private:
+  std::vector<const ClassInfo*> entries_;
+};
+
+// The registry of the parsed server packets plus the reuse cache. The event
+// dispatcher owns the one instance and calls Create before it offers a data
+// event to the panes and Release after.
+class server_pck_factory : public ClassFactory<server_pck>, public ServerPacketFactory {
+  DECLARE_CLASSINFO()
+
+ public:
+  static constexpr uint32_t kSlots = 256;
+
+  server_pck_factory();
+  ~server_pck_factory() override;
+  server_pck_factory(const server_pck_factory&) = delete;
+  server_pck_factory& operator=(const server_pck_factory&) = delete;
+
+  // The parsed packet, or null when the opcode has no class (or the payload
+  // is empty). The object belongs to the caller until Release; a nested
+  // Create of the same opcode gets another object.
+  server_pck* Create(uint32_t opcode, const uint8_t* payload, uint32_t length) override;
+  // Keeps the object for reuse when its slot is empty, else deletes it.
+  void Release(server_pck* packet) override;
+
+  const server_pck* CachedObject(uint32_t opcode) const {
+    return opcode < kSlots ? cache_[opcode] : nullptr;
+  }
+
+ private:
+  server_pck* cache_[kSlots] = {};
+};
+
+// Client-side packet base; client packets are built as plain byte arrays, so
+// nothing sends through it, but it works.
+class client_pck : public LObject {
+  DECLARE_CLASSINFO()
+
+ public:
+  static constexpr uint32_t kBufferSize = 1024;
+
+  explicit client_pck(uint32_t opcode) : opcode_(opcode) {}
+  // Writes the packet into buffer; returns the bytes written.
+  virtual uint32_t Serialize(uint8_t* buffer, uint32_t capacity);
+  virtual void Unused() {}
+
+  uint32_t GetOpcode() const { return opcode_; }
+  // Serializes into the shared buffer and sends through the link.
+  bool Send();
+
+ private:
+  uint32_t opcode_;
+};

@@ -1,0 +1,9 @@
+#include "packet/SMotion.h"
+
+IMPLEMENT_SERVER_PCK(SMotion)
+
+void SMotion::Read(pck_reader& reader, const uint8_t*, uint32_t) {
+  objectId = reader.ReadU32();
+  motion = reader.ReadU8();
+  duration = static_cast<uint16_t>(reader.ReadU16());
+}

@@ -1,0 +1,7 @@
+#include "packet/SQuit.h"
+
+IMPLEMENT_SERVER_PCK(SQuit)
+
+void SQuit::Read(pck_reader& reader, const uint8_t*, uint32_t) {
+  quitKind = static_cast<uint8_t>(reader.ReadU8());
+}

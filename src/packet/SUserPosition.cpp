@@ -1,0 +1,8 @@
+#include "packet/SUserPosition.h"
+
+IMPLEMENT_SERVER_PCK(SUserPosition)
+
+void SUserPosition::Read(pck_reader& reader, const uint8_t*, uint32_t) {
+  x = static_cast<uint16_t>(reader.ReadU16());
+  y = static_cast<uint16_t>(reader.ReadU16());
+}

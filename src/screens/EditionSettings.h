@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Values each edition is built with: the servers it connects to when nothing
+// else names one, the dial-up access numbers of the default dial table, and
+// the one-byte key that scrambles the Japanese home-page profile. They are
+// settings, not constants, so that a build or a test can change them; the
+// defaults point at this machine. Never write them to a log.
+struct EditionSettings {
+  // IPv4 addresses in network order. An all-zero default address means
+  // "no built-in server": the editions then use their own fallbacks.
+  uint8_t defaultAddress[4] = {127, 0, 0, 1};
+  uint8_t englishAddress[4] = {127, 0, 0, 1};
+  uint8_t singaporeAddress[4] = {127, 0, 0, 1};
+  uint8_t japaneseAddress[4] = {127, 0, 0, 1};
+  uint16_t defaultPort = 2610;
+  uint16_t japanesePort = 3460;
+  // Access numbers of the first three dial-up services.
+  std::string accessNumbers[3] = {"01410", "01420", "01430"};
+  // Every byte of the home-page profile is stored XORed with this key.
+  uint8_t homePageKey = 0x5A;
+};
+
+// The settings of this run; tests may change them and call Reset.
+EditionSettings& GetEditionSettings();
+void ResetEditionSettings();

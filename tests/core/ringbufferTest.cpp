@@ -1,0 +1,102 @@
+#include "core/ringbuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "Watchdog.h"
+
+TEST(RingBuffer, SecondPutIntoFullRingWaitsForGet) {
+  Watchdog dog;
+  RingBuffer ring(sizeof(int), 1);
+  int a = 1, b = 2, out = 0;
+  ASSERT_TRUE(ring.Put(&a));
+  std::atomic<bool> putDone{false};
+  std::thread producer([&] {
+    ring.Put(&b);
+    putDone = true;
+  });
+  Pause();
+  EXPECT_FALSE(putDone.load());
+  ASSERT_TRUE(ring.Get(&out));
+  EXPECT_EQ(out, 1);
+  producer.join();
+  EXPECT_TRUE(putDone.load());
+  ASSERT_TRUE(ring.Get(&out));
+  EXPECT_EQ(out, 2);
+  EXPECT_TRUE(ring.IsEmpty());
+}
+
+TEST(RingBuffer, GetFromEmptyRingWaitsForPut) {
+  Watchdog dog;
+  RingBuffer ring(sizeof(int), 2);
+  std::atomic<int> got{0};
+  std::thread consumer([&] {
+    int v = 0;
+    ring.Get(&v);
+    got = v;
+  });
+  Pause();
+  EXPECT_EQ(got.load(), 0);
+  int v = 7;
+  ring.Put(&v);
+  consumer.join();
+  EXPECT_EQ(got.load(), 7);
+}
+
+TEST(RingBuffer, WriteIndexWrapsToSlotZero) {
+  RingBuffer ring(sizeof(int), 3);
+  int out = 0;
+  for (int v : {1, 2, 3}) ring.Put(&v);
+  EXPECT_EQ(ring.WriteIndex(), 0);
+  ring.Get(&out);
+  EXPECT_EQ(out, 1);
+  int v = 4;
+  ring.Put(&v);
+  EXPECT_EQ(ring.WriteIndex(), 1);
+  for (int want : {2, 3, 4}) {
+    ring.Get(&out);
+    EXPECT_EQ(out, want);
+  }
+  EXPECT_EQ(ring.ReadIndex(), 1);
+}
+
+TEST(RingBuffer, ProducersAndConsumerKeepEveryRecord) {
+  Watchdog dog;
+  RingBuffer ring(sizeof(long), 4);
+  constexpr long kPerProducer = 5000;
+  auto produce = [&](long base) {
+    for (long i = 1; i <= kPerProducer; ++i) {
+      long v = base + i;
+      ring.Put(&v);
+    }
+  };
+  std::thread p1(produce, 0), p2(produce, 1000000);
+  long sum = 0, last1 = 0, last2 = 0;
+  bool ordered = true;
+  for (long i = 0; i < 2 * kPerProducer; ++i) {
+    long v = 0;
+    ring.Get(&v);
+    sum += v;
+    long& last = v > 1000000 ? last2 : last1;
+    ordered = ordered && v > last;
+    last = v;
+  }
+  p1.join();
+  p2.join();
+  EXPECT_TRUE(ordered);  // each producer's records come out in its order
+  EXPECT_EQ(sum, 2 * (kPerProducer * (kPerProducer + 1) / 2) + kPerProducer * 1000000);
+}
+
+TEST(RingBuffer, BadSizesFailWithoutBlocking) {
+  for (auto [size, capacity] : {std::pair{0, 4}, std::pair{4, 0}, std::pair{-1, 4}, std::pair{0x10000, 0x10000}}) {
+    RingBuffer ring(size, capacity);
+    EXPECT_EQ(ring.Status(), 2);
+    int v = 0;
+    EXPECT_FALSE(ring.Put(&v));
+    EXPECT_FALSE(ring.Get(&v));
+  }
+  ResetFatalErrorForTests();
+}

@@ -1,0 +1,81 @@
+// Builds the sample data set the program starts on: the ten data archives
+// and the adventure folder, made from the same writers the tests use. The
+// set grows as the program reads more of its data.
+//
+//   make-sample-data <folder>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/File.h"
+#include "support/AdventureSampleData.h"
+#include "support/ArchiveWriter.h"
+
+namespace {
+
+std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+// The default palette: index 0 is the transparent key, then a grey ramp and
+// colour ramps so that anything drawn with it is visible.
+std::vector<uint8_t> DefaultPalette() {
+  std::vector<uint8_t> pal(768, 0);
+  for (int i = 1; i < 256; ++i) {
+    int band = i / 32, level = (i % 32) * 8 + 7;
+    static const int mix[8][3] = {{1, 1, 1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}, {1, 1, 1}};
+    for (int c = 0; c < 3; ++c) pal[i * 3 + c] = static_cast<uint8_t>(mix[band][c] ? level : level / 4);
+  }
+  return pal;
+}
+
+// The message table: one message per line, '^' a line break.
+std::string MessageTable() {
+  std::string text;
+  for (int i = 0; i < 91; ++i) {
+    char line[64];
+    std::snprintf(line, sizeof line, "Message %d\r\n", i);
+    text += line;
+  }
+  return text;
+}
+
+std::string SkillMotionTable() {
+  return "; skill motions: row, three values, then the appearances it applies to\n";
+}
+
+bool WriteArchive(const std::string& folder, const std::string& name, std::vector<qvfmt::ArchiveEntry> entries) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!qvfmt::BuildArchive(std::move(entries), qvfmt::ArchiveLayout::Plain, bytes, &error)) {
+    std::fprintf(stderr, "make-sample-data: %s: %s\n", name.c_str(), error.c_str());
+    return false;
+  }
+  if (!plat::AtomicWriteFile(folder + "/" + name, bytes.data(), bytes.size())) {
+    std::fprintf(stderr, "make-sample-data: cannot write %s/%s\n", folder.c_str(), name.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make-sample-data <folder>\n");
+    return 2;
+  }
+  std::string folder = argv[1];
+  plat::MakeFolder(folder);
+  plat::MakeFolder(folder + "/adventure");
+  plat::MakeFolder(folder + "/adventure/script");
+  plat::MakeFolder(folder + "/music");
+
+  bool ok = true;
+  ok &= WriteArchive(folder, "Qorvin.dat",
+                     {{"qorvin.pal", DefaultPalette()}, {"Skill.tbl", Bytes(SkillMotionTable())}});
+  ok &= WriteArchive(folder, "national.dat", {{"msg.tbl", Bytes(MessageTable())}});
+  ok &= WriteArchive(folder, "adv.dat",
+                     {{"bi_item.daz", adventure_sample::ItemTableBytes()}, {"human1.txt", Bytes(adventure_sample::HumanText())}});
+  for (const char* name : {"seo.dat", "khan.dat", "setoa.dat", "ia.dat", "hades.dat", "roh.dat", "advg.dat"})
+    ok &= WriteArchive(folder, name, {});
+  return ok ? 0 : 1;
+}
