@@ -20,10 +20,31 @@
 #include "display/PaletteMan.h"
 #include "display/VideoSystem.h"
 
+#if __has_include("display/Image.h")
+#include "display/Image.h"
+#define QV_HAVE_IMAGE 1
+#endif
+
 namespace {
 
-Canvas::CacheResolveFn g_cacheResolver = nullptr;
+#ifdef QV_HAVE_IMAGE
+// Decoded images offer their planes as they stand.
+bool PlanesOfImage(const Image* image, ImagePlanes* out) {
+  if (!image) return false;
+  for (int p = 0; p < 3; ++p) {
+    out->data[p] = image->GetPlaneData(p);
+    out->pitch[p] = image->GetPlanePitch(p);
+    out->size[p] = image->GetPlaneSize(p);
+  }
+  out->rect = image->GetRect();
+  return out->data[0] != nullptr;
+}
+Canvas::ImagePlanesFn g_imagePlanes = &PlanesOfImage;
+#else
 Canvas::ImagePlanesFn g_imagePlanes = nullptr;
+#endif
+
+Canvas::CacheResolveFn g_cacheResolver = nullptr;
 
 // Deep enough for any real nesting, small enough that a cycle of canvases
 // cannot hang a copy.

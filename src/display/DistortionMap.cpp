@@ -73,6 +73,7 @@ DistortionMapMan::~DistortionMapMan() {
 }
 
 void DistortionMapMan::SetImageReader(const DistortionImageReader& reader) { g_reader = reader; }
+DistortionImageReader DistortionMapMan::GetImageReader() { return g_reader; }
 
 void DistortionMapMan::Create() {
   if (instance_) return;

@@ -75,6 +75,7 @@ class DistortionMapMan {
   // Creates the manager (once) and loads maps 0, 1, 2, ... until one fails.
   static void Create();
   static void SetImageReader(const DistortionImageReader& reader);
+  static DistortionImageReader GetImageReader();
 
   int32_t Load(int32_t n, const char* name, FastFile* archive);
   DistortionFrame* GetFrame(int32_t m, int32_t f) const;
