@@ -59,7 +59,7 @@ Rect Moved(Rect r, int32_t dv, int32_t dh) {
 }
 
 // Both rectangles get the smaller of the two sizes.
-void FitSizes(Rect* s, Rect* d) {
+[[gnu::always_inline]] inline void FitSizes(Rect* s, Rect* d) {
   const int32_t w = std::max(0, std::min(s->Width(), d->Width()));
   const int32_t h = std::max(0, std::min(s->Height(), d->Height()));
   s->right = s->left + w;
@@ -70,7 +70,7 @@ void FitSizes(Rect* s, Rect* d) {
 
 // Cuts `a` to `clip` and takes the same amounts off `b`: on the same sides,
 // or on the opposite side of a mirrored (columns) or flipped (rows) axis.
-bool ClipPaired(Rect* a, Rect* b, const Rect& clip, bool mirror, bool flip) {
+[[gnu::always_inline]] inline bool ClipPaired(Rect* a, Rect* b, const Rect& clip, bool mirror, bool flip) {
   const int32_t cl = std::max(0, clip.left - a->left), cr = std::max(0, a->right - clip.right);
   const int32_t ct = std::max(0, clip.top - a->top), cb = std::max(0, a->bottom - clip.bottom);
   a->left += cl;
@@ -94,10 +94,10 @@ bool ClipPaired(Rect* a, Rect* b, const Rect& clip, bool mirror, bool flip) {
   return !a->IsEmpty() && !b->IsEmpty();
 }
 
-bool ClipDest(Rect* s, Rect* d, const Rect& clip, bool mirror, bool flip) {
+[[gnu::always_inline]] inline bool ClipDest(Rect* s, Rect* d, const Rect& clip, bool mirror, bool flip) {
   return ClipPaired(d, s, clip, mirror, flip);
 }
-bool ClipSource(Rect* s, Rect* d, const Rect& clip, bool mirror, bool flip) {
+[[gnu::always_inline]] inline bool ClipSource(Rect* s, Rect* d, const Rect& clip, bool mirror, bool flip) {
   return ClipPaired(s, d, clip, mirror, flip);
 }
 
@@ -196,22 +196,35 @@ Canvas* Canvas::RedirectDestination(Rect* s, Rect* d, bool mirror, bool flip) {
 
 void Canvas::CopyBits(Canvas* source, const Rect* sourceRect, const Rect* destRect, int32_t mode) {
   if (!source || kind_ == kNone || IsReadOnly()) return;
-  Rect s = sourceRect ? *sourceRect : source->bounds_;
-  Rect d = destRect ? *destRect : Rect{0, 0, s.Height(), s.Width()};
-  FitSizes(&s, &d);
-  CopyResolved(source, s, d, mode, false, true);
+  CopyResolved(source, sourceRect, destRect, mode, false, true);
 }
 
 void Canvas::CopyBitsSoft(Canvas* source, const Rect* sourceRect, const Rect* destRect, int32_t mode, uint8_t mirror) {
   if (!source || kind_ == kNone || IsReadOnly()) return;
-  Rect s = sourceRect ? *sourceRect : source->bounds_;
-  Rect d = destRect ? *destRect : Rect{0, 0, s.Height(), s.Width()};
-  FitSizes(&s, &d);
   // Mode 6 is the mirrored keyed copy whatever the caller asks.
-  CopyResolved(source, s, d, mode, mirror != 0 || mode == 6, false);
+  CopyResolved(source, sourceRect, destRect, mode, mirror != 0 || mode == 6, false);
 }
 
-void Canvas::CopyResolved(Canvas* source, Rect s, Rect d, int32_t mode, bool mirror, bool hardware) {
+void Canvas::CopyResolved(Canvas* source, const Rect* sourceRect, const Rect* destRect, int32_t mode, bool mirror,
+                          bool hardware) {
+  // Built field by field: whole-rectangle copies of freshly written fields
+  // stall the processor on every call of this, the most frequent copy.
+  const Rect& s0 = sourceRect ? *sourceRect : source->bounds_;
+  Rect s, d;
+  s.top = s0.top;
+  s.left = s0.left;
+  s.bottom = s0.bottom;
+  s.right = s0.right;
+  if (destRect) {
+    d.top = destRect->top;
+    d.left = destRect->left;
+    d.bottom = destRect->bottom;
+    d.right = destRect->right;
+  } else {
+    d.bottom = s.Height();
+    d.right = s.Width();
+  }
+  FitSizes(&s, &d);
   if (s.IsEmpty()) return;
   Canvas* dst = RedirectDestination(&s, &d, mirror, false);
   if (!dst) return;
@@ -303,8 +316,12 @@ void Canvas::CopyResolved(Canvas* source, Rect s, Rect d, int32_t mode, bool mir
     return;
   }
 
-  Rect clip;
-  dst->GetClipRectOnSurface(&clip);
+  // The owner's clip on its surface, without the general walk: an owner's
+  // origin is its own top-left.
+  const Rect& valid = dst->valid_.GetRect();
+  const Rect& own = dst->clip_.GetRect();
+  const Rect clip{std::max(valid.top, own.top), std::max(valid.left, own.left), std::min(valid.bottom, own.bottom),
+                  std::min(valid.right, own.right)};
   if (!ClipDest(&s, &d, clip, mirror, false)) return;
   if (!ClipSource(&s, &d, Rect{0, 0, src->height_, src->width_}, mirror, false)) return;
 
