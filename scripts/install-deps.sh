@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev zlib1g-dev libjpeg62-turbo-dev
   flex bison
+  xfonts-base xfonts-baekmuk
 )
 
 missing=()
