@@ -229,6 +229,7 @@ class Canvas {
   // defaulted and of equal size.
   void CopyResolved(Canvas* source, const Rect* sourceRect, const Rect* destRect, int32_t mode, bool mirror,
                     bool hardware);
+  void CopyFromOwner(Canvas* source, Rect* s, Rect* d, int32_t mode, bool mirror);
   void CopyImageResolved(const ImagePlanes& image, Rect s, Rect d, int32_t mode, bool flipH, bool flipV);
   void CopyRowShiftedResolved(Canvas* source, Rect s, Rect d, int32_t mode);
   void DrawPixMapResolved(const PixMap& pixmap, Rect s, Rect d, int32_t mode, bool mirror, int32_t ramp);

@@ -175,6 +175,40 @@ bool CommonMode(int32_t mode, const void* sb, const Rect& s, uint32_t sp, uint16
   return true;
 }
 
+// Mode 0 from a source with a tint, a light map or both alpha layers.
+[[gnu::noinline]] void CopyOpaqueWithEffects(const Canvas& src, const uint16_t* sb, const Rect& s, uint32_t sp,
+                                             uint16_t* db, uint32_t dx, uint32_t dy, uint32_t dp, int32_t m) {
+  const BlitFunctions& t = BlitTable;
+  uint8_t tr, tg, tb, level;
+  src.GetTint(&tr, &tg, &tb, &level);
+  HalfEncodedAlpha* layers[2] = {src.GetAlphaLayer(0), src.GetAlphaLayer(1)};
+  int32_t lightCount = 0, lightOffset = 0;
+  const uint16_t* const* lightRows = src.GetLightMap(&lightCount, &lightOffset);
+  if (layers[0] && layers[1]) {
+    if (!t.Blit16RunFadeTwo) return;
+    RunLevelStream rows[2];
+    int32_t v[2], h[2];
+    uint8_t flag[2];
+    for (int i = 0; i < 2; ++i) {
+      src.GetAlphaLayerParams(i, &v[i], &h[i], &flag[i]);
+      rows[i] = AlphaRows(*layers[i], v[i], s.bottom);
+    }
+    t.Blit16RunFadeTwo(sb, &s, sp, MakePixel(0, 0, 0), db, dx, dy, dp, &rows[0], FirstRunLength(h[0]), flag[0],
+                       Skip(h[0]), &rows[1], FirstRunLength(h[1]), flag[1], Skip(h[1]), 0, 0);
+  } else if (lightRows && level < 32) {
+    if (!t.Blit16RunFadeFloor) return;
+    const uint16_t skip = Skip(lightOffset);
+    std::vector<RunLevelRow> rows(static_cast<size_t>(s.bottom));
+    for (int32_t r = s.top; r < s.bottom && r < lightCount; ++r)
+      rows[static_cast<size_t>(r)] =
+          RunLevelRow{lightRows[r], LightRowCount(lightRows[r], static_cast<uint32_t>(skip + s.right))};
+    const RunLevelStream stream = RunLevelStream::FromRows(std::move(rows));
+    t.Blit16RunFadeFloor(sb, &s, sp, MakePixel(tr, tg, tb), db, dx, dy, dp, level, &stream, 0, level, skip, 0, 0);
+  } else if (level < 32) {
+    if (t.Blit16Fade) t.Blit16Fade(sb, &s, sp, MakePixel(tr, tg, tb), db, dx, dy, dp, level, m, 0);
+  }
+}
+
 }  // namespace
 
 void Canvas::SetCacheResolver(CacheResolveFn fn) { g_cacheResolver = fn; }
@@ -202,7 +236,31 @@ void Canvas::CopyBits(Canvas* source, const Rect* sourceRect, const Rect* destRe
 void Canvas::CopyBitsSoft(Canvas* source, const Rect* sourceRect, const Rect* destRect, int32_t mode, uint8_t mirror) {
   if (!source || kind_ == kNone || IsReadOnly()) return;
   // Mode 6 is the mirrored keyed copy whatever the caller asks.
-  CopyResolved(source, sourceRect, destRect, mode, mirror != 0 || mode == 6, false);
+  const bool mirrored = mirror != 0 || mode == 6;
+  // The common case, two canvases owning their pixels, goes straight to the
+  // copy: sprites are drawn thousands of times a frame.
+  if ((kind_ == kMemory || kind_ == kSurface) && (source->kind_ == kMemory || source->kind_ == kSurface) &&
+      source->rowShiftCount_ == 0) {
+    const Rect& s0 = sourceRect ? *sourceRect : source->bounds_;
+    Rect s, d;
+    s.top = s0.top;
+    s.left = s0.left;
+    s.bottom = s0.bottom;
+    s.right = s0.right;
+    if (destRect) {
+      d.top = destRect->top;
+      d.left = destRect->left;
+      d.bottom = destRect->bottom;
+      d.right = destRect->right;
+    } else {
+      d.bottom = s.Height();
+      d.right = s.Width();
+    }
+    FitSizes(&s, &d);
+    if (!s.IsEmpty()) CopyFromOwner(source, &s, &d, mode, mirrored);
+    return;
+  }
+  CopyResolved(source, sourceRect, destRect, mode, mirrored, false);
 }
 
 void Canvas::CopyResolved(Canvas* source, const Rect* sourceRect, const Rect* destRect, int32_t mode, bool mirror,
@@ -316,6 +374,14 @@ void Canvas::CopyResolved(Canvas* source, const Rect* sourceRect, const Rect* de
     return;
   }
 
+  dst->CopyFromOwner(src, &s, &d, mode, mirror);
+}
+
+// Both ends own their pixels; s and d are of equal size.
+void Canvas::CopyFromOwner(Canvas* src, Rect* sIn, Rect* dIn, int32_t mode, bool mirror) {
+  Canvas* dst = this;
+  Rect& s = *sIn;
+  Rect& d = *dIn;
   // The owner's clip on its surface, without the general walk: an owner's
   // origin is its own top-left.
   const Rect& valid = dst->valid_.GetRect();
@@ -341,26 +407,8 @@ void Canvas::CopyResolved(Canvas* source, const Rect* sourceRect, const Rect* de
   if (mode == kOpaque) {
     uint8_t tr, tg, tb, level;
     src->GetTint(&tr, &tg, &tb, &level);
-    if (src->alpha_[0] && src->alpha_[1]) {
-      if (t.Blit16RunFadeTwo) {
-        RunLevelStream rows[2];
-        for (int i = 0; i < 2; ++i) rows[i] = AlphaRows(*src->alpha_[i], src->alphaV_[i], s.bottom);
-        t.Blit16RunFadeTwo(sb, &s, sp, MakePixel(0, 0, 0), db, dx, dy, dp, &rows[0], FirstRunLength(src->alphaH_[0]),
-                           src->alphaFlag_[0], Skip(src->alphaH_[0]), &rows[1], FirstRunLength(src->alphaH_[1]),
-                           src->alphaFlag_[1], Skip(src->alphaH_[1]), 0, 0);
-      }
-    } else if (src->lightRows_ && level < 32) {
-      if (t.Blit16RunFadeFloor) {
-        const uint16_t skip = Skip(src->lightColumnOffset_);
-        std::vector<RunLevelRow> rows(static_cast<size_t>(s.bottom));
-        for (int32_t r = s.top; r < s.bottom && r < src->lightCount_; ++r)
-          rows[r] = RunLevelRow{src->lightRows_[r],
-                                LightRowCount(src->lightRows_[r], static_cast<uint32_t>(skip + s.right))};
-        const RunLevelStream stream = RunLevelStream::FromRows(std::move(rows));
-        t.Blit16RunFadeFloor(sb, &s, sp, MakePixel(tr, tg, tb), db, dx, dy, dp, level, &stream, 0, level, skip, 0, 0);
-      }
-    } else if (level < 32) {
-      if (t.Blit16Fade) t.Blit16Fade(sb, &s, sp, MakePixel(tr, tg, tb), db, dx, dy, dp, level, m, 0);
+    if (level < 32 || (src->alpha_[0] && src->alpha_[1])) {
+      CopyOpaqueWithEffects(*src, sb, s, sp, db, dx, dy, dp, m);
     } else if (t.Blit16Copy) {
       t.Blit16Copy(sb, &s, sp, db, dx, dy, dp, m, 0);
     }
