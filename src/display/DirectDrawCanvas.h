@@ -205,6 +205,8 @@ class Canvas {
   void DrawSpan(int32_t hEnd, uint16_t colour, bool checker);
   void DrawSpanPen(int32_t hEnd, bool checker);
   void FillDiamond(int32_t v, int32_t h, uint8_t index, int32_t halfHeight, bool checker);
+  // One-bit glyph rows, one byte a row for cells up to 8 wide, else two;
+  // bits must hold a row for every row of rect.
   void DrawGlyph(const uint8_t* bits, const Rect& rect, int32_t mode);
   void DrawChar(uint16_t code);
   void DrawText(const char* text, int32_t length, int32_t justification, int32_t width);
@@ -225,8 +227,9 @@ class Canvas {
   static void SetImageRectQuery(ImageRectFn fn);
 
  private:
-  // Copy internals (DirectDrawCanvasCopyBits.cpp): rectangles already
-  // defaulted and of equal size.
+  // Copy internals (DirectDrawCanvasCopyBits.cpp). CopyResolved takes the
+  // caller's rectangles (null for the defaults); the others take rectangles
+  // already defaulted and of equal size.
   void CopyResolved(Canvas* source, const Rect* sourceRect, const Rect* destRect, int32_t mode, bool mirror,
                     bool hardware);
   void CopyFromOwner(Canvas* source, Rect* s, Rect* d, int32_t mode, bool mirror);
