@@ -234,7 +234,7 @@ void Canvas::CopyBits(Canvas* source, const Rect* sourceRect, const Rect* destRe
 }
 
 void Canvas::CopyBitsSoft(Canvas* source, const Rect* sourceRect, const Rect* destRect, int32_t mode, uint8_t mirror) {
-  if (!source || kind_ == kNone || IsReadOnly()) return;
+  if (!source || kind_ == kNone || (kind_ == kSubCanvas ? IsReadOnly() : noDraw_ != 0)) return;
   // Mode 6 is the mirrored keyed copy whatever the caller asks.
   const bool mirrored = mirror != 0 || mode == 6;
   // The common case, two canvases owning their pixels, goes straight to the
@@ -392,10 +392,18 @@ void Canvas::CopyFromOwner(Canvas* src, Rect* sIn, Rect* dIn, int32_t mode, bool
   if (!ClipSource(&s, &d, Rect{0, 0, src->height_, src->width_}, mirror, false)) return;
 
   int32_t dpitch = 0, spitch = 0;
-  uint16_t* db = dst->GetPixels(&dpitch);
+  uint16_t* db = dst->locked_ ? dst->lockedPixels_ : dst->GetPixels(&dpitch);
+  if (dst->locked_) dpitch = dst->lockedPitch_;
   if (!db) return;
-  const bool sourceWasLocked = src->locked_ != 0;
-  const uint16_t* sb = src->GetPixels(&spitch);
+  // A memory canvas's pixels are always there: reading them needs no lock.
+  const bool sourceWasLocked = src->locked_ != 0 || src->kind_ == kMemory;
+  const uint16_t* sb = nullptr;
+  if (src->kind_ == kMemory) {
+    sb = reinterpret_cast<const uint16_t*>(src->memory_ + kMemoryGuard);
+    spitch = src->memoryPitch_;
+  } else {
+    sb = src->GetPixels(&spitch);
+  }
   if (!sb) return;
 
   const uint32_t dx = static_cast<uint32_t>(d.left), dy = static_cast<uint32_t>(d.top);
