@@ -63,6 +63,12 @@ TEST_F(FontTest, FileNamesFollowTheLanguage) {
   const std::pair<uint32_t, const char*> cases[] = {{0, "daz.lft"}, {1, "qv.lft"}, {2, "kesu.lft"},
                                                     {3, "taiwan.lft"}, {7, "daz.lft"}};
   for (const auto& [language, name] : cases) EXPECT_STREQ(FontImageLib::FontFileName(language), name) << language;
+  // The library opens the file of the current language.
+  InstallFont("qv.lft", Font(12, {}));
+  Language::SetLanguage(1);
+  EXPECT_EQ(LoadError(), "");
+  Language::SetLanguage(0);
+  EXPECT_EQ(LoadError(), " Font file not found");
 }
 
 TEST_F(FontTest, WidthsAndGlyphsComeFromTheRecords) {
