@@ -10,6 +10,7 @@ PACKAGES=(
   flex bison
   libmpg123-dev libfluidsynth-dev timgm6mb-soundfont
   libavcodec-dev libavformat-dev libswscale-dev libswresample-dev libavutil-dev
+  xfonts-base xfonts-baekmuk
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FontConverter.h"
 #include "platform/File.h"
 #include "support/AdventureSampleData.h"
 #include "support/ArchiveWriter.h"
@@ -79,7 +80,21 @@ int main(int argc, char** argv) {
   std::vector<uint8_t> music = qvfmt::SampleMusic();
   ok &= plat::AtomicWriteFile(folder + "/music/1.mus", music.data(), music.size());
   ok &= WriteArchive(folder, "Qorvin.dat", std::move(mainEntries));
-  ok &= WriteArchive(folder, "national.dat", {{"msg.tbl", Bytes(MessageTable())}});
+  // The font of every language, from the font packages when they are
+  // installed, else from the converter's built-in glyphs.
+  std::vector<uint8_t> font;
+  std::string fontNote;
+  if (!fontconv::BuildSampleFont(fontconv::kLatinFontPath, fontconv::kHangulFontPath, &font, &fontNote)) {
+    std::fprintf(stderr, "make-sample-data: cannot build the font\n");
+    return 1;
+  }
+  std::printf("make-sample-data: font: %s\n", fontNote.c_str());
+  ok &= WriteArchive(folder, "national.dat",
+                     {{"msg.tbl", Bytes(MessageTable())},
+                      {"daz.lft", font},
+                      {"qv.lft", font},
+                      {"kesu.lft", font},
+                      {"taiwan.lft", font}});
   ok &= WriteArchive(folder, "adv.dat",
                      {{"bi_item.daz", adventure_sample::ItemTableBytes()}, {"human1.txt", Bytes(adventure_sample::HumanText())}});
   for (const char* name : {"seo.dat", "khan.dat", "setoa.dat", "ia.dat", "hades.dat", "roh.dat", "advg.dat"})

@@ -7,6 +7,8 @@
 
 class HalfEncodedAlpha;
 class Image;
+struct ImagePlanes;
+class DistortionFrame;
 
 // The 16-bit drawing surface. A canvas owns its pixels (system memory or a
 // display surface), borrows a rectangle of a parent canvas or of a decoded
@@ -162,6 +164,60 @@ class Canvas {
   int32_t GetMemoryPitch() const { return memoryPitch_; }
   void SetKeepStorage(bool keep) { keepStorage_ = keep ? 1 : 0; }
 
+  // Copies and drawing modes (DirectDrawCanvasCopyBits.cpp). A null source
+  // rectangle means the source's own; a null destination rectangle the
+  // source rectangle's size at {0, 0}.
+  void CopyBits(Canvas* source, const Rect* sourceRect, const Rect* destRect, int32_t mode);
+  void CopyBitsSoft(Canvas* source, const Rect* sourceRect, const Rect* destRect, int32_t mode, uint8_t mirror);
+  void CopyImage(Image* image, const Rect* sourceRect, const Rect* destRect, int32_t mode, uint8_t flipH,
+                 uint8_t flipV);
+  void CopyImagePlanes(const ImagePlanes& image, const Rect* sourceRect, const Rect* destRect, int32_t mode,
+                       uint8_t flipH, uint8_t flipV);
+  void CopyRowShifted(Canvas* source, const Rect* sourceRect, const Rect* destRect, int32_t mode);
+  void DrawPixMap(const PixMap* pixmap, const Rect* sourceRect, const Rect* destRect, int32_t mode, uint8_t mirror);
+  void TilePixMap(const Rect* rect, const PixMap* pixmap);
+  void DrawPixMapRamp(const PixMap* pixmap, const Rect* sourceRect, const Rect* destRect, int32_t ramp);
+  void BlendRect(const Rect* rect);
+  void BlendRectColor(const Rect* rect, uint16_t pixel);
+  void FadeRect(const Rect* rect, uint16_t colour, int32_t level);
+  void ScrollRect(const Rect* rect, int32_t dh, int32_t dv, Region* uncovered);
+
+  // The image cache's answer for a cache reference: the canvas holding the
+  // image and the image's top-left in it, or null.
+  using CacheResolveFn = Canvas* (*)(uint32_t key0, uint32_t key1, Point* topLeft);
+  static void SetCacheResolver(CacheResolveFn fn);
+  // The planes of a decoded image; false when it has none to offer.
+  using ImagePlanesFn = bool (*)(const Image* image, ImagePlanes* out);
+  static void SetImagePlanesQuery(ImagePlanesFn fn);
+
+  // Lines, fills, pixels, text and distortion (DirectDrawCanvasDrawing.cpp).
+  void DrawLine(int32_t hStart, int32_t vStart, int32_t hEnd, int32_t vEnd);
+  void LineTo(int32_t h, int32_t v);
+  void Line(int32_t dh, int32_t dv);
+  void FrameRect(const Rect* rect);
+  void FillRect(const Rect* rect);
+  void EraseRect(const Rect* rect);
+  void EraseAll();
+  void InvertRect(const Rect* rect);
+  void SetPixel(int32_t h, int32_t v, uint16_t pixel);
+  void SetPixelPen(int32_t h, int32_t v);
+  void SetPixelIndex(int32_t v, int32_t h, uint8_t index);
+  void DrawSpan(int32_t hEnd, uint16_t colour, bool checker);
+  void DrawSpanPen(int32_t hEnd, bool checker);
+  void FillDiamond(int32_t v, int32_t h, uint8_t index, int32_t halfHeight, bool checker);
+  // One-bit glyph rows, one byte a row for cells up to 8 wide, else two;
+  // bits must hold a row for every row of rect.
+  void DrawGlyph(const uint8_t* bits, const Rect& rect, int32_t mode);
+  void DrawChar(uint16_t code);
+  void DrawText(const char* text, int32_t length, int32_t justification, int32_t width);
+  void DrawTextBox(const char* text, int32_t length, const Rect& rect);
+  static int32_t TextWidth(const char* text, int32_t length);
+  static void EllipsizeText(char* text, int32_t maxWidth);
+  static int32_t LastNonBlank(const char* text, int32_t length);
+  static void CountBlanks(const char* text, int32_t length, int32_t* trailing, int32_t* blanks);
+  static void RotateLeadingBlanks(char* text, int32_t length);
+  void ApplyDistortion(const DistortionFrame* frame);
+
   int32_t penMode = 0;
   int32_t textMode = 1;
 
@@ -171,6 +227,17 @@ class Canvas {
   static void SetImageRectQuery(ImageRectFn fn);
 
  private:
+  // Copy internals (DirectDrawCanvasCopyBits.cpp). CopyResolved takes the
+  // caller's rectangles (null for the defaults); the others take rectangles
+  // already defaulted and of equal size.
+  void CopyResolved(Canvas* source, const Rect* sourceRect, const Rect* destRect, int32_t mode, bool mirror,
+                    bool hardware);
+  void CopyFromOwner(Canvas* source, Rect* s, Rect* d, int32_t mode, bool mirror);
+  void CopyImageResolved(const ImagePlanes& image, Rect s, Rect d, int32_t mode, bool flipH, bool flipV);
+  void CopyRowShiftedResolved(Canvas* source, Rect s, Rect d, int32_t mode);
+  void DrawPixMapResolved(const PixMap& pixmap, Rect s, Rect d, int32_t mode, bool mirror, int32_t ramp);
+  Canvas* RedirectDestination(Rect* s, Rect* d, bool mirror, bool flip);
+
   void ResetPixelFields();
   void SetWholeArea();
   Canvas* Owner();
