@@ -20,6 +20,12 @@
 #include "core/memoryman.h"
 #include "display/CIPane.h"
 #include "display/DirectDrawCanvas.h"
+#include "display/DistortionMap.h"
+#include "display/EffectImagePool.h"
+#include "display/FontImageLib.h"
+#include "display/ImageCache.h"
+#include "display/ImageLib.h"
+#include "display/MpfImage.h"
 #include "display/PaletteMan.h"
 #include "display/sound.h"
 #include "display/VideoSystem.h"
@@ -55,6 +61,14 @@ struct Owned {
   VideoSystem* video = nullptr;
   PaletteMan* palettes = nullptr;
   SoundManager* sound = nullptr;
+  ImageLib* imageLib = nullptr;
+  HumanImageLib* humanImages = nullptr;
+  MonsterImageLib* monsterImages = nullptr;
+  StaticObjImageLib* staticImages = nullptr;
+  IconImageLib* iconImages = nullptr;
+  FontImageLib* fonts = nullptr;
+  EffectImagePool* effects = nullptr;
+  ImageCacheMan* imageCaches = nullptr;
 };
 Owned g;
 
@@ -224,11 +238,21 @@ int QorvinApp::Init(const AppSettings& settings) {
   g.events->SetHooks(std::move(eventHooks));
 
   g.palettes = new PaletteMan;
+  g.imageLib = new ImageLib;
+  g.humanImages = new HumanImageLib;
+  g.monsterImages = new MonsterImageLib;
+  g.staticImages = new StaticObjImageLib;
+  g.iconImages = new IconImageLib;
+  g.fonts = new FontImageLib;
+  g.effects = new EffectImagePool;
   SetUpIntroScreen();
 
   g.preference = new Preference(IsEnglishEdition() ? ".\\adventure\\Harrowen.prf" : ".\\adventure\\Qorvin.prf");
   g_preference = g.preference;
   LoadSkillMotionTable();
+
+  g.imageCaches = new ImageCacheMan;
+  DistortionMapMan::Create();
 
   ScreenRect = Rect{0, 0, settings.height, settings.width};
   initialised_ = true;
@@ -324,10 +348,19 @@ void QorvinApp::TearDown() {
   delete CIPane::GetInstance();
   g_preference = nullptr;
   Delete(g.preference);
+  Delete(g.effects);
+  Delete(g.fonts);
+  Delete(g.imageCaches);
   Delete(g.input);
   Delete(g.events);
   Delete(g.dispatcher);
+  Delete(g.imageLib);
+  Delete(g.humanImages);
+  Delete(g.monsterImages);
+  Delete(g.staticImages);
+  Delete(g.iconImages);
   Delete(g.config);
+  delete DistortionMapMan::GetInstance();
   Delete(g.palettes);
   Delete(g.keyboard);
   Delete(g.compressor);

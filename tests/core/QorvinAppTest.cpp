@@ -14,6 +14,7 @@
 #include "platform/Process.h"
 #include "platform/Window.h"
 #include "support/ArchiveWriter.h"
+#include "support/FontFileWriter.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -30,6 +31,12 @@ void WriteArchive(const std::string& path, std::vector<qvfmt::ArchiveEntry> entr
   std::fclose(f);
 }
 
+std::vector<uint8_t> Font() {
+  std::vector<uint8_t> font;
+  qvfmt::BuildFontFile(12, {{'A', {6, {0x8000}}}}, font);
+  return font;
+}
+
 // A data folder with all ten archives, minus the one named.
 class AppStart : public testing::Test {
  protected:
@@ -37,7 +44,10 @@ class AppStart : public testing::Test {
     for (const char* name : kArchives) {
       if (missing == name) continue;
       std::vector<qvfmt::ArchiveEntry> entries;
-      if (std::strcmp(name, "national.dat") == 0) entries.push_back({"msg.tbl", {'a', '\r', '\n'}});
+      if (std::strcmp(name, "national.dat") == 0) {
+        entries.push_back({"msg.tbl", {'a', '\r', '\n'}});
+        entries.push_back({"daz.lft", Font()});
+      }
       WriteArchive(dir.File(name), std::move(entries));
     }
     setenv("HARROWEN_DATA", dir.Path().c_str(), 1);
