@@ -41,5 +41,8 @@ function(qv_test name dir)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE qv_test_support qv_all GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE QV_TEST_DATA_DIR="${dir}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # One CTest entry per program: a sanitizer process start per test case
+  # would cost more than the tests themselves.
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 900)
 endfunction()
