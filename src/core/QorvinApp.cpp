@@ -29,6 +29,7 @@
 #include "display/PaletteMan.h"
 #include "display/sound.h"
 #include "display/VideoSystem.h"
+#include "link/SpecialPacketManager.h"
 #include "packet/Packet.h"
 #include "screens/Config.h"
 #include "screens/VolumeControl.h"
@@ -253,6 +254,7 @@ int QorvinApp::Init(const AppSettings& settings) {
 
   g.imageCaches = new ImageCacheMan;
   DistortionMapMan::Create();
+  SpecialPacketManager::Create();
 
   ScreenRect = Rect{0, 0, settings.height, settings.width};
   initialised_ = true;
@@ -345,6 +347,7 @@ void QorvinApp::HandleAppEvent(Event& event) {
 }
 
 void QorvinApp::TearDown() {
+  SpecialPacketManager::Destroy();
   delete CIPane::GetInstance();
   g_preference = nullptr;
   Delete(g.preference);
