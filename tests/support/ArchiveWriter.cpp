@@ -8,19 +8,12 @@
 
 namespace qvfmt {
 
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
 namespace {
 bool Refuse(std::string* error, const std::string& why) {
   if (error) *error = why;
   return false;
 }
 
-void PutU32At(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 // Offsets of each entry relative to the start of the data area, plus the
 // closing offset.

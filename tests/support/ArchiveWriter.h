@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "support/LittleEndian.h"
+
 // Writes data archives in either layout that FastFile reads (see
 // core/FastFile.h for both formats). Shared by the tests and the tools.
 namespace qvfmt {
@@ -21,6 +23,5 @@ enum class ArchiveLayout { Plain, Scrambled };
 bool BuildArchive(std::vector<ArchiveEntry> entries, ArchiveLayout layout, std::vector<uint8_t>& out,
                   std::string* error = nullptr, size_t recordsPerBlock = 64);
 
-void PutU32(std::vector<uint8_t>& out, uint32_t v);
 
 }  // namespace qvfmt

@@ -1,18 +1,10 @@
 #include "support/EpfWriter.h"
 
+#include "support/LittleEndian.h"
+
 #include <cstdlib>
 
 namespace qvfmt {
-namespace {
-void Put16(std::vector<uint8_t>& out, uint16_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-}  // namespace
-
 std::vector<uint8_t> BuildEpfMask(const std::vector<uint8_t>& pixels, int width, int height) {
   std::vector<uint8_t> mask;
   for (int y = 0; y < height; ++y) {
@@ -44,19 +36,19 @@ std::vector<uint8_t> BuildEpf(const std::vector<EpfFrame>& frames, uint16_t widt
     const uint32_t maskStart = static_cast<uint32_t>(area.size());
     const std::vector<uint8_t> mask = BuildEpfMask(f.pixels, f.right - f.left, f.bottom - f.top);
     area.insert(area.end(), mask.begin(), mask.end());
-    Put16(table, static_cast<uint16_t>(f.top));
-    Put16(table, static_cast<uint16_t>(f.left));
-    Put16(table, static_cast<uint16_t>(f.bottom));
-    Put16(table, static_cast<uint16_t>(f.right));
-    Put32(table, pixelStart);
-    Put32(table, maskStart);
+    PutU16(table, static_cast<uint16_t>(f.top));
+    PutU16(table, static_cast<uint16_t>(f.left));
+    PutU16(table, static_cast<uint16_t>(f.bottom));
+    PutU16(table, static_cast<uint16_t>(f.right));
+    PutU32(table, pixelStart);
+    PutU32(table, maskStart);
   }
   std::vector<uint8_t> out;
-  Put16(out, static_cast<uint16_t>(frames.size()));
-  Put16(out, width);
-  Put16(out, height);
-  Put16(out, 0);
-  Put32(out, static_cast<uint32_t>(area.size()));
+  PutU16(out, static_cast<uint16_t>(frames.size()));
+  PutU16(out, width);
+  PutU16(out, height);
+  PutU16(out, 0);
+  PutU32(out, static_cast<uint32_t>(area.size()));
   out.insert(out.end(), area.begin(), area.end());
   out.insert(out.end(), table.begin(), table.end());
   return out;
@@ -65,8 +57,8 @@ std::vector<uint8_t> BuildEpf(const std::vector<EpfFrame>& frames, uint16_t widt
 std::vector<uint8_t> BuildHotSpotTable(const std::vector<std::pair<uint16_t, uint16_t>>& spots) {
   std::vector<uint8_t> out;
   for (const auto& s : spots) {
-    Put16(out, s.first);
-    Put16(out, s.second);
+    PutU16(out, s.first);
+    PutU16(out, s.second);
   }
   return out;
 }

@@ -1,14 +1,10 @@
 #include "support/FontFileWriter.h"
 
+#include "support/LittleEndian.h"
+
 #include <algorithm>
 
 namespace qvfmt {
-
-namespace {
-void PutU32At(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-}  // namespace
 
 bool BuildFontFile(uint16_t fullWidth, const std::map<uint16_t, FontGlyph>& glyphs, std::vector<uint8_t>& out,
                    std::string* error) {

@@ -1,21 +1,13 @@
 #include "support/MpfWriter.h"
 
-namespace qvfmt {
-namespace {
-void Put16(std::vector<uint8_t>& out, uint16_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-}  // namespace
+#include "support/LittleEndian.h"
 
+namespace qvfmt {
 std::vector<uint8_t> BuildMpf(const MpfLayout& layout) {
   std::vector<uint8_t> out;
   const size_t count = layout.frames.size() + (layout.paletteNumber ? 1 : 0);
   out.push_back(static_cast<uint8_t>(count));
-  Put16(out, static_cast<uint16_t>(layout.word));
+  PutU16(out, static_cast<uint16_t>(layout.word));
   out.insert(out.end(), 6, 0);
   out.push_back(layout.walkStart);
   out.push_back(layout.walkLength);
@@ -33,19 +25,19 @@ std::vector<uint8_t> BuildMpf(const MpfLayout& layout) {
     }
   std::vector<uint8_t> pixels;
   for (const MpfFrame& f : layout.frames) {
-    Put16(out, static_cast<uint16_t>(f.left));
-    Put16(out, static_cast<uint16_t>(f.top));
-    Put16(out, static_cast<uint16_t>(f.right));
-    Put16(out, static_cast<uint16_t>(f.bottom));
-    Put16(out, static_cast<uint16_t>(f.originX));
-    Put16(out, static_cast<uint16_t>(f.originY));
-    Put32(out, static_cast<uint32_t>(pixels.size()));
+    PutU16(out, static_cast<uint16_t>(f.left));
+    PutU16(out, static_cast<uint16_t>(f.top));
+    PutU16(out, static_cast<uint16_t>(f.right));
+    PutU16(out, static_cast<uint16_t>(f.bottom));
+    PutU16(out, static_cast<uint16_t>(f.originX));
+    PutU16(out, static_cast<uint16_t>(f.originY));
+    PutU32(out, static_cast<uint32_t>(pixels.size()));
     pixels.insert(pixels.end(), f.pixels.begin(), f.pixels.end());
   }
   if (layout.paletteNumber) {
-    for (int i = 0; i < 4; ++i) Put16(out, 0xFFFF);
-    Put32(out, 0);
-    Put32(out, *layout.paletteNumber);
+    for (int i = 0; i < 4; ++i) PutU16(out, 0xFFFF);
+    PutU32(out, 0);
+    PutU32(out, *layout.paletteNumber);
   }
   out.insert(out.end(), pixels.begin(), pixels.end());
   return out;

@@ -1,15 +1,10 @@
 #include "support/PcxWriter.h"
 
+#include "support/LittleEndian.h"
+
 #include <cstddef>
 
 namespace qvfmt {
-namespace {
-void Put16(std::vector<uint8_t>& out, size_t at, uint16_t v) {
-  out[at] = static_cast<uint8_t>(v);
-  out[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-}  // namespace
-
 std::vector<uint8_t> BuildPcx(int width, int height, const std::vector<uint8_t>& indices,
                               const std::vector<uint8_t>& palette, uint8_t padValue) {
   std::vector<uint8_t> out(128, 0);
@@ -17,11 +12,11 @@ std::vector<uint8_t> BuildPcx(int width, int height, const std::vector<uint8_t>&
   out[1] = 5;   // version
   out[2] = 1;   // run-length encoding
   out[3] = 8;
-  Put16(out, 8, static_cast<uint16_t>(width - 1));
-  Put16(out, 10, static_cast<uint16_t>(height - 1));
+  PutU16At(out, 8, static_cast<uint16_t>(width - 1));
+  PutU16At(out, 10, static_cast<uint16_t>(height - 1));
   out[65] = 1;  // planes
   const int line = width + (width & 1);
-  Put16(out, 66, static_cast<uint16_t>(line));
+  PutU16At(out, 66, static_cast<uint16_t>(line));
   for (int y = 0; y < height; ++y) {
     std::vector<uint8_t> row(indices.begin() + static_cast<long>(y) * width,
                              indices.begin() + static_cast<long>(y + 1) * width);
