@@ -233,6 +233,32 @@ void Canvas::CopyBits(Canvas* source, const Rect* sourceRect, const Rect* destRe
   CopyResolved(source, sourceRect, destRect, mode, false, true);
 }
 
+namespace {
+// The source rectangle (the source's bounds when none is given) and the
+// destination (the source's size at the origin when none is given), built
+// field by field: whole-rectangle copies of freshly written fields stall the
+// processor on every call of the most frequent copy.
+inline void ResolveCopyRects(const Rect& sourceBounds, const Rect* sourceRect, const Rect* destRect, Rect* s,
+                             Rect* d) {
+  const Rect& s0 = sourceRect ? *sourceRect : sourceBounds;
+  s->top = s0.top;
+  s->left = s0.left;
+  s->bottom = s0.bottom;
+  s->right = s0.right;
+  if (destRect) {
+    d->top = destRect->top;
+    d->left = destRect->left;
+    d->bottom = destRect->bottom;
+    d->right = destRect->right;
+  } else {
+    d->top = 0;
+    d->left = 0;
+    d->bottom = s->Height();
+    d->right = s->Width();
+  }
+}
+}  // namespace
+
 void Canvas::CopyBitsSoft(Canvas* source, const Rect* sourceRect, const Rect* destRect, int32_t mode, uint8_t mirror) {
   if (!source || kind_ == kNone || (kind_ == kSubCanvas ? IsReadOnly() : noDraw_ != 0)) return;
   // Mode 6 is the mirrored keyed copy whatever the caller asks.
@@ -241,21 +267,8 @@ void Canvas::CopyBitsSoft(Canvas* source, const Rect* sourceRect, const Rect* de
   // copy: sprites are drawn thousands of times a frame.
   if ((kind_ == kMemory || kind_ == kSurface) && (source->kind_ == kMemory || source->kind_ == kSurface) &&
       source->rowShiftCount_ == 0) {
-    const Rect& s0 = sourceRect ? *sourceRect : source->bounds_;
     Rect s, d;
-    s.top = s0.top;
-    s.left = s0.left;
-    s.bottom = s0.bottom;
-    s.right = s0.right;
-    if (destRect) {
-      d.top = destRect->top;
-      d.left = destRect->left;
-      d.bottom = destRect->bottom;
-      d.right = destRect->right;
-    } else {
-      d.bottom = s.Height();
-      d.right = s.Width();
-    }
+    ResolveCopyRects(source->bounds_, sourceRect, destRect, &s, &d);
     FitSizes(&s, &d);
     if (!s.IsEmpty()) CopyFromOwner(source, &s, &d, mode, mirrored);
     return;
@@ -265,23 +278,8 @@ void Canvas::CopyBitsSoft(Canvas* source, const Rect* sourceRect, const Rect* de
 
 void Canvas::CopyResolved(Canvas* source, const Rect* sourceRect, const Rect* destRect, int32_t mode, bool mirror,
                           bool hardware) {
-  // Built field by field: whole-rectangle copies of freshly written fields
-  // stall the processor on every call of this, the most frequent copy.
-  const Rect& s0 = sourceRect ? *sourceRect : source->bounds_;
   Rect s, d;
-  s.top = s0.top;
-  s.left = s0.left;
-  s.bottom = s0.bottom;
-  s.right = s0.right;
-  if (destRect) {
-    d.top = destRect->top;
-    d.left = destRect->left;
-    d.bottom = destRect->bottom;
-    d.right = destRect->right;
-  } else {
-    d.bottom = s.Height();
-    d.right = s.Width();
-  }
+  ResolveCopyRects(source->bounds_, sourceRect, destRect, &s, &d);
   FitSizes(&s, &d);
   if (s.IsEmpty()) return;
   Canvas* dst = RedirectDestination(&s, &d, mirror, false);
