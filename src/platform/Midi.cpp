@@ -341,25 +341,20 @@ uint32_t StreamOut(StreamHandle h, StreamHeader* header) {
   return 0;
 }
 
-uint32_t StreamRestart(StreamHandle h) {
+namespace {
+uint32_t SetRunning(StreamHandle h, bool running, const char* what) {
   State& g = G();
   std::lock_guard<std::mutex> l(g.lock);
   Stream* s = Find(g, h);
   if (!s) return kErrorInvalidHandle;
-  s->running = true;
-  Log(g, "restart");
+  s->running = running;
+  Log(g, what);
   return 0;
 }
+}  // namespace
 
-uint32_t StreamPause(StreamHandle h) {
-  State& g = G();
-  std::lock_guard<std::mutex> l(g.lock);
-  Stream* s = Find(g, h);
-  if (!s) return kErrorInvalidHandle;
-  s->running = false;
-  Log(g, "pause");
-  return 0;
-}
+uint32_t StreamRestart(StreamHandle h) { return SetRunning(h, true, "restart"); }
+uint32_t StreamPause(StreamHandle h) { return SetRunning(h, false, "pause"); }
 
 namespace {
 uint32_t ReturnAll(StreamHandle h, const char* what, bool stop) {
