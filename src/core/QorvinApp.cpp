@@ -389,6 +389,9 @@ void QorvinApp::Abandon() {
 }
 
 int QorvinMain() {
+  // The program's folder holds the single-instance lock, so it is settled
+  // first (start-up settles it again in its own step).
+  SetWorkingDirectory();
   if (!plat::AcquireSingleInstance("Velko.DAZ.SingleInstance")) return 0;
   QorvinApp* app = QorvinApp::GetInstance();
   int status = 0;

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "platform/CodePage.h"
+#include "platform/Path.h"
 
 namespace plat {
 namespace {
@@ -42,10 +43,9 @@ void ExitProcess(int status) {
 
 bool AcquireSingleInstance(const std::string& name) {
   if (g_instanceFd >= 0) return true;
-  const char* tmp = std::getenv("TMPDIR");
   std::string safe;
   for (char c : name) safe += (std::isalnum(static_cast<unsigned char>(c)) || c == '.') ? c : '_';
-  std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + safe + "." + std::to_string(getuid()) + ".lock";
+  std::string path = ProgramFolder() + "/" + safe + ".lock";
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return true;  // no lock file possible: do not stop the program
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {

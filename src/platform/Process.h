@@ -20,8 +20,9 @@ void AtExit(void (*fn)());
 // Ends the process with the given status.
 [[noreturn]] void ExitProcess(int status);
 
-// Holds a lock file named after the given name in the temporary folder for the
-// life of the process; false when another process holds it.
+// Holds a lock file named after the given name in the program's folder (see
+// Path.h) for the life of the process; false when another process holds it.
+// The program writes nothing outside its own folder.
 bool AcquireSingleInstance(const std::string& name);
 void ReleaseSingleInstance();
 
