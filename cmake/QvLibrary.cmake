@@ -1,12 +1,15 @@
-# qv_subsystem(<name> [LIBS libs...])
+# qv_subsystem(<name> [LIBS libs...] [EXCLUDE files...])
 # Builds every .cpp of the calling folder into an object library and adds it
 # to qv_all. Extra system libraries go to qv_all's link interface.
 set_property(GLOBAL PROPERTY QV_OBJECT_LIBS "")
 set_property(GLOBAL PROPERTY QV_LINK_LIBS "")
 
 function(qv_subsystem name)
-  cmake_parse_arguments(ARG "" "" "LIBS;SOURCES;INCLUDES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;SOURCES;INCLUDES;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  foreach(x IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${x})
+  endforeach()
   list(APPEND srcs ${ARG_SOURCES})
   if(NOT srcs)
     return()

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/Geometry.h"
 #include "core/TimerHandler.h"
-#include "display/GrafPort.h"
 
 class Event;
 

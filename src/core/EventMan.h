@@ -4,9 +4,9 @@
 #include <functional>
 
 #include "core/Event.h"
+#include "core/Geometry.h"
 #include "core/LObject.h"
 #include "core/TimerHandler.h"
-#include "display/GrafPort.h"
 
 // Turns already-translated input (positions, scan codes, characters, input
 // method notices) and received link data into Event records and hands each to

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "display/GrafPort.h"
+#include "core/Geometry.h"
 
 // 1 and the overlap in out when a and b overlap; else 0 and out zeroed.
 // out may be null.

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "display/GrafPort.h"
+#include "core/Geometry.h"
 
 // A set of rectangles that do not overlap, kept sorted by their top edge, as
 // a list of areas to repaint would be. Adding a rectangle merges it, row by

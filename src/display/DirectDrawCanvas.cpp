@@ -8,7 +8,7 @@
 #include "core/memoryman.h"
 #include "display/DirectDraw.h"
 #include "display/HalfEncodedAlpha.h"
-#include "display/VideoSystem.h"
+#include "display/PixelTables.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "display/BitBlt.h"
 #include "display/HalfEncodedAlpha.h"
 #include "display/PaletteMan.h"
-#include "display/VideoSystem.h"
+#include "display/PixelTables.h"
 
 #if __has_include("display/Image.h")
 #include "display/Image.h"

@@ -10,7 +10,7 @@
 #include "display/DirectDrawCanvasCopyBits.h"
 #include "display/DistortionMap.h"
 #include "display/FontImageLib.h"
-#include "display/VideoSystem.h"
+#include "display/PixelTables.h"
 #include "platform/CodePage.h"
 
 namespace {

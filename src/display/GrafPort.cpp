@@ -8,6 +8,7 @@
 #include "core/General2.h"
 #include "core/memoryman.h"
 #include "display/PaletteMan.h"
+#include "display/PixelTables.h"
 #include "display/VideoSystem.h"
 
 void Region::IntersectRect(const Rect& rect) { ::IntersectRect(rect_, rect, &rect_); }

@@ -2,27 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/Geometry.h"
 #include "core/LObject.h"
-
-// Rectangles are top, left, bottom, right; bottom and right are exclusive.
-struct Rect {
-  int32_t top = 0;
-  int32_t left = 0;
-  int32_t bottom = 0;
-  int32_t right = 0;
-
-  bool IsEmpty() const { return bottom <= top || right <= left; }
-  int32_t Width() const { return right - left; }
-  int32_t Height() const { return bottom - top; }
-  bool operator==(const Rect&) const = default;
-};
-
-// Stored points keep the vertical coordinate first.
-struct Point {
-  int32_t v = 0;
-  int32_t h = 0;
-  bool operator==(const Point&) const = default;
-};
 
 // A clip or dirty area: one rectangle, not a set. Union is the bounding
 // rectangle; an empty region always holds the zero rectangle.

@@ -26,9 +26,13 @@ uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8);
 ImageServices* GetImageServices() { return g_services ? g_services : DefaultImageServices(); }
 void SetImageServices(ImageServices* services) { g_services = services; }
 
-MakePixelFn DisplayMakePixel() {
-  return GetImageServices()->PixelFormat() == kPixelFormat555 ? MakePixel555 : MakePixel565;
-}
+namespace {
+// The decoders learn the display's pixel format through the services.
+const bool g_formatQueryInstalled = [] {
+  SetDisplayFormatQuery([] { return GetImageServices()->PixelFormat(); });
+  return true;
+}();
+}  // namespace
 
 // ---------------------------------------------------------------- ImageLib
 

@@ -59,8 +59,6 @@ class ImageServices {
 // Never null. Setting null restores the default (the display's binding).
 ImageServices* GetImageServices();
 void SetImageServices(ImageServices* services);
-// The display's colour converter.
-MakePixelFn DisplayMakePixel();
 
 // GUI and general images from EPF files. Every call fills a caller's PixMap
 // whose pixels and mask point into the archive's mapping; on any failure

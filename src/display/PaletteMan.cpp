@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/FastFile.h"
-#include "display/VideoSystem.h"
+#include "display/PixelTables.h"
 
 namespace {
 
@@ -471,4 +471,14 @@ bool PaletteMan::OnTimer(uint32_t id, uintptr_t, uintptr_t) {
   Tick(staticCycles_, false);
   SetTimer(0, kCycleInterval);
   return true;
+}
+
+bool LoadPaletteFile(int32_t id, const char* name, FastFile* archive) {
+  PaletteMan* pm = PaletteMan::GetInstance();
+  return pm ? pm->LoadPalette(id, name, archive) : false;
+}
+
+uint16_t* SetPaletteColours(int32_t id, const uint8_t* rgb) {
+  PaletteMan* pm = PaletteMan::GetInstance();
+  return pm ? pm->SetPalette(id, rgb) : nullptr;
 }

@@ -188,3 +188,7 @@ class PaletteMan : public TimerHandler, public Singleton<PaletteMan> {
   std::vector<int32_t> itemTable_, tileTable_, staticTable_;
   std::vector<PaletteCycle> tileCycles_, staticCycles_;
 };
+
+// The palette manager's palettes by id; false or null without one.
+bool LoadPaletteFile(int32_t id, const char* name, FastFile* archive);
+uint16_t* SetPaletteColours(int32_t id, const uint8_t* rgb);

@@ -3,7 +3,6 @@
 
 #include "core/LObject.h"
 #include "display/GrafPort.h"
-#include "display/PixelTables.h"
 
 class Canvas;
 class FastFile;
@@ -63,30 +62,3 @@ class VideoSystem : public LObject, public Singleton<VideoSystem> {
   int32_t pixelFormat_ = 0;
   int32_t flip_ = 0;
 };
-
-// The shared pixel tables, valid after VideoSystem::Init for its format.
-// MakePixel converts RGB565 until a display says otherwise.
-extern MakePixelFn MakePixel;
-extern const uint16_t* HalfTable;     // 65,536 entries
-extern const uint16_t* LowBitsTable;  // 65,536 entries
-extern const uint8_t* MixTable5;      // 256 rows of 256: [value * 256 + tenths]
-extern const uint8_t* MixTable6;
-extern const int32_t LevelByBrightness[11];
-
-// Builds every table for format 1 or 2 (and installs MakePixel); false for
-// another format. FreeMixTables forgets every table.
-bool BuildHalfTables(int32_t format);
-bool BuildMixTables(int32_t format);
-void FreeMixTables();
-int32_t GetBitsPerPixel();
-
-// 256 RGB triplets to pixels; entries 1 to 255 that convert to 0 become 1.
-void ConvertPalette(uint16_t* dest, const uint8_t* source);
-// The pixel of an index in the default palette; 0 without a palette manager.
-uint16_t PaletteIndexToPixel(uint8_t index);
-// a weighted level/10, b (10 - level)/10; a negative level is chosen by a's
-// brightness. Needs the mix tables; levels beyond 0..10 are clamped.
-uint16_t MixPixels(uint16_t a, uint16_t b, int32_t level);
-
-bool LoadPaletteFile(int32_t id, const char* name, FastFile* archive);
-uint16_t* SetPaletteColours(int32_t id, const uint8_t* rgb);

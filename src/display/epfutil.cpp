@@ -1,7 +1,7 @@
 #include "display/epfutil.h"
 
 #include "core/memoryman.h"
-#include "display/ImageLib.h"
+#include "display/PixelTables.h"
 
 namespace {
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }

@@ -9,7 +9,7 @@
 
 #include "core/Error.h"
 #include "core/memoryman.h"
-#include "display/ImageLib.h"
+#include "display/PixelTables.h"
 #include "platform/File.h"
 
 // The functions that call setjmp hold no object with a destructor and
@@ -217,7 +217,7 @@ int EncodeJpeg(const uint16_t* pixels, int32_t width, int32_t height, int32_t pi
     return -1;
   unsigned char* data = nullptr;
   unsigned long size = 0;
-  const bool is555 = GetImageServices()->PixelFormat() == kPixelFormat555;
+  const bool is555 = DisplayPixelFormat() == kPixelFormat555;
   if (EncodeCore(pixels, width, height, pitch, is555, &data, &size) != 0) return -1;
   out->assign(data, data + size);
   std::free(data);

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/memoryman.h"
-#include "display/ImageLib.h"
+#include "display/PixelTables.h"
 
 namespace {
 constexpr size_t kDataStart = 128;

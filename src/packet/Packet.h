@@ -1,5 +1,4 @@
 #pragma once
-#include "core/EventDispatcher.h"
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -7,8 +6,8 @@
 #include "core/LObject.h"
 
 // The server packet layer: the bounded payload cursor, the parsed-packet base,
-// the opcode registry with its one-idle-object-per-opcode cache, and the
-// client-side packet base.
+// the generic opcode registry and the client-side packet base. The registry
+// of every parsed packet stands above them, in PacketFactory.h.
 //
 // Payloads are untrusted. The cursor never reads past the payload: a read that
 // would gives 0 (an empty string, a shorter block) and sets a sticky overrun
@@ -127,35 +126,6 @@ class ClassFactory : public LObject {
 
  private:
   std::vector<const ClassInfo*> entries_;
-};
-
-// The registry of the parsed server packets plus the reuse cache. The event
-// dispatcher owns the one instance and calls Create before it offers a data
-// event to the panes and Release after.
-class server_pck_factory : public ClassFactory<server_pck>, public ServerPacketFactory {
-  DECLARE_CLASSINFO()
-
- public:
-  static constexpr uint32_t kSlots = 256;
-
-  server_pck_factory();
-  ~server_pck_factory() override;
-  server_pck_factory(const server_pck_factory&) = delete;
-  server_pck_factory& operator=(const server_pck_factory&) = delete;
-
-  // The parsed packet, or null when the opcode has no class (or the payload
-  // is empty). The object belongs to the caller until Release; a nested
-  // Create of the same opcode gets another object.
-  server_pck* Create(uint32_t opcode, const uint8_t* payload, uint32_t length) override;
-  // Keeps the object for reuse when its slot is empty, else deletes it.
-  void Release(server_pck* packet) override;
-
-  const server_pck* CachedObject(uint32_t opcode) const {
-    return opcode < kSlots ? cache_[opcode] : nullptr;
-  }
-
- private:
-  server_pck* cache_[kSlots] = {};
 };
 
 // Client-side packet base; client packets are built as plain byte arrays, so

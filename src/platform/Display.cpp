@@ -27,10 +27,7 @@ struct State {
 };
 State g;
 
-PixelFormat RequestedFormat() {
-  const char* v = std::getenv("HARROWEN_PIXEL_FORMAT");
-  return (v && std::strcmp(v, "555") == 0) ? PixelFormat::Rgb555 : PixelFormat::Rgb565;
-}
+PixelFormat g_requested = PixelFormat::Rgb565;
 
 // The primary is checked before each presentation; a lost one is restored
 // first, and the frame is skipped when that fails.
@@ -99,6 +96,10 @@ bool DisplaySurface::GetPixelRGB(int x, int y, uint32_t* rgb) const {
   return true;
 }
 
+void RequestPixelFormat(PixelFormat format) {
+  g_requested = format == PixelFormat::Rgb555 ? PixelFormat::Rgb555 : PixelFormat::Rgb565;
+}
+
 bool OpenDisplay(int width, int height, std::string* error) {
   if (g.open) return true;
   g.width = width;
@@ -122,7 +123,7 @@ bool OpenDisplay(int width, int height, std::string* error) {
   }
   SDL_RenderSetLogicalSize(r, width, height);
   SDL_RenderSetIntegerScale(r, SDL_TRUE);
-  g.format = RequestedFormat();
+  g.format = g_requested;
   g.depth = 16;
   Uint32 sdlFormat = g.format == PixelFormat::Rgb555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
   g.texture = SDL_CreateTexture(r, sdlFormat, SDL_TEXTUREACCESS_STREAMING, width, height);

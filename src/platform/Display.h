@@ -53,6 +53,9 @@ class DisplaySurface {
 // Opens the display on the main window (or in memory for the headless back
 // end). Returns false with a plain description when there is none.
 bool OpenDisplay(int width, int height, std::string* error);
+// The 16-bit format the SDL back end shows frames in from the next
+// OpenDisplay: RGB565 unless RGB555 is asked for (a development setting).
+void RequestPixelFormat(PixelFormat format);
 void CloseDisplay();
 bool IsDisplayOpen();
 

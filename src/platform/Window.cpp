@@ -18,10 +18,7 @@ bool g_textInput = false;
 std::deque<WindowEvent> g_scripted;
 int g_width = 640, g_height = 480;
 
-bool WindowedForced() {
-  const char* v = std::getenv("HARROWEN_WINDOWED");
-  return v && *v && std::strcmp(v, "0") != 0;
-}
+bool g_windowedForced = false;
 
 // USB HID usage (SDL scancode) -> PC set-1 scan code, extended keys + 0x80.
 struct ScanPair {
@@ -148,10 +145,12 @@ uint16_t ScanCodeOfSdl(int sdlScancode) {
   return 0;
 }
 
+void ForceWindowed(bool windowed) { g_windowedForced = windowed; }
+
 bool OpenMainWindow(const WindowConfig& config, std::string* error) {
   g_width = config.width;
   g_height = config.height;
-  g_fullScreen = config.fullScreen && !WindowedForced();
+  g_fullScreen = config.fullScreen && !g_windowedForced;
   if (CurrentBackend() == Backend::Headless) {
     g_headlessOpen = true;
     return true;

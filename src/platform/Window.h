@@ -40,10 +40,12 @@ struct WindowConfig {
   std::string title = "Harrowen";
 };
 
-// Opens the main window on the selected back end. The environment variable
-// HARROWEN_WINDOWED=1 forces a window instead of full screen. On failure
-// returns false and sets error to a plain description.
+// Opens the main window on the selected back end. On failure returns false
+// and sets error to a plain description.
 bool OpenMainWindow(const WindowConfig& config, std::string* error);
+// Makes every later OpenMainWindow open a window even when full screen is
+// asked for (a development setting).
+void ForceWindowed(bool windowed);
 void CloseMainWindow();
 bool IsMainWindowOpen();
 bool MainWindowFullScreen();

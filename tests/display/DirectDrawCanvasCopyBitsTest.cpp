@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "display/BitBlt.h"
+#include "display/BlitReference.h"
 #include "display/DirectDrawCanvas.h"
 #include "display/HalfEncodedAlpha.h"
 #include "display/PaletteMan.h"
+#include "display/PixelTables.h"
 #include "display/VideoSystem.h"
-#include "display/BlitReference.h"
 #include "platform/Display.h"
 
 namespace {

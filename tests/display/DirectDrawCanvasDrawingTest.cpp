@@ -12,6 +12,7 @@
 #include "display/DirectDrawCanvas.h"
 #include "display/DistortionMap.h"
 #include "display/FontImageLib.h"
+#include "display/PixelTables.h"
 #include "display/VideoSystem.h"
 #include "platform/CodePage.h"
 #include "platform/Display.h"

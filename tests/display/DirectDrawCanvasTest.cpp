@@ -11,6 +11,7 @@
 #include "display/DirectDraw.h"
 #include "display/HalfEncodedAlpha.h"
 #include "display/PaletteMan.h"
+#include "display/PixelTables.h"
 #include "display/VideoSystem.h"
 #include "platform/Display.h"
 #include "support/ArchiveWriter.h"

@@ -6,7 +6,7 @@
 #include "core/memoryman.h"
 #include "display/GrafPort.h"
 #include "display/PaletteMan.h"
-#include "display/VideoSystem.h"
+#include "display/PixelTables.h"
 
 TEST(Region, SetUnionIntersect) {
   Region r;

@@ -10,7 +10,7 @@
 
 #include "core/EventDispatcher.h"
 #include "core/FastFile.h"
-#include "display/VideoSystem.h"
+#include "display/PixelTables.h"
 #include "platform/Clock.h"
 #include "support/ArchiveWriter.h"
 #include "support/PaletteWriter.h"

@@ -242,7 +242,7 @@ TEST(PixelHelpers, MixPixelsWeighsByTenths) {
 // window, the screen canvas, a presented black frame.
 TEST(VideoSystemSdl, OpensAndPresentsOnTheDummyDriver) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("HARROWEN_WINDOWED", "1", 1);
+  plat::ForceWindowed(true);
   plat::SelectBackend(plat::Backend::Sdl);
   std::string error;
   ASSERT_TRUE(plat::OpenMainWindow({}, &error)) << error;
@@ -257,5 +257,6 @@ TEST(VideoSystemSdl, OpensAndPresentsOnTheDummyDriver) {
   }
   EXPECT_FALSE(plat::IsDisplayOpen());
   plat::CloseMainWindow();
+  plat::ForceWindowed(false);
   plat::SelectBackend(plat::Backend::Headless);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "packet/AllPackets.h"
+#include "packet/PacketFactory.h"
 #include "support/PacketWriter.h"
 
 struct GoldenCase {

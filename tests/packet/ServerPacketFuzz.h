@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "packet/PacketFactory.h"
 #include "packet/PacketTouch.h"
 
 // False when a parsed string was left without its terminator.

@@ -72,7 +72,7 @@ TEST(Window, ScriptedEventsComeBackInOrder) {
 // exercised without a screen.
 TEST(SdlBackend, OpensPresentsAndClosesOnTheDummyDriver) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("HARROWEN_WINDOWED", "1", 1);
+  plat::ForceWindowed(true);
   plat::SelectBackend(plat::Backend::Sdl);
   std::string error;
   bool opened = plat::OpenMainWindow({}, &error);
@@ -88,6 +88,7 @@ TEST(SdlBackend, OpensPresentsAndClosesOnTheDummyDriver) {
   }
   plat::CloseDisplay();
   plat::CloseMainWindow();
+  plat::ForceWindowed(false);
   plat::SelectBackend(plat::Backend::Headless);
 }
 

@@ -1,4 +1,6 @@
-#include "core/QorvinApp.h"
+// Start-up in its order, the main loop, the application events and shutdown:
+// the one place that creates the singletons and installs every hook.
+#include "app/QorvinApp.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include "core/KeyboardMan.h"
 #include "core/Language.h"
 #include "core/Preference.h"
+#include "core/SkillMotionTable.h"
 #include "core/memoryman.h"
 #include "display/CIPane.h"
 #include "display/DirectDrawCanvas.h"
@@ -30,18 +33,19 @@
 #include "display/sound.h"
 #include "display/VideoSystem.h"
 #include "link/SpecialPacketManager.h"
-#include "packet/Packet.h"
-#include "screens/Config.h"
-#include "screens/VolumeControl.h"
+#include "packet/PacketFactory.h"
 #include "platform/CodePage.h"
+#include "platform/Display.h"
 #include "platform/File.h"
 #include "platform/Path.h"
 #include "platform/Process.h"
+#include "platform/Window.h"
+#include "screens/Config.h"
+#include "screens/VolumeControl.h"
 
 uint8_t QuitFlag = 0;
 uint64_t MainThreadId = 0;
 Rect ScreenRect;
-SkillMotionRow SkillMotionTable[kSkillMotionRows];
 
 namespace {
 QorvinApp g_app;
@@ -102,10 +106,9 @@ void SetUpIntroScreen() {
 }
 
 // The working directory becomes the program's folder; for development and
-// `make run` the environment may point it at a data folder instead.
-void SetWorkingDirectory() {
-  const char* data = std::getenv("HARROWEN_DATA");
-  std::string folder = (data && *data) ? std::string(data) : plat::ExecutableFolder();
+// `make run` the options may point it at a data folder instead.
+void SetWorkingDirectory(const std::string& dataFolder) {
+  std::string folder = dataFolder.empty() ? plat::ExecutableFolder() : dataFolder;
   plat::ChangeFolder(folder);
   plat::SetProgramFolder(plat::CurrentFolder());
 }
@@ -116,58 +119,6 @@ void Delete(T*& p) {
   p = nullptr;
 }
 }  // namespace
-
-void ParseSkillMotionTable(const char* text, size_t size) {
-  // Only complete lines count: the text after the last line feed is not read.
-  size_t pos = 0;
-  while (pos < size) {
-    size_t end = pos;
-    while (end < size && text[end] != '\n') ++end;
-    if (end >= size) break;
-    if (text[pos] != ';') {
-      int64_t numbers[4] = {};
-      int count = 0;
-      SkillMotionRow* row = nullptr;
-      size_t i = pos;
-      while (i < end) {
-        if (text[i] < '0' || text[i] > '9') {
-          ++i;
-          continue;
-        }
-        int64_t n = 0;
-        while (i < end && text[i] >= '0' && text[i] <= '9') {
-          if (n < 100000000) n = n * 10 + (text[i] - '0');
-          ++i;
-        }
-        if (count < 4) {
-          numbers[count] = n;
-          if (count == 3 && numbers[0] < kSkillMotionRows) {
-            row = &SkillMotionTable[numbers[0]];
-            *row = SkillMotionRow{};
-            row->value1 = static_cast<int32_t>(numbers[1]);
-            row->value2 = static_cast<int32_t>(numbers[2]);
-            row->value3 = static_cast<int32_t>(numbers[3] + 1);
-          }
-        } else if (row && n < 512) {
-          row->allowed[n] = 1;
-        }
-        ++count;
-      }
-    }
-    pos = end + 1;
-  }
-}
-
-void LoadSkillMotionTable() {
-  FastFile* main = GetMainArchive();
-  if (!main) return;
-  FastFileHandle* h = main->OpenEntry("Skill.tbl");
-  if (!h) return;
-  const char* data = reinterpret_cast<const char*>(main->GetData(h));
-  int32_t size = FastFile::GetSize(h);
-  if (data && size > 0) ParseSkillMotionTable(data, static_cast<size_t>(size));
-  FastFile::CloseEntry(h);
-}
 
 QorvinApp::QorvinApp() = default;
 QorvinApp::~QorvinApp() = default;
@@ -193,7 +144,7 @@ int QorvinApp::Init(const AppSettings& settings) {
   }
   fullScreen_ = plat::MainWindowFullScreen() ? 1 : 0;
   plat::ShowSystemCursor(false);
-  SetWorkingDirectory();
+  SetWorkingDirectory(options_.dataFolder);
 
   g.memory = new MemoryMan;
   g.exceptions = new ExceptionHandler;
@@ -388,16 +339,20 @@ void QorvinApp::Abandon() {
   TearDown();
 }
 
-int QorvinMain() {
+int QorvinMain(const AppOptions& options) {
+  plat::SelectBackend(options.headless ? plat::Backend::Headless : plat::Backend::Sdl);
+  plat::ForceWindowed(options.windowed);
+  plat::RequestPixelFormat(options.rgb555 ? plat::PixelFormat::Rgb555 : plat::PixelFormat::Rgb565);
   // The program's folder holds the single-instance lock, so it is settled
   // first (start-up settles it again in its own step).
-  SetWorkingDirectory();
+  SetWorkingDirectory(options.dataFolder);
   if (!plat::AcquireSingleInstance("Velko.DAZ.SingleInstance")) return 0;
   QorvinApp* app = QorvinApp::GetInstance();
+  app->SetOptions(options);
+  app->SetPassLimit(options.passes);
   int status = 0;
   try {
     AppSettings settings;
-    if (const char* passes = std::getenv("HARROWEN_PASSES")) app->SetPassLimit(std::strtoull(passes, nullptr, 10));
     if (app->Init(settings) == 0) {
       app->Run();
       app->Shutdown();

@@ -1,8 +1,12 @@
 #pragma once
+// The application object: creates every subsystem at start-up, wires them
+// together, runs the main loop and deletes them again at shutdown. It stands
+// above every other folder; nothing below includes it.
 #include <cstdint>
 
+#include "app/AppOptions.h"
+#include "core/Geometry.h"
 #include "core/LObject.h"
-#include "display/GrafPort.h"
 #include "platform/Window.h"
 
 class Event;
@@ -19,20 +23,6 @@ struct AppSettings {
 extern uint8_t QuitFlag;
 extern uint64_t MainThreadId;
 extern Rect ScreenRect;
-
-struct SkillMotionRow {
-  int32_t value1 = 0;
-  int32_t value2 = 0;
-  int32_t value3 = 0;
-  uint8_t allowed[512] = {};
-};
-constexpr int kSkillMotionRows = 128;
-extern SkillMotionRow SkillMotionTable[kSkillMotionRows];
-
-// Reads "Skill.tbl" of the main archive into SkillMotionTable; rows and
-// appearance numbers outside the table are ignored.
-void LoadSkillMotionTable();
-void ParseSkillMotionTable(const char* text, size_t size);
 
 // The program's frame: start-up, the main loop, application events and
 // shutdown.
@@ -55,6 +45,10 @@ class QorvinApp : public Singleton<QorvinApp> {
   void Abandon();
   int32_t LastAppEvent() const { return lastAppEvent_; }
 
+  // The development settings; the data folder counts from the next Init.
+  void SetOptions(const AppOptions& options) { options_ = options; }
+  const AppOptions& Options() const { return options_; }
+
   // Ends Run after this many passes (0: no limit). For unattended runs.
   void SetPassLimit(uint64_t passes) { passLimit_ = passes; }
   bool IsInitialised() const { return initialised_; }
@@ -71,8 +65,10 @@ class QorvinApp : public Singleton<QorvinApp> {
   int32_t lastAppEvent_ = -1;
   char className_[256] = {};
   const char* failure_ = "";
+  AppOptions options_;
 };
 
-// The entry routine: single instance, Init, Run, Shutdown, and the one
-// handler of every Error. Returns the process's exit status.
-int QorvinMain();
+// The entry routine: the back end and the development settings, single
+// instance, Init, Run, Shutdown, and the one handler of every Error. Returns
+// the process's exit status.
+int QorvinMain(const AppOptions& options);

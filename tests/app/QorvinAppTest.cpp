@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/QorvinApp.h"
 #include "core/Error.h"
 #include "core/EventDispatcher.h"
-#include "core/QorvinApp.h"
 #include "display/CIPane.h"
 #include "platform/Clock.h"
 #include "platform/Path.h"
@@ -37,6 +37,12 @@ std::vector<uint8_t> Font() {
   return font;
 }
 
+AppOptions Data(const std::string& folder) {
+  AppOptions options;
+  options.dataFolder = folder;
+  return options;
+}
+
 // A data folder with all ten archives, minus the one named.
 class AppStart : public testing::Test {
  protected:
@@ -50,10 +56,10 @@ class AppStart : public testing::Test {
       }
       WriteArchive(dir.File(name), std::move(entries));
     }
-    setenv("HARROWEN_DATA", dir.Path().c_str(), 1);
+    QorvinApp::GetInstance()->SetOptions(Data(dir.Path()));
   }
   void TearDown() override {
-    unsetenv("HARROWEN_DATA");
+    QorvinApp::GetInstance()->SetOptions(AppOptions{});
     plat::ClearScriptedEvents();
     plat::ChangeFolder(saved);
     plat::SetProgramFolder(".");
@@ -90,7 +96,7 @@ TEST_F(AppStart, EachMissingArchiveStopsStartUpWithItsMessage) {
     TempDir fresh;
     for (const char* name : kArchives)
       if (std::strcmp(name, file) != 0) WriteArchive(fresh.File(name), {});
-    setenv("HARROWEN_DATA", fresh.Path().c_str(), 1);
+    QorvinApp::GetInstance()->SetOptions(Data(fresh.Path()));
     std::string text = StartError();
     EXPECT_NE(text.find(message), std::string::npos) << file << ": " << text;
     EXPECT_FALSE(QorvinApp::GetInstance()->IsInitialised());
@@ -146,25 +152,4 @@ TEST_F(AppStart, FullScreenPlaysTheIntroAndGoesOnWhenItEnds) {
   EXPECT_EQ(app->LastAppEvent(), 5);
   EXPECT_EQ(CIPane::GetInstance(), nullptr);
   EXPECT_EQ(app->Shutdown(), 0);
-}
-
-TEST(SkillMotionTable, RowsValuesAndAllowedAppearances) {
-  for (auto& row : SkillMotionTable) row = SkillMotionRow{};
-  const char text[] =
-      "; comment 1 2 3 4\n"
-      "3, 10, 20, 5, 1, 7\n"
-      "no numbers here\n"
-      "200 1 2 3 4\n"      // row out of range: ignored
-      "4 1 2 3 600 511\n"  // appearance 600 out of range: ignored
-      "5 9 9 9 1";         // no line feed: not read
-  ParseSkillMotionTable(text, sizeof text - 1);
-  EXPECT_EQ(SkillMotionTable[3].value1, 10);
-  EXPECT_EQ(SkillMotionTable[3].value2, 20);
-  EXPECT_EQ(SkillMotionTable[3].value3, 6);
-  EXPECT_EQ(SkillMotionTable[3].allowed[1], 1);
-  EXPECT_EQ(SkillMotionTable[3].allowed[7], 1);
-  EXPECT_EQ(SkillMotionTable[3].allowed[2], 0);
-  EXPECT_EQ(SkillMotionTable[4].allowed[511], 1);
-  EXPECT_EQ(SkillMotionTable[5].value1, 0);
-  EXPECT_EQ(SkillMotionTable[1].value1, 0);  // the comment line
 }
