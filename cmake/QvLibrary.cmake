@@ -14,6 +14,10 @@ function(qv_subsystem name)
   if(NOT srcs)
     return()
   endif()
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT folder IN_LIST QV_LAYERS)
+    message(FATAL_ERROR "src/${folder} is not declared with qv_layer in cmake/QvLibrary.cmake")
+  endif()
   add_library(${name} OBJECT ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated ${ARG_INCLUDES})
   set_property(GLOBAL APPEND PROPERTY QV_OBJECT_LIBS ${name})
@@ -49,3 +53,80 @@ function(qv_test name dir)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES TIMEOUT 900)
 endfunction()
+
+# ---- Layers ----------------------------------------------------------------
+# Which folder of src/ may include which. Each folder declares the folders it
+# uses directly; it may include those and whatever they use in turn, never
+# anything else. The declarations must form no cycle, and the walls below must
+# hold for what each folder reaches. Folders that have no code yet are
+# declared already, so that new code drops into its place. `make test` checks
+# every source file against this table (cmake/CheckLayers.cmake); the reasons
+# are in docs/ARCHITECTURE.md.
+#
+# qv_layer(<folder> [USES folders...])
+set(QV_LAYERS "")
+macro(qv_layer folder)
+  cmake_parse_arguments(QVL "" "" "USES" ${ARGN})
+  list(APPEND QV_LAYERS ${folder})
+  string(REPLACE "/" "_" _qvl_key "${folder}")
+  set(QV_USES_${_qvl_key} ${QVL_USES})
+endmacro()
+
+# Bottom to top.
+qv_layer(platform)
+qv_layer(core             USES platform)
+qv_layer(lib/table        USES platform)
+qv_layer(display          USES core)
+qv_layer(link             USES core)
+qv_layer(packet           USES link core)
+qv_layer(Adventure/script USES core)
+qv_layer(Adventure        USES Adventure/script packet link core lib/table)
+qv_layer(panes            USES display packet link core)
+qv_layer(Adventure/story  USES Adventure panes)
+qv_layer(world            USES panes display packet link core lib/table)
+qv_layer(screens          USES panes world Adventure packet link display core lib/table)
+qv_layer(panels           USES panes world packet link display core lib/table)
+qv_layer(dialogs          USES panes world packet link display core lib/table)
+qv_layer(app              USES screens panels dialogs Adventure/story world panes Adventure packet link display core
+                               lib/table platform)
+
+# Walls: qv_wall(<folder> <folders it must never reach>), adding to any wall
+# already on the folder. A wall on a folder holds for its subfolders too,
+# unless an exception below lifts it.
+set(QV_WALLS "")
+macro(qv_wall folder)
+  if(NOT "${folder}" IN_LIST QV_WALLS)
+    list(APPEND QV_WALLS ${folder})
+  endif()
+  string(REPLACE "/" "_" _qvl_key "${folder}")
+  list(APPEND QV_WALL_${_qvl_key} ${ARGN})
+endmacro()
+# The in-process server knows nothing of the client; it reaches the client's
+# screens only through the hooks record that src/app installs.
+qv_wall(Adventure display panes world screens panels dialogs app)
+# The client's map view learns the world from packets only, as it would from
+# an online server.
+qv_wall(world Adventure)
+# Nothing below the application reaches it.
+foreach(_qvl_folder IN ITEMS platform core lib/table display link packet Adventure Adventure/story panes world screens
+                              panels dialogs)
+  qv_wall(${_qvl_folder} app)
+endforeach()
+
+# Exceptions, the one place that lists them: qv_layer_exception(<folder>
+# <walled folder> <reason>) lifts that wall for the folder.
+set(QV_LAYER_EXCEPTIONS "")
+macro(qv_layer_exception folder walled reason)
+  list(APPEND QV_LAYER_EXCEPTIONS "${folder}>${walled}")
+endmacro()
+qv_layer_exception(Adventure/story Adventure
+  "the story screens are client panes; the layout files them with the adventure whose story they show")
+
+# Headers of the system that only src/platform includes, and headers nothing
+# includes (regular expressions): <chrono> does not compile with the
+# code-page literals; platform/Clock.h stands in for it.
+set(QV_FORBIDDEN_HEADERS "^chrono$")
+set(QV_PLATFORM_ONLY_HEADERS
+  "^SDL" "^unistd\\.h$" "^sys/" "^fcntl\\.h$" "^dlfcn\\.h$" "^iconv\\.h$" "^netdb\\.h$" "^netinet/" "^arpa/"
+  "^signal\\.h$" "^execinfo\\.h$" "^pthread\\.h$" "^dirent\\.h$" "^termios\\.h$" "^poll\\.h$" "^time\\.h$"
+  "^libav" "^libsw" "^mpg123\\.h$" "^fluidsynth" "^windows\\.h$")
