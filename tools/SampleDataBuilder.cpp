@@ -12,6 +12,7 @@
 #include "support/AdventureSampleData.h"
 #include "support/ArchiveWriter.h"
 #include "support/ImageSampleData.h"
+#include "support/MapFileWriter.h"
 #include "support/SoundSampleWriter.h"
 
 namespace {
@@ -96,8 +97,13 @@ int main(int argc, char** argv) {
                       {"kesu.lft", font},
                       {"taiwan.lft", font}});
   ok &= WriteArchive(folder, "adv.dat",
-                     {{"bi_item.daz", adventure_sample::ItemTableBytes()}, {"human1.txt", Bytes(adventure_sample::HumanText())}});
-  for (const char* name : {"seo.dat", "khan.dat", "setoa.dat", "ia.dat", "hades.dat", "roh.dat", "advg.dat"})
-    ok &= WriteArchive(folder, name, image_sample::Entries(name));
+                     {{"bi_item.daz", adventure_sample::ItemTableBytes()},
+                      {"human1.txt", Bytes(adventure_sample::HumanText())},
+                      {qvfmt::MapEntryName(adventure_sample::kStartMapNumber), adventure_sample::StartMap()}});
+  for (const char* name : {"seo.dat", "khan.dat", "setoa.dat", "ia.dat", "hades.dat", "roh.dat", "advg.dat"}) {
+    std::vector<qvfmt::ArchiveEntry> entries = image_sample::Entries(name);
+    if (std::string(name) == "ia.dat") entries.push_back({"SOTP.DAT", adventure_sample::StaticTileFlags()});
+    ok &= WriteArchive(folder, name, std::move(entries));
+  }
   return ok ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include "Adventure/ZA_ItemDataTable.h"
 #include "Adventure/ZA_TextColumns.h"
 #include "support/CharacterTextWriter.h"
+#include "support/MapFileWriter.h"
 
 namespace adventure_sample {
 
@@ -81,6 +82,28 @@ std::string HumanText() {
       .Field("lev", "1")
       .End();
   return w.Text();
+}
+
+std::vector<uint8_t> StartMap() {
+  qvfmt::MapFileWriter map(kStartMapWidth, kStartMapHeight);
+  map.FillFloor(kFieldFloorTile);
+  for (uint16_t x = kHouseTopLeft.x; x <= kHouseBottomRight.x; ++x) {
+    map.SetStatic1(x, kHouseTopLeft.y, kWallTile);
+    if (x != kHouseDoor.x) map.SetStatic1(x, kHouseBottomRight.y, kWallTile);
+  }
+  for (uint16_t y = kHouseTopLeft.y; y <= kHouseBottomRight.y; ++y) {
+    map.SetStatic1(kHouseTopLeft.x, y, kWallTile);
+    map.SetStatic1(kHouseBottomRight.x, y, kWallTile);
+  }
+  static const Cell kTrees[] = {{3, 4},   {4, 4},   {5, 9},   {8, 20},  {30, 30}, {31, 30},
+                                {32, 31}, {35, 15}, {6, 35},  {22, 33}, {28, 5},  {36, 25}};
+  for (const Cell& t : kTrees) map.At(t.x, t.y).static2 = kTreeTile;
+  return map.Bytes();
+}
+
+std::vector<uint8_t> StaticTileFlags() {
+  return qvfmt::StaticTileFlagBytes(
+      {{1, 0x01}, {2, 0x02}, {3, 0x04}, {4, 0x08}, {5, 0x10}, {kWallTile, 0x0F}, {kTreeTile, 0x0F}});
 }
 
 }  // namespace adventure_sample

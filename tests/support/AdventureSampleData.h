@@ -6,8 +6,35 @@
 // The adventure's share of the sample data set: the item definitions in their
 // text form and as the table file "bi_item.daz" (written by the program's own
 // Store code from those rows), and the starting character file "human1.txt"
-// with the player's block and one other character.
+// with the player's block and one other character; the start map
+// "000001.map" and the static tile flags "SOTP.DAT".
 namespace adventure_sample {
+
+// The start map: about 40 x 40 cells of field with a walled house (its door
+// a gap in the south wall) and blocking trees.
+constexpr int kStartMapNumber = 1;
+constexpr uint16_t kStartMapWidth = 40;
+constexpr uint16_t kStartMapHeight = 40;
+constexpr uint16_t kFieldFloorTile = 1;
+// Static tiles: 1 to 4 block with one low flag bit each, 5 carries only
+// 0x10 and does not block; the wall and the tree carry all four low bits.
+constexpr uint16_t kWallTile = 6;
+constexpr uint16_t kTreeTile = 7;
+constexpr uint16_t kLastSampleTile = 7;
+// Free cells where the story puts the player, the person and the monster.
+struct Cell {
+  uint16_t x, y;
+};
+constexpr Cell kPlayerStart{10, 30};
+constexpr Cell kPersonStart{19, 16};
+constexpr Cell kMonsterStart{31, 8};
+// The house: walls around x 14..25, y 12..21, the door at (19, 21).
+constexpr Cell kHouseTopLeft{14, 12};
+constexpr Cell kHouseBottomRight{25, 21};
+constexpr Cell kHouseDoor{19, 21};
+
+std::vector<uint8_t> StartMap();
+std::vector<uint8_t> StaticTileFlags();
 
 std::string ItemTableText();
 std::vector<uint8_t> ItemTableBytes();

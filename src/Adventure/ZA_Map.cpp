@@ -1,0 +1,190 @@
+// Adventure maps: loading, passability, placing objects and the view packets.
+#include "Adventure/ZA_Map.h"
+
+#include <cstdio>
+
+#include "Adventure/ZA_DrawPacket.h"
+#include "Adventure/ZA_MapList.h"
+#include "Adventure/ZA_MapObjectIterator.h"
+#include "Adventure/ZA_Object.h"
+#include "core/FastFile.h"
+#include "link/DeliverServerPacket.h"
+#include "link/PacketField.h"
+
+namespace {
+uint16_t BigEndian16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+}  // namespace
+
+ZA_Map::ZA_Map(uint16_t number, uint16_t width, uint16_t height, std::vector<Cell> cells)
+    : number_(number), width_(width), height_(height), cells_(std::move(cells)),
+      objects_(std::make_unique<ZA_MapObjectList>()) {
+  cells_.resize(size_t{width_} * height_);
+}
+
+ZA_Map::~ZA_Map() {
+  ZA_MapObjectList::CellCursor cursor;
+  for (objects_->FindCellFrom(cursor, 0); !objects_->AtEnd(cursor); ++cursor)
+    if (cursor->second && cursor->second->GetMap() == this) cursor->second->SetMap(nullptr);
+  objects_->Clear();
+}
+
+std::unique_ptr<ZA_Map> ZA_Map::FromBytes(uint16_t number, std::span<const uint8_t> bytes) {
+  if (bytes.size() < 4) return nullptr;
+  const uint16_t width = BigEndian16(bytes.data());
+  const uint16_t height = BigEndian16(bytes.data() + 2);
+  if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return nullptr;
+  const size_t count = size_t{width} * height;
+  if (bytes.size() - 4 < count * 6) return nullptr;
+  std::vector<Cell> cells(count);
+  const uint8_t* p = bytes.data() + 4;
+  for (Cell& c : cells) {
+    c.floor = BigEndian16(p);
+    c.static1 = BigEndian16(p + 2);
+    c.static2 = BigEndian16(p + 4);
+    p += 6;
+  }
+  return std::make_unique<ZA_Map>(number, width, height, std::move(cells));
+}
+
+ZA_Map* ZA_Map::GetOrLoad(uint16_t number) {
+  ZA_MapList* list = ZA_MapList::GetInstance();
+  if (!list) return nullptr;
+  int32_t index = list->IndexOf(number);
+  if (index < 0) index = Load(number);
+  return list->At(index);
+}
+
+int32_t ZA_Map::Load(uint16_t number) {
+  ZA_MapList* list = ZA_MapList::GetInstance();
+  if (!list) return -1;
+  if (!list->StaticTileFlagsLoaded()) list->LoadStaticTileFlagsFromArchive();
+  char name[16];
+  std::snprintf(name, sizeof name, "%06d.map", int{number});
+  uint32_t size = 0;
+  const uint8_t* data = GetAdvArchive()->FindEntryData(name, &size);
+  if (!data) return -1;
+  return list->Add(FromBytes(number, std::span<const uint8_t>(data, size)));
+}
+
+const ZA_Map::Cell* ZA_Map::CellAt(uint16_t x, uint16_t y) const {
+  return InGrid(x, y) ? &cells_[size_t{y} * width_ + x] : nullptr;
+}
+
+uint16_t ZA_Map::GetFloorTile(uint16_t x, uint16_t y) const {
+  const Cell* c = CellAt(x, y);
+  return c ? c->floor : 0;
+}
+
+uint16_t ZA_Map::GetStaticTile1(uint16_t x, uint16_t y) const {
+  const Cell* c = CellAt(x, y);
+  return c ? c->static1 : 0;
+}
+
+uint16_t ZA_Map::GetStaticTile2(uint16_t x, uint16_t y) const {
+  const Cell* c = CellAt(x, y);
+  return c ? c->static2 : 0;
+}
+
+bool ZA_Map::CanMoveTo(const ZA_Object* object, uint16_t x, uint16_t y) const {
+  (void)object;
+  const Cell* c = CellAt(x, y);
+  if (!c) return false;
+  // The floor tile never blocks.
+  return (ZA_StaticTileFlags(c->static1) | ZA_StaticTileFlags(c->static2)) == 0;
+}
+
+bool ZA_Map::AddObject(ZA_Object* object, uint16_t x, uint16_t y) {
+  if (!object || !InGrid(x, y)) return false;
+  if (objects_->FindById(object->GetId())) return WarpObject(object, x, y);
+  // An object still standing on another map leaves that map's index, so no
+  // index keeps a pointer that the object does not know about.
+  if (ZA_Map* other = object->GetMap(); other && other != this) other->ForgetObject(object);
+  objects_->Insert(object, x, y);
+  object->SetMap(this);
+  object->SetCell(x, y);
+  if (IsInView(x, y)) object->SendDraw();
+  return true;
+}
+
+bool ZA_Map::WarpObject(ZA_Object* object, uint16_t x, uint16_t y) {
+  if (!object || !InGrid(x, y)) return false;
+  const uint16_t oldX = object->GetX(), oldY = object->GetY();
+  RemoveObject(object);
+  if (AddObject(object, x, y)) return true;
+  AddObject(object, oldX, oldY);
+  return false;
+}
+
+bool ZA_Map::RemoveObject(ZA_Object* object) {
+  if (!object) return false;
+  object->OnLeaveMap();
+  if (!objects_->Erase(object)) return false;
+  object->SetMap(nullptr);
+  if (IsInView(object->GetX(), object->GetY())) object->SendRemove();
+  return true;
+}
+
+void ZA_Map::ForgetObject(const ZA_Object* object) {
+  if (objects_->Erase(object) && object->GetMap() == this) const_cast<ZA_Object*>(object)->SetMap(nullptr);
+}
+
+bool ZA_Map::IsInView(int32_t x, int32_t y) const {
+  const int64_t d = (int64_t{x} + y) - (int64_t{viewCentreX_} + viewCentreY_);
+  return (d < 0 ? -d : d) <= viewRange_;
+}
+
+void ZA_Map::SendMapSize() const {
+  uint8_t p[10 + 1];
+  PacketPutU8(0x15, p);
+  PacketPutU16(number_, p + 1);
+  PacketPutU8(static_cast<uint8_t>(width_), p + 3);
+  PacketPutU8(static_cast<uint8_t>(height_), p + 4);
+  PacketPutU8(0, p + 5);
+  PacketPutU8(0, p + 6);
+  PacketPutU24(0, p + 7);
+  DeliverServerPacket(p, 10);
+}
+
+void ZA_Map::SendObjectsAround(int32_t x, int32_t y, int32_t radius) const {
+  ZA_DrawPacket packet;
+  ZA_DistMapObjectIterator it(objects_.get(), x, y, radius);
+  while (ZA_Object* o = it.Next()) packet.Add(*o);
+}
+
+void ZA_Map::SendNewViewEdge(int32_t x, int32_t y, int32_t radius, int32_t direction) const {
+  if (direction < 0 || direction > 3) return;
+  ZA_DrawPacket packet;
+  auto addCell = [&](int64_t cx, int64_t cy) {
+    // Cells are named in 16-bit coordinates, as the map's own arithmetic does.
+    ZA_PointMapObjectIterator it(objects_.get(), static_cast<uint16_t>(cx), static_cast<uint16_t>(cy));
+    while (ZA_Object* o = it.Next()) packet.Add(*o);
+  };
+  const int64_t r = radius;
+  for (int64_t i = 0; i < r; ++i) {
+    switch (direction) {
+      case 0: addCell(x - (r - i), y - i), addCell(x + (r - i), y - i); break;
+      case 1: addCell(x + i, y - (r - i)), addCell(x + i, y + (r - i)); break;
+      case 2: addCell(x - (r - i), y + i), addCell(x + (r - i), y + i); break;
+      default: addCell(x - i, y - (r - i)), addCell(x - i, y + (r - i)); break;
+    }
+  }
+  switch (direction) {
+    case 0: addCell(x, y - r); break;
+    case 1: addCell(x + r, y); break;
+    case 2: addCell(x, y + r); break;
+    default: addCell(x - r, y); break;
+  }
+}
+
+void ZA_Map::SendObjectsInRect(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
+  if (y0 >= y1 || x0 >= x1) return;
+  ZA_DrawPacket packet;
+  ZA_RectMapObjectIterator it(objects_.get(), Rect{y0, x0, y1, x1});
+  while (ZA_Object* o = it.Next()) packet.Add(*o);
+}
+
+void ZA_Map::SendRemoveInRect(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
+  if (y0 >= y1 || x0 >= x1) return;
+  ZA_RectMapObjectIterator it(objects_.get(), Rect{y0, x0, y1, x1});
+  while (ZA_Object* o = it.Next()) o->SendRemove();
+}

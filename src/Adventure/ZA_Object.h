@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+
+#include "Adventure/ZA_Storable.h"
+
+class ZA_Map;
+
+// Everything that stands in the adventure world: an item, a human, a monster.
+// An object has an id that tells its kind, and the map and cell it is on; the
+// map sets and clears those, never the object itself. It describes itself to
+// the client with a draw record (packet 0x07) and a removal (packet 0x0E).
+class ZA_Object : public ZA_IStorable {
+ public:
+  // The longest draw record any kind writes (13 bytes, 14 for a monster).
+  static constexpr int32_t kMaxDrawRecordBytes = 16;
+  static constexpr int32_t kDrawRecordBytes = 13;
+
+  explicit ZA_Object(uint32_t id) : id_(id) {}
+  // An object still on a map leaves the map's index first (no packet), so
+  // the index never keeps a pointer to a deleted object.
+  ~ZA_Object() override;
+  ZA_Object(const ZA_Object&) = delete;
+  ZA_Object& operator=(const ZA_Object&) = delete;
+
+  // Called by the map when the object is taken off it.
+  virtual void OnLeaveMap() {}
+  // The key name (what inventories and saves find the object by).
+  virtual const char* GetName() const = 0;
+  // The name the player sees.
+  virtual const char* GetDisplayName() const = 0;
+  virtual uint32_t GetSpriteNumber() const { return 0; }
+  virtual uint8_t GetDirection() const { return 0; }
+  // Writes the draw record into buffer, which holds kMaxDrawRecordBytes + 1
+  // bytes; returns its length, or 0 or less when the object is not seen.
+  virtual int32_t WriteDrawRecord(uint8_t* buffer) const;
+  // Packet 0x07 with this object's record; nothing when it writes none.
+  virtual void SendDraw() const;
+  // Packet 0x0E with this object's id.
+  void SendRemove() const;
+
+  uint32_t GetId() const { return id_; }
+  ZA_Map* GetMap() const { return map_; }
+  uint16_t GetX() const { return x_; }
+  uint16_t GetY() const { return y_; }
+
+  // Only the map writes these.
+  void SetMap(ZA_Map* map) { map_ = map; }
+  void SetCell(uint16_t x, uint16_t y) {
+    x_ = x;
+    y_ = y;
+  }
+
+ private:
+  uint32_t id_;
+  ZA_Map* map_ = nullptr;
+  uint16_t x_ = 0;
+  uint16_t y_ = 0;
+};

@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+
+// The road of server packets made inside the program (the in-process game
+// server) to the client: a finished packet, opcode first, is handed to the
+// installed sink, which handles it completely before the call returns.
+// Without a sink the packet goes nowhere.
+class ServerPacketSink {
+ public:
+  virtual ~ServerPacketSink() = default;
+  virtual void OnServerPacket(const uint8_t* bytes, uint32_t length) = 0;
+};
+
+// Installs a sink (null: none) and returns the one it replaces. The caller
+// keeps ownership and uninstalls the sink before destroying it.
+ServerPacketSink* SetServerPacketSink(ServerPacketSink* sink);
+ServerPacketSink* GetServerPacketSink();
+
+// length counts the opcode byte; an empty packet is not delivered.
+void DeliverServerPacket(const uint8_t* bytes, uint32_t length);
