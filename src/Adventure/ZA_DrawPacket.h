@@ -13,6 +13,7 @@ class ZA_DrawPacket {
   static constexpr size_t kBufferBytes = 1072;
 
   ZA_DrawPacket();
+  // Whatever is still gathered goes out when the builder ends.
   ~ZA_DrawPacket() { Flush(); }
   ZA_DrawPacket(const ZA_DrawPacket&) = delete;
   ZA_DrawPacket& operator=(const ZA_DrawPacket&) = delete;

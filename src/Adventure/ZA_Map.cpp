@@ -124,8 +124,8 @@ bool ZA_Map::RemoveObject(ZA_Object* object) {
   return true;
 }
 
-void ZA_Map::ForgetObject(const ZA_Object* object) {
-  if (objects_->Erase(object) && object->GetMap() == this) const_cast<ZA_Object*>(object)->SetMap(nullptr);
+void ZA_Map::ForgetObject(ZA_Object* object) {
+  if (objects_->Erase(object) && object->GetMap() == this) object->SetMap(nullptr);
 }
 
 bool ZA_Map::IsInView(int32_t x, int32_t y) const {
@@ -149,6 +149,7 @@ void ZA_Map::SendObjectsAround(int32_t x, int32_t y, int32_t radius) const {
   ZA_DrawPacket packet;
   ZA_DistMapObjectIterator it(objects_.get(), x, y, radius);
   while (ZA_Object* o = it.Next()) packet.Add(*o);
+  packet.Flush();
 }
 
 void ZA_Map::SendNewViewEdge(int32_t x, int32_t y, int32_t radius, int32_t direction) const {
@@ -174,6 +175,7 @@ void ZA_Map::SendNewViewEdge(int32_t x, int32_t y, int32_t radius, int32_t direc
     case 2: addCell(x, y + r); break;
     default: addCell(x - r, y); break;
   }
+  packet.Flush();
 }
 
 void ZA_Map::SendObjectsInRect(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
@@ -181,6 +183,7 @@ void ZA_Map::SendObjectsInRect(int32_t x0, int32_t x1, int32_t y0, int32_t y1) c
   ZA_DrawPacket packet;
   ZA_RectMapObjectIterator it(objects_.get(), Rect{y0, x0, y1, x1});
   while (ZA_Object* o = it.Next()) packet.Add(*o);
+  packet.Flush();
 }
 
 void ZA_Map::SendRemoveInRect(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {

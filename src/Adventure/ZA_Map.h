@@ -71,7 +71,7 @@ class ZA_Map {
   // was in view. True when the map held it.
   bool RemoveObject(ZA_Object* object);
   // Erases a deleted object from the index without a word to anyone.
-  void ForgetObject(const ZA_Object* object);
+  void ForgetObject(ZA_Object* object);
 
   // Whether the cell's screen row (x + y) lies within the view range of the
   // view centre's.
