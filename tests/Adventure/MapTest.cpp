@@ -2,6 +2,7 @@
 // packets and the direction helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -200,16 +201,22 @@ TEST(ZA_Map, ViewPacketsSplitWithoutLosingRecords) {
   auto m = OpenField();
   m->SetViewCentre(10, 10);
   std::vector<std::unique_ptr<TestObject>> objects;
-  for (uint32_t i = 0; i < 100; ++i) {
+  // 100 visible objects and a hidden one among them.
+  for (uint32_t i = 0; i < 101; ++i) {
     objects.push_back(std::make_unique<TestObject>(0x30000001 + i));
     objects.back()->hidden = i == 50;
-    m->AddObject(objects.back().get(), static_cast<uint16_t>(8 + i % 5), static_cast<uint16_t>(8 + i / 50));
+    m->AddObject(objects.back().get(), static_cast<uint16_t>(8 + i % 5), static_cast<uint16_t>(8 + i / 51));
   }
   capture.Clear();
   m->SendView();
   ASSERT_EQ(capture.Opcodes(), (std::vector<int>{0x07, 0x07}));
   EXPECT_EQ(capture.packets[0].size(), 3u + 82 * 13) << "the first packet is full";
-  EXPECT_EQ(capture.DrawnIds().size(), 99u) << "every record but the hidden one's";
+  std::vector<uint32_t> drawn = capture.DrawnIds();
+  std::sort(drawn.begin(), drawn.end());
+  std::vector<uint32_t> visible;
+  for (const auto& o : objects)
+    if (!o->hidden) visible.push_back(o->GetId());
+  EXPECT_EQ(drawn, visible) << "every visible object once, the hidden one not at all";
   EXPECT_LE(capture.packets[0].size(), 1072u);
 
   capture.Clear();

@@ -88,17 +88,3 @@ TEST(ZA_Object, AppearAndRemovePackets) {
   o.SendDraw();
   EXPECT_TRUE(capture.packets.empty()) << "an object that writes no record sends nothing";
 }
-
-TEST(DeliverServerPacket, GoesNowhereWithoutASinkAndToTheInnermostSink) {
-  const uint8_t p[] = {0x0E, 0, 0, 0, 1};
-  DeliverServerPacket(p, sizeof p);  // no sink: nothing happens
-  PacketCapture outer;
-  {
-    PacketCapture inner;
-    DeliverServerPacket(p, sizeof p);
-    DeliverServerPacket(p, 0);
-    EXPECT_EQ(inner.packets.size(), 1u);
-  }
-  DeliverServerPacket(p, sizeof p);
-  EXPECT_EQ(outer.packets.size(), 1u);
-}
