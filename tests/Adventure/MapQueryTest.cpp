@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -120,4 +121,48 @@ TEST(ZA_MapObjectIterator, RectWalkMayEraseWhatItReturned) {
     ++erased;
   }
   EXPECT_EQ(erased, 144u);
+}
+
+TEST(ZA_MapObjectIterator, RectJumpsAgreeWithACellByCellWalk) {
+  // The rectangle walk jumps between occupied cells; a plain walk of every
+  // cell in the same order must yield the same objects.
+  std::mt19937 rng(7);
+  ZA_MapObjectList list;
+  std::vector<std::unique_ptr<TestObject>> objects;
+  for (uint32_t i = 0; i < 60; ++i) {
+    auto o = std::make_unique<TestObject>(i + 1);
+    o->SetCell(static_cast<uint16_t>(rng() % 16), static_cast<uint16_t>(rng() % 16));
+    list.Insert(o.get(), o->GetX(), o->GetY());
+    objects.push_back(std::move(o));
+  }
+  auto naive = [&](const Rect& r) {
+    std::vector<ZA_Object*> out;
+    auto cell = [&](int32_t x, int32_t y) {
+      if (x < 0 || y < 0 || x > 65535 || y > 65535) return;
+      ZA_MapObjectList::CellCursor c;
+      list.FindCell(c, static_cast<uint16_t>(x), static_cast<uint16_t>(y));
+      while (ZA_Object* o = list.NextInCell(c)) out.push_back(o);
+    };
+    int32_t x = r.left, y = r.top;
+    cell(x, y);
+    for (;;) {
+      if (x + 1 < r.right) {
+        ++x;
+      } else {
+        ++y;
+        x = r.left;
+      }
+      if (y >= r.bottom) break;
+      cell(x, y);
+    }
+    return out;
+  };
+  for (int i = 0; i < 400; ++i) {
+    auto coord = [&] { return static_cast<int32_t>(rng() % 22) - 3; };
+    const Rect r{coord(), coord(), coord(), coord()};
+    ZA_RectMapObjectIterator it(&list, r);
+    std::vector<ZA_Object*> got;
+    while (ZA_Object* o = it.Next()) got.push_back(o);
+    EXPECT_EQ(got, naive(r)) << r.top << "," << r.left << "," << r.bottom << "," << r.right;
+  }
 }
