@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "Adventure/ZA_MapObjectList.h"
-#include "display/GrafPort.h"
+#include "core/Geometry.h"
 
 class ZA_Map;
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "link/DeliverServerPacket.h"
-#include "packet/Packet.h"
+#include "packet/PacketFactory.h"
 
 // The test sink of DeliverServerPacket: installed for its lifetime, it keeps
 // every packet the in-process server delivers. Each packet whose opcode has
