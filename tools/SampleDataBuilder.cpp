@@ -11,6 +11,7 @@
 #include "platform/File.h"
 #include "support/AdventureSampleData.h"
 #include "support/ArchiveWriter.h"
+#include "support/GuiSampleData.h"
 #include "support/ImageSampleData.h"
 #include "support/MapFileWriter.h"
 #include "support/SoundSampleWriter.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
   for (const char* name : {"seo.dat", "khan.dat", "setoa.dat", "ia.dat", "hades.dat", "roh.dat", "advg.dat"}) {
     std::vector<qvfmt::ArchiveEntry> entries = image_sample::Entries(name);
     if (std::string(name) == "ia.dat") entries.push_back({"SOTP.DAT", adventure_sample::StaticTileFlags()});
+    for (auto& e : gui_sample::Entries(name)) entries.push_back(std::move(e));
     ok &= WriteArchive(folder, name, std::move(entries));
   }
   return ok ? 0 : 1;

@@ -78,14 +78,17 @@ int32_t DirectDraw::BltToWindow(Canvas* canvas) {
 
 int32_t DirectDraw::BltSurface(Canvas* canvas, const Rect& sourceRect, const Rect& destRect) {
   if (!initialised_ || !canvas || canvas->GetKind() != Canvas::kSurface || !canvas->GetSurface()) return -1;
-  // The display shows the screen canvas one to one, so the copy is the
-  // source rectangle placed at the destination's corner.
-  if (sourceRect.top != destRect.top || sourceRect.left != destRect.left) return -1;
+  if (destRect.Width() != sourceRect.Width() || destRect.Height() != sourceRect.Height()) return -1;
   if (sourceRect.IsEmpty()) return 0;
-  return plat::PresentFrame(*canvas->GetSurface(),
-                            {{sourceRect.top, sourceRect.left, sourceRect.bottom, sourceRect.right}})
-             ? 0
-             : -1;
+  const plat::PixelRect source{sourceRect.top, sourceRect.left, sourceRect.bottom, sourceRect.right};
+  // A frame is shown in place; a block of another surface (the cursor's)
+  // goes where it is asked.
+  plat::DisplaySurface* surface = canvas->GetSurface();
+  const bool inPlace = sourceRect.top == destRect.top && sourceRect.left == destRect.left &&
+                       surface->Width() == width_ && surface->Height() == height_;
+  const bool ok = inPlace ? plat::PresentFrame(*surface, {source})
+                          : plat::ShowSurfaceBlock(*surface, source, destRect.left, destRect.top);
+  return ok ? 0 : -1;
 }
 
 int32_t DirectDraw::BltCanvas(Canvas* canvas, const Rect& destRect, const Rect& sourceRect) {

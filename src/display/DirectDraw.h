@@ -40,7 +40,8 @@ class DirectDraw : public LObject, public Singleton<DirectDraw> {
   // the frame (-1) and the next one tries again.
   int32_t BltToWindow(Canvas* canvas);
   // Copies sourceRect of the canvas's surface to destRect of the display
-  // (same size; the cursor and the screen pane's changed areas).
+  // (same size; the screen pane's changed areas in place, the cursor's
+  // pictures anywhere).
   int32_t BltSurface(Canvas* canvas, const Rect& sourceRect, const Rect& destRect);
 
   // The reverse: what the display shows in sourceRect into destRect of the

@@ -63,6 +63,9 @@ class Canvas {
   void SetClipRect(const Rect* rect);
   void GetClipRegion(Region* out) const { out->Copy(clip_); }
   const Region& ValidArea() const { return valid_; }
+  // Narrows (or restores) the area that drawing may touch; a pane does this
+  // around its repaint.
+  void SetValidArea(const Region& area) { valid_.Copy(area); }
 
   void BeginDraw();
   void EndDraw();

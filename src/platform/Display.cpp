@@ -199,6 +199,49 @@ bool PresentFrame(DisplaySurface& frame, const std::vector<PixelRect>& rects) {
   return true;
 }
 
+bool ShowSurfaceBlock(DisplaySurface& source, const PixelRect& sourceRect, int destX, int destY) {
+  if (!g.open || source.IsLost()) return false;
+  if (!PrimaryReady()) return false;
+  // Clip the source to its surface, then the destination to the display,
+  // carrying each cut over to the other side.
+  PixelRect s = sourceRect;
+  int dx = destX, dy = destY;
+  auto cut = [&](int& a, int& b, int lo, int hi, int& d) {
+    if (a < lo) {
+      d += lo - a;
+      a = lo;
+    }
+    if (b > hi) b = hi;
+  };
+  cut(s.left, s.right, 0, source.Width(), dx);
+  cut(s.top, s.bottom, 0, source.Height(), dy);
+  if (dx < 0) {
+    s.left -= dx;
+    dx = 0;
+  }
+  if (dy < 0) {
+    s.top -= dy;
+    dy = 0;
+  }
+  s.right = std::min(s.right, s.left + (g.width - dx));
+  s.bottom = std::min(s.bottom, s.top + (g.height - dy));
+  if (s.bottom <= s.top || s.right <= s.left) return true;
+  const int w = s.right - s.left, h = s.bottom - s.top;
+  const uint16_t* src = source.Pixels();
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&g.front[static_cast<size_t>(dy + y) * g.width + dx],
+                src + static_cast<size_t>(s.top + y) * source.Width() + s.left, sizeof(uint16_t) * static_cast<size_t>(w));
+  if (CurrentBackend() == Backend::Headless) return true;
+  SDL_Renderer* r = sdl::Renderer();
+  if (!r || !g.texture) return false;
+  SDL_Rect dr{dx, dy, w, h};
+  SDL_UpdateTexture(g.texture, &dr, &g.front[static_cast<size_t>(dy) * g.width + dx], g.width * 2);
+  SDL_RenderClear(r);
+  SDL_RenderCopy(r, g.texture, nullptr, nullptr);
+  SDL_RenderPresent(r);
+  return true;
+}
+
 const std::vector<uint16_t>& HeadlessFrontBuffer() { return g.front; }
 
 bool ReadFrontPixels(const PixelRect& rect, DisplaySurface& dest, int destX, int destY) {

@@ -71,6 +71,12 @@ std::unique_ptr<DisplaySurface> CreateDisplaySurface(int width, int height);
 // lost and could not be restored).
 bool PresentFrame(DisplaySurface& frame, const std::vector<PixelRect>& rects);
 
+// Shows sourceRect of a surface at (destX, destY) of the display, clipped to
+// both: how a small picture (the software cursor, the pixels it covered) is
+// put on the shown frame at a place other than its own. False when there is
+// no display, the primary is lost or the source cannot be read.
+bool ShowSurfaceBlock(DisplaySurface& source, const PixelRect& sourceRect, int destX, int destY);
+
 // Copies what the display shows in rect (clipped to the display) into dest
 // at (destX, destY), clipped to dest. False when there is no display or dest
 // cannot be locked.

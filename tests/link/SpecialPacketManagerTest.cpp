@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/EventDispatcher.h"
-#include "link/FakeLink.h"
+#include "support/FakeLink.h"
 #include "link/SpecialPacketManager.h"
 #include "platform/Clock.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "link/FakeLink.h"
+#include "support/FakeLink.h"
 #include "link/PacketField.h"
 #include "packet/Opcodes.h"
 #include "packet/Packet.h"

@@ -1,0 +1,206 @@
+// The root pane: construction, the frame (pass 2 and the present), the frame
+// timers and the screenshot key.
+#include "panes/ScreenPane.h"
+
+#include <algorithm>
+
+#include "core/Event.h"
+#include "core/General2.h"
+#include "display/PaletteMan.h"
+#include "display/VideoSystem.h"
+#include "panes/PaneRoles.h"
+#include "panes/Screen.h"
+
+const ClassInfo ScreenPane::classInfo(nullptr, &Pane::classInfo);
+
+namespace {
+Rect Offset(const Rect& r, int32_t dv, int32_t dh) { return Rect{r.top + dv, r.left + dh, r.bottom + dv, r.right + dh}; }
+
+bool DisplayActive() {
+  VideoSystem* v = VideoSystem::GetInstance();
+  return v && v->IsActive();
+}
+
+// More pieces than any pane composes itself in; a larger count is refused.
+constexpr int32_t kMaxDrawRects = 64;
+}  // namespace
+
+ScreenPane::ScreenPane(int16_t width, int16_t height, int32_t, const char* paletteFile) : Pane(0, 0) {
+  SetPalette(paletteFile, 0);
+  for (Point& p : hotSpots_) p = Point{kHotSpotV, kHotSpotH};
+  if (!InitCursor()) return;
+  if (Screen* s = Screen::GetInstance()) s->SetOwnerPane(this);
+  const Rect whole{0, 0, height, width};
+  CreateSubCanvas(VideoSystem::GetScreenCanvas(), whole);
+  SetFrame(whole);
+  SetInputLevel(kTopInputLevel);
+  ready_ = true;
+}
+
+ScreenPane::~ScreenPane() {
+  for (Canvas*& c : shapes_) {
+    VideoSystem::DestroyCanvas(c);
+    c = nullptr;
+  }
+  VideoSystem::DestroyCanvas(save_);
+  VideoSystem::DestroyCanvas(work_);
+  save_ = work_ = nullptr;
+  Screen* s = Screen::GetInstance();
+  if (s && s->RootPane() == this) s->SetOwnerPane(nullptr);
+}
+
+void ScreenPane::ResetFrameValues() {
+  fullRedraw_ = 0;
+  screenRect_ = Rect{0, 0, 480, 640};
+  screenshotCounter_ = -1;
+}
+
+void ScreenPane::SetPalette(const char* paletteFile, int32_t slot) {
+  if (PaletteMan* pm = PaletteMan::GetInstance(); pm && paletteFile) pm->LoadPalette(slot, paletteFile, nullptr);
+  presentPending_ = 1;
+}
+
+void ScreenPane::Start() {
+  if (DisplayActive()) Refresh();
+  SetTimer(kFrameTimer, kFrameInterval, 0, 0);
+}
+
+void ScreenPane::ForceFullRedraw() {
+  fullRedraw_ = 1;
+  presentPending_ = 1;
+}
+
+void ScreenPane::Refresh() {
+  if (drawingSuspended_ || pane_roles::IsClosing()) return;
+  Screen* s = Screen::GetInstance();
+  if (!s || s->IsDrawing()) return;
+  s->SetDrawing(true);
+  s->PrepareFrame(fullRedraw_ > 0);
+  s->SetDrawing(false);
+  s->RemovePendingPanes();
+
+  s->SetDrawing(true);
+  BeginDraw();
+  ComposeNodes(s, 0, 0);
+  SetClipRegion(nullptr);
+  EndDraw();
+  s->SetDrawing(false);
+  s->RemovePendingPanes();
+
+  if (!presentPending_ && fullRedraw_ <= 0) return;
+  std::lock_guard<std::recursive_mutex> guard(lock_);
+  PresentFrame();
+  presentPending_ = 0;
+}
+
+void ScreenPane::PresentFrame() {
+  VideoSystem* video = VideoSystem::GetInstance();
+  if (video && video->IsActive()) {
+    if (VideoSystem::IsWindowed() == VideoSystem::kWindowed) {
+      // A window is shown only where the frame changed; the cursor comes
+      // off first, so that the pixels saved under it stay those of the frame.
+      if (fullRedraw_ > 0) changed_.UnionRect(screenRect_);
+      Rect r = changed_.GetRect();
+      if (!r.IsEmpty()) {
+        EraseCursor();
+        video->PresentRects(&r, 1);
+      }
+    } else {
+      video->Present();
+      cursorOnDisplay_ = false;
+    }
+  }
+  changed_.SetEmpty();
+  DrawCursor();
+}
+
+void ScreenPane::ComposeNodes(HierList* list, int32_t originV, int32_t originH) {
+  Screen* s = Screen::GetInstance();
+  const PaneNode* ownerNode = list->OwnerEntry() ? Screen::NodeOf(list->OwnerEntry()) : s->OwnerNode();
+  if (!Screen::IsNodeAlive(ownerNode)) return;
+  const Pane* owner = ownerNode->pane;
+  Region clip(*owner->BoundsRect());
+  clip.Intersect(owner->ValidArea());
+  clip.Offset(originH, originV);
+
+  for (int32_t i = 0; i < list->GetCount(); ++i) {
+    PaneNode* node = Screen::NodeOf(list->EntryAt(i));
+    if (!Screen::IsNodeAlive(node)) return;
+    Pane* p = node->pane;
+    if (node->removed || !p->inTree_ || !p->IsVisible()) continue;
+    const int32_t v = originV + p->v_, h = originH + p->h_;
+    p->origin_ = Point{v, h};
+    if (fullRedraw_ > 0 || node->copyFlag) {
+      presentPending_ = 1;
+      // The root's own node is its back buffer: copying it onto itself
+      // would change nothing.
+      if (p->copyMode_ != kNeverComposed && p != this) {
+        Region area;
+        area.Copy(node->copyArea);
+        area.IntersectRect(*p->BoundsRect());
+        area.Intersect(p->ValidArea());
+        area.Offset(h, v);
+        area.Intersect(clip);
+        SetClipRegion(&area);
+        if (!area.IsEmpty()) {
+          const Rect dest = area.GetRect();
+          const Rect source = Offset(dest, -v, -h);
+          const int32_t n = p->GetDrawRects(nullptr);
+          if (n > 0 && n <= kMaxDrawRects) {
+            Rect rects[kMaxDrawRects];
+            p->GetDrawRects(rects);
+            for (int32_t k = 0; k < n; ++k) {
+              Rect piece;
+              if (!::IntersectRect(source, rects[k], &piece)) continue;
+              const Rect to = Offset(piece, v, h);
+              CopyBits(p, &piece, &to, p->copyMode_);
+            }
+          } else if (n == 0) {
+            CopyBits(p, &source, &dest, p->copyMode_);
+          }
+          changed_.UnionRect(dest);
+        }
+      }
+      node->copyFlag = 0;
+      node->copyArea.SetEmpty();
+    }
+    // GetDrawRects is the pane's own code: find the entry again.
+    HierList::Entry* e = list->EntryAt(i);
+    if (Screen::NodeOf(e) != node) return;
+    if (e->child) ComposeNodes(e->child, v, h);
+  }
+}
+
+bool ScreenPane::OnKeyEvent(Event& event) {
+  if (event.kind != kKeyDown || event.keyCode != kScreenshotKey) return false;
+  SaveScreenshot();
+  return true;
+}
+
+bool ScreenPane::OnTimer(uint32_t id, uintptr_t a, uintptr_t b) {
+  if (fullRedraw_ > 0) --fullRedraw_;
+  const int16_t count = static_cast<int16_t>(a);
+  const int16_t interval = static_cast<int16_t>(b);
+  const uint32_t every = static_cast<uint32_t>(std::max<int16_t>(interval, 0));
+  switch (id) {
+    case kFrameTimer:
+      if (DisplayActive()) Refresh();
+      SetTimer(kFrameTimer, kFrameInterval, 0, 0);
+      return true;
+    case 1:
+    case 2:
+    case 4:
+      if (count > 0) SetTimer(id, every, static_cast<uint16_t>(count - 1), static_cast<uint16_t>(interval));
+      return true;
+    case kSuspendTimer:
+      if (count > 0) {
+        drawingSuspended_ = 1;
+        SetTimer(id, every, static_cast<uint16_t>(count - 1), static_cast<uint16_t>(interval));
+      } else {
+        drawingSuspended_ = 0;
+      }
+      return true;
+    default:
+      return false;
+  }
+}

@@ -1,0 +1,129 @@
+// The software cursor: what it saves and puts back, clipping at the edges,
+// when it stays off the display, and its shapes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "core/EventMan.h"
+#include "display/VideoSystem.h"
+#include "panes/ScreenPane.h"
+#include "support/PaneHarness.h"
+
+namespace {
+
+constexpr uint16_t kBackground = 0x0841;
+
+// The root with a full-screen background pane composed and presented.
+struct CursorScene {
+  PaneHarness h;
+  std::unique_ptr<RecordingPane> back = std::make_unique<RecordingPane>("back", 0, kBackground);
+  CursorScene() {
+    h.Add(back.get(), Rect{0, 0, 480, 640});
+    h.RunFrame();
+  }
+  ~CursorScene() { back->Shutdown(); }
+
+  // Front pixels that differ from the background.
+  int Marked() const {
+    int n = 0;
+    for (int32_t v = 0; v < 480; ++v)
+      for (int32_t x = 0; x < 640; ++x) n += h.FrontPixel(v, x) != kBackground;
+    return n;
+  }
+  // Marked pixels inside the cursor's 32 x 32 box at the pointer p.
+  int MarkedAt(int32_t v, int32_t x) const {
+    int n = 0;
+    for (int32_t dv = 0; dv < 32; ++dv)
+      for (int32_t dh = 0; dh < 32; ++dh) {
+        const int32_t sv = v - 7 + dv, sh = x - 12 + dh;
+        if (sv >= 0 && sv < 480 && sh >= 0 && sh < 640) n += h.FrontPixel(sv, sh) != kBackground;
+      }
+    return n;
+  }
+};
+
+TEST(ScreenPaneCursor, FollowsThePointerAndRestoresWhatItCovered) {
+  CursorScene s;
+  s.h.MouseMove(100, 100);
+  const int shape = s.MarkedAt(100, 100);
+  EXPECT_GT(shape, 20);
+  EXPECT_EQ(s.Marked(), shape);
+  EXPECT_NE(s.h.FrontPixel(100, 100), kBackground);  // the tip is the hot spot
+  EXPECT_EQ(s.h.Root()->CursorRect(), (Rect{93, 88, 125, 120}));
+  s.h.MouseMove(300, 300);
+  EXPECT_EQ(s.MarkedAt(100, 100), 0);
+  EXPECT_EQ(s.Marked(), shape);
+  // A frame presented under the cursor leaves it drawn once, over the frame.
+  s.h.Root()->ForceFullRedraw();
+  s.h.RunFrame();
+  EXPECT_EQ(s.Marked(), shape);
+}
+
+TEST(ScreenPaneCursor, IsClippedAtEveryEdge) {
+  CursorScene s;
+  const struct {
+    int32_t v, h;
+  } corners[] = {{0, 0}, {0, 639}, {479, 0}, {479, 639}, {240, 639}, {479, 320}};
+  for (const auto& c : corners) {
+    s.h.MouseMove(c.v, c.h);
+    EXPECT_EQ(s.Marked(), s.MarkedAt(c.v, c.h)) << c.v << "," << c.h;
+    EXPECT_NE(s.h.FrontPixel(c.v, c.h), kBackground) << c.v << "," << c.h;
+  }
+  s.h.MouseMove(240, 320);
+  EXPECT_EQ(s.Marked(), s.MarkedAt(240, 320));
+}
+
+TEST(ScreenPaneCursor, StaysOffWhileSuspendedOrInactive) {
+  CursorScene s;
+  s.h.MouseMove(100, 100);
+  const int shape = s.Marked();
+  // The intro suppresses it: a move takes it off and leaves it off, and the
+  // next present brings it back at the new place.
+  s.h.Root()->SetCursorSuppressed(true);
+  s.h.MouseMove(200, 200);
+  EXPECT_EQ(s.MarkedAt(200, 200), 0);
+  s.h.RunFrame();
+  EXPECT_EQ(s.MarkedAt(200, 200), 0);
+  s.h.Root()->SetCursorSuppressed(false);
+  s.h.Root()->ForceFullRedraw();
+  s.h.RunFrame();
+  EXPECT_EQ(s.MarkedAt(200, 200), shape);
+  EXPECT_EQ(s.Marked(), shape);
+
+  VideoSystem::GetInstance()->SetActive(false);
+  s.h.MouseMove(300, 300);
+  EXPECT_EQ(s.MarkedAt(300, 300), 0);
+  VideoSystem::GetInstance()->SetActive(true);
+}
+
+TEST(ScreenPaneCursor, ShapesChangeUnderTheLock) {
+  CursorScene s;
+  s.h.MouseMove(100, 100);
+  const int arrow = s.Marked();
+  ScreenPane* root = s.h.Root();
+  // Shape 3 is all colour 0: an invisible cursor.
+  root->SetCursorShape(3);
+  EXPECT_EQ(root->CurrentShape(), 3);
+  EXPECT_EQ(s.Marked(), 0);
+  root->SetCursorShape(9);
+  EXPECT_EQ(root->CurrentShape(), 3);
+  // The input lock's shape, from the event manager's hook.
+  s.h.Events()->LockInput();
+  EXPECT_EQ(root->CurrentShape(), 2);
+  EXPECT_GT(s.Marked(), 0);
+  s.h.Events()->UnlockInput();
+  EXPECT_EQ(root->CurrentShape(), 0);
+  EXPECT_EQ(s.Marked(), arrow);
+  // A change of shape waits while another holder has the root's lock.
+  std::unique_lock<std::recursive_mutex> held(root->Lock());
+  std::thread other([root] { root->SetCursorShape(1); });
+  for (int i = 0; i < 10000; ++i) std::this_thread::yield();
+  EXPECT_EQ(root->CurrentShape(), 0);
+  held.unlock();
+  other.join();
+  EXPECT_EQ(root->CurrentShape(), 1);
+}
+
+}  // namespace

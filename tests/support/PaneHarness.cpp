@@ -1,0 +1,275 @@
+#include "support/PaneHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <typeinfo>
+
+#include "core/EventDispatcher.h"
+#include "core/EventMan.h"
+#include "core/FastFile.h"
+#include "core/InputMan.h"
+#include "display/DirectDrawCanvas.h"
+#include "display/PaletteMan.h"
+#include "display/VideoSystem.h"
+#include "panes/BlackHole.h"
+#include "panes/PaneRoles.h"
+#include "panes/Screen.h"
+#include "panes/ScreenPane.h"
+#include "platform/Clock.h"
+#include "platform/Display.h"
+#include "platform/Path.h"
+#include "support/GuiSampleData.h"
+#include "support/PaletteWriter.h"
+
+// ---------------------------------------------------------------- RecordingPane
+
+RecordingPane::RecordingPane(std::string name, int32_t copyMode, uint16_t colour, uint8_t acceptsDrops)
+    : Pane(copyMode, acceptsDrops), name(std::move(name)), colour(colour) {}
+
+RecordingPane::~RecordingPane() {
+  if (onDestroy) onDestroy();
+}
+
+void RecordingPane::Draw() {
+  ++draws;
+  SetForeColor(colour);
+  FillRect(BoundsRect());
+  if (auto fn = onDraw) fn(*this);
+}
+
+int32_t RecordingPane::GetDrawRects(Rect* out) {
+  if (out) std::copy(drawRects.begin(), drawRects.end(), out);
+  return static_cast<int32_t>(drawRects.size());
+}
+
+bool RecordingPane::OnMouseEvent(Event& event) {
+  log.push_back("mouse " + std::to_string(event.kind) + " " + std::to_string(event.v) + "," + std::to_string(event.h));
+  const bool result = takesEvents;
+  if (auto fn = onEvent) fn(*this, event);
+  return result;
+}
+
+bool RecordingPane::OnKeyEvent(Event& event) {
+  log.push_back("key " + std::to_string(event.keyCode));
+  const bool result = takesEvents;
+  if (auto fn = onEvent) fn(*this, event);
+  return result;
+}
+
+bool RecordingPane::AcceptDrop(DropRecord*, uint8_t) { return AcceptsDrops(); }
+
+// ---------------------------------------------------------------- PaneHarness
+
+namespace {
+void OpenArchive(FastFile* archive, std::vector<qvfmt::ArchiveEntry> entries, std::vector<uint8_t>& bytes) {
+  std::string error;
+  ASSERT_TRUE(qvfmt::BuildArchive(std::move(entries), qvfmt::ArchiveLayout::Plain, bytes, &error)) << error;
+  archive->Close();
+  ASSERT_EQ(archive->OpenMemory(bytes.data(), bytes.size()), 1) << archive->LastError();
+}
+
+// A palette in which every index is a distinct, visible colour.
+std::vector<uint8_t> TestPalette() {
+  return qvfmt::BuildPalette([](int i) { return static_cast<uint32_t>(i * 0x010101); });
+}
+}  // namespace
+
+PaneHarness::PaneHarness() : PaneHarness(Options{}) {}
+
+PaneHarness::PaneHarness(Options options) { Build(std::move(options)); }
+
+void PaneHarness::Build(Options options) {
+  plat::UseFakeClock(1000);
+  oldFolder_ = plat::ProgramFolder();
+  plat::SetProgramFolder(folder_.Path());
+  ScreenPane::ResetFrameValues();
+  pane_roles::Reset();
+
+  std::vector<qvfmt::ArchiveEntry> main = {{"Qorvin.pal", TestPalette()}};
+  for (auto& e : options.mainEntries) main.push_back(std::move(e));
+  OpenArchive(GetMainArchive(), std::move(main), mainBytes_);
+  std::vector<qvfmt::ArchiveEntry> advg = gui_sample::Entries("advg.dat");
+  for (auto& e : options.advgEntries) {
+    advg.erase(std::remove_if(advg.begin(), advg.end(), [&e](const auto& a) { return a.name == e.name; }), advg.end());
+    advg.push_back(std::move(e));
+  }
+  OpenArchive(GetAdvGArchive(), std::move(advg), advgBytes_);
+
+  video_ = new VideoSystem;
+  video_->Init(640, 480, VideoSystem::kFullScreen);
+  video_->SetActive(true);
+  palettes_ = new PaletteMan;
+  bin_ = new BlackHole;
+  dispatcher_ = new EventDispatcher;
+  dispatcher_->SetPurgeHook(&BlackHole::PurgeInstance);
+  events_ = new EventMan;
+  input_ = new InputMan;
+  InputMan::Hooks inputHooks;
+  inputHooks.moveCursor = [](int32_t v, int32_t h) {
+    ScreenPane* root = ScreenPane::GetInstance();
+    if (!root) return;
+    std::lock_guard<std::recursive_mutex> guard(root->Lock());
+    root->EraseCursor();
+    root->MoveCursor(Point{v, h});
+    root->DrawCursor();
+  };
+  input_->SetHooks(std::move(inputHooks));
+  EventMan::Hooks eventHooks;
+  eventHooks.setCursorShape = [](int32_t shape) {
+    if (ScreenPane* root = ScreenPane::GetInstance()) root->SetCursorShape(static_cast<int8_t>(shape));
+  };
+  events_->SetHooks(std::move(eventHooks));
+
+  screen_ = new Screen;
+  root_ = new ScreenPane(640, 480, 8, "Qorvin.pal");
+  root_->MoveCursor(Point{0, 0});
+  root_->ShowCursor();
+  root_->Attach(Rect{0, 0, 480, 640}, nullptr, nullptr);
+  root_->RegisterInput(nullptr, nullptr);
+  ScreenPane::SetScreenRect(Rect{0, 0, 480, 640});
+  if (options.startRoot) root_->Start();
+}
+
+PaneHarness::~PaneHarness() {
+  // What tests threw away goes first, while everything it may touch exists.
+  if (bin_) bin_->Purge();
+  BlackHole::DestroyPaneNow(root_);
+  delete screen_;
+  delete input_;
+  delete events_;
+  delete dispatcher_;
+  delete bin_;
+  delete palettes_;
+  delete video_;
+  GetMainArchive()->Close();
+  GetAdvGArchive()->Close();
+  pane_roles::Reset();
+  ScreenPane::ResetFrameValues();
+  plat::SetProgramFolder(oldFolder_);
+  plat::UseFakeClock(0);
+}
+
+void PaneHarness::Add(Pane* pane, const Rect& frame, Pane* parent, Pane* sibling) {
+  pane->Attach(frame, sibling, parent ? parent : root_);
+}
+
+void PaneHarness::RunFrame() {
+  plat::AdvanceFakeClock(ScreenPane::kFrameInterval);
+  dispatcher_->RunOnce();
+}
+
+void PaneHarness::RunPasses(int n, uint32_t ms) {
+  for (int i = 0; i < n; ++i) {
+    if (ms) plat::AdvanceFakeClock(ms);
+    dispatcher_->RunOnce();
+  }
+}
+
+namespace {
+void Window(InputMan* input, plat::WindowEventKind kind, int32_t v, int32_t h, bool left) {
+  plat::WindowEvent e;
+  e.kind = kind;
+  e.x = h;
+  e.y = v;
+  e.button = left ? 0 : 1;
+  e.time = plat::TickCount();
+  input->HandleWindowEvent(e);
+}
+}  // namespace
+
+void PaneHarness::MouseMove(int32_t v, int32_t h) { Window(input_, plat::WindowEventKind::MouseMove, v, h, true); }
+void PaneHarness::MouseDown(int32_t v, int32_t h, bool left) {
+  Window(input_, plat::WindowEventKind::MouseDown, v, h, left);
+}
+void PaneHarness::MouseUp(int32_t v, int32_t h, bool left) { Window(input_, plat::WindowEventKind::MouseUp, v, h, left); }
+
+void PaneHarness::Key(uint8_t code, uint8_t modifiers) {
+  Event e;
+  e.kind = kKeyDown;
+  e.keyCode = code;
+  e.modifiers = modifiers;
+  e.time = plat::TickCount();
+  events_->PostEvent(e);
+}
+
+void PaneHarness::ScanDown(uint16_t scan) {
+  plat::WindowEvent e;
+  e.kind = plat::WindowEventKind::KeyDown;
+  e.scan = scan;
+  e.time = plat::TickCount();
+  input_->HandleWindowEvent(e);
+}
+
+void PaneHarness::ScanUp(uint16_t scan) {
+  plat::WindowEvent e;
+  e.kind = plat::WindowEventKind::KeyUp;
+  e.scan = scan;
+  e.time = plat::TickCount();
+  input_->HandleWindowEvent(e);
+}
+
+uint16_t PaneHarness::FrontPixel(int32_t v, int32_t h) const {
+  const std::vector<uint16_t>& front = plat::HeadlessFrontBuffer();
+  const size_t at = static_cast<size_t>(v) * 640 + static_cast<size_t>(h);
+  return at < front.size() ? front[at] : 0;
+}
+
+uint16_t PaneHarness::PanePixel(Pane* pane, int32_t v, int32_t h) {
+  if (v < 0 || h < 0 || v >= pane->Height() || h >= pane->Width()) return 0;
+  int32_t pitch = 0;
+  const uint16_t* px = pane->GetPixels(&pitch);
+  const uint16_t p = px ? px[static_cast<size_t>(v) * (pitch / 2) + h] : 0;
+  pane->EndDraw();
+  return p;
+}
+
+uint16_t PaneHarness::BackPixel(int32_t v, int32_t h) const { return PanePixel(root_, v, h); }
+
+uint64_t PaneHarness::Presents() const { return plat::HeadlessPresentCount(); }
+
+std::vector<std::string> PaneHarness::WrittenFiles() const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.Path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+namespace {
+std::string ClassName(const Pane* pane) {
+  int status = 0;
+  char* name = abi::__cxa_demangle(typeid(*pane).name(), nullptr, nullptr, &status);
+  std::string s = status == 0 && name ? name : typeid(*pane).name();
+  std::free(name);
+  return s;
+}
+
+void Dump(const HierList* list, int depth, std::string& out) {
+  for (int32_t i = 0; i < list->GetCount(); ++i) {
+    const HierList::Entry* e = list->EntryAt(i);
+    const PaneNode* node = Screen::NodeOf(e);
+    out += std::string(static_cast<size_t>(depth) * 2, ' ');
+    if (!Screen::IsNodeAlive(node)) {
+      out += "(gone)\n";
+      continue;
+    }
+    Rect f;
+    node->pane->GetFrame(&f);
+    out += ClassName(node->pane) + " {" + std::to_string(f.top) + "," + std::to_string(f.left) + "," +
+           std::to_string(f.bottom) + "," + std::to_string(f.right) + "}" +
+           (node->pane->IsShown() ? " shown" : " hidden") + (node->removed ? " removed" : "") + "\n";
+    if (e->child) Dump(e->child, depth + 1, out);
+  }
+}
+}  // namespace
+
+std::string PaneHarness::DumpTree() const {
+  std::string out;
+  Dump(screen_, 0, out);
+  return out;
+}
