@@ -34,6 +34,35 @@ TEST_F(HeadlessDisplay, PresentCopiesOnlyTheGivenRectangles) {
   EXPECT_EQ(plat::HeadlessPresentCount(), 2u);
 }
 
+TEST_F(HeadlessDisplay, ShowSurfaceBlockPutsABlockElsewhereClipped) {
+  auto block = plat::CreateDisplaySurface(3, 2);
+  ASSERT_TRUE(block);
+  uint16_t* px;
+  int pitch;
+  ASSERT_TRUE(block->Lock(&px, &pitch));
+  for (int i = 0; i < 6; ++i) px[i] = static_cast<uint16_t>(0x100 + i);
+  block->Unlock();
+  const auto& front = plat::HeadlessFrontBuffer();
+  const uint64_t presents = plat::HeadlessPresentCount();
+  // Columns 1-2 of the block at the display's top-left corner...
+  ASSERT_TRUE(plat::ShowSurfaceBlock(*block, {0, 1, 2, 3}, 0, 0));
+  EXPECT_EQ(front[0], 0x101);
+  EXPECT_EQ(front[1], 0x102);
+  EXPECT_EQ(front[8], 0x104);
+  EXPECT_EQ(front[2], 0);
+  // ...and the whole block hanging over the bottom-right and top-left edges.
+  ASSERT_TRUE(plat::ShowSurfaceBlock(*block, {0, 0, 2, 3}, 6, 3));
+  EXPECT_EQ(front[3 * 8 + 6], 0x100);
+  EXPECT_EQ(front[3 * 8 + 7], 0x101);
+  ASSERT_TRUE(plat::ShowSurfaceBlock(*block, {0, 0, 2, 3}, -2, -1));
+  EXPECT_EQ(front[0], 0x105);
+  // A source rectangle beyond the block is cut to it.
+  ASSERT_TRUE(plat::ShowSurfaceBlock(*block, {-1, -1, 9, 9}, 4, 0));
+  EXPECT_EQ(front[4], 0);
+  EXPECT_EQ(front[8 + 5], 0x100);
+  EXPECT_EQ(plat::HeadlessPresentCount(), presents);
+}
+
 TEST_F(HeadlessDisplay, InjectedFailures) {
   plat::HeadlessFailSurfaceCreation(1);
   EXPECT_FALSE(plat::CreateDisplaySurface(8, 4));
