@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "core/Compressor.h"
@@ -21,7 +22,6 @@
 #include "core/Preference.h"
 #include "core/SkillMotionTable.h"
 #include "core/memoryman.h"
-#include "display/CIPane.h"
 #include "display/DirectDrawCanvas.h"
 #include "display/DistortionMap.h"
 #include "display/EffectImagePool.h"
@@ -34,6 +34,11 @@
 #include "display/VideoSystem.h"
 #include "link/SpecialPacketManager.h"
 #include "packet/PacketFactory.h"
+#include "panes/BlackHole.h"
+#include "panes/CIPane.h"
+#include "panes/PaneRoles.h"
+#include "panes/Screen.h"
+#include "panes/ScreenPane.h"
 #include "platform/CodePage.h"
 #include "platform/Display.h"
 #include "platform/File.h"
@@ -74,6 +79,9 @@ struct Owned {
   FontImageLib* fonts = nullptr;
   EffectImagePool* effects = nullptr;
   ImageCacheMan* imageCaches = nullptr;
+  BlackHole* bin = nullptr;
+  Screen* screen = nullptr;
+  ScreenPane* root = nullptr;
 };
 Owned g;
 
@@ -87,23 +95,6 @@ class SoundVolumes : public VolumeControl {
   void SetMusicVolume(int level) override { SoundManager::SetMusicVolume(static_cast<uint8_t>(level)); }
 };
 SoundVolumes g_volumes;
-
-void SetUpIntroScreen() {
-  CIPane::Screen screen;
-  screen.surface = []() -> plat::DisplaySurface* {
-    Canvas* canvas = VideoSystem::GetScreenCanvas();
-    return canvas ? canvas->GetSurface() : nullptr;
-  };
-  screen.present = [] {
-    if (VideoSystem* v = VideoSystem::GetInstance()) {
-      Rect whole{0, 0, VideoSystem::GetHeight(), VideoSystem::GetWidth()};
-      v->PresentRects(&whole, 1);
-    }
-  };
-  screen.isWindowed = [] { return VideoSystem::IsWindowed() != VideoSystem::kFullScreen; };
-  screen.format = VideoSystem::GetPixelFormat() == 2 ? plat::PixelFormat::Rgb555 : plat::PixelFormat::Rgb565;
-  CIPane::SetScreen(std::move(screen));
-}
 
 // The working directory becomes the program's folder; for development and
 // `make run` the options may point it at a data folder instead.
@@ -171,12 +162,22 @@ int QorvinApp::Init(const AppSettings& settings) {
   Language::SetLanguage(Language::LanguageOfEdition(g.config->GetIsp()));
   plat::SetActiveCodePage(static_cast<int>(Language::GetCodePage()));
 
+  g.bin = new BlackHole;
   g.input = new InputMan;
   InputMan::Hooks inputHooks;
   inputHooks.quit = [] { QuitFlag = 1; };
+  inputHooks.moveCursor = [](int32_t v, int32_t h) {
+    ScreenPane* root = ScreenPane::GetInstance();
+    if (!root) return;
+    std::lock_guard<std::recursive_mutex> guard(root->Lock());
+    root->EraseCursor();
+    root->MoveCursor(Point{v, h});
+    root->DrawCursor();
+  };
   g.input->SetHooks(std::move(inputHooks));
   g.dispatcher = new EventDispatcher;
   g.dispatcher->SetPacketFactory(std::make_unique<server_pck_factory>());
+  g.dispatcher->SetPurgeHook(&BlackHole::PurgeInstance);
   g.dispatcher->SetAppEventHandler([this](Event& e) { HandleAppEvent(e); });
   g.dispatcher->SetImeHook([](bool wanted) {
     if (InputMan* im = InputMan::GetInstance()) wanted ? im->PostEnableIme() : im->PostDisableIme();
@@ -187,7 +188,11 @@ int QorvinApp::Init(const AppSettings& settings) {
     QuitFlag = 1;
     quitRequested_ = true;
   };
+  eventHooks.setCursorShape = [](int32_t shape) {
+    if (ScreenPane* root = ScreenPane::GetInstance()) root->SetCursorShape(static_cast<int8_t>(shape));
+  };
   g.events->SetHooks(std::move(eventHooks));
+  pane_roles::SetClosingQuery([] { return QuitFlag != 0; });
 
   g.palettes = new PaletteMan;
   g.imageLib = new ImageLib;
@@ -197,17 +202,32 @@ int QorvinApp::Init(const AppSettings& settings) {
   g.iconImages = new IconImageLib;
   g.fonts = new FontImageLib;
   g.effects = new EffectImagePool;
-  SetUpIntroScreen();
 
   g.preference = new Preference(IsEnglishEdition() ? ".\\adventure\\Harrowen.prf" : ".\\adventure\\Qorvin.prf");
   g_preference = g.preference;
   LoadSkillMotionTable();
 
+  // The pane tree and its root, whose frames start now and follow every
+  // 50 ms for the life of the program.
+  g.screen = new Screen;
+  g.root = new ScreenPane(static_cast<int16_t>(settings.width), static_cast<int16_t>(settings.height), 8,
+                          "Qorvin.pal");
+  if (!g.root->IsReady()) {
+    failure_ = "the screen's root pane could not be set up";
+    return -1;
+  }
+  g.root->MoveCursor(Point{0, 0});
+  g.root->ShowCursor();
+  g.root->Attach(Rect{0, 0, settings.height, settings.width}, nullptr, nullptr);
+  g.root->RegisterInput(nullptr, nullptr);
+  ScreenRect = Rect{0, 0, settings.height, settings.width};
+  ScreenPane::SetScreenRect(ScreenRect);
+  g.root->Start();
+
   g.imageCaches = new ImageCacheMan;
   DistortionMapMan::Create();
   SpecialPacketManager::Create();
 
-  ScreenRect = Rect{0, 0, settings.height, settings.width};
   initialised_ = true;
   return 0;
 }
@@ -215,6 +235,7 @@ int QorvinApp::Init(const AppSettings& settings) {
 void QorvinApp::SetActive(bool active) {
   if (!initialised_) return;
   if (g.video) g.video->SetActive(active);
+  if (active && g.root) g.root->ForceFullRedraw();
 }
 
 void QorvinApp::OnWindowEvent(const plat::WindowEvent& event) {
@@ -241,11 +262,6 @@ int QorvinApp::Run() {
   SetActive(true);
   MainThreadId = plat::CurrentThreadId();
   LoadPaletteFile(0, "qorvin.pal", nullptr);
-  // Until the screen's panes draw, the window shows the cleared screen.
-  if (g.video) {
-    Rect whole{0, 0, VideoSystem::GetHeight(), VideoSystem::GetWidth()};
-    g.video->PresentRects(&whole, 1);
-  }
   if (EventDispatcher* d = EventDispatcher::GetInstance()) {
     d->SetMainThreadId(MainThreadId);
     d->PostAppEvent(0, 0, 0);
@@ -277,7 +293,7 @@ void QorvinApp::HandleAppEvent(Event& event) {
       if (japanese || !fullScreen_ || !CIPane::Play("CIf.bik", "CIb.bik")) d->PostAppEvent(2, 0, 0);
       break;
     case 2:
-      if (!japanese) delete CIPane::GetInstance();
+      if (!japanese) BlackHole::DestroyPaneNow(CIPane::GetInstance());
       d->PostAppEvent(3, 0, 0);
       break;
     case 3:
@@ -298,13 +314,18 @@ void QorvinApp::HandleAppEvent(Event& event) {
 }
 
 void QorvinApp::TearDown() {
+  // What the last pass threw away goes while everything it may reach exists.
+  if (g.bin) g.bin->Purge();
   SpecialPacketManager::Destroy();
-  delete CIPane::GetInstance();
+  BlackHole::DestroyPaneNow(CIPane::GetInstance());
   g_preference = nullptr;
   Delete(g.preference);
   Delete(g.effects);
   Delete(g.fonts);
   Delete(g.imageCaches);
+  BlackHole::DestroyPaneNow(g.root);
+  g.root = nullptr;
+  Delete(g.screen);
   Delete(g.input);
   Delete(g.events);
   Delete(g.dispatcher);
@@ -313,6 +334,7 @@ void QorvinApp::TearDown() {
   Delete(g.monsterImages);
   Delete(g.staticImages);
   Delete(g.iconImages);
+  Delete(g.bin);
   Delete(g.config);
   delete DistortionMapMan::GetInstance();
   Delete(g.palettes);
@@ -324,6 +346,7 @@ void QorvinApp::TearDown() {
   Delete(g.video);
   Delete(g.exceptions);
   Delete(g.memory);
+  pane_roles::Reset();
   plat::CloseMainWindow();
 }
 

@@ -64,9 +64,9 @@ void Pane::SetFrame(const Rect& frame) {
 void Pane::Attach(const Rect& frame, Pane* sibling, Pane* parent) {
   Screen* s = Screen::GetInstance();
   if (!s) return;
-  // The screen refuses only for want of memory or for a sibling or parent
-  // that is not in the tree; either way the pane stays out (bit 0 clear).
-  if (!s->AddPane(frame, this, sibling, parent) && GetFatalError()) RecordFailure();
+  // Refused (no memory, or a sibling or parent not in the tree): the pane
+  // stays out, with bit 0 clear, and its own record says so.
+  if (!s->AddPane(frame, this, sibling, parent)) RecordFailure();
 }
 
 void Pane::Detach() {

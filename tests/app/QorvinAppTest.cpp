@@ -8,7 +8,7 @@
 #include "app/QorvinApp.h"
 #include "core/Error.h"
 #include "core/EventDispatcher.h"
-#include "display/CIPane.h"
+#include "panes/CIPane.h"
 #include "platform/Clock.h"
 #include "platform/Path.h"
 #include "platform/Process.h"

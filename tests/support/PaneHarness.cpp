@@ -101,7 +101,7 @@ void PaneHarness::Build(Options options) {
   OpenArchive(GetAdvGArchive(), std::move(advg), advgBytes_);
 
   video_ = new VideoSystem;
-  video_->Init(640, 480, VideoSystem::kFullScreen);
+  video_->Init(640, 480, options.windowMode);
   video_->SetActive(true);
   palettes_ = new PaletteMan;
   bin_ = new BlackHole;

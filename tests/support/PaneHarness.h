@@ -56,6 +56,7 @@ class PaneHarness {
  public:
   struct Options {
     bool startRoot = true;  // Start the root pane (first frame and timer)
+    int32_t windowMode = 0;  // VideoSystem::WindowMode
     std::vector<qvfmt::ArchiveEntry> mainEntries;  // added to the main archive
     std::vector<qvfmt::ArchiveEntry> advgEntries;  // added to "advg.dat"
   };

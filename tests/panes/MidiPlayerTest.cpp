@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-#include "MidiFixture.h"
-#include "display/MidiPlayer.h"
+#include "display/MidiFixture.h"
+#include "panes/BlackHole.h"
+#include "panes/MidiPlayer.h"
+#include "support/PaneHarness.h"
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -27,7 +29,7 @@ class Player : public MidiTest {
     plat::midi::ClearHeadlessLog();
   }
   void TearDown() override {
-    player.reset();
+    BlackHole::DestroyPaneNow(player.release());
     MidiTest::TearDown();
   }
   static std::vector<std::string> Log() { return plat::midi::HeadlessLog(); }
@@ -98,6 +100,17 @@ TEST_F(Player, ACorruptFileIsNotLoaded) {
   EXPECT_FALSE(MidiPlayer::IsPlaying());
   player->Load("missing.mid");
   EXPECT_FALSE(MidiPlayer::IsLoaded());
+}
+
+TEST(MidiPlayerPane, IsAPaneThatIsNeverComposed) {
+  PaneHarness h;
+  auto* player = new MidiPlayer;
+  EXPECT_EQ(player->GetCopyMode(), 0);
+  EXPECT_FALSE(player->IsInTree());
+  EXPECT_FALSE(player->IsVisible());
+  h.RunFrame();
+  EXPECT_EQ(h.DumpTree(), "ScreenPane {0,0,480,640} shown\n");
+  BlackHole::DestroyPaneNow(player);
 }
 
 }  // namespace

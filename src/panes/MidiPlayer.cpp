@@ -1,4 +1,4 @@
-#include "display/MidiPlayer.h"
+#include "panes/MidiPlayer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-const ClassInfo MidiPlayer::classInfo(nullptr, &LObject::classInfo);
+const ClassInfo MidiPlayer::classInfo(nullptr, &Pane::classInfo);
 
 namespace {
 
@@ -66,7 +66,7 @@ MidiStrConverter& Converter() { return MidiStrConverter::Instance(); }
 
 }  // namespace
 
-MidiPlayer::MidiPlayer() {
+MidiPlayer::MidiPlayer() : Pane(0, 0) {
   for (auto& v : P().channelVolume) v = 100;
 }
 

@@ -1,15 +1,20 @@
 #include <gmock/gmock.h>
 
-#include "FakeVideo.h"
+#include "display/FakeVideo.h"
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
 #include "core/FastFile.h"
-#include "display/CIPane.h"
+#include "display/DirectDrawCanvas.h"
+#include "display/VideoSystem.h"
+#include "panes/BlackHole.h"
+#include "panes/CIPane.h"
+#include "panes/ScreenPane.h"
 #include "display/ci.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
 #include "support/ArchiveWriter.h"
+#include "support/PaneHarness.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -19,29 +24,28 @@ namespace {
 class Intro : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat::UseFakeClock(1000);
     FakeDecoder::Install();
-    dispatcher = std::make_unique<EventDispatcher>();
+    PaneHarness::Options options;
+    options.startRoot = false;
+    options.windowMode = windowed ? VideoSystem::kWindowed : VideoSystem::kFullScreen;
+    harness = std::make_unique<PaneHarness>(options);
+    dispatcher = harness->Dispatcher();
     dispatcher->SetAppEventHandler([this](Event& e) { appEvents.push_back(e.code); });
-    CIPane::Screen s;
-    s.surface = [this] { return &surface; };
-    s.present = [this] { ++presents; };
-    s.isWindowed = [this] { return windowed; };
-    s.setCursorSuppressed = [this](bool on) { cursor.push_back(on); };
-    CIPane::SetScreen(s);
+    presentsBefore = harness->Presents();
   }
   void TearDown() override {
-    delete CIPane::GetInstance();
-    dispatcher.reset();
-    GetMainArchive()->Close();
-    CIPane::SetScreen({});
+    BlackHole::DestroyPaneNow(CIPane::GetInstance());
+    harness.reset();
     plat::video::SetDecoderFactory({});
-    plat::UseFakeClock(0);
   }
   void Mount(std::vector<qvfmt::ArchiveEntry> files) {
     ASSERT_TRUE(qvfmt::BuildArchive(std::move(files), qvfmt::ArchiveLayout::Plain, archive));
+    GetMainArchive()->Close();
     ASSERT_EQ(GetMainArchive()->OpenMemory(archive.data(), archive.size()), 1);
   }
+  const plat::DisplaySurface& Surface() const { return *VideoSystem::GetScreenCanvas()->GetSurface(); }
+  int Presents() const { return static_cast<int>(harness->Presents() - presentsBefore); }
+  bool CursorSuppressed() const { return harness->Root()->IsDrawingSuspended(); }
   CIPane* Start() {
     CIPane* pane = CIPane::Play("CIf.bik", "CIb.bik");
     FakeVideo().calls.clear();
@@ -61,11 +65,10 @@ class Intro : public ::testing::Test {
   }
 
   std::vector<uint8_t> archive;
-  std::unique_ptr<EventDispatcher> dispatcher;
-  plat::DisplaySurface surface{640, 480};
-  int presents = 0;
+  std::unique_ptr<PaneHarness> harness;
+  EventDispatcher* dispatcher = nullptr;
+  uint64_t presentsBefore = 0;
   bool windowed = false;
-  std::vector<bool> cursor;
   std::vector<int32_t> appEvents;
 };
 
@@ -76,11 +79,14 @@ TEST_F(Intro, BothVideosPlayThenEventTwoHandsOver) {
   EXPECT_EQ(dispatcher->GetCapturePane(), pane);
   EXPECT_TRUE(pane->IsVisible());
   EXPECT_EQ(pane->Skippable(), 1);
-  EXPECT_EQ(pane->ValidArea().bottom, 480);
-  EXPECT_EQ(pane->ValidArea().right, 640);
+  EXPECT_EQ(pane->ValidArea().GetRect(), (Rect{0, 0, 480, 640}));
+  EXPECT_EQ(pane->GetCopyMode(), Pane::kNeverComposed);
+  EXPECT_TRUE(pane->IsRegisteredForInput());
+  EXPECT_FALSE(pane->IsInTree());
+  EXPECT_TRUE(CursorSuppressed());
   Ticks(3);
-  EXPECT_EQ(presents, 3);
-  EXPECT_EQ(surface.Pixels()[640 * 479 + 639], 3);  // the third frame covers the screen
+  EXPECT_EQ(Presents(), 3);
+  EXPECT_EQ(Surface().Pixels()[640 * 479 + 639], 3);  // the third frame covers the screen
   Tick();  // the first ends, the second opens
   EXPECT_EQ(pane->VideoIndex(), 1);
   EXPECT_EQ(pane->Skippable(), 0);
@@ -90,8 +96,8 @@ TEST_F(Intro, BothVideosPlayThenEventTwoHandsOver) {
   dispatcher->RunOnce();
   EXPECT_THAT(appEvents, ElementsAre(CIPane::kDoneEvent));
   EXPECT_EQ(dispatcher->GetCapturePane(), nullptr);
-  EXPECT_THAT(cursor, ElementsAre(true, false));
-  EXPECT_EQ(presents, 5);
+  EXPECT_FALSE(CursorSuppressed());
+  EXPECT_EQ(Presents(), 5);
   EXPECT_THAT(FakeVideo().calls, ElementsAre("frame 0", "frame 1", "frame 2", "close", "open 2", "frame 0", "frame 1",
                                              "close"));
   EXPECT_EQ(dispatcher->TimerCount(), 0u);
@@ -178,14 +184,23 @@ TEST_F(Intro, FramesWaitForTheirTimeAndOtherTimersDoNothing) {
   EXPECT_EQ(dispatcher->TimerCount(), 1u);
 }
 
-TEST_F(Intro, WindowedModeMakesNoPane) {
-  windowed = true;
+class WindowedIntro : public Intro {
+ protected:
+  void SetUp() override {
+    windowed = true;
+    Intro::SetUp();
+  }
+};
+
+TEST_F(WindowedIntro, MakesNoPane) {
   Mount({{"CIf.bik", {3}}});
   EXPECT_EQ(CIPane::Play("CIf.bik", "CIb.bik"), nullptr);
   EXPECT_EQ(CIPane::GetInstance(), nullptr);
 }
 
-TEST_F(Intro, TheBlockingPlayerPlaysOrIsSkipped) {
+// The blocking player, without a display or panes.
+TEST(BlockingIntro, PlaysOrIsSkipped) {
+  FakeDecoder::Install();
   plat::DisplaySurface s(8, 4);
   const uint8_t five[] = {5}, bad[] = {'X'};
   EXPECT_EQ(ci::PlayOne(five, 1, &s, false, false, 0, nullptr), 0);
@@ -202,6 +217,7 @@ TEST_F(Intro, TheBlockingPlayerPlaysOrIsSkipped) {
   EXPECT_EQ(ci::PlayOne(five, 1, nullptr, false, true, 0, nullptr), -1);
   EXPECT_EQ(ci::Init(640, 480, 16), -1);  // no display
   plat::ClearScriptedEvents();
+  plat::video::SetDecoderFactory({});
 }
 
 }  // namespace

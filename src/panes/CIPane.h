@@ -1,12 +1,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
-#include "core/EventHandlerList.h"
 #include "core/LObject.h"
-#include "display/GrafPort.h"
+#include "panes/Pane.h"
 #include "platform/Display.h"
 #include "platform/Video.h"
 
@@ -17,10 +15,10 @@ struct FastFileHandle;
 // left click skips the first one; when both have played, application
 // event 2 carries the start-up on.
 //
-// It is a pane covering the whole screen. Until the pane framework and the
-// video system are joined it stands on the input-handler base and reaches
-// the screen through the hooks of Screen.
-class CIPane : public InputHandler, public Singleton<CIPane> {
+// It is a pane that owns no pixels (never composed): it puts the frames on
+// the screen's surface itself and presents them, while the root pane keeps
+// the software cursor off the display.
+class CIPane : public Pane, public Singleton<CIPane> {
  public:
   DECLARE_CLASSINFO()
 
@@ -28,16 +26,6 @@ class CIPane : public InputHandler, public Singleton<CIPane> {
   static constexpr uint32_t kFrameInterval = 15;
   static constexpr int32_t kDoneEvent = 2;
   static constexpr int32_t kLayer = 7;
-
-  // What the pane needs of the display and the root pane.
-  struct Screen {
-    std::function<plat::DisplaySurface*()> surface;  // null: not surface-backed
-    std::function<void()> present;
-    std::function<bool()> isWindowed;
-    std::function<void(bool)> setCursorSuppressed;
-    plat::PixelFormat format = plat::PixelFormat::Rgb565;
-  };
-  static void SetScreen(Screen screen);
 
   CIPane();
   ~CIPane() override;
@@ -54,9 +42,6 @@ class CIPane : public InputHandler, public Singleton<CIPane> {
   // where the application goes on by itself).
   static CIPane* Play(const char* first, const char* second);
 
-  bool IsVisible() const override { return visible_; }
-  Point GetPositionInParent() const override { return {}; }
-  Point GetScreenOrigin() const override { return {}; }
 
   // State, for tests.
   int32_t Failed() const { return failed_; }
@@ -64,11 +49,12 @@ class CIPane : public InputHandler, public Singleton<CIPane> {
   int32_t Skippable() const { return skippable_; }
   int32_t FrameCount() const { return frameCount_; }
   int32_t CurrentFrame() const { return currentFrame_; }
-  const Rect& ValidArea() const { return validArea_; }
 
  private:
   void EndVideo();
   void ArmTimer();
+  void Present();
+  static void SetCursorSuppressed(bool on);
 
   int32_t failed_ = 0;
   const uint8_t* videoData_ = nullptr;
@@ -85,6 +71,5 @@ class CIPane : public InputHandler, public Singleton<CIPane> {
   size_t secondSize_ = 0;
   uint32_t soundDriver_ = 0;
   plat::DisplaySurface* surface_ = nullptr;
-  bool visible_ = false;
-  Rect validArea_;
+  plat::PixelFormat format_ = plat::PixelFormat::Rgb565;
 };

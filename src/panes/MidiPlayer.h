@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/EventHandlerList.h"
 #include "core/LObject.h"
 #include "display/MidiStrConverter.h"
+#include "panes/Pane.h"
 #include "platform/Midi.h"
 
 // Plays a standard MIDI file from the main archive through a MIDI stream,
@@ -12,10 +12,9 @@
 // callback refills as they come back. The player's state is one set per
 // process: one player exists at a time.
 //
-// It is a pane that draws nothing and takes no input. Until the pane
-// framework is joined it stands on the input-handler base, which is all of
-// a pane it uses.
-class MidiPlayer : public InputHandler {
+// It is a pane that draws nothing and takes no input: it is never attached
+// to the pane tree and exists for its timers.
+class MidiPlayer : public Pane {
  public:
   DECLARE_CLASSINFO()
 
@@ -44,9 +43,6 @@ class MidiPlayer : public InputHandler {
   static void SendChannelVolume(int channel, int32_t master);
 
   bool HandlePacket(Event&) override { return false; }
-  bool IsVisible() const override { return false; }
-  Point GetPositionInParent() const override { return {}; }
-  Point GetScreenOrigin() const override { return {}; }
 
   // State, for tests.
   static bool IsLoaded();

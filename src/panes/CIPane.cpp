@@ -1,32 +1,37 @@
-#include "display/CIPane.h"
+#include "panes/CIPane.h"
 
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
 #include "core/FastFile.h"
+#include "display/DirectDrawCanvas.h"
+#include "display/PixelTables.h"
+#include "display/VideoSystem.h"
 #include "display/sound.h"
+#include "panes/ScreenPane.h"
 
-const ClassInfo CIPane::classInfo(nullptr, &LObject::classInfo);
+const ClassInfo CIPane::classInfo(nullptr, &Pane::classInfo);
 
-namespace {
-CIPane::Screen& TheScreen() {
-  static CIPane::Screen screen;
-  return screen;
-}
-}  // namespace
-
-void CIPane::SetScreen(Screen screen) { TheScreen() = std::move(screen); }
-
-CIPane::CIPane() {
-  const Screen& s = TheScreen();
-  surface_ = s.surface ? s.surface() : nullptr;
-  if (s.setCursorSuppressed) s.setCursorSuppressed(true);
-  if (EventDispatcher* d = EventDispatcher::GetInstance()) {
-    d->AddHandler(this, nullptr, nullptr);
-    d->SetCapturePane(this);
-  }
-  visible_ = true;
-  validArea_ = Rect{0, 0, 480, 640};
+CIPane::CIPane() : Pane(kLayer, 0) {
+  Canvas* screen = VideoSystem::GetScreenCanvas();
+  surface_ = screen && screen->GetKind() == Canvas::kSurface ? screen->GetSurface() : nullptr;
+  format_ = VideoSystem::GetPixelFormat() == kPixelFormat555 ? plat::PixelFormat::Rgb555 : plat::PixelFormat::Rgb565;
+  SetCursorSuppressed(true);
+  RegisterInput(nullptr, nullptr);
+  if (EventDispatcher* d = EventDispatcher::GetInstance()) d->SetCapturePane(this);
+  Show();
+  SetValidArea(Region(Rect{0, 0, 480, 640}));
   soundDriver_ = SoundDriver::CurrentHandle();
+}
+
+void CIPane::SetCursorSuppressed(bool on) {
+  if (ScreenPane* root = ScreenPane::GetInstance()) root->SetCursorSuppressed(on);
+}
+
+void CIPane::Present() {
+  if (VideoSystem* v = VideoSystem::GetInstance()) {
+    const Rect whole{0, 0, VideoSystem::GetHeight(), VideoSystem::GetWidth()};
+    v->PresentRects(&whole, 1);
+  }
 }
 
 CIPane::~CIPane() {
@@ -99,9 +104,9 @@ void CIPane::ShowFrame() {
   uint16_t* pixels = nullptr;
   int pitch = 0;
   if (surface_ && surface_->Lock(&pixels, &pitch)) {
-    video_->CopyToBuffer(pixels, pitch, surface_->Width(), surface_->Height(), TheScreen().format);
+    video_->CopyToBuffer(pixels, pitch, surface_->Width(), surface_->Height(), format_);
     surface_->Unlock();
-    if (TheScreen().present) TheScreen().present();
+    Present();
   }
   video_->NextFrame();
   ++currentFrame_;
@@ -121,7 +126,7 @@ void CIPane::EndVideo() {
   EventDispatcher* d = EventDispatcher::GetInstance();
   if (d) d->SetCapturePane(nullptr);
   CloseEntries();
-  if (TheScreen().setCursorSuppressed) TheScreen().setCursorSuppressed(false);
+  SetCursorSuppressed(false);
   if (d) d->PostAppEvent(kDoneEvent, 0, 0);
 }
 
@@ -132,7 +137,7 @@ void CIPane::CloseEntries() {
 }
 
 CIPane* CIPane::Play(const char* first, const char* second) {
-  if (TheScreen().isWindowed && TheScreen().isWindowed()) return nullptr;
+  if (VideoSystem::IsWindowed() != VideoSystem::kFullScreen) return nullptr;
   CIPane* pane = new CIPane();
   pane->PlayVideos(first, second);
   return pane;
