@@ -8,7 +8,11 @@
 #include "app/QorvinApp.h"
 #include "core/Error.h"
 #include "core/EventDispatcher.h"
+#include "panes/BlackHole.h"
 #include "panes/CIPane.h"
+#include "panes/Screen.h"
+#include "panes/ScreenPane.h"
+#include "platform/File.h"
 #include "platform/Clock.h"
 #include "platform/Path.h"
 #include "platform/Process.h"
@@ -152,4 +156,31 @@ TEST_F(AppStart, FullScreenPlaysTheIntroAndGoesOnWhenItEnds) {
   EXPECT_EQ(app->LastAppEvent(), 5);
   EXPECT_EQ(CIPane::GetInstance(), nullptr);
   EXPECT_EQ(app->Shutdown(), 0);
+}
+
+TEST_F(AppStart, TheRootPaneRunsFramesAndF12SavesAScreenshot) {
+  Build();
+  QorvinApp* app = QorvinApp::GetInstance();
+  AppSettings windowed;
+  windowed.fullScreen = 0;
+  ASSERT_EQ(app->Init(windowed), 0);
+  ScreenPane* root = ScreenPane::GetInstance();
+  ASSERT_NE(root, nullptr);
+  EXPECT_NE(BlackHole::GetInstance(), nullptr);
+  EXPECT_TRUE(root->IsInTree());
+  EXPECT_TRUE(root->IsRegisteredForInput());
+  EXPECT_EQ(Screen::GetInstance()->GetParent(root), root);
+  EXPECT_EQ(ScreenPane::GetScreenRect(), (Rect{0, 0, 480, 640}));
+  plat::WindowEvent f12;
+  f12.kind = plat::WindowEventKind::KeyDown;
+  f12.scan = 0x58;
+  plat::PushScriptedEvent(f12);
+  app->SetPassLimit(20);
+  app->Run();
+  EXPECT_TRUE(plat::FileExists(dir.File("daz001.bmp")));
+  EXPECT_EQ(app->Shutdown(), 0);
+  EXPECT_EQ(ScreenPane::GetInstance(), nullptr);
+  EXPECT_EQ(Screen::GetInstance(), nullptr);
+  EXPECT_EQ(BlackHole::GetInstance(), nullptr);
+  app->SetPassLimit(0);
 }
