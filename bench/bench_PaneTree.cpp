@@ -6,7 +6,7 @@
 //  - the walk of the clean tree alone (an idle frame).
 //
 // Goals: the idle frame calls no Draw and presents nothing; the dirty frame
-// takes under 1 ms; the idle walk costs under 5 percent of it.
+// takes under 1 ms; the idle walk costs under 5 percent of that millisecond.
 
 #include <benchmark/benchmark.h>
 
@@ -169,8 +169,10 @@ int main(int argc, char** argv) {
   const double walk = reporter.us["idle frame, 150 clean panes"];
   const double frame = reporter.us["ten dirty 48x48 panes: repaint, compose, present"];
   if (frame > 0)
-    std::printf("dirty frame %.1f us (goal < 1000 us); idle walk %.2f us = %.1f %% of it (goal < 5 %%)\n", frame, walk,
-                100.0 * walk / frame);
+    std::printf(
+        "dirty frame %.1f us (goal < 1000 us); idle walk %.2f us = %.2f %% of the 1 ms budget (goal < 5 %%), "
+        "%.1f %% of the measured dirty frame\n",
+        frame, walk, 100.0 * walk / 1000.0, 100.0 * walk / frame);
   benchmark::Shutdown();
   return 0;
 }

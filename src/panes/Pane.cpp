@@ -13,12 +13,13 @@ Pane::Pane(int32_t copyMode, uint8_t acceptsDrops) : copyMode_(copyMode), accept
 }
 
 Pane::~Pane() {
-  // Deletion goes through Shutdown; a pane deleted without it must still
-  // not leave a node behind that names freed memory.
-  if (inTree_) {
+  // No node may name freed memory: a node still in the tree (a pane deleted
+  // without Shutdown) leaves, and a node waiting for removal forgets the
+  // pane, so that the tree's walks never have to ask the registry.
+  if (hadNode_) {
     if (Screen* s = Screen::GetInstance()) s->ForgetPane(this);
-    inTree_ = false;
   }
+  inTree_ = false;
   if (hasCapture_) ReleaseCapture();
 }
 

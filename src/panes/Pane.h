@@ -120,4 +120,5 @@ class Pane : public Canvas, public InputHandler {
   Point origin_;
   int32_t inputLevel_ = 0;
   bool inTree_ = false;
+  bool hadNode_ = false;  // the tree has held a node of this pane
 };

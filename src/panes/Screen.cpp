@@ -12,6 +12,20 @@ Rect Offset(const Rect& r, int32_t dv, int32_t dh) { return Rect{r.top + dv, r.l
 
 bool Inside(const Rect& r, int32_t v, int32_t h) { return v >= r.top && v < r.bottom && h >= r.left && h < r.right; }
 
+// Plain rectangle arithmetic for the frame walks, which run for every pane
+// of every frame: an empty result is the zero rectangle, as in a Region.
+Rect Cut(const Rect& a, const Rect& b) {
+  const Rect r{std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
+               std::min(a.right, b.right)};
+  return r.IsEmpty() ? Rect{} : r;
+}
+Rect Bounding(const Rect& a, const Rect& b) {
+  if (a.IsEmpty()) return b.IsEmpty() ? Rect{} : b;
+  if (b.IsEmpty()) return a;
+  return Rect{std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom),
+              std::max(a.right, b.right)};
+}
+
 // Entries hold their node's address; it is also the key they are found by.
 const void* KeyOf(PaneNode* const& node) { return &node; }
 }  // namespace
@@ -30,7 +44,9 @@ PaneNode* Screen::NodeOf(const Entry* e) {
 }
 
 bool Screen::IsNodeAlive(const PaneNode* node) {
-  return node && node->pane && LObject::IsAlive(static_cast<const InputHandler*>(node->pane), node->serial);
+  // A node's pane pointer is cleared when the pane is destroyed, so it always
+  // names a pane that exists; thrown away, that pane is marked dead.
+  return node && node->pane && static_cast<const InputHandler*>(node->pane)->IsAlive();
 }
 
 void Screen::SetOwnerPane(Pane* root) {
@@ -86,6 +102,7 @@ bool Screen::AddPane(const Rect& frame, Pane* pane, Pane* sibling, Pane* parent)
     return false;
   }
   pane->inTree_ = true;
+  pane->hadNode_ = true;
   return true;
 }
 
@@ -100,7 +117,19 @@ void Screen::RemovePane(Pane* pane) {
   if (!drawing_) RemovePendingPanes();
 }
 
-void Screen::ForgetPane(Pane* pane) { RemovePane(pane); }
+void Screen::ForgetPane(Pane* pane) {
+  if (pane->inTree_) RemovePane(pane);
+  ForgetIn(this, pane);
+}
+
+void Screen::ForgetIn(HierList* list, const Pane* pane) {
+  for (int32_t i = 0; i < list->GetCount(); ++i) {
+    Entry* e = list->EntryAt(i);
+    PaneNode* node = NodeOf(e);
+    if (node->pane == pane) node->pane = nullptr;
+    if (e->child) ForgetIn(e->child, pane);
+  }
+}
 
 void Screen::RemovePendingPanes() {
   while (!pending_.empty()) {
@@ -266,9 +295,7 @@ void Screen::Repaint(HierList* list, bool fullRedraw) {
     if (node->removed || !p->inTree_) continue;
     if (fullRedraw) p->Invalidate(nullptr);
     if (p->HasDirtyArea()) {
-      Region area;
-      area.Copy(p->dirty_);
-      area.Intersect(p->ValidArea());
+      const Rect area = Cut(p->dirty_.GetRect(), p->ValidArea().GetRect());
       p->BeginPaint();
       p->Draw();
       // Draw may have thrown the pane away or deleted it.
@@ -279,7 +306,7 @@ void Screen::Repaint(HierList* list, bool fullRedraw) {
       PaneNode* screenNode = painted ? ScreenNodeOf(painted) : nullptr;
       if (screenNode && OffsetToScreen(painted, &at) && !area.IsEmpty()) {
         screenNode->copyFlag = 1;
-        screenNode->copyArea.UnionRect(Offset(area.GetRect(), at.v, at.h));
+        screenNode->copyArea.UnionRect(Offset(area, at.v, at.h));
       }
     }
     Entry* e = Refind(list, node, i);
@@ -290,15 +317,13 @@ void Screen::Repaint(HierList* list, bool fullRedraw) {
     const bool unchanged = (frame.IsEmpty() && last.IsEmpty()) || frame == last;
     if (!unchanged) {
       PaneNode* parentNode = e->parent ? NodeOf(e->parent) : OwnerNode();
-      Region area(last);
-      area.UnionRect(frame);
       Point at;
       PaneNode* screenNode = ScreenNodeOf(e);
       if (IsNodeAlive(parentNode) && screenNode && (!e->parent || OffsetToScreen(e->parent, &at))) {
-        area.Intersect(parentNode->pane->ValidArea());
+        const Rect area = Cut(Bounding(last, frame), parentNode->pane->ValidArea().GetRect());
         if (!area.IsEmpty()) {
           screenNode->copyFlag = 1;
-          screenNode->copyArea.UnionRect(Offset(area.GetRect(), at.v, at.h));
+          screenNode->copyArea.UnionRect(Offset(area, at.v, at.h));
         }
       }
       node->lastFrame = frame;
@@ -315,14 +340,10 @@ void Screen::Spread(HierList* list, const Region& parentArea, bool fullRedraw) {
     Pane* p = node->pane;
     Rect frame;
     p->GetFrame(&frame);
-    Region area;
-    area.Copy(parentArea);
-    area.IntersectRect(frame);
+    const Rect area = Cut(parentArea.GetRect(), frame);
     if (!area.IsEmpty() || fullRedraw) {
-      area.Offset(-frame.left, -frame.top);
-      area.Intersect(p->ValidArea());
       node->copyFlag = 1;
-      node->copyArea.Union(area);
+      node->copyArea.UnionRect(Cut(Offset(area, -frame.top, -frame.left), p->ValidArea().GetRect()));
     }
     if (e->child) Spread(e->child, node->copyArea, fullRedraw);
   }

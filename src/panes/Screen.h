@@ -12,7 +12,7 @@ class Pane;
 // the pending removals name: a pane that leaves the tree during a frame and
 // a later pane at the same address never share a node.
 struct PaneNode {
-  Pane* pane = nullptr;
+  Pane* pane = nullptr;  // null once the pane is destroyed
   uint64_t serial = 0;  // the pane's object serial when the node was made
   Rect lastFrame;       // the pane's frame at the end of the last frame
   uint8_t copyFlag = 0;
@@ -41,7 +41,8 @@ class Screen : public HierList, public Singleton<Screen> {
   // tree; then the pane stays out.
   bool AddPane(const Rect& frame, Pane* pane, Pane* sibling, Pane* parent);
   void RemovePane(Pane* pane);
-  // The pane's destructor: its nodes go without calling into it.
+  // The pane's destructor: a node still in use goes, and every node that
+  // waits for removal forgets the pane.
   void ForgetPane(Pane* pane);
 
   bool Contains(const Pane* pane) const;
@@ -79,6 +80,7 @@ class Screen : public HierList, public Singleton<Screen> {
   bool OffsetToScreen(const Entry* e, Point* out) const;
   PaneNode* ScreenNodeOf(const Entry* e);
   void RemoveNode(PaneNode* node);
+  void ForgetIn(HierList* list, const Pane* pane);
   void DeleteNodes(HierList* list);
   void Repaint(HierList* list, bool fullRedraw);
   void Spread(HierList* list, const Region& parentArea, bool fullRedraw);

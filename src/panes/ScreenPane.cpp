@@ -16,6 +16,12 @@ const ClassInfo ScreenPane::classInfo(nullptr, &Pane::classInfo);
 namespace {
 Rect Offset(const Rect& r, int32_t dv, int32_t dh) { return Rect{r.top + dv, r.left + dh, r.bottom + dv, r.right + dh}; }
 
+Rect Cut(const Rect& a, const Rect& b) {
+  const Rect r{std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
+               std::min(a.right, b.right)};
+  return r.IsEmpty() ? Rect{} : r;
+}
+
 bool DisplayActive() {
   VideoSystem* v = VideoSystem::GetInstance();
   return v && v->IsActive();
@@ -119,9 +125,7 @@ void ScreenPane::ComposeNodes(HierList* list, int32_t originV, int32_t originH) 
   const PaneNode* ownerNode = list->OwnerEntry() ? Screen::NodeOf(list->OwnerEntry()) : s->OwnerNode();
   if (!Screen::IsNodeAlive(ownerNode)) return;
   const Pane* owner = ownerNode->pane;
-  Region clip(*owner->BoundsRect());
-  clip.Intersect(owner->ValidArea());
-  clip.Offset(originH, originV);
+  const Rect clip = Offset(Cut(*owner->BoundsRect(), owner->ValidArea().GetRect()), originV, originH);
 
   for (int32_t i = 0; i < list->GetCount(); ++i) {
     PaneNode* node = Screen::NodeOf(list->EntryAt(i));
@@ -135,15 +139,11 @@ void ScreenPane::ComposeNodes(HierList* list, int32_t originV, int32_t originH) 
       // The root's own node is its back buffer: copying it onto itself
       // would change nothing.
       if (p->copyMode_ != kNeverComposed && p != this) {
-        Region area;
-        area.Copy(node->copyArea);
-        area.IntersectRect(*p->BoundsRect());
-        area.Intersect(p->ValidArea());
-        area.Offset(h, v);
-        area.Intersect(clip);
-        SetClipRegion(&area);
+        const Rect local = Cut(Cut(node->copyArea.GetRect(), *p->BoundsRect()), p->ValidArea().GetRect());
+        const Rect area = Cut(Offset(local, v, h), clip);
+        SetClipRect(&area);
         if (!area.IsEmpty()) {
-          const Rect dest = area.GetRect();
+          const Rect dest = area;
           const Rect source = Offset(dest, -v, -h);
           const int32_t n = p->GetDrawRects(nullptr);
           if (n > 0 && n <= kMaxDrawRects) {

@@ -17,6 +17,7 @@ struct State {
   int depth = 16;
   // SDL
   SDL_Texture* texture = nullptr;
+  bool blocksPending = false;  // blocks in the texture not yet presented
   // headless
   std::vector<uint16_t> front;
   uint64_t presents = 0;
@@ -144,6 +145,7 @@ bool OpenDisplay(int width, int height, std::string* error) {
 void CloseDisplay() {
   if (g.texture) SDL_DestroyTexture(g.texture);
   g.texture = nullptr;
+  g.blocksPending = false;
   if (sdl::Renderer()) SDL_DestroyRenderer(sdl::Renderer());
   sdl::SetRenderer(nullptr);
   g.front.clear();
@@ -195,6 +197,7 @@ bool PresentFrame(DisplaySurface& frame, const std::vector<PixelRect>& rects) {
   SDL_RenderClear(r);
   SDL_RenderCopy(r, g.texture, nullptr, nullptr);
   SDL_RenderPresent(r);
+  g.blocksPending = false;
   ++g.presents;
   return true;
 }
@@ -236,10 +239,20 @@ bool ShowSurfaceBlock(DisplaySurface& source, const PixelRect& sourceRect, int d
   if (!r || !g.texture) return false;
   SDL_Rect dr{dx, dy, w, h};
   SDL_UpdateTexture(g.texture, &dr, &g.front[static_cast<size_t>(dy) * g.width + dx], g.width * 2);
+  // Presented once the window's events are drained: a burst of mouse moves
+  // then waits for one vertical blank, not one each.
+  g.blocksPending = true;
+  return true;
+}
+
+void FlushShownBlocks() {
+  if (!g.blocksPending) return;
+  g.blocksPending = false;
+  SDL_Renderer* r = sdl::Renderer();
+  if (!g.open || !r || !g.texture) return;
   SDL_RenderClear(r);
   SDL_RenderCopy(r, g.texture, nullptr, nullptr);
   SDL_RenderPresent(r);
-  return true;
 }
 
 const std::vector<uint16_t>& HeadlessFrontBuffer() { return g.front; }

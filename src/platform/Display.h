@@ -76,6 +76,9 @@ bool PresentFrame(DisplaySurface& frame, const std::vector<PixelRect>& rects);
 // put on the shown frame at a place other than its own. False when there is
 // no display, the primary is lost or the source cannot be read.
 bool ShowSurfaceBlock(DisplaySurface& source, const PixelRect& sourceRect, int destX, int destY);
+// The window shows the blocks given since the last presentation. The
+// window's event poll calls it whenever the queue is drained.
+void FlushShownBlocks();
 
 // Copies what the display shows in rect (clipped to the display) into dest
 // at (destX, destY), clipped to dest. False when there is no display or dest

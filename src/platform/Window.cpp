@@ -5,6 +5,7 @@
 
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "platform/Display.h"
 #include "platform/Process.h"
 #include "platform/SdlState.h"
 
@@ -192,6 +193,7 @@ bool PollWindowEvent(WindowEvent* out) {
   while (SDL_PollEvent(&e)) {
     if (TranslateSdl(e, out)) return true;
   }
+  FlushShownBlocks();
   return false;
 }
 
