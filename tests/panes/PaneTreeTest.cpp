@@ -7,6 +7,9 @@
 #include <map>
 #include <memory>
 
+#include "core/EventDispatcher.h"
+#include "panes/BlackHole.h"
+#include "panes/PaneRoles.h"
 #include "panes/ScreenPane.h"
 #include "support/PaneHarness.h"
 
@@ -221,6 +224,53 @@ TEST(PaneTree, Searches) {
     Pane* found;
   } drops[] = {{f, d}, {d, b}, {b, nullptr}, {e, d}};
   for (const Drop& p : drops) EXPECT_EQ(tree->DropTargetBelow(470, 630, p.stop), p.found);
+}
+
+TEST(PaneTreeTimers, TimerThreeSuspendsFramesWhileItCountsDown) {
+  Scene s;
+  RecordingPane* a = s.Make("A", 0x1111);
+  s.h.Add(a, Rect{100, 100, 140, 140});
+  ScreenPane* root = s.h.Root();
+  root->OnTimer(ScreenPane::kSuspendTimer, 2, 30);
+  EXPECT_TRUE(root->IsDrawingSuspended());
+  s.h.RunPasses(3, 20);  // frames come due, but nothing is composed
+  EXPECT_EQ(a->draws, 0);
+  s.h.RunPasses(4, 20);  // counted down to 0: drawing again
+  EXPECT_FALSE(root->IsDrawingSuspended());
+  EXPECT_EQ(a->draws, 1);
+  EXPECT_EQ(s.h.FrontPixel(120, 120), 0x1111);
+  // Timers 1, 2 and 4 only re-arm themselves until their count runs out.
+  const size_t timers = s.h.Dispatcher()->TimerCount();
+  root->OnTimer(1, 1, 10);
+  EXPECT_EQ(s.h.Dispatcher()->TimerCount(), timers + 1);
+  s.h.RunPasses(2, 10);
+  EXPECT_EQ(s.h.Dispatcher()->TimerCount(), timers);
+}
+
+TEST(PaneRoles, EmptyUntilInstalledAndNeverStale) {
+  PaneHarness h;
+  EXPECT_EQ(pane_roles::BackPane(), nullptr);
+  EXPECT_STREQ(pane_roles::WorldName(), "");
+  EXPECT_EQ(pane_roles::OwnPrivilegeLevel(), -1);
+  EXPECT_FALSE(pane_roles::OpenMainMenu());
+  auto* back = new RecordingPane;
+  pane_roles::SetBackPane(back);
+  EXPECT_EQ(pane_roles::BackPane(), back);
+  h.Bin()->ThrowPane(back);
+  EXPECT_EQ(pane_roles::BackPane(), nullptr);
+  h.RunPasses(1);
+  EXPECT_EQ(pane_roles::BackPane(), nullptr);
+  // The application's closing flag stops the frames.
+  bool closing = true;
+  pane_roles::SetClosingQuery([&closing] { return closing; });
+  RecordingPane a;
+  h.Add(&a, Rect{10, 10, 20, 20});
+  h.Root()->Refresh();
+  EXPECT_EQ(a.draws, 0);
+  closing = false;
+  h.Root()->Refresh();
+  EXPECT_EQ(a.draws, 1);
+  a.Shutdown();
 }
 
 }  // namespace

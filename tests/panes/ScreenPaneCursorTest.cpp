@@ -19,11 +19,16 @@ constexpr uint16_t kBackground = 0x0841;
 struct CursorScene {
   PaneHarness h;
   std::unique_ptr<RecordingPane> back = std::make_unique<RecordingPane>("back", 0, kBackground);
-  CursorScene() {
+  explicit CursorScene(int32_t windowMode = VideoSystem::kFullScreen) : h(Options(windowMode)) {
     h.Add(back.get(), Rect{0, 0, 480, 640});
     h.RunFrame();
   }
   ~CursorScene() { back->Shutdown(); }
+  static PaneHarness::Options Options(int32_t windowMode) {
+    PaneHarness::Options o;
+    o.windowMode = windowMode;
+    return o;
+  }
 
   // Front pixels that differ from the background.
   int Marked() const {
@@ -124,6 +129,27 @@ TEST(ScreenPaneCursor, ShapesChangeUnderTheLock) {
   held.unlock();
   other.join();
   EXPECT_EQ(root->CurrentShape(), 1);
+}
+
+// A window shows only what changed; the cursor comes off before and goes
+// on after, so it never saves a picture of itself.
+TEST(ScreenPaneCursor, PartialPresentsInAWindowLeaveNoTrace) {
+  CursorScene s(VideoSystem::kWindowed);
+  RecordingPane blink("blink", 0, 0x1111);
+  s.h.Add(&blink, Rect{300, 300, 340, 340});
+  s.h.RunFrame();
+  s.h.MouseMove(100, 100);
+  const int shape = s.Marked() - 40 * 40;
+  EXPECT_GT(shape, 20);
+  // A frame that changes a pane under the cursor, then one elsewhere.
+  blink.MoveTo(90, 90);
+  s.h.RunFrame();
+  blink.MoveTo(300, 300);
+  s.h.RunFrame();
+  s.h.MouseMove(200, 500);
+  EXPECT_EQ(s.MarkedAt(100, 100), 0);
+  EXPECT_EQ(s.Marked(), shape + 40 * 40);
+  blink.Shutdown();
 }
 
 }  // namespace
