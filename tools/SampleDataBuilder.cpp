@@ -14,6 +14,7 @@
 #include "support/GuiSampleData.h"
 #include "support/ImageSampleData.h"
 #include "support/MapFileWriter.h"
+#include "support/MapSampleData.h"
 #include "support/SoundSampleWriter.h"
 
 namespace {
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
     std::vector<qvfmt::ArchiveEntry> entries = image_sample::Entries(name);
     if (std::string(name) == "ia.dat") entries.push_back({"SOTP.DAT", adventure_sample::StaticTileFlags()});
     for (auto& e : gui_sample::Entries(name)) entries.push_back(std::move(e));
+    for (auto& e : map_sample::Entries(name)) entries.push_back(std::move(e));
     ok &= WriteArchive(folder, name, std::move(entries));
   }
   return ok ? 0 : 1;

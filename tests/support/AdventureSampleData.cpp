@@ -87,6 +87,12 @@ std::string HumanText() {
 std::vector<uint8_t> StartMap() {
   qvfmt::MapFileWriter map(kStartMapWidth, kStartMapHeight);
   map.FillFloor(kFieldFloorTile);
+  // The path: north from the start, then east to the door.
+  for (uint16_t y = kHouseDoor.y; y <= kPlayerStart.y; ++y) map.At(kPlayerStart.x, y).floor = kPathFloorTile;
+  for (uint16_t x = kPlayerStart.x; x <= kHouseDoor.x; ++x) map.At(x, kHouseDoor.y + 1).floor = kPathFloorTile;
+  map.At(kHouseDoor.x, kHouseDoor.y).floor = kPathFloorTile;
+  for (uint16_t y = kPondTopLeft.y; y <= kPondBottomRight.y; ++y)
+    for (uint16_t x = kPondTopLeft.x; x <= kPondBottomRight.x; ++x) map.At(x, y).floor = kWaterFloorTile;
   for (uint16_t x = kHouseTopLeft.x; x <= kHouseBottomRight.x; ++x) {
     map.SetStatic1(x, kHouseTopLeft.y, kWallTile);
     if (x != kHouseDoor.x) map.SetStatic1(x, kHouseBottomRight.y, kWallTile);
@@ -98,12 +104,13 @@ std::vector<uint8_t> StartMap() {
   static const Cell kTrees[] = {{3, 4},   {4, 4},   {5, 9},   {8, 20},  {30, 30}, {31, 30},
                                 {32, 31}, {35, 15}, {6, 35},  {22, 33}, {28, 5},  {36, 25}};
   for (const Cell& t : kTrees) map.At(t.x, t.y).static2 = kTreeTile;
+  for (uint16_t y = 25; y <= 26; ++y) map.At(kPlayerStart.x, y).static2 = kCanopyTile;
   return map.Bytes();
 }
 
 std::vector<uint8_t> StaticTileFlags() {
   return qvfmt::StaticTileFlagBytes(
-      {{1, 0x01}, {2, 0x02}, {3, 0x04}, {4, 0x08}, {5, 0x10}, {kWallTile, 0x0F}, {kTreeTile, 0x0F}});
+      {{1, 0x01}, {2, 0x02}, {3, 0x04}, {4, 0x08}, {5, 0x10}, {kWallTile, 0x0F}, {kTreeTile, 0x0F}, {kCanopyTile, 0x40}});
 }
 
 }  // namespace adventure_sample

@@ -15,12 +15,20 @@ namespace adventure_sample {
 constexpr int kStartMapNumber = 1;
 constexpr uint16_t kStartMapWidth = 40;
 constexpr uint16_t kStartMapHeight = 40;
+// Floor tiles are the sample tile store's (floor number = store index + 1):
+// grass everywhere, a path from the player's start to the house door and a
+// pond east of the house.
 constexpr uint16_t kFieldFloorTile = 1;
-// Static tiles: 1 to 4 block with one low flag bit each, 5 carries only
-// 0x10 and does not block; the wall and the tree carry all four low bits.
+constexpr uint16_t kWaterFloorTile = 2;
+constexpr uint16_t kPathFloorTile = 3;
+// Static tiles: 1 to 4 close one side each and 5 carries only 0x10 (test
+// tiles, none on the map); the wall and the tree close all four sides; the
+// canopy closes none and is drawn half-transparent (bit 6), hanging over
+// the path.
 constexpr uint16_t kWallTile = 6;
 constexpr uint16_t kTreeTile = 7;
-constexpr uint16_t kLastSampleTile = 7;
+constexpr uint16_t kCanopyTile = 8;
+constexpr uint16_t kLastSampleTile = 8;
 // Free cells where the story puts the player, the person and the monster.
 struct Cell {
   uint16_t x, y;
@@ -32,6 +40,9 @@ constexpr Cell kMonsterStart{31, 8};
 constexpr Cell kHouseTopLeft{14, 12};
 constexpr Cell kHouseBottomRight{25, 21};
 constexpr Cell kHouseDoor{19, 21};
+// The pond, inclusive corners.
+constexpr Cell kPondTopLeft{28, 17};
+constexpr Cell kPondBottomRight{33, 22};
 
 std::vector<uint8_t> StartMap();
 std::vector<uint8_t> StaticTileFlags();

@@ -46,4 +46,30 @@ std::vector<uint8_t> StaticTileFlagBytes(const std::vector<std::pair<uint16_t, u
   return out;
 }
 
+std::string TileAttrText(const std::vector<TileAttrSet>& sets) {
+  std::string text = "// ground tile attributes\n";
+  char line[160];
+  for (const TileAttrSet& set : sets) {
+    text += set.name.empty() ? "[set_attr:\n" : "[set_attr \"" + set.name + "\":\n";
+    for (const TileShade& s : set.shades) {
+      std::snprintf(line, sizeof line, "    [ATTR_gnd_paint: (%d, %d, %d, %d), %lld]\n", int{s.red}, int{s.green},
+                    int{s.blue}, int{s.level}, static_cast<long long>(s.depth));
+      text += line;
+    }
+    if (!set.ranges.empty()) {
+      text += "    apply_to:";
+      for (const auto& [from, to] : set.ranges) {
+        if (from == to)
+          std::snprintf(line, sizeof line, " %lld", static_cast<long long>(from));
+        else
+          std::snprintf(line, sizeof line, " (%lld, %lld)", static_cast<long long>(from), static_cast<long long>(to));
+        text += line;
+      }
+      text += "\n";
+    }
+    text += "]\n";
+  }
+  return text;
+}
+
 }  // namespace qvfmt

@@ -5,8 +5,9 @@
 #include <utility>
 #include <vector>
 
-// Writes the adventure's map files ("%06d.map") and the static tile flags
-// ("SOTP.DAT"). Shared by the tests and the tools.
+// Writes the adventure's map files ("%06d.map"), the static and ground tile
+// flags ("SOTP.DAT", "GOTP.DAT") and the tile attribute text ("gndattr.tbl").
+// Shared by the tests and the tools.
 //
 // Map file, big-endian: u16 width, u16 height, then width x height cells in
 // row-major order, each u16 floor tile, u16 first and u16 second static tile.
@@ -51,5 +52,27 @@ std::string MapEntryName(int number);
 // tiles not named get 0. The file is as long as the highest tile named, or
 // length bytes when that is longer.
 std::vector<uint8_t> StaticTileFlagBytes(const std::vector<std::pair<uint16_t, uint8_t>>& flags, size_t length = 0);
+// "GOTP.DAT": the same layout for the ground tiles (only bits 4-7 are read).
+inline std::vector<uint8_t> GroundTileFlagBytes(const std::vector<std::pair<uint16_t, uint8_t>>& flags,
+                                                size_t length = 0) {
+  return StaticTileFlagBytes(flags, length);
+}
+
+// "gndattr.tbl", in the table-text syntax:
+//   [set_attr "Water":
+//       [ATTR_gnd_paint: (red, green, blue, level), depth]
+//       apply_to: 5 7 (100, 140)
+//   ]
+// A range whose from equals its to is written as one number.
+struct TileShade {
+  int32_t red = 0, green = 0, blue = 0, level = 0;
+  int64_t depth = 0;
+};
+struct TileAttrSet {
+  std::string name;
+  std::vector<TileShade> shades;
+  std::vector<std::pair<int64_t, int64_t>> ranges;
+};
+std::string TileAttrText(const std::vector<TileAttrSet>& sets);
 
 }  // namespace qvfmt
