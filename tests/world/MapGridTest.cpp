@@ -6,8 +6,11 @@
 #include "packet/SMap.h"
 #include "packet/SMapPart.h"
 #include "packet/SRequestCRC.h"
+#include "platform/File.h"
+#include "platform/Path.h"
 #include "support/MapFileWriter.h"
 #include "support/PacketWriter.h"
+#include "support/TempDir.h"
 #include "world/MapChecksum.h"
 #include "world/WorldTestSupport.h"
 
@@ -291,4 +294,29 @@ TEST(MapGrid, MapEntries) {
     else
       EXPECT_TRUE(log.warnings.empty());
   }
+}
+
+TEST(MapGrid, LooseMapFiles) {
+  TempDir dir;
+  plat::SetProgramFolder(dir.Path());
+  qvfmt::MapFileWriter same(4, 2), other(5, 2);
+  same.FillFloor(3);
+  other.FillFloor(4);
+  const std::vector<uint8_t> whole = same.Bytes(), shorter = same.Bytes(4, 2, whole.size() - 1),
+                             wider = other.Bytes();
+  ASSERT_TRUE(plat::AtomicWriteFile(dir.File("same.map"), whole.data(), whole.size()));
+  ASSERT_TRUE(plat::AtomicWriteFile(dir.File("short.map"), shorter.data(), shorter.size()));
+  ASSERT_TRUE(plat::AtomicWriteFile(dir.File("wider.map"), wider.data(), wider.size()));
+  LogCatcher log;
+  struct Case {
+    const char* path;
+    int result;
+  } cases[] = {{".\\SAME.map", 1}, {"short.map", 0}, {"wider.map", 0}, {"missing.map", 0}, {"..\\same.map", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    MapGrid g = Marked(4, 2);
+    EXPECT_EQ(g.LoadFromFile(c.path), c.result);
+    EXPECT_EQ(g.GetFloorTile(3, 1), c.result ? 3 : 9) << "a refused file leaves the cells";
+  }
+  plat::SetProgramFolder(".");
 }

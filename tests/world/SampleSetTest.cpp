@@ -1,0 +1,82 @@
+// The map view's view of the sample data set that make-sample-data builds.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "core/FastFile.h"
+#include "support/AdventureSampleData.h"
+#include "support/MapSampleData.h"
+#include "support/TempDir.h"
+#include "world/MapGrid.h"
+#include "world/MapTileFlags.h"
+#include "world/MapViewTables.h"
+#include "world/TileAttrTable.h"
+#include "world/WorldTestSupport.h"
+
+#ifndef QV_SAMPLE_DATA_BUILDER
+#define QV_SAMPLE_DATA_BUILDER ""
+#endif
+
+namespace {
+
+class BuiltSampleSet : public testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string builder = QV_SAMPLE_DATA_BUILDER;
+    if (builder.empty()) GTEST_SKIP() << "built without the sample data builder";
+    const std::string command = "\"" + builder + "\" \"" + dir.Path() + "\" >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    for (auto [archive, name] : {std::pair{GetAdvArchive(), "adv.dat"}, {GetIaArchive(), "ia.dat"},
+                                 {GetSeoArchive(), "seo.dat"}})
+      ASSERT_EQ(archive->OpenHostPath(dir.File(name)), 1) << name << ": " << archive->LastError();
+  }
+  void TearDown() override {
+    FreeMapViewTables();
+    for (FastFile* archive : {GetAdvArchive(), GetIaArchive(), GetSeoArchive()}) archive->Close();
+  }
+
+  TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(BuiltSampleSet, StartMapTileFlagsAndShades) {
+  worldtest::LogCatcher log;
+  LoadMapViewTables();
+  MapGrid grid;
+  grid.SetSize(adventure_sample::kStartMapWidth, adventure_sample::kStartMapHeight);
+  grid.LoadFromArchive(adventure_sample::kStartMapNumber);
+  EXPECT_TRUE(log.warnings.empty()) << log.warnings[0];
+
+  // Every static tile on the map has its byte in "SOTP.DAT"; the walls close
+  // all four sides.
+  std::set<uint16_t> statics;
+  std::set<uint16_t> floors;
+  for (int y = 0; y < grid.GetHeight(); ++y)
+    for (int x = 0; x < grid.GetWidth(); ++x) {
+      floors.insert(grid.GetFloorTile(x, y));
+      for (uint16_t t : {grid.GetWallTile1(x, y), grid.GetWallTile2(x, y)})
+        if (t) statics.insert(t);
+    }
+  EXPECT_EQ(statics, (std::set<uint16_t>{adventure_sample::kWallTile, adventure_sample::kTreeTile,
+                                         adventure_sample::kCanopyTile}));
+  for (uint16_t t : statics) EXPECT_LE(t, MapTileFlags::StaticTileCount()) << t;
+  EXPECT_EQ(MapTileFlags::GetStaticTileSideFlags(adventure_sample::kWallTile), 0x0F);
+  EXPECT_EQ(MapTileFlags::GetStaticTileDrawFlags(adventure_sample::kCanopyTile), 0x40);
+  EXPECT_EQ(MapTileFlags::GetStaticTileSideFlags(adventure_sample::kCanopyTile), 0);
+  const adventure_sample::Cell wall = adventure_sample::kHouseTopLeft;
+  EXPECT_EQ(grid.GetWallTile1(wall.x, wall.y), adventure_sample::kWallTile);
+
+  // Grass, path and water, all within the four tiles of the tile store.
+  EXPECT_EQ(floors, (std::set<uint16_t>{adventure_sample::kFieldFloorTile, adventure_sample::kWaterFloorTile,
+                                        adventure_sample::kPathFloorTile}));
+  EXPECT_EQ(MapTileFlags::GetGroundTileFlags(adventure_sample::kWaterFloorTile), 0x10);
+  const adventure_sample::Cell pond = adventure_sample::kPondTopLeft;
+  TileAttrRecord shade;
+  ASSERT_TRUE(TileAttrTable::QueryTileAttr(grid.GetFloorTile(pond.x, pond.y), shade));
+  EXPECT_EQ(shade.b[2], map_sample::kWaterShadeBlue);
+  EXPECT_EQ(shade.value, uint32_t{map_sample::kWaterShadeDepth});
+  EXPECT_FALSE(TileAttrTable::QueryTileAttr(adventure_sample::kFieldFloorTile, shade));
+}
