@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "link/FakeLink.h"
 #include "packet/SMap.h"
 #include "packet/SMapPart.h"
 #include "packet/SRequestCRC.h"
 #include "platform/File.h"
 #include "platform/Path.h"
+#include "support/FakeLink.h"
 #include "support/MapFileWriter.h"
 #include "support/PacketWriter.h"
 #include "support/TempDir.h"
