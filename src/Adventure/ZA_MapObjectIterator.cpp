@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "Adventure/ZA_LivingObject.h"
 #include "Adventure/ZA_Map.h"
 
 namespace {
@@ -19,6 +20,13 @@ void ZA_MapObjectIterator::Enter(int64_t x, int64_t y) {
     return;
   }
   list_->FindCell(cursor_, static_cast<uint16_t>(x), static_cast<uint16_t>(y));
+}
+
+ZA_LivingObject* ZA_MapObjectIterator::NextLiving() {
+  while (ZA_Object* object = Next()) {
+    if (auto* living = dynamic_cast<ZA_LivingObject*>(object)) return living;
+  }
+  return nullptr;
 }
 
 ZA_Object* ZA_MapObjectIterator::TakeFromCell() { return list_ ? list_->NextInCell(cursor_) : nullptr; }

@@ -4,6 +4,7 @@
 #include "Adventure/ZA_MapObjectList.h"
 #include "core/Geometry.h"
 
+class ZA_LivingObject;
 class ZA_Map;
 
 // Queries over one map's object index: the objects standing on a set of
@@ -27,6 +28,9 @@ class ZA_MapObjectIterator {
 
   // The next object, or null once the query is used up (and ever after).
   virtual ZA_Object* Next() { return nullptr; }
+  // Next until a living object comes (the objects passed are used up), or
+  // null once the query is used up.
+  ZA_LivingObject* NextLiving();
 
  protected:
   // Puts the cursor on the first object of a cell (or at the end).

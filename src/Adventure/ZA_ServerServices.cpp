@@ -31,3 +31,7 @@ void ZA_PostScriptEvent(const ZA_SCRIPT_EVENT& event) {
   if (!g_services) return;
   if (ZA_Script_Interface* script = g_services->GetScriptInterface()) script->PostScriptEvent(&event);
 }
+
+bool ZA_IsPlayerObject(const ZA_Object* object) {
+  return g_services && object && g_services->GetPlayerObject() == object;
+}

@@ -50,6 +50,8 @@ class ZA_ByteWriter {
   void PutBytes(const void* bytes, size_t count);
 
   bool Ok() const { return ok_; }
+  // For a record that cannot be written as it stands.
+  void Fail() { ok_ = false; }
   size_t Size() const { return size_; }
 
  private:

@@ -25,6 +25,7 @@ class FakeServerServices : public ZA_ServerServices {
   ZA_LivingObject* FindLivingObject(uint32_t id) override;
   ZA_User* GetUser() override { return user; }
   ZA_HumanObject* GetUserHuman() override { return human; }
+  const ZA_Object* GetPlayerObject() override { return player; }
   ZA_Script_Interface* GetScriptInterface() override { return &script; }
 
   std::vector<std::string> calls;  // "SendMessage(3,text)", "SendSay(0,268435457,text)", "LeaveGroup(5)"
@@ -32,6 +33,8 @@ class FakeServerServices : public ZA_ServerServices {
   std::map<uint32_t, ZA_LivingObject*> living;
   ZA_User* user = nullptr;
   ZA_HumanObject* human = nullptr;
+  // Marks the player's character (any world object) until humans exist.
+  const ZA_Object* player = nullptr;
   RecordingScriptInterface script;
 
  private:

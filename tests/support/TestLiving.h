@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Adventure/ZA_LivingObject.h"
+
+// A living object with lists of chosen capacities, a settable name and
+// kind, and a log of the virtual operations that tests watch ("SetDead",
+// "Die", "RecalcArmour").
+class TestLiving : public ZA_LivingObject {
+ public:
+  explicit TestLiving(uint32_t id, std::string name = "living", int16_t items = 8, int16_t skills = 8,
+                      int16_t spells = 8)
+      : ZA_LivingObject(id), name(std::move(name)) {
+    if (items >= 0) SetInventory(std::make_unique<ZA_SlotList<ZA_ItemObject>>(items));
+    if (skills >= 0) SetSkillList(std::make_unique<ZA_SlotList<ZA_Skill>>(skills));
+    if (spells >= 0) SetSpellList(std::make_unique<ZA_SlotList<ZA_Spell>>(spells));
+  }
+
+  const char* GetName() const override { return name.c_str(); }
+  const char* GetDisplayName() const override { return name.c_str(); }
+  bool IsMonster() const override { return monster; }
+  uint32_t GetSpriteNumber() const override { return sprite; }
+  // A creature's record: the common 13 bytes and one byte 0.
+  int32_t WriteDrawRecord(uint8_t* buffer) const override {
+    const int32_t length = ZA_Object::WriteDrawRecord(buffer);
+    buffer[length] = 0;
+    return length + 1;
+  }
+  void SetDead() override {
+    log.push_back("SetDead");
+    ZA_LivingObject::SetDead();
+  }
+  void Die() override {
+    log.push_back("Die");
+    ZA_LivingObject::Die();
+  }
+  void RecalcArmour() override { log.push_back("RecalcArmour"); }
+
+  // HP and MP at their maxima.
+  void Fill(int32_t maxHP, int32_t maxMP = 0) {
+    SetMaxHP(maxHP);
+    SetMaxMP(maxMP);
+    SetHP(maxHP, false);
+    SetMP(maxMP);
+  }
+
+  std::string name;
+  bool monster = true;
+  uint32_t sprite = 7;
+  std::vector<std::string> log;
+};
