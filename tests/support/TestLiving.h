@@ -38,6 +38,7 @@ class TestLiving : public ZA_LivingObject {
     ZA_LivingObject::Die();
   }
   void RecalcArmour() override { log.push_back("RecalcArmour"); }
+  using ZA_LivingObject::SetActivity;
 
   // HP and MP at their maxima.
   void Fill(int32_t maxHP, int32_t maxMP = 0) {
