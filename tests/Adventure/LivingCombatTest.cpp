@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Adventure/ZA_ActPattern.h"
 #include "Adventure/ZA_Map.h"
 #include "Adventure/ZA_MapObjectIterator.h"
 #include "Adventure/script/ScriptHarness.h"
@@ -325,4 +326,65 @@ TEST_F(Combat, AScriptWaitingForTheDeathResumes) {
   ASSERT_EQ(server.script.posted.size(), 1u);
   h.Post(server.script.posted.front());
   EXPECT_EQ(h.Transcript(), (Strings{"1:CreateCreature(1,1,0,orc)", "2:PlayMusic(1)"}));
+}
+
+namespace {
+
+class LoggingPattern : public ZA_ActPattern {
+ public:
+  explicit LoggingPattern(Strings* log) : log_(log) {}
+  void OnDeath() override {
+    log_->push_back(std::string("OnDeath(") + (GetOwner() && GetOwner()->IsDead() ? "dead" : "alive") + ")");
+  }
+
+ private:
+  Strings* log_;
+};
+
+}  // namespace
+
+TEST_F(OnMap, PatternsStartStopAndGoWithTheirOwner) {
+  Strings log;
+  map.AddObject(&target, 9, 9);
+  obj.SetAttackTarget(&target);
+  auto* first = new LoggingPattern(&log);
+  EXPECT_EQ(obj.SetPattern(first), nullptr);
+  EXPECT_EQ(first->GetOwner(), &obj);
+  EXPECT_EQ(obj.GetAttackTargetId(), 0u) << "a new pattern chooses its own target";
+  EXPECT_EQ(obj.SetPattern(nullptr), first);
+  EXPECT_TRUE(log.empty()) << "never started: no death operation";
+  obj.StartPattern();
+  obj.StartPattern();
+  EXPECT_TRUE(first->IsStarted());
+  EXPECT_EQ(time.Dispatcher().TimerCount(), 1u) << "a started pattern arms no second timer";
+  // Taken off its map, the object stops its pattern.
+  map.RemoveObject(&obj);
+  EXPECT_FALSE(first->IsStarted());
+  EXPECT_EQ(time.Dispatcher().TimerCount(), 0u);
+  EXPECT_EQ(log, (Strings{"OnDeath(alive)"}));
+  map.AddObject(&obj, 5, 5);
+  // Replaced: the old one stops and goes back to the caller.
+  obj.StartPattern();
+  auto* second = new LoggingPattern(&log);
+  EXPECT_EQ(obj.SetPattern(second), first);
+  delete first;
+  obj.StartPattern();
+  // At death the pattern sees its owner dead.
+  obj.TakeDamage(nullptr, 999, 0, false);
+  time.Pump(0);
+  EXPECT_EQ(log, (Strings{"OnDeath(alive)", "OnDeath(alive)", "OnDeath(dead)"}));
+  obj.StartPattern();
+  EXPECT_FALSE(second->IsStarted()) << "a dead object starts nothing";
+}
+
+TEST_F(OnMap, LastAttackerIsLookedUpOnTheMap) {
+  map.AddObject(&target, 9, 9);
+  map.AddObject(&item, 9, 8);
+  TestLiving stranger(0x20000009);
+  obj.TakeDamage(&target, 1, 0, false);
+  EXPECT_EQ(obj.GetLastAttacker(), &target);
+  obj.TakeDamage(&stranger, 1, 0, false);
+  EXPECT_EQ(obj.GetLastAttacker(), nullptr);
+  EXPECT_EQ(obj.GetLastAttackerId(), 0u) << "an attacker not on the map is forgotten";
+  EXPECT_EQ(obj.GetLastAttacker(), nullptr);
 }
