@@ -1,0 +1,108 @@
+// The local server's world tick on a full-size adventure map: a 255 x 255
+// map holding 1,000 living objects, each with its built-in regeneration.
+// One tick walks the whole map with a rectangle query, takes the living
+// objects with NextLiving and gives each its WorldTick.
+//
+// Goal: well under 1 ms, below 0.8 percent of the 125 ms tick.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Adventure/ZA_LivingObject.h"
+#include "Adventure/ZA_Map.h"
+#include "Adventure/ZA_MapObjectIterator.h"
+
+namespace {
+
+constexpr int kSide = 255;
+constexpr int kLiving = 1000;
+constexpr double kTickMs = 125.0;
+
+class Creature : public ZA_LivingObject {
+ public:
+  explicit Creature(uint32_t id) : ZA_LivingObject(id) {}
+  const char* GetName() const override { return "creature"; }
+  const char* GetDisplayName() const override { return "creature"; }
+  bool IsMonster() const override { return true; }
+};
+
+struct World {
+  ZA_Map map{1, kSide, kSide, {}};
+  std::vector<std::unique_ptr<Creature>> creatures;
+
+  World() {
+    std::mt19937 rng(7);
+    std::set<std::pair<int, int>> used;
+    for (uint32_t i = 0; creatures.size() < kLiving; ++i) {
+      const int x = static_cast<int>(rng() % kSide);
+      const int y = static_cast<int>(rng() % kSide);
+      if (!used.insert({x, y}).second) continue;
+      auto c = std::make_unique<Creature>(0x20000001 + i);
+      c->SetMaxHP(500);
+      c->SetMaxMP(100);
+      c->SetHP(250, false);
+      c->SetMP(50);
+      map.AddObject(c.get(), static_cast<uint16_t>(x), static_cast<uint16_t>(y));
+      creatures.push_back(std::move(c));
+    }
+  }
+  ~World() {
+    for (auto& c : creatures) map.RemoveObject(c.get());
+  }
+};
+
+World& TheWorld() {
+  static World* world = new World();
+  return *world;
+}
+
+void WorldTick(benchmark::State& state) {
+  World& w = TheWorld();
+  int64_t ticked = 0;
+  for (auto _ : state) {
+    ZA_RectMapObjectIterator query(&w.map, Rect{0, 0, kSide, kSide});
+    while (ZA_LivingObject* living = query.NextLiving()) {
+      living->WorldTick();
+      ++ticked;
+    }
+    benchmark::ClobberMemory();
+  }
+  state.counters["objects"] = benchmark::Counter(static_cast<double>(ticked), benchmark::Counter::kAvgIterations);
+}
+
+class TimeReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    // The fastest repetition: the machine's other work only ever adds time.
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration) {
+        const double t = r.GetAdjustedRealTime();
+        if (best < 0 || t < best) best = t;
+      }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double best = -1;  // microseconds
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 0; i < 3; ++i)
+    benchmark::RegisterBenchmark("world tick: 255x255 map, 1000 living objects", WorldTick)
+        ->Unit(benchmark::kMicrosecond);
+  benchmark::Initialize(&argc, argv);
+  TimeReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (reporter.best >= 0)
+    std::printf("\nWorld tick: %.3f ms, %.3f %% of the %.0f ms tick (goal < 1 ms, below 0.8 %%)\n",
+                reporter.best / 1000.0, 100.0 * reporter.best / 1000.0 / kTickMs, kTickMs);
+  benchmark::Shutdown();
+  return 0;
+}
