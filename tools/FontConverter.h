@@ -38,6 +38,11 @@ void AddGlyphs(const PcfFont& font, const std::function<int32_t(uint32_t)>& map,
 // the font packages.
 std::map<uint16_t, qvfmt::FontGlyph> BuiltInGlyphs();
 
+// The glyphs of the sample data set's font: ASCII from latinPath, Hangul
+// from hangulPath, the built-in set for whatever cannot be read.
+std::map<uint16_t, qvfmt::FontGlyph> SampleGlyphs(const std::string& latinPath, const std::string& hangulPath,
+                                                  std::string* note);
+
 // The sample data set's font: ASCII from latinPath, Hangul from hangulPath,
 // the built-in set for whatever cannot be read. `note` tells what was used.
 bool BuildSampleFont(const std::string& latinPath, const std::string& hangulPath, std::vector<uint8_t>* lft,

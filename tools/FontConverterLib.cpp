@@ -240,8 +240,8 @@ std::map<uint16_t, qvfmt::FontGlyph> BuiltInGlyphs() {
   return glyphs;
 }
 
-bool BuildSampleFont(const std::string& latinPath, const std::string& hangulPath, std::vector<uint8_t>* lft,
-                     std::string* note) {
+std::map<uint16_t, qvfmt::FontGlyph> SampleGlyphs(const std::string& latinPath, const std::string& hangulPath,
+                                                  std::string* note) {
   std::map<uint16_t, qvfmt::FontGlyph> glyphs;
   std::string error;
   PcfFont latin;
@@ -267,7 +267,13 @@ bool BuildSampleFont(const std::string& latinPath, const std::string& hangulPath
   }
   glyphs.erase(' ');
   glyphs[' '] = {6, {}};
-  return qvfmt::BuildFontFile(12, glyphs, *lft, &error);
+  return glyphs;
+}
+
+bool BuildSampleFont(const std::string& latinPath, const std::string& hangulPath, std::vector<uint8_t>* lft,
+                     std::string* note) {
+  std::string error;
+  return qvfmt::BuildFontFile(12, SampleGlyphs(latinPath, hangulPath, note), *lft, &error);
 }
 
 }  // namespace fontconv

@@ -11,6 +11,7 @@
 #include "platform/File.h"
 #include "support/AdventureSampleData.h"
 #include "support/ArchiveWriter.h"
+#include "support/CaptionWriter.h"
 #include "support/GuiSampleData.h"
 #include "support/ImageSampleData.h"
 #include "support/MapFileWriter.h"
@@ -75,10 +76,15 @@ int main(int argc, char** argv) {
   plat::MakeFolder(folder + "/adventure/script");
   plat::MakeFolder(folder + "/music");
 
+  // Captions of the interface pictures are drawn with the sample font.
+  std::string captionNote;
+  qvfmt::SetCaptionFont(fontconv::SampleGlyphs(fontconv::kLatinFontPath, fontconv::kHangulFontPath, &captionNote));
+
   bool ok = true;
   std::vector<qvfmt::ArchiveEntry> mainEntries = {{"qorvin.pal", DefaultPalette()},
                                                    {"Skill.tbl", Bytes(SkillMotionTable())}};
   for (auto& e : image_sample::Entries("Qorvin.dat")) mainEntries.push_back(std::move(e));
+  for (auto& e : gui_sample::Entries("Qorvin.dat")) mainEntries.push_back(std::move(e));
   for (auto& e : qvfmt::SampleSoundEffects()) mainEntries.push_back(std::move(e));
   std::vector<uint8_t> music = qvfmt::SampleMusic();
   ok &= plat::AtomicWriteFile(folder + "/music/1.mus", music.data(), music.size());

@@ -36,6 +36,8 @@
 #include "packet/PacketFactory.h"
 #include "panes/BlackHole.h"
 #include "panes/CIPane.h"
+#include "panes/GUI.h"
+#include "panes/MainScreenLayout.h"
 #include "panes/PaneRoles.h"
 #include "panes/Screen.h"
 #include "panes/ScreenPane.h"
@@ -82,6 +84,7 @@ struct Owned {
   BlackHole* bin = nullptr;
   Screen* screen = nullptr;
   ScreenPane* root = nullptr;
+  GUI* gui = nullptr;
 };
 Owned g;
 
@@ -147,6 +150,7 @@ int QorvinApp::Init(const AppSettings& settings) {
     failure_ = "the display could not be set up";
     return -1;
   }
+  g.gui = new GUI;
 
   g.sound = new SoundManager;
   g.sound->CreatePlayers();
@@ -205,6 +209,7 @@ int QorvinApp::Init(const AppSettings& settings) {
 
   g.preference = new Preference(IsEnglishEdition() ? ".\\adventure\\Harrowen.prf" : ".\\adventure\\Qorvin.prf");
   g_preference = g.preference;
+  Pane::LoadFrameImages();
   LoadSkillMotionTable();
 
   // The pane tree and its root, whose frames start now and follow every
@@ -226,6 +231,7 @@ int QorvinApp::Init(const AppSettings& settings) {
 
   g.imageCaches = new ImageCacheMan;
   DistortionMapMan::Create();
+  LoadMainScreenLayout();
   SpecialPacketManager::Create();
 
   initialised_ = true;
@@ -326,6 +332,8 @@ void QorvinApp::TearDown() {
   BlackHole::DestroyPaneNow(g.root);
   g.root = nullptr;
   Delete(g.screen);
+  Pane::ReleaseFrameImages();
+  ResetMainScreenLayout();
   Delete(g.input);
   Delete(g.events);
   Delete(g.dispatcher);
@@ -342,6 +350,7 @@ void QorvinApp::TearDown() {
   Delete(g.compressor);
   Delete(g.language);
   Delete(g.sound);
+  Delete(g.gui);
   DeleteArchives();
   Delete(g.video);
   Delete(g.exceptions);

@@ -1,13 +1,14 @@
 // The image libraries' services as the display provides them: the palette
 // manager and the video system when they are part of the build, the plain
-// defaults otherwise. The copy modes (DrawPixMap, CopyBits, ...) and the
-// pane framework's palette classes are bound by their own code through a
+// defaults otherwise, and the GUI images' palette classes. The copy modes
+// (DrawPixMap, CopyBits, ...) are bound by their own code through a
 // subclass installed with SetImageServices.
 #include "display/ImageLib.h"
 
 #if __has_include("display/PaletteMan.h") && __has_include("display/VideoSystem.h") && \
     __has_include("display/DirectDrawCanvas.h")
 #include "display/DirectDrawCanvas.h"
+#include "display/GuiPaletteClass.h"
 #include "display/Image.h"
 #include "display/PaletteMan.h"
 #include "display/VideoSystem.h"
@@ -28,6 +29,8 @@ class DisplayImageServices : public ImageServices {
   }
   int32_t GuiPaletteId(int32_t cls) override { return Palettes() ? Palettes()->GetGuiPaletteId(cls) : 0; }
   int32_t AvatarPaletteId(int32_t cls) override { return Palettes() ? Palettes()->GetAvatarPaletteId(cls) : 0; }
+  int32_t GuiImagePaletteClass(const char* name) override { return ::GuiImagePaletteClass(name); }
+  int32_t GuiAvatarImageClass(const char* name) override { return ::GuiAvatarImageClass(name); }
   void LoadEffectPalettes(int32_t count) override {
     if (Palettes()) Palettes()->LoadEffectPalettes(count);
   }

@@ -26,6 +26,21 @@ class Pane : public Canvas, public InputHandler {
   static constexpr uint32_t kRegistered = 2;
   static constexpr int32_t kTopInputLevel = 65535;
 
+  // The shared pictures of dialog frames and scroll bars (PaneFrameImages.cpp).
+  static constexpr int32_t kFramePieces = 8;
+  static constexpr int32_t kScrollPieces = 10;
+  static constexpr int32_t kFramePieceSize = 16;
+  static constexpr int32_t kDefaultScrollBarThickness = 12;
+  static PixMap frameImages[kFramePieces];
+  static uint8_t frameImagesOwned;  // the pieces point into a block of ours
+  static PixMap scrollBarImages[kScrollPieces];
+  static int32_t scrollBarThickness;
+  // Loads the eight frame pieces ("DlgFrame.epf", else "DlgFrame.upf") and
+  // the ten scroll-bar pieces named by "lscroll.txt"; needs the layout
+  // manager.
+  static void LoadFrameImages();
+  static void ReleaseFrameImages();
+
   Pane(int32_t copyMode, uint8_t acceptsDrops);
   ~Pane() override;
   Pane(const Pane&) = delete;

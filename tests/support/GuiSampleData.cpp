@@ -1,17 +1,42 @@
 #include "support/GuiSampleData.h"
 
+#include <cmath>
 
+#include "support/CaptionWriter.h"
 #include "support/EpfWriter.h"
+#include "support/LayoutWriter.h"
 
 namespace gui_sample {
 namespace {
+using qvfmt::EpfFrame;
+namespace ink = qvfmt::ink;
 
 // Palette indices of the sample palette: a light and a dark grey.
 constexpr uint8_t kLight = 31;
 constexpr uint8_t kDark = 2;
 
-qvfmt::EpfFrame Cursor(int kind) {
-  qvfmt::EpfFrame f;
+std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+std::vector<uint8_t> Build(const std::vector<EpfFrame>& frames) {
+  uint16_t w = 0, h = 0;
+  for (const EpfFrame& f : frames) {
+    w = std::max<uint16_t>(w, static_cast<uint16_t>(f.right - f.left));
+    h = std::max<uint16_t>(h, static_cast<uint16_t>(f.bottom - f.top));
+  }
+  return qvfmt::BuildEpf(frames, w, h);
+}
+
+// A raised and a pressed captioned button of the given size.
+void AddButtonPair(std::vector<EpfFrame>& frames, int w, int h, const std::string& caption) {
+  for (int look = 0; look < 2; ++look) {
+    EpfFrame f = qvfmt::BlankFrame(w, h);
+    qvfmt::DrawCaption(f, caption, look);
+    frames.push_back(std::move(f));
+  }
+}
+
+EpfFrame Cursor(int kind) {
+  EpfFrame f;
   f.bottom = 32;
   f.right = 32;
   f.pixels.assign(32 * 32, 0);
@@ -38,13 +63,396 @@ qvfmt::EpfFrame Cursor(int kind) {
   return f;
 }
 
+// A filled disc with a darker rim and a highlight towards the top left.
+void Disc(EpfFrame& f, int cy, int cx, int radius, uint8_t base) {
+  for (int r = cy - radius; r <= cy + radius; ++r)
+    for (int c = cx - radius; c <= cx + radius; ++c) {
+      const int dy = r - cy, dx = c - cx;
+      const int d2 = dy * dy + dx * dx;
+      if (d2 > radius * radius) continue;
+      uint8_t v = base;
+      if (d2 > (radius - 2) * (radius - 2)) v = static_cast<uint8_t>(base - 12);
+      else if ((dy + radius / 3) * (dy + radius / 3) + (dx + radius / 3) * (dx + radius / 3) < radius * radius / 9)
+        v = static_cast<uint8_t>(base + 3);
+      qvfmt::PutPixel(f, r, c, v);
+    }
+}
+
+// A filled triangle pointing up (0), down (1), left (2) or right (3).
+void Arrow(EpfFrame& f, int cy, int cx, int dir, uint8_t index) {
+  for (int i = 0; i < 4; ++i)
+    for (int j = -i; j <= i; ++j) {
+      const int along = i - 2;
+      switch (dir) {
+        case 0: qvfmt::PutPixel(f, cy + along, cx + j, index); break;
+        case 1: qvfmt::PutPixel(f, cy - along, cx + j, index); break;
+        case 2: qvfmt::PutPixel(f, cy + j, cx + along, index); break;
+        default: qvfmt::PutPixel(f, cy + j, cx - along, index); break;
+      }
+    }
+}
+
+// Screen geometry of the game screen (top, left, bottom, right).
+constexpr Rect kBottomBar{384, 0, 480, 640};
+constexpr Rect kSidePanel{0, 480, 380, 640};
+constexpr Rect kInventory{200, 488, 344, 632};
+constexpr Rect kChat{388, 250, 476, 470};
+constexpr int kExpandedHeight = 250;
+constexpr int kStatusRow = 20, kStatusStep = 18;
+
+const char* const kStatusNames[17] = {"s_Str", "s_Int", "s_Wis",  "s_Con", "s_Dex",   "s_HP",
+                                      "s_HPMax", "s_MP", "s_MPMax", "s_EXP", "s_AEXP", "s_Gold",
+                                      "s_GP",  "s_Lev", "s_nextLev", "s_Ab", "s_nextAb"};
+const char* const kStatusLabels[17] = {"STR", "INT", "WIS", "CON", "DEX", "HP",   "HP max", "MP",  "MP max",
+                                       "EXP", "AEXP", "Gold", "GP", "Level", "Next", "Ab", "Next Ab"};
+const char* const kExtraNames[6] = {"e_attack", "e_defense", "e_magic", "e_AC", "e_DMG", "e_HIT"};
+const char* const kExtraLabels[6] = {"Attack", "Defense", "Magic", "AC", "DMG", "HIT"};
+
+Rect StatusField(int i) { return Rect{kStatusRow + kStatusStep * i, 540, kStatusRow + kStatusStep * i + 12, 630}; }
+Rect ExtraField(int i) { return Rect{kStatusRow + kStatusStep * i, 560, kStatusRow + kStatusStep * i + 12, 630}; }
+
+void SunkenWell(EpfFrame& f, const Rect& screen, const Rect& origin) {
+  qvfmt::DrawBevel(f, screen.top - origin.top, screen.left - origin.left, screen.bottom - origin.top,
+                   screen.right - origin.left, true, ink::kShadow);
+}
+
 }  // namespace
 
 std::vector<uint8_t> MouseShapes() { return qvfmt::BuildEpf({Cursor(0), Cursor(1), Cursor(2)}, 32, 32); }
 
+std::string ScrollLayout() {
+  return qvfmt::LayoutText().Control("Noname", Rect{0, 0, kScrollPieceSize, kScrollPieceSize}).Image(kScrollImage, 0).Text();
+}
+
+std::string BackLayout() {
+  qvfmt::LayoutText t;
+  t.Control("Noname", kBottomBar).Image("lback01.epf", 0);
+  t.Control("Option", Rect{452, 110, 472, 150}).Image("winbtn.epf", 0).Image("winbtn.epf", 1);
+  t.Control("Bulletin", Rect{452, 152, 472, 192}).Image("winbtn.epf", 2).Image("winbtn.epf", 3);
+  t.Control("Users", Rect{452, 194, 472, 234}).Image("winbtn.epf", 4).Image("winbtn.epf", 5);
+  t.Control("Emoticon", Rect{452, 236, 472, 256})
+      .Image("emoticon.epf", 0)
+      .Image("emoticon.epf", 1)
+      .Image("emoticon.epf", 2);
+  t.Control("EmoticonDialog", Rect{300, 236, 380, 400});
+  t.Control("OptionRect", Rect{100, 100, 380, 540});
+  t.Control("BulletinRect", Rect{60, 60, 380, 580});
+  t.Control("ShowUserRect", Rect{150, 200, 300, 440});
+  t.Control("CMail", Rect{420, 110, 436, 140}).Image("botbtn.epf", 0).Image("botbtn.epf", 1);
+  t.Control("CGroup", Rect{420, 142, 436, 172}).Image("botbtn.epf", 2).Image("botbtn.epf", 3);
+  t.Control("CGroup0", Rect{420, 142, 436, 172}).Image("botbtn.epf", 4).Image("botbtn.epf", 5);
+  t.Control("CShot", Rect{420, 174, 436, 204}).Image("botbtn.epf", 6).Image("botbtn.epf", 7);
+  t.Control("POS", Rect{390, 110, 402, 200});
+  t.Control("Chatting", kChat);
+  t.Control("Status", kSidePanel);
+  t.Control("Inventory", kInventory);
+  t.Control("NewInventoryBackground", kSidePanel).Image("invback.epf", 0);
+  t.Control("NewInventoryBackgroundExpanded", Rect{130, 480, 380, 640}).Image("invbackx.epf", 0);
+  t.Control("ExpandInventory", Rect{184, 600, 196, 632}).Image("barbtn.epf", 6).Image("barbtn.epf", 7);
+  t.Control("Separator", Rect{180, 480, 190, 640}).Image("separ.epf", 0);
+  t.Control("SeparatorInit", Rect{180, 480, 190, 640});
+  t.Control("HP", Rect{400, 480, 476, 560}).Image("orb001.epf", 0).Image("orb001.epf", 1);
+  t.Control("MP", Rect{400, 560, 476, 640}).Image("orb002.epf", 0).Image("orb002.epf", 1);
+  t.Control("HPText", Rect{464, 480, 476, 520});
+  t.Control("MPText", Rect{464, 560, 476, 600});
+  t.Control("InventoryTop", Rect{352, 484, 376, 514})
+      .Image("panbtn.epf", 0)
+      .Image("panbtn.epf", 1)
+      .Image("panbtn.epf", 2);
+  t.Control("InventoryBottom", Rect{352, 514, 376, 544})
+      .Image("panbtn.epf", 3)
+      .Image("panbtn.epf", 4)
+      .Image("panbtn.epf", 5);
+  t.Control("HelpBtn", Rect{392, 56, 412, 76}).Image("barbtn.epf", 0).Image("barbtn.epf", 1);
+  t.Control("TownmapBtn", Rect{392, 80, 412, 100}).Image("barbtn.epf", 2).Image("barbtn.epf", 3);
+  t.Control("GroupBtn", Rect{416, 56, 432, 100}).Image("barbtn.epf", 4).Image("barbtn.epf", 5);
+  t.Control("UserName", Rect{440, 56, 452, 104});
+  t.Control("ServerName", Rect{456, 56, 468, 104});
+  t.Control("Portrait", Rect{392, 8, 432, 48}).Image("portrait.epf", 0);
+  t.Control("PortraitPic", Rect{395, 11, 429, 45});
+  t.Control("Ping", Rect{460, 8, 472, 24}).Image("ping.epf", 0);
+  return t.Text();
+}
+
+std::string StatusLayout() {
+  qvfmt::LayoutText t;
+  t.Control("Status", kSidePanel).Image("status.epf", 0);
+  t.Control("ExtraStatus", kSidePanel).Image("status.epf", 1);
+  for (int i = 0; i < 17; ++i) t.Control(kStatusNames[i], StatusField(i));
+  for (int i = 0; i < 6; ++i) t.Control(kExtraNames[i], ExtraField(i));
+  t.Control("LevelUp", Rect{20, 524, 32, 536}).Image("lvlup.epf", 0).Image("lvlup.epf", 1).Image("lvlup.epf", 2);
+  t.Control("LevelUpBottom", Rect{38, 524, 50, 536});
+  return t.Text();
+}
+
+std::vector<uint8_t> DialogFrame() {
+  // A 48 x 48 frame cut into corners and edges: top-left, top, top-right,
+  // left, right, bottom-left, bottom, bottom-right.
+  EpfFrame whole = qvfmt::BlankFrame(48, 48);
+  qvfmt::DrawBevel(whole, 0, 0, 48, 48, false, ink::kFace);
+  qvfmt::FillBox(whole, 2, 2, 46, 46, ink::kGold);
+  qvfmt::FillBox(whole, 3, 3, 45, 45, ink::kFace);
+  qvfmt::DrawBevel(whole, 5, 5, 43, 43, true, 0);
+  qvfmt::FillBox(whole, 7, 7, 41, 41, 0);
+  static const int kCells[8][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 2}, {2, 0}, {2, 1}, {2, 2}};
+  std::vector<EpfFrame> pieces;
+  for (const auto& cell : kCells) {
+    EpfFrame p = qvfmt::BlankFrame(16, 16);
+    for (int r = 0; r < 16; ++r)
+      for (int c = 0; c < 16; ++c)
+        p.pixels[static_cast<size_t>(r) * 16 + c] = whole.pixels[static_cast<size_t>(cell[0] * 16 + r) * 48 + cell[1] * 16 + c];
+    pieces.push_back(std::move(p));
+  }
+  return qvfmt::BuildEpf(pieces, 16, 16);
+}
+
+std::vector<uint8_t> DialogBackground() {
+  // A woven tile of two greys.
+  EpfFrame f = qvfmt::BlankFrame(64, 64);
+  for (int r = 0; r < 64; ++r)
+    for (int c = 0; c < 64; ++c) qvfmt::PutPixel(f, r, c, ((r / 4 + c / 4) % 2) ? ink::kFace : ink::kFace - 2);
+  return Build({f});
+}
+
+std::vector<uint8_t> ScrollBarPieces() {
+  // Up, up pressed, down, down pressed, track, thumb, left, left pressed,
+  // right, right pressed.
+  const int n = kScrollPieceSize;
+  std::vector<EpfFrame> frames;
+  auto arrowButton = [&](int dir, bool pressed) {
+    EpfFrame f = qvfmt::BlankFrame(n, n);
+    qvfmt::DrawBevel(f, 0, 0, n, n, pressed, ink::kFace);
+    Arrow(f, n / 2 + (pressed ? 1 : 0), n / 2 + (pressed ? 0 : -1), dir, ink::kBlack);
+    frames.push_back(std::move(f));
+  };
+  arrowButton(0, false);
+  arrowButton(0, true);
+  arrowButton(1, false);
+  arrowButton(1, true);
+  EpfFrame track = qvfmt::BlankFrame(n, n);
+  qvfmt::FillBox(track, 0, 0, n, n, ink::kShadow);
+  for (int r = 0; r < n; ++r) qvfmt::PutPixel(track, r, 0, ink::kBlack);
+  frames.push_back(std::move(track));
+  EpfFrame thumb = qvfmt::BlankFrame(n, n);
+  qvfmt::DrawBevel(thumb, 0, 0, n, n, false, ink::kLight);
+  for (int r = 4; r < n - 4; r += 2) qvfmt::FillBox(thumb, r, 4, r + 1, n - 4, ink::kDark);
+  frames.push_back(std::move(thumb));
+  arrowButton(2, false);
+  arrowButton(2, true);
+  arrowButton(3, false);
+  arrowButton(3, true);
+  return Build(frames);
+}
+
+std::vector<uint8_t> StandardButtons() {
+  // Standard button n (1..14) has frames 3(n-1) .. 3(n-1)+2.
+  static const char* const kCaptions[14] = {"Close", "Prev", "Next",  "Up",   "Down", "OK",   "Yes",
+                                            "No",    "Cancel", "Apply", "Send", "Save", "Help", "Quit"};
+  std::vector<EpfFrame> frames;
+  for (const char* caption : kCaptions)
+    for (int look = 0; look < 3; ++look) {
+      EpfFrame f = qvfmt::BlankFrame(kButtonWidth, kButtonHeight);
+      qvfmt::DrawCaption(f, caption, look);
+      frames.push_back(std::move(f));
+    }
+  return Build(frames);
+}
+
+std::vector<uint8_t> BottomBar() {
+  EpfFrame f = qvfmt::BlankFrame(kBottomBar.Width(), kBottomBar.Height());
+  qvfmt::DrawBevel(f, 0, 0, kBottomBar.Height(), kBottomBar.Width(), false, ink::kFace);
+  qvfmt::FillBox(f, 2, 2, 3, kBottomBar.Width() - 2, ink::kGold);
+  SunkenWell(f, kChat, kBottomBar);
+  SunkenWell(f, Rect{390, 110, 402, 200}, kBottomBar);
+  SunkenWell(f, Rect{440, 56, 452, 104}, kBottomBar);
+  SunkenWell(f, Rect{456, 56, 468, 104}, kBottomBar);
+  return Build({f});
+}
+
+std::vector<uint8_t> WindowButtons() {
+  std::vector<EpfFrame> frames;
+  for (const char* caption : {"Opt", "Board", "Users"}) AddButtonPair(frames, 40, 20, caption);
+  return Build(frames);
+}
+
+std::vector<uint8_t> Emoticons() {
+  // Eight faces, each normal then pressed: frames 2i and 2i + 1.
+  std::vector<EpfFrame> frames;
+  for (int i = 0; i < 8; ++i)
+    for (int pressed = 0; pressed < 2; ++pressed) {
+      EpfFrame f = qvfmt::BlankFrame(20, 20);
+      qvfmt::DrawBevel(f, 0, 0, 20, 20, pressed != 0, ink::kFace);
+      Disc(f, 10 + pressed, 10 + pressed, 7, ink::kGold);
+      qvfmt::PutPixel(f, 8 + pressed, 7 + pressed, ink::kBlack);
+      qvfmt::PutPixel(f, 8 + pressed, 12 + pressed, ink::kBlack);
+      // The mouth changes from face to face: a smile, a line, a frown.
+      for (int c = 7; c <= 13; ++c) {
+        const int bend = (i % 3 == 0) ? ((c == 7 || c == 13) ? -1 : 0) : (i % 3 == 2) ? ((c == 7 || c == 13) ? 1 : 0) : 0;
+        qvfmt::PutPixel(f, 13 + pressed + bend, c + pressed, ink::kBlack);
+      }
+      frames.push_back(std::move(f));
+    }
+  return Build(frames);
+}
+
+std::vector<uint8_t> BottomButtons() {
+  std::vector<EpfFrame> frames;
+  for (const char* caption : {"Mail", "Grp", "Grp", "Shot"}) AddButtonPair(frames, 30, 16, caption);
+  return Build(frames);
+}
+
+std::vector<uint8_t> BarButtons() {
+  std::vector<EpfFrame> frames;
+  AddButtonPair(frames, 20, 20, "?");
+  AddButtonPair(frames, 20, 20, "M");
+  AddButtonPair(frames, 44, 16, "Group");
+  AddButtonPair(frames, 32, 12, "^");
+  return Build(frames);
+}
+
+std::vector<uint8_t> InventoryBackground(bool expanded) {
+  const int w = kSidePanel.Width();
+  const int h = expanded ? kExpandedHeight : kSidePanel.Height();
+  EpfFrame f = qvfmt::BlankFrame(w, h);
+  qvfmt::DrawBevel(f, 0, 0, h, w, false, ink::kFace);
+  // The item slots: sunken 32 x 32 cells of the inventory area.
+  const int top = expanded ? 8 : kInventory.top, left = kInventory.left - kSidePanel.left;
+  for (int r = top; r + 32 <= (expanded ? h - 8 : kInventory.bottom); r += 36)
+    for (int c = left; c + 32 <= kInventory.right - kSidePanel.left; c += 36)
+      qvfmt::DrawBevel(f, r, c, r + 32, c + 32, true, ink::kShadow);
+  return Build({f});
+}
+
+std::vector<uint8_t> Separator() {
+  EpfFrame f = qvfmt::BlankFrame(kSidePanel.Width(), 10);
+  qvfmt::DrawBevel(f, 0, 0, 10, kSidePanel.Width(), false, ink::kFace);
+  qvfmt::FillBox(f, 4, 4, 6, kSidePanel.Width() - 4, ink::kGold);
+  return Build({f});
+}
+
+std::vector<uint8_t> Orb(bool mana) {
+  // Frame 0 the empty glass, frame 1 the full orb.
+  EpfFrame empty = qvfmt::BlankFrame(40, 40);
+  Disc(empty, 20, 20, 19, ink::kDark + 4);
+  EpfFrame full = qvfmt::BlankFrame(40, 40);
+  Disc(full, 20, 20, 19, mana ? ink::kBlue : ink::kRed);
+  return Build({empty, full});
+}
+
+std::vector<uint8_t> PanelButtons() {
+  // Five buttons, each normal, pressed and disabled: frames 3i .. 3i + 2.
+  std::vector<EpfFrame> frames;
+  for (const char* caption : {"Inv", "Skl", "Spl", "Sta", "Grp"})
+    for (int look = 0; look < 3; ++look) {
+      EpfFrame f = qvfmt::BlankFrame(30, 24);
+      qvfmt::DrawCaption(f, caption, look);
+      frames.push_back(std::move(f));
+    }
+  return Build(frames);
+}
+
+std::vector<uint8_t> Ping() {
+  // One to four signal bars.
+  std::vector<EpfFrame> frames;
+  for (int bars = 1; bars <= 4; ++bars) {
+    EpfFrame f = qvfmt::BlankFrame(16, 12);
+    for (int b = 0; b < 4; ++b) {
+      const int top = 12 - 3 * (b + 1);
+      qvfmt::FillBox(f, top, b * 4, 12, b * 4 + 3, b < bars ? ink::kGreen : ink::kShadow);
+    }
+    frames.push_back(std::move(f));
+  }
+  return Build(frames);
+}
+
+std::vector<uint8_t> Portrait() {
+  EpfFrame f = qvfmt::BlankFrame(40, 40);
+  qvfmt::DrawBevel(f, 0, 0, 40, 40, true, ink::kShadow);
+  Disc(f, 15, 20, 7, ink::kLight);
+  for (int r = 24; r < 37; ++r)
+    for (int c = 20 - (r - 18); c <= 20 + (r - 18); ++c)
+      if (c > 3 && c < 36) qvfmt::PutPixel(f, r, c, ink::kLight - 4);
+  return Build({f});
+}
+
+std::vector<uint8_t> StatusPanel() {
+  // The panel with its seventeen labels and wells, then the extra page.
+  const int w = kSidePanel.Width(), h = kSidePanel.Height();
+  EpfFrame panel = qvfmt::BlankFrame(w, h);
+  qvfmt::DrawBevel(panel, 0, 0, h, w, false, ink::kFace);
+  for (int i = 0; i < 17; ++i) {
+    const Rect r = StatusField(i);
+    qvfmt::DrawText(panel, r.top, 6, kStatusLabels[i], ink::kBlack);
+    SunkenWell(panel, r, kSidePanel);
+  }
+  EpfFrame extra = qvfmt::BlankFrame(w, h);
+  qvfmt::DrawBevel(extra, 0, 0, h, w, false, ink::kFace);
+  for (int i = 0; i < 6; ++i) {
+    const Rect r = ExtraField(i);
+    qvfmt::DrawText(extra, r.top, 6, kExtraLabels[i], ink::kBlack);
+    SunkenWell(extra, r, kSidePanel);
+  }
+  return Build({panel, extra});
+}
+
+std::vector<uint8_t> LevelUp() {
+  std::vector<EpfFrame> frames;
+  for (int look = 0; look < 3; ++look) {
+    EpfFrame f = qvfmt::BlankFrame(12, 12);
+    qvfmt::DrawBevel(f, 0, 0, 12, 12, look == 1, ink::kFace);
+    const uint8_t mark = look == 2 ? ink::kDark : ink::kGreen - 8;
+    qvfmt::FillBox(f, 5, 3, 7, 9, mark);
+    qvfmt::FillBox(f, 3, 5, 9, 7, mark);
+    frames.push_back(std::move(f));
+  }
+  return Build(frames);
+}
+
+std::vector<uint8_t> Animation() {
+  // A wheel whose spoke turns a fifth each frame.
+  std::vector<EpfFrame> frames;
+  for (int i = 0; i < 5; ++i) {
+    EpfFrame f = qvfmt::BlankFrame(32, 32);
+    Disc(f, 16, 16, 15, ink::kGold);
+    const double a = i * 2 * 3.14159265358979 / 5;
+    for (int s = 0; s < 13; ++s)
+      qvfmt::FillBox(f, 16 + static_cast<int>(std::lround(-std::cos(a) * s)),
+                     16 + static_cast<int>(std::lround(std::sin(a) * s)),
+                     17 + static_cast<int>(std::lround(-std::cos(a) * s)),
+                     18 + static_cast<int>(std::lround(std::sin(a) * s)), ink::kBlack);
+    frames.push_back(std::move(f));
+  }
+  return Build(frames);
+}
+
 std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
-  if (archive == "advg.dat") return {{"mouse.epf", MouseShapes()}};
-  return {};
+  if (archive == "Qorvin.dat") return {{kAnimationImage, Animation()}};
+  if (archive != "advg.dat") return {};
+  return {
+      {"mouse.epf", MouseShapes()},
+      {"lscroll.txt", Bytes(ScrollLayout())},
+      {"lback.txt", Bytes(BackLayout())},
+      {"lstat.txt", Bytes(StatusLayout())},
+      {"DlgFrame.epf", DialogFrame()},
+      {"DlgBack.epf", DialogBackground()},
+      {kScrollImage, ScrollBarPieces()},
+      {"butt001.epf", StandardButtons()},
+      {"lback01.epf", BottomBar()},
+      {"winbtn.epf", WindowButtons()},
+      {"emoticon.epf", Emoticons()},
+      {"botbtn.epf", BottomButtons()},
+      {"barbtn.epf", BarButtons()},
+      {"invback.epf", InventoryBackground(false)},
+      {"invbackx.epf", InventoryBackground(true)},
+      {"separ.epf", Separator()},
+      {"orb001.epf", Orb(false)},
+      {"orb002.epf", Orb(true)},
+      {"panbtn.epf", PanelButtons()},
+      {"ping.epf", Ping()},
+      {"portrait.epf", Portrait()},
+      {"status.epf", StatusPanel()},
+      {"lvlup.epf", LevelUp()},
+  };
 }
 
 }  // namespace gui_sample

@@ -4,9 +4,9 @@
 
 #include "support/ArchiveWriter.h"
 
-// The interface pictures of the sample data set, the share of the pane
-// toolkit and the screens built on it. Entries by archive file name
-// ("advg.dat", ...); one function writes each entry.
+// The interface pictures and layout files of the sample data set, the share
+// of the pane toolkit and the screens built on it. Entries by archive file
+// name ("advg.dat", "Qorvin.dat", ...); one function writes each entry.
 namespace gui_sample {
 
 std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive);
@@ -14,5 +14,37 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive);
 // The three 32 x 32 cursor shapes (arrow, busy, locked), hot spot at row 7,
 // column 12.
 std::vector<uint8_t> MouseShapes();
+
+// Layout files.
+std::string ScrollLayout();  // "lscroll.txt"
+std::string BackLayout();    // "lback.txt"
+std::string StatusLayout();  // "lstat.txt"
+
+// Pictures ("advg.dat" unless noted).
+std::vector<uint8_t> DialogFrame();       // "DlgFrame.epf": eight 16 x 16 pieces
+std::vector<uint8_t> DialogBackground();  // "DlgBack.epf"
+std::vector<uint8_t> ScrollBarPieces();   // "scroll.epf": the ten scroll-bar pieces
+std::vector<uint8_t> StandardButtons();   // "butt001.epf": 14 buttons x 3 looks
+std::vector<uint8_t> BottomBar();         // "lback01.epf"
+std::vector<uint8_t> WindowButtons();     // "winbtn.epf"
+std::vector<uint8_t> Emoticons();         // "emoticon.epf"
+std::vector<uint8_t> BottomButtons();     // "botbtn.epf"
+std::vector<uint8_t> BarButtons();        // "barbtn.epf": help, town map, group, expand
+std::vector<uint8_t> InventoryBackground(bool expanded);  // "invback.epf", "invbackx.epf"
+std::vector<uint8_t> Separator();         // "separ.epf"
+std::vector<uint8_t> Orb(bool mana);      // "orb001.epf" (HP), "orb002.epf" (MP)
+std::vector<uint8_t> PanelButtons();      // "panbtn.epf": five buttons x 3 looks
+std::vector<uint8_t> Ping();              // "ping.epf"
+std::vector<uint8_t> Portrait();          // "portrait.epf"
+std::vector<uint8_t> StatusPanel();       // "status.epf": the panel and its extra page
+std::vector<uint8_t> LevelUp();           // "lvlup.epf"
+std::vector<uint8_t> Animation();         // "anim01.epf" of the main archive: 5 frames
+
+// Names the layouts and pictures use.
+constexpr const char* kScrollImage = "scroll.epf";
+constexpr const char* kAnimationImage = "anim01.epf";
+constexpr int kScrollPieceSize = 14;
+constexpr int kButtonWidth = 60;
+constexpr int kButtonHeight = 20;
 
 }  // namespace gui_sample

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <typeinfo>
 
 #include "core/EventDispatcher.h"
@@ -23,6 +24,8 @@
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/Path.h"
+#include "FontConverter.h"
+#include "support/CaptionWriter.h"
 #include "support/GuiSampleData.h"
 #include "support/PaletteWriter.h"
 
@@ -77,6 +80,14 @@ void OpenArchive(FastFile* archive, std::vector<qvfmt::ArchiveEntry> entries, st
 std::vector<uint8_t> TestPalette() {
   return qvfmt::BuildPalette([](int i) { return static_cast<uint32_t>(i * 0x010101); });
 }
+// The interface share of the sample data, drawn once per test program.
+const std::vector<qvfmt::ArchiveEntry>& SampleEntries(const char* archive) {
+  static std::map<std::string, std::vector<qvfmt::ArchiveEntry>> cache;
+  auto it = cache.find(archive);
+  if (it != cache.end()) return it->second;
+  if (!qvfmt::HasCaptionFont()) qvfmt::SetCaptionFont(fontconv::SampleGlyphs(fontconv::kLatinFontPath, "", nullptr));
+  return cache[archive] = gui_sample::Entries(archive);
+}
 }  // namespace
 
 PaneHarness::PaneHarness() : PaneHarness(Options{}) {}
@@ -90,10 +101,14 @@ void PaneHarness::Build(Options options) {
   ScreenPane::ResetFrameValues();
   pane_roles::Reset();
 
-  std::vector<qvfmt::ArchiveEntry> main = {{"Qorvin.pal", TestPalette()}};
-  for (auto& e : options.mainEntries) main.push_back(std::move(e));
+  std::vector<qvfmt::ArchiveEntry> main = SampleEntries("Qorvin.dat");
+  main.push_back({"Qorvin.pal", TestPalette()});
+  for (auto& e : options.mainEntries) {
+    main.erase(std::remove_if(main.begin(), main.end(), [&e](const auto& a) { return a.name == e.name; }), main.end());
+    main.push_back(std::move(e));
+  }
   OpenArchive(GetMainArchive(), std::move(main), mainBytes_);
-  std::vector<qvfmt::ArchiveEntry> advg = gui_sample::Entries("advg.dat");
+  std::vector<qvfmt::ArchiveEntry> advg = SampleEntries("advg.dat");
   for (auto& e : options.advgEntries) {
     advg.erase(std::remove_if(advg.begin(), advg.end(), [&e](const auto& a) { return a.name == e.name; }), advg.end());
     advg.push_back(std::move(e));
