@@ -10,6 +10,8 @@
 #include "core/EventDispatcher.h"
 #include "panes/BlackHole.h"
 #include "panes/CIPane.h"
+#include "panes/GUI.h"
+#include "panes/MainScreenLayout.h"
 #include "panes/Screen.h"
 #include "panes/ScreenPane.h"
 #include "platform/File.h"
@@ -19,6 +21,7 @@
 #include "platform/Window.h"
 #include "support/ArchiveWriter.h"
 #include "support/FontFileWriter.h"
+#include "support/GuiSampleData.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -50,10 +53,14 @@ AppOptions Data(const std::string& folder) {
 // A data folder with all ten archives, minus the one named.
 class AppStart : public testing::Test {
  protected:
-  void Build(const std::string& missing = "") {
+  // The archives hold the interface share of the sample data (the layout
+  // files start-up reads), without the entry named by dropEntry.
+  void Build(const std::string& missing = "", const std::string& dropEntry = "") {
     for (const char* name : kArchives) {
       if (missing == name) continue;
       std::vector<qvfmt::ArchiveEntry> entries;
+      for (auto& e : gui_sample::Entries(name))
+        if (e.name != dropEntry) entries.push_back(std::move(e));
       if (std::strcmp(name, "national.dat") == 0) {
         entries.push_back({"msg.tbl", {'a', '\r', '\n'}});
         entries.push_back({"daz.lft", Font()});
@@ -183,4 +190,31 @@ TEST_F(AppStart, TheRootPaneRunsFramesAndF12SavesAScreenshot) {
   EXPECT_EQ(Screen::GetInstance(), nullptr);
   EXPECT_EQ(BlackHole::GetInstance(), nullptr);
   app->SetPassLimit(0);
+}
+
+TEST_F(AppStart, StartUpReadsTheLayoutsAndTheFramePieces) {
+  Build();
+  QorvinApp* app = QorvinApp::GetInstance();
+  AppSettings windowed;
+  windowed.fullScreen = 0;
+  ASSERT_EQ(app->Init(windowed), 0);
+  ASSERT_NE(GUI::GetInstance(), nullptr);
+  // "lscroll.txt" for the scroll-bar pieces, "lback.txt" and "lstat.txt"
+  // for the main screen.
+  EXPECT_EQ(GUI::GetInstance()->ArchiveReads(), 3);
+  EXPECT_NE(Pane::frameImages[7].pBaseAddr, nullptr);
+  EXPECT_NE(Pane::scrollBarImages[9].pBaseAddr, nullptr);
+  EXPECT_NE(MainLayout().statusPanelImage.pBaseAddr, nullptr);
+  EXPECT_EQ(MainLayout().standardButtonWidth, gui_sample::kButtonWidth);
+  EXPECT_EQ(app->Shutdown(), 0);
+  EXPECT_EQ(GUI::GetInstance(), nullptr);
+  EXPECT_EQ(Pane::frameImages[0].pBaseAddr, nullptr);
+  EXPECT_EQ(MainLayout().statusPanelImage.pBaseAddr, nullptr);
+}
+
+TEST_F(AppStart, AMissingLayoutStopsStartUp) {
+  Build("", "lback.txt");
+  EXPECT_NE(StartError().find("GUI layout 'lback.txt' was not found... invalid data file"), std::string::npos);
+  EXPECT_FALSE(QorvinApp::GetInstance()->IsInitialised());
+  EXPECT_EQ(GUI::GetInstance(), nullptr);
 }
