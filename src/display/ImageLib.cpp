@@ -15,14 +15,16 @@ const ClassInfo HumanImageLib::classInfo{nullptr, &LObject::classInfo};
 const ClassInfo StaticObjImageLib::classInfo{nullptr, &LObject::classInfo};
 const ClassInfo IconImageLib::classInfo{nullptr, &LObject::classInfo};
 
-// Defined by the display's binding (ImageServicesBinding.cpp).
-ImageServices* DefaultImageServices();
 
 namespace {
 ImageServices* g_services = nullptr;
 }  // namespace
 
-ImageServices* GetImageServices() { return g_services ? g_services : DefaultImageServices(); }
+ImageServices* GetImageServices() {
+  // Until the application installs the display's services, the plain defaults.
+  static ImageServices defaults;
+  return g_services ? g_services : &defaults;
+}
 void SetImageServices(ImageServices* services) { g_services = services; }
 
 namespace {

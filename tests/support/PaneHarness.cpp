@@ -25,6 +25,7 @@
 #include "platform/Path.h"
 #include "support/GuiSampleData.h"
 #include "support/PaletteWriter.h"
+#include "support/HookSetter.h"
 
 // ---------------------------------------------------------------- RecordingPane
 
@@ -106,7 +107,7 @@ void PaneHarness::Build(Options options) {
   palettes_ = new PaletteMan;
   bin_ = new BlackHole;
   dispatcher_ = new EventDispatcher;
-  dispatcher_->SetPurgeHook(&BlackHole::PurgeInstance);
+  SetHook(*dispatcher_, &EventDispatcher::Hooks::purge, &BlackHole::PurgeInstance);
   events_ = new EventMan;
   input_ = new InputMan;
   InputMan::Hooks inputHooks;
