@@ -1,3 +1,4 @@
+// The packet writer's length-prefixed fields.
 #include "packet/pck_writer.h"
 
 #include "platform/CodePage.h"

@@ -121,6 +121,12 @@ TEST_F(AppStart, EachMissingArchiveStopsStartUpWithItsMessage) {
 // indicator; the keyboard's indicator; the palette manager's world hooks.
 TEST_F(AppStart, InitInstallsEveryHook) {
   Build();
+  // Hooks of static owners outlive an earlier start in this process.
+  KeyboardMan::SetHooks({});
+  Canvas::SetHooks({});
+  DistortionMapMan::SetHooks({});
+  SetImageServices(nullptr);
+  Config::SetVolumeControl(nullptr);
   QorvinApp* app = QorvinApp::GetInstance();
   ASSERT_EQ(app->Init(AppSettings{}), 0);
 
