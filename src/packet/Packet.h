@@ -11,9 +11,10 @@
 // of every parsed packet stands above them, in PacketFactory.h.
 //
 // Payloads are untrusted. The cursor never reads past the payload: a read that
-// would gives 0 (an empty string, a shorter block) and sets a sticky overrun, and the factory copies that flag into the packet (IsTruncated). A
-// packet whose payload ends early or whose counts and lengths lie is parsed as
-// far as its bytes go; counted records are kept only when complete.
+// would gives 0 (an empty string, a shorter block) and sets a sticky overrun,
+// and the factory copies that flag into the packet (IsTruncated). A packet
+// whose payload ends early or whose counts and lengths lie is parsed as far
+// as its bytes go; counted records are kept only when complete.
 
 // A run of payload bytes kept by reference; valid only while the data event
 // that carries the payload is being handled. The event's buffer carries a 0
