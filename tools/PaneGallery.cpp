@@ -18,6 +18,7 @@
 #include "core/FastFile.h"
 #include "core/memoryman.h"
 #include "display/ImageLib.h"
+#include "display/ImageServicesBinding.h"
 #include "display/PaletteMan.h"
 #include "display/VideoSystem.h"
 #include "panes/AnimationPane.h"
@@ -137,8 +138,12 @@ int Run(const Options& o) {
   auto* gui = new GUI;
   auto* bin = new BlackHole;
   auto* dispatcher = new EventDispatcher;
-  dispatcher->SetPurgeHook(&BlackHole::PurgeInstance);
+  EventDispatcher::Hooks dispatcherHooks = dispatcher->GetHooks();
+  dispatcherHooks.purge = &BlackHole::PurgeInstance;
+  dispatcher->SetHooks(std::move(dispatcherHooks));
   auto* palettes = new PaletteMan;
+  SetImageServices(DisplayImageServices());
+  Canvas::SetHooks(DisplayCanvasHooks());
   auto* images = new ImageLib;
   Pane::LoadFrameImages();
   auto* screen = new Screen;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ByteCursor.h"
+
 // Little-endian record bodies of the adventure's definition tables and save
 // file. The raw packers write or read at a position without any check; every
 // record goes through ZA_ByteWriter and ZA_ByteReader, which check the room or
@@ -30,68 +32,38 @@ uint32_t ZA_GetDword(const uint8_t* source);
 // inside a double-byte character.
 std::string_view ZA_CutText(std::string_view text, size_t maxBytes);
 
-class ZA_ByteWriter {
+// The little-endian faces of the bounded cursor (core/ByteCursor.h).
+class ZA_ByteWriter : public ByteWriter<ByteOrder::kLittle> {
  public:
-  // Writes into a fixed buffer of room bytes.
-  ZA_ByteWriter(uint8_t* buffer, size_t room) : buffer_(buffer), room_(buffer ? room : 0) {}
-  explicit ZA_ByteWriter(std::span<uint8_t> buffer) : ZA_ByteWriter(buffer.data(), buffer.size()) {}
-  // Appends to a vector, which may grow to at most room bytes in all.
-  ZA_ByteWriter(std::vector<uint8_t>& sink, size_t room) : sink_(&sink), room_(room) {}
+  // (buffer, room) writes into a fixed buffer; (vector, room) appends to a
+  // vector, which may grow by at most room bytes.
+  using ByteWriter::ByteWriter;
 
-  void PutByte(uint8_t value);
-  void PutWord(uint16_t value);
-  void Put3Bytes(uint32_t value);
-  void PutDword(uint32_t value);
+  void PutByte(uint8_t value) { PutU8(value); }
+  void PutWord(uint16_t value) { PutU16(value); }
+  void Put3Bytes(uint32_t value) { PutU24(value); }
+  void PutDword(uint32_t value) { PutU32(value); }
   // One length byte and the bytes; a text longer than 255 bytes is cut to
   // 255 at a character boundary.
   void PutString8(std::string_view text);
   // A 24-bit length and the bytes; a longer text fails the writer.
   void PutString24(std::string_view bytes);
-  void PutBytes(const void* bytes, size_t count);
-
-  bool Ok() const { return ok_; }
-  // For a record that cannot be written as it stands.
-  void Fail() { ok_ = false; }
-  size_t Size() const { return size_; }
-
- private:
-  uint8_t* Reserve(size_t count);
-
-  uint8_t* buffer_ = nullptr;
-  std::vector<uint8_t>* sink_ = nullptr;
-  size_t room_ = 0;
-  size_t size_ = 0;
-  bool ok_ = true;
 };
 
-class ZA_ByteReader {
+class ZA_ByteReader : public ByteReader<ByteOrder::kLittle> {
  public:
-  ZA_ByteReader(const uint8_t* data, size_t size) : data_(data), size_(data ? size : 0) {}
-  explicit ZA_ByteReader(std::span<const uint8_t> data) : ZA_ByteReader(data.data(), data.size()) {}
+  using ByteReader::ByteReader;
 
   // After a failure every read gives 0 or nothing and the position stays.
-  uint8_t GetByte();
-  uint16_t GetWord();
-  uint32_t Get3Bytes();
-  uint32_t GetDword();
-  int32_t GetInt32() { return static_cast<int32_t>(GetDword()); }
+  uint8_t GetByte() { return ReadU8(); }
+  uint16_t GetWord() { return ReadU16(); }
+  uint32_t Get3Bytes() { return ReadU24(); }
+  uint32_t GetDword() { return ReadU32(); }
+  int32_t GetInt32() { return ReadI32(); }
   // One length byte and that many bytes.
   std::string GetString8();
   // count bytes in place; empty and failed when fewer remain.
   std::string_view GetBytes(size_t count);
-
-  bool Ok() const { return ok_; }
-  void Fail() { ok_ = false; }
-  size_t Position() const { return pos_; }
-  size_t Remaining() const { return size_ - pos_; }
-
- private:
-  const uint8_t* Take(size_t count);
-
-  const uint8_t* data_;
-  size_t size_;
-  size_t pos_ = 0;
-  bool ok_ = true;
 };
 
 // Every record of the world model that goes into a definition table or the

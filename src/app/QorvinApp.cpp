@@ -28,6 +28,7 @@
 #include "display/FontImageLib.h"
 #include "display/ImageCache.h"
 #include "display/ImageLib.h"
+#include "display/ImageServicesBinding.h"
 #include "display/MpfImage.h"
 #include "display/PaletteMan.h"
 #include "display/sound.h"
@@ -157,7 +158,7 @@ int QorvinApp::Init(const AppSettings& settings) {
   g.language = new Language;
   g.compressor = new Compressor;
   g.keyboard = new KeyboardMan;
-  KeyboardMan::SetEditionHook([] { return static_cast<int>(GetEditionCode()); });
+  KeyboardMan::SetHooks({[] { return static_cast<int>(GetEditionCode()); }, {}});
 
   // The configuration settles the edition, which selects the message
   // table's language and the code page of every text.
@@ -181,11 +182,13 @@ int QorvinApp::Init(const AppSettings& settings) {
   g.input->SetHooks(std::move(inputHooks));
   g.dispatcher = new EventDispatcher;
   g.dispatcher->SetPacketFactory(std::make_unique<server_pck_factory>());
-  g.dispatcher->SetPurgeHook(&BlackHole::PurgeInstance);
-  g.dispatcher->SetAppEventHandler([this](Event& e) { HandleAppEvent(e); });
-  g.dispatcher->SetImeHook([](bool wanted) {
+  EventDispatcher::Hooks dispatcherHooks;
+  dispatcherHooks.purge = &BlackHole::PurgeInstance;
+  dispatcherHooks.appEvent = [this](Event& e) { HandleAppEvent(e); };
+  dispatcherHooks.setImeWanted = [](bool wanted) {
     if (InputMan* im = InputMan::GetInstance()) wanted ? im->PostEnableIme() : im->PostDisableIme();
-  });
+  };
+  g.dispatcher->SetHooks(std::move(dispatcherHooks));
   g.events = new EventMan;
   EventMan::Hooks eventHooks;
   eventHooks.onAltF4 = [this] {
@@ -198,6 +201,9 @@ int QorvinApp::Init(const AppSettings& settings) {
   g.events->SetHooks(std::move(eventHooks));
   pane_roles::SetClosingQuery([] { return QuitFlag != 0; });
 
+  SetImageServices(DisplayImageServices());
+  Canvas::SetHooks(DisplayCanvasHooks());
+  DistortionMapMan::SetHooks(DisplayDistortionHooks());
   g.palettes = new PaletteMan;
   g.imageLib = new ImageLib;
   g.humanImages = new HumanImageLib;

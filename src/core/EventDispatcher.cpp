@@ -102,7 +102,7 @@ bool EventDispatcher::TimerDue(uint32_t clock) const {
 }
 
 void EventDispatcher::RunOnce() {
-  if (purge_) purge_();
+  if (hooks_.purge) hooks_.purge();
 
   Event local;
   for (;;) {
@@ -138,10 +138,10 @@ void EventDispatcher::CheckAccessDeadline() {
   accessOpen_ = false;
   accessDeadline_ = 0;
   accessCursor_ = 0;
-  if (privilegedUser_ && privilegedUser_()) {
+  if (hooks_.privilegedUser && hooks_.privilegedUser()) {
     // The guarded user did not type the code in time: the program ends, but
     // through its orderly shutdown, never by killing the process.
-    if (onAccessExpired_) onAccessExpired_();
+    if (hooks_.accessExpired) hooks_.accessExpired();
   } else {
     accessAccepted_ = true;
   }
@@ -156,7 +156,7 @@ void EventDispatcher::SuppressTextInput() {
 
 void EventDispatcher::SetCapturePane(InputHandler* pane) {
   capturePane_ = LiveRef<InputHandler>(pane);
-  if (systemCapture_) systemCapture_(pane != nullptr);
+  if (hooks_.systemCapture) hooks_.systemCapture(pane != nullptr);
 }
 
 bool EventDispatcher::Dispatch(Event& event) {
@@ -179,11 +179,11 @@ bool EventDispatcher::Dispatch(Event& event) {
 
   if (capturePane_.Raw() && !capturePane_.Get()) {
     capturePane_ = LiveRef<InputHandler>();
-    if (systemCapture_) systemCapture_(false);
+    if (hooks_.systemCapture) hooks_.systemCapture(false);
   }
 
   if (event.kind == kAppStep) {
-    if (onAppEvent_) onAppEvent_(event);
+    if (hooks_.appEvent) hooks_.appEvent(event);
     return true;
   }
 
@@ -307,7 +307,7 @@ void EventDispatcher::ForgetHandler(InputHandler* pane) {
   }
   if (capturePane_.Raw() == pane) {
     capturePane_ = LiveRef<InputHandler>();
-    if (systemCapture_) systemCapture_(false);
+    if (hooks_.systemCapture) hooks_.systemCapture(false);
   }
 }
 
@@ -324,5 +324,5 @@ void EventDispatcher::ReevaluateIme() {
     lastDepth = e.depth;
     if (e.pane->WantsImeInput()) wanted = true;
   }
-  if (setImeWanted_) setImeWanted_(wanted);
+  if (hooks_.setImeWanted) hooks_.setImeWanted(wanted);
 }

@@ -93,15 +93,19 @@ class EventDispatcher : public LObject, public Singleton<EventDispatcher> {
 
   // Services of other parts of the program, joined at start-up.
   void SetPacketFactory(std::unique_ptr<ServerPacketFactory> factory) { packetFactory_ = std::move(factory); }
-  void SetAppEventHandler(std::function<void(Event&)> fn) { onAppEvent_ = std::move(fn); }
-  void SetPurgeHook(std::function<void()> fn) { purge_ = std::move(fn); }
-  void SetImeHook(std::function<void(bool wanted)> fn) { setImeWanted_ = std::move(fn); }
-  void SetSystemCaptureHook(std::function<void(bool capture)> fn) { systemCapture_ = std::move(fn); }
-  // Whether the own character exists and has the privilege level that the
-  // access code guards; when its window runs out, the expiry handler ends
-  // the program through the orderly shutdown.
-  void SetPrivilegedUserQuery(std::function<bool()> fn) { privilegedUser_ = std::move(fn); }
-  void SetAccessExpiredHandler(std::function<void()> fn) { onAccessExpired_ = std::move(fn); }
+  struct Hooks {
+    std::function<void(Event&)> appEvent;
+    std::function<void()> purge;
+    std::function<void(bool wanted)> setImeWanted;
+    std::function<void(bool capture)> systemCapture;
+    // Whether the own character exists and has the privilege level that the
+    // access code guards; when its window runs out, the expiry handler ends
+    // the program through the orderly shutdown.
+    std::function<bool()> privilegedUser;
+    std::function<void()> accessExpired;
+  };
+  void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+  const Hooks& GetHooks() const { return hooks_; }
 
   // The highest handler input level on the path of the current walk.
   static int32_t WalkLevel;
@@ -145,10 +149,5 @@ class EventDispatcher : public LObject, public Singleton<EventDispatcher> {
   EventHandlerList handlers_;
   uint64_t mainThreadId_ = 0;
 
-  std::function<void(Event&)> onAppEvent_;
-  std::function<void()> purge_;
-  std::function<void(bool)> setImeWanted_;
-  std::function<void(bool)> systemCapture_;
-  std::function<bool()> privilegedUser_;
-  std::function<void()> onAccessExpired_;
+  Hooks hooks_;
 };

@@ -37,6 +37,7 @@ class EventMan : public TimerHandler, public Singleton<EventMan> {
   bool OnTimer(uint32_t id, uintptr_t a, uintptr_t b) override;
 
   void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+  const Hooks& GetHooks() const { return hooks_; }
   // The pool of the link, from which received data get their buffers.
   void SetPacketBufferPool(PacketBufferPool* pool) { pool_ = pool; }
 

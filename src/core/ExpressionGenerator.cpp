@@ -6,15 +6,13 @@
 #include <initializer_list>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 namespace {
 
-struct Hook {
-  ExpressionHook fn = nullptr;
-  void* context = nullptr;
-};
-Hook g_numericHook;
-Hook g_boolHook;
+ExpressionHooks g_hooks;
+// The generator whose lists the installed hooks fill, if any.
+const ExpressionGenerator* g_hookOwner = nullptr;
 
 // An entry of the operand stack; depth is the height of the node's tree.
 struct Operand {
@@ -74,15 +72,18 @@ __expression<T>* Need(__baseExpression* node) {
 
 }  // namespace
 
-void SetNumericExpressionHook(ExpressionHook hook, void* context) { g_numericHook = {hook, context}; }
-void SetBoolExpressionHook(ExpressionHook hook, void* context) { g_boolHook = {hook, context}; }
+void SetExpressionHooks(ExpressionHooks hooks) {
+  g_hooks = std::move(hooks);
+  g_hookOwner = nullptr;
+}
+const ExpressionHooks& GetExpressionHooks() { return g_hooks; }
 
 void NotifyNumericExpression(__baseExpression* node) {
-  if (g_numericHook.fn) g_numericHook.fn(node, g_numericHook.context);
+  if (g_hooks.numeric) g_hooks.numeric(node);
 }
 
 void NotifyBoolExpression(__baseExpression* node) {
-  if (g_boolHook.fn) g_boolHook.fn(node, g_boolHook.context);
+  if (g_hooks.boolean) g_hooks.boolean(node);
 }
 
 double GuardedDivide(double left, double right) {
@@ -130,21 +131,15 @@ ExpressionGenerator::~ExpressionGenerator() {
 }
 
 void ExpressionGenerator::ClearHooks() {
-  if (g_numericHook.context == this) SetNumericExpressionHook(nullptr, nullptr);
-  if (g_boolHook.context == this) SetBoolExpressionHook(nullptr, nullptr);
+  if (g_hookOwner == this) SetExpressionHooks({});
 }
 
-void ExpressionGenerator::RecordCommitted(__baseExpression* node, void* context) {
-  static_cast<ExpressionGenerator*>(context)->committedNumeric_.push_back(node);
-}
-void ExpressionGenerator::RecordPending(__baseExpression* node, void* context) {
-  static_cast<ExpressionGenerator*>(context)->pendingNumeric_.push_back(node);
-}
-void ExpressionGenerator::RecordCommittedBool(__baseExpression* node, void* context) {
-  static_cast<ExpressionGenerator*>(context)->committedBool_.push_back(node);
-}
-void ExpressionGenerator::RecordPendingBool(__baseExpression* node, void* context) {
-  static_cast<ExpressionGenerator*>(context)->pendingBool_.push_back(node);
+void ExpressionGenerator::InstallHooks(bool pending) {
+  std::vector<__baseExpression*>& numeric = pending ? pendingNumeric_ : committedNumeric_;
+  std::vector<__baseExpression*>& boolean = pending ? pendingBool_ : committedBool_;
+  SetExpressionHooks({[&numeric](__baseExpression* node) { numeric.push_back(node); },
+                      [&boolean](__baseExpression* node) { boolean.push_back(node); }});
+  g_hookOwner = this;
 }
 
 void ExpressionGenerator::CommitPendingNodes() {
@@ -152,8 +147,7 @@ void ExpressionGenerator::CommitPendingNodes() {
   committedBool_.insert(committedBool_.end(), pendingBool_.begin(), pendingBool_.end());
   pendingNumeric_.clear();
   pendingBool_.clear();
-  SetNumericExpressionHook(&RecordCommitted, this);
-  SetBoolExpressionHook(&RecordCommittedBool, this);
+  InstallHooks(false);
 }
 
 void ExpressionGenerator::DiscardPendingNodes() {
@@ -161,8 +155,7 @@ void ExpressionGenerator::DiscardPendingNodes() {
   for (__baseExpression* node : pendingBool_) delete node;
   pendingNumeric_.clear();
   pendingBool_.clear();
-  SetNumericExpressionHook(&RecordPending, this);
-  SetBoolExpressionHook(&RecordPendingBool, this);
+  InstallHooks(true);
 }
 
 size_t ExpressionGenerator::RecordedNodeCount() const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // The formula engine: small numeric formulas from data files, compiled once
@@ -19,10 +20,14 @@ class __baseExpression {
 template <class T>
 class __expression;
 
-// Registration of new nodes: a function and its context, one per result type.
-using ExpressionHook = void (*)(__baseExpression* node, void* context);
-void SetNumericExpressionHook(ExpressionHook hook, void* context);
-void SetBoolExpressionHook(ExpressionHook hook, void* context);
+// Registration of new nodes, one function per result type; the generator
+// that compiles a formula installs them to keep track of the nodes it owns.
+struct ExpressionHooks {
+  std::function<void(__baseExpression* node)> numeric;
+  std::function<void(__baseExpression* node)> boolean;
+};
+void SetExpressionHooks(ExpressionHooks hooks);
+const ExpressionHooks& GetExpressionHooks();
 void NotifyNumericExpression(__baseExpression* node);
 void NotifyBoolExpression(__baseExpression* node);
 
@@ -237,10 +242,8 @@ class ExpressionGenerator {
   size_t RecordedNodeCount() const;
 
  private:
-  static void RecordCommitted(__baseExpression* node, void* context);
-  static void RecordPending(__baseExpression* node, void* context);
-  static void RecordCommittedBool(__baseExpression* node, void* context);
-  static void RecordPendingBool(__baseExpression* node, void* context);
+  // New nodes go to the committed or the pending lists.
+  void InstallHooks(bool pending);
   void ClearHooks();
 
   __expression<double>* expressions_[kMaxFormulas] = {};

@@ -4,14 +4,11 @@
 
 #include <cstring>
 
+#include "core/ByteOrder.h"
 #include "core/Error.h"
 #include "platform/Path.h"
 
 namespace {
-uint32_t GetU32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
 inline unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
 
 // Raw directory blocks of the second layout stay small; a larger claim is
@@ -74,7 +71,7 @@ int FastFile::Load(int slotCount) {
   if (slotCount < 1) return Fail("no handle slots");
   if (size_ > 0xFFFFFFFFu) return Fail("archive larger than 4 GiB");
   if (size_ < 4) return Fail("truncated header");
-  bool ok = GetU32(base_) == kScrambledMark ? LoadScrambled() : LoadPlain();
+  bool ok = LoadLE32(base_) == kScrambledMark ? LoadScrambled() : LoadPlain();
   if (!ok) return 0;  // lastError_ set by the loader
   if (slots_.size() < static_cast<size_t>(slotCount)) slots_.resize(slotCount);
   for (FastFileHandle& h : slots_) h = FastFileHandle{};
@@ -84,7 +81,7 @@ int FastFile::Load(int slotCount) {
 
 bool FastFile::LoadPlain() {
   scrambled_ = false;
-  uint32_t count = GetU32(base_);
+  uint32_t count = LoadLE32(base_);
   if (count == 0) return Fail("directory has no closing record");
   uint64_t directoryEnd = 4 + uint64_t(count) * kRecordSize;
   if (directoryEnd > size_) return Fail("record count " + std::to_string(count) + " runs past the end of the file");
@@ -93,7 +90,7 @@ bool FastFile::LoadPlain() {
     const uint8_t* rec = base_ + 4 + size_t(i) * kRecordSize;
     const char* name = reinterpret_cast<const char*>(rec + 4);
     if (!std::memchr(name, 0, kNameSize)) return Fail("name of record " + std::to_string(i) + " is not terminated");
-    records_.push_back(Record{GetU32(rec), name});
+    records_.push_back(Record{LoadLE32(rec), name});
   }
   return CheckRecords(directoryEnd);
 }
@@ -101,8 +98,8 @@ bool FastFile::LoadPlain() {
 bool FastFile::LoadScrambled() {
   scrambled_ = true;
   if (size_ < 12) return Fail("truncated header");
-  uint32_t count = GetU32(base_ + 4);
-  uint32_t blocks = GetU32(base_ + 8);
+  uint32_t count = LoadLE32(base_ + 4);
+  uint32_t blocks = LoadLE32(base_ + 8);
   if (count == 0) return Fail("directory has no closing record");
   // A record takes at least 5 raw bytes; a count that could not fit even
   // in the largest blocks the file could hold is refused before reserving.
@@ -112,9 +109,9 @@ bool FastFile::LoadScrambled() {
   std::vector<std::pair<uint32_t, uint32_t>> raw;  // offset, name index
   for (uint32_t b = 0; b < blocks; ++b) {
     if (size_ - pos < 12) return Fail("directory block " + std::to_string(b) + " runs past the end of the file");
-    uint32_t key = GetU32(base_ + pos);
-    uint32_t stored = GetU32(base_ + pos + 4);
-    uint32_t rawSize = GetU32(base_ + pos + 8);
+    uint32_t key = LoadLE32(base_ + pos);
+    uint32_t stored = LoadLE32(base_ + pos + 4);
+    uint32_t rawSize = LoadLE32(base_ + pos + 8);
     pos += 12;
     if (stored > size_ - pos) return Fail("directory block " + std::to_string(b) + " runs past the end of the file");
     if (rawSize > kMaxRawBlock) return Fail("directory block " + std::to_string(b) + " too large");
@@ -132,7 +129,7 @@ bool FastFile::LoadScrambled() {
     size_t p = 0;
     while (p < rawSize) {
       if (rawSize - p < 5) return Fail("record cut short in directory block " + std::to_string(b));
-      uint32_t offset = GetU32(plain.data() + p);
+      uint32_t offset = LoadLE32(plain.data() + p);
       uint8_t len = plain[p + 4];
       p += 5;
       if (len > kNameSize - 1 || len > rawSize - p) return Fail("bad name length in directory block " + std::to_string(b));

@@ -38,6 +38,7 @@ class InputMan : public LObject, public Singleton<InputMan> {
   ~InputMan() override;
 
   void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+  const Hooks& GetHooks() const { return hooks_; }
 
   // Offers one window event; false when it was consumed here.
   bool HandleWindowEvent(const plat::WindowEvent& event);

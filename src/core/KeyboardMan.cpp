@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "core/memoryman.h"
 
 const ClassInfo KeyboardMan::classInfo{nullptr, &LObject::classInfo};
 
 namespace {
-int (*g_editionHook)() = nullptr;
-void (*g_indicatorHook)() = nullptr;
+KeyboardMan::Hooks& TheHooks() {
+  static KeyboardMan::Hooks hooks;
+  return hooks;
+}
 
 constexpr int kNoInitial = 1, kNoMedial = 2, kNoFinal = 1;
 
@@ -340,8 +343,8 @@ const Jamo* FindJamo(int i, int m, int f) {
 
 KeyboardMan::KeyboardMan() = default;
 
-void KeyboardMan::SetEditionHook(int (*edition)()) { g_editionHook = edition; }
-void KeyboardMan::SetIndicatorHook(void (*invalidate)()) { g_indicatorHook = invalidate; }
+void KeyboardMan::SetHooks(Hooks hooks) { TheHooks() = std::move(hooks); }
+const KeyboardMan::Hooks& KeyboardMan::GetHooks() { return TheHooks(); }
 
 // ---- code conversions ----
 
@@ -431,8 +434,9 @@ void KeyboardMan::EndComposition() {
 
 void KeyboardMan::SetHangulMode(int mode) {
   EndComposition();
-  state = (g_editionHook && g_editionHook() == 1) ? 0 : mode;
-  if (g_indicatorHook) g_indicatorHook();
+  const Hooks& hooks = TheHooks();
+  state = (hooks.edition && hooks.edition() == 1) ? 0 : mode;
+  if (hooks.invalidateIndicator) hooks.invalidateIndicator();
 }
 
 void KeyboardMan::Reset() { EndComposition(); }

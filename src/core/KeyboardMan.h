@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <cstddef>
 #include <cstdint>
 
@@ -29,8 +30,12 @@ class KeyboardMan : public LObject, public Singleton<KeyboardMan> {
 
   // Where the configured edition code comes from (edition 1 forces Latin
   // input) and who redraws the input-mode indicator; both optional.
-  static void SetEditionHook(int (*edition)());
-  static void SetIndicatorHook(void (*invalidate)());
+  struct Hooks {
+    std::function<int()> edition;
+    std::function<void()> invalidateIndicator;
+  };
+  static void SetHooks(Hooks hooks);
+  static const Hooks& GetHooks();
 
   void SetLayout(int n) { layout = n; }
   int GetLayout() const { return layout; }

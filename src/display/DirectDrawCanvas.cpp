@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "core/FastFile.h"
 #include "core/General2.h"
@@ -19,7 +20,10 @@ struct ColorRamp {
 
 ColorRamp g_ramps[Canvas::kRampCount];
 bool g_colorTableRead = false;
-Canvas::ImageRectFn g_imageRect = nullptr;
+Canvas::Hooks& TheHooks() {
+  static Canvas::Hooks hooks;
+  return hooks;
+}
 
 // Palette indices of the default palette for ramps the colour table lacks.
 constexpr uint8_t kBuiltInColorRamps[Canvas::kBuiltInRamps][Canvas::kRampColours] = {
@@ -70,7 +74,8 @@ Rect Intersection(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-void Canvas::SetImageRectQuery(ImageRectFn fn) { g_imageRect = fn; }
+void Canvas::SetHooks(Hooks hooks) { TheHooks() = std::move(hooks); }
+const Canvas::Hooks& Canvas::GetHooks() { return TheHooks(); }
 
 Canvas::Canvas() = default;
 
@@ -326,7 +331,8 @@ void Canvas::GetVisibleRect(Rect* out) {
     r = Offset(r, -offsetTop_, -offsetLeft_);
     r = Intersection(r, bounds_);
   } else {
-    Rect imageRect = g_imageRect && image_ ? g_imageRect(image_) : Rect{};
+    const Hooks& hooks = TheHooks();
+    Rect imageRect = hooks.imageRect && image_ ? hooks.imageRect(image_) : Rect{};
     r = Intersection(Offset(bounds_, rectInImage_.top, rectInImage_.left), imageRect);
     r = Offset(r, -rectInImage_.top, -rectInImage_.left);
   }

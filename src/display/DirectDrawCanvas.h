@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "display/GrafPort.h"
 #include "platform/Display.h"
@@ -185,13 +186,20 @@ class Canvas {
   void FadeRect(const Rect* rect, uint16_t colour, int32_t level);
   void ScrollRect(const Rect* rect, int32_t dh, int32_t dv, Region* uncovered);
 
-  // The image cache's answer for a cache reference: the canvas holding the
-  // image and the image's top-left in it, or null.
-  using CacheResolveFn = Canvas* (*)(uint32_t key0, uint32_t key1, Point* topLeft);
-  static void SetCacheResolver(CacheResolveFn fn);
-  // The planes of a decoded image; false when it has none to offer.
-  using ImagePlanesFn = bool (*)(const Image* image, ImagePlanes* out);
-  static void SetImagePlanesQuery(ImagePlanesFn fn);
+  // What a canvas asks of the image cache and of decoded images; the
+  // application installs the display's answers at start-up. Until then a
+  // cache reference or an image view shows no pixels.
+  struct Hooks {
+    // The canvas holding a cache reference's image and the image's top-left
+    // in it, or null.
+    std::function<Canvas*(uint32_t key0, uint32_t key1, Point* topLeft)> resolveCache;
+    // The planes of a decoded image; false when it has none to offer.
+    std::function<bool(const Image* image, ImagePlanes* out)> imagePlanes;
+    // The rectangle an image covers in its own coordinates.
+    std::function<Rect(const Image* image)> imageRect;
+  };
+  static void SetHooks(Hooks hooks);
+  static const Hooks& GetHooks();
 
   // Lines, fills, pixels, text and distortion (DirectDrawCanvasDrawing.cpp).
   void DrawLine(int32_t hStart, int32_t vStart, int32_t hEnd, int32_t vEnd);
@@ -223,11 +231,6 @@ class Canvas {
 
   int32_t penMode = 0;
   int32_t textMode = 1;
-
-  // The rectangle an image covers in its own coordinates. The image library
-  // installs this; until then an image view sees no pixels.
-  using ImageRectFn = Rect (*)(const Image* image);
-  static void SetImageRectQuery(ImageRectFn fn);
 
  private:
   // Copy internals (DirectDrawCanvasCopyBits.cpp). CopyResolved takes the

@@ -20,31 +20,7 @@
 #include "display/PaletteMan.h"
 #include "display/PixelTables.h"
 
-#if __has_include("display/Image.h")
-#include "display/Image.h"
-#define QV_HAVE_IMAGE 1
-#endif
-
 namespace {
-
-#ifdef QV_HAVE_IMAGE
-// Decoded images offer their planes as they stand.
-bool PlanesOfImage(const Image* image, ImagePlanes* out) {
-  if (!image) return false;
-  for (int p = 0; p < 3; ++p) {
-    out->data[p] = image->GetPlaneData(p);
-    out->pitch[p] = image->GetPlanePitch(p);
-    out->size[p] = image->GetPlaneSize(p);
-  }
-  out->rect = image->GetRect();
-  return out->data[0] != nullptr;
-}
-Canvas::ImagePlanesFn g_imagePlanes = &PlanesOfImage;
-#else
-Canvas::ImagePlanesFn g_imagePlanes = nullptr;
-#endif
-
-Canvas::CacheResolveFn g_cacheResolver = nullptr;
 
 // Deep enough for any real nesting, small enough that a cycle of canvases
 // cannot hang a copy.
@@ -211,8 +187,6 @@ bool CommonMode(int32_t mode, const void* sb, const Rect& s, uint32_t sp, uint16
 
 }  // namespace
 
-void Canvas::SetCacheResolver(CacheResolveFn fn) { g_cacheResolver = fn; }
-void Canvas::SetImagePlanesQuery(ImagePlanesFn fn) { g_imagePlanes = fn; }
 
 // Hands the destination up the sub-canvas chain to the canvas that owns the
 // pixels; null when nothing may be drawn.
@@ -295,7 +269,8 @@ void Canvas::CopyResolved(Canvas* source, const Rect* sourceRect, const Rect* de
       // An image view: the copy reads the image's planes, the view's own
       // flips combined with the mirror asked for.
       ImagePlanes planes;
-      if (!src->image_ || !g_imagePlanes || !g_imagePlanes(src->image_, &planes)) return;
+      const Hooks& hooks = GetHooks();
+      if (!src->image_ || !hooks.imagePlanes || !hooks.imagePlanes(src->image_, &planes)) return;
       const Rect& view = src->rectInImage_;
       const bool fh = src->flipH_ != mirror, fv = src->flipV_;
       Rect si;
@@ -308,7 +283,8 @@ void Canvas::CopyResolved(Canvas* source, const Rect* sourceRect, const Rect* de
       return;
     } else if (src->kind_ == kCacheReference) {
       Point topLeft;
-      Canvas* held = g_cacheResolver ? g_cacheResolver(src->cacheKey_[0], src->cacheKey_[1], &topLeft) : nullptr;
+      const Hooks& hooks = GetHooks();
+      Canvas* held = hooks.resolveCache ? hooks.resolveCache(src->cacheKey_[0], src->cacheKey_[1], &topLeft) : nullptr;
       if (!held || held == src) return;
       s = Moved(s, topLeft.v, topLeft.h);
       src = held;
@@ -462,7 +438,8 @@ void Canvas::CopyFromOwner(Canvas* src, Rect* sIn, Rect* dIn, int32_t mode, bool
 void Canvas::CopyImage(Image* image, const Rect* sourceRect, const Rect* destRect, int32_t mode, uint8_t flipH,
                        uint8_t flipV) {
   ImagePlanes planes;
-  if (!image || !g_imagePlanes || !g_imagePlanes(image, &planes)) return;
+  const Hooks& hooks = GetHooks();
+  if (!image || !hooks.imagePlanes || !hooks.imagePlanes(image, &planes)) return;
   CopyImagePlanes(planes, sourceRect, destRect, mode, flipH, flipV);
 }
 

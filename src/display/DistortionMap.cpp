@@ -1,32 +1,15 @@
 #include "display/DistortionMap.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "core/FastFile.h"
 
-#if __has_include("display/ImageLib.h")
-#include "display/ImageLib.h"
-#define QV_HAVE_IMAGE_LIB 1
-#endif
-
 namespace {
-
-#ifdef QV_HAVE_IMAGE_LIB
-bool EpfHeader(const char* name, FastFile* archive, int32_t* width, int32_t* height, int32_t* frameCount) {
-  *width = *height = *frameCount = 0;
-  ImageLib::ReadEpfHeader(name, width, height, frameCount, archive);
-  return *width > 0 && *height > 0;
+DistortionMapMan::Hooks& TheHooks() {
+  static DistortionMapMan::Hooks hooks;
+  return hooks;
 }
-bool EpfFrame(const char* name, int32_t frame, FastFile* archive, PixMap* out) {
-  *out = PixMap{};
-  ImageLib::LoadEpfFrame(name, frame, out, archive);
-  return out->pBaseAddr != nullptr;
-}
-DistortionImageReader g_reader{&EpfHeader, &EpfFrame};
-#else
-DistortionImageReader g_reader{};
-#endif
-
 }  // namespace
 
 void DistortionFrame::BuildFromPixMap(const PixMap& pm) {
@@ -72,8 +55,8 @@ DistortionMapMan::~DistortionMapMan() {
   if (instance_ == this) instance_ = nullptr;
 }
 
-void DistortionMapMan::SetImageReader(const DistortionImageReader& reader) { g_reader = reader; }
-DistortionImageReader DistortionMapMan::GetImageReader() { return g_reader; }
+void DistortionMapMan::SetHooks(Hooks hooks) { TheHooks() = std::move(hooks); }
+const DistortionMapMan::Hooks& DistortionMapMan::GetHooks() { return TheHooks(); }
 
 void DistortionMapMan::Create() {
   if (instance_) return;
@@ -86,16 +69,17 @@ void DistortionMapMan::Create() {
 }
 
 int32_t DistortionMapMan::Load(int32_t n, const char* name, FastFile* archive) {
-  if (n < 0 || !name || !g_reader.readHeader || !g_reader.loadFrame) return -1;
+  const Hooks& reader = TheHooks();
+  if (n < 0 || !name || !reader.readHeader || !reader.loadFrame) return -1;
   int32_t width = 0, height = 0, count = 0;
-  if (!g_reader.readHeader(name, archive, &width, &height, &count)) return -1;
+  if (!reader.readHeader(name, archive, &width, &height, &count)) return -1;
   if (count < 1 || width <= 0 || height <= 0) return -1;
   if (static_cast<size_t>(n) >= maps_.size()) maps_.resize((static_cast<size_t>(n) / kGrowStep + 1) * kGrowStep, nullptr);
   DistortionMap*& map = maps_[static_cast<size_t>(n)];
   if (!map) map = new DistortionMap();
   for (int32_t f = 0; f < count; ++f) {
     PixMap pm;
-    if (!g_reader.loadFrame(name, f, archive, &pm)) pm = PixMap{};
+    if (!reader.loadFrame(name, f, archive, &pm)) pm = PixMap{};
     map->SetFrame(f, pm);
   }
   return 0;

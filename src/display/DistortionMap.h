@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "display/GrafPort.h"
@@ -49,16 +50,6 @@ class DistortionMap {
   int32_t highest_ = -1;
 };
 
-// The reader of the marker images: frame count and size of an EPF file, and
-// one frame as an 8-bit pixel map. The image library provides it.
-struct DistortionImageReader {
-  // False when the file is missing.
-  bool (*readHeader)(const char* name, FastFile* archive, int32_t* width, int32_t* height,
-                     int32_t* frameCount) = nullptr;
-  // The pixel map stays valid until the next call.
-  bool (*loadFrame)(const char* name, int32_t frame, FastFile* archive, PixMap* out) = nullptr;
-};
-
 // Every distortion map of the national archive ("dist%03d.epf"), loaded at
 // start-up and read-only afterwards.
 class DistortionMapMan {
@@ -74,8 +65,18 @@ class DistortionMapMan {
   static DistortionMapMan* GetInstance() { return instance_; }
   // Creates the manager (once) and loads maps 0, 1, 2, ... until one fails.
   static void Create();
-  static void SetImageReader(const DistortionImageReader& reader);
-  static DistortionImageReader GetImageReader();
+
+  // The reader of the marker images: frame count and size of an EPF file,
+  // and one frame as an 8-bit pixel map. The image library provides it.
+  struct Hooks {
+    // False when the file is missing.
+    std::function<bool(const char* name, FastFile* archive, int32_t* width, int32_t* height, int32_t* frameCount)>
+        readHeader;
+    // The pixel map stays valid until the next call.
+    std::function<bool(const char* name, int32_t frame, FastFile* archive, PixMap* out)> loadFrame;
+  };
+  static void SetHooks(Hooks hooks);
+  static const Hooks& GetHooks();
 
   int32_t Load(int32_t n, const char* name, FastFile* archive);
   DistortionFrame* GetFrame(int32_t m, int32_t f) const;

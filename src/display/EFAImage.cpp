@@ -4,18 +4,14 @@
 
 #include <cstring>
 
+#include "core/ByteOrder.h"
 #include "core/FastFile.h"
 #include "core/memoryman.h"
 #include "display/Image.h"
 #include "display/ImageLib.h"
 
 namespace {
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t U32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-Rect StoredRect(const uint8_t* p) { return Rect{U16(p + 2), U16(p), U16(p + 6), U16(p + 4)}; }
+Rect StoredRect(const uint8_t* p) { return Rect{LoadLE16(p + 2), LoadLE16(p), LoadLE16(p + 6), LoadLE16(p + 4)}; }
 }  // namespace
 
 bool ReadEfaInfo(const char* name, int32_t* frameCount, int32_t* interval, FastFile* archive) {
@@ -23,8 +19,8 @@ bool ReadEfaInfo(const char* name, int32_t* frameCount, int32_t* interval, FastF
   uint32_t size = 0;
   const uint8_t* data = name ? archive->FindEntryData(name, &size) : nullptr;
   if (!data || size < EfaHeader::kHeaderSize) return false;
-  *frameCount = static_cast<int32_t>(U32(data + 4));
-  *interval = static_cast<int32_t>(U32(data + 8));
+  *frameCount = static_cast<int32_t>(LoadLE32(data + 4));
+  *interval = static_cast<int32_t>(LoadLE32(data + 8));
   return true;
 }
 
@@ -42,29 +38,29 @@ Image* DecodeEfaFrame(const uint8_t* data, size_t size, int32_t frame, EfaFrameI
   if (byteCount) *byteCount = 0;
   *buffer = nullptr;
   if (!data || size < EfaHeader::kHeaderSize || frame < 0) return nullptr;
-  const uint64_t count = U32(data + 4);
+  const uint64_t count = LoadLE32(data + 4);
   const uint64_t tableEnd = EfaHeader::kHeaderSize + count * EfaHeader::kEntrySize;
   if (static_cast<uint64_t>(frame) >= count || tableEnd > size) return nullptr;
   const uint8_t* e = data + EfaHeader::kHeaderSize + static_cast<size_t>(frame) * EfaHeader::kEntrySize;
-  const uint64_t start = tableEnd + U32(e + 4);
-  const uint64_t packed = U32(e + 8);
-  const uint32_t raw = U32(e + 12);
+  const uint64_t start = tableEnd + LoadLE32(e + 4);
+  const uint64_t packed = LoadLE32(e + 8);
+  const uint32_t raw = LoadLE32(e + 12);
   // zlib cannot expand more than about 1032 to 1.
   if (raw == 0 || raw > EfaHeader::kMaxRawSize || start + packed > size || packed * 1032 + 64 < raw) return nullptr;
 
   EfaFrameInfo got;
-  got.pixelFormat = U32(e + 16);
-  const uint64_t pixelOffset = U32(e + 20);
-  const uint64_t pitch = U32(e + 24);
-  got.maskKind = U32(e + 28);
-  const uint64_t maskOffset = U32(e + 32);
-  const uint64_t maskPitch = U32(e + 36);
-  got.hotX = U16(e + 40);
-  got.hotY = U16(e + 42);
+  got.pixelFormat = LoadLE32(e + 16);
+  const uint64_t pixelOffset = LoadLE32(e + 20);
+  const uint64_t pitch = LoadLE32(e + 24);
+  got.maskKind = LoadLE32(e + 28);
+  const uint64_t maskOffset = LoadLE32(e + 32);
+  const uint64_t maskPitch = LoadLE32(e + 36);
+  got.hotX = LoadLE16(e + 40);
+  got.hotY = LoadLE16(e + 42);
   got.rectA = StoredRect(e + 44);
   got.rectB = StoredRect(e + 52);
-  got.blendKind = U32(data + 12);
-  got.flags = U32(data + 16);
+  got.blendKind = LoadLE32(data + 12);
+  got.flags = LoadLE32(data + 16);
   if (got.pixelFormat != EfaHeader::kRgb565) return nullptr;
   const Rect& b = got.rectB;
   if (b.bottom < b.top || b.right < b.left) return nullptr;
@@ -124,7 +120,7 @@ Image* DecodeEfaFrameByName(const char* name, int32_t frame, EfaFrameInfo* info,
 
 bool FuzzEfa(const uint8_t* data, size_t size) {
   if (size < EfaHeader::kHeaderSize) return true;
-  const uint32_t count = U32(data + 4);
+  const uint32_t count = LoadLE32(data + 4);
   for (int32_t f = 0; f < 64 && static_cast<uint32_t>(f) <= count; ++f) {
     uint8_t* buffer = nullptr;
     int32_t bytes = 0;

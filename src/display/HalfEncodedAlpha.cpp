@@ -2,17 +2,11 @@
 
 #include <algorithm>
 
+#include "core/ByteOrder.h"
 #include "core/FastFile.h"
 #include "core/General2.h"
 
 namespace {
-
-uint32_t ReadU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
-}
-
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 // Appends a run, merging it into the last one when the levels match and the
 // lengths fit in one run.
@@ -43,13 +37,13 @@ int32_t HEASession::Load(const char* name, FastFile* archive) {
 
 int32_t HEASession::LoadData(const uint8_t* data, size_t size) {
   if (!data || size < kHeaderBytes) return 0;
-  const uint32_t width = ReadU32(data + 28), height = ReadU32(data + 32), c = ReadU32(data + 36);
+  const uint32_t width = LoadLE32(data + 28), height = LoadLE32(data + 32), c = LoadLE32(data + 36);
   if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide || c == 0) return 0;
   const uint64_t columnBytes = uint64_t{c} * 4;
   const uint64_t rowBytes = uint64_t{height} * c * 4;
   const uint64_t runStart = kHeaderBytes + columnBytes + rowBytes;
   if (runStart > size) return 0;
-  const int32_t firstColumn = static_cast<int32_t>(ReadU32(data + kHeaderBytes));
+  const int32_t firstColumn = static_cast<int32_t>(LoadLE32(data + kHeaderBytes));
   if (firstColumn < 0 || static_cast<uint32_t>(firstColumn) >= width) return 0;
   const uint32_t rowWidth = width - static_cast<uint32_t>(firstColumn);
   const uint8_t* rowTable = data + kHeaderBytes + columnBytes;
@@ -60,11 +54,11 @@ int32_t HEASession::LoadData(const uint8_t* data, size_t size) {
   std::vector<const uint16_t*> starts(height);
   std::vector<uint32_t> counts(height);
   for (uint32_t y = 0; y < height; ++y) {
-    const uint64_t offset = ReadU32(rowTable + 4 * uint64_t{y});
+    const uint64_t offset = LoadLE32(rowTable + 4 * uint64_t{y});
     uint64_t covered = 0, n = 0;
     while (covered < rowWidth) {
       if (offset + n >= runUnits) return 0;
-      covered += ReadU16(runs + 2 * (offset + n)) >> 8;
+      covered += LoadLE16(runs + 2 * (offset + n)) >> 8;
       ++n;
     }
     starts[y] = reinterpret_cast<const uint16_t*>(runs + 2 * offset);
@@ -72,9 +66,9 @@ int32_t HEASession::LoadData(const uint8_t* data, size_t size) {
   }
   Unload();
   data_ = data;
-  originX_ = ReadU32(data + 4);
-  originY_ = ReadU32(data + 8);
-  cellOffset_ = ReadU32(data + 24);
+  originX_ = LoadLE32(data + 4);
+  originY_ = LoadLE32(data + 8);
+  cellOffset_ = LoadLE32(data + 24);
   width_ = width;
   height_ = height;
   firstColumn_ = firstColumn;
@@ -157,15 +151,15 @@ int32_t HalfEncodedAlpha::CreateFromData(int32_t width, int32_t height, const ui
   if (table > size) return 0;
   const uint64_t runBytes = size - table;
   for (int32_t y = 0; y < height; ++y)
-    if (ReadU32(data + 4 * y) > runBytes) return 0;
+    if (LoadLE32(data + 4 * y) > runBytes) return 0;
   Build(width, height, 0, 0);
   for (int32_t y = 0; y < height; ++y) {
-    const uint8_t* p = data + table + ReadU32(data + 4 * y);
+    const uint8_t* p = data + table + LoadLE32(data + 4 * y);
     const uint8_t* end = data + size;
     std::vector<uint16_t> row;
     int32_t covered = 0;
     while (covered < width && end - p >= 2) {
-      const uint16_t code = ReadU16(p);
+      const uint16_t code = LoadLE16(p);
       p += 2;
       int32_t length = static_cast<int32_t>(alpharun::Length(code));
       if (length == 0) continue;

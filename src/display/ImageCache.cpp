@@ -262,6 +262,16 @@ void DamageEffectImageCache::Draw(int32_t level, Canvas* target, int32_t x, int3
 
 // ------------------------------------------------------------ ImageCacheMan
 
+Canvas* ImageCacheMan::ResolveReference(uint32_t key0, uint32_t key1, Point* topLeft) {
+  const ImageCacheKey key{static_cast<int32_t>(key0), static_cast<int32_t>(key1)};
+  Canvas* canvas = nullptr;
+  Rect rect;
+  DamageEffectImageCache* gauges = DamageEffectImageCache::GetInstance();
+  if (!gauges || !gauges->FindByKey(key, &canvas, &rect) || !canvas) return nullptr;
+  *topLeft = Point{rect.top, rect.left};
+  return canvas;
+}
+
 ImageCacheMan::ImageCacheMan()
     : human_(std::make_unique<HumanImageCache>()), damage_(std::make_unique<DamageEffectImageCache>()) {}
 

@@ -152,6 +152,11 @@ class ImageCacheMan : public LObject, public Singleton<ImageCacheMan> {
   ImageCacheMan();
   ~ImageCacheMan() override;
 
+  // A cache reference's key {kind, value} resolved to the canvas that holds
+  // the picture and the picture's top-left in it; null for a key the caches
+  // do not hold.
+  static Canvas* ResolveReference(uint32_t key0, uint32_t key1, Point* topLeft);
+
  private:
   std::unique_ptr<HumanImageCache> human_;
   std::unique_ptr<DamageEffectImageCache> damage_;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/ByteOrder.h"
 #include "core/Compressor.h"
 #include "core/FastFile.h"
 #include "core/memoryman.h"
@@ -14,16 +15,16 @@ const ClassInfo HumanImageLib::classInfo{nullptr, &LObject::classInfo};
 const ClassInfo StaticObjImageLib::classInfo{nullptr, &LObject::classInfo};
 const ClassInfo IconImageLib::classInfo{nullptr, &LObject::classInfo};
 
-// Defined by the display's binding (ImageServicesBinding.cpp).
-ImageServices* DefaultImageServices();
 
 namespace {
 ImageServices* g_services = nullptr;
-
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 }  // namespace
 
-ImageServices* GetImageServices() { return g_services ? g_services : DefaultImageServices(); }
+ImageServices* GetImageServices() {
+  // Until the application installs the display's services, the plain defaults.
+  static ImageServices defaults;
+  return g_services ? g_services : &defaults;
+}
 void SetImageServices(ImageServices* services) { g_services = services; }
 
 namespace {
@@ -60,8 +61,8 @@ void ImageLib::LoadEpfFrame(const char* name, int32_t frame, PixMap* out, FastFi
   const uint8_t* spots = archive->FindEntryData(tbl, &tblSize);
   const uint64_t at = static_cast<uint64_t>(frame) * 4;
   if (!spots || at + 4 > tblSize) return;
-  out->hotSpotH = U16(spots + at);
-  out->hotSpotV = U16(spots + at + 2);
+  out->hotSpotH = LoadLE16(spots + at);
+  out->hotSpotV = LoadLE16(spots + at + 2);
 }
 
 void ImageLib::GetImage(const char* name, int32_t frame, PixMap* out) {
@@ -98,9 +99,9 @@ void ImageLib::ReadEpfHeader(const char* name, int32_t* width, int32_t* height, 
     *height = 0;
     return;
   }
-  if (frameCount) *frameCount = U16(data);
-  *width = U16(data + 2);
-  *height = U16(data + 4);
+  if (frameCount) *frameCount = LoadLE16(data);
+  *width = LoadLE16(data + 2);
+  *height = LoadLE16(data + 4);
 }
 
 // ----------------------------------------------------------- HumanImageLib

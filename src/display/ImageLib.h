@@ -56,7 +56,8 @@ class ImageServices {
   virtual void EndDraw(Canvas*) {}
 };
 
-// Never null. Setting null restores the default (the display's binding).
+// Never null. Setting null restores the plain defaults; the application
+// installs the display's services (ImageServicesBinding.h) at start-up.
 ImageServices* GetImageServices();
 void SetImageServices(ImageServices* services);
 

@@ -1,20 +1,16 @@
-// The image libraries' services as the display provides them: the palette
-// manager and the video system when they are part of the build, the plain
-// defaults otherwise, and the GUI images' palette classes. The copy modes
-// (DrawPixMap, CopyBits, ...) are bound by their own code through a
-// subclass installed with SetImageServices.
-#include "display/ImageLib.h"
+// The display's bindings of the hooks of its lower parts, and the GUI images'
+// palette classes.
+#include "display/ImageServicesBinding.h"
 
-#if __has_include("display/PaletteMan.h") && __has_include("display/VideoSystem.h") && \
-    __has_include("display/DirectDrawCanvas.h")
-#include "display/DirectDrawCanvas.h"
+#include "display/DirectDrawCanvasCopyBits.h"
 #include "display/GuiPaletteClass.h"
 #include "display/Image.h"
+#include "display/ImageCache.h"
 #include "display/PaletteMan.h"
 #include "display/VideoSystem.h"
 
 namespace {
-class DisplayImageServices : public ImageServices {
+class DisplayServices : public ImageServices {
  public:
   int32_t PixelFormat() override {
     return VideoSystem::GetPixelFormat() == kPixelFormat555 ? kPixelFormat555 : kPixelFormat565;
@@ -53,24 +49,40 @@ class DisplayImageServices : public ImageServices {
 };
 }  // namespace
 
-ImageServices* DefaultImageServices() {
-  static DisplayImageServices services;
+ImageServices* DisplayImageServices() {
+  static DisplayServices services;
   return &services;
 }
 
-namespace {
-// Image views of canvases see the decoded image's rectangle.
-const bool g_imageRectInstalled = [] {
-  Canvas::SetImageRectQuery([](const Image* image) { return image ? image->GetRect() : Rect{}; });
-  return true;
-}();
-}  // namespace
-
-#else
-
-ImageServices* DefaultImageServices() {
-  static ImageServices services;
-  return &services;
+Canvas::Hooks DisplayCanvasHooks() {
+  Canvas::Hooks hooks;
+  hooks.resolveCache = &ImageCacheMan::ResolveReference;
+  // Decoded images offer their planes as they stand.
+  hooks.imagePlanes = [](const Image* image, ImagePlanes* out) {
+    if (!image) return false;
+    for (int p = 0; p < 3; ++p) {
+      out->data[p] = image->GetPlaneData(p);
+      out->pitch[p] = image->GetPlanePitch(p);
+      out->size[p] = image->GetPlaneSize(p);
+    }
+    out->rect = image->GetRect();
+    return out->data[0] != nullptr;
+  };
+  hooks.imageRect = [](const Image* image) { return image ? image->GetRect() : Rect{}; };
+  return hooks;
 }
 
-#endif
+DistortionMapMan::Hooks DisplayDistortionHooks() {
+  DistortionMapMan::Hooks hooks;
+  hooks.readHeader = [](const char* name, FastFile* archive, int32_t* width, int32_t* height, int32_t* frameCount) {
+    *width = *height = *frameCount = 0;
+    ImageLib::ReadEpfHeader(name, width, height, frameCount, archive);
+    return *width > 0 && *height > 0;
+  };
+  hooks.loadFrame = [](const char* name, int32_t frame, FastFile* archive, PixMap* out) {
+    *out = PixMap{};
+    ImageLib::LoadEpfFrame(name, frame, out, archive);
+    return out->pBaseAddr != nullptr;
+  };
+  return hooks;
+}

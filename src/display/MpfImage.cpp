@@ -2,18 +2,14 @@
 
 #include <cstdio>
 
+#include "core/ByteOrder.h"
 #include "core/FastFile.h"
 #include "display/ImageLib.h"
 
 const ClassInfo MonsterImageLib::classInfo{nullptr, &LObject::classInfo};
 
 namespace {
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-int16_t I16(const uint8_t* p) { return static_cast<int16_t>(U16(p)); }
-uint32_t U32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
+int16_t I16(const uint8_t* p) { return static_cast<int16_t>(LoadLE16(p)); }
 }  // namespace
 
 int16_t MpfImage::GetHeaderWord() const { return header_ ? I16(header_ + 1) : 0; }
@@ -54,8 +50,8 @@ bool MpfImage::LoadMemory(const uint8_t* data, size_t size, int32_t* paletteId) 
   }
   if (count > 0) {
     const uint8_t* last = table_ + (count - 1) * kEntrySize;
-    if (U16(last) == 0xFFFF && U16(last + 2) == 0xFFFF && U16(last + 4) == 0xFFFF && U16(last + 6) == 0xFFFF)
-      paletteNumber_ = static_cast<int32_t>(U32(last + 12));
+    if (LoadLE16(last) == 0xFFFF && LoadLE16(last + 2) == 0xFFFF && LoadLE16(last + 4) == 0xFFFF && LoadLE16(last + 6) == 0xFFFF)
+      paletteNumber_ = static_cast<int32_t>(LoadLE32(last + 12));
   }
   const int32_t id = GetImageServices()->MonsterPaletteId(paletteNumber_);
   paletteId_ = static_cast<uint32_t>(id);
@@ -85,7 +81,7 @@ bool MpfImage::GetFramePixMap(int32_t f, PixMap* out) const {
   Rect r;
   GetFrameRect(f, &r);
   if (r.bottom < r.top || r.right < r.left) return false;
-  const uint64_t offset = U32(e + 12);
+  const uint64_t offset = LoadLE32(e + 12);
   if (offset + static_cast<uint64_t>(r.Width()) * static_cast<uint64_t>(r.Height()) > pixelBytes_) return false;
   out->pBaseAddr = const_cast<uint8_t*>(pixels_ + offset);
   out->rowBytes = r.Width();

@@ -1,27 +1,23 @@
 #include "display/epfutil.h"
 
+#include "core/ByteOrder.h"
 #include "core/memoryman.h"
 #include "display/PixelTables.h"
 
 namespace {
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-int16_t I16(const uint8_t* p) { return static_cast<int16_t>(U16(p)); }
-uint32_t U32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
+int16_t I16(const uint8_t* p) { return static_cast<int16_t>(LoadLE16(p)); }
 }  // namespace
 
 bool ParseEpf(const uint8_t* data, size_t size, EpfView* out) {
   *out = EpfView{};
   if (!data || size < EpfView::kHeaderSize) return false;
-  const uint16_t count = U16(data);
-  const uint32_t area = U32(data + 8);
+  const uint16_t count = LoadLE16(data);
+  const uint32_t area = LoadLE32(data + 8);
   const uint64_t need = EpfView::kHeaderSize + static_cast<uint64_t>(area) + uint64_t{count} * EpfView::kEntrySize;
   if (need > size) return false;
   out->frameCount = count;
-  out->width = U16(data + 2);
-  out->height = U16(data + 4);
+  out->width = LoadLE16(data + 2);
+  out->height = LoadLE16(data + 4);
   out->pixelAreaSize = area;
   out->pixels = data + EpfView::kHeaderSize;
   out->table = out->pixels + area;
@@ -42,15 +38,15 @@ bool GetEpfFrame(const EpfView& epf, int32_t frame, PixMap* out) {
   const uint8_t* e = epf.table + static_cast<size_t>(frame) * EpfView::kEntrySize;
   const Rect r{I16(e), I16(e + 2), I16(e + 4), I16(e + 6)};
   if (r.bottom < r.top || r.right < r.left) return false;
-  const uint64_t pixelStart = U32(e + 8);
-  const uint64_t maskStart = U32(e + 12);
+  const uint64_t pixelStart = LoadLE32(e + 8);
+  const uint64_t maskStart = LoadLE32(e + 12);
   const uint64_t area = epf.pixelAreaSize;
   const uint64_t pixelBytes = static_cast<uint64_t>(r.Width()) * static_cast<uint64_t>(r.Height());
   if (pixelStart + pixelBytes > area || maskStart > area) return false;
   // The last frame has no following entry: its mask ends with the area.
   uint64_t maskEnd = area;
   if (frame + 1 < epf.frameCount) {
-    maskEnd = U32(e + EpfView::kEntrySize + 8);
+    maskEnd = LoadLE32(e + EpfView::kEntrySize + 8);
     if (maskEnd < maskStart || maskEnd > area) return false;
   }
   out->pBaseAddr = const_cast<uint8_t*>(epf.pixels + pixelStart);
@@ -71,8 +67,8 @@ int DecodeEpfImage(const uint8_t* data, int32_t size, uint16_t** buffer, int32_t
   if (r.bottom < r.top || r.right < r.left) return -1;
   const uint64_t w = static_cast<uint64_t>(r.Width()), h = static_cast<uint64_t>(r.Height());
   // The pixels must end inside the pixel area, before the frame's mask.
-  if (U32(e + 8) + w * h >= epf.pixelAreaSize) return -1;
-  const uint8_t* src = epf.pixels + U32(e + 8);
+  if (LoadLE32(e + 8) + w * h >= epf.pixelAreaSize) return -1;
+  const uint8_t* src = epf.pixels + LoadLE32(e + 8);
   const MakePixelFn make = DisplayMakePixel();
   uint16_t* out = static_cast<uint16_t*>(MemoryMan::Alloc(w * h * 2 + 2));
   for (uint64_t i = 0; i < w * h; ++i) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/ByteOrder.h"
 #include "core/memoryman.h"
 #include "display/PixelTables.h"
 
@@ -12,15 +13,14 @@ constexpr uint8_t kPaletteMarker = 12;
 // No picture of the program is near this; it bounds what a header can ask.
 constexpr int64_t kMaxPixels = 4096 * 4096;
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 }  // namespace
 
 int DecodePcx16(const uint8_t* data, size_t size, uint16_t** buffer, int32_t* width, int32_t* height,
                 int32_t transparentIndex, const uint8_t* remap, PcxColorFn color) {
   if (!buffer || *buffer || !data || size < kDataStart + kPaletteBytes + 1) return -1;
   if (data[size - kPaletteBytes - 1] != kPaletteMarker || data[3] != 8) return -1;
-  const int32_t w = U16(data + 8) - U16(data + 4) + 1;
-  const int32_t h = U16(data + 10) - U16(data + 6) + 1;
+  const int32_t w = LoadLE16(data + 8) - LoadLE16(data + 4) + 1;
+  const int32_t h = LoadLE16(data + 10) - LoadLE16(data + 6) + 1;
   if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > kMaxPixels) return -1;
   if (!color) color = DisplayMakePixel();
   const uint8_t* palette = data + size - kPaletteBytes;

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/ByteOrder.h"
+
 // Field helpers for packet bytes. Every field on the wire is big-endian.
 //
 // The put helpers write one 0 byte right after their field. Fields written in
@@ -16,13 +18,9 @@ uint32_t PacketPutU24(uint32_t value, uint8_t* dst);
 uint32_t PacketPutU32(uint32_t value, uint8_t* dst);
 
 inline uint32_t PacketGetU8(const uint8_t* src) { return src[0]; }
-inline uint32_t PacketGetU16(const uint8_t* src) { return (uint32_t{src[0]} << 8) | src[1]; }
-inline uint32_t PacketGetU24(const uint8_t* src) {
-  return (uint32_t{src[0]} << 16) | (uint32_t{src[1]} << 8) | src[2];
-}
-inline uint32_t PacketGetU32(const uint8_t* src) {
-  return (uint32_t{src[0]} << 24) | (uint32_t{src[1]} << 16) | (uint32_t{src[2]} << 8) | src[3];
-}
+inline uint32_t PacketGetU16(const uint8_t* src) { return LoadBE16(src); }
+inline uint32_t PacketGetU24(const uint8_t* src) { return LoadBE24(src); }
+inline uint32_t PacketGetU32(const uint8_t* src) { return LoadBE32(src); }
 
 // The kind bits (top two) of the status packet's flag byte.
 inline uint32_t GetStatusKind(uint8_t flag) { return flag >> 6; }

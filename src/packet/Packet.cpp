@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "link/PacketField.h"
 #include "link/Socket.h"
 #include "packet/Opcodes.h"
 #include "platform/CodePage.h"
@@ -14,49 +13,12 @@
 const ClassInfo pck_reader::classInfo{nullptr, &LObject::classInfo};
 const uint8_t pck_reader::kEmpty[1] = {0};
 
-pck_reader::pck_reader(const uint8_t* payload, uint32_t length) {
-  if (payload) {
-    payload_ = payload;
-    length_ = length;
-  }
-}
-
-bool pck_reader::Take(uint32_t n) {
-  if (n <= length_ - position_) return true;
-  overrun_ = true;
-  position_ = length_;
-  return false;
-}
-
-uint32_t pck_reader::ReadU8() {
-  if (!Take(1)) return 0;
-  return PacketGetU8(payload_ + position_++);
-}
-
-uint32_t pck_reader::ReadU16() {
-  if (!Take(2)) return 0;
-  uint32_t v = PacketGetU16(payload_ + position_);
-  position_ += 2;
-  return v;
-}
-
-uint32_t pck_reader::ReadU24() {
-  if (!Take(3)) return 0;
-  uint32_t v = PacketGetU24(payload_ + position_);
-  position_ += 3;
-  return v;
-}
-
-uint32_t pck_reader::ReadU32() {
-  if (!Take(4)) return 0;
-  uint32_t v = PacketGetU32(payload_ + position_);
-  position_ += 4;
-  return v;
-}
+pck_reader::pck_reader(const uint8_t* payload, uint32_t length)
+    : Cursor(payload ? payload : kEmpty, payload ? length : 0) {}
 
 const uint8_t* pck_reader::Skip(uint32_t n) {
   const uint8_t* first = Current();
-  if (Take(n)) position_ += n;
+  Cursor::Skip(n);
   return first;
 }
 
@@ -69,12 +31,12 @@ pck_block pck_reader::ReadBlock(uint32_t n) {
 }
 
 pck_block pck_reader::ReadBlock8() {
-  if (!Take(1)) return pck_block{Current(), 0};
+  if (!Require(1)) return pck_block{Current(), 0};
   return ReadBlock(ReadU8());
 }
 
 pck_block pck_reader::ReadBlock16() {
-  if (!Take(2)) return pck_block{Current(), 0};
+  if (!Require(2)) return pck_block{Current(), 0};
   return ReadBlock(ReadU16());
 }
 
@@ -83,23 +45,15 @@ pck_block pck_reader::ReadRest() { return ReadBlock(Remaining()); }
 uint32_t pck_reader::ReadText(uint32_t lengthBytes, uint8_t* dst, uint32_t capacity,
                               bool terminate) {
   uint32_t declared = lengthBytes == 1 ? ReadU8() : ReadU16();
-  bool whole = !overrun_ && declared <= Remaining();
+  bool whole = Ok() && declared <= Remaining();
   const uint8_t* src = Skip(declared);
   if (!dst || capacity == 0) return 0;
   uint32_t room = terminate ? capacity - 1 : capacity;
   uint32_t n = 0;
   if (whole) {
-    if (!terminate) {
-      n = std::min(declared, room);
-    } else {
-      // Never leave half of a double-byte character at the cut.
-      std::string_view text(reinterpret_cast<const char*>(src), declared);
-      while (n < declared) {
-        size_t step = plat::CharLength(text, n);
-        if (n + step > room) break;
-        n += static_cast<uint32_t>(step);
-      }
-    }
+    // Never leave half of a double-byte character at the cut.
+    std::string_view text(reinterpret_cast<const char*>(src), declared);
+    n = static_cast<uint32_t>(terminate ? plat::CutText(text, room).size() : std::min(declared, room));
     std::memcpy(dst, src, n);
   }
   if (terminate) dst[n] = 0;
@@ -132,18 +86,7 @@ int32_t pck_reader::Advance(int32_t n) {
 }
 
 void pck_reader::TakeRest(const pck_reader& parent) {
-  payload_ = parent.payload_ + parent.position_;
-  length_ = parent.length_ - parent.position_;
-  position_ = 0;
-  overrun_ = false;
-}
-
-void pck_reader::SetPosition(uint32_t position) {
-  if (position > length_) {
-    overrun_ = true;
-    position = length_;
-  }
-  position_ = position;
+  static_cast<Cursor&>(*this) = Cursor(parent.Current(), parent.Remaining());
 }
 
 // ---- server_pck ----

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/ByteCursor.h"
 #include "core/LObject.h"
 
 // The server packet layer: the bounded payload cursor, the parsed-packet base,
@@ -10,10 +11,10 @@
 // of every parsed packet stands above them, in PacketFactory.h.
 //
 // Payloads are untrusted. The cursor never reads past the payload: a read that
-// would gives 0 (an empty string, a shorter block) and sets a sticky overrun
-// flag, and the factory copies that flag into the packet (IsTruncated). A
-// packet whose payload ends early or whose counts and lengths lie is parsed as
-// far as its bytes go; counted records are kept only when complete.
+// would gives 0 (an empty string, a shorter block) and sets a sticky overrun,
+// and the factory copies that flag into the packet (IsTruncated). A packet
+// whose payload ends early or whose counts and lengths lie is parsed as far
+// as its bytes go; counted records are kept only when complete.
 
 // A run of payload bytes kept by reference; valid only while the data event
 // that carries the payload is being handled. The event's buffer carries a 0
@@ -23,19 +24,18 @@ struct pck_block {
   uint32_t length = 0;
 };
 
-class pck_reader : public LObject {
+// The big-endian face of the bounded cursor (core/ByteCursor.h): ReadU8,
+// ReadU16, ReadI16, ... come from it with their exact types. Overrun is the
+// cursor's sticky failure.
+class pck_reader : public LObject, public ByteReader<ByteOrder::kBig> {
   DECLARE_CLASSINFO()
+  using Cursor = ByteReader<ByteOrder::kBig>;
 
  public:
-  pck_reader() = default;
+  pck_reader() : Cursor(kEmpty, 0) {}
   pck_reader(const uint8_t* payload, uint32_t length);
 
-  uint32_t ReadU8();
-  uint32_t ReadU16();
-  uint32_t ReadU24();
-  uint32_t ReadU32();
-
-  // Pointer to the first skipped byte. Skipping past the end stops at the end.
+  // Pointer to the first skipped byte. Skipping past the end fails in place.
   const uint8_t* Skip(uint32_t n);
 
   // A u8 length L and L bytes of code-page text, stored 0-terminated. A text
@@ -57,31 +57,24 @@ class pck_reader : public LObject {
   pck_block ReadBlock16();  // u16 length, then the bytes
   pck_block ReadRest();     // every unread byte (never an overrun)
 
-  const uint8_t* Current() const { return payload_ + position_; }
-  void Rewind() { position_ = 0; }
   int32_t Advance(int32_t n);
   // Covers the parent's unread bytes, from position 0.
   void TakeRest(const pck_reader& parent);
 
-  uint32_t Position() const { return position_; }
-  void SetPosition(uint32_t position);
-  uint32_t Length() const { return length_; }
-  uint32_t Remaining() const { return length_ - position_; }
-  // Whether n more bytes are present; when not, marks the overrun and moves
-  // to the end (so a record is read whole or not at all).
-  bool Require(uint32_t n) { return Take(n); }
-  bool Overrun() const { return overrun_; }
-  void ClearOverrun() { overrun_ = false; }
+  uint32_t Position() const { return static_cast<uint32_t>(Cursor::Position()); }
+  // A position past the end is an overrun.
+  void SetPosition(uint32_t position) { Seek(position); }
+  uint32_t Length() const { return static_cast<uint32_t>(Size()); }
+  uint32_t Remaining() const { return static_cast<uint32_t>(Cursor::Remaining()); }
+  // Require(n): whether n more bytes are present; when not, the overrun (so a
+  // record is read whole or not at all).
+  bool Overrun() const { return Failed(); }
+  void ClearOverrun() { ClearFailure(); }
 
  private:
-  bool Take(uint32_t n);
   uint32_t ReadText(uint32_t lengthBytes, uint8_t* dst, uint32_t capacity, bool terminate);
 
   static const uint8_t kEmpty[1];
-  const uint8_t* payload_ = kEmpty;
-  uint32_t length_ = 0;
-  uint32_t position_ = 0;
-  bool overrun_ = false;
 };
 
 class server_pck : public LObject {

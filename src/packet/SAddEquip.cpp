@@ -3,8 +3,8 @@
 IMPLEMENT_SERVER_PCK(SAddEquip)
 
 void SAddEquip::Read(pck_reader& reader, const uint8_t*, uint32_t) {
-  slot = static_cast<uint16_t>(reader.ReadU8());
-  picture = static_cast<uint16_t>(reader.ReadU16());
+  slot = reader.ReadU8();
+  picture = reader.ReadU16();
   nameLength = reader.ReadString8(name);
   reader.Skip(1);
   maxValue = reader.ReadU32();

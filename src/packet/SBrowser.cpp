@@ -6,7 +6,7 @@ void SBrowser::Read(pck_reader& reader, const uint8_t*, uint32_t) {
   // The blocks point into the payload, which is gone after its event.
   address = text = nullptr;
   addressLength = textLength = 0;
-  browserType = static_cast<uint8_t>(reader.ReadU8());
+  browserType = reader.ReadU8();
   if (browserType == 1 || browserType == 2) {
     pck_block a = reader.ReadBlock16();
     address = a.data;

@@ -4,5 +4,5 @@ IMPLEMENT_SERVER_PCK(SChangeDirection)
 
 void SChangeDirection::Read(pck_reader& reader, const uint8_t*, uint32_t) {
   objectId = reader.ReadU32();
-  direction = static_cast<uint8_t>(reader.ReadU8());
+  direction = reader.ReadU8();
 }

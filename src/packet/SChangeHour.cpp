@@ -3,5 +3,5 @@
 IMPLEMENT_SERVER_PCK(SChangeHour)
 
 void SChangeHour::Read(pck_reader& reader, const uint8_t*, uint32_t) {
-  hour = static_cast<uint8_t>(reader.ReadU8());
+  hour = reader.ReadU8();
 }

@@ -3,5 +3,5 @@
 IMPLEMENT_SERVER_PCK(SChangeWeather)
 
 void SChangeWeather::Read(pck_reader& reader, const uint8_t*, uint32_t) {
-  weather = static_cast<uint8_t>(reader.ReadU8());
+  weather = reader.ReadU8();
 }

@@ -5,27 +5,27 @@ IMPLEMENT_SERVER_PCK(SDrawHumanObjects)
 void SDrawHumanObjects::Read(pck_reader& reader, const uint8_t*, uint32_t) {
   showFlag = 1;
   look.figureFlag = 0;
-  x = static_cast<int32_t>(reader.ReadU16());
-  y = static_cast<int32_t>(reader.ReadU16());
-  direction = static_cast<uint8_t>(reader.ReadU8());
+  x = reader.ReadU16();
+  y = reader.ReadU16();
+  direction = reader.ReadU8();
   objectId = reader.ReadU32();
-  look.head = static_cast<uint16_t>(reader.ReadU16());
+  look.head = reader.ReadU16();
   if (look.head == kCreatureForm) {
-    creaturePicture = static_cast<uint16_t>(reader.ReadU16());
+    creaturePicture = reader.ReadU16();
     reader.Skip(9);
     look.lastByte = 0;
   } else {
-    DecodeBody(static_cast<uint8_t>(reader.ReadU8()));
-    look.armor = static_cast<uint16_t>(reader.ReadU16());
-    look.boots = static_cast<uint16_t>(reader.ReadU8());
-    look.armor2 = static_cast<uint16_t>(reader.ReadU16());
-    look.shield = static_cast<uint16_t>(reader.ReadU8());
-    look.weapon = static_cast<uint16_t>(reader.ReadU8());
-    look.headColor = static_cast<uint8_t>(reader.ReadU8());
-    look.bootsColor = static_cast<uint8_t>(reader.ReadU8());
-    look.cape = static_cast<uint16_t>(reader.ReadU8());
+    DecodeBody(reader.ReadU8());
+    look.armor = reader.ReadU16();
+    look.boots = reader.ReadU8();
+    look.armor2 = reader.ReadU16();
+    look.shield = reader.ReadU8();
+    look.weapon = reader.ReadU8();
+    look.headColor = reader.ReadU8();
+    look.bootsColor = reader.ReadU8();
+    look.cape = reader.ReadU8();
     showFlag = reader.ReadU8();
-    look.lastByte = static_cast<uint8_t>(reader.ReadU8());
+    look.lastByte = reader.ReadU8();
     look.unused = 0;
   }
   nameLength = reader.ReadString8(name);

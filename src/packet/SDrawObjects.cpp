@@ -31,14 +31,14 @@ bool SDrawObjects::NextObject(Object& out) {
     SetTruncated(true);
     return false;
   }
-  out.x = static_cast<int32_t>(records_.ReadU16());
-  out.y = static_cast<int32_t>(records_.ReadU16());
+  out.x = records_.ReadU16();
+  out.y = records_.ReadU16();
   out.id = records_.ReadU32();
-  out.sprite = static_cast<uint16_t>(records_.ReadU16());
-  out.byteA = static_cast<uint8_t>(records_.ReadU8());
-  out.direction = static_cast<uint8_t>(records_.ReadU8());
-  out.byteC = static_cast<uint8_t>(records_.ReadU8());
-  if (IsCreatureSprite(sprite)) out.creatureByte = static_cast<int32_t>(records_.ReadU8());
+  out.sprite = records_.ReadU16();
+  out.byteA = records_.ReadU8();
+  out.direction = records_.ReadU8();
+  out.byteC = records_.ReadU8();
+  if (IsCreatureSprite(sprite)) out.creatureByte = records_.ReadU8();
   ++next_;
   return true;
 }

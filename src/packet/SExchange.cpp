@@ -3,17 +3,17 @@
 IMPLEMENT_SERVER_PCK(SExchange)
 
 void SExchange::Read(pck_reader& reader, const uint8_t*, uint32_t) {
-  exchangeType = static_cast<uint8_t>(reader.ReadU8());
+  exchangeType = reader.ReadU8();
   if (exchangeType == 0) {
     partnerId = reader.ReadU32();
     reader.ReadString8(partnerName);
     return;
   }
   if (exchangeType > 5) return;
-  byte1 = static_cast<uint8_t>(reader.ReadU8());
+  byte1 = reader.ReadU8();
   if (exchangeType == 2) {
-    byte2 = static_cast<uint8_t>(reader.ReadU8());
-    value = static_cast<uint16_t>(reader.ReadU16());
+    byte2 = reader.ReadU8();
+    value = reader.ReadU16();
     reader.ReadString8(text);
   } else if (exchangeType == 3) {
     amount = reader.ReadU32();

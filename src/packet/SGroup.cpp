@@ -3,6 +3,6 @@
 IMPLEMENT_SERVER_PCK(SGroup)
 
 void SGroup::Read(pck_reader& reader, const uint8_t*, uint32_t) {
-  groupType = static_cast<uint8_t>(reader.ReadU8());
+  groupType = reader.ReadU8();
   if (groupType == kInvitation) reader.ReadString8(name);
 }

@@ -6,17 +6,17 @@ void SManual::Read(pck_reader& reader, const uint8_t*, uint32_t) {
   // Blocks point into the payload, which is gone after its event: a page
   // without them must not leave the previous page's pointers behind.
   name = description = ingredients = pck_block{};
-  value1 = static_cast<uint8_t>(reader.ReadU8());
-  itemSlot = static_cast<uint8_t>(reader.ReadU8());
-  pageKind = static_cast<uint8_t>(reader.ReadU8());
+  value1 = reader.ReadU8();
+  itemSlot = reader.ReadU8();
+  pageKind = reader.ReadU8();
   if (pageKind == kOpening) {
-    pageCount = static_cast<uint16_t>(reader.ReadU8());
+    pageCount = reader.ReadU8();
   } else if (pageKind == kRecipe) {
-    pageNumber = static_cast<uint8_t>(reader.ReadU8());
-    picture = static_cast<uint16_t>(reader.ReadU16());
+    pageNumber = reader.ReadU8();
+    picture = reader.ReadU16();
     name = reader.ReadBlock8();
     description = reader.ReadBlock16();
     ingredients = reader.ReadBlock16();
-    lastByte = static_cast<uint8_t>(reader.ReadU8());
+    lastByte = reader.ReadU8();
   }
 }

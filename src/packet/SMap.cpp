@@ -3,10 +3,10 @@
 IMPLEMENT_SERVER_PCK(SMap)
 
 void SMap::Read(pck_reader& reader, const uint8_t*, uint32_t) {
-  x0 = static_cast<uint16_t>(reader.ReadU8());
-  y0 = static_cast<uint16_t>(reader.ReadU8());
-  width = static_cast<uint16_t>(reader.ReadU8());
-  height = static_cast<uint16_t>(reader.ReadU8());
+  x0 = reader.ReadU8();
+  y0 = reader.ReadU8();
+  width = reader.ReadU8();
+  height = reader.ReadU8();
   pck_block block = reader.ReadBlock(uint32_t{width} * height * kCellBytes);
   cells = block.data;
   cellBytes = block.length;

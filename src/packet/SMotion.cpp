@@ -5,5 +5,5 @@ IMPLEMENT_SERVER_PCK(SMotion)
 void SMotion::Read(pck_reader& reader, const uint8_t*, uint32_t) {
   objectId = reader.ReadU32();
   motion = reader.ReadU8();
-  duration = static_cast<uint16_t>(reader.ReadU16());
+  duration = reader.ReadU16();
 }

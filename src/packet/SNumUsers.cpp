@@ -3,5 +3,5 @@
 IMPLEMENT_SERVER_PCK(SNumUsers)
 
 void SNumUsers::Read(pck_reader& reader, const uint8_t*, uint32_t) {
-  count = static_cast<uint16_t>(reader.ReadU16());
+  count = reader.ReadU16();
 }

@@ -3,5 +3,5 @@
 IMPLEMENT_SERVER_PCK(SQuit)
 
 void SQuit::Read(pck_reader& reader, const uint8_t*, uint32_t) {
-  quitKind = static_cast<uint8_t>(reader.ReadU8());
+  quitKind = reader.ReadU8();
 }

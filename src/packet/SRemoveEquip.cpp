@@ -3,5 +3,5 @@
 IMPLEMENT_SERVER_PCK(SRemoveEquip)
 
 void SRemoveEquip::Read(pck_reader& reader, const uint8_t*, uint32_t) {
-  slot = static_cast<uint16_t>(reader.ReadU8());
+  slot = reader.ReadU8();
 }

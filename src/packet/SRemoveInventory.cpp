@@ -3,5 +3,5 @@
 IMPLEMENT_SERVER_PCK(SRemoveInventory)
 
 void SRemoveInventory::Read(pck_reader& reader, const uint8_t*, uint32_t) {
-  slot = static_cast<uint8_t>(reader.ReadU8());
+  slot = reader.ReadU8();
 }

@@ -3,5 +3,5 @@
 IMPLEMENT_SERVER_PCK(SRequestCRC)
 
 void SRequestCRC::Read(pck_reader& reader, const uint8_t*, uint32_t) {
-  challenge = static_cast<uint16_t>(reader.ReadU16());
+  challenge = reader.ReadU16();
 }

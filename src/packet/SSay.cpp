@@ -3,7 +3,7 @@
 IMPLEMENT_SERVER_PCK(SSay)
 
 void SSay::Read(pck_reader& reader, const uint8_t*, uint32_t) {
-  sayKind = static_cast<uint8_t>(reader.ReadU8());
+  sayKind = reader.ReadU8();
   objectId = reader.ReadU32();
   textLength = reader.ReadString8(text);
 }

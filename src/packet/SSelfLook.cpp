@@ -3,11 +3,11 @@
 IMPLEMENT_SERVER_PCK(SSelfLook)
 
 void SSelfLook::Read(pck_reader& reader, const uint8_t*, uint32_t) {
-  nation = static_cast<uint8_t>(reader.ReadU8());
+  nation = reader.ReadU8();
   clanTitleLength = reader.ReadString8(clanTitle);
   titleLength = reader.ReadString8(title);
   groupTextLength = reader.ReadString8(groupText);
-  groupFlag = static_cast<uint8_t>(reader.ReadU8());
+  groupFlag = reader.ReadU8();
   classNumber = reader.ReadU8();
   byte7 = reader.ReadU8();
   byte8 = reader.ReadU8();

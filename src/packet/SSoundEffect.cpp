@@ -3,5 +3,5 @@
 IMPLEMENT_SERVER_PCK(SSoundEffect)
 
 void SSoundEffect::Read(pck_reader& reader, const uint8_t*, uint32_t) {
-  number = static_cast<uint16_t>(reader.ReadU8());
+  number = reader.ReadU8();
 }

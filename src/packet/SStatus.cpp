@@ -7,20 +7,20 @@ IMPLEMENT_SERVER_PCK(SStatus)
 void SStatus::Read(pck_reader& reader, const uint8_t*, uint32_t) {
   hasBase = hasHealth = hasCounters = hasExtra = false;
   noticeA = noticeA2 = noticeB = extraNotice = lowNotice = highNotice = false;
-  flags = static_cast<uint8_t>(reader.ReadU8());
+  flags = reader.ReadU8();
   kind = static_cast<uint8_t>(GetStatusKind(flags));
   if ((flags & kFlagMasks[kBase]) && reader.Require(kBaseBytes)) {
     hasBase = true;
-    nation = static_cast<uint8_t>(reader.ReadU8());
-    base1 = static_cast<uint8_t>(reader.ReadU8());
-    base2 = static_cast<uint8_t>(reader.ReadU8());
-    byte4 = static_cast<uint8_t>(reader.ReadU8());
-    byte5 = static_cast<uint8_t>(reader.ReadU8());
+    nation = reader.ReadU8();
+    base1 = reader.ReadU8();
+    base2 = reader.ReadU8();
+    byte4 = reader.ReadU8();
+    byte5 = reader.ReadU8();
     maxHealth = reader.ReadU32();
     maxMana = reader.ReadU32();
-    for (uint8_t& a : abilities) a = static_cast<uint8_t>(reader.ReadU8());
-    levelUpFlag = static_cast<uint8_t>(reader.ReadU8());
-    levelUpPoints = static_cast<uint8_t>(reader.ReadU8());
+    for (uint8_t& a : abilities) a = reader.ReadU8();
+    levelUpFlag = reader.ReadU8();
+    levelUpPoints = reader.ReadU8();
     for (uint32_t& v : baseValues) v = reader.ReadU32();
   }
   if ((flags & kFlagMasks[kHealth]) && reader.Require(kHealthBytes)) {
@@ -34,12 +34,12 @@ void SStatus::Read(pck_reader& reader, const uint8_t*, uint32_t) {
   }
   if ((flags & kFlagMasks[kExtra]) && reader.Require(kExtraBytes)) {
     hasExtra = true;
-    for (uint8_t& e : extra) e = static_cast<uint8_t>(reader.ReadU8());
-    element1 = static_cast<uint16_t>(reader.ReadU8());
-    element2 = static_cast<uint16_t>(reader.ReadU8());
-    rate = static_cast<uint16_t>(reader.ReadU8());
-    settingsByte = static_cast<uint8_t>(reader.ReadU8());
-    for (int8_t& v : signedValues) v = static_cast<int8_t>(reader.ReadU8());
+    for (uint8_t& e : extra) e = reader.ReadU8();
+    element1 = reader.ReadU8();
+    element2 = reader.ReadU8();
+    rate = reader.ReadU8();
+    settingsByte = reader.ReadU8();
+    for (int8_t& v : signedValues) v = reader.ReadI8();
   }
   noticeA = noticeA2 = (flags & kFlagMasks[kNoticeA]) != 0;
   noticeB = (flags & kFlagMasks[kNoticeB]) != 0;

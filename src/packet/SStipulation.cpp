@@ -6,7 +6,7 @@ void SStipulation::Read(pck_reader& reader, const uint8_t*, uint32_t) {
   // The text points into the payload, which is gone after its event.
   text = nullptr;
   length = 0;
-  stipulationType = static_cast<uint8_t>(reader.ReadU8());
+  stipulationType = reader.ReadU8();
   if (stipulationType == 0) {
     value = reader.ReadU32();
   } else if (stipulationType == 1) {

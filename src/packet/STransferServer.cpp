@@ -4,6 +4,6 @@ IMPLEMENT_SERVER_PCK(STransferServer)
 
 void STransferServer::Read(pck_reader& reader, const uint8_t*, uint32_t) {
   address = reader.ReadU32();
-  port = static_cast<uint16_t>(reader.ReadU16());
+  port = reader.ReadU16();
   textLength = reader.ReadString8(text);
 }

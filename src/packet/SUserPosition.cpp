@@ -3,6 +3,6 @@
 IMPLEMENT_SERVER_PCK(SUserPosition)
 
 void SUserPosition::Read(pck_reader& reader, const uint8_t*, uint32_t) {
-  x = static_cast<uint16_t>(reader.ReadU16());
-  y = static_cast<uint16_t>(reader.ReadU16());
+  x = reader.ReadU16();
+  y = reader.ReadU16();
 }

@@ -3,7 +3,7 @@
 IMPLEMENT_SERVER_PCK(SWebBoard)
 
 void SWebBoard::Read(pck_reader& reader, const uint8_t*, uint32_t) {
-  boardKind = static_cast<uint8_t>(reader.ReadU8());
+  boardKind = reader.ReadU8();
   reader.ReadString8(address);
   reader.ReadString8(secondText);
   reader.ReadString8(queryText);

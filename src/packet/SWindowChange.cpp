@@ -3,5 +3,5 @@
 IMPLEMENT_SERVER_PCK(SWindowChange)
 
 void SWindowChange::Read(pck_reader& reader, const uint8_t*, uint32_t) {
-  page = static_cast<int8_t>(reader.ReadU8());
+  page = reader.ReadI8();
 }

@@ -58,6 +58,17 @@ size_t CharLength(std::string_view text, size_t i) {
   return 1;
 }
 
+std::string_view CutText(std::string_view text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return text;
+  size_t end = 0;
+  while (end < text.size()) {
+    size_t n = CharLength(text, end);
+    if (end + n > maxBytes) break;
+    end += n;
+  }
+  return text.substr(0, end);
+}
+
 std::string ToUtf8(std::string_view bytes, int codePage) {
   return Convert(bytes, IconvName(codePage), "UTF-8", "?");
 }

@@ -21,6 +21,9 @@ inline bool IsLeadByte(char b) { return IsLeadByte(ActiveCodePage(), static_cast
 // Length in bytes of the character starting at text[i] (1 or 2); a lead byte
 // whose trail byte is missing (NUL or end) counts as 1.
 size_t CharLength(std::string_view text, size_t i);
+// The longest prefix of text of at most maxBytes bytes that does not end
+// inside a double-byte character.
+std::string_view CutText(std::string_view text, size_t maxBytes);
 
 // Invalid sequences are replaced rather than failing the whole text.
 std::string ToUtf8(std::string_view bytes, int codePage);

@@ -8,6 +8,12 @@
 #include "app/QorvinApp.h"
 #include "core/Error.h"
 #include "core/EventDispatcher.h"
+#include "core/EventMan.h"
+#include "core/InputMan.h"
+#include "core/KeyboardMan.h"
+#include "display/DirectDrawCanvas.h"
+#include "display/DistortionMap.h"
+#include "display/ImageServicesBinding.h"
 #include "panes/BlackHole.h"
 #include "panes/CIPane.h"
 #include "panes/GUI.h"
@@ -19,6 +25,7 @@
 #include "platform/Path.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
+#include "screens/Config.h"
 #include "support/ArchiveWriter.h"
 #include "support/FontFileWriter.h"
 #include "support/GuiSampleData.h"
@@ -112,6 +119,45 @@ TEST_F(AppStart, EachMissingArchiveStopsStartUpWithItsMessage) {
     EXPECT_NE(text.find(message), std::string::npos) << file << ": " << text;
     EXPECT_FALSE(QorvinApp::GetInstance()->IsInitialised());
   }
+}
+
+// Every hook whose neighbour exists is joined by Init. Seams for parts still
+// to come stay empty until those parts install them: the dispatcher's system
+// capture, privileged-user query and access expiry; the event manager's
+// system cursor; the input manager's game-screen query and input-method
+// indicator; the keyboard's indicator; the palette manager's world hooks.
+TEST_F(AppStart, InitInstallsEveryHook) {
+  Build();
+  // Hooks of static owners outlive an earlier start in this process.
+  KeyboardMan::SetHooks({});
+  Canvas::SetHooks({});
+  DistortionMapMan::SetHooks({});
+  SetImageServices(nullptr);
+  Config::SetVolumeControl(nullptr);
+  QorvinApp* app = QorvinApp::GetInstance();
+  ASSERT_EQ(app->Init(AppSettings{}), 0);
+
+  const EventDispatcher::Hooks& dispatcher = EventDispatcher::GetInstance()->GetHooks();
+  EXPECT_TRUE(dispatcher.appEvent);
+  EXPECT_TRUE(dispatcher.purge);
+  EXPECT_TRUE(dispatcher.setImeWanted);
+  const EventMan::Hooks& events = EventMan::GetInstance()->GetHooks();
+  EXPECT_TRUE(events.onAltF4);
+  EXPECT_TRUE(events.setCursorShape);
+  const InputMan::Hooks& input = InputMan::GetInstance()->GetHooks();
+  EXPECT_TRUE(input.quit);
+  EXPECT_TRUE(input.moveCursor);
+  EXPECT_TRUE(KeyboardMan::GetHooks().edition);
+  const Canvas::Hooks& canvas = Canvas::GetHooks();
+  EXPECT_TRUE(canvas.resolveCache);
+  EXPECT_TRUE(canvas.imagePlanes);
+  EXPECT_TRUE(canvas.imageRect);
+  const DistortionMapMan::Hooks& distortion = DistortionMapMan::GetHooks();
+  EXPECT_TRUE(distortion.readHeader);
+  EXPECT_TRUE(distortion.loadFrame);
+  EXPECT_EQ(GetImageServices(), DisplayImageServices());
+  EXPECT_NE(Config::GetVolumeControl(), nullptr);
+  EXPECT_EQ(app->Shutdown(), 0);
 }
 
 TEST_F(AppStart, SecondMainArchiveNameIsAccepted) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EventDispatcherFixture.h"
+#include "support/HookSetter.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ class Pass : public DispatcherTest {
  protected:
   void SetUp() override {
     DispatcherTest::SetUp();
-    dispatcher->SetAppEventHandler([this](Event& e) {
+    SetHook(*dispatcher, &EventDispatcher::Hooks::appEvent, [this](Event& e) {
       codes.push_back(e.code);
       Log().push_back("app" + std::to_string(e.code));
     });
@@ -48,7 +49,7 @@ TEST_F(Pass, SleepsOnlyWhenTheNextTimerIsFarAway) {
 
 TEST_F(Pass, TakesOneQueuedEventWhileATimerIsDue) {
   TimerLog t;
-  dispatcher->SetPurgeHook([] { Log().push_back("purge"); });
+  SetHook(*dispatcher, &EventDispatcher::Hooks::purge, [] { Log().push_back("purge"); });
   for (int32_t i = 0; i < 3; ++i) dispatcher->PostAppEvent(i, 0, 0);
   dispatcher->SetTimer(&t, 7, 0);
   dispatcher->RunOnce();
@@ -59,7 +60,7 @@ TEST_F(Pass, TakesOneQueuedEventWhileATimerIsDue) {
 
 TEST_F(Pass, AppEventPostedDuringDispatchRunsAfterIt) {
   bool inside = false;
-  dispatcher->SetAppEventHandler([&](Event& e) {
+  SetHook(*dispatcher, &EventDispatcher::Hooks::appEvent, [&](Event& e) {
     inside = true;
     Log().push_back("app" + std::to_string(e.code));
     if (e.code == 0) {
@@ -185,7 +186,7 @@ TEST_F(Walk, InputLevelBlocksLowerPathsForMouseAndKeys) {
 
 TEST_F(Walk, CaptureGoesFirstAndEndsWithItsPane) {
   std::vector<bool> system;
-  dispatcher->SetSystemCaptureHook([&](bool on) { system.push_back(on); });
+  SetHook(*dispatcher, &EventDispatcher::Hooks::systemCapture, [&](bool on) { system.push_back(on); });
   auto* grabber = new TestPane("grabber");
   grabber->origin = {30, 40};
   dispatcher->AddHandler(grabber, nullptr, nullptr);
@@ -242,7 +243,7 @@ TEST_F(Walk, HandlersMayRemoveThemselvesAndNestDispatches) {
 
 TEST_F(Walk, RegistrationTellsTheInputMethod) {
   std::vector<bool> wanted;
-  dispatcher->SetImeHook([&](bool w) { wanted.push_back(w); });
+  SetHook(*dispatcher, &EventDispatcher::Hooks::setImeWanted, [&](bool w) { wanted.push_back(w); });
   TestPane edit("edit");
   edit.wantsIme = true;
   dispatcher->AddHandler(&edit, nullptr, &dialog);  // dialog > edit: a deeper chain from the top
@@ -281,8 +282,8 @@ TEST_F(DispatcherTest, AccessCodeDeadline) {
   for (bool privileged : {false, true}) {
     StartAt(0xFFFFF000);  // the deadline lies past the clock's wrap
     int expired = 0;
-    dispatcher->SetPrivilegedUserQuery([&] { return privileged; });
-    dispatcher->SetAccessExpiredHandler([&] { ++expired; });
+    SetHook(*dispatcher, &EventDispatcher::Hooks::privilegedUser, [&] { return privileged; });
+    SetHook(*dispatcher, &EventDispatcher::Hooks::accessExpired, [&] { ++expired; });
     dispatcher->StartAccessCodeWindow();
     plat::AdvanceFakeClock(EventDispatcher::kAccessWindowMs - 10);
     dispatcher->RunOnce();

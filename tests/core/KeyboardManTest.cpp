@@ -148,9 +148,8 @@ TEST(KeyboardMan, ModesDigitsAndToggle) {
   EXPECT_TRUE(km.IsDigitKey('N'));
   EXPECT_FALSE(km.IsDigitKey('5'));
 
-  static int edition = 0, redraws = 0;
-  KeyboardMan::SetEditionHook([] { return edition; });
-  KeyboardMan::SetIndicatorHook([] { ++redraws; });
+  int edition = 0, redraws = 0;
+  KeyboardMan::SetHooks({[&] { return edition; }, [&] { ++redraws; }});
   edition = 1;
   km.SetHangulMode(1);
   EXPECT_TRUE(km.IsLatinMode());  // Latin forced by the edition
@@ -159,8 +158,7 @@ TEST(KeyboardMan, ModesDigitsAndToggle) {
   km.SetHangulMode(1);
   EXPECT_FALSE(km.IsLatinMode());
   EXPECT_EQ(redraws, 2);
-  KeyboardMan::SetEditionHook(nullptr);
-  KeyboardMan::SetIndicatorHook(nullptr);
+  KeyboardMan::SetHooks({});
 
   int out = -1;
   EXPECT_EQ(Type(km, "rk"), "|가");

@@ -34,8 +34,7 @@ struct CopyTest : testing::Test {
   }
   void SetUp() override { Start(blitref::k565); }
   void TearDown() override {
-    Canvas::SetCacheResolver(nullptr);
-    Canvas::SetImagePlanesQuery(nullptr);
+    Canvas::SetHooks({});
     palettes.reset();
     video.reset();
   }
@@ -252,12 +251,12 @@ TEST_F(CopyTest, SubCanvasesImageViewsAndCacheReferencesRedirect) {
   planes.pitch[0] = 10;
   planes.size[0] = 40;
   planes.rect = Rect{0, 0, 4, 5};
-  static ImagePlanes* current = nullptr;
-  current = &planes;
-  Canvas::SetImagePlanesQuery([](const Image*, ImagePlanes* out) {
-    *out = *current;
+  Canvas::Hooks hooks;
+  hooks.imagePlanes = [&](const Image*, ImagePlanes* out) {
+    *out = planes;
     return true;
-  });
+  };
+  Canvas::SetHooks(hooks);
   alignas(8) static char fakeImage[8];
   Canvas view;
   view.SetImageView(reinterpret_cast<Image*>(fakeImage), Rect{1, 1, 3, 4});  // 3 x 2
@@ -280,12 +279,12 @@ TEST_F(CopyTest, SubCanvasesImageViewsAndCacheReferencesRedirect) {
 
   // A cache reference reads the cache's canvas at the image's corner; an
   // unknown key draws nothing.
-  static Canvas* held = nullptr;
-  held = parentSrc.get();
-  Canvas::SetCacheResolver([](uint32_t key0, uint32_t, Point* topLeft) -> Canvas* {
+  Canvas* held = parentSrc.get();
+  hooks.resolveCache = [&](uint32_t key0, uint32_t, Point* topLeft) -> Canvas* {
     *topLeft = Point{1, 2};
     return key0 == 7 ? held : nullptr;
-  });
+  };
+  Canvas::SetHooks(hooks);
   Canvas ref;
   ref.AttachCacheKey(7, 0);
   auto dstC = MakeCanvas(2, 2, Pixels(4, 0));

@@ -100,8 +100,8 @@ TEST(DistortionMapTest, MapsGrowByFrameNumber) {
 TEST(DistortionMapTest, ManagerLoadsUntilTheFirstMissingMap) {
   FakeEpf::asked.clear();
   FakeEpf::frames = {3, 2};  // maps 0 and 1; map 2 is missing
-  const DistortionImageReader real = DistortionMapMan::GetImageReader();
-  DistortionMapMan::SetImageReader({&FakeEpf::Header, &FakeEpf::Frame});
+  const DistortionMapMan::Hooks real = DistortionMapMan::GetHooks();
+  DistortionMapMan::SetHooks({&FakeEpf::Header, &FakeEpf::Frame});
   DistortionMapMan::Create();
   DistortionMapMan* man = DistortionMapMan::GetInstance();
   ASSERT_NE(man, nullptr);
@@ -127,5 +127,5 @@ TEST(DistortionMapTest, ManagerLoadsUntilTheFirstMissingMap) {
   EXPECT_EQ(man->GetFrameCount(4), 0);
   delete man;
   EXPECT_EQ(DistortionMapMan::GetInstance(), nullptr);
-  DistortionMapMan::SetImageReader(real);
+  DistortionMapMan::SetHooks(real);
 }

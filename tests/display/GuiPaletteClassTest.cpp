@@ -1,5 +1,6 @@
 // The palette classes of GUI images, both rule tables in full.
 #include "display/GuiPaletteClass.h"
+#include "display/ImageServicesBinding.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ TEST(GuiPaletteClass, AvatarRules) {
 }
 
 TEST(GuiPaletteClass, TheDisplayBindsBoth) {
-  ImageServices* s = GetImageServices();
+  ImageServices* s = DisplayImageServices();
   EXPECT_EQ(s->GuiImagePaletteClass("bw_flag.epf"), 16);
   EXPECT_EQ(s->GuiImagePaletteClass("zzz.epf"), 0);
   EXPECT_EQ(s->GuiAvatarImageClass("dlg00_av.epf"), 1);

@@ -15,6 +15,7 @@
 #include "platform/Window.h"
 #include "support/ArchiveWriter.h"
 #include "support/PaneHarness.h"
+#include "support/HookSetter.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -30,7 +31,7 @@ class Intro : public ::testing::Test {
     options.windowMode = windowed ? VideoSystem::kWindowed : VideoSystem::kFullScreen;
     harness = std::make_unique<PaneHarness>(options);
     dispatcher = harness->Dispatcher();
-    dispatcher->SetAppEventHandler([this](Event& e) { appEvents.push_back(e.code); });
+    SetHook(*dispatcher, &EventDispatcher::Hooks::appEvent, [this](Event& e) { appEvents.push_back(e.code); });
     presentsBefore = harness->Presents();
   }
   void TearDown() override {

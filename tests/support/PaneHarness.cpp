@@ -15,6 +15,7 @@
 #include "core/FastFile.h"
 #include "core/InputMan.h"
 #include "display/DirectDrawCanvas.h"
+#include "display/ImageServicesBinding.h"
 #include "display/PaletteMan.h"
 #include "display/VideoSystem.h"
 #include "panes/BlackHole.h"
@@ -28,6 +29,7 @@
 #include "support/CaptionWriter.h"
 #include "support/GuiSampleData.h"
 #include "support/PaletteWriter.h"
+#include "support/HookSetter.h"
 
 // ---------------------------------------------------------------- RecordingPane
 
@@ -119,9 +121,12 @@ void PaneHarness::Build(Options options) {
   video_->Init(640, 480, options.windowMode);
   video_->SetActive(true);
   palettes_ = new PaletteMan;
+  // The harness wires the display's services as start-up does.
+  SetImageServices(DisplayImageServices());
+  Canvas::SetHooks(DisplayCanvasHooks());
   bin_ = new BlackHole;
   dispatcher_ = new EventDispatcher;
-  dispatcher_->SetPurgeHook(&BlackHole::PurgeInstance);
+  SetHook(*dispatcher_, &EventDispatcher::Hooks::purge, &BlackHole::PurgeInstance);
   events_ = new EventMan;
   input_ = new InputMan;
   InputMan::Hooks inputHooks;
@@ -160,6 +165,8 @@ PaneHarness::~PaneHarness() {
   delete dispatcher_;
   delete bin_;
   delete palettes_;
+  SetImageServices(nullptr);
+  Canvas::SetHooks(Canvas::Hooks{});
   delete video_;
   GetMainArchive()->Close();
   GetAdvGArchive()->Close();

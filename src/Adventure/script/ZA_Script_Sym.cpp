@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/ByteOrder.h"
+
 #include "platform/CodePage.h"
 
 const ClassInfo ZA_Script_IDs::classInfo{nullptr, &LObject::classInfo};
@@ -155,15 +157,16 @@ int32_t ZA_Script_FUNCs::GetType(std::string_view name) const {
 
 size_t BlobPutU32(uint8_t*& cursor, uint32_t value) {
   if (cursor) {
-    for (int i = 0; i < 4; ++i) *cursor++ = static_cast<uint8_t>(value >> (8 * i));
+    StoreLE32(cursor, value);
+    cursor += 4;
   }
   return 4;
 }
 
 size_t BlobPutU16(uint8_t*& cursor, uint16_t value) {
   if (cursor) {
-    *cursor++ = static_cast<uint8_t>(value);
-    *cursor++ = static_cast<uint8_t>(value >> 8);
+    StoreLE16(cursor, value);
+    cursor += 2;
   }
   return 2;
 }
@@ -187,15 +190,14 @@ size_t BlobPutString(uint8_t*& cursor, std::string_view text) {
 
 size_t BlobGetU32(const uint8_t*& cursor, const uint8_t* end, uint32_t& value) {
   if (end - cursor < 4) return 0;
-  value = static_cast<uint32_t>(cursor[0]) | static_cast<uint32_t>(cursor[1]) << 8 |
-          static_cast<uint32_t>(cursor[2]) << 16 | static_cast<uint32_t>(cursor[3]) << 24;
+  value = LoadLE32(cursor);
   cursor += 4;
   return 4;
 }
 
 size_t BlobGetU16(const uint8_t*& cursor, const uint8_t* end, uint16_t& value) {
   if (end - cursor < 2) return 0;
-  value = static_cast<uint16_t>(cursor[0] | cursor[1] << 8);
+  value = LoadLE16(cursor);
   cursor += 2;
   return 2;
 }
