@@ -98,6 +98,24 @@ bool ZA_Map::CanMoveTo(const ZA_Object* object, uint16_t x, uint16_t y) const {
   return it.NextLiving() == nullptr;
 }
 
+void ZA_Map::MarkBlockedCells(uint8_t* grid, uint8_t mark) const {
+  const ZA_MapList* list = ZA_MapList::GetInstance();
+  if (list) {
+    const Cell* c = cells_.data();
+    for (uint32_t y = 0; y < height_; ++y)
+      for (uint32_t x = 0; x < width_; ++x, ++c)
+        if ((list->GetStaticTileFlags(c->static1) | list->GetStaticTileFlags(c->static2)) != 0)
+          grid[y * 256 + x] = mark;
+  }
+  ZA_MapObjectList::CellCursor cursor;
+  for (objects_->FindCellFrom(cursor, 0); !objects_->AtEnd(cursor); ++cursor) {
+    const uint32_t key = ZA_MapObjectList::KeyAt(cursor);
+    const uint32_t x = key & 0xFFFF, y = key >> 16;
+    if (x < width_ && y < height_ && dynamic_cast<const ZA_LivingObject*>(cursor->second))
+      grid[y * 256 + x] = mark;
+  }
+}
+
 bool ZA_Map::AddObject(ZA_Object* object, uint16_t x, uint16_t y) {
   if (!object || !InGrid(x, y)) return false;
   if (objects_->FindById(object->GetId())) return WarpObject(object, x, y);

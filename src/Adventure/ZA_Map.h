@@ -63,6 +63,10 @@ class ZA_Map {
   // Inside the grid, neither static tile of the cell blocks and no living
   // object (dead ones included) stands there; items never block.
   bool CanMoveTo(const ZA_Object* object, uint16_t x, uint16_t y) const;
+  // Writes mark into grid[y * 256 + x] for every cell that CanMoveTo
+  // refuses, in one pass over the cells and one over the objects (what a
+  // search asks of every cell). grid holds 256 x 256 bytes.
+  void MarkBlockedCells(uint8_t* grid, uint8_t mark) const;
   // Puts an object on a cell (no passability test) and draws it when the
   // cell is in view; an object already on this map is warped instead.
   bool AddObject(ZA_Object* object, uint16_t x, uint16_t y);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cassert>
+#include <cstring>
 #include <vector>
 
 #include "Adventure/ZA_Direction.h"
@@ -14,6 +15,11 @@ namespace {
 
 constexpr uint8_t kUnvisited = 4;
 constexpr uint8_t kStart = 5;
+// Cells the map refuses; the destination is taken all the same.
+constexpr uint8_t kBlocked = 6;
+constexpr uint8_t kOutside = 7;
+// The key change of a step up, right, down and left.
+constexpr uint16_t kKeyStep[4] = {static_cast<uint16_t>(-256), 1, 256, static_cast<uint16_t>(-1)};
 
 // One byte per cell (y * 256 + x): how the cell was first reached. Maps are
 // below 256 cells on each side, so every cell has its own entry. Searches
@@ -69,36 +75,39 @@ bool ZA_MovePath::FindShortcut(int32_t startX, int32_t startY, int32_t destX, in
   if (startX < 0 || startY < 0 || startX >= width || startY >= height) return false;
 
   auto& grid = Grid();
-  grid.fill(kUnvisited);
-  grid[Key(startX, startY)] = kStart;
+  // Cells beyond the map's width and height are never entered; with them
+  // marked, a step off any edge (the key wraps around in 16 bits) lands on
+  // such a cell, so the walk needs no bounds tests.
+  grid.fill(kOutside);
+  for (int32_t y = 0; y < height; ++y) std::memset(grid.data() + y * 256, kUnvisited, size_t(width));
+  // Nothing moves during a search, so the map's refusals are taken once.
+  map->MarkBlockedCells(grid.data(), kBlocked);
+  const uint16_t start = Key(startX, startY);
+  const bool destInGrid = destX >= 0 && destY >= 0 && destX < width && destY < height;
+  const uint16_t dest = destInGrid ? Key(destX, destY) : start;  // the start is never entered again
+  grid[start] = kStart;
   auto& queue = Queue();
   queue.clear();
-  queue.push_back(Key(startX, startY));
+  queue.push_back(start);
   bool found = false;
   for (size_t head = 0; head < queue.size(); ++head) {
-    const int32_t cx = queue[head] & 0xFF, cy = queue[head] >> 8;
-    const int16_t distance = CityBlock(cx, cy, destX, destY);
+    const uint16_t c = queue[head];
+    const int16_t distance = CityBlock(c & 0xFF, c >> 8, destX, destY);
     if (distance < bestDistance) {
       bestDistance = distance;
-      bestX = cx;
-      bestY = cy;
+      bestX = c & 0xFF;
+      bestY = c >> 8;
     }
-    if (cx == destX && cy == destY) {
+    if (destInGrid && c == dest) {
       found = true;
       break;
     }
     for (uint8_t d = 0; d < 4; ++d) {
-      const ZA_Offset o = ZA_DirectionToOffset(d);
-      const int32_t nx = cx + o.dx, ny = cy + o.dy;
-      if (nx < 0 || nx >= width || ny < 0 || ny >= height) continue;
-      uint8_t& entry = grid[Key(nx, ny)];
-      if (entry != kUnvisited) continue;
-      const bool isDestination = nx == destX && ny == destY;
-      if (!isDestination &&
-          !map->CanMoveTo(mover_, static_cast<uint16_t>(nx), static_cast<uint16_t>(ny)))
-        continue;
+      const uint16_t n = static_cast<uint16_t>(c + kKeyStep[d]);
+      uint8_t& entry = grid[n];
+      if (entry != kUnvisited && !(entry == kBlocked && n == dest)) continue;
       entry = d;
-      queue.push_back(Key(nx, ny));
+      queue.push_back(n);
     }
   }
   if (found) {

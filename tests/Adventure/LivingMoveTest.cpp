@@ -166,6 +166,22 @@ TEST_F(MoveWorld, PassabilityItemsNeverBlockLivingObjectsDo) {
   EXPECT_FALSE(map->CanMoveTo(nullptr, 6, 5));
   EXPECT_FALSE(map->CanMoveTo(nullptr, 7, 5)) << "a dead body still on the map";
   EXPECT_FALSE(map->CanMoveTo(&monster, 6, 5)) << "its own cell too";
+  {
+    // What a search takes in one pass is what CanMoveTo says cell by cell.
+    Build({{1, 1}, {39, 39}, {5, 6}});
+    map->AddObject(&item, 5, 5);
+    map->AddObject(&monster, 6, 5);
+    map->AddObject(&body, 7, 5);
+    std::vector<uint8_t> grid(256 * 256, 0);
+    map->MarkBlockedCells(grid.data(), 9);
+    int blocked = 0;
+    for (uint16_t y = 0; y < 40; ++y)
+      for (uint16_t x = 0; x < 40; ++x) {
+        EXPECT_EQ(grid[y * 256 + x] == 9, !map->CanMoveTo(nullptr, x, y)) << x << "," << y;
+        blocked += grid[y * 256 + x] == 9;
+      }
+    EXPECT_EQ(blocked, 5);
+  }
   EXPECT_TRUE(map->MoveObject(&monster, 2));
   EXPECT_TRUE(map->CanMoveTo(nullptr, 6, 5));
   map->RemoveObject(&item);
