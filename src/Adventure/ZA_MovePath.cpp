@@ -72,6 +72,7 @@ bool ZA_MovePath::FindShortcut(int32_t startX, int32_t startY, int32_t destX, in
   if ((startX == destX && startY == destY) || !map) return false;
   const int32_t width = map->GetWidth(), height = map->GetHeight();
   assert(width < 256 && height < 256);
+  if (width > 255 || height > 255) return false;  // the grid has no room for it
   if (startX < 0 || startY < 0 || startX >= width || startY >= height) return false;
 
   auto& grid = Grid();
