@@ -8,6 +8,7 @@
 #include "Adventure/ZA_ActPattern.h"
 #include "Adventure/ZA_LivingTexts.h"
 #include "Adventure/ZA_Map.h"
+#include "Adventure/ZA_MovePath.h"
 #include "Adventure/ZA_ObjectObserver.h"
 
 ZA_LivingObject::ZA_LivingObject(uint32_t id) : ZA_Object(id) {
@@ -150,6 +151,7 @@ void ZA_LivingObject::StartPattern() {
 
 void ZA_LivingObject::StopActivity() {
   CancelCasting();
+  StopPathWalk();
   if (pattern_) pattern_->Stop();
 }
 

@@ -11,6 +11,7 @@
 #include "core/TimerHandler.h"
 
 class ZA_ActPattern;
+class ZA_MovePath;
 class ZA_ObjectObserver;
 
 // Something a living object runs on request; nothing in the game sets one.
@@ -27,8 +28,9 @@ class ZA_LivingObjectHook {
 // pattern, the last attacker and the attack target (kept by id, so an
 // object that has gone reads as none) and an observer told of every change.
 //
-// Timers arrive on the TimerHandler part: 2 hit points exhausted (0 ms),
-// 3 death (1000 ms). An object must be off its map before it is destroyed.
+// Timers arrive on the TimerHandler part: 1 step finished (456 ms), 2 hit
+// points exhausted (0 ms), 3 death (1000 ms), 0x20000000 path step (500 ms).
+// An object must be off its map before it is destroyed.
 class ZA_LivingObject : public ZA_Object, public TimerHandler {
  public:
   // State flags, rebuilt from the timed effects.
@@ -76,6 +78,10 @@ class ZA_LivingObject : public ZA_Object, public TimerHandler {
   static constexpr uint32_t kDeathTimer = 3;
   static constexpr uint32_t kHPExhaustedDelay = 0;
   static constexpr uint32_t kDeathDelay = 1000;
+  static constexpr uint32_t kStepTimer = 1;
+  static constexpr uint32_t kStepDelay = 456;
+  static constexpr uint32_t kPathTimer = 0x20000000;
+  static constexpr uint32_t kPathDelay = 500;
 
   // With the regeneration effect in slot 15; the subclass makes the lists.
   explicit ZA_LivingObject(uint32_t id);
@@ -135,6 +141,21 @@ class ZA_LivingObject : public ZA_Object, public TimerHandler {
   virtual void OnHPExhausted();
 
   bool OnTimer(uint32_t id, uintptr_t a, uintptr_t b) override;
+
+  // ---- steps, turns, path walks ----
+  // One step in a direction 0 to 3 (others are ignored); the object is then
+  // busy for 456 ms. A refused step still turns it.
+  void Move(int32_t direction);
+  // Turns an idle object; the client hears of it near the view centre.
+  void ChangeDir(int32_t direction);
+  // Packet 0x11.
+  void SendChangeDirection() const;
+  // Walks toward the cell, one step every 500 ms.
+  void MoveTo(int32_t x, int32_t y);
+  // Kills the path timer; the walking flag keeps its value.
+  void StopPathWalk();
+  bool IsWalkingPath() const { return walkingPath_ != 0; }
+  ZA_MovePath* GetMovePath() const { return movePath_.get(); }
 
   // ---- hit points, mana, status ----
   void SetHP(int32_t value, bool sendBar);
@@ -262,6 +283,8 @@ class ZA_LivingObject : public ZA_Object, public TimerHandler {
   void OfferEvent(const ZA_SpelledEvent& event, bool& last);
   void SetBasicAttackFromList();
   ZA_LivingObject* FindLivingOnMap(uint32_t& id);
+  void OnStepFinished();
+  void OnPathStep();
 
   std::unique_ptr<ZA_Spelled> spelled_[kSpelledSlots];
   uint32_t reportedLevels_[kSpelledSlots] = {};
@@ -297,4 +320,6 @@ class ZA_LivingObject : public ZA_Object, public TimerHandler {
   // Timer 2 is armed and has not fired yet: further hits at 0 HP arm no
   // second one, so the object dies once.
   bool deathPending_ = false;
+  uint8_t walkingPath_ = 0;
+  std::unique_ptr<ZA_MovePath> movePath_;
 };

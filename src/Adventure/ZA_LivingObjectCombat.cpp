@@ -112,6 +112,12 @@ bool ZA_LivingObject::OnTimer(uint32_t id, uintptr_t a, uintptr_t b) {
     case kDeathTimer:
       Die();
       return true;
+    case kStepTimer:
+      OnStepFinished();
+      return true;
+    case kPathTimer:
+      OnPathStep();
+      return true;
     default:
       return false;
   }

@@ -3,10 +3,13 @@
 
 #include <cstdio>
 
+#include "Adventure/ZA_Direction.h"
 #include "Adventure/ZA_DrawPacket.h"
+#include "Adventure/ZA_LivingObject.h"
 #include "Adventure/ZA_MapList.h"
 #include "Adventure/ZA_MapObjectIterator.h"
 #include "Adventure/ZA_Object.h"
+#include "Adventure/ZA_ServerServices.h"
 #include "core/FastFile.h"
 #include "link/DeliverServerPacket.h"
 #include "link/PacketField.h"
@@ -90,7 +93,27 @@ bool ZA_Map::CanMoveTo(const ZA_Object* object, uint16_t x, uint16_t y) const {
   const Cell* c = CellAt(x, y);
   if (!c) return false;
   // The floor tile never blocks.
-  return (ZA_StaticTileFlags(c->static1) | ZA_StaticTileFlags(c->static2)) == 0;
+  if ((ZA_StaticTileFlags(c->static1) | ZA_StaticTileFlags(c->static2)) != 0) return false;
+  ZA_PointMapObjectIterator it(objects_.get(), x, y);
+  return it.NextLiving() == nullptr;
+}
+
+void ZA_Map::MarkBlockedCells(uint8_t* grid, uint8_t mark) const {
+  const ZA_MapList* list = ZA_MapList::GetInstance();
+  if (list) {
+    const Cell* c = cells_.data();
+    for (uint32_t y = 0; y < height_; ++y)
+      for (uint32_t x = 0; x < width_; ++x, ++c)
+        if ((list->GetStaticTileFlags(c->static1) | list->GetStaticTileFlags(c->static2)) != 0)
+          grid[y * 256 + x] = mark;
+  }
+  ZA_MapObjectList::CellCursor cursor;
+  for (objects_->FindCellFrom(cursor, 0); !objects_->AtEnd(cursor); ++cursor) {
+    const uint32_t key = ZA_MapObjectList::KeyAt(cursor);
+    const uint32_t x = key & 0xFFFF, y = key >> 16;
+    if (x < width_ && y < height_ && dynamic_cast<const ZA_LivingObject*>(cursor->second))
+      grid[y * 256 + x] = mark;
+  }
 }
 
 bool ZA_Map::AddObject(ZA_Object* object, uint16_t x, uint16_t y) {
@@ -108,11 +131,83 @@ bool ZA_Map::AddObject(ZA_Object* object, uint16_t x, uint16_t y) {
 
 bool ZA_Map::WarpObject(ZA_Object* object, uint16_t x, uint16_t y) {
   if (!object || !InGrid(x, y)) return false;
+  // The player keeps the view centred on itself wherever it lands; going
+  // off and on again would tell the client to remove its own character.
+  if (ZA_IsPlayerObject(object)) {
+    WarpPlayer(object, x, y);
+    return true;
+  }
   const uint16_t oldX = object->GetX(), oldY = object->GetY();
   RemoveObject(object);
   if (AddObject(object, x, y)) return true;
   AddObject(object, oldX, oldY);
   return false;
+}
+
+void ZA_Map::WarpPlayer(ZA_Object* player, uint16_t x, uint16_t y) {
+  if (ZA_Map* other = player->GetMap(); other && other != this) other->ForgetObject(player);
+  objects_->Erase(player);
+  objects_->Insert(player, x, y);
+  player->SetMap(this);
+  viewCentreX_ = x;
+  viewCentreY_ = y;
+  player->SetCell(x, y);
+  SendMapSize();
+  ZA_SendPlayerPosition(x, y);
+  ZA_SendPlayerDraw();
+  SendObjectsAround(viewCentreX_, viewCentreY_, viewRange_);
+}
+
+bool ZA_Map::MoveObject(ZA_LivingObject* object, uint8_t direction) {
+  if (!object || direction > 3 || object->GetMap() != this) return false;
+  const ZA_Offset offset = ZA_DirectionToOffset(direction);
+  const uint16_t oldX = object->GetX(), oldY = object->GetY();
+  const uint16_t x = static_cast<uint16_t>(oldX + offset.dx);
+  const uint16_t y = static_cast<uint16_t>(oldY + offset.dy);
+  if (object->GetDirection() != direction) object->ChangeDir(direction);
+  if (!CanMoveTo(object, x, y)) return false;
+  objects_->Erase(object);
+  objects_->Insert(object, x, y);
+  object->SetCell(x, y);
+  const bool oldInView = IsInView(oldX, oldY), newInView = IsInView(x, y);
+  if (oldInView && newInView)
+    object->SendMoveObject(oldX, oldY, static_cast<int8_t>(direction));
+  else if (newInView)
+    object->SendDraw();
+  else if (oldInView)
+    object->SendRemove();
+  if (ZA_IsPlayerObject(object)) ScrollView(direction);
+  return true;
+}
+
+void ZA_Map::ScrollView(uint8_t direction) {
+  if (direction > 3) return;
+  const ZA_Offset offset = ZA_DirectionToOffset(direction);
+  viewCentreX_ += offset.dx;
+  viewCentreY_ += offset.dy;
+  SendNewViewEdge(viewCentreX_, viewCentreY_, viewRange_, direction);
+}
+
+void ZA_Map::Clear() {
+  // Removing and deleting change the index, so the ids are taken first.
+  std::vector<uint32_t> ids;
+  ZA_MapObjectList::IdCursor cursor;
+  if (objects_->FirstById(cursor))
+    while (ZA_Object* o = objects_->NextById(cursor)) ids.push_back(o->GetId());
+  for (uint32_t id : ids) {
+    ZA_Object* object = objects_->FindById(id);
+    if (!object) continue;  // gone with an object removed before it
+    if (ZA_IsPlayerObject(object)) {
+      object->OnLeaveMap();
+      ForgetObject(object);
+    } else if (ZA_IsHumanId(id)) {
+      RemoveObject(object);
+    } else {
+      RemoveObject(object);
+      delete object;
+    }
+  }
+  current_ = 0;
 }
 
 bool ZA_Map::RemoveObject(ZA_Object* object) {

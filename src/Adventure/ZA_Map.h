@@ -6,6 +6,7 @@
 
 #include "Adventure/ZA_MapObjectList.h"
 
+class ZA_LivingObject;
 class ZA_Object;
 
 // One map of the adventure as the in-process server holds it: the cell grid
@@ -59,14 +60,31 @@ class ZA_Map {
   uint16_t GetStaticTile1(uint16_t x, uint16_t y) const;
   uint16_t GetStaticTile2(uint16_t x, uint16_t y) const;
 
-  // Inside the grid, and neither static tile of the cell blocks.
+  // Inside the grid, neither static tile of the cell blocks and no living
+  // object (dead ones included) stands there; items never block.
   bool CanMoveTo(const ZA_Object* object, uint16_t x, uint16_t y) const;
+  // Writes mark into grid[y * 256 + x] for every cell that CanMoveTo
+  // refuses, in one pass over the cells and one over the objects (what a
+  // search asks of every cell). grid holds 256 x 256 bytes.
+  void MarkBlockedCells(uint8_t* grid, uint8_t mark) const;
   // Puts an object on a cell (no passability test) and draws it when the
   // cell is in view; an object already on this map is warped instead.
   bool AddObject(ZA_Object* object, uint16_t x, uint16_t y);
-  // Moves an object of this map to any cell of the grid: off the map, then
-  // on at the new cell (back at the old one should that fail).
+  // Moves an object of this map to any cell of the grid. The player is
+  // moved in the index and the view centred on it (0x15, 0x04, 0x33 and the
+  // objects around); any other object goes off the map and on again at the
+  // new cell (back at the old one should that fail).
   bool WarpObject(ZA_Object* object, uint16_t x, uint16_t y);
+  // One step of a living object: turns it, then moves it when the target
+  // cell can be entered and tells the client what the step did to its view.
+  // The player's step scrolls the view.
+  bool MoveObject(ZA_LivingObject* object, uint8_t direction);
+  // Moves the view centre one cell and sends the objects of the new edge.
+  void ScrollView(uint8_t direction);
+  // Takes every object off the map when it stops being current: the player
+  // silently, other humans with their removal (they live on), monsters and
+  // items with their removal, then deleted.
+  void Clear();
   // Takes an object off (it is not deleted); tells the client when its cell
   // was in view. True when the map held it.
   bool RemoveObject(ZA_Object* object);
@@ -104,6 +122,7 @@ class ZA_Map {
  private:
   const Cell* CellAt(uint16_t x, uint16_t y) const;
   bool InGrid(uint16_t x, uint16_t y) const { return x < width_ && y < height_; }
+  void WarpPlayer(ZA_Object* player, uint16_t x, uint16_t y);
 
   uint8_t current_ = 0;
   uint16_t number_;

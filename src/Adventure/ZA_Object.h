@@ -5,6 +5,10 @@
 
 class ZA_Map;
 
+// The kind of an object shows in its id: humans are numbered from
+// 0x10000000, monsters from 0x20000000, items from 0x30000000.
+inline bool ZA_IsHumanId(uint32_t id) { return id > 0x10000000 && id < 0x20000000; }
+
 // Everything that stands in the adventure world: an item, a human, a monster.
 // An object has an id that tells its kind, and the map and cell it is on; the
 // map sets and clears those, never the object itself. It describes itself to

@@ -32,6 +32,14 @@ void ZA_PostScriptEvent(const ZA_SCRIPT_EVENT& event) {
   if (ZA_Script_Interface* script = g_services->GetScriptInterface()) script->PostScriptEvent(&event);
 }
 
+void ZA_SendPlayerPosition(uint16_t x, uint16_t y) {
+  if (g_services) g_services->SendPlayerPosition(x, y);
+}
+
+void ZA_SendPlayerDraw() {
+  if (g_services) g_services->SendPlayerDraw();
+}
+
 bool ZA_IsPlayerObject(const ZA_Object* object) {
   return g_services && object && g_services->GetPlayerObject() == object;
 }

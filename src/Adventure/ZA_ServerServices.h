@@ -29,6 +29,10 @@ class ZA_ServerServices {
   virtual ZA_HumanObject* GetUserHuman() = 0;
   // The player's own character (the user's human) as a world object, or null.
   virtual const ZA_Object* GetPlayerObject() = 0;
+  // The player's position (server packet 0x04) and picture (0x33), told
+  // when the player is warped.
+  virtual void SendPlayerPosition(uint16_t x, uint16_t y) = 0;
+  virtual void SendPlayerDraw() = 0;
   // The script engine's road into the game; PostScriptEvent queues an event
   // for a later pass.
   virtual ZA_Script_Interface* GetScriptInterface() = 0;
@@ -44,5 +48,7 @@ void ZA_SendMessage(uint8_t type, const char* text);
 void ZA_SendSay(uint8_t mode, uint32_t id, const char* text);
 void ZA_LeaveGroup(uint32_t id);
 void ZA_PostScriptEvent(const ZA_SCRIPT_EVENT& event);
+void ZA_SendPlayerPosition(uint16_t x, uint16_t y);
+void ZA_SendPlayerDraw();
 // Whether the object is the player's own character; false without a server.
 bool ZA_IsPlayerObject(const ZA_Object* object);

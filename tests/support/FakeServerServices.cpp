@@ -23,3 +23,9 @@ ZA_LivingObject* FakeServerServices::FindLivingObject(uint32_t id) {
   auto it = living.find(id);
   return it == living.end() ? nullptr : it->second;
 }
+
+void FakeServerServices::SendPlayerPosition(uint16_t x, uint16_t y) {
+  calls.push_back("SendPlayerPosition(" + std::to_string(x) + "," + std::to_string(y) + ")");
+}
+
+void FakeServerServices::SendPlayerDraw() { calls.push_back("SendPlayerDraw()"); }

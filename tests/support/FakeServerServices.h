@@ -27,8 +27,11 @@ class FakeServerServices : public ZA_ServerServices {
   ZA_HumanObject* GetUserHuman() override { return human; }
   const ZA_Object* GetPlayerObject() override { return player; }
   ZA_Script_Interface* GetScriptInterface() override { return &script; }
+  void SendPlayerPosition(uint16_t x, uint16_t y) override;
+  void SendPlayerDraw() override;
 
-  std::vector<std::string> calls;  // "SendMessage(3,text)", "SendSay(0,268435457,text)", "LeaveGroup(5)"
+  std::vector<std::string> calls;  // "SendMessage(3,text)", "SendSay(0,268435457,text)", "LeaveGroup(5)",
+                                   // "SendPlayerPosition(11,10)", "SendPlayerDraw()"
   std::map<uint32_t, ZA_Object*> objects;
   std::map<uint32_t, ZA_LivingObject*> living;
   ZA_User* user = nullptr;

@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "Adventure/ZA_LivingObject.h"
+#include "Adventure/ZA_ServerServices.h"
 
 // A living object with lists of chosen capacities, a settable name and
 // kind, and a log of the virtual operations that tests watch ("SetDead",
-// "Die", "RecalcArmour").
+// "Die", "RecalcArmour", and the player's "SendMove(d,x,y)").
 class TestLiving : public ZA_LivingObject {
  public:
   explicit TestLiving(uint32_t id, std::string name = "living", int16_t items = 8, int16_t skills = 8,
@@ -38,6 +39,14 @@ class TestLiving : public ZA_LivingObject {
     ZA_LivingObject::Die();
   }
   void RecalcArmour() override { log.push_back("RecalcArmour"); }
+  // The player's step is what its 0x0B will carry (direction and the cell
+  // left); everyone else's is the base 0x0C.
+  void SendMoveObject(uint16_t x, uint16_t y, int8_t direction) const override {
+    if (ZA_IsPlayerObject(this))
+      log.push_back("SendMove(" + std::to_string(direction) + "," + std::to_string(x) + "," + std::to_string(y) + ")");
+    else
+      ZA_LivingObject::SendMoveObject(x, y, direction);
+  }
   using ZA_LivingObject::SetActivity;
 
   // HP and MP at their maxima.
@@ -51,5 +60,5 @@ class TestLiving : public ZA_LivingObject {
   std::string name;
   bool monster = true;
   uint32_t sprite = 7;
-  std::vector<std::string> log;
+  mutable std::vector<std::string> log;
 };
