@@ -20,7 +20,8 @@ namespace {
 // down; plain, bundle and equipment definitions make a plain item.
 ZA_ItemObject* MakeItem(uint32_t id, const ZA_ItemData* d) {
   if (auto* staff = dynamic_cast<const ZA_StaffData*>(d)) return new ZA_StaffObject(id, staff);
-  if (auto* twoHanded = dynamic_cast<const ZA_TwoHandedWeaponData*>(d)) return new ZA_TwoHandedWeaponObject(id, twoHanded);
+  if (auto* twoHanded = dynamic_cast<const ZA_TwoHandedWeaponData*>(d))
+    return new ZA_TwoHandedWeaponObject(id, twoHanded);
   if (auto* monk = dynamic_cast<const ZA_MonkWeaponData*>(d)) return new ZA_MonkWeaponObject(id, monk);
   if (auto* projectile = dynamic_cast<const ZA_ProjectileData*>(d)) return new ZA_ProjectileObject(id, projectile);
   if (auto* weapon = dynamic_cast<const ZA_WeaponData*>(d)) return new ZA_WeaponObject(id, weapon);

@@ -9,7 +9,8 @@
 // definition's initial amount until its maker sets the count.
 class ZA_MoneyObject : public ZA_BundleItemObject {
  public:
-  ZA_MoneyObject(uint32_t id, const ZA_MoneyData* definition) : ZA_BundleItemObject(id, definition), money_(definition) {
+  ZA_MoneyObject(uint32_t id, const ZA_MoneyData* definition)
+      : ZA_BundleItemObject(id, definition), money_(definition) {
     if (money_) SetCount(static_cast<int32_t>(std::min<uint32_t>(money_->coinValue, INT32_MAX)));
   }
 

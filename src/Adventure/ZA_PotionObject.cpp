@@ -74,7 +74,9 @@ void ZA_PotionObject::ApplyEffect(ZA_LivingObject& owner) const {
   } else if (kind == 2) {
     ZA_AddHP(&owner, kLargeHeal);
   } else if (kind >= 3 && kind <= 9) {
-    if (owner.GetStateFlags() & ZA_LivingObject::kPoisoned) SendCure(owner, za_texts::kPoisonCureSpell, kPoisonCureCode);
+    if (owner.GetStateFlags() & ZA_LivingObject::kPoisoned) {
+      SendCure(owner, za_texts::kPoisonCureSpell, kPoisonCureCode);
+    }
   } else if (kind == 11) {
     ZA_AddMP(&owner, kManaGain);
   } else if (kind == 12) {
