@@ -1,8 +1,11 @@
+// The item definition table: lookups, the kinds by type name, loading and
+// saving the table format and importing the text form.
 #include "Adventure/ZA_ItemDataTable.h"
 
 #include <limits>
 
 #include "Adventure/ZA_TextColumns.h"
+#include "core/FastFile.h"
 #include "platform/File.h"
 
 ZA_ItemData* ZA_ItemDataTable::GetAt(int32_t index) const {
@@ -48,6 +51,17 @@ ZA_TableLoadResult ZA_ItemDataTable::LoadFromBytes(std::span<const uint8_t> byte
     }
   });
   return result;
+}
+
+ZA_TableLoadResult ZA_ItemDataTable::LoadFromArchive(const char* entryName) {
+  uint32_t size = 0;
+  const uint8_t* data = entryName ? GetAdvArchive()->FindEntryData(entryName, &size) : nullptr;
+  if (!data) {
+    ZA_TableLoadResult none;
+    none.complete = false;
+    return none;
+  }
+  return LoadFromBytes(std::span<const uint8_t>(data, size));
 }
 
 ZA_TableLoadResult ZA_ItemDataTable::LoadFromFile(const std::string& hostPath) {

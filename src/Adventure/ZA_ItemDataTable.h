@@ -13,9 +13,8 @@
 // The item definitions of the adventure, in load order. The table owns them;
 // item objects point into it and must not outlive it.
 //
-// Loading takes the table's bytes; LoadFromFile is the thin layer over a
-// loose file. Reading "bi_item.daz" from the adventure archive is the same
-// call on the archive entry's bytes.
+// Loading takes the table's bytes; LoadFromFile and LoadFromArchive are
+// thin layers over a loose file and an entry of the adventure archive.
 class ZA_ItemDataTable : public Singleton<ZA_ItemDataTable> {
  public:
   ZA_ItemDataTable() { entries_.reserve(128); }
@@ -36,6 +35,9 @@ class ZA_ItemDataTable : public Singleton<ZA_ItemDataTable> {
   // row whose body is shorter than its kind is refused; either way the next
   // row starts behind the stored body.
   ZA_TableLoadResult LoadFromBytes(std::span<const uint8_t> bytes);
+  // An entry missing from the adventure archive leaves the table as it was
+  // (complete false); the entry is read in place.
+  ZA_TableLoadResult LoadFromArchive(const char* entryName);
   // A file that cannot be read leaves the table as it was (complete false).
   ZA_TableLoadResult LoadFromFile(const std::string& hostPath);
 

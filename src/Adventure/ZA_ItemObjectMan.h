@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "Adventure/ZA_ItemObject.h"
+#include "Adventure/ZA_MoneyObject.h"
 #include "Adventure/ZA_ObjectRegistry.h"
 #include "core/LObject.h"
 
@@ -20,12 +21,16 @@ class ZA_ItemObjectMan : public Singleton<ZA_ItemObjectMan> {
   ZA_ItemObjectMan(const ZA_ItemObjectMan&) = delete;
   ZA_ItemObjectMan& operator=(const ZA_ItemObjectMan&) = delete;
 
-  // A new registered item of the class its definition calls for, or null
-  // (no definition, or a kind whose item class this program does not make).
-  // Plain, bundle and equipment definitions make a plain item.
+  // A new registered item of the class its definition calls for (weapons
+  // of each kind, armour, potions, drugs, money), or null without a
+  // definition. Plain, bundle and equipment definitions make a plain item.
   ZA_ItemObject* CreateItem(const ZA_ItemData* definition);
   // CreateItem of the published item table's definition of that name.
   ZA_ItemObject* CreateItemByName(std::string_view name);
+  // The coin pile that fits the amount (none for 0), holding its
+  // definition's initial amount; null when that pile's definition is
+  // missing or not money.
+  ZA_MoneyObject* CreateMoneyPile(uint32_t amount);
 
   ZA_ItemObject* FindById(uint32_t id) const;
   bool IsRegistered(const ZA_ItemObject* item) const;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The fixed texts of living objects. The build stores narrow literals in the
+// The fixed texts of living objects and items. The build stores narrow literals in the
 // game's code page, so these are the bytes the client shows.
 namespace za_texts {
 
@@ -11,5 +11,15 @@ inline constexpr const char kRegenerationName[] = "기본힐";
 inline constexpr const char kSleepMessage[] = "잠이 쏟아져서 아무것도 할 수 없습니다";
 inline constexpr const char kComaMessage[] = "코마상태";
 inline constexpr const char kFreezeMessage[] = "Freeze";
+
+// The coin piles, by the amount they hold: 1000 and more, 100 to 999, 2 to
+// 99, exactly 1.
+inline constexpr const char kGoldPileName[] = "금전더미";
+inline constexpr const char kSilverPileName[] = "은전더미";
+inline constexpr const char kCopperPileName[] = "동전더미";
+inline constexpr const char kCoinName[] = "동전";
+// The spells whose power the cure potions lend: poison, and coma.
+inline constexpr const char kPoisonCureSpell[] = "디베노모";
+inline constexpr const char kComaCureSpell[] = "코마디아";
 
 }  // namespace za_texts

@@ -80,12 +80,13 @@ TEST(ZA_ItemDataTable, DamagedTablesRefuseRowsNeverOverrun) {
 
 TEST(ZA_ItemDataTable, WriterFormatAndFileRoundTrip) {
   ZA_ItemDataTable table;
-  ASSERT_EQ(table.ImportText(adventure_sample::ItemTableText()), 8);
+  ASSERT_EQ(table.ImportText(adventure_sample::ItemTableText()), adventure_sample::kItemTableRows);
   Bytes bytes = table.SaveToBytes();
 
-  // The container as written: count 8, then "Weapon" with L = 7.
+  // The container as written: the row count, then "Weapon" with L = 7.
+  const int32_t rows = adventure_sample::kItemTableRows;
   ASSERT_GE(bytes.size(), 15u);
-  EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 8), (Bytes{8, 0, 0, 0, 7, 0, 0, 0}));
+  EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 8), (Bytes{uint8_t(rows), 0, 0, 0, 7, 0, 0, 0}));
   EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 15), std::string("Weapon\0", 7));
 
   TempDir dir;
@@ -93,17 +94,17 @@ TEST(ZA_ItemDataTable, WriterFormatAndFileRoundTrip) {
   ZA_ItemDataTable loaded;
   ZA_TableLoadResult r = loaded.LoadFromFile(dir.File("bi_item.daz"));
   EXPECT_TRUE(r.complete);
-  EXPECT_EQ(r.added, 8);
+  EXPECT_EQ(r.added, rows);
   EXPECT_EQ(loaded.SaveToBytes(), bytes);
-  for (int32_t i = 0; i < 8; ++i) EXPECT_STREQ(loaded.GetAt(i)->GetTypeName(), table.GetAt(i)->GetTypeName());
+  for (int32_t i = 0; i < rows; ++i) EXPECT_STREQ(loaded.GetAt(i)->GetTypeName(), table.GetAt(i)->GetTypeName());
   EXPECT_EQ(loaded.GetAt(-1), nullptr);
-  EXPECT_EQ(loaded.GetAt(8), nullptr);
+  EXPECT_EQ(loaded.GetAt(rows), nullptr);
 
   // Loading again appends; a missing file changes nothing.
   loaded.LoadFromBytes(bytes);
-  EXPECT_EQ(loaded.Count(), 16);
+  EXPECT_EQ(loaded.Count(), 2 * rows);
   EXPECT_FALSE(loaded.LoadFromFile(dir.File("missing.daz")).complete);
-  EXPECT_EQ(loaded.Count(), 16);
+  EXPECT_EQ(loaded.Count(), 2 * rows);
   loaded.DeleteAll();
   EXPECT_EQ(loaded.Count(), 0);
 }
@@ -113,7 +114,7 @@ TEST(ZA_ItemDataTable, SampleTableHasEveryKind) {
   ZA_TableLoadResult r = table.LoadFromBytes(adventure_sample::ItemTableBytes());
   EXPECT_EQ(ZA_ItemDataTable::GetInstance(), &table);
   ASSERT_TRUE(r.complete);
-  ASSERT_EQ(r.added, 8);
+  ASSERT_EQ(r.added, adventure_sample::kItemTableRows);
   const auto* sword = dynamic_cast<const ZA_WeaponData*>(table.FindByName("목검"));
   ASSERT_NE(sword, nullptr);
   EXPECT_EQ(sword->damageTable[0][8], 7);

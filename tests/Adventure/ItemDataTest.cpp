@@ -156,7 +156,7 @@ TEST(ZA_ItemData, StoreIntoTooSmallRoomFails) {
 
 TEST(ZA_ItemData, SampleRowsSurviveStoreLoadStore) {
   ZA_ItemDataTable table;
-  ASSERT_EQ(table.ImportText(adventure_sample::ItemTableText()), 8);
+  ASSERT_EQ(table.ImportText(adventure_sample::ItemTableText()), adventure_sample::kItemTableRows);
   for (int32_t i = 0; i < table.Count(); ++i) {
     const ZA_ItemData* d = table.GetAt(i);
     SCOPED_TRACE(d->GetTypeName());

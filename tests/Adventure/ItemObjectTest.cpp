@@ -35,7 +35,6 @@ TEST_F(Items, ClassPerDefinitionAndUnknownNames) {
   EXPECT_EQ(fromBundle->SetCount(5), 1);
   EXPECT_EQ(man.CreateItemByName("없는것"), nullptr);
   EXPECT_EQ(man.CreateItem(nullptr), nullptr);
-  EXPECT_EQ(man.CreateItemByName("빨간물약"), nullptr) << "potions are made by their own class";
   EXPECT_EQ(man.GetCount(), 2u);
   EXPECT_STREQ(plain->GetName(), "사과");
   EXPECT_EQ(plain->GetSpriteNumber(), 0x8000u + 301);

@@ -27,7 +27,38 @@ std::string ItemTableText() {
       "Item_301_사과_사과_food_\"A red apple\"_5_0_0_10\r\n"
       "Potion_302_빨간물약_빨간 물약_potion_\"Heals a little\"_6_0_0_30_50_1\r\n"
       "Drugs_303_약초_약초_drug_\"Bitter\"_7_0_0_15_20_5_10_\"Tastes bad\"\r\n"
-      "Money_304_금화_금화_money_\"Coins\"_8_0_0_1_0\r\n";
+      "Money_304_금화_금화_money_\"Coins\"_8_0_0_1_0\r\n"
+      "MonkWeapon_104_너클_너클_knuckle_\"Iron knuckles\"_9_0_0_150_"
+      "700_1/0_0_0_0_0_0_0_0_0_0_0_0_1/0_5/0_0_0_"
+      "2m6_1m3_4_4D_0_x\r\n"
+      "TwoHandedWeapon_105_대검_대검_greatsword_\"A heavy blade\"_10_0_0_500_"
+      "1200_5/0_0_0_0_0_0_0_0_0_0_0_0_1/0_0/0_0_0_"
+      "5m13_3m9_5_5E_0_x_\"Both hands\"\r\n"
+      // Shield, helmet and shoes fit both genders (2): a row that ends
+      // before its gender column is for men only.
+      "Armor_202_나무방패_나무 방패_shield_\"A wooden shield\"_11_0_0_80_"
+      "600_2/0_-3_1_10_5_0_0_0_0_0_0_0_1/0_0/0_0_-2_"
+      "-_3_6_0_2_0_0_0_0\r\n"
+      "Armor_203_가죽모자_가죽 모자_helmet_\"A leather cap\"_12_0_0_60_"
+      "400_1/0_0_0_0_0_0_0_0_0_0_0_0_1/0_0/0_0_0_"
+      "-_4_7_0_2_0_0_0_0\r\n"
+      "Armor_204_가죽신_가죽 신_shoes_\"Leather shoes\"_13_0_0_40_"
+      "300_1/0_0_0_0_0_0_2_0_0_0_0_0_1/0_0/0_0_0_"
+      "-_13_8_0_2_0_0_0_0\r\n"
+      // A neck piece of nature 2.
+      "Armor_205_불목걸이_불 목걸이_necklace_\"Warm to the touch\"_14_0_0_700_"
+      "500_0/0_0_0_0_0_0_0_0_0_0_0_2_1/0_0/0_0_0_"
+      "-_6_0_0_2_0_0_0_0\r\n"
+      "Potion_305_주황물약_주황 물약_potion_\"Heals more\"_15_0_0_100_50_2\r\n"
+      "Potion_306_해독제_해독제_potion_\"Cures poison\"_16_0_0_40_50_3\r\n"
+      "Potion_307_파란물약_파란 물약_potion_\"Restores mana\"_17_0_0_50_50_11\r\n"
+      "Potion_308_부활약_부활약_potion_\"Wakes the fallen\"_18_0_0_500_10_12\r\n"
+      "Drugs_309_독초_독초_drug_\"Very bitter\"_19_0_0_25_20_30_40_\"Burns\"\r\n"
+      // The coin piles; each holds its price when made.
+      "Money_310_금전더미_금전더미_money_\"A heap of gold\"_20_0_0_1000_0\r\n"
+      "Money_311_은전더미_은전더미_money_\"A heap of silver\"_21_0_0_100_0\r\n"
+      "Money_312_동전더미_동전더미_money_\"A heap of copper\"_22_0_0_10_0\r\n"
+      "Money_313_동전_동전_money_\"A copper coin\"_23_0_0_1_0\r\n";
 }
 
 std::vector<uint8_t> ItemTableBytes() {

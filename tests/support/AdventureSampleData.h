@@ -48,6 +48,8 @@ std::vector<uint8_t> StartMap();
 std::vector<uint8_t> StaticTileFlags();
 
 std::string ItemTableText();
+// The number of definitions in the sample item table.
+inline constexpr int32_t kItemTableRows = 23;
 std::vector<uint8_t> ItemTableBytes();
 std::string HumanText();
 
