@@ -5,6 +5,15 @@
 // subclass installed with SetImageServices.
 #include "display/ImageLib.h"
 
+namespace {
+std::function<bool()>& SecondTileSetQuery() {
+  static std::function<bool()> query;
+  return query;
+}
+}  // namespace
+
+void SetSecondTileSetQuery(std::function<bool()> query) { SecondTileSetQuery() = std::move(query); }
+
 #if __has_include("display/PaletteMan.h") && __has_include("display/VideoSystem.h") && \
     __has_include("display/DirectDrawCanvas.h")
 #include "display/DirectDrawCanvas.h"
@@ -37,6 +46,7 @@ class DisplayImageServices : public ImageServices {
   int32_t EffectPaletteId(int32_t n) override { return Palettes() ? Palettes()->GetEffectPaletteId(n) : 0; }
   int32_t EffectPaletteKind(int32_t n) override { return Palettes() ? Palettes()->GetEffectPaletteKind(n) : 0; }
   const uint16_t* GetPalette(int32_t id) override { return Palettes() ? Palettes()->GetPalette(id) : nullptr; }
+  bool SecondTileSet() override { return SecondTileSetQuery() && SecondTileSetQuery()(); }
   Canvas* CreateCanvas(int32_t width, int32_t height) override { return VideoSystem::CreateCanvas(width, height); }
   Canvas* CreateMemoryCanvas(int32_t width, int32_t height) override {
     return VideoSystem::CreateMemoryCanvas(width, height);
