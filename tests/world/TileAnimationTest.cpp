@@ -164,6 +164,8 @@ TEST_F(TileAnimation, TicksStepFramesAndPostToTheMapView) {
   EXPECT_EQ(tiles[2], 7);
   EXPECT_EQ(manager->GetStaticAnimationTiles(40, &count), nullptr);
   EXPECT_EQ(count, 0);
+  // Both bits: the palette cycle is asked (no palette manager here: none).
+  EXPECT_EQ(manager->GetGroundAnimationTiles((5 | kFloor) | kFrameBit | 1u << 24, &count), nullptr);
 
   manager->DeactivateAll();
   EXPECT_EQ(dispatcher->TimerCount(), 0u);
