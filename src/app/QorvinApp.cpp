@@ -50,6 +50,9 @@
 #include "platform/Window.h"
 #include "screens/Config.h"
 #include "screens/VolumeControl.h"
+#include "world/MapTileImageLib.h"
+#include "world/TileAnimationManager.h"
+#include "world/TileTables.h"
 
 uint8_t QuitFlag = 0;
 uint64_t MainThreadId = 0;
@@ -78,6 +81,8 @@ struct Owned {
   HumanImageLib* humanImages = nullptr;
   MonsterImageLib* monsterImages = nullptr;
   StaticObjImageLib* staticImages = nullptr;
+  MapTileImageLib* mapTiles = nullptr;
+  TileAnimationManager* tileAnimations = nullptr;
   IconImageLib* iconImages = nullptr;
   FontImageLib* fonts = nullptr;
   EffectImagePool* effects = nullptr;
@@ -204,11 +209,28 @@ int QorvinApp::Init(const AppSettings& settings) {
   SetImageServices(DisplayImageServices());
   Canvas::SetHooks(DisplayCanvasHooks());
   DistortionMapMan::SetHooks(DisplayDistortionHooks());
+
+  // The world view's tile tables and tile animations; the palette manager
+  // flags its palette-animated tiles in the flag tables as it reads them.
+  InitStaticTileFrames();
+  InitGroundTileFrames();
+  InitStaticTileFlags();
+  InitGroundTileFlags();
+  g.tileAnimations = new TileAnimationManager;
+  PaletteWorldHooks paletteHooks;
+  paletteHooks.addGroundTileFlags = [](int32_t tile, uint32_t flags) {
+    if (TileFlagTable* table = GroundTileFlags()) table->AddFlags(tile, flags);
+  };
+  paletteHooks.addStaticTileFlags = [](int32_t tile, uint32_t flags) {
+    if (TileFlagTable* table = StaticTileFlags()) table->AddFlags(tile, flags);
+  };
+  PaletteMan::SetWorldHooks(std::move(paletteHooks));
   g.palettes = new PaletteMan;
   g.imageLib = new ImageLib;
   g.humanImages = new HumanImageLib;
   g.monsterImages = new MonsterImageLib;
   g.staticImages = new StaticObjImageLib;
+  g.mapTiles = new MapTileImageLib;
   g.iconImages = new IconImageLib;
   g.fonts = new FontImageLib;
   g.effects = new EffectImagePool;
@@ -347,11 +369,18 @@ void QorvinApp::TearDown() {
   Delete(g.humanImages);
   Delete(g.monsterImages);
   Delete(g.staticImages);
+  Delete(g.mapTiles);
   Delete(g.iconImages);
   Delete(g.bin);
   Delete(g.config);
   delete DistortionMapMan::GetInstance();
+  Delete(g.tileAnimations);
+  delete StaticTileFrames();
+  delete GroundTileFrames();
+  delete StaticTileFlags();
+  delete GroundTileFlags();
   Delete(g.palettes);
+  PaletteMan::SetWorldHooks({});
   Delete(g.keyboard);
   Delete(g.compressor);
   Delete(g.language);

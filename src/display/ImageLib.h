@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/LObject.h"
@@ -60,6 +61,9 @@ class ImageServices {
 // installs the display's services (ImageServicesBinding.h) at start-up.
 ImageServices* GetImageServices();
 void SetImageServices(ImageServices* services);
+// The display's binding answers SecondTileSet through this query, which the
+// map view installs; false while none is installed.
+void SetSecondTileSetQuery(std::function<bool()> query);
 
 // GUI and general images from EPF files. Every call fills a caller's PixMap
 // whose pixels and mask point into the archive's mapping; on any failure

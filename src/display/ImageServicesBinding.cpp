@@ -10,6 +10,15 @@
 #include "display/VideoSystem.h"
 
 namespace {
+std::function<bool()>& SecondTileSetQuery() {
+  static std::function<bool()> query;
+  return query;
+}
+}  // namespace
+
+void SetSecondTileSetQuery(std::function<bool()> query) { SecondTileSetQuery() = std::move(query); }
+
+namespace {
 class DisplayServices : public ImageServices {
  public:
   int32_t PixelFormat() override {
@@ -33,6 +42,7 @@ class DisplayServices : public ImageServices {
   int32_t EffectPaletteId(int32_t n) override { return Palettes() ? Palettes()->GetEffectPaletteId(n) : 0; }
   int32_t EffectPaletteKind(int32_t n) override { return Palettes() ? Palettes()->GetEffectPaletteKind(n) : 0; }
   const uint16_t* GetPalette(int32_t id) override { return Palettes() ? Palettes()->GetPalette(id) : nullptr; }
+  bool SecondTileSet() override { return SecondTileSetQuery() && SecondTileSetQuery()(); }
   Canvas* CreateCanvas(int32_t width, int32_t height) override { return VideoSystem::CreateCanvas(width, height); }
   Canvas* CreateMemoryCanvas(int32_t width, int32_t height) override {
     return VideoSystem::CreateMemoryCanvas(width, height);

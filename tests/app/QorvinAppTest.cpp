@@ -30,6 +30,9 @@
 #include "support/FontFileWriter.h"
 #include "support/GuiSampleData.h"
 #include "support/TempDir.h"
+#include "world/MapTileImageLib.h"
+#include "world/TileAnimationManager.h"
+#include "world/TileTables.h"
 
 namespace {
 
@@ -263,4 +266,42 @@ TEST_F(AppStart, AMissingLayoutStopsStartUp) {
   EXPECT_NE(StartError().find("GUI layout 'lback.txt' was not found... invalid data file"), std::string::npos);
   EXPECT_FALSE(QorvinApp::GetInstance()->IsInitialised());
   EXPECT_EQ(GUI::GetInstance(), nullptr);
+}
+
+TEST_F(AppStart, TileTablesAnimationsAndTheGroundTileStoreLiveWithTheProgram) {
+  Build();
+  // One tile palette that cycles, given to floor tiles 1 to 5, and a water
+  // cycle of frames.
+  const std::string cycle = "10 20 1\n", tilePalettes = "1 5 0\n", frames = "2 5 6 5\r\n";
+  std::vector<qvfmt::ArchiveEntry> seo = gui_sample::Entries("seo.dat");
+  seo.push_back({"mpt.pal", std::vector<uint8_t>(768, 40)});
+  seo.push_back({"mpt0000.tbl", std::vector<uint8_t>(cycle.begin(), cycle.end())});
+  seo.push_back({"mptpal.tbl", std::vector<uint8_t>(tilePalettes.begin(), tilePalettes.end())});
+  seo.push_back({"gndani.tbl", std::vector<uint8_t>(frames.begin(), frames.end())});
+  seo.push_back({"tilea.bmp", std::vector<uint8_t>(3 * 1512, 7)});
+  WriteArchive(dir.File("seo.dat"), std::move(seo));
+  QorvinApp* app = QorvinApp::GetInstance();
+  AppSettings windowed;
+  windowed.fullScreen = 0;
+  ASSERT_EQ(app->Init(windowed), 0);
+  ASSERT_NE(StaticTileFrames(), nullptr);
+  ASSERT_NE(GroundTileFrames(), nullptr);
+  ASSERT_NE(StaticTileFlags(), nullptr);
+  ASSERT_NE(GroundTileFlags(), nullptr);
+  ASSERT_NE(TileAnimationManager::GetInstance(), nullptr);
+  ASSERT_NE(MapTileImageLib::GetInstance(), nullptr);
+  EXPECT_TRUE(MapTileImageLib::GetInstance()->HasPrimaryStore());
+  EXPECT_EQ(GroundTileFlags()->Get(2) & 1, 1) << "palette-animated: flagged by the palette manager";
+  EXPECT_EQ(GroundTileFlags()->Get(5) & 1, 1) << "frame-animated";
+  EXPECT_EQ(GroundTileFlags()->Get(9), 0);
+  int32_t count = 0;
+  TileAnimationManager::GetInstance()->FindAnimation(2 | 1 << 20, &count);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(app->Shutdown(), 0);
+  EXPECT_EQ(StaticTileFrames(), nullptr);
+  EXPECT_EQ(GroundTileFrames(), nullptr);
+  EXPECT_EQ(StaticTileFlags(), nullptr);
+  EXPECT_EQ(GroundTileFlags(), nullptr);
+  EXPECT_EQ(TileAnimationManager::GetInstance(), nullptr);
+  EXPECT_EQ(MapTileImageLib::GetInstance(), nullptr);
 }

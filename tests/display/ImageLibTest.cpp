@@ -387,13 +387,6 @@ TEST(ImageSampleData, EveryPictureDecodes) {
     EXPECT_EQ(mode, 77);
   }
 
-  StaticObjImageLib statics;
-  statics.GetObjectImage(1, &m);
-  EXPECT_EQ(m.bounds, (Rect{0, 0, 60, 28}));
-
-  uint32_t size = 0;
-  EXPECT_NE(GetSeoArchive()->FindEntryData("tilea.bmp", &size), nullptr);
-  EXPECT_EQ(size, 4u * 56 * 27);
 }
 
 }  // namespace

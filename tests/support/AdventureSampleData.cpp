@@ -132,6 +132,8 @@ std::vector<uint8_t> StartMap() {
     map.SetStatic1(kHouseTopLeft.x, y, kWallTile);
     map.SetStatic1(kHouseBottomRight.x, y, kWallTile);
   }
+  map.SetStatic1(kHouseDoor.x, kHouseDoor.y, kDoorOpenTile);
+  map.At(kTorch.x, kTorch.y).static2 = kTorchTile;
   static const Cell kTrees[] = {{3, 4},   {4, 4},   {5, 9},   {8, 20},  {30, 30}, {31, 30},
                                 {32, 31}, {35, 15}, {6, 35},  {22, 33}, {28, 5},  {36, 25}};
   for (const Cell& t : kTrees) map.At(t.x, t.y).static2 = kTreeTile;
@@ -141,7 +143,9 @@ std::vector<uint8_t> StartMap() {
 
 std::vector<uint8_t> StaticTileFlags() {
   return qvfmt::StaticTileFlagBytes(
-      {{1, 0x01}, {2, 0x02}, {3, 0x04}, {4, 0x08}, {5, 0x10}, {kWallTile, 0x0F}, {kTreeTile, 0x0F}, {kCanopyTile, 0x40}});
+      {{1, 0x01}, {2, 0x02}, {3, 0x04}, {4, 0x08}, {5, 0x10}, {kWallTile, 0x0F}, {kTreeTile, 0x0F}, {kCanopyTile, 0x40},
+       {kDoorOpenTile, 0}, {kTorchTile, 0}},
+      kTorchTile + 6);  // the torch's whole row of pictures
 }
 
 }  // namespace adventure_sample

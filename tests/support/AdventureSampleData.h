@@ -29,6 +29,12 @@ constexpr uint16_t kWallTile = 6;
 constexpr uint16_t kTreeTile = 7;
 constexpr uint16_t kCanopyTile = 8;
 constexpr uint16_t kLastSampleTile = 8;
+// The house door stands open (the open picture of the door pair 1994/1997;
+// no flags, so it can be walked through) and a torch, the first picture of
+// an animated row, burns beside it.
+constexpr uint16_t kDoorClosedTile = 1994;
+constexpr uint16_t kDoorOpenTile = 1997;
+constexpr uint16_t kTorchTile = 6842;
 // Free cells where the story puts the player, the person and the monster.
 struct Cell {
   uint16_t x, y;
@@ -40,6 +46,7 @@ constexpr Cell kMonsterStart{31, 8};
 constexpr Cell kHouseTopLeft{14, 12};
 constexpr Cell kHouseBottomRight{25, 21};
 constexpr Cell kHouseDoor{19, 21};
+constexpr Cell kTorch{20, 22};
 // The pond, inclusive corners.
 constexpr Cell kPondTopLeft{28, 17};
 constexpr Cell kPondBottomRight{33, 22};

@@ -12,7 +12,6 @@ namespace image_sample {
 namespace {
 
 using qvfmt::ArchiveEntry;
-using qvfmt::DiamondFrame;
 using qvfmt::DiscFrame;
 
 // Icons: discs of the colour bands of the default palette.
@@ -67,27 +66,15 @@ std::vector<uint8_t> Effect() {
   return qvfmt::BuildEfa(layout);
 }
 
-// Floor tiles: 56 x 27 diamonds stored one after the other.
-std::vector<uint8_t> Tiles() {
-  std::vector<uint8_t> store;
-  for (int t = 0; t < 4; ++t) {
-    const qvfmt::EpfFrame tile = DiamondFrame(56, 27, static_cast<uint8_t>(64 + 32 * t + 20));
-    store.insert(store.end(), tile.pixels.begin(), tile.pixels.end());
-  }
-  return store;
-}
-
-// A static object: a 28-pixel-wide column, 8 header bytes first.
-std::vector<uint8_t> StaticObject() {
-  std::vector<uint8_t> raw(8, 0);
-  for (int y = 0; y < 60; ++y)
-    for (int x = 0; x < 28; ++x) raw.push_back(x >= 8 && x < 20 ? static_cast<uint8_t>(y < 20 ? 75 : 20) : 0);
-  return qvfmt::CompressBuffer(raw.data(), raw.size());
-}
-
 std::vector<uint8_t> Text(const char* s) { return std::vector<uint8_t>(s, s + std::char_traits<char>::length(s)); }
 
 }  // namespace
+
+std::vector<uint8_t> StaticObjectFile(const std::vector<uint8_t>& pixels) {
+  std::vector<uint8_t> raw(8, 0);
+  raw.insert(raw.end(), pixels.begin(), pixels.end());
+  return qvfmt::CompressBuffer(raw.data(), raw.size());
+}
 
 std::vector<ArchiveEntry> Entries(const std::string& archive) {
   if (archive == "Qorvin.dat")
@@ -99,8 +86,6 @@ std::vector<ArchiveEntry> Entries(const std::string& archive) {
             {"ML00101.epf", Part(20, 20, 62, 6, 150)}};
   if (archive == "hades.dat") return {{"mns000.mpf", Monster()}};
   if (archive == "roh.dat") return {{"Efct001.efa", Effect()}, {"Effect.tbl", Text("1\r\n0 1 2\r\n")}};
-  if (archive == "seo.dat") return {{"tilea.bmp", Tiles()}};
-  if (archive == "ia.dat") return {{"stc00001.hpf", StaticObject()}};
   return {};
 }
 

@@ -4,10 +4,15 @@
 
 #include "support/ArchiveWriter.h"
 
-// A few pictures of every image format for the sample data set: map tiles,
-// a static object, a human figure, a monster, an effect and icons, all
-// simple shapes. Entries by archive file name ("khan.dat", ...).
+// A few pictures of every image format for the sample data set: a human
+// figure, a monster, an effect and icons, all simple shapes. Entries by
+// archive file name ("khan.dat", ...). The map's tiles and static objects
+// are the map view's share (MapSampleData.h).
 namespace image_sample {
+
+// A static object file ("stc%05d.hpf"): 28-pixel rows of palette indices,
+// top row first, behind the 8 header bytes, compressed.
+std::vector<uint8_t> StaticObjectFile(const std::vector<uint8_t>& pixels);
 
 std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive);
 

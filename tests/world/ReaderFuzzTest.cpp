@@ -6,6 +6,8 @@
 #include <string>
 
 #include "support/MapFileWriter.h"
+#include "support/TileAnimationWriter.h"
+#include "support/TileStoreWriter.h"
 #include "world/WorldReaderFuzz.h"
 #include "world/WorldTestSupport.h"
 
@@ -61,4 +63,17 @@ TEST(WorldReaderFuzz, TileAttrTexts) {
   plain.shades = {{0, 0, 0, 1, 3}};
   plain.ranges = {{65000, 65535}, {3, 1}};
   RunFuzz({Bytes(qvfmt::TileAttrText({water, plain})), Bytes(qvfmt::TileAttrText({plain}))}, FuzzTileAttrText, 300);
+}
+
+TEST(WorldReaderFuzz, TileAnimationLists) {
+  worldtest::LogCatcher quiet;
+  RunFuzz({Bytes(qvfmt::TileAnimationText({{{5, 6, 7}, 3}, {{9}, 4}, {{0, 30}, 1}})),
+           Bytes(qvfmt::TileAnimationText({{{65535, 65534}, 0}, {{2, 5, 6}, 5}}, false)), Bytes("1 2\n3")},
+          FuzzTileAnimationList, 60);
+}
+
+TEST(WorldReaderFuzz, TileStores) {
+  worldtest::LogCatcher quiet;
+  const std::vector<uint8_t> one = qvfmt::BmpTile([](int x, int y) { return static_cast<uint8_t>(x + y); });
+  RunFuzz({qvfmt::TileStore({one, one}), qvfmt::PackTile(one), {}}, FuzzTileStore, 15);
 }

@@ -5,13 +5,19 @@
 #include <set>
 #include <string>
 
+#include "core/Compressor.h"
 #include "core/FastFile.h"
+#include "display/GrafPort.h"
+#include "display/ImageLib.h"
 #include "support/AdventureSampleData.h"
 #include "support/MapSampleData.h"
 #include "support/TempDir.h"
 #include "world/MapGrid.h"
 #include "world/MapTileFlags.h"
+#include "world/MapTileImageLib.h"
 #include "world/MapViewTables.h"
+#include "world/TileAnimationManager.h"
+#include "world/TileTables.h"
 #include "world/TileAttrTable.h"
 #include "world/WorldTestSupport.h"
 
@@ -61,7 +67,8 @@ TEST_F(BuiltSampleSet, StartMapTileFlagsAndShades) {
         if (t) statics.insert(t);
     }
   EXPECT_EQ(statics, (std::set<uint16_t>{adventure_sample::kWallTile, adventure_sample::kTreeTile,
-                                         adventure_sample::kCanopyTile}));
+                                         adventure_sample::kCanopyTile, adventure_sample::kDoorOpenTile,
+                                         adventure_sample::kTorchTile}));
   for (uint16_t t : statics) EXPECT_LE(t, MapTileFlags::StaticTileCount()) << t;
   EXPECT_EQ(MapTileFlags::GetStaticTileSideFlags(adventure_sample::kWallTile), 0x0F);
   EXPECT_EQ(MapTileFlags::GetStaticTileDrawFlags(adventure_sample::kCanopyTile), 0x40);
@@ -79,4 +86,56 @@ TEST_F(BuiltSampleSet, StartMapTileFlagsAndShades) {
   EXPECT_EQ(shade.b[2], map_sample::kWaterShadeBlue);
   EXPECT_EQ(shade.value, uint32_t{map_sample::kWaterShadeDepth});
   EXPECT_FALSE(TileAttrTable::QueryTileAttr(adventure_sample::kFieldFloorTile, shade));
+}
+
+TEST_F(BuiltSampleSet, EveryTileOfTheStartMapHasAPicture) {
+  MapGrid grid;
+  grid.SetSize(adventure_sample::kStartMapWidth, adventure_sample::kStartMapHeight);
+  grid.LoadFromArchive(adventure_sample::kStartMapNumber);
+  std::set<uint16_t> floors, statics;
+  for (int y = 0; y < grid.GetHeight(); ++y)
+    for (int x = 0; x < grid.GetWidth(); ++x) {
+      floors.insert(grid.GetFloorTile(x, y));
+      for (uint16_t t : {grid.GetWallTile1(x, y), grid.GetWallTile2(x, y)})
+        if (t) statics.insert(t);
+    }
+
+  // Floors, and the water's animation frames, lie in the store.
+  MapTileImageLib tiles;
+  std::vector<uint16_t> pixels(MapTileImageLib::kTilePixels);
+  floors.insert({map_sample::kWaterFrame2Tile, map_sample::kWaterFrame3Tile});
+  for (uint16_t f : floors) EXPECT_TRUE(tiles.GetTile(static_cast<uint16_t>(f - 1), pixels.data())) << f;
+
+  // Every static tile, both door pictures and every torch frame decode to a
+  // picture taller than a bare cell.
+  statics.insert({adventure_sample::kDoorClosedTile, adventure_sample::kDoorOpenTile});
+  for (uint16_t f = 0; f < map_sample::kTorchFrames; ++f) statics.insert(adventure_sample::kTorchTile + f);
+  Compressor compressor;
+  StaticObjImageLib images;
+  for (uint16_t t : statics) {
+    PixMap m;
+    images.GetObjectImage(t, &m);
+    EXPECT_NE(m.pBaseAddr, nullptr) << t;
+    EXPECT_GT(m.bounds.bottom, 28) << t;
+  }
+
+  // The water and the torch animate.
+  InitGroundTileFrames();
+  InitGroundTileFlags();
+  InitStaticTileFrames();
+  InitStaticTileFlags();
+  {
+    TileAnimationManager animations;
+    EXPECT_EQ(GroundTileFlags()->Get(adventure_sample::kWaterFloorTile), 1);
+    EXPECT_EQ(StaticTileFlags()->Get(adventure_sample::kTorchTile + 6), 1);
+    int32_t count = 0;
+    animations.FindAnimation(adventure_sample::kWaterFloorTile | 1 << 20, &count);
+    EXPECT_EQ(count, 3);
+    animations.FindAnimation(adventure_sample::kTorchTile, &count);
+    EXPECT_EQ(count, map_sample::kTorchFrames);
+  }
+  delete GroundTileFrames();
+  delete GroundTileFlags();
+  delete StaticTileFrames();
+  delete StaticTileFlags();
 }
