@@ -12,8 +12,16 @@ export HARROWEN_HEADLESS=1 HARROWEN_DATA="$data"
 HARROWEN_PASSES=50 "$harrowen"
 HARROWEN_PASSES=100000000 "$harrowen" &
 first=$!
-sleep 1
-kill -0 $first
+# Wait until the first copy holds its single-instance lock: a loaded machine
+# may take a while to start a sanitizer build.
+lock="$data/Velko.DAZ.SingleInstance.lock"
+tries=0
+while flock -n "$lock" true 2>/dev/null; do
+  kill -0 $first
+  tries=$((tries + 1))
+  [ $tries -lt 600 ] || { echo "the first copy never took its lock"; exit 1; }
+  sleep 0.1
+done
 # The second copy must leave at once; were it to run, the timeout would fail it.
 HARROWEN_PASSES=100000000 timeout 20 "$harrowen"
 kill $first

@@ -9,6 +9,7 @@
 
 #include "display/GrafPort.h"
 #include "display/ImageLib.h"
+#include "display/ImageServicesBinding.h"
 #include "display/PaletteMan.h"
 #include "support/PaletteWriter.h"
 #include "support/TileStoreWriter.h"
@@ -201,10 +202,11 @@ TEST_F(GroundTiles, PackedAndDirectStores) {
 }
 
 TEST(MapTileSecondSet, TheDisplayBindingAsksTheInstalledQuery) {
-  SetImageServices(nullptr);
+  SetImageServices(DisplayImageServices());
   EXPECT_FALSE(MapUsesSecondTileSet());
   SetSecondTileSetQuery([] { return true; });
   EXPECT_TRUE(MapUsesSecondTileSet());
   SetSecondTileSetQuery(nullptr);
   EXPECT_FALSE(MapUsesSecondTileSet());
+  SetImageServices(nullptr);
 }
