@@ -39,6 +39,7 @@ bool InputMan::HandleWindowEvent(const plat::WindowEvent& event) {
     case plat::WindowEventKind::MouseMove:
     case plat::WindowEventKind::MouseDown:
     case plat::WindowEventKind::MouseUp:
+    case plat::WindowEventKind::Wheel:
       OnMouse(event);
       return false;
     case plat::WindowEventKind::KeyDown:
@@ -69,6 +70,11 @@ void InputMan::OnMouse(const plat::WindowEvent& event) {
   if (!em) return;
   if (event.kind == plat::WindowEventKind::MouseMove) {
     em->PostMouseMove(v, h, event.time);
+    return;
+  }
+  // The wheel turns where the cursor has just been drawn.
+  if (event.kind == plat::WindowEventKind::Wheel) {
+    em->PostWheel(event.wheel, event.time);
     return;
   }
   // The press or release happens where the pointer is.

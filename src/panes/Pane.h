@@ -118,6 +118,8 @@ class Pane : public Canvas, public InputHandler {
  protected:
   // The pane's own record of a failed tree or handler operation.
   void RecordFailure() { status_ = 2; }
+  // Repaints still due move with pixels that a scroll moved.
+  void OffsetDirtyRegion(int32_t dh, int32_t dv) { dirty_.Offset(dh, dv); }
 
  private:
   friend class Screen;

@@ -107,6 +107,17 @@ bool TranslateSdl(const SDL_Event& e, WindowEvent* out) {
       out->button = e.button.button == SDL_BUTTON_LEFT ? 0 : 1;
       ToScreen(e.button.x, e.button.y, &out->x, &out->y);
       return true;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.y == 0) return false;
+      out->kind = WindowEventKind::Wheel;
+      const int32_t notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      // Bounded so the amount in units of 120 stays well inside 32 bits.
+      out->wheel = (notches < -1000 ? -1000 : (notches > 1000 ? 1000 : notches)) * 120;
+      int wx = 0, wy = 0;
+      SDL_GetMouseState(&wx, &wy);
+      ToScreen(wx, wy, &out->x, &out->y);
+      return true;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       out->kind = e.type == SDL_KEYDOWN ? WindowEventKind::KeyDown : WindowEventKind::KeyUp;

@@ -21,6 +21,7 @@ enum class WindowEventKind : uint8_t {
   FocusGained,
   FocusLost,
   Moved,         // x, y: the window's new position
+  Wheel,         // x, y: the pointer; wheel: signed, 120 per notch, positive away from the user
 };
 
 struct WindowEvent {
@@ -28,6 +29,7 @@ struct WindowEvent {
   int32_t x = 0;  // horizontal
   int32_t y = 0;  // vertical
   uint8_t button = 0;
+  int32_t wheel = 0;
   uint16_t scan = 0;
   uint32_t time = 0;  // TickCount when the event was made
   std::string text;
