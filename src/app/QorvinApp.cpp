@@ -42,6 +42,7 @@
 #include "panes/PaneRoles.h"
 #include "panes/Screen.h"
 #include "panes/ScreenPane.h"
+#include "panes/ToolTipPane.h"
 #include "platform/CodePage.h"
 #include "platform/Display.h"
 #include "platform/File.h"
@@ -357,6 +358,8 @@ void QorvinApp::TearDown() {
   Delete(g.effects);
   Delete(g.fonts);
   Delete(g.imageCaches);
+  // The tooltip goes with the other open panes, before the root and the tree.
+  ToolTipPane::DestroyInstance();
   BlackHole::DestroyPaneNow(g.root);
   g.root = nullptr;
   Delete(g.screen);
