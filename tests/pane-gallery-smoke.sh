@@ -1,12 +1,15 @@
 #!/bin/sh
 # The pane gallery runs headless on the sample data set for a few hundred
-# passes and ends with status 0.
+# passes and ends with status 0; its script scrolled the list (wheel, keys,
+# the bar's track) and dropped the square once on each target.
 set -eu
 gallery=$1
 builder=$2
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 "$builder" "$data" >/dev/null
-"$gallery" "$data" --headless --passes 300 --shot
+out=$("$gallery" "$data" --headless --passes 300 --shot)
+echo "$out"
 test -f "$data/daz001.bmp"
+echo "$out" | grep -q "list at row 15, row 8 selected; drops 1 and 1"
 echo "1 passed, 0 failed"

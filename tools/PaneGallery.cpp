@@ -1,7 +1,9 @@
 // A developer's view of the pane toolkit on the sample data set (not part
 // of the product): captioned buttons and frame pieces in image panes, a
-// playing animation, and a screen dimmer that comes and goes behind a
-// "dialog" every two seconds.
+// playing animation, a screen dimmer that comes and goes behind a "dialog"
+// every two seconds, a 200-row list that scrolls with its bar, the arrow
+// keys and the wheel, a square to drag onto two targets, and a tooltip.
+// Headless, a short script turns the wheel, presses keys and drags.
 //
 //   pane-gallery <data folder> [--headless] [--passes N] [--shot]
 //
@@ -10,11 +12,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "core/Error.h"
 #include "core/EventDispatcher.h"
+#include "core/EventMan.h"
+#include "core/InputMan.h"
 #include "core/FastFile.h"
 #include "core/memoryman.h"
 #include "display/ImageLib.h"
@@ -23,13 +28,16 @@
 #include "display/VideoSystem.h"
 #include "panes/AnimationPane.h"
 #include "panes/BlackHole.h"
+#include "panes/DraggedPane.h"
 #include "panes/GUI.h"
 #include "panes/ImagePane.h"
+#include "panes/ListPane.h"
 #include "panes/Pane.h"
 #include "panes/PaneRoles.h"
 #include "panes/Screen.h"
 #include "panes/ScreenDimmer.h"
 #include "panes/ScreenPane.h"
+#include "panes/ToolTipPane.h"
 #include "platform/Clock.h"
 #include "platform/Path.h"
 #include "platform/Process.h"
@@ -112,6 +120,139 @@ class DimmerSwitch : public Pane {
   ScreenDimmer* dimmer_ = nullptr;
 };
 
+// 200 rows, each its number in a cell; the selected one inverted.
+class NumberList : public ListPane {
+ public:
+  NumberList() : ListPane(4, 8, 160, 14, 0, 1, 1) {
+    for (int32_t i = 0; i < 200; ++i) AppendItem(&i);
+  }
+  void DrawItem(int32_t index, void* item, const Rect& cell) override {
+    int32_t n = 0;
+    std::memcpy(&n, item, sizeof n);
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, "row %d", static_cast<int>(n));
+    SetForeColorRGB(230, 230, 230);
+    MovePenTo(cell.left + 4, cell.top + 12);
+    DrawText(text, length, 0, 0);
+    if (index == Selection()) InvertRect(&cell);
+  }
+};
+
+// A target that lights up while the square hovers over it and counts drops.
+class DropTarget : public Pane {
+ public:
+  explicit DropTarget(uint16_t colour) : Pane(1, 1), colour_(colour) {}
+  bool AcceptDrop(DropRecord* drop, uint8_t hovering) override {
+    const Rect* b = BoundsRect();
+    const bool over = drop->v >= b->top && drop->v < b->bottom && drop->h >= b->left && drop->h < b->right;
+    if (over && !hovering) ++drops;
+    if (lit_ != (over && hovering)) {
+      lit_ = over && hovering;
+      Invalidate(nullptr);
+    }
+    return over;
+  }
+  void Draw() override {
+    SetForeColor(lit_ ? 0xFFFF : colour_);
+    FillRect(BoundsRect());
+  }
+  int32_t drops = 0;
+
+ private:
+  uint16_t colour_;
+  uint8_t lit_ = 0;
+};
+
+// The square itself stays; a press on it starts a DraggedPane whose picture
+// is a copy of it.
+class Square : public Pane {
+ public:
+  Square() : Pane(1, 0) {}
+  void Draw() override {
+    SetForeColor(0xF800);
+    FillRect(BoundsRect());
+  }
+  bool OnMouseEvent(Event& event) override;
+  // The press hands the mouse to the dragged pane: the square takes none.
+  void TrackMouseCapture(const Event&) override {}
+};
+
+class SquareDrag : public DraggedPane {
+ public:
+  explicit SquareDrag(Square* source) : DraggedPane(source, kPressDragRelease), square_(source) {
+    auto* picture = new Square;
+    picture->SetCopyMode(3);
+    SetPicture(picture);
+  }
+  void BeginDrag(int32_t v, int32_t h) override {
+    Rect frame;
+    square_->GetFrame(&frame);
+    Attach(frame, nullptr, ScreenPane::GetInstance());
+    RegisterInput(nullptr, ScreenPane::GetInstance());
+    SetGrabOffset(v, h);
+  }
+  bool OfferDrop(Pane* target, int32_t v, int32_t h, uint8_t hovering) override {
+    DropRecord record{1, Source(), v, h};
+    return target->AcceptDrop(&record, hovering);
+  }
+
+ private:
+  Square* square_;
+};
+
+bool Square::OnMouseEvent(Event& event) {
+  const Rect* b = BoundsRect();
+  if (event.kind != kLeftDown || event.v < b->top || event.v >= b->bottom || event.h < b->left || event.h >= b->right)
+    return false;
+  (new SquareDrag(this))->BeginDrag(event.v, event.h);
+  return true;
+}
+
+// The headless script: window events at given passes, done before the
+// dimmer first comes up (pass 200) and swallows the input.
+struct Scripted {
+  long pass;
+  plat::WindowEventKind kind;
+  int32_t v, h;
+  int32_t wheel;
+  uint16_t scan;
+};
+constexpr uint16_t kScanDown = 0x50 + 0x80;
+const Scripted kScript[] = {
+    {40, plat::WindowEventKind::MouseMove, 250, 80, 0, 0},
+    {41, plat::WindowEventKind::Wheel, 250, 80, -3 * 120, 0},
+    {60, plat::WindowEventKind::MouseDown, 250, 80, 0, 0},
+    {61, plat::WindowEventKind::MouseUp, 250, 80, 0, 0},
+    {62, plat::WindowEventKind::KeyDown, 250, 80, 0, kScanDown},
+    {63, plat::WindowEventKind::KeyUp, 250, 80, 0, kScanDown},
+    {80, plat::WindowEventKind::MouseDown, 350, 173, 0, 0},  // the bar's track after the thumb
+    {95, plat::WindowEventKind::MouseUp, 350, 173, 0, 0},
+    {120, plat::WindowEventKind::MouseMove, 215, 535, 0, 0},
+    {121, plat::WindowEventKind::MouseDown, 215, 535, 0, 0},
+    {130, plat::WindowEventKind::MouseMove, 280, 470, 0, 0},
+    {140, plat::WindowEventKind::MouseMove, 320, 460, 0, 0},
+    {150, plat::WindowEventKind::MouseUp, 320, 460, 0, 0},
+    // Elsewhere on the square, so the second press is no double click.
+    {160, plat::WindowEventKind::MouseMove, 205, 525, 0, 0},
+    {161, plat::WindowEventKind::MouseDown, 205, 525, 0, 0},
+    {170, plat::WindowEventKind::MouseMove, 320, 550, 0, 0},
+    {180, plat::WindowEventKind::MouseUp, 320, 550, 0, 0},
+};
+
+void PushScript(long pass) {
+  for (const Scripted& s : kScript) {
+    if (s.pass != pass) continue;
+    plat::WindowEvent e;
+    e.kind = s.kind;
+    e.x = s.h;
+    e.y = s.v;
+    e.wheel = s.wheel;
+    e.scan = s.scan;
+    e.time = plat::TickCount();
+    plat::PushScriptedEvent(e);
+  }
+}
+
 int Run(const Options& o) {
   plat::SelectBackend(o.headless ? plat::Backend::Headless : plat::Backend::Sdl);
   // Headless, time is the passes': each one moves the clock on by 10 ms,
@@ -141,6 +282,18 @@ int Run(const Options& o) {
   EventDispatcher::Hooks dispatcherHooks = dispatcher->GetHooks();
   dispatcherHooks.purge = &BlackHole::PurgeInstance;
   dispatcher->SetHooks(std::move(dispatcherHooks));
+  auto* events = new EventMan;
+  auto* input = new InputMan;
+  InputMan::Hooks inputHooks;
+  inputHooks.moveCursor = [](int32_t v, int32_t h) {
+    ScreenPane* root = ScreenPane::GetInstance();
+    if (!root) return;
+    std::lock_guard<std::recursive_mutex> guard(root->Lock());
+    root->EraseCursor();
+    root->MoveCursor(Point{v, h});
+    root->DrawCursor();
+  };
+  input->SetHooks(std::move(inputHooks));
   auto* palettes = new PaletteMan;
   SetImageServices(DisplayImageServices());
   Canvas::SetHooks(DisplayCanvasHooks());
@@ -192,17 +345,45 @@ int Run(const Options& o) {
   auto* toggler = new DimmerSwitch(dialog.empty() ? static_cast<Pane*>(root) : dialog[0]);
   if (!dialog.empty()) toggler->SetTimer(DimmerSwitch::kToggle, DimmerSwitch::kInterval);
 
+  // The list in its scrollable pane, the square and its two targets, and a
+  // tooltip over the square.
+  auto* list = new NumberList;
+  list->Attach(Rect{190, 12, 380, 184}, nullptr, root);
+  list->RegisterInput(nullptr, root);
+  auto* square = new Square;
+  square->Attach(Rect{200, 520, 230, 550}, nullptr, root);
+  square->RegisterInput(nullptr, root);
+  auto* left = new DropTarget(0x07E0);
+  left->Attach(Rect{300, 420, 340, 500}, nullptr, root);
+  auto* right = new DropTarget(0x001F);
+  right->Attach(Rect{300, 510, 340, 590}, nullptr, root);
+  ToolTipPane::ShowTip(root, "Drag the red square onto a target.", 232, 470, nullptr, nullptr);
+
   long passes = 0;
   bool quit = false;
   while (!quit) {
+    if (o.headless) PushScript(passes);
+    // A key hides the tip; it comes back once the script is done.
+    if (passes == 190) ToolTipPane::ShowTip(root, nullptr, 232, 470, nullptr, nullptr);
     plat::WindowEvent event;
-    while (plat::PollWindowEvent(&event))
+    while (plat::PollWindowEvent(&event)) {
       if (event.kind == plat::WindowEventKind::Quit) quit = true;
+      input->HandleWindowEvent(event);
+    }
     if (o.headless) plat::AdvanceFakeClock(kHeadlessPassMs);
     dispatcher->RunOnce();
     if (o.passes && ++passes >= o.passes) quit = true;
   }
   if (o.shot) root->SaveScreenshot();
+  if (o.headless)
+    std::printf("pane-gallery: list at row %d, row %d selected; drops %d and %d\n",
+                static_cast<int>(list->GetScrollPosition(ScrollablePane::kVertical)), static_cast<int>(list->Selection()),
+                static_cast<int>(left->drops), static_cast<int>(right->drops));
+  ToolTipPane::DestroyInstance();
+  BlackHole::DestroyPaneNow(list);
+  BlackHole::DestroyPaneNow(square);
+  BlackHole::DestroyPaneNow(left);
+  BlackHole::DestroyPaneNow(right);
 
   toggler->Stop();
   BlackHole::DestroyPaneNow(toggler);
@@ -213,6 +394,8 @@ int Run(const Options& o) {
   BlackHole::DestroyPaneNow(root);
   delete screen;
   Pane::ReleaseFrameImages();
+  delete input;
+  delete events;
   delete dispatcher;
   delete images;
   delete bin;
