@@ -3,10 +3,13 @@
 // with 40 buttons, 100 small panes). Three runs:
 //  - an idle frame: nothing dirty, so no Draw and no present (both counted);
 //  - ten dirty 48 x 48 panes repainted, composed and presented;
-//  - the walk of the clean tree alone (an idle frame).
+//  - the walk of the clean tree alone (an idle frame);
+//  - a 2,000-row list scrolled by one row per frame.
 //
 // Goals: the idle frame calls no Draw and presents nothing; the dirty frame
-// takes under 1 ms; the idle walk costs under 5 percent of that millisecond.
+// takes under 1 ms; the idle walk costs under 5 percent of that millisecond;
+// the scrolled list repaints only the row that came into view, in under
+// 0.5 ms a frame.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +22,7 @@
 #include "core/EventDispatcher.h"
 #include "display/VideoSystem.h"
 #include "panes/BlackHole.h"
+#include "panes/ListPane.h"
 #include "panes/Pane.h"
 #include "panes/Screen.h"
 #include "panes/ScreenPane.h"
@@ -98,6 +102,21 @@ Stage& TheStage() {
   return *stage;
 }
 
+int64_t g_rows = 0;
+
+// Rows of 16 pixels, each filled with a colour of its own.
+class BenchList : public ListPane {
+ public:
+  BenchList() : ListPane(4, 64, 120, 16, 0, 1, 1) {
+    for (int32_t i = 0; i < 2000; ++i) AppendItem(&i);
+  }
+  void DrawItem(int32_t index, void*, const Rect& cell) override {
+    ++g_rows;
+    SetForeColor(static_cast<uint16_t>(0x0841 * (index % 31)));
+    FillRect(&cell);
+  }
+};
+
 struct Counts {
   int64_t draws = 0;
   uint64_t presents = 0;
@@ -131,6 +150,29 @@ void TenDirtyPanes(benchmark::State& state) {
   c.frames += static_cast<int64_t>(state.iterations());
 }
 
+void ScrollListByOneRow(benchmark::State& state) {
+  Stage& s = TheStage();
+  static BenchList* list = nullptr;
+  if (!list) {
+    list = new BenchList;
+    list->Attach(Rect{10, 500, 390, 632}, nullptr, s.root);
+    s.Frame();
+  }
+  const int64_t rows = g_rows;
+  int64_t frames = 0;
+  int32_t step = 1;
+  for (auto _ : state) {
+    const int32_t p = list->GetScrollPosition(ScrollablePane::kVertical);
+    if (p + step < 0 || p + step > list->GetScrollRange(ScrollablePane::kVertical)) step = -step;
+    list->ScrollTo(ScrollablePane::kVertical, p, p + step);
+    s.Frame();
+    ++frames;
+  }
+  Counts& c = g_counts["list"];
+  c.draws += g_rows - rows;
+  c.frames += frames;
+}
+
 class TimeReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -155,6 +197,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("idle frame, 150 clean panes", IdleFrame)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("ten dirty 48x48 panes: repaint, compose, present", TenDirtyPanes)
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("2,000-row list scrolled one row per frame", ScrollListByOneRow)
+        ->Unit(benchmark::kMicrosecond);
   }
   benchmark::Initialize(&argc, argv);
   TimeReporter reporter;
@@ -173,6 +217,10 @@ int main(int argc, char** argv) {
         "dirty frame %.1f us (goal < 1000 us); idle walk %.2f us = %.2f %% of the 1 ms budget (goal < 5 %%), "
         "%.1f %% of the measured dirty frame\n",
         frame, walk, 100.0 * walk / 1000.0, 100.0 * walk / frame);
+  const Counts list = g_counts["list"];
+  std::printf("list frames: %lld, rows drawn per frame %.2f (goal: 1); %.1f us a frame (goal < 500 us)\n",
+              static_cast<long long>(list.frames), list.frames ? double(list.draws) / list.frames : 0.0,
+              reporter.us["2,000-row list scrolled one row per frame"]);
   benchmark::Shutdown();
   return 0;
 }
