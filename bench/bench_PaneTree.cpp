@@ -155,7 +155,7 @@ void ScrollListByOneRow(benchmark::State& state) {
   static BenchList* list = nullptr;
   if (!list) {
     list = new BenchList;
-    list->Attach(Rect{10, 500, 390, 632}, nullptr, s.root);
+    list->Attach(Rect{10, 500, 394, 632}, nullptr, s.root);  // 24 whole rows
     s.Frame();
   }
   const int64_t rows = g_rows;
