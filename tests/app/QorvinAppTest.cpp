@@ -20,6 +20,7 @@
 #include "panes/MainScreenLayout.h"
 #include "panes/Screen.h"
 #include "panes/ScreenPane.h"
+#include "panes/ToolTipPane.h"
 #include "platform/File.h"
 #include "platform/Clock.h"
 #include "platform/Path.h"
@@ -234,7 +235,10 @@ TEST_F(AppStart, TheRootPaneRunsFramesAndF12SavesAScreenshot) {
   app->SetPassLimit(20);
   app->Run();
   EXPECT_TRUE(plat::FileExists(dir.File("daz001.bmp")));
+  // A tip still on the screen goes with the other open panes.
+  ToolTipPane::ShowTip(root, "tip", 10, 10, nullptr, nullptr);
   EXPECT_EQ(app->Shutdown(), 0);
+  EXPECT_EQ(ToolTipPane::GetInstance(), nullptr);
   EXPECT_EQ(ScreenPane::GetInstance(), nullptr);
   EXPECT_EQ(Screen::GetInstance(), nullptr);
   EXPECT_EQ(BlackHole::GetInstance(), nullptr);
