@@ -24,7 +24,11 @@ class RowList : public ListPane {
   explicit RowList(int32_t rows, uint8_t horizontal = 0) : ListPane(4, 8, 200, 20, horizontal, 1, 1) {
     for (int32_t i = 0; i < rows; ++i) AppendItem(&i);
   }
-  void DrawItem(int32_t index, void*, const Rect&) override { drawn.push_back(index); }
+  void DrawItem(int32_t index, void*, const Rect& cell) override {
+    drawn.push_back(index);
+    SetForeColor(static_cast<uint16_t>(0x0100 + index));
+    FillRect(&cell);
+  }
   bool OnContentMouseEvent(Event& event) override {
     offered.push_back(event.kind);
     return ListPane::OnContentMouseEvent(event);
@@ -186,6 +190,10 @@ TEST(ScrollablePane, ScrollRepaintsOnlyTheUncoveredRows) {
   h.RunFrame();
   EXPECT_EQ(list->drawn, (std::vector<int32_t>{10, 11, 12}));
   EXPECT_EQ(list->GetScrollPosition(0), 3);
+  // The moved rows reach the screen without a repaint.
+  EXPECT_EQ(h.FrontPixel(25, 100), 0x0104);  // away from the cursor at the top left
+  EXPECT_EQ(h.FrontPixel(135, 5), 0x0109);
+  EXPECT_EQ(h.FrontPixel(195, 5), 0x010C);
   // Back up by one: the row that came in at the top.
   list->drawn.clear();
   list->ScrollTo(ScrollablePane::kVertical, 3, 2);
