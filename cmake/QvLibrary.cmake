@@ -38,6 +38,14 @@ function(qv_finish_all)
   target_link_libraries(qv_all PUBLIC ${libs})
 endfunction()
 
+# The tests' own sources compile without optimisation in the sanitizer build:
+# the code under test keeps the build's level, while the test bodies, mostly
+# expanded assertion macros, build about a third faster at -O0 and run about
+# as fast. It keeps a cold `make test` on 2 cores within its budget.
+function(qv_test_build_options target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
+endfunction()
+
 # qv_test(<name> <dir>) builds every .cpp of one test folder into one test
 # program, linked with the shared test support and qv_all.
 function(qv_test name dir)
@@ -48,6 +56,7 @@ function(qv_test name dir)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE qv_test_support qv_all GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE QV_TEST_DATA_DIR="${dir}")
+  qv_test_build_options(${name})
   # One CTest entry per program: a sanitizer process start per test case
   # would cost more than the tests themselves.
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
