@@ -261,6 +261,7 @@ TEST(Thread, StressProducersWithSuspendCycles) {
   class Counter : public Worker {
    public:
     Counter(Journal* j, std::atomic<int>* handled) : Worker(j, 4), handled_(handled) {}
+    ~Counter() override { Stop(); }
 
    protected:
     void HandleAsync(intptr_t, intptr_t, intptr_t) override { ++*handled_; }
