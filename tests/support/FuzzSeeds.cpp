@@ -8,8 +8,11 @@
 #include "support/CompressedBufferWriter.h"
 #include "support/EfaWriter.h"
 #include "support/EpfWriter.h"
+#include "support/MapFileWriter.h"
 #include "support/MpfWriter.h"
 #include "support/PcxWriter.h"
+#include "support/TileAnimationWriter.h"
+#include "support/TileStoreWriter.h"
 
 namespace fuzzseeds {
 namespace {
@@ -126,6 +129,37 @@ Inputs CompressedBuffer() {
           qvfmt::CompressBufferWithoutEnd(reinterpret_cast<const uint8_t*>("cut"), 3)};
 }
 
+Inputs MapEntry() {
+  qvfmt::MapFileWriter a(3, 2), b(7, 5), c(1, 1);
+  a.FillFloor(0x0102).SetStatic1(2, 1, 0x0304);
+  b.FillFloor(9);
+  c.FillFloor(1);
+  return {a.Bytes(), b.Bytes(), b.Bytes(2, 9), c.Bytes(0xFFFF, 0xFFFF), {}, {0, 3}};
+}
+
+Inputs TileAttrText() {
+  qvfmt::TileAttrSet water;
+  water.name = "Water";
+  water.shades = {{10, 20, 200, 0, 1}, {1, 2, 3, 4, 0}};
+  water.ranges = {{5, 5}, {7, 7}, {100, 140}, {1000, 1100}};
+  qvfmt::TileAttrSet plain;
+  plain.shades = {{0, 0, 0, 1, 3}};
+  plain.ranges = {{65000, 65535}, {3, 1}};
+  auto bytes = [](const std::string& s) { return Input(s.begin(), s.end()); };
+  return {bytes(qvfmt::TileAttrText({water, plain})), bytes(qvfmt::TileAttrText({plain}))};
+}
+
+Inputs TileAnimationList() {
+  auto bytes = [](const std::string& s) { return Input(s.begin(), s.end()); };
+  return {bytes(qvfmt::TileAnimationText({{{5, 6, 7}, 3}, {{9}, 4}, {{0, 30}, 1}})),
+          bytes(qvfmt::TileAnimationText({{{65535, 65534}, 0}, {{2, 5, 6}, 5}}, false)), bytes("1 2\n3")};
+}
+
+Inputs TileStore() {
+  const std::vector<uint8_t> one = qvfmt::BmpTile([](int x, int y) { return static_cast<uint8_t>(x + y); });
+  return {qvfmt::TileStore({one, one}), qvfmt::PackTile(one), {}};
+}
+
 Inputs ScriptTexts() {
   return {
       Text("Say \"hello\\\n  \\world\" 3w\nIf #a == 1 {\n  Do _f(1, #b) E_WEAPON\n} Else {\n  Wait 2\n}\n"),
@@ -164,6 +198,10 @@ bool ForTarget(const std::string& name, Inputs* out) {
       {"effect_table", EffectTable},
       {"archive", Archive},
       {"compressed_buffer", CompressedBuffer},
+      {"map_entry", MapEntry},
+      {"tile_attr_text", TileAttrText},
+      {"tile_animation_list", TileAnimationList},
+      {"tile_store", TileStore},
       {"script_compile", ScriptTexts},
       {"script_state_blob", ScriptStateBlobs},
   };

@@ -20,6 +20,10 @@ Inputs Jpeg();
 Inputs EffectTable();
 Inputs Archive();
 Inputs CompressedBuffer();
+Inputs MapEntry();
+Inputs TileAttrText();
+Inputs TileAnimationList();
+Inputs TileStore();
 // Script texts that compile.
 Inputs ScriptTexts();
 // Script texts that run (the run target's inputs add a NUL and event bytes).
