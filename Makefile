@@ -1,14 +1,16 @@
 # Two entry points: `make run` starts the program on the sample data set,
 # `make test` builds and runs the whole test suite under the sanitizers.
-# Both install what the machine is missing first.
+# Both install what the machine is missing first. `make tsan` runs the
+# threaded tests under ThreadSanitizer (a build of its own).
 
 JOBS ?= $(shell nproc)
 GEN := -G Ninja
 RELEASE_DIR := build/release
 ASAN_DIR := build/asan
+TSAN_DIR := build/tsan
 DATA_DIR := build/data
 
-.PHONY: run test bench deps build-release build-asan data clean
+.PHONY: run test tsan bench deps build-release build-asan data clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -31,6 +33,18 @@ run: data
 test: build-asan
 	@cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
+
+# The suites that run threads: the dispatcher's queue, the worker thread, the
+# monitor, the ring buffer and the audio callbacks.
+TSAN_CORE := Thread*:ThreadHang*:Monitor*:RingBuffer*:WaitSet*:Pass.*
+TSAN_PLATFORM := AudioLayer*:MidiStream*
+
+tsan: deps
+	@cmake -S . -B $(TSAN_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DQV_TSAN=ON -DQV_TESTS=ON >/dev/null
+	@cmake --build $(TSAN_DIR) -j $(JOBS) --target test_core test_platform
+	@export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(abspath tests/tsan.supp)"; \
+		$(TSAN_DIR)/tests/test_core --gtest_brief=1 --gtest_filter='$(TSAN_CORE)' && \
+		$(TSAN_DIR)/tests/test_platform --gtest_brief=1 --gtest_filter='$(TSAN_PLATFORM)'
 
 bench: build-release
 	@for b in $(RELEASE_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true

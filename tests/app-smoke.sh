@@ -1,7 +1,8 @@
 #!/bin/sh
 # The program starts on the sample data set without a window, runs a number
 # of main-loop passes and ends with status 0; a second copy started while the
-# first runs exits at once with status 0.
+# first runs exits at once with status 0; a missing data folder ends it with
+# status 1.
 set -eu
 harrowen=$1
 builder=$2
@@ -10,6 +11,16 @@ trap 'rm -rf "$data"' EXIT
 "$builder" "$data"
 export HARROWEN_HEADLESS=1 HARROWEN_DATA="$data"
 HARROWEN_PASSES=50 "$harrowen"
+# A data folder that does not exist ends the program with status 1 and a
+# message, before it leaves a lock file anywhere.
+start=$(mktemp -d)
+trap 'rm -rf "$data" "$start"' EXIT
+status=0
+(cd "$start" && HARROWEN_DATA="$data/missing" HARROWEN_PASSES=5 "$harrowen" 2>"$start/err") || status=$?
+test "$status" -eq 1
+grep -q "cannot start: the data folder $data/missing does not exist" "$start/err"
+test -z "$(find "$start" -name '*.lock')"
+test ! -e "$data/missing"
 HARROWEN_PASSES=100000000 "$harrowen" &
 first=$!
 # Wait until the first copy holds its single-instance lock: a loaded machine

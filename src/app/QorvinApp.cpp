@@ -107,11 +107,18 @@ class SoundVolumes : public VolumeControl {
 SoundVolumes g_volumes;
 
 // The working directory becomes the program's folder; for development and
-// `make run` the options may point it at a data folder instead.
-void SetWorkingDirectory(const std::string& dataFolder) {
+// `make run` the options may point it at a data folder instead. False, with
+// nothing changed, when that folder cannot be entered: the program must not
+// go on in whatever folder it was started from.
+bool SetWorkingDirectory(const std::string& dataFolder) {
   std::string folder = dataFolder.empty() ? plat::ExecutableFolder() : dataFolder;
-  plat::ChangeFolder(folder);
+  if (!plat::ChangeFolder(folder)) return false;
   plat::SetProgramFolder(plat::CurrentFolder());
+  return true;
+}
+
+std::string MissingFolderText(const std::string& dataFolder) {
+  return "the data folder " + (dataFolder.empty() ? plat::ExecutableFolder() : dataFolder) + " does not exist";
 }
 
 template <class T>
@@ -145,7 +152,12 @@ int QorvinApp::Init(const AppSettings& settings) {
   }
   fullScreen_ = plat::MainWindowFullScreen() ? 1 : 0;
   plat::ShowSystemCursor(false);
-  SetWorkingDirectory(options_.dataFolder);
+  if (!SetWorkingDirectory(options_.dataFolder)) {
+    static std::string reason;
+    reason = MissingFolderText(options_.dataFolder);
+    failure_ = reason.c_str();
+    return -1;
+  }
 
   g.memory = new MemoryMan;
   g.exceptions = new ExceptionHandler;
@@ -415,7 +427,10 @@ int QorvinMain(const AppOptions& options) {
   plat::RequestPixelFormat(options.rgb555 ? plat::PixelFormat::Rgb555 : plat::PixelFormat::Rgb565);
   // The program's folder holds the single-instance lock, so it is settled
   // first (start-up settles it again in its own step).
-  SetWorkingDirectory(options.dataFolder);
+  if (!SetWorkingDirectory(options.dataFolder)) {
+    plat::ShowMessageBox("DAZ Error", ("cannot start: " + MissingFolderText(options.dataFolder)).c_str());
+    return 1;
+  }
   if (!plat::AcquireSingleInstance("Velko.DAZ.SingleInstance")) return 0;
   QorvinApp* app = QorvinApp::GetInstance();
   app->SetOptions(options);

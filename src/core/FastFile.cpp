@@ -356,12 +356,34 @@ FastFile* GetRohArchive() { return Archive(kRoh); }
 FastFile* GetAdvArchive() { return Archive(kAdv); }
 FastFile* GetAdvGArchive() { return Archive(kAdvG); }
 
+namespace {
+// Why an archive that is there was refused; empty when it is missing.
+std::string RefusalReason(const char* fileName, const FastFile& archive) {
+  return plat::FindFile(fileName) ? archive.LastError() : std::string();
+}
+
+// The start-up message names the archive; when the file is there but was
+// refused, the reader's reason follows on the next line, so that a damaged
+// archive is not taken for a missing one.
+[[noreturn]] void ThrowArchiveFailure(const char* message, const std::string& reason) {
+  std::string text = message;
+  if (!reason.empty()) text += "\n" + reason;
+  throw new GeneralError(text.c_str());
+}
+}  // namespace
+
 void OpenArchives() {
   FastFile* main = GetMainArchive();
-  if (!main->Open("Qorvin.dat", FastFile::kSlotCount) && !main->Open("Harrowen.dat", FastFile::kSlotCount))
-    throw new GeneralError("main data file not found");
+  if (!main->Open("Qorvin.dat", FastFile::kSlotCount)) {
+    std::string reason = RefusalReason("Qorvin.dat", *main);
+    if (!main->Open("Harrowen.dat", FastFile::kSlotCount)) {
+      if (reason.empty()) reason = RefusalReason("Harrowen.dat", *main);
+      ThrowArchiveFailure("main data file not found", reason);
+    }
+  }
   for (const ArchiveFile& a : kOpenOrder)
-    if (!Archive(a.id)->Open(a.file, FastFile::kSlotCount)) throw new GeneralError(a.missing);
+    if (!Archive(a.id)->Open(a.file, FastFile::kSlotCount))
+      ThrowArchiveFailure(a.missing, RefusalReason(a.file, *Archive(a.id)));
 }
 
 void DeleteArchives() {

@@ -121,7 +121,9 @@ FastFile* GetAdvArchive();
 FastFile* GetAdvGArchive();
 
 // Opens the ten archives in start-up order; the first that cannot be opened
-// is thrown as a GeneralError with its message ("seo.dat not found", ...).
+// is thrown as a GeneralError with its message ("seo.dat not found", ...),
+// followed on a second line by the reader's reason when the file is there
+// but damaged.
 void OpenArchives();
 // Closes and deletes them in shutdown order; getters then make new ones.
 void DeleteArchives();

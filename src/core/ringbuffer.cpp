@@ -32,7 +32,12 @@ RingBuffer::~RingBuffer() {
 bool RingBuffer::Put(const void* record) {
   if (!records || !record) return false;
   monitor.Enter();
-  while (count.load(std::memory_order_relaxed) >= capacity) notFull.Wait();
+  while (count.load(std::memory_order_relaxed) >= capacity && !closed) notFull.Wait();
+  if (closed) {
+    notFull.Signal();  // passes the wake-up of Close on to the next waiter
+    monitor.Leave();
+    return false;
+  }
   std::memcpy(records + static_cast<size_t>(writeIndex) * recordSize, record, recordSize);
   writeIndex = writeIndex + 1 >= capacity ? 0 : writeIndex + 1;
   count.fetch_add(1, std::memory_order_release);
@@ -44,11 +49,26 @@ bool RingBuffer::Put(const void* record) {
 bool RingBuffer::Get(void* record) {
   if (!records || !record) return false;
   monitor.Enter();
-  while (count.load(std::memory_order_relaxed) < 1) notEmpty.Wait();
+  while (count.load(std::memory_order_relaxed) < 1 && !closed) notEmpty.Wait();
+  if (count.load(std::memory_order_relaxed) < 1) {
+    notEmpty.Signal();
+    monitor.Leave();
+    return false;
+  }
   std::memcpy(record, records + static_cast<size_t>(readIndex) * recordSize, recordSize);
   readIndex = readIndex + 1 >= capacity ? 0 : readIndex + 1;
   count.fetch_sub(1, std::memory_order_release);
   notFull.Signal();
   monitor.Leave();
   return true;
+}
+
+void RingBuffer::Close() {
+  if (!records) return;
+  monitor.Enter();
+  closed = true;
+  // Each waiter that wakes signals the next one of its condition.
+  notFull.Signal();
+  notEmpty.Signal();
+  monitor.Leave();
 }

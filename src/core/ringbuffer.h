@@ -16,9 +16,13 @@ class RingBuffer : public LObject {
   RingBuffer(int32_t recordSize, int32_t capacity);
   ~RingBuffer() override;
 
-  // Copies recordSize bytes in or out.
+  // Copies recordSize bytes in or out; false once the ring is closed (a get
+  // still takes what is left).
   bool Put(const void* record);
   bool Get(void* record);
+  // Wakes every thread waiting in Put or Get; puts fail from now on, gets
+  // fail once the ring is empty. For the end of the ring's reader.
+  void Close();
   // Read without the monitor: a hint for the reader.
   bool IsEmpty() const { return count.load(std::memory_order_acquire) <= 0; }
 
@@ -38,4 +42,5 @@ class RingBuffer : public LObject {
   std::atomic<int32_t> count{0};
   int32_t readIndex = 0;
   int32_t writeIndex = 0;
+  bool closed = false;  // inside the monitor
 };

@@ -51,6 +51,8 @@ void Thread::Stop() {
     stopRequested_.store(true);
   }
   gateChanged_.notify_all();
+  // Releases senders blocked on a full queue; no record is taken any more.
+  commands->Close();
   commandSemaphore.Release();
   if (!worker_.joinable()) return;
   if (worker_.get_id() == std::this_thread::get_id())
@@ -72,7 +74,7 @@ void Thread::Start() {
 }
 
 bool Thread::PostCommand(intptr_t code, intptr_t a, intptr_t b) {
-  if (Status() != 0) return false;
+  if (Status() != 0 || stopRequested_.load()) return false;
   CommandRecord record{code, a, b, 0, 0, nullptr};
   if (!commands->Put(&record)) return false;
   commandSemaphore.Release();
@@ -80,17 +82,29 @@ bool Thread::PostCommand(intptr_t code, intptr_t a, intptr_t b) {
 }
 
 ReplyEvent* Thread::SendCommand(intptr_t code, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
-  if (Status() != 0) return nullptr;
+  if (Status() != 0 || stopRequested_.load()) return nullptr;
   ReplyEvent* event = new (std::nothrow) ReplyEvent;
   if (!event) {
     SetFailed();
     return nullptr;
   }
   replyMonitor.Enter();
-  replies.push_back({event, 0});
+  const bool open = !repliesFinished_;
+  if (open) replies.push_back({event, 0});
   replyMonitor.Leave();
   CommandRecord record{code, a, b, c, d, event};
-  commands->Put(&record);
+  if (!open || !commands->Put(&record)) {
+    // The worker has stopped: the command would never be answered.
+    replyMonitor.Enter();
+    for (auto it = replies.begin(); it != replies.end(); ++it)
+      if (it->event == event) {
+        replies.erase(it);
+        break;
+      }
+    replyMonitor.Leave();
+    delete event;
+    return nullptr;
+  }
   commandSemaphore.Release();
   return event;
 }
@@ -130,7 +144,9 @@ void Thread::Suspend() {
     parked.store(false);
     suspendRequested.store(true);
   }
-  PostCommand(0, 0, 0);
+  // Wakes the worker without queueing a record: a full queue must not keep
+  // the request from it (the worker parks before it drains the queue).
+  commandSemaphore.Release();
   std::unique_lock<std::mutex> g(gate_);
   gateChanged_.wait(g, [this] { return parked.load() || stopped.load() || stopRequested_.load(); });
 }
@@ -153,6 +169,9 @@ void Thread::Entry() {
     std::unique_lock<std::mutex> g(gate_);
     gateChanged_.wait(g, [this] { return released_ || stopRequested_.load(); });
     if (stopRequested_.load()) {
+      g.unlock();
+      FinishReplies();
+      g.lock();
       stopped.store(true);
       return;
     }
@@ -160,11 +179,22 @@ void Thread::Entry() {
   // The suspend flags start clear; a Suspend made between Start and this
   // point must not be lost, so they are not cleared again here.
   Run();
+  FinishReplies();
   {
     std::lock_guard<std::mutex> g(gate_);
     stopped.store(true);
   }
   gateChanged_.notify_all();
+}
+
+void Thread::FinishReplies() {
+  // Commands still queued are never handled; their senders get result 0
+  // instead of waiting forever, and later commands fail at once.
+  commands->Close();
+  replyMonitor.Enter();
+  repliesFinished_ = true;
+  for (Reply& reply : replies) reply.event->Set();
+  replyMonitor.Leave();
 }
 
 void Thread::HandleCommand() {
@@ -192,10 +222,12 @@ void Thread::Run() {
   while (!stopRequested_.load()) {
     if (suspendRequested.load()) {
       std::unique_lock<std::mutex> g(gate_);
+      // The request is taken when parking: one made after the next Start
+      // (even before this thread runs again) is a new one and parks it again.
+      suspendRequested.store(false);
       parked.store(true);
       gateChanged_.notify_all();
       gateChanged_.wait(g, [this] { return !parked.load() || stopRequested_.load(); });
-      suspendRequested.store(false);
     }
     int32_t index = handles.WaitAny(waitTimeout.load());
     if (stopRequested_.load()) break;

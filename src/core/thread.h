@@ -50,9 +50,11 @@ class Thread : public LObject {
   void SetWaitTimeout(uint32_t ms) { waitTimeout.store(ms); }
   void Start();
   // Code 1 ends the worker loop; records queued behind it stay queued.
+  // False at once after a stop (Stop or code 1), even while the queue is full.
   bool PostCommand(intptr_t code, intptr_t a, intptr_t b);
   // Queues a command with a reply and returns its event without waiting;
-  // null when the worker is unusable.
+  // null when the worker is unusable or stopped. A stop answers every reply
+  // still pending with result 0.
   ReplyEvent* SendCommand(intptr_t code, intptr_t a, intptr_t b, intptr_t c, intptr_t d);
   // Waits for the reply of event (from SendCommand), removes it and returns
   // its result; 0 for an event that has no reply entry.
@@ -88,6 +90,7 @@ class Thread : public LObject {
 
   void Entry();
   void HandleCommand();
+  void FinishReplies();
 
   std::atomic<uint32_t> waitTimeout{kInfinite};
   WaitSet handles;
@@ -95,6 +98,7 @@ class Thread : public LObject {
   std::unique_ptr<RingBuffer> commands;
   Monitor replyMonitor;
   std::vector<Reply> replies;
+  bool repliesFinished_ = false;  // under replyMonitor: the worker has ended
 
   std::mutex gate_;
   std::condition_variable gateChanged_;

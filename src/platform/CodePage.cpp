@@ -52,6 +52,17 @@ bool IsLeadByte(int codePage, uint8_t b) {
   return b >= 0x81 && b <= 0xFE;
 }
 
+bool IsTrailByte(int codePage, uint8_t b) {
+  if (codePage == kCodePageJapanese) return b >= 0x40 && b <= 0xFC && b != 0x7F;
+  return (b >= 0x41 && b <= 0x5A) || (b >= 0x61 && b <= 0x7A) || (b >= 0x81 && b <= 0xFE);
+}
+
+bool IsDoubleByteAt(std::string_view text, size_t i) {
+  const int cp = ActiveCodePage();
+  return i + 1 < text.size() && IsLeadByte(cp, static_cast<uint8_t>(text[i])) &&
+         IsTrailByte(cp, static_cast<uint8_t>(text[i + 1]));
+}
+
 size_t CharLength(std::string_view text, size_t i) {
   if (i >= text.size()) return 0;
   if (IsLeadByte(text[i]) && i + 1 < text.size() && text[i + 1] != '\0') return 2;

@@ -18,6 +18,13 @@ int ActiveCodePage();
 bool IsLeadByte(int codePage, uint8_t b);
 inline bool IsLeadByte(char b) { return IsLeadByte(ActiveCodePage(), static_cast<uint8_t>(b)); }
 
+// Whether b may follow a lead byte in a double-byte character.
+bool IsTrailByte(int codePage, uint8_t b);
+// Whether text[i] and text[i + 1] form one double-byte character of the
+// active code page (a lead byte and a valid trail byte). Names are split with
+// this, never with CharLength: a separator after a lead byte stays one.
+bool IsDoubleByteAt(std::string_view text, size_t i);
+
 // Length in bytes of the character starting at text[i] (1 or 2); a lead byte
 // whose trail byte is missing (NUL or end) counts as 1.
 size_t CharLength(std::string_view text, size_t i);

@@ -2,12 +2,16 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 namespace plat {
 
@@ -39,35 +43,91 @@ bool AtomicWriteFile(const std::string& path, const void* data, size_t size) {
   return AtomicWriteFile(path, data, size, FileAccess::Shared);
 }
 
-bool AtomicWriteFile(const std::string& path, const void* data, size_t size, FileAccess access) {
-  std::string tmp = path + ".tmp";
-  mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0644;
-  int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (fd < 0) return false;
-  // A temporary file left by an earlier crash keeps its old mode: set it.
-  if (access == FileAccess::OwnerOnly && fchmod(fd, mode) != 0) {
-    close(fd);
-    unlink(tmp.c_str());
-    return false;
+namespace {
+
+// Makes a temporary file of a name no one else uses, beside `path`. O_EXCL
+// and O_NOFOLLOW refuse anything already there, a planted link above all, so
+// the bytes can only go into a new file of this folder.
+int CreateTemporary(const std::string& path, mode_t mode, std::string& tmp) {
+  static std::atomic<uint32_t> serial{0};
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    uint32_t noise = 0;
+    if (getrandom(&noise, sizeof noise, GRND_NONBLOCK) != sizeof noise) noise = 0;
+    noise ^= static_cast<uint32_t>(getpid()) * 2654435761u ^ serial.fetch_add(1) * 40503u;
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", noise);
+    tmp = path + suffix;
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
   }
+  return -1;
+}
+
+// A rename is only durable once the folder that holds the name is flushed.
+bool SyncFolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // File systems that cannot flush a folder say EINVAL; nothing more can be done there.
+  bool ok = fsync(fd) == 0 || errno == EINVAL;
+  close(fd);
+  return ok;
+}
+
+bool WriteAll(int fd, const void* data, size_t size) {
   const char* p = static_cast<const char*>(data);
   size_t left = size;
-  bool ok = true;
   while (left > 0) {
     ssize_t n = write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ok = false;
-      break;
+      return false;
     }
     p += n;
     left -= static_cast<size_t>(n);
   }
-  if (ok && fsync(fd) != 0) ok = false;
+  return true;
+}
+
+std::mutex g_refusedLock;
+std::set<std::string> g_refused;
+
+bool RefusedForTests(const std::string& path) {
+  std::lock_guard<std::mutex> g(g_refusedLock);
+  return !g_refused.empty() && g_refused.count(path) > 0;
+}
+
+}  // namespace
+
+void RefuseWritesForTests(const std::string& path) {
+  std::lock_guard<std::mutex> g(g_refusedLock);
+  g_refused.insert(path);
+}
+
+void AllowAllWritesForTests() {
+  std::lock_guard<std::mutex> g(g_refusedLock);
+  g_refused.clear();
+}
+
+bool AtomicWriteFile(const std::string& path, const void* data, size_t size, FileAccess access) {
+  if (path.empty() || path.find('\0') != std::string::npos) return false;
+  if (RefusedForTests(path)) {
+    errno = EROFS;
+    return false;
+  }
+  std::string tmp;
+  mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0644;
+  int fd = CreateTemporary(path, mode, tmp);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, data, size) && fsync(fd) == 0;
   if (close(fd) != 0) ok = false;
   if (ok && rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) unlink(tmp.c_str());
-  return ok;
+  if (!ok) {
+    unlink(tmp.c_str());
+    return false;
+  }
+  return SyncFolderOf(path);
 }
 
 bool RenameFile(const std::string& from, const std::string& to) { return rename(from.c_str(), to.c_str()) == 0; }

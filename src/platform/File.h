@@ -10,9 +10,12 @@ namespace plat {
 bool FileExists(const std::string& path);
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
 
-// Writes a file so that a crash or a full disk never leaves it half written:
-// a temporary file in the same folder is written, flushed and renamed over
-// the old one. On failure the old file is untouched and false is returned.
+// Writes a file so that a crash, a power cut or a full disk never leaves it
+// half written: a new temporary file of a unique name in the same folder
+// (never one that is already there, never through a link) is written,
+// flushed and renamed over the old one, and the folder is flushed so that
+// the rename lasts. On failure the old file is untouched and false is
+// returned.
 bool AtomicWriteFile(const std::string& path, const void* data, size_t size);
 inline bool AtomicWriteFile(const std::string& path, const std::string& text) {
   return AtomicWriteFile(path, text.data(), text.size());
@@ -22,6 +25,11 @@ inline bool AtomicWriteFile(const std::string& path, const std::string& text) {
 // runs the program (files holding log-in texts).
 enum class FileAccess { Shared, OwnerOnly };
 bool AtomicWriteFile(const std::string& path, const void* data, size_t size, FileAccess access);
+
+// Tests: atomic writes to these host paths fail as on a read-only disk (a
+// superuser ignores permission bits, so tests cannot make one).
+void RefuseWritesForTests(const std::string& path);
+void AllowAllWritesForTests();
 
 bool RenameFile(const std::string& from, const std::string& to);
 bool RemoveFile(const std::string& path);

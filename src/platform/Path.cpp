@@ -7,6 +7,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/CodePage.h"
+
 namespace plat {
 namespace {
 std::string g_programFolder = ".";
@@ -58,9 +60,20 @@ void SetProgramFolder(const std::string& folder) { g_programFolder = folder.empt
 const std::string& ProgramFolder() { return g_programFolder; }
 
 std::string NormalizePath(std::string_view systemPath) {
-  std::string p(systemPath);
-  for (char& c : p)
-    if (c == '\\') c = '/';
+  // A NUL would end the name early for the system, after the checks here
+  // ("..\0" would reach the parent folder).
+  if (systemPath.find('\0') != std::string_view::npos) return {};
+  std::string p;
+  p.reserve(systemPath.size());
+  for (size_t i = 0; i < systemPath.size(); ++i) {
+    if (IsDoubleByteAt(systemPath, i)) {
+      // The trail byte may have the value of a backslash (Japanese code page).
+      p += systemPath.substr(i, 2);
+      ++i;
+      continue;
+    }
+    p += systemPath[i] == '\\' ? '/' : systemPath[i];
+  }
   if (p.empty() || p[0] == '/') return {};
   if (p.size() >= 2 && p[1] == ':') return {};  // drive letter
   std::string out;

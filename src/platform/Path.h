@@ -7,8 +7,9 @@
 // folder (".\adventure\save.dat"). This is the one place that maps them to
 // the host: separators become '/', a leading ".\" goes, and every component
 // is matched without regard to ASCII case. Names that come from data or from
-// a server never leave the program's folder: absolute paths and ".." are
-// refused.
+// a server never leave the program's folder: absolute paths, ".." and names
+// holding a NUL byte are refused. A backslash that is the trail byte of a
+// double-byte character (Japanese code page) is part of the name.
 namespace plat {
 
 void SetProgramFolder(const std::string& folder);

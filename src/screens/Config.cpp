@@ -213,9 +213,17 @@ std::string Config::FileText() const {
 
 bool Config::Save() {
   std::string path = plat::PathForWrite(fileName);
-  if (path.empty()) return false;
   std::string text = FileText();
-  return plat::AtomicWriteFile(path, text.data(), text.size(), plat::FileAccess::OwnerOnly);
+  if (!path.empty() && plat::AtomicWriteFile(path, text.data(), text.size(), plat::FileAccess::OwnerOnly))
+    return true;
+  // The program goes on with the settings in memory; the player is told
+  // once that they will not last.
+  if (!unsavedWarned_) {
+    unsavedWarned_ = true;
+    std::fprintf(stderr, "warning: the settings cannot be saved to %s; changes last until the program ends\n",
+                 fileName);
+  }
+  return false;
 }
 
 void Config::KeepBadFileAside() {

@@ -126,6 +126,7 @@ class Config : public LObject, public Singleton<Config> {
   int32_t CurrentKeyboardLayout() const;
   void SetNetworkEndpoint();
 
+  bool unsavedWarned_ = false;  // the warning of a failed save is given once
   int soundVolume_ = kDefaultVolume;  // used while no volume control is attached
   int musicVolume_ = kDefaultVolume;
 };

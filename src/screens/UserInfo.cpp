@@ -30,11 +30,16 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' ||
 
 std::string PrefixAdventureFolder(std::string_view name) {
   if (name.empty() || name == "." || name.find("..") != std::string_view::npos) return {};
-  // Walk by characters: a trail byte may have the value of a backslash.
-  for (size_t i = 0; i < name.size();) {
-    size_t len = plat::CharLength(name, i);
-    if (len == 1 && (name[i] == '\\' || name[i] == '/' || name[i] == ':' || name[i] == '\0')) return {};
-    i += len;
+  // '/', ':' and NUL are never part of a character: refused wherever they
+  // stand, even after a lead byte. Only then are characters walked, because a
+  // backslash may be the trail byte of a Japanese character.
+  for (char c : name)
+    if (c == '/' || c == ':' || c == '\0') return {};
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (plat::IsDoubleByteAt(name, i))
+      ++i;
+    else if (name[i] == '\\')
+      return {};
   }
   std::string path = std::string(kAdventureFolder) + std::string(name);
   if (path.size() > kPathMax) return {};

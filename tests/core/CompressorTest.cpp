@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "core/memoryman.h"
+#include "CoreFuzz.h"
 #include "support/CompressedBufferWriter.h"
+#include "support/FuzzMutations.h"
+#include "support/FuzzSeeds.h"
 
 namespace {
 using Bytes = std::vector<uint8_t>;
@@ -137,3 +140,10 @@ TEST(Compressor, ArbitraryBitsNeverReadOrWriteOutOfBounds) {
   }
   EXPECT_GT(decoded, 0);  // some random streams do meet an end symbol
 }
+
+namespace {
+
+// The bounded run of the libFuzzer target's entry, from the same seeds.
+TEST(Compressor, FuzzBounded) { fuzzseeds::RunMutations(fuzzseeds::CompressedBuffer(), FuzzCompressedBuffer, 3000); }
+
+}  // namespace

@@ -9,7 +9,10 @@
 #include "core/Error.h"
 #include "platform/File.h"
 #include "platform/Path.h"
+#include "CoreFuzz.h"
 #include "support/ArchiveWriter.h"
+#include "support/FuzzMutations.h"
+#include "support/FuzzSeeds.h"
 #include "support/TempDir.h"
 
 using qvfmt::ArchiveEntry;
@@ -275,6 +278,16 @@ TEST(FastFile, StartUpOpensTheTenArchivesOrSaysWhichIsMissing) {
   EXPECT_EQ(startUpError(), "AdvG.dat not found");
   put("advg.dat");
   EXPECT_EQ(startUpError(), "");
+  // A damaged archive is not reported as missing: the reason follows.
+  std::vector<uint8_t> damaged = bytes;
+  damaged[0] = 0xE8;
+  damaged[1] = 0x03;
+  ASSERT_TRUE(plat::AtomicWriteFile(dir.File("seo.dat"), damaged.data(), damaged.size()));
+  EXPECT_EQ(startUpError(), "seo.dat not found\nrecord count 1000 runs past the end of the file");
+  ASSERT_TRUE(plat::AtomicWriteFile(dir.File("Harrowen.dat"), damaged.data(), 3));
+  EXPECT_EQ(startUpError(), "main data file not found\ntruncated header");
+  put("Harrowen.dat");
+  put("seo.dat");
   OpenArchives();
   EXPECT_EQ(GetNationalArchive(), GetNationalArchive());
   EXPECT_EQ(ReadEntry(*GetNationalArchive(), "MSG.TBL"), "hello\n");
@@ -282,3 +295,10 @@ TEST(FastFile, StartUpOpensTheTenArchivesOrSaysWhichIsMissing) {
   DeleteArchives();
   plat::SetProgramFolder(".");
 }
+
+namespace {
+
+// The bounded run of the libFuzzer target's entry, from the same seeds.
+TEST(FastFile, FuzzBounded) { fuzzseeds::RunMutations(fuzzseeds::Archive(), FuzzArchive, 3000); }
+
+}  // namespace

@@ -9,11 +9,12 @@
 
 class Watchdog {
  public:
-  explicit Watchdog(int seconds = 20) {
-    guard_ = std::thread([this, seconds] {
+  // what names the step being guarded when a test guards several.
+  explicit Watchdog(int seconds = 20, const char* what = "test") {
+    guard_ = std::thread([this, seconds, what] {
       std::unique_lock<std::mutex> g(lock_);
       if (!changed_.wait_for(g, std::chrono::seconds(seconds), [this] { return done_; })) {
-        std::fprintf(stderr, "watchdog: test did not finish in %d s\n", seconds);
+        std::fprintf(stderr, "watchdog: %s did not finish in %d s\n", what, seconds);
         std::abort();
       }
     });

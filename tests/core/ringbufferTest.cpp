@@ -100,3 +100,33 @@ TEST(RingBuffer, BadSizesFailWithoutBlocking) {
   }
   ResetFatalErrorForTests();
 }
+
+TEST(RingBuffer, CloseReleasesEveryWaiterAndLeavesRecordsReadable) {
+  Watchdog dog;
+  RingBuffer full(sizeof(int), 1);
+  int v = 5, out = 0;
+  ASSERT_TRUE(full.Put(&v));
+  std::vector<std::thread> putters;
+  std::atomic<int> failedPuts{0};
+  for (int i = 0; i < 3; ++i)
+    putters.emplace_back([&] { failedPuts += !full.Put(&v); });
+  RingBuffer empty(sizeof(int), 1);
+  std::vector<std::thread> getters;
+  std::atomic<int> failedGets{0};
+  for (int i = 0; i < 2; ++i)
+    getters.emplace_back([&] {
+      int x = 0;
+      failedGets += !empty.Get(&x);
+    });
+  Pause();
+  full.Close();
+  empty.Close();
+  for (std::thread& t : putters) t.join();
+  for (std::thread& t : getters) t.join();
+  EXPECT_EQ(failedPuts.load(), 3);
+  EXPECT_EQ(failedGets.load(), 2);
+  EXPECT_FALSE(full.Put(&v));
+  ASSERT_TRUE(full.Get(&out));  // what was in the ring is still there
+  EXPECT_EQ(out, 5);
+  EXPECT_FALSE(full.Get(&out));
+}

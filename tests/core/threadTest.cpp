@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -135,7 +136,7 @@ TEST(Thread, SuspendParksUntilStart) {
   w.Start();
   w.Suspend();
   EXPECT_TRUE(w.IsParked());
-  const size_t before = j.Async().size();  // the wake-up command of Suspend
+  const size_t before = j.Async().size();
   w.PostCommand(7, 0, 0);
   Pause();
   EXPECT_EQ(j.Async().size(), before);
@@ -165,4 +166,140 @@ TEST(Thread, BadQueueCapacityFails) {
   EXPECT_FALSE(w.PostCommand(3, 0, 0));
   EXPECT_EQ(w.SendCommand(3, 0, 0, 0, 0), nullptr);
   ResetFatalErrorForTests();
+}
+
+namespace {
+
+// Each case hung forever before its mend; the watchdog turns a hang into a
+// failure that names the case.
+struct HangCase {
+  const char* name;
+  void (*run)();
+};
+
+void StartSuspendCycles() {
+  Journal j;
+  Worker w(&j);
+  for (int i = 0; i < 500; ++i) {
+    w.Start();
+    w.Suspend();
+    ASSERT_TRUE(w.IsParked()) << "cycle " << i;
+  }
+  w.Start();
+  w.Sync();
+}
+
+void SuspendWhileQueueIsFull() {
+  Journal j;
+  Worker w(&j, 1);
+  w.Start();
+  w.PostCommand(kBlockCode, 0, 0);
+  j.entered.Acquire();
+  w.PostCommand(60, 0, 0);  // the queue is full now
+  std::thread suspender([&] { w.Suspend(); });
+  Pause();
+  j.proceed.Release();  // the worker parks before it takes the queued record
+  suspender.join();
+  EXPECT_TRUE(w.IsParked());
+  EXPECT_EQ(j.Async(), (std::vector<intptr_t>{kBlockCode}));
+  w.Start();
+  w.Sync();
+  EXPECT_EQ(j.Async(), (std::vector<intptr_t>{kBlockCode, 60}));
+}
+
+void CommandsAfterStop() {
+  Journal j;
+  Worker w(&j, 2);
+  w.Start();
+  w.Stop();
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(w.PostCommand(70, 0, 0));
+  EXPECT_EQ(w.SendCommand(71, 0, 0, 0, 0), nullptr);
+  w.Sync();
+  EXPECT_TRUE(j.Async().empty());
+}
+
+void ReplyQueuedBehindStopCode() {
+  Journal j;
+  Worker w(&j);
+  w.Start();
+  w.PostCommand(kBlockCode, 0, 0);
+  j.entered.Acquire();
+  w.PostCommand(Thread::kStopCode, 0, 0);
+  ReplyEvent* stranded = w.SendCommand(5, 1, 2, 3, 4);
+  ASSERT_NE(stranded, nullptr);
+  j.proceed.Release();
+  EXPECT_EQ(w.TakeReply(stranded), 0);
+  EXPECT_EQ(w.PendingReplies(), 0);
+}
+
+const HangCase kHangCases[] = {
+    {"StartAndSuspendInALoop", StartSuspendCycles},
+    {"SuspendWhileTheQueueIsFull", SuspendWhileQueueIsFull},
+    {"CommandsAfterStop", CommandsAfterStop},
+    {"ReplyQueuedBehindTheStopCode", ReplyQueuedBehindStopCode},
+};
+
+}  // namespace
+
+class ThreadHang : public testing::TestWithParam<HangCase> {};
+
+TEST_P(ThreadHang, Ends) {
+  Watchdog dog(10, GetParam().name);
+  GetParam().run();
+}
+
+INSTANTIATE_TEST_SUITE_P(Thread, ThreadHang, testing::ValuesIn(kHangCases),
+                         [](const testing::TestParamInfo<HangCase>& info) { return std::string(info.param.name); });
+
+// Producers post and send while another thread keeps suspending and
+// restarting the worker: every command is handled once and every reply
+// carries its own values.
+TEST(Thread, StressProducersWithSuspendCycles) {
+  Watchdog dog(60);
+  Journal j;
+  std::atomic<int> handled{0};
+  class Counter : public Worker {
+   public:
+    Counter(Journal* j, std::atomic<int>* handled) : Worker(j, 4), handled_(handled) {}
+    ~Counter() override { Stop(); }
+
+   protected:
+    void HandleAsync(intptr_t, intptr_t, intptr_t) override { ++*handled_; }
+
+   private:
+    std::atomic<int>* handled_;
+  } w(&j, &handled);
+  w.Start();
+  constexpr int kProducers = 3;
+  constexpr int kPerProducer = 400;
+  std::atomic<bool> producing{true};
+  std::atomic<int> badReplies{0};
+  std::vector<std::thread> producers;
+  for (int p = 0; p < kProducers; ++p) {
+    producers.emplace_back([&, p] {
+      for (int i = 0; i < kPerProducer; ++i) {
+        ASSERT_TRUE(w.PostCommand(80, p, i));
+        if (i % 8 == 0) {
+          ReplyEvent* e = w.SendCommand(3, p, i % 10, 0, 0);
+          ASSERT_NE(e, nullptr);
+          if (w.TakeReply(e) != 30000 + p * 1000 + (i % 10) * 100) ++badReplies;
+        }
+      }
+    });
+  }
+  std::thread cycler([&] {
+    while (producing.load()) {
+      w.Suspend();
+      std::this_thread::yield();
+      w.Start();
+    }
+  });
+  for (std::thread& t : producers) t.join();
+  producing.store(false);
+  cycler.join();
+  w.Start();
+  w.Sync();
+  EXPECT_EQ(handled.load(), kProducers * kPerProducer);
+  EXPECT_EQ(badReplies.load(), 0);
+  EXPECT_EQ(w.PendingReplies(), 0);
 }

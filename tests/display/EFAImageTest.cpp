@@ -8,6 +8,7 @@
 #include "display/Image.h"
 #include "display/ImageTestSupport.h"
 #include "support/EfaWriter.h"
+#include "support/FuzzSeeds.h"
 
 namespace {
 
@@ -176,9 +177,7 @@ TEST(EfaImage, InfoAndNamedFrames) {
 
 TEST(EfaImage, FuzzBounded) {
   FakeServices services;
-  EfaLayout one;
-  one.frames = {Frame(4, 3, 0x1111, 5)};
-  imgtest::RunMutations({qvfmt::BuildEfa(Effect()), qvfmt::BuildEfa(one)}, FuzzEfa, 3000);
+  imgtest::RunMutations(fuzzseeds::Efa(), FuzzEfa, 3000);
 }
 
 }  // namespace

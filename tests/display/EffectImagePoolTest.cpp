@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "support/EfaWriter.h"
 #include "support/EpfWriter.h"
+#include "support/FuzzSeeds.h"
 
 namespace {
 
@@ -198,8 +199,7 @@ TEST_F(EffectPoolTest, PurgesOnlyIdleSessions) {
 }
 
 TEST(EffectFrameTable, FuzzBounded) {
-  imgtest::RunMutations({Bytes("4\r\n3, 4 5\r\n\r\n7 255 9\n300\n"), Bytes("2\n1 2 3 4 5 6 7 8 9\n")},
-                        FuzzEffectTable, 2000);
+  imgtest::RunMutations(fuzzseeds::EffectTable(), FuzzEffectTable, 2000);
 }
 
 }  // namespace

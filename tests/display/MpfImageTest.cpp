@@ -4,6 +4,7 @@
 
 #include "display/ImageTestSupport.h"
 #include "support/MpfWriter.h"
+#include "support/FuzzSeeds.h"
 
 namespace {
 
@@ -167,13 +168,7 @@ TEST(MpfImage, MalformedVariantsAreRefused) {
 }
 
 TEST(MpfImage, FuzzBounded) {
-  MpfLayout a = Monster(5);
-  a.walkLength = 2;
-  a.idleLength = 1;
-  MpfLayout b = Monster(3);
-  b.motionBlock = std::vector<std::pair<uint8_t, uint8_t>>{{0, 1}, {1, 1}, {2, 1}};
-  b.paletteNumber = 3;
-  imgtest::RunMutations({qvfmt::BuildMpf(a), qvfmt::BuildMpf(b)}, FuzzMpf, 3000);
+  imgtest::RunMutations(fuzzseeds::Mpf(), FuzzMpf, 3000);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/memoryman.h"
 #include "display/ImageTestSupport.h"
 #include "support/EpfWriter.h"
+#include "support/FuzzSeeds.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ TEST(Epf, DecodeImageOfFrameZero) {
 }
 
 TEST(Epf, FuzzBounded) {
-  imgtest::RunMutations({TwoFrames(), qvfmt::BuildEpf({qvfmt::DiscFrame(9, 7, 3)}, 9, 7)}, FuzzEpf, 3000);
+  imgtest::RunMutations(fuzzseeds::Epf(), FuzzEpf, 3000);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "display/ImageTestSupport.h"
 #include "platform/File.h"
 #include "support/TempDir.h"
+#include "support/FuzzSeeds.h"
 
 namespace {
 
@@ -127,11 +128,9 @@ TEST(Jpeg, TruncatedAndCorruptPictures) {
 
 TEST(Jpeg, FuzzBounded) {
   imgtest::FakeServices services;
-  std::vector<uint8_t> a, b;
-  const auto px = Blocks();
-  ASSERT_EQ(EncodeJpeg(px.data(), 16, 16, 32, &a), 0);
-  ASSERT_EQ(EncodeJpeg(px.data(), 5, 3, 32, &b), 0);
-  imgtest::RunMutations({a, b}, FuzzJpeg, 600);
+  const fuzzseeds::Inputs seeds = fuzzseeds::Jpeg();
+  for (const auto& s : seeds) ASSERT_FALSE(s.empty());
+  imgtest::RunMutations(seeds, FuzzJpeg, 600);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/memoryman.h"
 #include "display/ImageTestSupport.h"
 #include "support/PcxWriter.h"
+#include "support/FuzzSeeds.h"
 
 namespace {
 
@@ -103,9 +104,7 @@ TEST(Pcx, MalformedVariantsAreRefused) {
 }
 
 TEST(Pcx, FuzzBounded) {
-  imgtest::RunMutations({qvfmt::BuildPcx(3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9}, Palette()),
-                         qvfmt::BuildPcx(64, 2, std::vector<uint8_t>(128, 0xC1), Palette())},
-                        FuzzPcx, 2000);
+  imgtest::RunMutations(fuzzseeds::Pcx(), FuzzPcx, 2000);
 }
 
 }  // namespace

@@ -1,12 +1,38 @@
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <fstream>
+#include <set>
 
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/Path.h"
 #include "support/TempDir.h"
+
+namespace {
+
+std::set<std::string> FolderEntries(const std::string& folder) {
+  std::set<std::string> names;
+  if (DIR* d = opendir(folder.c_str())) {
+    while (dirent* e = readdir(d))
+      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.insert(e->d_name);
+    closedir(d);
+  }
+  return names;
+}
+
+std::string ReadText(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  if (!plat::ReadWholeFile(path, bytes)) return "<unreadable>";
+  return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace
 
 TEST(CodePage, NarrowLiteralsAreCp949) {
   const char* s = "한글";
@@ -54,6 +80,29 @@ TEST(Path, NormalizeRefusesEscapes) {
   EXPECT_EQ(plat::NormalizePath(""), "");
 }
 
+TEST(Path, NamesWithANulByteAreRefused) {
+  using namespace std::string_literals;
+  TempDir dir;
+  plat::MakeFolder(dir.File("inner"));
+  plat::SetProgramFolder(dir.File("inner"));
+  for (const std::string& name : {"..\0"s, "..\0\\x"s, "a\0b"s, ".\\x\0"s}) {
+    SCOPED_TRACE(testing::PrintToString(name));
+    EXPECT_EQ(plat::NormalizePath(name), "");
+    EXPECT_FALSE(plat::FindFile(name));  // "..\0" reached the parent folder
+    EXPECT_EQ(plat::PathForWrite(name), "");
+  }
+  plat::SetProgramFolder(".");
+}
+
+TEST(Path, BackslashTrailByteOnlyInTheJapaneseCodePage) {
+  plat::SetActiveCodePage(plat::kCodePageJapanese);
+  EXPECT_EQ(plat::NormalizePath("a\\\x83\x5C.txt"), "a/\x83\x5C.txt");
+  EXPECT_EQ(plat::NormalizePath("a\\\x83/b"), "a/\x83/b");  // '/' is never a trail byte
+  plat::SetActiveCodePage(plat::kCodePageKorean);
+  EXPECT_EQ(plat::NormalizePath("a\\\x83\x5C.txt"), "a/\x83/.txt");
+  EXPECT_EQ(plat::NormalizePath("\xB0\xA1\\b"), "\xB0\xA1/b");
+}
+
 TEST(Path, FindsFilesWithoutRegardToCase) {
   TempDir dir;
   plat::MakeFolder(dir.File("Adventure"));
@@ -81,6 +130,40 @@ TEST(File, AtomicWriteReplacesWholeOrKeepsOld) {
   EXPECT_FALSE(plat::FileExists(path + ".tmp"));
   // A write into a folder that does not exist fails and leaves nothing.
   EXPECT_FALSE(plat::AtomicWriteFile(dir.File("nofolder/a.cfg"), "x"));
+  EXPECT_EQ(FolderEntries(dir.Path()), (std::set<std::string>{"a.cfg"}));
+}
+
+// What is already in the folder under a temporary name is neither followed
+// nor reused: a planted link at the old fixed name, a file left by a crash.
+TEST(File, AtomicWriteIgnoresPlantedLinksAndLeftovers) {
+  TempDir dir;
+  plat::MakeFolder(dir.File("in"));
+  plat::MakeFolder(dir.File("out"));
+  ASSERT_EQ(symlink(dir.File("out/victim").c_str(), dir.File("in/a.cfg.tmp").c_str()), 0);
+  ASSERT_TRUE(plat::AtomicWriteFile(dir.File("out/kept"), "outside"));
+  ASSERT_EQ(symlink(dir.File("out/kept").c_str(), dir.File("in/b.cfg.tmp").c_str()), 0);
+  std::ofstream(dir.File("in/c.cfg.tmp")) << "left by a crash";
+
+  ASSERT_TRUE(plat::AtomicWriteFile(dir.File("in/a.cfg"), "a"));
+  ASSERT_TRUE(plat::AtomicWriteFile(dir.File("in/b.cfg"), "b", 1, plat::FileAccess::OwnerOnly));
+  ASSERT_TRUE(plat::AtomicWriteFile(dir.File("in/c.cfg"), "c"));
+
+  EXPECT_FALSE(plat::FileExists(dir.File("out/victim")));
+  EXPECT_EQ(ReadText(dir.File("out/kept")), "outside");
+  EXPECT_EQ(ReadText(dir.File("in/c.cfg.tmp")), "left by a crash");
+  for (const char* name : {"a", "b", "c"}) {
+    const std::string path = dir.File(std::string("in/") + name + ".cfg");
+    struct stat st;
+    ASSERT_EQ(lstat(path.c_str(), &st), 0) << name;
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << name;
+    EXPECT_EQ(ReadText(path), name);
+    if (*name == 'b') {
+      EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
+  }
+  EXPECT_EQ(FolderEntries(dir.File("in")),
+            (std::set<std::string>{"a.cfg", "a.cfg.tmp", "b.cfg", "b.cfg.tmp", "c.cfg", "c.cfg.tmp"}));
+  EXPECT_FALSE(plat::AtomicWriteFile(std::string("in\0x", 4), "x"));
 }
 
 TEST(File, MappedFileMapsWholeFile) {

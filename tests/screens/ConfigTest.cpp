@@ -210,6 +210,30 @@ TEST_F(ConfigTest, UnwritableFolderKeepsTheOldFileAndGoesOn) {
   EXPECT_EQ(Read("Adv.cfg"), "damaged");
 }
 
+// A read-only folder or a folder in the file's place: one warning line for
+// the whole life of the settings, however often they are saved.
+TEST_F(ConfigTest, SettingsThatCannotBeSavedWarnOnce) {
+  const std::string warning =
+      "warning: the settings cannot be saved to Adv.cfg; changes last until the program ends\n";
+  std::filesystem::create_directories(HostPath("Adv.cfg/inside"));
+  testing::internal::CaptureStderr();
+  {
+    Config config("Adv.cfg");  // writes its defaults at once
+    EXPECT_FALSE(config.Save());
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), warning);
+  std::filesystem::remove_all(HostPath("Adv.cfg"));
+
+  Write("Adv.cfg", kPlayerFile);
+  BlockWrites("Adv.cfg");
+  Config config("Adv.cfg");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(config.Save());
+  EXPECT_FALSE(config.Save());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), warning);
+  EXPECT_EQ(Read("Adv.cfg"), kPlayerFile);
+}
+
 TEST_F(ConfigTest, MendedFaults) {
   // The keyboard layout is written as the keyboard manager holds it.
   {

@@ -31,6 +31,7 @@ class ScreensFixture : public testing::Test {
     Config::SetPartnerSetUp(nullptr);
   }
   void TearDown() override {
+    plat::AllowAllWritesForTests();
     DeleteArchives();
     plat::SetProgramFolder(".");
     ResetEditionSettings();
@@ -56,12 +57,8 @@ class ScreensFixture : public testing::Test {
     return std::string(bytes.begin(), bytes.end());
   }
   static bool Exists(const std::string& rel) { return std::filesystem::exists(HostPath(rel)); }
-  // Makes the folder refuse new files the way a full or read-only disk does:
-  // the temporary file of an atomic write cannot be created (a folder in its
-  // place holds even for a superuser, who ignores permission bits).
-  static void BlockWrites(const std::string& rel) {
-    std::filesystem::create_directories(HostPath(rel + ".tmp"));
-  }
+  // Makes writes of the file fail the way a full or read-only disk does.
+  static void BlockWrites(const std::string& rel) { plat::RefuseWritesForTests(HostPath(rel)); }
   void OpenNational(std::vector<qvfmt::ArchiveEntry> entries) {
     std::string error;
     ASSERT_TRUE(qvfmt::BuildArchive(std::move(entries), qvfmt::ArchiveLayout::Plain, national_, &error)) << error;

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "core/Language.h"
+#include "platform/CodePage.h"
+#include "platform/Path.h"
 #include "screens/FormatScanner.h"
 #include "screens/ScreensFixture.h"
 
@@ -169,6 +171,42 @@ TEST_F(UserInfoTest, PrefixAdventureFolder) {
       {std::string(248, 'n'), ""},
   };
   for (const Case& c : cases) EXPECT_EQ(PrefixAdventureFolder(c.name), c.want) << c.name;
+  plat::SetActiveCodePage(plat::kCodePageKorean);
+  // 0x5C is no trail byte in the Korean code page: there it is a separator.
+  EXPECT_EQ(PrefixAdventureFolder("\x83\x5C.txt"), "");
+  EXPECT_EQ(PrefixAdventureFolder("\xB0\xA1.txt"), ".\\adventure\\\xB0\xA1.txt");
+}
+
+// Names that must never turn into a path outside the adventure folder or
+// into a subfolder, in both editions.
+TEST_F(UserInfoTest, HostileNamesAreRefused) {
+  using namespace std::string_literals;
+  const std::string hostile[] = {
+      "..\0"s,          // the NUL would hide what follows from the system
+      "a\0b.cfg"s,      // ditto, inside a name
+      "\0"s,
+      "\xB0/x"s,        // a separator after a lead byte
+      "\xB0\\x"s,      // a backslash after a Korean lead byte
+      "\xB0:x"s,        // a drive colon after a lead byte
+      "\x83\0x"s,       // a NUL after a Japanese lead byte
+      "x\xB0/..\\y"s,
+      "\\\\server\\share"s,
+      "/etc/passwd"s,
+      "c:\\x"s,
+      "."s,
+      ".."s,
+      "...."s,
+      ""s,
+      std::string(248, 'n'),
+  };
+  for (int cp : {plat::kCodePageKorean, plat::kCodePageJapanese}) {
+    plat::SetActiveCodePage(cp);
+    for (const std::string& name : hostile) {
+      EXPECT_EQ(PrefixAdventureFolder(name), "") << cp << " " << testing::PrintToString(name);
+      EXPECT_EQ(plat::NormalizePath(".\\adventure\\" + name).find('\0'), std::string::npos);
+    }
+  }
+  plat::SetActiveCodePage(plat::kCodePageKorean);
 }
 
 }  // namespace

@@ -5,9 +5,7 @@
 #include <random>
 #include <string>
 
-#include "support/MapFileWriter.h"
-#include "support/TileAnimationWriter.h"
-#include "support/TileStoreWriter.h"
+#include "support/FuzzSeeds.h"
 #include "world/WorldReaderFuzz.h"
 #include "world/WorldTestSupport.h"
 
@@ -40,40 +38,24 @@ void RunFuzz(const std::vector<std::vector<uint8_t>>& corpus, Step step, int rou
   }
 }
 
-std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
-
 }  // namespace
 
 TEST(WorldReaderFuzz, MapEntries) {
   worldtest::LogCatcher quiet;
-  qvfmt::MapFileWriter a(3, 2), b(7, 5), c(1, 1);
-  a.FillFloor(0x0102).SetStatic1(2, 1, 0x0304);
-  b.FillFloor(9);
-  c.FillFloor(1);
-  RunFuzz({a.Bytes(), b.Bytes(), b.Bytes(2, 9), c.Bytes(0xFFFF, 0xFFFF), {}, {0, 3}}, FuzzMapEntry, 400);
+  RunFuzz(fuzzseeds::MapEntry(), FuzzMapEntry, 400);
 }
 
 TEST(WorldReaderFuzz, TileAttrTexts) {
   worldtest::LogCatcher quiet;
-  qvfmt::TileAttrSet water;
-  water.name = "Water";
-  water.shades = {{10, 20, 200, 0, 1}, {1, 2, 3, 4, 0}};
-  water.ranges = {{5, 5}, {7, 7}, {100, 140}, {1000, 1100}};
-  qvfmt::TileAttrSet plain;
-  plain.shades = {{0, 0, 0, 1, 3}};
-  plain.ranges = {{65000, 65535}, {3, 1}};
-  RunFuzz({Bytes(qvfmt::TileAttrText({water, plain})), Bytes(qvfmt::TileAttrText({plain}))}, FuzzTileAttrText, 300);
+  RunFuzz(fuzzseeds::TileAttrText(), FuzzTileAttrText, 300);
 }
 
 TEST(WorldReaderFuzz, TileAnimationLists) {
   worldtest::LogCatcher quiet;
-  RunFuzz({Bytes(qvfmt::TileAnimationText({{{5, 6, 7}, 3}, {{9}, 4}, {{0, 30}, 1}})),
-           Bytes(qvfmt::TileAnimationText({{{65535, 65534}, 0}, {{2, 5, 6}, 5}}, false)), Bytes("1 2\n3")},
-          FuzzTileAnimationList, 60);
+  RunFuzz(fuzzseeds::TileAnimationList(), FuzzTileAnimationList, 60);
 }
 
 TEST(WorldReaderFuzz, TileStores) {
   worldtest::LogCatcher quiet;
-  const std::vector<uint8_t> one = qvfmt::BmpTile([](int x, int y) { return static_cast<uint8_t>(x + y); });
-  RunFuzz({qvfmt::TileStore({one, one}), qvfmt::PackTile(one), {}}, FuzzTileStore, 15);
+  RunFuzz(fuzzseeds::TileStore(), FuzzTileStore, 15);
 }

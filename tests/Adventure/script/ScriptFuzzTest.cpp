@@ -8,18 +8,16 @@
 #include <vector>
 
 #include "ScriptFuzz.h"
+#include "support/FuzzSeeds.h"
 
 namespace {
 
-const char* const kSeeds[] = {
-    "Say \"hello\\\n  \\world\" 3w\nIf #a == 1 {\n  Do _f(1, #b) E_WEAPON\n} Else {\n  Wait 2\n}\n",
-    "@REPEAT 1 + 2 (3) Attack #x || !_g()\n@ADJUST_FRAME 4\r\nEnd // done\n",
-    "A {\nB {\nC 1 & 2 | 3 >= 4\n}\n}\n\"\xB0\xA1\\\"",
-};
+std::string SeedText(const fuzzseeds::Input& seed) { return std::string(seed.begin(), seed.end()); }
 
 TEST(ScriptFuzz, RandomAndMutatedTextsNeverCrash) {
   std::mt19937 rng(20261214);
   const std::string alphabet = "ab_#@w19 \t\r\n\"\\(){}+-*/&|^~!%=<>,:;[]\xB0\xA1\x5C";
+  const fuzzseeds::Inputs seeds = fuzzseeds::ScriptTexts();
   int accepted = 0;
   for (int round = 0; round < 3000; ++round) {
     std::string text;
@@ -28,7 +26,7 @@ TEST(ScriptFuzz, RandomAndMutatedTextsNeverCrash) {
       for (size_t i = 0; i < n; ++i)
         text += rng() % 8 ? alphabet[rng() % alphabet.size()] : static_cast<char>(rng() % 256);
     } else {
-      text = kSeeds[rng() % 3];
+      text = SeedText(seeds[rng() % seeds.size()]);
       const int edits = 1 + static_cast<int>(rng() % 6);
       for (int e = 0; e < edits && !text.empty(); ++e) {
         const size_t at = rng() % text.size();
@@ -65,9 +63,9 @@ TEST(ScriptFuzz, HugeTexts) {
 }
 
 TEST(ScriptFuzz, SeedsCompile) {
-  for (const char* seed : {kSeeds[0], kSeeds[1]})
-    EXPECT_EQ(CompileScriptForFuzzing(reinterpret_cast<const uint8_t*>(seed), std::strlen(seed)), 0)
-        << seed;
+  const fuzzseeds::Inputs seeds = fuzzseeds::ScriptTexts();
+  for (size_t i = 0; i < 2; ++i)
+    EXPECT_EQ(CompileScriptForFuzzing(seeds[i].data(), seeds[i].size()), 0) << SeedText(seeds[i]);
 }
 
 }  // namespace
@@ -75,18 +73,11 @@ TEST(ScriptFuzz, SeedsCompile) {
 namespace {
 
 TEST(ScriptFuzz, RunningRandomScriptsWithRandomEvents) {
-  const char* const kRunSeeds[] = {
-      "ImportUser 0 1 1 N\nCreateCreature 0 2 2 S \"orc\"\nWaitClicked \"User\" 0 1 {\n  AskMenu 1 0 \"q\" \"a\" \"b\"\n"
-      "  CHAT 1 1w NORMAL_MSG \"x\" + #t\n  CancelWaitGroup 2w 1\n}\nWaitDie 2 0 2 {\n  TILE_MOVIE_END 0 \"next\"\n}\n"
-      "@REPEAT 1 0 SetCommand 2 0 EFFECT_POS 1 2 3\nDo 0 _abs(0 - 1) {\n  ShowMovie 0 \"m\"\n  ScreenFadeOut 1w\n"
-      "} else {\n  Wait 0 until #LAST_ASK_MENU_ANSWER\n}\nCreateGVal 3w #t \"a\"\nSetVal 4 #t #t + #t\n",
-      "CreateLVal 0 #n 0\n@REPEAT 1 0 ShowEmoticon 1 0 #n / 0\nRemoveObj 1 2\nZidedWindow 1 0 1 1 \"w\"\n"
-      "WaitSpelled 1 0 3 \"Fire\" {\n  SetCommand 1 0 SET_ATTRIBUTE 1 _GetName(1)\n}\nShowWorldMap 0 \"a\" 1 2\n",
-  };
+  const fuzzseeds::Inputs runSeeds = fuzzseeds::ScriptRunTexts();
   std::mt19937 rng(16);
   int ran = 0;
   for (int round = 0; round < 400; ++round) {
-    std::string text = kRunSeeds[round % 2];
+    std::string text = SeedText(runSeeds[round % runSeeds.size()]);
     const int edits = static_cast<int>(rng() % 4);
     for (int e = 0; e < edits; ++e) {
       const size_t at = rng() % text.size();
@@ -106,10 +97,10 @@ TEST(ScriptFuzz, RunningRandomScriptsWithRandomEvents) {
 
 TEST(ScriptFuzz, RestoringRandomBlobs) {
   std::mt19937 rng(17);
-  const uint8_t valid[] = {1, 2, 0, 'a', 0, 1, 5, 0, 0, 0, 1, 2, 0, 'b', 0, 2, 3, 0, 'h', 'i', 0, 0};
+  const fuzzseeds::Input valid = fuzzseeds::ScriptStateBlobs()[0];
   int accepted = 0;
   for (int round = 0; round < 3000; ++round) {
-    std::vector<uint8_t> blob(valid, valid + sizeof valid);
+    std::vector<uint8_t> blob = valid;
     const int edits = 1 + static_cast<int>(rng() % 3);
     for (int e = 0; e < edits; ++e) {
       switch (rng() % 3) {

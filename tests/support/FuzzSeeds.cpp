@@ -1,0 +1,225 @@
+// Seed inputs of the fuzz targets, built with the format writers.
+#include "support/FuzzSeeds.h"
+
+#include <cstring>
+
+#include "display/jpegutil.h"
+#include "support/ArchiveWriter.h"
+#include "support/CompressedBufferWriter.h"
+#include "support/EfaWriter.h"
+#include "support/EpfWriter.h"
+#include "support/MapFileWriter.h"
+#include "support/MpfWriter.h"
+#include "support/PcxWriter.h"
+#include "support/TileAnimationWriter.h"
+#include "support/TileStoreWriter.h"
+
+namespace fuzzseeds {
+namespace {
+
+Input Text(const char* s) { return Input(s, s + std::strlen(s)); }
+
+qvfmt::MpfLayout Monster(int frames) {
+  qvfmt::MpfLayout s;
+  s.word = -2;
+  for (int i = 0; i < frames; ++i) {
+    const auto n = static_cast<int16_t>(i);
+    s.frames.push_back({n, static_cast<int16_t>(10 + n), static_cast<int16_t>(n + 2), static_cast<int16_t>(13 + n), n,
+                        static_cast<int16_t>(-n), std::vector<uint8_t>(6, static_cast<uint8_t>(i + 1))});
+  }
+  return s;
+}
+
+qvfmt::EfaFrame EfaFrame(uint16_t width, uint16_t height, uint16_t pixel, uint32_t maskKind = 6) {
+  qvfmt::EfaFrame f;
+  f.left = 3;
+  f.top = 4;
+  f.width = width;
+  f.height = height;
+  f.pixels.assign(static_cast<size_t>(width) * height, pixel);
+  f.maskKind = maskKind;
+  f.hotX = 11;
+  f.hotY = 12;
+  if (maskKind != 6) {
+    f.maskPitch = width;
+    f.mask.assign(static_cast<size_t>(width) * height, 0x80);
+  }
+  return f;
+}
+
+std::vector<uint8_t> PcxPalette() {
+  std::vector<uint8_t> p(768, 0);
+  for (int i = 0; i < 256; ++i) {
+    p[i * 3] = static_cast<uint8_t>(i);
+    p[i * 3 + 1] = static_cast<uint8_t>(255 - i);
+    p[i * 3 + 2] = static_cast<uint8_t>(i * 7);
+  }
+  return p;
+}
+
+Input BuildArchive(const std::vector<qvfmt::ArchiveEntry>& entries, qvfmt::ArchiveLayout layout, size_t perBlock) {
+  Input out;
+  qvfmt::BuildArchive(entries, layout, out, nullptr, perBlock);
+  return out;
+}
+
+}  // namespace
+
+Inputs Epf() {
+  qvfmt::EpfFrame a{1, 2, 3, 5, {0, 7, 7, 7, 7, 0}};
+  qvfmt::EpfFrame b{0, 0, 2, 2, {9, 9, 9, 9}};
+  return {qvfmt::BuildEpf({a, b}, 40, 30), qvfmt::BuildEpf({qvfmt::DiscFrame(9, 7, 3)}, 9, 7)};
+}
+
+Inputs Mpf() {
+  qvfmt::MpfLayout a = Monster(5);
+  a.walkLength = 2;
+  a.idleLength = 1;
+  qvfmt::MpfLayout b = Monster(3);
+  b.motionBlock = std::vector<std::pair<uint8_t, uint8_t>>{{0, 1}, {1, 1}, {2, 1}};
+  b.paletteNumber = 3;
+  return {qvfmt::BuildMpf(a), qvfmt::BuildMpf(b)};
+}
+
+Inputs Efa() {
+  qvfmt::EfaLayout effect;
+  effect.interval = 80;
+  effect.blendKind = 3;
+  effect.flags = 0x11;
+  effect.frames = {EfaFrame(3, 2, 0x07E0, 7), EfaFrame(2, 2, 0xFFFF, 4), EfaFrame(1, 1, 0x1234)};
+  qvfmt::EfaLayout one;
+  one.frames = {EfaFrame(4, 3, 0x1111, 5)};
+  return {qvfmt::BuildEfa(effect), qvfmt::BuildEfa(one)};
+}
+
+Inputs Pcx() {
+  return {qvfmt::BuildPcx(3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9}, PcxPalette()),
+          qvfmt::BuildPcx(64, 2, std::vector<uint8_t>(128, 0xC1), PcxPalette())};
+}
+
+Inputs Jpeg() {
+  std::vector<uint16_t> px(16 * 16);
+  static const uint16_t colours[4] = {0xF800, 0x07E0, 0x001F, 0x8410};
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) px[y * 16 + x] = colours[(y / 8) * 2 + x / 8];
+  Inputs out(2);
+  EncodeJpeg(px.data(), 16, 16, 32, &out[0]);
+  EncodeJpeg(px.data(), 5, 3, 32, &out[1]);
+  return out;
+}
+
+Inputs EffectTable() { return {Text("4\r\n3, 4 5\r\n\r\n7 255 9\n300\n"), Text("2\n1 2 3 4 5 6 7 8 9\n")}; }
+
+Inputs Archive() {
+  const std::vector<qvfmt::ArchiveEntry> entries = {
+      {"Skill.tbl", Text("skills")}, {"abc", Text("1")},   {"a_b", Text("333")},        {"empty", {}},
+      {"twelve_chars", Text("12")},  {"Z", Text("last")}, {"\xB0\xA1.txt", Text("dbcs")},
+  };
+  return {BuildArchive(entries, qvfmt::ArchiveLayout::Plain, 64),
+          BuildArchive(entries, qvfmt::ArchiveLayout::Scrambled, 3),
+          BuildArchive({{"one", Text("x")}}, qvfmt::ArchiveLayout::Scrambled, 64)};
+}
+
+Inputs CompressedBuffer() {
+  auto encode = [](const char* s) {
+    return qvfmt::CompressBuffer(reinterpret_cast<const uint8_t*>(s), std::strlen(s));
+  };
+  const char* repeated = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
+  return {encode("hello, compressed world"), encode(repeated), encode(""), Text("plain bytes pass through"),
+          qvfmt::CompressBufferWithoutEnd(reinterpret_cast<const uint8_t*>("cut"), 3)};
+}
+
+Inputs MapEntry() {
+  qvfmt::MapFileWriter a(3, 2), b(7, 5), c(1, 1);
+  a.FillFloor(0x0102).SetStatic1(2, 1, 0x0304);
+  b.FillFloor(9);
+  c.FillFloor(1);
+  return {a.Bytes(), b.Bytes(), b.Bytes(2, 9), c.Bytes(0xFFFF, 0xFFFF), {}, {0, 3}};
+}
+
+Inputs TileAttrText() {
+  qvfmt::TileAttrSet water;
+  water.name = "Water";
+  water.shades = {{10, 20, 200, 0, 1}, {1, 2, 3, 4, 0}};
+  water.ranges = {{5, 5}, {7, 7}, {100, 140}, {1000, 1100}};
+  qvfmt::TileAttrSet plain;
+  plain.shades = {{0, 0, 0, 1, 3}};
+  plain.ranges = {{65000, 65535}, {3, 1}};
+  auto bytes = [](const std::string& s) { return Input(s.begin(), s.end()); };
+  return {bytes(qvfmt::TileAttrText({water, plain})), bytes(qvfmt::TileAttrText({plain}))};
+}
+
+Inputs TileAnimationList() {
+  auto bytes = [](const std::string& s) { return Input(s.begin(), s.end()); };
+  return {bytes(qvfmt::TileAnimationText({{{5, 6, 7}, 3}, {{9}, 4}, {{0, 30}, 1}})),
+          bytes(qvfmt::TileAnimationText({{{65535, 65534}, 0}, {{2, 5, 6}, 5}}, false)), bytes("1 2\n3")};
+}
+
+Inputs TileStore() {
+  const std::vector<uint8_t> one = qvfmt::BmpTile([](int x, int y) { return static_cast<uint8_t>(x + y); });
+  return {qvfmt::TileStore({one, one}), qvfmt::PackTile(one), {}};
+}
+
+Inputs ScriptTexts() {
+  return {
+      Text("Say \"hello\\\n  \\world\" 3w\nIf #a == 1 {\n  Do _f(1, #b) E_WEAPON\n} Else {\n  Wait 2\n}\n"),
+      Text("@REPEAT 1 + 2 (3) Attack #x || !_g()\n@ADJUST_FRAME 4\r\nEnd // done\n"),
+      Text("A {\nB {\nC 1 & 2 | 3 >= 4\n}\n}\n\"\xB0\xA1\\\""),
+  };
+}
+
+Inputs ScriptRunTexts() {
+  return {
+      Text("ImportUser 0 1 1 N\nCreateCreature 0 2 2 S \"orc\"\nWaitClicked \"User\" 0 1 {\n  AskMenu 1 0 \"q\" \"a\" "
+           "\"b\"\n  CHAT 1 1w NORMAL_MSG \"x\" + #t\n  CancelWaitGroup 2w 1\n}\nWaitDie 2 0 2 {\n  TILE_MOVIE_END 0 "
+           "\"next\"\n}\n@REPEAT 1 0 SetCommand 2 0 EFFECT_POS 1 2 3\nDo 0 _abs(0 - 1) {\n  ShowMovie 0 \"m\"\n  "
+           "ScreenFadeOut 1w\n} else {\n  Wait 0 until #LAST_ASK_MENU_ANSWER\n}\nCreateGVal 3w #t \"a\"\nSetVal 4 #t "
+           "#t + #t\n"),
+      Text("CreateLVal 0 #n 0\n@REPEAT 1 0 ShowEmoticon 1 0 #n / 0\nRemoveObj 1 2\nZidedWindow 1 0 1 1 \"w\"\n"
+           "WaitSpelled 1 0 3 \"Fire\" {\n  SetCommand 1 0 SET_ATTRIBUTE 1 _GetName(1)\n}\nShowWorldMap 0 \"a\" 1 2\n"),
+  };
+}
+
+Inputs ScriptStateBlobs() {
+  return {{1, 2, 0, 'a', 0, 1, 5, 0, 0, 0, 1, 2, 0, 'b', 0, 2, 3, 0, 'h', 'i', 0, 0}};
+}
+
+bool ForTarget(const std::string& name, Inputs* out) {
+  struct Entry {
+    const char* name;
+    Inputs (*make)();
+  };
+  static const Entry kTargets[] = {
+      {"epf", Epf},
+      {"mpf", Mpf},
+      {"efa", Efa},
+      {"pcx", Pcx},
+      {"jpeg", Jpeg},
+      {"effect_table", EffectTable},
+      {"archive", Archive},
+      {"compressed_buffer", CompressedBuffer},
+      {"map_entry", MapEntry},
+      {"tile_attr_text", TileAttrText},
+      {"tile_animation_list", TileAnimationList},
+      {"tile_store", TileStore},
+      {"script_compile", ScriptTexts},
+      {"script_state_blob", ScriptStateBlobs},
+  };
+  for (const Entry& e : kTargets)
+    if (name == e.name) {
+      *out = e.make();
+      return true;
+    }
+  if (name == "script_run") {
+    // The text, its end, then the bytes that choose the events between ticks.
+    *out = ScriptRunTexts();
+    for (Input& in : *out) {
+      in.push_back(0);
+      for (uint8_t b = 0; b < 48; ++b) in.push_back(static_cast<uint8_t>(b * 37 + 1));
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace fuzzseeds

@@ -1,0 +1,38 @@
+#pragma once
+// Seed inputs of every fuzz target, made by the format writers. The bounded
+// fuzz loops of the test suite start from them, and the libFuzzer targets'
+// corpora are written from them when the targets are built, so no binary
+// input is kept in the repository.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fuzzseeds {
+
+using Input = std::vector<uint8_t>;
+using Inputs = std::vector<Input>;
+
+Inputs Epf();
+Inputs Mpf();
+Inputs Efa();
+Inputs Pcx();
+Inputs Jpeg();
+Inputs EffectTable();
+Inputs Archive();
+Inputs CompressedBuffer();
+Inputs MapEntry();
+Inputs TileAttrText();
+Inputs TileAnimationList();
+Inputs TileStore();
+// Script texts that compile.
+Inputs ScriptTexts();
+// Script texts that run (the run target's inputs add a NUL and event bytes).
+Inputs ScriptRunTexts();
+Inputs ScriptStateBlobs();
+
+// The seeds of a libFuzzer target by its short name ("epf", "archive",
+// "script_run", ...); false for a name it does not know. The server packet
+// seeds live with the packet tests and are added by the seed writer.
+bool ForTarget(const std::string& name, Inputs* out);
+
+}  // namespace fuzzseeds
