@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -27,6 +28,21 @@ bool AcquireSingleInstance(const std::string& name);
 void ReleaseSingleInstance();
 
 uint64_t CurrentThreadId();
+
+// Starts the program at a host path with the given arguments (the program's
+// own path is passed as its first argument, before them) and returns without
+// waiting for it. No shell is involved, so nothing in the path or the
+// arguments is interpreted. False when the program could not be started.
+// When pid is given it receives the new process's id, for WaitProcess.
+bool StartProcess(const std::string& program, const std::vector<std::string>& args, int64_t* pid = nullptr);
+// Waits for a process that StartProcess started and returns its exit status
+// (128 + the signal when a signal ended it), or -1 when it cannot be waited for.
+int WaitProcess(int64_t pid);
+
+// The process's command line in the form the system's start-up reads: the
+// arguments joined by blanks, each one that holds a blank or nothing in
+// double quotes.
+std::string CommandLine();
 
 // The folder of the running executable.
 std::string ExecutableFolder();
