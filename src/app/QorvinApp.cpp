@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "app/StartHelpers.h"
 #include "core/Compressor.h"
 #include "core/Edition.h"
 #include "core/Error.h"
@@ -106,12 +107,17 @@ class SoundVolumes : public VolumeControl {
 };
 SoundVolumes g_volumes;
 
-// The working directory becomes the program's folder; for development and
-// `make run` the options may point it at a data folder instead.
-void SetWorkingDirectory(const std::string& dataFolder) {
-  std::string folder = dataFolder.empty() ? plat::ExecutableFolder() : dataFolder;
-  plat::ChangeFolder(folder);
-  plat::SetProgramFolder(plat::CurrentFolder());
+// The scheduling niceness that stands for each class.
+int NiceOf(PriorityClass priority) {
+  switch (priority) {
+    case PriorityClass::Idle: return 19;
+    case PriorityClass::BelowNormal: return 10;
+    case PriorityClass::Normal: return 0;
+    case PriorityClass::AboveNormal: return -5;
+    case PriorityClass::High: return -10;
+    case PriorityClass::Realtime: return -20;
+  }
+  return 0;
 }
 
 template <class T>
@@ -145,7 +151,7 @@ int QorvinApp::Init(const AppSettings& settings) {
   }
   fullScreen_ = plat::MainWindowFullScreen() ? 1 : 0;
   plat::ShowSystemCursor(false);
-  SetWorkingDirectory(options_.dataFolder);
+  SetWorkingDirectoryFromCommandLine(options_.dataFolder);
 
   g.memory = new MemoryMan;
   g.exceptions = new ExceptionHandler;
@@ -304,13 +310,29 @@ int QorvinApp::Run() {
   uint64_t passes = 0;
   while (true) {
     plat::WindowEvent event;
-    while (plat::PollWindowEvent(&event)) OnWindowEvent(event);
+    while (plat::PollWindowEvent(&event)) {
+      if (messageHook && messageHook(event) == 0) continue;
+      OnWindowEvent(event);
+    }
     if (EventDispatcher* d = EventDispatcher::GetInstance()) d->RunOnce();
     ++passes;
     if (quitRequested_ || QuitFlag) break;
     if (passLimit_ && passes >= passLimit_) break;
   }
   return 0;
+}
+
+bool QorvinApp::RaisePriority(PriorityClass priority) {
+  const int before = plat::ProcessNice();
+  if (!plat::SetProcessNice(NiceOf(priority))) return false;
+  if (!priorityChanged_) savedNice_ = before;
+  priorityChanged_ = true;
+  return true;
+}
+
+void QorvinApp::RestorePriority() {
+  if (!priorityChanged_) return;
+  if (plat::SetProcessNice(savedNice_)) priorityChanged_ = false;
 }
 
 void QorvinApp::HandleAppEvent(Event& event) {
@@ -415,7 +437,7 @@ int QorvinMain(const AppOptions& options) {
   plat::RequestPixelFormat(options.rgb555 ? plat::PixelFormat::Rgb555 : plat::PixelFormat::Rgb565);
   // The program's folder holds the single-instance lock, so it is settled
   // first (start-up settles it again in its own step).
-  SetWorkingDirectory(options.dataFolder);
+  SetWorkingDirectoryFromCommandLine(options.dataFolder);
   if (!plat::AcquireSingleInstance("Velko.DAZ.SingleInstance")) return 0;
   QorvinApp* app = QorvinApp::GetInstance();
   app->SetOptions(options);

@@ -6,10 +6,12 @@
 #include <limits.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -95,6 +97,18 @@ int WaitProcess(int64_t pid) {
   return -1;
 }
 
+// On Linux the niceness belongs to a thread: the process's own id names its
+// main thread, which runs the game loop.
+int ProcessNice() {
+  errno = 0;
+  int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+  return errno ? 0 : nice;
+}
+
+bool SetProcessNice(int nice) {
+  return setpriority(PRIO_PROCESS, static_cast<id_t>(getpid()), std::clamp(nice, -20, 19)) == 0;
+}
+
 std::string CommandLine() {
   std::ifstream in("/proc/self/cmdline", std::ios::binary);
   std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -126,6 +140,13 @@ std::string CurrentFolder() {
   char buf[PATH_MAX];
   return getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
 }
+
+namespace {
+// Taken while the process starts, before anything can change the folder.
+const std::string g_startFolder = CurrentFolder();
+}  // namespace
+
+const std::string& StartFolder() { return g_startFolder; }
 
 bool ChangeFolder(const std::string& path) { return chdir(path.c_str()) == 0; }
 

@@ -39,6 +39,11 @@ bool StartProcess(const std::string& program, const std::vector<std::string>& ar
 // (128 + the signal when a signal ended it), or -1 when it cannot be waited for.
 int WaitProcess(int64_t pid);
 
+// The scheduling niceness of the process's main thread (-20 most favoured to
+// 19 least); a change to a more favoured value needs the privilege to make it.
+int ProcessNice();
+bool SetProcessNice(int nice);
+
 // The process's command line in the form the system's start-up reads: the
 // arguments joined by blanks, each one that holds a blank or nothing in
 // double quotes.
@@ -47,6 +52,8 @@ std::string CommandLine();
 // The folder of the running executable.
 std::string ExecutableFolder();
 std::string CurrentFolder();
+// The current folder as it was when the process started, before any change.
+const std::string& StartFolder();
 bool ChangeFolder(const std::string& path);
 
 // Text of a system error number (errno).

@@ -1,8 +1,8 @@
 // Starting another program: arguments arrive exactly as given, with no shell
 // in between, and a program that cannot be started is reported.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,7 +15,7 @@ namespace {
 std::string WriteScript(const TempDir& dir, const std::string& name, const std::string& body) {
   const std::string path = dir.File(name);
   EXPECT_TRUE(plat::AtomicWriteFile(path, "#!/bin/sh\n" + body));
-  chmod(path.c_str(), 0700);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
   return path;
 }
 
@@ -45,6 +45,25 @@ TEST(Process, AProgramThatCannotStartIsReported) {
   ASSERT_TRUE(plat::AtomicWriteFile(dir.File("plain"), "#!/bin/sh\n"));  // not executable
   EXPECT_FALSE(plat::StartProcess(dir.File("plain"), {}));
   EXPECT_EQ(plat::WaitProcess(0), -1);
+}
+
+TEST(Process, NicenessChangesAndComesBack) {
+  const int before = plat::ProcessNice();
+  const int lower = before < 19 ? before + 1 : before - 1;
+  ASSERT_TRUE(plat::SetProcessNice(lower));
+  EXPECT_EQ(plat::ProcessNice(), lower);
+  // Back to a more favoured value needs the privilege (the suite runs as root).
+  const bool restored = plat::SetProcessNice(before);
+  if (!restored) GTEST_SKIP() << "no privilege to restore the niceness";
+  EXPECT_EQ(plat::ProcessNice(), before);
+}
+
+TEST(Process, OnlyARegularFileCanBeReadAsOne) {
+  TempDir dir;
+  ASSERT_TRUE(plat::AtomicWriteFile(dir.File("f"), "x"));
+  EXPECT_TRUE(plat::CanReadFile(dir.File("f")));
+  EXPECT_FALSE(plat::CanReadFile(dir.File("missing")));
+  EXPECT_FALSE(plat::CanReadFile(dir.Path()));  // a folder
 }
 
 TEST(Process, CommandLineBeginsWithTheProgram) {
