@@ -10,6 +10,7 @@
 
 #include "core/SpecialServerFlag.h"
 #include "packet/AllPackets.h"
+#include "packet/PacketFactory.h"
 
 namespace {
 
