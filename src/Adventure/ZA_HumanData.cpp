@@ -1,6 +1,7 @@
 #include "Adventure/ZA_HumanData.h"
 
 #include "Adventure/ZA_TextColumns.h"
+#include "core/FastFile.h"
 #include "platform/File.h"
 
 namespace {
@@ -157,4 +158,17 @@ int32_t ZA_HumanDataList::LoadFromFile(const std::string& hostPath) {
   std::vector<uint8_t> bytes;
   if (!plat::ReadWholeFile(hostPath, bytes)) return 0;
   return Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+int32_t ZA_HumanDataList::LoadFromArchive(const char* entryName) {
+  FastFile* archive = GetAdvArchive();
+  if (!entryName || !archive || !archive->IsOpen()) return 0;
+  FastFileHandle* entry = archive->OpenEntry(entryName);
+  if (!entry) return 0;
+  const uint8_t* data = archive->GetData(entry);
+  const int32_t size = FastFile::GetSize(entry);
+  int32_t added = 0;
+  if (data && size > 0) added = Parse(std::string_view(reinterpret_cast<const char*>(data), static_cast<size_t>(size)));
+  FastFile::CloseEntry(entry);
+  return added;
 }

@@ -55,8 +55,10 @@ class ZA_HumanDataList {
 
   // Appends a record for each block that ends; returns how many.
   int32_t Parse(std::string_view text);
-  // The thin layer over a loose file; 0 when it cannot be read. Reading
-  // "human1.txt" from the adventure archive is Parse on the entry's bytes.
+  // Parses the named entry of the adventure archive; 0 (and the list as it
+  // was) when the archive is not open or has no such entry.
+  int32_t LoadFromArchive(const char* entryName);
+  // The same over a loose file; 0 when it cannot be read.
   int32_t LoadFromFile(const std::string& hostPath);
 
  private:

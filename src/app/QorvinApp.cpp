@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "app/StartHelpers.h"
 #include "core/Compressor.h"
 #include "core/Edition.h"
 #include "core/Error.h"
@@ -106,19 +107,22 @@ class SoundVolumes : public VolumeControl {
 };
 SoundVolumes g_volumes;
 
-// The working directory becomes the program's folder; for development and
-// `make run` the options may point it at a data folder instead. False, with
-// nothing changed, when that folder cannot be entered: the program must not
-// go on in whatever folder it was started from.
-bool SetWorkingDirectory(const std::string& dataFolder) {
-  std::string folder = dataFolder.empty() ? plat::ExecutableFolder() : dataFolder;
-  if (!plat::ChangeFolder(folder)) return false;
-  plat::SetProgramFolder(plat::CurrentFolder());
-  return true;
+std::string MissingFolderText(const std::string& dataFolder) {
+  if (!dataFolder.empty()) return "the data folder " + dataFolder + " does not exist";
+  return "the program's folder " + FolderFromCommandLine(plat::CommandLine()).value_or("") + " cannot be entered";
 }
 
-std::string MissingFolderText(const std::string& dataFolder) {
-  return "the data folder " + (dataFolder.empty() ? plat::ExecutableFolder() : dataFolder) + " does not exist";
+// The scheduling niceness that stands for each class.
+int NiceOf(PriorityClass priority) {
+  switch (priority) {
+    case PriorityClass::Idle: return 19;
+    case PriorityClass::BelowNormal: return 10;
+    case PriorityClass::Normal: return 0;
+    case PriorityClass::AboveNormal: return -5;
+    case PriorityClass::High: return -10;
+    case PriorityClass::Realtime: return -20;
+  }
+  return 0;
 }
 
 template <class T>
@@ -152,7 +156,7 @@ int QorvinApp::Init(const AppSettings& settings) {
   }
   fullScreen_ = plat::MainWindowFullScreen() ? 1 : 0;
   plat::ShowSystemCursor(false);
-  if (!SetWorkingDirectory(options_.dataFolder)) {
+  if (!SetWorkingDirectoryFromCommandLine(options_.dataFolder)) {
     static std::string reason;
     reason = MissingFolderText(options_.dataFolder);
     failure_ = reason.c_str();
@@ -316,13 +320,29 @@ int QorvinApp::Run() {
   uint64_t passes = 0;
   while (true) {
     plat::WindowEvent event;
-    while (plat::PollWindowEvent(&event)) OnWindowEvent(event);
+    while (plat::PollWindowEvent(&event)) {
+      if (messageHook && messageHook(event) == 0) continue;
+      OnWindowEvent(event);
+    }
     if (EventDispatcher* d = EventDispatcher::GetInstance()) d->RunOnce();
     ++passes;
     if (quitRequested_ || QuitFlag) break;
     if (passLimit_ && passes >= passLimit_) break;
   }
   return 0;
+}
+
+bool QorvinApp::RaisePriority(PriorityClass priority) {
+  const int before = plat::ProcessNice();
+  if (!plat::SetProcessNice(NiceOf(priority))) return false;
+  if (!priorityChanged_) savedNice_ = before;
+  priorityChanged_ = true;
+  return true;
+}
+
+void QorvinApp::RestorePriority() {
+  if (!priorityChanged_) return;
+  if (plat::SetProcessNice(savedNice_)) priorityChanged_ = false;
 }
 
 void QorvinApp::HandleAppEvent(Event& event) {
@@ -427,7 +447,7 @@ int QorvinMain(const AppOptions& options) {
   plat::RequestPixelFormat(options.rgb555 ? plat::PixelFormat::Rgb555 : plat::PixelFormat::Rgb565);
   // The program's folder holds the single-instance lock, so it is settled
   // first (start-up settles it again in its own step).
-  if (!SetWorkingDirectory(options.dataFolder)) {
+  if (!SetWorkingDirectoryFromCommandLine(options.dataFolder)) {
     plat::ShowMessageBox("DAZ Error", ("cannot start: " + MissingFolderText(options.dataFolder)).c_str());
     return 1;
   }

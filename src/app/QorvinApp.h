@@ -24,10 +24,17 @@ extern uint8_t QuitFlag;
 extern uint64_t MainThreadId;
 extern Rect ScreenRect;
 
+// The scheduling classes of RaisePriority, least to most favoured.
+enum class PriorityClass { Idle, BelowNormal, Normal, AboveNormal, High, Realtime };
+
 // The program's frame: start-up, the main loop, application events and
 // shutdown.
 class QorvinApp : public Singleton<QorvinApp> {
  public:
+  // A pre-filter of the main loop's window events: 0 drops the event before
+  // it is handled, anything else lets it through.
+  using MessageHook = int (*)(const plat::WindowEvent& event);
+
   QorvinApp();
   ~QorvinApp();
 
@@ -40,6 +47,20 @@ class QorvinApp : public Singleton<QorvinApp> {
   void HandleAppEvent(Event& event);
   void SetActive(bool active);
   void OnWindowEvent(const plat::WindowEvent& event);
+
+  // Puts the process in the given scheduling class, remembering the one in
+  // force before the first change; false when the system refuses (a more
+  // favoured class needs the privilege). RestorePriority puts the remembered
+  // class back when a change is in force.
+  bool RaisePriority(PriorityClass priority);
+  void RestorePriority();
+
+  // The window class name: the settings' name, copied by Init. Other windows
+  // of the program are named after it.
+  const char* ClassName() const { return className_; }
+
+  // Installed by whoever needs to see window events first (null: none).
+  MessageHook messageHook = nullptr;
 
   // Deletes whatever a failed or interrupted start-up made.
   void Abandon();
@@ -64,6 +85,8 @@ class QorvinApp : public Singleton<QorvinApp> {
   uint64_t passLimit_ = 0;
   int32_t lastAppEvent_ = -1;
   char className_[256] = {};
+  bool priorityChanged_ = false;
+  int savedNice_ = 0;
   const char* failure_ = "";
   AppOptions options_;
 };

@@ -23,10 +23,16 @@ SoundDriver::SoundDriver() {
     atExitArranged = true;
     plat::AtExit(ShutdownAtExit);
   }
-  if (!plat::audio::Startup()) return;
+  if (!plat::audio::Startup()) {
+    plat::audio::ReportNoDevice();
+    return;
+  }
   driver_ = plat::audio::OpenDigitalDriver(kRate, kBits, kChannels, 1);
   if (!driver_) driver_ = plat::audio::OpenDigitalDriver(kRate, kBits, kChannels, 0);
-  if (!driver_) plat::audio::Shutdown();
+  if (!driver_) {
+    plat::audio::Shutdown();
+    plat::audio::ReportNoDevice();
+  }
 }
 
 SoundDriver::~SoundDriver() {

@@ -18,7 +18,9 @@ Socket::~Socket() {
 void Socket::SetPool(PacketBufferPool* pool) {
   if (pool == pool_) return;
   delete pool_;
-  pool_ = pool;
+  // Every event that carries packet bytes gives its buffer back here, so the
+  // link is never left without a pool.
+  pool_ = pool ? pool : new StringPool;
 }
 
 Socket* Socket::GetLink() { return g_link; }

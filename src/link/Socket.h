@@ -42,7 +42,8 @@ class Socket : public LObject {
   virtual uint32_t WaitReply(uint32_t /*handle*/) { return 0; }
 
   PacketBufferPool* GetPool() const { return pool_; }
-  // Replaces (and deletes) the pool the link owns.
+  // Replaces (and deletes) the pool the link owns; null puts a new
+  // StringPool in its place.
   void SetPool(PacketBufferPool* pool);
 
   // The application-wide link, or null before the event manager made it.

@@ -1,5 +1,7 @@
 #include "packet/SFieldMap.h"
 
+#include "core/SpecialServerFlag.h"
+
 IMPLEMENT_SERVER_PCK(SFieldMap)
 
 void SFieldMap::Read(pck_reader& reader, const uint8_t*, uint32_t) {
@@ -17,7 +19,7 @@ void SFieldMap::Read(pck_reader& reader, const uint8_t*, uint32_t) {
     d.valueB = reader.ReadU16();
     d.cellX = reader.ReadU16();
     d.cellY = reader.ReadU16();
-    if (serverFlag_) {
+    if (SpecialServerFlag) {
       d.extra1 = reader.ReadU8();
       d.extra2 = reader.ReadU8();
     }

@@ -18,14 +18,9 @@ class SFieldMap : public server_pck {
     uint16_t valueB = 0;
     int32_t cellX = 0;
     int32_t cellY = 0;
-    uint8_t extra1 = 0;  // only with the server flag
+    uint8_t extra1 = 0;  // only while SpecialServerFlag is set
     uint8_t extra2 = 0;
   };
-
-  // Set by the server selection from the chosen server's entry: destinations
-  // then carry two more bytes. 0 until a server is chosen.
-  static void SetServerFlag(uint8_t flag) { serverFlag_ = flag; }
-  static uint8_t GetServerFlag() { return serverFlag_; }
 
   uint32_t nameLength = 0;
   uint8_t name[256] = {};
@@ -33,7 +28,4 @@ class SFieldMap : public server_pck {
   uint32_t value2 = 0;
   uint32_t value3 = 0;
   Destination destinations[kMaxDestinations];
-
- private:
-  static inline uint8_t serverFlag_ = 0;
 };

@@ -1,6 +1,10 @@
 #include "platform/Audio.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -89,6 +93,25 @@ void Log(State& g, std::string text) {
   if (g.backend == AudioBackend::Headless && g.log.size() < 100000) g.log.push_back(std::move(text));
 }
 
+void DropAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// SDL's ALSA driver lets the sound library print every failed device probe
+// on stderr: a machine without a sound card shows a dozen lines of it before
+// the program's own output. The library's error handler is set to drop them
+// (the program says in one line of its own that it runs silent, see
+// ReportNoDevice). The library is looked up at run time because SDL loads it
+// that way too, and it stays loaded so that the handler stays in force.
+void QuietSystemAudioErrors() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!lib) return;  // no ALSA on this machine: nothing to quiet
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(&DropAlsaError);
+}
+
 void SdlCallback(void*, Uint8* stream, int len) {
   Mix(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(len) / 4);
 }
@@ -121,6 +144,7 @@ bool Startup() {
     g.started = g.options.startup;
     return g.started;
   }
+  QuietSystemAudioErrors();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     g.lastError = SDL_GetError();
     return false;
@@ -192,6 +216,13 @@ void Shutdown() {
 }
 
 uint32_t CurrentDriver() { return G().driver; }
+
+bool ReportNoDevice() {
+  static std::atomic<bool> reported{false};
+  if (ActiveBackend() != AudioBackend::Sdl || reported.exchange(true)) return false;
+  std::fprintf(stderr, "no sound device; running silent\n");
+  return true;
+}
 
 uint32_t AllocateSampleHandle(uint32_t driver) {
   State& g = G();

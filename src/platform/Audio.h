@@ -77,6 +77,11 @@ void RemoveSource(uint32_t source);
 // The open driver, or 0.
 uint32_t CurrentDriver();
 
+// Says on stderr, once per process and only on the SDL back end, that no
+// sound device could be opened and the program runs silent; true when it
+// printed the line.
+bool ReportNoDevice();
+
 // Mixes the next frames of every playing sample, stream and source into
 // out (interleaved stereo). The SDL back end calls it from its audio
 // thread; tests call it on the headless back end.

@@ -8,6 +8,9 @@
 namespace plat {
 
 bool FileExists(const std::string& path);
+// True when the path names a regular file that this process can open for
+// reading (the file is opened and closed again).
+bool CanReadFile(const std::string& path);
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
 
 // Writes a file so that a crash, a power cut or a full disk never leaves it

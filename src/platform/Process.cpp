@@ -4,16 +4,22 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <limits.h>
+#include <spawn.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "platform/CodePage.h"
 #include "platform/Path.h"
@@ -63,6 +69,63 @@ void ReleaseSingleInstance() {
 
 uint64_t CurrentThreadId() { return static_cast<uint64_t>(syscall(SYS_gettid)); }
 
+bool StartProcess(const std::string& program, const std::vector<std::string>& args, int64_t* pid) {
+  if (program.empty()) return false;
+  std::vector<char*> argv;
+  argv.reserve(args.size() + 2);
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  // posix_spawn, not a shell: the path and the arguments reach the program
+  // exactly as given.
+  if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+  if (pid) *pid = child;
+  return true;
+}
+
+int WaitProcess(int64_t pid) {
+  if (pid <= 0) return -1;
+  int status = 0;
+  pid_t r;
+  do {
+    r = waitpid(static_cast<pid_t>(pid), &status, 0);
+  } while (r < 0 && errno == EINTR);
+  if (r < 0) return -1;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+// On Linux the niceness belongs to a thread: the process's own id names its
+// main thread, which runs the game loop.
+int ProcessNice() {
+  errno = 0;
+  int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+  return errno ? 0 : nice;
+}
+
+bool SetProcessNice(int nice) {
+  return setpriority(PRIO_PROCESS, static_cast<id_t>(getpid()), std::clamp(nice, -20, 19)) == 0;
+}
+
+std::string CommandLine() {
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string line;
+  size_t start = 0;
+  while (start < raw.size()) {
+    size_t end = raw.find('\0', start);
+    if (end == std::string::npos) end = raw.size();
+    std::string arg = raw.substr(start, end - start);
+    if (!line.empty()) line += ' ';
+    bool quote = arg.empty() || arg.find_first_of(" \t") != std::string::npos;
+    line += quote ? '"' + arg + '"' : arg;
+    start = end + 1;
+  }
+  return line;
+}
+
 std::string ExecutableFolder() {
   char buf[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
@@ -77,6 +140,13 @@ std::string CurrentFolder() {
   char buf[PATH_MAX];
   return getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
 }
+
+namespace {
+// Taken while the process starts, before anything can change the folder.
+const std::string g_startFolder = CurrentFolder();
+}  // namespace
+
+const std::string& StartFolder() { return g_startFolder; }
 
 bool ChangeFolder(const std::string& path) { return chdir(path.c_str()) == 0; }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -28,9 +29,31 @@ void ReleaseSingleInstance();
 
 uint64_t CurrentThreadId();
 
+// Starts the program at a host path with the given arguments (the program's
+// own path is passed as its first argument, before them) and returns without
+// waiting for it. No shell is involved, so nothing in the path or the
+// arguments is interpreted. False when the program could not be started.
+// When pid is given it receives the new process's id, for WaitProcess.
+bool StartProcess(const std::string& program, const std::vector<std::string>& args, int64_t* pid = nullptr);
+// Waits for a process that StartProcess started and returns its exit status
+// (128 + the signal when a signal ended it), or -1 when it cannot be waited for.
+int WaitProcess(int64_t pid);
+
+// The scheduling niceness of the process's main thread (-20 most favoured to
+// 19 least); a change to a more favoured value needs the privilege to make it.
+int ProcessNice();
+bool SetProcessNice(int nice);
+
+// The process's command line in the form the system's start-up reads: the
+// arguments joined by blanks, each one that holds a blank or nothing in
+// double quotes.
+std::string CommandLine();
+
 // The folder of the running executable.
 std::string ExecutableFolder();
 std::string CurrentFolder();
+// The current folder as it was when the process started, before any change.
+const std::string& StartFolder();
 bool ChangeFolder(const std::string& path);
 
 // Text of a system error number (errno).

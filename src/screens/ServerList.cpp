@@ -200,7 +200,7 @@ bool ServerList::SetFromWire(const uint8_t* data, size_t size) {
     pos = end + 1;
     if (pos >= size) return false;
     e.gateway = data[pos++];
-    e.description = " ";
+    e.description.assign(1, ' ');
   }
   Replace(std::move(list));
   if (selected != kNoSelection && selected >= entries.size()) selected = kNoSelection;

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "Adventure/ZA_HumanData.h"
+#include "core/FastFile.h"
 #include "platform/File.h"
 #include "support/AdventureSampleData.h"
+#include "support/ArchiveWriter.h"
 #include "support/CharacterTextWriter.h"
 #include "support/TempDir.h"
 
@@ -154,4 +156,33 @@ TEST(ZA_HumanDataList, EmptyInputsAndRepeatedLoads) {
   EXPECT_EQ(list.At(2)->name, "용사");
   EXPECT_EQ(Of(list.At(0)->equipment), (Entries{{0, "목검"}, {0, "가죽갑옷"}}));
   EXPECT_EQ(list.At(0)->hit[1], 50);
+}
+
+TEST(ZA_HumanDataList, LoadsFromTheAdventureArchive) {
+  ZA_HumanDataList list;
+  GetAdvArchive()->Close();
+  EXPECT_EQ(list.LoadFromArchive("human1.txt"), 0);  // no archive open
+
+  const std::string text = adventure_sample::HumanText();
+  std::vector<uint8_t> image;
+  std::string error;
+  ASSERT_TRUE(qvfmt::BuildArchive({{"human1.txt", std::vector<uint8_t>(text.begin(), text.end())},
+                                   {"other.txt", {'x'}}},
+                                  qvfmt::ArchiveLayout::Plain, image, &error))
+      << error;
+  ASSERT_EQ(GetAdvArchive()->OpenMemory(image.data(), image.size()), 1);
+  EXPECT_EQ(list.LoadFromArchive("human2.txt"), 0);
+  EXPECT_EQ(list.Size(), 0);
+  EXPECT_EQ(list.LoadFromArchive("HUMAN1.TXT"), 2);  // archive names ignore case
+  ASSERT_EQ(list.Size(), 2);
+  EXPECT_EQ(list.At(0)->name, "용사");
+  EXPECT_EQ(list.At(1)->name, "마을 사람");
+  // The entry was closed: every handle can be taken again.
+  for (int i = 0; i < FastFile::kSlotCount; ++i) EXPECT_EQ(list.LoadFromArchive("human1.txt"), 2) << i;
+  FastFileHandle* held[FastFile::kSlotCount];
+  for (auto& h : held) h = GetAdvArchive()->OpenEntry("other.txt");
+  EXPECT_NE(held[FastFile::kSlotCount - 1], nullptr);
+  EXPECT_EQ(list.LoadFromArchive("human1.txt"), 0);  // no handle left: nothing read
+  for (auto* h : held) FastFile::CloseEntry(h);
+  GetAdvArchive()->Close();
 }

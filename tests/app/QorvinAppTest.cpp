@@ -196,6 +196,55 @@ TEST_F(AppStart, AppEventChainRunsToTheStartScreenAndCloseEndsTheLoop) {
   app->SetPassLimit(0);
 }
 
+// The pre-filter sees every window event first; what it refuses never
+// reaches the application.
+TEST_F(AppStart, TheMessageHookDropsWhatItRefuses) {
+  Build();
+  QorvinApp* app = QorvinApp::GetInstance();
+  EXPECT_EQ(app->messageHook, nullptr);
+  AppSettings windowed;
+  windowed.fullScreen = 0;
+  windowed.name = "Hooked";
+  ASSERT_EQ(app->Init(windowed), 0);
+  EXPECT_STREQ(app->ClassName(), "Hooked");
+  static int seen = 0;
+  seen = 0;
+  app->messageHook = [](const plat::WindowEvent& e) {
+    ++seen;
+    return e.kind == plat::WindowEventKind::Quit ? 0 : 1;
+  };
+  plat::WindowEvent close;
+  close.kind = plat::WindowEventKind::Quit;
+  plat::PushScriptedEvent(close);
+  app->SetPassLimit(5);
+  app->Run();
+  EXPECT_EQ(seen, 1);
+  EXPECT_EQ(QuitFlag, 0);  // dropped: the loop ran to its pass limit
+
+  app->messageHook = nullptr;
+  plat::PushScriptedEvent(close);
+  app->SetPassLimit(1000);
+  app->Run();
+  EXPECT_EQ(QuitFlag, 1);
+  EXPECT_EQ(app->Shutdown(), 0);
+  app->SetPassLimit(0);
+}
+
+TEST(QorvinApp, PriorityIsRestoredToWhatWasInForceFirst) {
+  QorvinApp* app = QorvinApp::GetInstance();
+  const int before = plat::ProcessNice();
+  app->RestorePriority();  // no change in force: nothing happens
+  EXPECT_EQ(plat::ProcessNice(), before);
+  ASSERT_TRUE(app->RaisePriority(PriorityClass::BelowNormal));
+  EXPECT_EQ(plat::ProcessNice(), 10);
+  ASSERT_TRUE(app->RaisePriority(PriorityClass::Idle));
+  EXPECT_EQ(plat::ProcessNice(), 19);
+  app->RestorePriority();  // back to the class before the first change
+  if (plat::ProcessNice() != before) GTEST_SKIP() << "no privilege to restore the niceness";
+  app->RestorePriority();
+  EXPECT_EQ(plat::ProcessNice(), before);
+}
+
 TEST_F(AppStart, FullScreenPlaysTheIntroAndGoesOnWhenItEnds) {
   Build();  // the archives hold no videos: each ends at its first tick
   QorvinApp* app = QorvinApp::GetInstance();

@@ -17,9 +17,12 @@ namespace {
 struct Recorder : InputHandler {
   bool Take(Event& e) {
     std::string line = std::to_string(e.kind);
-    if (e.kind == kKeyDown || e.kind == kImeKey) line += ":" + std::to_string(e.keyCode) + (e.modifiers & kModAlt ? "+alt" : "");
-    if (e.IsMouse()) line += ":" + std::to_string(e.v) + "," + std::to_string(e.h);
-    if (e.kind == kText || e.kind == kCompositionString) line += ":" + std::string(e.text, e.length);
+    if (e.kind == kKeyDown || e.kind == kImeKey) {
+      line.append(":").append(std::to_string(e.keyCode));
+      if (e.modifiers & kModAlt) line.append("+alt");
+    }
+    if (e.IsMouse()) line.append(":").append(std::to_string(e.v)).append(",").append(std::to_string(e.h));
+    if (e.kind == kText || e.kind == kCompositionString) line.append(":").append(e.text, e.length);
     log.push_back(line);
     return true;
   }

@@ -42,7 +42,11 @@ TEST(LObject, LiveRefRejectsReusedAddress) {
   auto* a = new Derived;
   LiveRef<Derived> ref(a);
   EXPECT_EQ(ref.Get(), a);
-  delete a;
+  // Deleted through a copy the compiler cannot trace: the reference keeps
+  // the stale address on purpose (the registry answers for it, nothing reads
+  // through it), which GCC 12 would otherwise report as a use after free.
+  Derived* volatile doomed = a;
+  delete doomed;
   auto* b = new Derived;  // may land on a's address
   EXPECT_EQ(ref.Get(), nullptr);
   delete b;

@@ -77,7 +77,7 @@ TEST_F(SoundEffects, VolumeLevelsAreStoredTimesTwentyAndApplyAtOnce) {
     SoundManager::SetSoundVolume(c.level);
     EXPECT_EQ(SndEffectPlayer::GetInstance()->GetVolume(), c.stored) << int(c.level);
     EXPECT_EQ(SoundManager::GetSoundVolume(), c.readBack) << int(c.level);
-    EXPECT_THAT(Logged("sample_volume"), ElementsAre(::testing::EndsWith(" " + std::to_string(c.stored))));
+    EXPECT_THAT(Logged("sample_volume"), ElementsAre(::testing::EndsWith(std::string(" ").append(std::to_string(c.stored)))));
   }
   SoundManager::SetSoundVolume(8);
   SoundManager::HalveSoundVolume();

@@ -1,8 +1,33 @@
+// The link's base class itself: its buffer pool, the application-wide link
+// and the transfer-mode rule every link applies before sending.
 #include <gtest/gtest.h>
 
-#include "support/FakeLink.h"
+#include <cstring>
+
+#include "core/StringPool.h"
+#include "link/Socket.h"
 
 namespace {
+
+// Nothing but the base: every link operation is empty.
+class BareLink : public Socket {
+ public:
+  using Socket::Socket;
+  void SetIsTransferServer(bool) override {}
+  void OpenPort(int8_t, uint32_t) override {}
+  void ClosePort() override {}
+  uint32_t IsConnected(bool*) override { return 0; }
+  void TransferServer(uint32_t, uint16_t) override {}
+  void HandleIncomingPacket() override {}
+  int32_t SendPacket(const uint8_t*, int16_t) override { return 0; }
+  void DoGetRawBytes(bool) override {}
+  void SendText(const char*) override {}
+  void SendByte(uint8_t) override {}
+  void SetServerMode(bool) override {}
+  void SetCryptKey(int32_t, const uint8_t*) override {}
+  void SetCryptFunc(uint32_t) override {}
+  void OnConnectionLost() override {}
+};
 
 class CountingPool : public PacketBufferPool {
  public:
@@ -15,38 +40,81 @@ class CountingPool : public PacketBufferPool {
   int* deleted_;
 };
 
-TEST(Socket, TransferModeLetsOnlyTheTransferPacketThrough) {
-  FakeLink link;
-  link.SetIsTransferServer(true);
-  const uint8_t walk[] = {0x06, 1, 0};
-  const uint8_t transfer[] = {0x10, 'a', 0};
-  EXPECT_EQ(link.SendPacket(walk, 2), 6);
-  EXPECT_EQ(link.SendPacket(transfer, 2), 0);
-  ASSERT_EQ(link.sent.size(), 1u);
-  EXPECT_EQ(link.sent[0][0], 0x10);
-  link.SetIsTransferServer(false);
-  link.SendPacket(walk, 2);
-  EXPECT_EQ(link.sent.size(), 2u);
+TEST(Socket, TransferModeHoldsBackEverythingButTheTransferPacket) {
+  const uint8_t walk[] = {0x06, 1};
+  const uint8_t transfer[] = {Socket::kTransferOpcode, 'a'};
+  struct Case {
+    bool mode;
+    const uint8_t* data;
+    int16_t length;
+    bool blocks;
+  };
+  const Case cases[] = {
+      {true, walk, 2, true},       {true, walk, 1, true},      {true, transfer, 2, false},
+      {true, transfer, 1, false},  {false, walk, 2, false},    {false, transfer, 2, false},
+      {true, walk, 0, false},      {true, walk, -1, false},    {true, nullptr, 2, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Socket::TransferModeBlocks(c.mode, c.data, c.length), c.blocks)
+        << c.mode << " " << (c.data ? c.data[0] : -1) << " " << c.length;
 }
 
-TEST(Socket, BaseWaitReplyAnswersZeroAndTheLinkOwnsItsPool) {
+TEST(Socket, OwnPoolHandsOutAndTakesBackPacketBuffers) {
+  BareLink link;
+  auto* pool = dynamic_cast<StringPool*>(link.GetPool());
+  ASSERT_NE(pool, nullptr) << "without a pool of its own the link makes a StringPool";
+  uint8_t* a = pool->TakeBuffer(100);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(StringPool::SizeClassOf(a), 128u);
+  std::memset(a, 0x5A, 101);  // the spare byte behind n - 1 is there for a NUL
+  const int32_t before = pool->PooledCount(128);
+  pool->GiveBack(a);
+  EXPECT_EQ(pool->PooledCount(128), before + 1);
+  EXPECT_EQ(pool->TakeBuffer(120), a);  // the same class comes back first
+  pool->GiveBack(a);
+  pool->GiveBack(a);  // a second give-back is ignored
+  EXPECT_EQ(pool->PooledCount(128), before + 1);
+}
+
+TEST(Socket, TheLinkOwnsExactlyOnePool) {
   int deleted = 0;
   {
-    FakeLink link(new CountingPool(&deleted));
-    EXPECT_EQ(link.WaitReply(7), 0u);
+    auto* first = new CountingPool(&deleted);
+    BareLink link(first);
+    EXPECT_EQ(link.GetPool(), first);
+    link.SetPool(first);  // the same pool again: kept, not deleted
+    EXPECT_EQ(deleted, 0);
     link.SetPool(new CountingPool(&deleted));
     EXPECT_EQ(deleted, 1);
+    link.SetPool(nullptr);  // never left without a pool
+    EXPECT_EQ(deleted, 2);
+    EXPECT_NE(dynamic_cast<StringPool*>(link.GetPool()), nullptr);
+    link.SetPool(new CountingPool(&deleted));
   }
-  EXPECT_EQ(deleted, 2);
+  EXPECT_EQ(deleted, 3);
 }
 
-TEST(Socket, TheApplicationLinkIsClearedWhenItGoes) {
-  {
-    FakeLink link;
-    Socket::SetLink(&link);
-    EXPECT_EQ(Socket::GetLink(), &link);
-  }
+TEST(Socket, TheApplicationLinkIsClearedOnlyByItsOwnEnd) {
+  ASSERT_EQ(Socket::GetLink(), nullptr);
+  auto* link = new BareLink;
+  Socket::SetLink(link);
+  { BareLink other; }  // another link ending leaves the application's alone
+  EXPECT_EQ(Socket::GetLink(), link);
+  delete link;
   EXPECT_EQ(Socket::GetLink(), nullptr);
+
+  BareLink kept;
+  Socket::SetLink(&kept);
+  Socket::SetLink(nullptr);
+  EXPECT_EQ(Socket::GetLink(), nullptr);
+}
+
+TEST(Socket, BaseDefaultsAndClassRecord) {
+  BareLink link;
+  EXPECT_EQ(link.WaitReply(7), 0u);
+  link.ResetConnection();
+  EXPECT_EQ(link.GetClassInfo(), &Socket::classInfo);
+  EXPECT_TRUE(link.IsKindOf(&LObject::classInfo));
 }
 
 }  // namespace

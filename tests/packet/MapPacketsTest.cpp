@@ -1,5 +1,7 @@
 #include "packet/GoldenPackets.h"
 
+#include "core/SpecialServerFlag.h"
+
 namespace {
 using W = PacketWriter;
 
@@ -275,9 +277,9 @@ TEST(MapPackets, FieldMapDestinationsCarryTwoMoreBytesOnceAServerIsChosen) {
   EXPECT_EQ(p->destinations[0].extra1, 0) << "no server chosen: the bytes are not part of it";
   factory.Release(p);
 
-  SFieldMap::SetServerFlag(1);
+  SpecialServerFlag = 1;
   p = dynamic_cast<SFieldMap*>(factory.Create(bytes[0], bytes.data(), static_cast<uint32_t>(bytes.size())));
-  SFieldMap::SetServerFlag(0);
+  SpecialServerFlag = 0;
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->count, 1u);
   EXPECT_EQ(p->destinations[0].extra1, 0x41);

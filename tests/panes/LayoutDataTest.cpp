@@ -88,7 +88,7 @@ TEST(LayoutData, TableOperations) {
   twin.SetName("A");
   twin.SetType(9);
   t.Append(twin);
-  for (int i = 0; i < 100; ++i) t.AddControl(("n" + std::to_string(i)).c_str(), i);
+  for (int i = 0; i < 100; ++i) t.AddControl(std::string("n").append(std::to_string(i)).c_str(), i);
   // The first record of a name answers, and stays where it was.
   EXPECT_EQ(t.FindControl("A"), a);
   EXPECT_EQ(t.FindControl("a"), nullptr);

@@ -120,4 +120,38 @@ TEST(AudioLayer, SdlDummyDriverPlaysASample) {
   FollowProcessBackend();
 }
 
+// A machine without a sound card: the sound library's own complaints are
+// dropped and the program says once, in its own words, that it runs silent.
+// On a machine with a device the probe succeeds and prints nothing at all.
+TEST(AudioLayer, NoDeviceIsReportedInOneQuietLine) {
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  const std::string previous = before ? before : "";
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  SelectAudioBackend(AudioBackend::Headless);
+  EXPECT_FALSE(ReportNoDevice());  // never on the headless back end
+  SelectAudioBackend(AudioBackend::Sdl);
+  testing::internal::CaptureStderr();
+  uint32_t driver = Startup() ? OpenDigitalDriver(22050, 16, 2, 1) : 0;
+  if (driver) CloseDigitalDriver(driver);
+  Shutdown();
+  bool printed = false, again = false;
+  if (!driver) {
+    printed = ReportNoDevice();
+    again = ReportNoDevice();
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  if (driver) {
+    EXPECT_EQ(err, "");
+  } else {
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(err, "no sound device; running silent\n");
+  }
+  EXPECT_FALSE(again);
+  FollowProcessBackend();
+  if (before)
+    setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
+}
+
 }  // namespace

@@ -114,7 +114,7 @@ TEST_F(UserInfoTest, FamilyListDoubleByteLines) {
   auto info = Fresh();
   EXPECT_EQ(std::string(info->familyNames[0]), ga);
   EXPECT_EQ(std::string(info->familyNames[1]), forty);
-  EXPECT_EQ(std::string(info->familyNames[2]), "x" + forty.substr(0, 38));
+  EXPECT_EQ(std::string(info->familyNames[2]), std::string("x").append(forty, 0, 38));
   EXPECT_EQ(std::string(info->familyNames[3]), ga);
   EXPECT_EQ(std::string(info->familyNames[4]), "end");
   EXPECT_EQ(std::string(info->familyNames[5]), "");

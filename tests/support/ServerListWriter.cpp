@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace qvfmt {
@@ -30,10 +31,10 @@ std::vector<uint8_t> ZlibCompress(const std::vector<uint8_t>& bytes) {
 }
 
 std::vector<uint8_t> WithLength16(const std::vector<uint8_t>& bytes) {
-  std::vector<uint8_t> out;
-  out.push_back(static_cast<uint8_t>(bytes.size() >> 8));
-  out.push_back(static_cast<uint8_t>(bytes.size()));
-  out.insert(out.end(), bytes.begin(), bytes.end());
+  std::vector<uint8_t> out(2 + bytes.size());
+  out[0] = static_cast<uint8_t>(bytes.size() >> 8);
+  out[1] = static_cast<uint8_t>(bytes.size());
+  std::copy(bytes.begin(), bytes.end(), out.begin() + 2);
   return out;
 }
 

@@ -11,7 +11,9 @@ void U16(std::vector<uint8_t>& o, uint16_t v) {
   o.push_back(static_cast<uint8_t>(v));
   o.push_back(static_cast<uint8_t>(v >> 8));
 }
-void Tag(std::vector<uint8_t>& o, const char* t) { o.insert(o.end(), t, t + 4); }
+void Tag(std::vector<uint8_t>& o, const char* t) {
+  for (int i = 0; i < 4; ++i) o.push_back(static_cast<uint8_t>(t[i]));
+}
 }  // namespace
 
 std::vector<uint8_t> BuildWav(uint32_t rate, uint16_t channels, uint16_t bits, const std::vector<int16_t>& samples) {

@@ -16,7 +16,7 @@ std::vector<uint8_t> Blob(ZA_Script_Manager& m) {
 
 std::vector<uint8_t> IntRecord(const std::string& name, uint32_t v) {
   std::vector<uint8_t> r{1, static_cast<uint8_t>(name.size() + 1), 0};
-  r.insert(r.end(), name.begin(), name.end());
+  for (char ch : name) r.push_back(static_cast<uint8_t>(ch));
   r.push_back(0);
   r.push_back(1);
   for (int i = 0; i < 4; ++i) r.push_back(static_cast<uint8_t>(v >> (8 * i)));

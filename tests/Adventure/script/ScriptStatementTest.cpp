@@ -23,7 +23,8 @@ std::string RunLine(const std::string& line, int ticks = 2) {
   std::string out;
   for (const std::string& c : h.Transcript()) {
     if (c.find("ImportUser(1,1,0,(null))") != std::string::npos || c.find("CreateCreature(2,2,2,orc)") != std::string::npos) continue;
-    out += (out.empty() ? "" : " ") + c.substr(c.find(':') + 1);
+    if (!out.empty()) out += ' ';
+    out += c.substr(c.find(':') + 1);
   }
   // A failing statement stays due: only its first failure is shown.
   if (!h.failures.empty()) out += (out.empty() ? "E" : " E") + h.failures.front();

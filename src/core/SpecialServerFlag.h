@@ -1,0 +1,8 @@
+#pragma once
+#include <cstdint>
+
+// Whether the chosen server is of the special kind: the server selection
+// copies it from the chosen server's entry, and it stays 0 until a server is
+// chosen. While it is set, field-map destinations carry two more bytes and
+// the town map is asked of the server instead of opened.
+extern uint8_t SpecialServerFlag;
