@@ -285,14 +285,7 @@ int Run(const Options& o) {
   auto* events = new EventMan;
   auto* input = new InputMan;
   InputMan::Hooks inputHooks;
-  inputHooks.moveCursor = [](int32_t v, int32_t h) {
-    ScreenPane* root = ScreenPane::GetInstance();
-    if (!root) return;
-    std::lock_guard<std::recursive_mutex> guard(root->Lock());
-    root->EraseCursor();
-    root->MoveCursor(Point{v, h});
-    root->DrawCursor();
-  };
+  inputHooks.moveCursor = &ScreenPane::FollowMouse;
   input->SetHooks(std::move(inputHooks));
   auto* palettes = new PaletteMan;
   SetImageServices(DisplayImageServices());

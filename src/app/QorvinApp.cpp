@@ -193,14 +193,7 @@ int QorvinApp::Init(const AppSettings& settings) {
   g.input = new InputMan;
   InputMan::Hooks inputHooks;
   inputHooks.quit = [] { QuitFlag = 1; };
-  inputHooks.moveCursor = [](int32_t v, int32_t h) {
-    ScreenPane* root = ScreenPane::GetInstance();
-    if (!root) return;
-    std::lock_guard<std::recursive_mutex> guard(root->Lock());
-    root->EraseCursor();
-    root->MoveCursor(Point{v, h});
-    root->DrawCursor();
-  };
+  inputHooks.moveCursor = &ScreenPane::FollowMouse;
   g.input->SetHooks(std::move(inputHooks));
   g.dispatcher = new EventDispatcher;
   g.dispatcher->SetPacketFactory(std::make_unique<server_pck_factory>());

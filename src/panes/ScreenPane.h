@@ -47,6 +47,9 @@ class ScreenPane : public Pane, public Singleton<ScreenPane> {
   void EraseCursor();
   void DrawCursor();
   void SetCursorShape(int8_t shape);
+  // The input manager's cursor hook: the root's cursor to (v, h) under the
+  // root's lock, erased and drawn again; nothing while no root exists.
+  static void FollowMouse(int32_t v, int32_t h);
   void ShowCursor();
   void HideCursor();
   std::recursive_mutex& Lock() { return lock_; }

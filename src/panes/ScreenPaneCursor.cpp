@@ -57,6 +57,15 @@ void ScreenPane::MoveCursor(Point p) {
   cursorRect_ = Rect{top, left, top + kCursorSize, left + kCursorSize};
 }
 
+void ScreenPane::FollowMouse(int32_t v, int32_t h) {
+  ScreenPane* root = GetInstance();
+  if (!root) return;
+  std::lock_guard<std::recursive_mutex> guard(root->Lock());
+  root->EraseCursor();
+  root->MoveCursor(Point{v, h});
+  root->DrawCursor();
+}
+
 void ScreenPane::DrawCursor() {
   DirectDraw* dd = DirectDraw::GetInstance();
   if (!DisplayActive() || !dd || !save_ || !work_) return;

@@ -130,14 +130,7 @@ void PaneHarness::Build(Options options) {
   events_ = new EventMan;
   input_ = new InputMan;
   InputMan::Hooks inputHooks;
-  inputHooks.moveCursor = [](int32_t v, int32_t h) {
-    ScreenPane* root = ScreenPane::GetInstance();
-    if (!root) return;
-    std::lock_guard<std::recursive_mutex> guard(root->Lock());
-    root->EraseCursor();
-    root->MoveCursor(Point{v, h});
-    root->DrawCursor();
-  };
+  inputHooks.moveCursor = &ScreenPane::FollowMouse;
   input_->SetHooks(std::move(inputHooks));
   EventMan::Hooks eventHooks;
   eventHooks.setCursorShape = [](int32_t shape) {
