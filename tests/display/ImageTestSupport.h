@@ -14,30 +14,14 @@
 #include "core/FastFile.h"
 #include "display/ImageLib.h"
 #include "support/ArchiveWriter.h"
+#include "support/ScopedArchive.h"
 #include "support/FuzzMutations.h"
 
 namespace imgtest {
 
 inline std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
-// Opens one of the program's archives over entries built here; closed again
-// when the object goes.
-class ScopedArchive {
- public:
-  ScopedArchive(FastFile* archive, std::vector<qvfmt::ArchiveEntry> entries) : archive_(archive) {
-    std::string error;
-    EXPECT_TRUE(qvfmt::BuildArchive(std::move(entries), qvfmt::ArchiveLayout::Plain, bytes_, &error)) << error;
-    archive_->Close();
-    EXPECT_EQ(archive_->OpenMemory(bytes_.data(), bytes_.size()), 1) << archive_->LastError();
-  }
-  ~ScopedArchive() { archive_->Close(); }
-  ScopedArchive(const ScopedArchive&) = delete;
-  ScopedArchive& operator=(const ScopedArchive&) = delete;
-
- private:
-  FastFile* archive_;
-  std::vector<uint8_t> bytes_;
-};
+using qvtest::ScopedArchive;
 
 // Stand-in canvases: tokens the fake hands out and takes back.
 struct FakeCanvas {

@@ -10,6 +10,7 @@
 #include "core/FastFile.h"
 #include "packet/PacketFactory.h"
 #include "support/ArchiveWriter.h"
+#include "support/ScopedArchive.h"
 #include "world/WorldLog.h"
 
 namespace worldtest {
@@ -39,24 +40,7 @@ class LogCatcher {
   WorldLogSink previous_;
 };
 
-// Opens one of the program's archives over entries built here; closed again
-// when the object goes.
-class ScopedArchive {
- public:
-  ScopedArchive(FastFile* archive, std::vector<qvfmt::ArchiveEntry> entries) : archive_(archive) {
-    std::string error;
-    EXPECT_TRUE(qvfmt::BuildArchive(std::move(entries), qvfmt::ArchiveLayout::Plain, bytes_, &error)) << error;
-    archive_->Close();
-    EXPECT_EQ(archive_->OpenMemory(bytes_.data(), bytes_.size()), 1) << archive_->LastError();
-  }
-  ~ScopedArchive() { archive_->Close(); }
-  ScopedArchive(const ScopedArchive&) = delete;
-  ScopedArchive& operator=(const ScopedArchive&) = delete;
-
- private:
-  FastFile* archive_;
-  std::vector<uint8_t> bytes_;
-};
+using qvtest::ScopedArchive;
 
 // A payload parsed by the real factory from an exact-size heap copy, which
 // stays alive (and unmoved) with the parsed packet.
