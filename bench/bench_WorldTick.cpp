@@ -94,8 +94,7 @@ class TimeReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   for (int i = 0; i < 3; ++i)
-    benchmark::RegisterBenchmark("world tick: 255x255 map, 1000 monsters", WorldTick)
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("world tick: 255x255 map, 1000 monsters", WorldTick)->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   TimeReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

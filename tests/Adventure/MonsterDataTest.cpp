@@ -146,7 +146,8 @@ TEST(ZA_MonsterData, ColumnsOfADefinitionRow) {
          EXPECT_EQ(d.maxDamage, 20);
          EXPECT_EQ(steps(d), (Steps{12, 13, 14, 15, 16, 17, 18, 19, 20}));
        }},
-      {"one damage value", MonsterRow({{24, "15"}}), [&](const ZA_MonsterData& d) { EXPECT_EQ(steps(d), Steps(9, 15)); }},
+      {"one damage value", MonsterRow({{24, "15"}}),
+       [&](const ZA_MonsterData& d) { EXPECT_EQ(steps(d), Steps(9, 15)); }},
       {"level a/b", MonsterRow({{6, "7/9"}}),
        [](const ZA_MonsterData& d) {
          EXPECT_EQ(d.levelA, 7);
@@ -266,20 +267,22 @@ TEST(ZA_MonsterDataTable, DamagedTablesRefuseRowsNeverOverrun) {
       {"count only, zero", AdventureTableWriter().Bytes(), 0, 0, 0, true},
       {"negative count", AdventureTableWriter().Count(-1).Bytes(), 0, 0, 0, false},
       {"count beyond the rows", AdventureTableWriter().Add("Monster", a).Count(3).Bytes(), 1, 0, 0, false},
-      {"body shorter than a record", AdventureTableWriter().Add("Monster", cut(a, 1)).Add("Monster", b).Bytes(), 1, 0, 1,
-       true},
+      {"body shorter than a record", AdventureTableWriter().Add("Monster", cut(a, 1)).Add("Monster", b).Bytes(), 1, 0,
+       1, true},
       {"other kinds skipped whole", AdventureTableWriter().Add("Item", a).Add("Monster", b).Bytes(), 1, 1, 0, true},
       {"body length past the end", AdventureTableWriter().Add("Monster", a).Add(Row{"Monster", b, {}, 1000}).Bytes(), 1,
        0, 0, false},
       {"negative body length", AdventureTableWriter().Add(Row{"Monster", a, {}, -4}).Bytes(), 0, 0, 0, false},
-      {"body length over the limit", AdventureTableWriter().Add("Monster", MonsterBytes(5000, 0)).Bytes(), 0, 0, 0, false},
+      {"body length over the limit", AdventureTableWriter().Add("Monster", MonsterBytes(5000, 0)).Bytes(), 0, 0, 0,
+       false},
       {"name length zero", AdventureTableWriter().Add(Row{"Monster", a, 0, {}}).Bytes(), 0, 0, 0, false},
       {"name length negative", AdventureTableWriter().Add(Row{"Monster", a, -1, {}}).Bytes(), 0, 0, 0, false},
       {"name length over the limit", AdventureTableWriter().Add(Row{std::string(300, 'x'), a, {}, {}}).Bytes(), 0, 0, 0,
        false},
-      {"name length one short of its zero", AdventureTableWriter().Add(Row{"Monster", a, 7, {}}).Bytes(), 0, 0, 0, false},
-      {"cut inside a row header",
-       cut(AdventureTableWriter().Add("Monster", a).Add("Monster", b).Bytes(), b.size() + 2), 1, 0, 0, false},
+      {"name length one short of its zero", AdventureTableWriter().Add(Row{"Monster", a, 7, {}}).Bytes(), 0, 0, 0,
+       false},
+      {"cut inside a row header", cut(AdventureTableWriter().Add("Monster", a).Add("Monster", b).Bytes(), b.size() + 2),
+       1, 0, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -296,7 +299,8 @@ TEST(ZA_MonsterDataTable, DamagedTablesRefuseRowsNeverOverrun) {
   const MonsterBytes whole = AdventureTableWriter().Add("Monster", a).Add("Monster", b).Bytes();
   for (size_t n = 0; n < whole.size(); ++n) {
     ZA_MonsterDataTable table;
-    ZA_TableLoadResult r = table.LoadFromBytes(MonsterBytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n)));
+    ZA_TableLoadResult r =
+        table.LoadFromBytes(MonsterBytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n)));
     EXPECT_FALSE(r.complete) << n;
     EXPECT_LE(table.Count(), 1) << n;
   }

@@ -67,15 +67,14 @@ std::string MonsterTableText() {
   // a/b, armour/spare, HP a/b, MP a/b, five bytes, two values, a pair, a
   // value, ratings D/C, a value, three ignored columns, damage min m max,
   // text, byte, text, byte, attack and defence nature.
-  return
-      "; monster definitions of the sample adventure\r\n"
-      "Monster\t12\t다람쥐^Squirrel\t다람쥐\tsquirrel\t1\t1/2\t90/0\t30/40\t0\t1\t2\t3\t4\t5\t10\t20\t"
-      "1/2\t5\t10/20\t0\t-\t-\t-\t1m3\tnut\t0\t-\t0\t0\t0\r\n"
-      // The wolf's natures are drawn for each wolf.
-      "Monster\t40\t늑대^Wolf\t늑대\twolf\t2\t5/6\t60/1\t200/250\t20\t0\t0\t0\t0\t0\t30\t0\t"
-      "0\t0\t15/5\t0\t-\t-\t-\t3m9\tfang\t0\t-\t0\t7\t7\r\n"
-      "Monster\t77\t루딘왕^Rudin\t루딘왕\tking\t3\t20\t0/0\t2000\t300/400\t0\t0\t0\t0\t0\t500\t0\t"
-      "0\t0\t40/30\t0\t-\t-\t-\t20m60\tcrown\t1\t-\t0\t3\t5\r\n";
+  return "; monster definitions of the sample adventure\r\n"
+         "Monster\t12\t다람쥐^Squirrel\t다람쥐\tsquirrel\t1\t1/2\t90/0\t30/40\t0\t1\t2\t3\t4\t5\t10\t20\t"
+         "1/2\t5\t10/20\t0\t-\t-\t-\t1m3\tnut\t0\t-\t0\t0\t0\r\n"
+         // The wolf's natures are drawn for each wolf.
+         "Monster\t40\t늑대^Wolf\t늑대\twolf\t2\t5/6\t60/1\t200/250\t20\t0\t0\t0\t0\t0\t30\t0\t"
+         "0\t0\t15/5\t0\t-\t-\t-\t3m9\tfang\t0\t-\t0\t7\t7\r\n"
+         "Monster\t77\t루딘왕^Rudin\t루딘왕\tking\t3\t20\t0/0\t2000\t300/400\t0\t0\t0\t0\t0\t500\t0\t"
+         "0\t0\t40/30\t0\t-\t-\t-\t20m60\tcrown\t1\t-\t0\t3\t5\r\n";
 }
 
 std::vector<uint8_t> MonsterTableBytes() {
