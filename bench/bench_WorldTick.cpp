@@ -1,5 +1,6 @@
 // The local server's world tick on a full-size adventure map: a 255 x 255
-// map holding 1,000 living objects, each with its built-in regeneration.
+// map holding 1,000 monsters made by the monster manager from one sample
+// definition, each with its built-in regeneration.
 // One tick walks the whole map with a rectangle query, takes the living
 // objects with NextLiving and gives each its WorldTick.
 //
@@ -9,52 +10,50 @@
 
 #include <cstdio>
 #include <map>
-#include <memory>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "Adventure/ZA_LivingObject.h"
 #include "Adventure/ZA_Map.h"
 #include "Adventure/ZA_MapObjectIterator.h"
+#include "Adventure/ZA_MonsterDataTable.h"
+#include "Adventure/ZA_MonsterObjectMan.h"
+#include "support/AdventureSampleData.h"
 
 namespace {
 
 constexpr int kSide = 255;
 constexpr int kLiving = 1000;
 constexpr double kTickMs = 125.0;
-
-class Creature : public ZA_LivingObject {
- public:
-  explicit Creature(uint32_t id) : ZA_LivingObject(id) {}
-  const char* GetName() const override { return "creature"; }
-  const char* GetDisplayName() const override { return "creature"; }
-  bool IsMonster() const override { return true; }
-};
+// The sample wolf: 200 HP, 20 MP.
+constexpr const char kBenchMonsterName[] = "늑대";
 
 struct World {
+  ZA_MonsterDataTable table;
+  ZA_MonsterObjectMan monsters;
   ZA_Map map{1, kSide, kSide, {}};
-  std::vector<std::unique_ptr<Creature>> creatures;
+  std::vector<ZA_MonsterObject*> placed;
 
   World() {
+    table.ImportText(adventure_sample::MonsterTableText());
+    const ZA_MonsterData* wolf = table.FindByName(kBenchMonsterName);
     std::mt19937 rng(7);
     std::set<std::pair<int, int>> used;
-    for (uint32_t i = 0; creatures.size() < kLiving; ++i) {
+    while (placed.size() < kLiving) {
       const int x = static_cast<int>(rng() % kSide);
       const int y = static_cast<int>(rng() % kSide);
       if (!used.insert({x, y}).second) continue;
-      auto c = std::make_unique<Creature>(0x20000001 + i);
-      c->SetMaxHP(500);
-      c->SetMaxMP(100);
-      c->SetHP(250, false);
-      c->SetMP(50);
-      map.AddObject(c.get(), static_cast<uint16_t>(x), static_cast<uint16_t>(y));
-      creatures.push_back(std::move(c));
+      ZA_MonsterObject* m = monsters.CreateMonster(wolf);
+      // Half their hit points and mana, so that regeneration has work.
+      m->SetHP(100, false);
+      m->SetMP(10);
+      map.AddObject(m, static_cast<uint16_t>(x), static_cast<uint16_t>(y));
+      placed.push_back(m);
     }
   }
   ~World() {
-    for (auto& c : creatures) map.RemoveObject(c.get());
+    for (ZA_MonsterObject* m : placed) map.RemoveObject(m);
   }
 };
 
@@ -95,8 +94,7 @@ class TimeReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   for (int i = 0; i < 3; ++i)
-    benchmark::RegisterBenchmark("world tick: 255x255 map, 1000 living objects", WorldTick)
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("world tick: 255x255 map, 1000 monsters", WorldTick)->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   TimeReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -42,4 +43,21 @@ void WriteCount(ZA_ByteWriter& out, int32_t count);
 // Stores the record's body into a body-sized buffer and appends the row;
 // false, with nothing appended, when the body does not fit.
 bool WriteRow(ZA_ByteWriter& out, std::string_view typeName, const ZA_IStorable& record);
+
+// A whole table of owned definitions (each with GetTypeName). The count goes
+// in front of the rows actually written, so that a body that could not be
+// stored never leaves the count lying.
+template <class Definitions>
+std::vector<uint8_t> WriteTable(const Definitions& definitions) {
+  std::vector<uint8_t> rows;
+  ZA_ByteWriter rowOut(rows, std::numeric_limits<size_t>::max());
+  int32_t written = 0;
+  for (const auto& d : definitions)
+    if (WriteRow(rowOut, d->GetTypeName(), *d)) ++written;
+  std::vector<uint8_t> bytes;
+  ZA_ByteWriter out(bytes, 4);
+  WriteCount(out, written);
+  bytes.insert(bytes.end(), rows.begin(), rows.end());
+  return bytes;
+}
 }  // namespace za_table

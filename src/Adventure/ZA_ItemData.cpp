@@ -5,52 +5,14 @@
 #include "Adventure/ZA_TextColumns.h"
 
 namespace {
-// Numbers, short texts and letters of a text row pass through a 256-byte
-// buffer: at most 255 bytes of a column count, the rest is the next column.
-constexpr size_t kShortText = 255;
-
-int32_t ReadNumber(ZA_TextColumns& columns) { return ZA_TextToInt(columns.NextToken(kShortText)); }
-
-std::string ReadShortText(ZA_TextColumns& columns) { return columns.NextToken(kShortText); }
-
-std::string ReadWholeText(ZA_TextColumns& columns) {
-  std::string_view token;
-  columns.NextTokenRef(token);
-  return std::string(token);
-}
-
-// A column split again at its own separator: the parts as numbers, the
-// second one only when present.
-struct Pair {
-  int32_t first = 0;
-  int32_t second = 0;
-  bool hasSecond = false;
-};
-
-Pair SplitNumbers(std::string_view column, const char* separator) {
-  ZA_TextColumns parts(column, separator);
-  Pair pair;
-  pair.first = ZA_TextToInt(parts.NextToken(kShortText));
-  std::string second;
-  if (parts.NextToken(kShortText, second)) {
-    pair.second = ZA_TextToInt(second);
-    pair.hasSecond = true;
-  }
-  return pair;
-}
-
-Pair ReadPair(ZA_TextColumns& columns) {
-  std::string_view column;
-  columns.NextTokenRef(column);
-  return SplitNumbers(column, "/");
-}
-
-std::string FirstPart(std::string_view column, const char* separator) {
-  ZA_TextColumns parts(column, separator);
-  std::string_view part;
-  parts.NextTokenRef(part);
-  return std::string(part);
-}
+using za_columns::FirstPart;
+using za_columns::kShortText;
+using za_columns::Pair;
+using za_columns::ReadNumber;
+using za_columns::ReadPair;
+using za_columns::ReadShortText;
+using za_columns::ReadWholeText;
+using za_columns::SplitNumbers;
 
 void PutI8(ZA_ByteWriter& out, int8_t v) { out.PutByte(static_cast<uint8_t>(v)); }
 int8_t GetI8(ZA_ByteReader& in) { return static_cast<int8_t>(in.GetByte()); }

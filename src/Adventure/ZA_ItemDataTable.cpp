@@ -2,8 +2,6 @@
 // saving the table format and importing the text form.
 #include "Adventure/ZA_ItemDataTable.h"
 
-#include <limits>
-
 #include "Adventure/ZA_TextColumns.h"
 #include "core/FastFile.h"
 #include "platform/File.h"
@@ -74,20 +72,7 @@ ZA_TableLoadResult ZA_ItemDataTable::LoadFromFile(const std::string& hostPath) {
   return LoadFromBytes(bytes);
 }
 
-std::vector<uint8_t> ZA_ItemDataTable::SaveToBytes() const {
-  // The count goes in front of the rows actually written, so that a body
-  // that could not be stored never leaves the count lying.
-  std::vector<uint8_t> rows;
-  ZA_ByteWriter rowOut(rows, std::numeric_limits<size_t>::max());
-  int32_t written = 0;
-  for (const auto& d : entries_)
-    if (za_table::WriteRow(rowOut, d->GetTypeName(), *d)) ++written;
-  std::vector<uint8_t> bytes;
-  ZA_ByteWriter out(bytes, 4);
-  za_table::WriteCount(out, written);
-  bytes.insert(bytes.end(), rows.begin(), rows.end());
-  return bytes;
-}
+std::vector<uint8_t> ZA_ItemDataTable::SaveToBytes() const { return za_table::WriteTable(entries_); }
 
 bool ZA_ItemDataTable::SaveToFile(const std::string& hostPath) const {
   std::vector<uint8_t> bytes = SaveToBytes();

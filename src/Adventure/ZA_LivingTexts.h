@@ -6,6 +6,8 @@ namespace za_texts {
 
 // The skill that a living object's basic attack uses.
 inline constexpr const char kBasicAttackName[] = "기본공격";
+// The one monster that counts as a user when targets are chosen.
+inline constexpr const char kRudinKingName[] = "루딘왕";
 // The built-in regeneration effect.
 inline constexpr const char kRegenerationName[] = "기본힐";
 inline constexpr const char kSleepMessage[] = "잠이 쏟아져서 아무것도 할 수 없습니다";

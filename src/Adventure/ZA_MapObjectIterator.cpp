@@ -5,6 +5,7 @@
 
 #include "Adventure/ZA_LivingObject.h"
 #include "Adventure/ZA_Map.h"
+#include "Adventure/ZA_MonsterObject.h"
 
 namespace {
 constexpr int64_t kLastCell = 0xFFFF;
@@ -25,6 +26,13 @@ void ZA_MapObjectIterator::Enter(int64_t x, int64_t y) {
 ZA_LivingObject* ZA_MapObjectIterator::NextLiving() {
   while (ZA_Object* object = Next()) {
     if (auto* living = dynamic_cast<ZA_LivingObject*>(object)) return living;
+  }
+  return nullptr;
+}
+
+ZA_MonsterObject* ZA_MapObjectIterator::NextMonster() {
+  while (ZA_Object* object = Next()) {
+    if (auto* monster = dynamic_cast<ZA_MonsterObject*>(object)) return monster;
   }
   return nullptr;
 }

@@ -6,6 +6,7 @@
 
 class ZA_LivingObject;
 class ZA_Map;
+class ZA_MonsterObject;
 
 // Queries over one map's object index: the objects standing on a set of
 // cells, in a fixed cell order and on each cell in arrival order, one per
@@ -31,6 +32,8 @@ class ZA_MapObjectIterator {
   // Next until a living object comes (the objects passed are used up), or
   // null once the query is used up.
   ZA_LivingObject* NextLiving();
+  // The same for monsters.
+  ZA_MonsterObject* NextMonster();
 
  protected:
   // Puts the cursor on the first object of a cell (or at the end).

@@ -120,3 +120,42 @@ bool ZA_EqualsNoCase(std::string_view a, std::string_view b) {
   }
   return true;
 }
+
+namespace za_columns {
+
+int32_t ReadNumber(ZA_TextColumns& columns) { return ZA_TextToInt(columns.NextToken(kShortText)); }
+
+std::string ReadShortText(ZA_TextColumns& columns) { return columns.NextToken(kShortText); }
+
+std::string ReadWholeText(ZA_TextColumns& columns) {
+  std::string_view token;
+  columns.NextTokenRef(token);
+  return std::string(token);
+}
+
+Pair SplitNumbers(std::string_view column, const char* separator) {
+  ZA_TextColumns parts(column, separator);
+  Pair pair;
+  pair.first = ZA_TextToInt(parts.NextToken(kShortText));
+  std::string second;
+  if (parts.NextToken(kShortText, second)) {
+    pair.second = ZA_TextToInt(second);
+    pair.hasSecond = true;
+  }
+  return pair;
+}
+
+Pair ReadPair(ZA_TextColumns& columns) {
+  std::string_view column;
+  columns.NextTokenRef(column);
+  return SplitNumbers(column, "/");
+}
+
+std::string FirstPart(std::string_view column, const char* separator) {
+  ZA_TextColumns parts(column, separator);
+  std::string_view part;
+  parts.NextTokenRef(part);
+  return std::string(part);
+}
+
+}  // namespace za_columns

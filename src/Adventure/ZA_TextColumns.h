@@ -47,6 +47,30 @@ class ZA_TextColumns {
   bool quotes_ = true;
 };
 
+// The columns of the adventure's text rows. Numbers and short texts pass
+// through a 256-byte buffer: at most 255 bytes of a column count, and the
+// rest of a longer column is read as the next column.
+namespace za_columns {
+constexpr size_t kShortText = 255;
+
+int32_t ReadNumber(ZA_TextColumns& columns);
+std::string ReadShortText(ZA_TextColumns& columns);
+std::string ReadWholeText(ZA_TextColumns& columns);
+
+// A column split again at its own separator ("a/b", "12m20"): the parts as
+// numbers, the second one only when present. A missing column reads 0.
+struct Pair {
+  int32_t first = 0;
+  int32_t second = 0;
+  bool hasSecond = false;
+};
+Pair SplitNumbers(std::string_view column, const char* separator);
+// The next column, split at '/'.
+Pair ReadPair(ZA_TextColumns& columns);
+// The column up to the first separator byte.
+std::string FirstPart(std::string_view column, const char* separator);
+}  // namespace za_columns
+
 // Decimal number as the C library's atoi reads it: leading blanks, an
 // optional sign, digits up to the first other byte; no digits gives 0. A
 // number too large keeps its low 32 bits instead of overflowing.

@@ -1,6 +1,7 @@
 #include "support/AdventureSampleData.h"
 
 #include "Adventure/ZA_ItemDataTable.h"
+#include "Adventure/ZA_MonsterDataTable.h"
 #include "Adventure/ZA_TextColumns.h"
 #include "support/CharacterTextWriter.h"
 #include "support/MapFileWriter.h"
@@ -59,6 +60,38 @@ std::string ItemTableText() {
       "Money_311_은전더미_은전더미_money_\"A heap of silver\"_21_0_0_100_0\r\n"
       "Money_312_동전더미_동전더미_money_\"A heap of copper\"_22_0_0_10_0\r\n"
       "Money_313_동전_동전_money_\"A copper coin\"_23_0_0_1_0\r\n";
+}
+
+std::string MonsterTableText() {
+  // Columns, tab-separated: sprite, name, display name, text, value, level
+  // a/b, armour/spare, HP a/b, MP a/b, five bytes, two values, a pair, a
+  // value, ratings D/C, a value, three ignored columns, damage min m max,
+  // text, byte, text, byte, attack and defence nature.
+  return "; monster definitions of the sample adventure\r\n"
+         "Monster\t12\t다람쥐^Squirrel\t다람쥐\tsquirrel\t1\t1/2\t90/0\t30/40\t0\t1\t2\t3\t4\t5\t10\t20\t"
+         "1/2\t5\t10/20\t0\t-\t-\t-\t1m3\tnut\t0\t-\t0\t0\t0\r\n"
+         // The wolf's natures are drawn for each wolf.
+         "Monster\t40\t늑대^Wolf\t늑대\twolf\t2\t5/6\t60/1\t200/250\t20\t0\t0\t0\t0\t0\t30\t0\t"
+         "0\t0\t15/5\t0\t-\t-\t-\t3m9\tfang\t0\t-\t0\t7\t7\r\n"
+         "Monster\t77\t루딘왕^Rudin\t루딘왕\tking\t3\t20\t0/0\t2000\t300/400\t0\t0\t0\t0\t0\t500\t0\t"
+         "0\t0\t40/30\t0\t-\t-\t-\t20m60\tcrown\t1\t-\t0\t3\t5\r\n";
+}
+
+std::vector<uint8_t> MonsterTableBytes() {
+  // Row by row, like the item table, so that the published table stays.
+  std::vector<std::unique_ptr<ZA_MonsterData>> rows;
+  const std::string text = MonsterTableText();
+  ZA_TextColumns lines(text, "\r\n");
+  lines.SetQuotes(false);
+  std::string_view line;
+  while (lines.NextTokenRef(line)) {
+    ZA_TextColumns columns(line, "\t");
+    auto d = ZA_MonsterDataTable::CreateByTypeName(columns.NextToken(255));
+    if (!d) continue;
+    d->ImportTextRow(columns.Rest());
+    rows.push_back(std::move(d));
+  }
+  return za_table::WriteTable(rows);
 }
 
 std::vector<uint8_t> ItemTableBytes() {

@@ -3,11 +3,12 @@
 #include <string>
 #include <vector>
 
-// The adventure's share of the sample data set: the item definitions in their
-// text form and as the table file "bi_item.daz" (written by the program's own
-// Store code from those rows), and the starting character file "human1.txt"
-// with the player's block and one other character; the start map
-// "000001.map" and the static tile flags "SOTP.DAT".
+// The adventure's share of the sample data set: the item and monster
+// definitions in their text forms and as the table files "bi_item.daz" and
+// "bi_mon.daz" (written by the program's own Store code from those rows),
+// and the starting character file "human1.txt" with the player's block and
+// one other character; the start map "000001.map" and the static tile flags
+// "SOTP.DAT".
 namespace adventure_sample {
 
 // The start map: about 40 x 40 cells of field with a walled house (its door
@@ -58,6 +59,11 @@ std::string ItemTableText();
 // The number of definitions in the sample item table.
 inline constexpr int32_t kItemTableRows = 23;
 std::vector<uint8_t> ItemTableBytes();
+// Three monsters as tab rows: a squirrel, a wolf whose natures (7) are
+// drawn for each wolf, and the king "루딘왕"; and as the table "bi_mon.daz".
+std::string MonsterTableText();
+inline constexpr int32_t kMonsterTableRows = 3;
+std::vector<uint8_t> MonsterTableBytes();
 std::string HumanText();
 
 }  // namespace adventure_sample
