@@ -1,0 +1,27 @@
+#pragma once
+// The map view's pools of health gauges and name labels. The map view
+// creates them (or empties them when they exist); the application deletes
+// them at shutdown. Their idle panes leave through the bin.
+#include "core/LObject.h"
+#include "world/DamageEffectObjectPane.h"
+#include "world/NameObjectPane.h"
+#include "world/Pool.h"
+
+class DamageEffectObjectPool : public Pool<DamageEffectObjectPane>, public Singleton<DamageEffectObjectPool> {
+ public:
+  DamageEffectObjectPool() = default;
+  ~DamageEffectObjectPool() override = default;
+  void DisposeIdle(DamageEffectObjectPane* pane) override;
+};
+
+class NameObjectPool : public Pool<NameObjectPane>, public Singleton<NameObjectPool> {
+ public:
+  NameObjectPool() = default;
+  ~NameObjectPool() override = default;
+  void DisposeIdle(NameObjectPane* pane) override;
+};
+
+// Creates each pool that is absent and empties each that exists.
+void PrepareObjectPanePools();
+// Deletes both pools (what is idle is deleted at once).
+void DeleteObjectPanePools();
