@@ -211,7 +211,7 @@ bool StaticObjectPane::OnMouseEvent(Event& event) {
   MapViewInterface* view = MapViewInterface::Current();
   Socket* link = Socket::GetLink();
   if (view && !view->IsBusy() && link) {
-    uint8_t packet[kClickBytes];
+    uint8_t packet[kClickBytes + 1];  // the field helpers write one byte past each field
     PacketPutU8(kClickOpcode, packet);
     PacketPutU8(kClickKind, packet + 1);
     PacketPutU16(static_cast<uint16_t>(GetCellX()), packet + 2);
