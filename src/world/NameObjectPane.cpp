@@ -49,7 +49,7 @@ void NameObjectPane::PlaceOn(ObjectPane* target) {
   Rect frame;
   target->GetFrame(&frame);
   const int32_t x = static_cast<int32_t>((int64_t{frame.left} + frame.right - kWidth) / 2);
-  const bool creature = target->GetKind() == kObjectHuman && target->HasCreatureShape();
+  const bool creature = target->GetObjectKind() == kObjectHuman && target->HasCreatureShape();
   const int32_t y = creature ? frame.top - kAboveCreature : frame.top + kBelowFigure;
   MoveToPoint(x, y);
 }

@@ -48,7 +48,7 @@ bool ObjectList::Add(ObjectPane* object) {
   if (id != 0 && byId_.count(id)) return false;
 
   const int32_t head = HeadOf(cell.h, cell.v);
-  const int8_t kind = static_cast<int8_t>(object->GetKind());
+  const int8_t kind = static_cast<int8_t>(object->GetObjectKind());
   int32_t after = head;
   for (int32_t n = nodes_[static_cast<size_t>(head)].next; n != kNoNode; n = nodes_[static_cast<size_t>(n)].next) {
     if (nodes_[static_cast<size_t>(n)].kind > kind) break;

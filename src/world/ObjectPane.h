@@ -48,7 +48,7 @@ class ObjectPane : public Pane {
     cellY_ = y;
   }
   uint32_t GetId() const { return id_; }
-  uint8_t GetKind() const { return kind_; }
+  uint8_t GetObjectKind() const { return kind_; }
   // The object's liveness part (the one the registry and the bin know).
   LObject* AsObject() { return static_cast<InputHandler*>(this); }
   const LObject* AsObject() const { return static_cast<const InputHandler*>(this); }

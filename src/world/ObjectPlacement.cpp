@@ -20,7 +20,7 @@ void PlaceObjectOnMap(ObjectPane* pane, const MapGeometry& geometry, const MapGr
   Rect old;
   pane->GetFrame(&old);
   Rect frame;
-  const uint8_t kind = pane->GetKind();
+  const uint8_t kind = pane->GetObjectKind();
   if (kind == kObjectMonster || (kind == kObjectHuman && pane->HasCreatureShape())) {
     // Sprites lay themselves out.
     frame = old;
