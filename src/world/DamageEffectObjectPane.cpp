@@ -35,6 +35,7 @@ void DamageEffectObjectPane::ArmExpiry() {
 }
 
 void DamageEffectObjectPane::Show() {
+  Pane::Show();
   MapViewInterface* view = MapViewInterface::Current();
   ObjectPane* target = view ? view->FindObject(targetId_) : nullptr;
   if (!target || !target->IsLiving()) return;

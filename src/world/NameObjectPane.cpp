@@ -55,6 +55,7 @@ void NameObjectPane::PlaceOn(ObjectPane* target) {
 }
 
 void NameObjectPane::Show() {
+  Pane::Show();
   SetCopyMode(kObjectLayer);
   MapViewInterface* view = MapViewInterface::Current();
   ObjectPane* target = view ? view->FindObject(targetId_) : nullptr;

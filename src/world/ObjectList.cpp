@@ -2,8 +2,8 @@
 #include "world/ObjectList.h"
 
 #include <algorithm>
-#include <cstdlib>
 
+#include "core/General.h"
 #include "world/MapViewInterface.h"
 #include "world/ObjectPane.h"
 #include "world/StaticObjectPane.h"
@@ -249,7 +249,7 @@ void ObjectList::SetViewWindow(const Rect& visible, Point player) {
   MapViewInterface* view = MapViewInterface::Current();
   for (int32_t y = area.top; y < area.bottom; ++y) {
     for (int32_t x = area.left; x < area.right; ++x) {
-      if (std::abs(x - player.h) + std::abs(y - player.v) <= keepDistance_) {
+      if (ManhattanDistance(x, y, player.h, player.v) <= keepDistance_) {
         ExtendOccupied(x, y);
         continue;
       }

@@ -1,4 +1,4 @@
-// The pools of health gauges and name labels.
+// The pools of effect panes, health gauges and name labels.
 #include "world/ObjectPanePools.h"
 
 namespace {
@@ -11,11 +11,21 @@ void ObjectPanePoolThrow(Pane* pane) {
 }
 }  // namespace
 
+void EffectObjectPool::DisposeIdle(EffectObjectPane* pane) { ObjectPanePoolThrow(pane); }
+
+EffectObjectPane* EffectObjectPool::TakeIdleEffect(uint16_t effectNumber) {
+  return TakeIdle([effectNumber](const EffectObjectPane& pane) { return pane.GetEffectNumber() == effectNumber; });
+}
+
 void DamageEffectObjectPool::DisposeIdle(DamageEffectObjectPane* pane) { ObjectPanePoolThrow(pane); }
 
 void NameObjectPool::DisposeIdle(NameObjectPane* pane) { ObjectPanePoolThrow(pane); }
 
 void PrepareObjectPanePools() {
+  if (EffectObjectPool* effects = EffectObjectPool::GetInstance())
+    effects->Empty();
+  else
+    new EffectObjectPool();
   if (DamageEffectObjectPool* gauges = DamageEffectObjectPool::GetInstance())
     gauges->Empty();
   else
@@ -27,6 +37,7 @@ void PrepareObjectPanePools() {
 }
 
 void DeleteObjectPanePools() {
+  delete EffectObjectPool::GetInstance();
   delete DamageEffectObjectPool::GetInstance();
   delete NameObjectPool::GetInstance();
 }

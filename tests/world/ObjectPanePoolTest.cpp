@@ -48,6 +48,24 @@ TEST_F(PoolFixture, ReleasesKeepEachPaneOnceAndFillFreedCells) {
   EXPECT_EQ(pool.IdleCount(), 3);
 }
 
+TEST_F(PoolFixture, AnEffectPaneIsReusedOnlyForItsEffectNumber) {
+  EffectObjectPool pool;
+  auto* fire = new EffectObjectPane(7, 12, 100, 3, 4);
+  auto* frost = new EffectObjectPane(8, 30, 100, 3, 4);
+  refs.emplace_back(fire->AsObject());
+  refs.emplace_back(frost->AsObject());
+  pool.Release(fire);
+  pool.Release(frost);
+  EXPECT_EQ(pool.TakeIdleEffect(5), nullptr);
+  EXPECT_EQ(pool.TakeIdleEffect(30), frost);
+  EXPECT_EQ(pool.TakeIdleEffect(30), nullptr);
+  frost->Reset(9, 50, 1, 2);
+  EXPECT_EQ(frost->GetEffectNumber(), 30);
+  EXPECT_EQ(frost->GetTargetId(), 9u);
+  EXPECT_EQ(frost->GetCellX(), 2u);
+  harness.Bin()->ThrowPane(frost);
+}
+
 TEST_F(PoolFixture, AReleasedPaneLosesItsTimers) {
   Pool<DamageEffectObjectPane> pool;
   DamageEffectObjectPane* a = Gauge(1);
@@ -64,6 +82,7 @@ TEST_F(PoolFixture, EmptyingDefersTheDeletionAndDestroyingDeletesAtOnce) {
   NameObjectPool* labels = NameObjectPool::GetInstance();
   ASSERT_NE(gauges, nullptr);
   ASSERT_NE(labels, nullptr);
+  ASSERT_NE(EffectObjectPool::GetInstance(), nullptr);
   gauges->Release(Gauge(1));
   gauges->Release(Gauge(2));
   auto* label = new NameObjectPane(1, "x", 1, 0, 0);
@@ -83,6 +102,7 @@ TEST_F(PoolFixture, EmptyingDefersTheDeletionAndDestroyingDeletesAtOnce) {
   // Destroying a pool deletes what it holds at once.
   gauges->Release(Gauge(3));
   DeleteObjectPanePools();
+  EXPECT_EQ(EffectObjectPool::GetInstance(), nullptr);
   EXPECT_EQ(DamageEffectObjectPool::GetInstance(), nullptr);
   EXPECT_EQ(NameObjectPool::GetInstance(), nullptr);
   EXPECT_EQ(harness.Bin()->Count(), 0);
