@@ -5,7 +5,10 @@ const ClassInfo EffectObjectPane::classInfo(nullptr, &ObjectPane::classInfo);
 
 EffectObjectPane::EffectObjectPane(uint32_t targetId, uint16_t effectNumber, uint32_t frameInterval, uint32_t y,
                                    uint32_t x)
-    : ObjectPane(kObjectEffect, 0, x, y), targetId_(targetId), effectNumber_(effectNumber), frameInterval_(frameInterval) {}
+    : ObjectPane(kObjectEffect, 0, x, y),
+      targetId_(targetId),
+      effectNumber_(effectNumber),
+      frameInterval_(frameInterval) {}
 
 EffectObjectPane::~EffectObjectPane() = default;
 

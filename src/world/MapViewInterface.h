@@ -13,7 +13,7 @@ class ObjectPane;
 class MapViewInterface {
  public:
   // The map view's timers that object panes arm.
-  static constexpr uint32_t kRemoveListedTimer = 3;    // A = serial, B = the pane (see PostRemoveListed)
+  static constexpr uint32_t kRemoveListedTimer = 3;  // A = serial, B = the pane (see PostRemoveListed)
   static constexpr uint32_t kGroundAnimationTimer = 8;
   static constexpr uint32_t kStaticAnimationTimer = 9;
 

@@ -222,9 +222,7 @@ void ObjectList::ExtendOccupied(int32_t x, int32_t y) {
   occupied_ = ObjectListUnion(occupied_, Rect{y, x, y + 1, x + 1});
 }
 
-void ObjectList::GetObjectArea(Rect* out) const {
-  *out = ObjectListUnion(window_, occupied_);
-}
+void ObjectList::GetObjectArea(Rect* out) const { *out = ObjectListUnion(window_, occupied_); }
 
 void ObjectList::SetPlayer(ObjectPane* player) {
   player_ = player;
@@ -237,8 +235,8 @@ bool ObjectList::IsPlayer(const ObjectPane* object) const {
 }
 
 void ObjectList::SetViewWindow(const Rect& visible, Point player) {
-  Rect next{visible.top - kWindowMargin, visible.left - kWindowMargin,
-            visible.bottom + kWindowMargin + kWindowTrail, visible.right + kWindowMargin + kWindowTrail};
+  Rect next{visible.top - kWindowMargin, visible.left - kWindowMargin, visible.bottom + kWindowMargin + kWindowTrail,
+            visible.right + kWindowMargin + kWindowTrail};
   next = ObjectListClip(next, bounds_);
   if (next == window_ || (next.IsEmpty() && window_.IsEmpty())) return;
 
@@ -261,8 +259,7 @@ void ObjectList::SetViewWindow(const Rect& visible, Point player) {
         // A pane that went without leaving the list is only unlinked.
         const bool alive = IsLive(n);
         const bool player = alive && IsPlayer(n.object);
-        const bool keep =
-            alive && (player || (inWindow && (n.kind == kObjectStatic || n.kind == kObjectStaticEffect)));
+        const bool keep = alive && (player || (inWindow && (n.kind == kObjectStatic || n.kind == kObjectStaticEffect)));
         if (player) ExtendOccupied(x, y);
         if (!keep) {
           UnlinkNode(current);

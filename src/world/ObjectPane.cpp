@@ -57,9 +57,7 @@ bool ObjectPane::DetachChild(ObjectPane* child) {
   return false;
 }
 
-ObjectPane* ObjectPane::GetChild(int32_t slot) const {
-  return slot >= 0 && slot < kSlotCount ? slots_[slot] : nullptr;
-}
+ObjectPane* ObjectPane::GetChild(int32_t slot) const { return slot >= 0 && slot < kSlotCount ? slots_[slot] : nullptr; }
 
 void ObjectPane::DetachFromOwner() {
   if (!owner_) return;

@@ -15,8 +15,8 @@ void PlaceObjectOnMap(ObjectPane* pane, const MapGeometry& geometry, const MapGr
   if (!pane) return;
   int32_t w = 0, h = 0;
   pane->GetDrawOffset(&w, &h);
-  const Point p = geometry.CellToPanePoint(
-      Cell{static_cast<int32_t>(pane->GetCellX()), static_cast<int32_t>(pane->GetCellY())});
+  const Point p =
+      geometry.CellToPanePoint(Cell{static_cast<int32_t>(pane->GetCellX()), static_cast<int32_t>(pane->GetCellY())});
   Rect old;
   pane->GetFrame(&old);
   Rect frame;
@@ -53,7 +53,8 @@ void PlaceObjectOnMap(ObjectPane* pane, const MapGeometry& geometry, const MapGr
 
 void ApplyTileShade(ObjectPane* pane, const MapGrid& grid, TileAttrTable* table) {
   if (!pane || pane->GetCellX() >= grid.GetWidth() || pane->GetCellY() >= grid.GetHeight()) return;
-  const uint16_t floor = grid.GetFloorTile(static_cast<int32_t>(pane->GetCellX()), static_cast<int32_t>(pane->GetCellY()));
+  const uint16_t floor =
+      grid.GetFloorTile(static_cast<int32_t>(pane->GetCellX()), static_cast<int32_t>(pane->GetCellY()));
   TileAttrRecord record;
   if (table && table->GetTileAttr(floor, record)) {
     pane->SetShade(record.b[0], record.b[1], record.b[2], record.b[3],

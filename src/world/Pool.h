@@ -31,7 +31,8 @@ class Pool {
   // Kills the pane's timers and keeps it: in the first free cell, else in a
   // new cell at the head. A null pane, or one already kept, is refused.
   int32_t Release(T* pane) {
-    if (EventDispatcher* d = EventDispatcher::GetInstance(); d && pane) d->KillPaneTimers(pane, TimerHandler::kAllTimers);
+    if (EventDispatcher* d = EventDispatcher::GetInstance(); d && pane)
+      d->KillPaneTimers(pane, TimerHandler::kAllTimers);
     if (!pane || Holds(pane)) return 0;
     for (Cell* c = head_; c; c = c->next) {
       if (!c->pane) {

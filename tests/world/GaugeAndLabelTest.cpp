@@ -221,8 +221,8 @@ TEST(NameObjectPaneName, IsCopiedWithItsLengthAndCutOnACharacterBoundary) {
   } cases[] = {
       {"abcdef", 3, "abc"},
       {"ab\xB0\xA1", 4, "ab\xB0\xA1"},
-      {"ab\xB0\xA1", 3, "ab"},           // the pair's second byte lies beyond the length
-      {"ab\xB0", 3, "ab"},               // a lead byte without its pair
+      {"ab\xB0\xA1", 3, "ab"},                     // the pair's second byte lies beyond the length
+      {"ab\xB0", 3, "ab"},                         // a lead byte without its pair
       {fill + "\xB0\xA1", fill.size() + 2, fill},  // the pair would not fit
       {fill + "xyz", fill.size() + 3, fill + "x"},
       {std::string("a\0b", 3), 3, "a"},

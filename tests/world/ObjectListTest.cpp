@@ -138,8 +138,11 @@ TEST_F(ObjectListFixture, BackwardWalkIsTheForwardWalkReversed) {
   EXPECT_EQ(list.GetViewWindow(), (Rect{3, 3, 17, 17}));
   std::vector<ObjectPane*> expected;
   // Row order: (3, 3), then (16, 3), then two in (4, 9), then (3, 16).
-  for (auto [x, y, kind] : std::vector<std::tuple<uint32_t, uint32_t, uint8_t>>{
-           {3, 3, kObjectItem}, {16, 3, kObjectMonster}, {4, 9, kObjectItem}, {4, 9, kObjectHuman}, {3, 16, kObjectEffect}}) {
+  for (auto [x, y, kind] : std::vector<std::tuple<uint32_t, uint32_t, uint8_t>>{{3, 3, kObjectItem},
+                                                                                {16, 3, kObjectMonster},
+                                                                                {4, 9, kObjectItem},
+                                                                                {4, 9, kObjectHuman},
+                                                                                {3, 16, kObjectEffect}}) {
     TestFigure* f = Figure(static_cast<uint32_t>(expected.size() + 1), x, y, kind);
     ASSERT_TRUE(list.Add(f));
     expected.push_back(f);

@@ -159,12 +159,9 @@ TEST_F(StaticObjectFixture, AClickAsksTheServerAboutTheObject) {
     bool answered;
     bool sent;
   } cases[] = {
-      {"slot 0", 0, 10, 0, 100, false, true, true},
-      {"slot 1", 1, 10, 0, 100, false, true, true},
-      {"with Shift", 0, 10, 4, 100, false, false, false},
-      {"below the map area", 0, 25, 0, 300, false, false, false},
-      {"just above it", 0, 24, 0, 300, false, true, true},
-      {"outside the pane", 0, -1, 0, 100, false, false, false},
+      {"slot 0", 0, 10, 0, 100, false, true, true},        {"slot 1", 1, 10, 0, 100, false, true, true},
+      {"with Shift", 0, 10, 4, 100, false, false, false},  {"below the map area", 0, 25, 0, 300, false, false, false},
+      {"just above it", 0, 24, 0, 300, false, true, true}, {"outside the pane", 0, -1, 0, 100, false, false, false},
       {"map view busy", 0, 10, 0, 100, true, true, false},
   };
   for (const Case& c : cases) {
@@ -186,6 +183,38 @@ TEST_F(StaticObjectFixture, AClickAsksTheServerAboutTheObject) {
     EXPECT_EQ(link.sent[0], (std::vector<uint8_t>{0x43, 3, 0x12, 0x34, 0x00, 0x56, static_cast<uint8_t>(c.slot == 0)}))
         << c.what;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StaticObjectTables, RowsAndDoorPairsAreKeptExactly) {
+  const int16_t frames[StaticObjectPane::kAnimationRows] = {8, 8, 8, 4, 4, 4, 4, 4, 4, 7, 6, 6, 10, 10, 9, 9, 10, 10};
+  for (int row = 0; row < StaticObjectPane::kAnimationRows; ++row)
+    EXPECT_EQ(StaticObjectPane::kAnimationTable[row].frames, frames[row]) << row;
+  // Rows 0 to 8 step by three from their first picture, row 9 by one,
+  // rows 10 to 17 by two.
+  const uint16_t firsts[StaticObjectPane::kAnimationRows] = {7049, 7050, 7051, 6849, 6850, 6851, 7037, 7038, 7039,
+                                                             6842, 7297, 7298, 7309, 7310, 7329, 7330, 7347, 7348};
+  for (int row = 0; row < StaticObjectPane::kAnimationRows; ++row) {
+    const int step = row < 9 ? 3 : row == 9 ? 1 : 2;
+    for (int f = 0; f < frames[row]; ++f)
+      EXPECT_EQ(StaticObjectPane::kAnimationTable[row].images[f], firsts[row] + step * f) << row << "/" << f;
+  }
+  EXPECT_EQ(StaticObjectPane::kDoorTable[0][0], 1994);
+  EXPECT_EQ(StaticObjectPane::kDoorTable[0][1], 1997);
+  EXPECT_EQ(StaticObjectPane::kDoorTable[20][0], 2436);
+  EXPECT_EQ(StaticObjectPane::kDoorTable[20][1], 2432);
+  EXPECT_EQ(StaticObjectPane::kDoorTable[61][0], 3159);
+  EXPECT_EQ(StaticObjectPane::kDoorTable[61][1], 3151);
+  EXPECT_EQ(StaticObjectPane::kDoorTable[65][0], 3211);
+  EXPECT_EQ(StaticObjectPane::kDoorTable[65][1], 3219);
+  EXPECT_TRUE(StaticObjectPane::IsNoPicture(12));
+  EXPECT_FALSE(StaticObjectPane::IsNoPicture(13));
+  EXPECT_TRUE(StaticObjectPane::IsNoPicture(10000));
+  EXPECT_TRUE(StaticObjectPane::IsNoPicture(10012));
+  EXPECT_FALSE(StaticObjectPane::IsNoPicture(10013));
 }
 
 }  // namespace
