@@ -8,7 +8,7 @@
 
 namespace {
 
-class PoolFixture : public testing::Test {
+class ObjectPanePoolFixture : public testing::Test {
  protected:
   DamageEffectObjectPane* Gauge(uint16_t level) {
     auto* g = new DamageEffectObjectPane(1, level, 0, 0);
@@ -24,7 +24,7 @@ class PoolFixture : public testing::Test {
   std::vector<LiveRef<LObject>> refs;
 };
 
-TEST_F(PoolFixture, ReleasesKeepEachPaneOnceAndFillFreedCells) {
+TEST_F(ObjectPanePoolFixture, ReleasesKeepEachPaneOnceAndFillFreedCells) {
   Pool<DamageEffectObjectPane> pool;
   DamageEffectObjectPane* a = Gauge(1);
   DamageEffectObjectPane* b = Gauge(2);
@@ -48,7 +48,7 @@ TEST_F(PoolFixture, ReleasesKeepEachPaneOnceAndFillFreedCells) {
   EXPECT_EQ(pool.IdleCount(), 3);
 }
 
-TEST_F(PoolFixture, AnEffectPaneIsReusedOnlyForItsEffectNumber) {
+TEST_F(ObjectPanePoolFixture, AnEffectPaneIsReusedOnlyForItsEffectNumber) {
   EffectObjectPool pool;
   auto* fire = new EffectObjectPane(7, 12, 100, 3, 4);
   auto* frost = new EffectObjectPane(8, 30, 100, 3, 4);
@@ -66,7 +66,7 @@ TEST_F(PoolFixture, AnEffectPaneIsReusedOnlyForItsEffectNumber) {
   harness.Bin()->ThrowPane(frost);
 }
 
-TEST_F(PoolFixture, AReleasedPaneLosesItsTimers) {
+TEST_F(ObjectPanePoolFixture, AReleasedPaneLosesItsTimers) {
   Pool<DamageEffectObjectPane> pool;
   DamageEffectObjectPane* a = Gauge(1);
   const size_t before = harness.Dispatcher()->TimerCount();
@@ -76,7 +76,7 @@ TEST_F(PoolFixture, AReleasedPaneLosesItsTimers) {
   EXPECT_EQ(harness.Dispatcher()->TimerCount(), before);
 }
 
-TEST_F(PoolFixture, EmptyingDefersTheDeletionAndDestroyingDeletesAtOnce) {
+TEST_F(ObjectPanePoolFixture, EmptyingDefersTheDeletionAndDestroyingDeletesAtOnce) {
   PrepareObjectPanePools();
   DamageEffectObjectPool* gauges = DamageEffectObjectPool::GetInstance();
   NameObjectPool* labels = NameObjectPool::GetInstance();
