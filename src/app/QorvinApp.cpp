@@ -53,6 +53,8 @@
 #include "screens/Config.h"
 #include "screens/VolumeControl.h"
 #include "world/MapTileImageLib.h"
+#include "world/ObjectPanePools.h"
+#include "world/StaticObjectPane.h"
 #include "world/TileAnimationManager.h"
 #include "world/TileTables.h"
 
@@ -235,6 +237,11 @@ int QorvinApp::Init(const AppSettings& settings) {
     if (TileFlagTable* table = StaticTileFlags()) table->AddFlags(tile, flags);
   };
   PaletteMan::SetWorldHooks(std::move(paletteHooks));
+  // Static objects loop their animations only while the setting asks for it.
+  StaticObjectPane::SetGroundAnimationSetting([] {
+    const Config* config = Config::Instance();
+    return !config || config->groundAnimation != 0;
+  });
   g.palettes = new PaletteMan;
   g.imageLib = new ImageLib;
   g.humanImages = new HumanImageLib;
@@ -403,6 +410,8 @@ void QorvinApp::TearDown() {
   Delete(g.config);
   delete DistortionMapMan::GetInstance();
   Delete(g.tileAnimations);
+  DeleteObjectPanePools();
+  StaticObjectPane::SetGroundAnimationSetting({});
   delete StaticTileFrames();
   delete GroundTileFrames();
   delete StaticTileFlags();

@@ -51,6 +51,26 @@ class DisplayServices : public ImageServices {
   int32_t MakeSubCanvas(Canvas* target, Canvas* parent, const Rect& rect) override {
     return target->CreateSubCanvas(parent, rect);
   }
+  // The copy modes of the canvas.
+  void EraseRect(Canvas* canvas, const Rect& rect) override {
+    if (canvas) canvas->EraseRect(&rect);
+  }
+  void DrawPixMap(Canvas* canvas, const PixMap& pixmap, const Rect& dest, int32_t mode) override {
+    if (canvas) canvas->DrawPixMap(&pixmap, &pixmap.bounds, &dest, mode, 0);
+  }
+  void DrawDyedPixMap(Canvas* canvas, const PixMap& pixmap, const Rect& dest, int32_t dye) override {
+    if (canvas) canvas->DrawPixMapRamp(&pixmap, &pixmap.bounds, &dest, dye);
+  }
+  void FillRectIndex(Canvas* canvas, const Rect& rect, uint8_t paletteIndex) override {
+    if (!canvas) return;
+    const uint16_t pen = canvas->GetForeColor();
+    canvas->SetForeColor(PaletteIndexToPixel(paletteIndex));
+    canvas->FillRect(&rect);
+    canvas->SetForeColor(pen);
+  }
+  void CopyBits(Canvas* source, const Rect& from, Canvas* dest, const Rect& to, int32_t mode) override {
+    if (source && dest) dest->CopyBits(source, &from, &to, mode);
+  }
   void BeginDraw(Canvas* canvas) override { canvas->BeginDraw(); }
   void EndDraw(Canvas* canvas) override { canvas->EndDraw(); }
 

@@ -1,0 +1,273 @@
+// The per-cell object list of the map view.
+#include "world/ObjectList.h"
+
+#include <algorithm>
+
+#include "core/General.h"
+#include "world/MapViewInterface.h"
+#include "world/ObjectPane.h"
+#include "world/StaticObjectPane.h"
+
+const ClassInfo ObjectList::classInfo(nullptr, &LObject::classInfo);
+
+namespace {
+Rect ObjectListClip(const Rect& r, const Rect& bounds) {
+  return Rect{std::max(r.top, bounds.top), std::max(r.left, bounds.left), std::min(r.bottom, bounds.bottom),
+              std::min(r.right, bounds.right)};
+}
+
+// The union of two rectangles, an empty one ignored; both empty gives b.
+Rect ObjectListUnion(const Rect& a, const Rect& b) {
+  if (a.IsEmpty()) return b;
+  if (b.IsEmpty()) return a;
+  return Rect{std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom),
+              std::max(a.right, b.right)};
+}
+}  // namespace
+
+ObjectList::ObjectList(int32_t width, int32_t height) {
+  if (width <= 0 || height <= 0 || int64_t{width} * height > (INT32_MAX - kExtraNodes) / 2) return;
+  bounds_ = Rect{0, 0, height, width};
+  cellCount_ = width * height;
+  nodeCount_ = 2 * cellCount_ + kExtraNodes;
+  nodes_.resize(static_cast<size_t>(nodeCount_));
+  // Pool nodes come out lowest index first.
+  free_.reserve(static_cast<size_t>(nodeCount_ - cellCount_));
+  for (int32_t i = nodeCount_ - 1; i >= cellCount_; --i) free_.push_back(i);
+}
+
+ObjectList::~ObjectList() = default;
+
+bool ObjectList::Add(ObjectPane* object) {
+  if (!object || !LObject::IsAlive(object->AsObject())) return false;
+  Point cell;
+  object->GetPosition(&cell);
+  if (!Inside(cell.h, cell.v)) return false;
+  if (free_.empty() || byObject_.count(object)) return false;
+  const uint32_t id = object->GetId();
+  if (id != 0 && byId_.count(id)) return false;
+
+  const int32_t head = HeadOf(cell.h, cell.v);
+  const int8_t kind = static_cast<int8_t>(object->GetObjectKind());
+  int32_t after = head;
+  for (int32_t n = nodes_[static_cast<size_t>(head)].next; n != kNoNode; n = nodes_[static_cast<size_t>(n)].next) {
+    if (nodes_[static_cast<size_t>(n)].kind > kind) break;
+    after = n;
+  }
+
+  const int32_t node = free_.back();
+  free_.pop_back();
+  byObject_[object] = node;
+  if (id != 0) byId_[id] = object;
+
+  Node& added = nodes_[static_cast<size_t>(node)];
+  Node& before = nodes_[static_cast<size_t>(after)];
+  added.previous = after;
+  added.next = before.next;
+  added.object = object;
+  added.head = head;
+  added.kind = kind;
+  added.id = id;
+  added.self = object->AsObject();
+  added.serial = added.self->Serial();
+  before.next = node;
+  if (added.next != kNoNode) nodes_[static_cast<size_t>(added.next)].previous = node;
+  ExtendOccupied(cell.h, cell.v);
+  return true;
+}
+
+void ObjectList::UnlinkNode(int32_t node) {
+  Node& n = nodes_[static_cast<size_t>(node)];
+  byObject_.erase(n.object);
+  if (n.id != 0) {
+    auto it = byId_.find(n.id);
+    if (it != byId_.end() && it->second == n.object) byId_.erase(it);
+  }
+  nodes_[static_cast<size_t>(n.previous)].next = n.next;
+  if (n.next != kNoNode) nodes_[static_cast<size_t>(n.next)].previous = n.previous;
+  n = Node{};
+  free_.push_back(node);
+}
+
+bool ObjectList::Remove(ObjectPane* object) {
+  auto it = byObject_.find(object);
+  if (it == byObject_.end()) return false;
+  UnlinkNode(it->second);
+  return true;
+}
+
+ObjectPane* ObjectList::FindById(uint32_t id) const {
+  if (id == 0) return nullptr;
+  auto it = byId_.find(id);
+  return it == byId_.end() ? nullptr : it->second;
+}
+
+bool ObjectList::Contains(const ObjectPane* object) const { return byObject_.count(object) != 0; }
+
+bool ObjectList::GetFirstInCell(int32_t x, int32_t y, int32_t* node) const {
+  if (!Inside(x, y)) {
+    *node = kNoNode;
+    return false;
+  }
+  const int32_t head = HeadOf(x, y);
+  const int32_t first = nodes_[static_cast<size_t>(head)].next;
+  *node = first == kNoNode ? head : first;
+  return first != kNoNode;
+}
+
+bool ObjectList::GetNextInCell(int32_t* node) const {
+  if (*node < 0 || *node >= nodeCount_) return false;
+  const int32_t next = nodes_[static_cast<size_t>(*node)].next;
+  if (next == kNoNode) return false;
+  *node = next;
+  return true;
+}
+
+ObjectPane* ObjectList::GetObject(int32_t node) const {
+  return IsPoolNode(node) ? nodes_[static_cast<size_t>(node)].object : nullptr;
+}
+
+ObjectPane* ObjectList::FindStaticObject(int32_t x, int32_t y, uint8_t slot) const {
+  int32_t node = kNoNode;
+  for (bool more = GetFirstInCell(x, y, &node); more; more = GetNextInCell(&node)) {
+    const Node& n = nodes_[static_cast<size_t>(node)];
+    if (n.kind != kObjectStatic || !IsLive(n)) continue;
+    auto* pane = dynamic_cast<StaticObjectPane*>(n.object);
+    if (pane && pane->GetTileSlot() == slot) return pane;
+  }
+  return nullptr;
+}
+
+int32_t ObjectList::LastOfChain(int32_t head) const {
+  int32_t node = head;
+  while (nodes_[static_cast<size_t>(node)].next != kNoNode) node = nodes_[static_cast<size_t>(node)].next;
+  return node;
+}
+
+int32_t ObjectList::ScanForward(int32_t x, int32_t y) const {
+  const Rect& w = window_;
+  if (w.IsEmpty()) return kNoNode;
+  if (y < w.top) {
+    y = w.top;
+    x = w.left;
+  }
+  for (; y < w.bottom; ++y, x = w.left) {
+    for (x = std::max(x, w.left); x < w.right; ++x) {
+      const int32_t head = HeadOf(x, y);
+      if (nodes_[static_cast<size_t>(head)].next != kNoNode) return head;
+    }
+  }
+  return kNoNode;
+}
+
+int32_t ObjectList::ScanBackward(int32_t x, int32_t y) const {
+  const Rect& w = window_;
+  if (w.IsEmpty()) return kNoNode;
+  if (y >= w.bottom) {
+    y = w.bottom - 1;
+    x = w.right - 1;
+  }
+  for (; y >= w.top; --y, x = w.right - 1) {
+    for (x = std::min(x, w.right - 1); x >= w.left; --x) {
+      const int32_t head = HeadOf(x, y);
+      if (nodes_[static_cast<size_t>(head)].next != kNoNode) return head;
+    }
+  }
+  return kNoNode;
+}
+
+bool ObjectList::GetFirstInView(int32_t* node) const {
+  const int32_t head = ScanForward(window_.left, window_.top);
+  *node = head == kNoNode ? kNoNode : nodes_[static_cast<size_t>(head)].next;
+  return head != kNoNode;
+}
+
+bool ObjectList::GetNextInView(int32_t* node) const {
+  if (!IsPoolNode(*node)) return false;
+  const Node& n = nodes_[static_cast<size_t>(*node)];
+  if (!n.object) return false;
+  if (n.next != kNoNode) {
+    *node = n.next;
+    return true;
+  }
+  const int32_t width = bounds_.right;
+  const int32_t head = ScanForward(n.head % width + 1, n.head / width);
+  if (head == kNoNode) return false;
+  *node = nodes_[static_cast<size_t>(head)].next;
+  return true;
+}
+
+bool ObjectList::GetLastInView(int32_t* node) const {
+  const int32_t head = ScanBackward(window_.right - 1, window_.bottom - 1);
+  *node = head == kNoNode ? kNoNode : LastOfChain(head);
+  return head != kNoNode;
+}
+
+bool ObjectList::GetPrevInView(int32_t* node) const {
+  if (!IsPoolNode(*node)) return false;
+  const Node& n = nodes_[static_cast<size_t>(*node)];
+  if (!n.object) return false;
+  if (IsPoolNode(n.previous)) {
+    *node = n.previous;
+    return true;
+  }
+  const int32_t width = bounds_.right;
+  const int32_t head = ScanBackward(n.head % width - 1, n.head / width);
+  if (head == kNoNode) return false;
+  *node = LastOfChain(head);
+  return true;
+}
+
+void ObjectList::ExtendOccupied(int32_t x, int32_t y) {
+  occupied_ = ObjectListUnion(occupied_, Rect{y, x, y + 1, x + 1});
+}
+
+void ObjectList::GetObjectArea(Rect* out) const { *out = ObjectListUnion(window_, occupied_); }
+
+void ObjectList::SetPlayer(ObjectPane* player) {
+  player_ = player;
+  playerSelf_ = player ? player->AsObject() : nullptr;
+  playerSerial_ = playerSelf_ ? playerSelf_->Serial() : 0;
+}
+
+bool ObjectList::IsPlayer(const ObjectPane* object) const {
+  return player_ && object == player_ && LObject::IsAlive(playerSelf_, playerSerial_);
+}
+
+void ObjectList::SetViewWindow(const Rect& visible, Point player) {
+  Rect next{visible.top - kWindowMargin, visible.left - kWindowMargin, visible.bottom + kWindowMargin + kWindowTrail,
+            visible.right + kWindowMargin + kWindowTrail};
+  next = ObjectListClip(next, bounds_);
+  if (next == window_ || (next.IsEmpty() && window_.IsEmpty())) return;
+
+  Rect area;
+  GetObjectArea(&area);
+  area = ObjectListClip(area, bounds_);
+  occupied_ = Rect{0, 0, -1, -1};
+  MapViewInterface* view = MapViewInterface::Current();
+  for (int32_t y = area.top; y < area.bottom; ++y) {
+    for (int32_t x = area.left; x < area.right; ++x) {
+      if (ManhattanDistance(x, y, player.h, player.v) <= keepDistance_) {
+        ExtendOccupied(x, y);
+        continue;
+      }
+      const bool inWindow = x >= next.left && x < next.right && y >= next.top && y < next.bottom;
+      int32_t current = nodes_[static_cast<size_t>(HeadOf(x, y))].next;
+      while (current != kNoNode) {
+        const Node n = nodes_[static_cast<size_t>(current)];
+        const int32_t following = n.next;
+        // A pane that went without leaving the list is only unlinked.
+        const bool alive = IsLive(n);
+        const bool player = alive && IsPlayer(n.object);
+        const bool keep = alive && (player || (inWindow && (n.kind == kObjectStatic || n.kind == kObjectStaticEffect)));
+        if (player) ExtendOccupied(x, y);
+        if (!keep) {
+          UnlinkNode(current);
+          if (alive && view) view->DisposeObject(n.object);
+        }
+        current = following;
+      }
+    }
+  }
+  window_ = next;
+}
