@@ -267,8 +267,7 @@ void ZA_HumanObject::RecalcMaxMP() {
 
 void ZA_HumanObject::RecalcArmour() {
   // Clamped in full width: a sum above 127 is the best armour, not a wrap.
-  const int64_t sum =
-      int64_t{100} + static_cast<int32_t>(equipment_->GetArmorTotal()) + int64_t{GetArmourAdjustment()};
+  const int64_t sum = int64_t{100} + static_cast<int32_t>(equipment_->GetArmorTotal()) + int64_t{GetArmourAdjustment()};
   SetArmorClass(static_cast<int8_t>(std::clamp<int64_t>(sum, kMinArmour, kMaxArmour)));
 }
 

@@ -30,8 +30,7 @@ bool ZA_HumanObject::CheckWearingRules(const ZA_EquipObject& piece, bool notify)
   char text[kWearMessageBytes];
   text[0] = 0;
   if (d->requiredClass > 0 && d->requiredClass != class_) {
-    std::snprintf(text, sizeof text, za_texts::kWearClassOnly, name,
-                  ClassName(static_cast<uint8_t>(d->requiredClass)));
+    std::snprintf(text, sizeof text, za_texts::kWearClassOnly, name, ClassName(static_cast<uint8_t>(d->requiredClass)));
   } else if (d->forbiddenClass > 0 && d->forbiddenClass == class_) {
     std::snprintf(text, sizeof text, za_texts::kWearClassNever, name,
                   ClassName(static_cast<uint8_t>(d->forbiddenClass)));
@@ -44,13 +43,13 @@ bool ZA_HumanObject::CheckWearingRules(const ZA_EquipObject& piece, bool notify)
     const bool shoesOnMonkArmour = WearGoesInto(piece, ZA_EquipObject::kFootSlot) && armour &&
                                    armour->GetEquipDefinition() &&
                                    armour->GetEquipDefinition()->requiredClass == kMonkClass;
-    const bool monkArmourOnShoes = WearGoesInto(piece, ZA_EquipObject::kArmorSlot) &&
-                                   d->requiredClass == kMonkClass && GetEquipment(ZA_EquipObject::kFootSlot);
+    const bool monkArmourOnShoes = WearGoesInto(piece, ZA_EquipObject::kArmorSlot) && d->requiredClass == kMonkClass &&
+                                   GetEquipment(ZA_EquipObject::kFootSlot);
     if (shoesOnMonkArmour || monkArmourOnShoes)
       std::snprintf(text, sizeof text, za_texts::kWearMonkArmorAndShoes, name);
   } else {
-    const bool shieldOnTwoHanded = WearGoesInto(piece, ZA_EquipObject::kShieldSlot) &&
-                                   WearIsTwoHanded(GetEquipment(ZA_EquipObject::kWeaponSlot));
+    const bool shieldOnTwoHanded =
+        WearGoesInto(piece, ZA_EquipObject::kShieldSlot) && WearIsTwoHanded(GetEquipment(ZA_EquipObject::kWeaponSlot));
     const bool twoHandedOnShield = WearGoesInto(piece, ZA_EquipObject::kWeaponSlot) && WearIsTwoHanded(&piece) &&
                                    GetEquipment(ZA_EquipObject::kShieldSlot);
     if (shieldOnTwoHanded || twoHandedOnShield)
