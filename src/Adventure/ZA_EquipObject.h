@@ -5,8 +5,8 @@
 
 // The pieces a human can wear: weapons of five kinds, which all go into the
 // weapon slot, and armour, whose definition names its slot. A piece starts
-// with its current value at the definition's maximum. Wearing one from the
-// inventory belongs to the human, which decides what may be worn.
+// with its current value at the definition's maximum. Using one from the
+// inventory wears it; the human decides what may be worn.
 class ZA_EquipObject : public ZA_ItemObject {
  public:
   // Worn slots 1 to 14.
@@ -28,6 +28,10 @@ class ZA_EquipObject : public ZA_ItemObject {
   ZA_EquipObject(uint32_t id, const ZA_EquipData* definition)
       : ZA_ItemObject(id, definition), equip_(definition), current_(definition ? definition->durability : 0) {}
 
+  // Wears the piece from its owner's inventory, swapping it with what its
+  // slot held through the same inventory slot. A wearing rule that refuses
+  // is told once and nothing changes.
+  void Use() override;
   uint32_t GetCurrentValue() const override { return current_; }
   uint32_t GetMaxValue() const override { return equip_ ? equip_->durability : 0; }
   // The worn slot this piece is made for; 0 names none.
@@ -103,6 +107,8 @@ class ZA_ArmorObject : public ZA_EquipObject {
  public:
   ZA_ArmorObject(uint32_t id, const ZA_ArmorData* definition) : ZA_EquipObject(id, definition), armor_(definition) {}
 
+  // A piece made for the other gender is refused with a message first.
+  void Use() override;
   int8_t GetEquipSlot() const override { return armor_ ? armor_->armorSlot : int8_t{0}; }
   const ZA_ArmorData* GetArmorDefinition() const { return armor_; }
 

@@ -98,3 +98,11 @@ void ZA_ItemObjectMan::DeleteAll() {
     delete object;
   }
 }
+
+void ZA_DeleteItem(ZA_ItemObject* item) {
+  if (ZA_ItemObjectMan* man = ZA_ItemObjectMan::GetInstance()) {
+    man->Delete(item);
+  } else {
+    delete item;
+  }
+}

@@ -47,3 +47,7 @@ class ZA_ItemObjectMan : public Singleton<ZA_ItemObjectMan> {
  private:
   std::unique_ptr<ZA_ObjectRegistry> registry_;
 };
+
+// Deletes an item through the published manager (unregistering it), or
+// plainly when there is none; null is ignored.
+void ZA_DeleteItem(ZA_ItemObject* item);

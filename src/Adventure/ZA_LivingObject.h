@@ -163,6 +163,9 @@ class ZA_LivingObject : public ZA_Object, public TimerHandler {
   void AddHP(ZA_LivingObject* attacker, int32_t delta, int32_t extra, bool sendBar);
   void SetMP(int32_t value);
   int32_t GetMP() const { return mp_; }
+  // The maxima that bound HP and MP, whatever GetMaxHP and GetMaxMP answer.
+  int32_t GetMaxHPValue() const { return maxHP_; }
+  int32_t GetMaxMPValue() const { return maxMP_; }
   void SetLevel(uint8_t level);
   uint8_t GetLevel() const { return level_; }
   void SetExperience(uint32_t experience);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "Adventure/ZA_HumanObject.h"
 #include "Adventure/ZA_LivingObject.h"
 #include "Adventure/ZA_Map.h"
 #include "Adventure/ZA_MonsterObject.h"
@@ -26,6 +27,13 @@ void ZA_MapObjectIterator::Enter(int64_t x, int64_t y) {
 ZA_LivingObject* ZA_MapObjectIterator::NextLiving() {
   while (ZA_Object* object = Next()) {
     if (auto* living = dynamic_cast<ZA_LivingObject*>(object)) return living;
+  }
+  return nullptr;
+}
+
+ZA_HumanObject* ZA_MapObjectIterator::NextHuman() {
+  while (ZA_Object* object = Next()) {
+    if (auto* human = dynamic_cast<ZA_HumanObject*>(object)) return human;
   }
   return nullptr;
 }

@@ -4,6 +4,7 @@
 #include "Adventure/ZA_MapObjectList.h"
 #include "core/Geometry.h"
 
+class ZA_HumanObject;
 class ZA_LivingObject;
 class ZA_Map;
 class ZA_MonsterObject;
@@ -32,6 +33,8 @@ class ZA_MapObjectIterator {
   // Next until a living object comes (the objects passed are used up), or
   // null once the query is used up.
   ZA_LivingObject* NextLiving();
+  // The same for humans.
+  ZA_HumanObject* NextHuman();
   // The same for monsters.
   ZA_MonsterObject* NextMonster();
 

@@ -154,7 +154,7 @@ TEST(ZA_HumanDataList, EmptyInputsAndRepeatedLoads) {
   EXPECT_EQ(list.At(0)->name, "용사");
   EXPECT_EQ(list.At(1)->name, "마을 사람");
   EXPECT_EQ(list.At(2)->name, "용사");
-  EXPECT_EQ(Of(list.At(0)->equipment), (Entries{{0, "목검"}, {0, "가죽갑옷"}}));
+  EXPECT_EQ(Of(list.At(0)->equipment), (Entries{{0, "목검"}, {0, "가죽갑옷"}, {0, "가죽신"}}));
   EXPECT_EQ(list.At(0)->hit[1], 50);
 }
 

@@ -134,8 +134,8 @@ std::string HumanText() {
       .Field("exp", "0")
       .Field("lev", "1")
       .Field("levupPt", "0")
-      .List("inventory", {{0, "빨간물약"}, {1, "사과"}})
-      .List("equipment", {{0, "목검"}, {0, "가죽갑옷"}})
+      .List("inventory", {{0, "빨간물약"}, {1, "사과"}, {2, "금화"}, {3, "파란물약"}})
+      .List("equipment", {{0, "목검"}, {0, "가죽갑옷"}, {0, "가죽신"}})
       .End();
   w.Start()
       .Field("name", "\"마을 사람\"")
@@ -144,6 +144,7 @@ std::string HumanText() {
       .Field("hit", "30,30")
       .Field("mana", "0,0")
       .Field("lev", "1")
+      .List("equipment", {{0, "가죽모자"}})
       .End();
   return w.Text();
 }

@@ -6,9 +6,10 @@
 // The adventure's share of the sample data set: the item and monster
 // definitions in their text forms and as the table files "bi_item.daz" and
 // "bi_mon.daz" (written by the program's own Store code from those rows),
-// and the starting character file "human1.txt" with the player's block and
-// one other character; the start map "000001.map" and the static tile flags
-// "SOTP.DAT".
+// and the starting character file "human1.txt" with the player's block
+// (wearing a weapon, armour and shoes, carrying potions and money) and one
+// other character wearing one piece, every piece a row of the item table;
+// the start map "000001.map" and the static tile flags "SOTP.DAT".
 namespace adventure_sample {
 
 // The start map: about 40 x 40 cells of field with a walled house (its door

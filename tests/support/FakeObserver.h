@@ -3,9 +3,12 @@
 #include <vector>
 
 #include "Adventure/ZA_ObjectObserver.h"
+#include "Adventure/ZA_User.h"
 
-// An observer that records every report as a text, "OnStatus(2)".
-class FakeObserver : public ZA_ObjectObserver {
+// An observer that records every report as a text, "OnStatus(2)";
+// FakeUser is the same as the user of a human.
+template <class Base>
+class BasicFakeObserver : public Base {
  public:
   void OnStatus(int8_t kind) override { Log("OnStatus", kind); }
   void OnInventorySlot(uint8_t slot) override { Log("OnInventorySlot", slot); }
@@ -31,3 +34,6 @@ class FakeObserver : public ZA_ObjectObserver {
  private:
   void Log(const char* name, int value) { calls.push_back(std::string(name) + "(" + std::to_string(value) + ")"); }
 };
+
+using FakeObserver = BasicFakeObserver<ZA_ObjectObserver>;
+using FakeUser = BasicFakeObserver<ZA_User>;
