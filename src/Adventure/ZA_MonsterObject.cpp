@@ -79,7 +79,7 @@ void ZA_MonsterObject::OnHPExhausted() {
 
 bool ZA_MonsterObject::FallIntoComa() {
   // The spell is made for this one use and released after it.
-  std::unique_ptr<ZA_Spell> stun(ZA_Spell::CreateByProcName(kStunProcedure));
+  std::unique_ptr<ZA_Spell> stun(ZA_Spell::CreateByProcName(za_texts::kStunSpellProc));
   if (!stun) return false;
   ZA_TargetActionArg arg;
   arg.SetTarget(GetId(), GetX(), GetY());

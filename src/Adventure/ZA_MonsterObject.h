@@ -18,8 +18,6 @@ class ZA_MonsterObject : public ZA_LivingObject {
   static constexpr uint32_t kSpriteBase = 0x4000;
   static constexpr uint32_t kMonsterTargetClass = 1;
   static constexpr uint32_t kUserTargetClass = 4;
-  // The effect procedure that a grouped monster falls into coma by.
-  static constexpr const char* kStunProcedure = "StunSpell";
   // The group sizes asked for when the hit points run out.
   static constexpr int32_t kMaxGroupMembers = 1024;
 
