@@ -326,7 +326,10 @@ void TextEditPane::SetStyleRange(int16_t start16, int16_t end16, uint16_t mode, 
     } else {
       runs_[static_cast<size_t>(r)].style = ni;
     }
-    if (runEnd > end) {
+    // The last run also stands for the end of the text; a change reaching
+    // the end takes it whole rather than leaving an empty run behind.
+    const bool lastRun = r + 2 == static_cast<int32_t>(runs_.size());
+    if (runEnd > end && !(lastRun && end == Length())) {
       RetainStyle(old);
       runs_.insert(runs_.begin() + r + 1, TextStyleRun{end, old});
     }

@@ -115,6 +115,13 @@ void TextEditPane::InsertTextCore(const uint8_t* text, int32_t length, const Tex
   std::string_view all(reinterpret_cast<const char*>(text ? text : reinterpret_cast<const uint8_t*>("")),
                        static_cast<size_t>(length));
   all = plat::CutText(all, static_cast<size_t>(kMaxTextBytes - Length()));
+  // A lead byte without its trail byte would pair with the text after the
+  // insertion point: half a character is never inserted.
+  for (size_t p = 0; p < all.size();) {
+    const size_t n = plat::CharLength(all, p);
+    if (p + 1 == all.size() && n == 1 && plat::IsLeadByte(all[p])) all.remove_suffix(1);
+    p += std::max<size_t>(n, 1);
+  }
   const int32_t n = static_cast<int32_t>(all.size());
   const uint8_t* t = reinterpret_cast<const uint8_t*>(all.data());
   uint32_t colour = textColour_;

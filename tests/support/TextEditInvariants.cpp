@@ -23,9 +23,9 @@ std::string CheckTextEditInvariants(TextEditPane& e) {
     if (runs[i + 1].start <= runs[i].start) return "empty or unordered run " + std::to_string(i);
     if (i > 0 && runs[i].style == runs[i - 1].style) return "adjacent runs share a style";
     ++uses[static_cast<size_t>(runs[i].style)];
-    if (styles[static_cast<size_t>(runs[i].style)].object && runs[i + 1].start - runs[i].start != 1 &&
-        runs[i].start < len)
-      return "an object run covers more than one byte";
+    // The last run also stands for the end of the text; only bytes count.
+    if (styles[static_cast<size_t>(runs[i].style)].object && std::min(runs[i + 1].start, len) - runs[i].start != 1)
+      return "an object run does not cover exactly one byte";
   }
   for (size_t s = 0; s < styles.size(); ++s)
     if (styles[s].count != uses[s]) return "style " + std::to_string(s) + " count mismatch";
