@@ -95,6 +95,8 @@ void TextEditPane::ApplyColour(int32_t from, int32_t to, uint32_t colour) {
     SetStyleRange(0, static_cast<int16_t>(Length()), kStyleColour, &v);
     if (Length() == 0) SetStyleRange(0, 0, kStyleColour, &v);
     insertionValid_ = 0;
+    // Runs merged all over the text, and lines break at run boundaries.
+    RecalcLines(0, static_cast<int16_t>(Length()));
   } else if (to > from) {
     SetStyleRange(static_cast<int16_t>(from), static_cast<int16_t>(to), kStyleColour, &v);
   } else {

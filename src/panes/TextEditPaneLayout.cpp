@@ -159,8 +159,14 @@ int32_t TextEditPane::MeasureLine(int32_t start) {
 
 void TextEditPane::RecalcLines(int16_t from, int16_t to) {
   if (flags_ & kLayoutSuspended) return;
-  const int32_t a = LineIndexOf(ClampOffset(std::min(from, to)));
+  const int32_t first = ClampOffset(std::min(from, to));
+  int32_t a = LineIndexOf(first);
   const int32_t b = LineIndexOf(ClampOffset(std::max(from, to)));
+  // The breaker looks up to a line's width ahead of the line's start, past
+  // short lines that ended at a blank: every line whose look-ahead reaches
+  // the change is broken again, not only the one before it.
+  const int32_t lookAhead = std::max(content_.right - content_.left, 0) / kCellWidth + 2;
+  a = std::min(a, LineIndexOf(std::max(first - lookAhead, 0)) + 1);
   ReflowLines(a, b);
   if (flags_ & kQuietLayout) return;
   Invalidate(&view_);
