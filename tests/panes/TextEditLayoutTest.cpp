@@ -3,12 +3,18 @@
 // slack, password stars, pixel scrolling, and the incremental reflow.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/FastFile.h"
+#include "display/FontImageLib.h"
 #include "panes/BlackHole.h"
 #include "panes/ScreenPane.h"
 #include "panes/TextEditPane.h"
+#include "support/ArchiveWriter.h"
+#include "support/FontFileWriter.h"
 #include "support/PaneHarness.h"
 #include "support/TextEditInvariants.h"
 
@@ -121,28 +127,36 @@ TEST(TextEditLayout, CentredSlackAndIndent) {
 
 TEST(TextEditLayout, PasswordFieldsDrawOneStarPerByte) {
   PaneHarness h;
-  auto* stars = new TextEditPane(100, 20, 100, 20, 0x1F, 0, 0, 0, 0);
-  auto* secret = new TextEditPane(100, 20, 100, 20, 0x1F, 0, 0, 0, 0);
-  h.Add(stars, Rect{0, 0, 20, 100});
-  h.Add(secret, Rect{30, 0, 50, 100});
-  stars->InsertText("*****");
-  secret->SetPassword(1);
-  secret->InsertText("12345");
-  stars->SetSelection(0, 0);
-  secret->SetSelection(0, 0);
+  // A font where '*' is a bar and the digits a dot, so the two differ.
+  std::map<uint16_t, qvfmt::FontGlyph> glyphs;
+  glyphs['*'] = {6, std::vector<uint16_t>(12, 0xF000)};
+  for (char c = '1'; c <= '5'; ++c) glyphs[static_cast<uint8_t>(c)] = {6, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x8000}};
+  std::vector<uint8_t> lft, archive;
+  ASSERT_TRUE(qvfmt::BuildFontFile(12, glyphs, lft));
+  ASSERT_TRUE(qvfmt::BuildArchive({{"daz.lft", lft}}, qvfmt::ArchiveLayout::Plain, archive));
+  ASSERT_EQ(GetNationalArchive()->OpenMemory(archive.data(), archive.size()), 1);
+  auto font = std::make_unique<FontImageLib>();
+  TextEditPane* panes[3];
+  for (int i = 0; i < 3; ++i) {
+    panes[i] = new TextEditPane(100, 20, 100, 20, 0x1F, 0, 0, 0, 0);
+    h.Add(panes[i], Rect{30 * i, 0, 30 * i + 20, 100});
+  }
+  panes[0]->InsertText("*****");
+  panes[1]->SetPassword(1);
+  panes[1]->InsertText("12345");
+  panes[2]->InsertText("12345");
+  for (TextEditPane* p : panes) p->SetSelection(0, 0);
   h.RunFrame();
-  int differing = 0, inked = 0;
-  const uint16_t back = PaneHarness::PanePixel(secret, 15, 90);
+  int sameAsStars = 0, sameAsDigits = 0;
   for (int32_t v = 0; v < 12; ++v)
-    for (int32_t x = 0; x < 40; ++x) {
-      const uint16_t a = PaneHarness::PanePixel(secret, v, x), b = PaneHarness::PanePixel(stars, v, x);
-      differing += a != b;
-      inked += a != back;
+    for (int32_t x = 2; x < 40; ++x) {
+      const uint16_t secret = PaneHarness::PanePixel(panes[1], v, x);
+      sameAsStars += secret == PaneHarness::PanePixel(panes[0], v, x);
+      sameAsDigits += secret == PaneHarness::PanePixel(panes[2], v, x);
     }
-  EXPECT_EQ(differing, 0);
-  EXPECT_GT(inked, 20);
-  BlackHole::DestroyPaneNow(stars);
-  BlackHole::DestroyPaneNow(secret);
+  EXPECT_EQ(sameAsStars, 12 * 38);
+  EXPECT_LT(sameAsDigits, 12 * 38 - 40);
+  for (TextEditPane* p : panes) BlackHole::DestroyPaneNow(p);
 }
 
 TEST(TextEditLayout, PixelScrollingCountsPixelsAndPagesByTheView) {
