@@ -41,7 +41,7 @@ void BM_TypeAtEndOf300Lines(benchmark::State& state) {
     e->DeleteBackward();
   }
   state.counters["lines"] = e->GetLastLineIndex();
-  state.counters["us_per_keystroke"] =
+  state.counters["per_keystroke"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * 2, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   BlackHole::DestroyPaneNow(e);
 }
