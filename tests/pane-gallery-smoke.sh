@@ -1,7 +1,8 @@
 #!/bin/sh
 # The pane gallery runs headless on the sample data set for a few hundred
 # passes and ends with status 0; its script scrolled the list (wheel, keys,
-# the bar's track) and dropped the square once on each target.
+# the bar's track) and dropped the square once on each target, and typed
+# into the text fields (the number line's filter refused the 'a' of "12a3").
 set -eu
 gallery=$1
 builder=$2
@@ -12,4 +13,5 @@ out=$("$gallery" "$data" --headless --passes 300 --shot)
 echo "$out"
 test -f "$data/daz001.bmp"
 echo "$out" | grep -q "list at row 15, row 8 selected; drops 1 and 1"
+echo "$out" | grep -aq 'in 4 lines; password of 3 bytes; number 123; arguments "1, 2"'
 echo "1 passed, 0 failed"

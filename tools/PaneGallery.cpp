@@ -2,8 +2,10 @@
 // of the product): captioned buttons and frame pieces in image panes, a
 // playing animation, a screen dimmer that comes and goes behind a "dialog"
 // every two seconds, a 200-row list that scrolls with its bar, the arrow
-// keys and the wheel, a square to drag onto two targets, and a tooltip.
-// Headless, a short script turns the wheel, presses keys and drags.
+// keys and the wheel, a square to drag onto two targets, a tooltip, and the
+// text fields: a text box, a multi-line editor with a scroll bar, a password
+// field, a number line and an argument line, focused by a click. Headless,
+// a short script turns the wheel, presses keys, drags and types.
 //
 //   pane-gallery <data folder> [--headless] [--passes N] [--shot]
 //
@@ -22,6 +24,7 @@
 #include "core/InputMan.h"
 #include "core/FastFile.h"
 #include "core/memoryman.h"
+#include "display/FontImageLib.h"
 #include "display/ImageLib.h"
 #include "display/ImageServicesBinding.h"
 #include "display/PaletteMan.h"
@@ -31,12 +34,15 @@
 #include "panes/DraggedPane.h"
 #include "panes/GUI.h"
 #include "panes/ImagePane.h"
+#include "panes/LineInputPane.h"
 #include "panes/ListPane.h"
 #include "panes/Pane.h"
 #include "panes/PaneRoles.h"
 #include "panes/Screen.h"
 #include "panes/ScreenDimmer.h"
 #include "panes/ScreenPane.h"
+#include "panes/TextBoxPane.h"
+#include "panes/TextEditPane.h"
 #include "panes/ToolTipPane.h"
 #include "platform/Clock.h"
 #include "platform/Path.h"
@@ -208,6 +214,80 @@ bool Square::OnMouseEvent(Event& event) {
   return true;
 }
 
+// The text fields take the keys only while one of them has the focus, which
+// a click on it gives (the list keeps its arrow keys otherwise). Input lines
+// close on Enter; the router forgets them then.
+class FieldRouter : public Pane {
+ public:
+  FieldRouter() : Pane(kNeverComposed, 0) {}
+  struct Field {
+    LiveRef<Pane> pane;        // what gets the events: the editor or the line
+    LiveRef<Pane> editor;      // what takes the focus
+    TextEditPane* editorPtr = nullptr;
+  };
+  void AddField(Pane* pane, TextEditPane* editor) { fields_.push_back(Field{pane, editor, editor}); }
+
+  bool OnMouseEvent(Event& event) override {
+    Field* f = FieldAt(event.v, event.h);
+    if (event.kind == kLeftDown) {
+      InputMan* input = InputMan::GetInstance();
+      if (input) input->SetTextEditPane(f ? f->editorPtr : nullptr);
+    }
+    if (!f) return false;
+    Pane* pane = f->pane.Get();
+    Rect frame;
+    pane->GetFrame(&frame);
+    Rect mine;
+    GetFrame(&mine);
+    const int32_t dv = frame.top - mine.top, dh = frame.left - mine.left;
+    event.v -= dv;
+    event.h -= dh;
+    const bool handled = pane->OnMouseEvent(event);
+    event.v += dv;
+    event.h += dh;
+    return handled;
+  }
+  bool OnKeyEvent(Event& event) override {
+    Field* f = Focused();
+    if (!f) return false;
+    if (event.kind == kKeyDown && event.keyCode == 27 && f->pane.Get() == f->editor.Get()) {
+      InputMan::GetInstance()->SetTextEditPane(nullptr);  // Escape leaves a plain editor
+      return true;
+    }
+    return f->pane.Get()->OnKeyEvent(event);
+  }
+
+ private:
+  Field* Focused() {
+    InputMan* input = InputMan::GetInstance();
+    if (!input) return nullptr;
+    for (Field& f : fields_)
+      if (f.pane.Get() && f.editor.Get() && input->GetTextEditPane() == f.editorPtr) return &f;
+    return nullptr;
+  }
+  Field* FieldAt(int32_t v, int32_t h) {
+    Rect mine;
+    GetFrame(&mine);
+    for (Field& f : fields_) {
+      Pane* pane = f.pane.Get();
+      if (!pane || !f.editor.Get()) continue;
+      Rect frame;
+      pane->GetFrame(&frame);
+      const int32_t sv = v + mine.top, sh = h + mine.left;
+      if (sv >= frame.top && sv < frame.bottom && sh >= frame.left && sh < frame.right) return &f;
+    }
+    return nullptr;
+  }
+  std::vector<Field> fields_;
+};
+
+// Palette indices of the fields' text and background: near black on light
+// grey (index 0 is the transparent pixel of the composition).
+constexpr uint32_t kFieldText = 1, kFieldBack = 29;
+
+// The number line of the gallery remembers what it submitted.
+int32_t g_submittedNumber = -1;
+
 // The headless script: window events at given passes, done before the
 // dimmer first comes up (pass 200) and swallows the input.
 struct Scripted {
@@ -216,9 +296,42 @@ struct Scripted {
   int32_t v, h;
   int32_t wheel;
   uint16_t scan;
+  const char* text = nullptr;
 };
 constexpr uint16_t kScanDown = 0x50 + 0x80;
+constexpr uint16_t kScanEnter = 0x1C, kScanBackspace = 0x0E, kScanS = 0x1F, kScanE = 0x12, kScanC = 0x2E;
 const Scripted kScript[] = {
+    // The text fields: the editor takes two sentences, a line break and a
+    // Backspace; the password field three keys; the number line "12a3" and
+    // Enter; the argument line "1, 2"; a click on the label ends the
+    // focus, so the list has its keys again.
+    {5, plat::WindowEventKind::MouseDown, 220, 250, 0, 0},
+    {6, plat::WindowEventKind::MouseUp, 220, 250, 0, 0},
+    {7, plat::WindowEventKind::TextInput, 220, 250, 0, 0, "Hello, 가나다 world. "},
+    {8, plat::WindowEventKind::TextInput, 220, 250, 0, 0, "A longer sentence that wraps in the editor."},
+    {9, plat::WindowEventKind::KeyDown, 220, 250, 0, kScanEnter},
+    {9, plat::WindowEventKind::KeyUp, 220, 250, 0, kScanEnter},
+    {10, plat::WindowEventKind::TextInput, 220, 250, 0, 0, "Next line!"},
+    {11, plat::WindowEventKind::KeyDown, 220, 250, 0, kScanBackspace},
+    {11, plat::WindowEventKind::KeyUp, 220, 250, 0, kScanBackspace},
+    {12, plat::WindowEventKind::MouseDown, 262, 220, 0, 0},
+    {12, plat::WindowEventKind::MouseUp, 262, 220, 0, 0},
+    {13, plat::WindowEventKind::KeyDown, 262, 220, 0, kScanS},
+    {13, plat::WindowEventKind::KeyUp, 262, 220, 0, kScanS},
+    {14, plat::WindowEventKind::KeyDown, 262, 220, 0, kScanE},
+    {14, plat::WindowEventKind::KeyUp, 262, 220, 0, kScanE},
+    {15, plat::WindowEventKind::KeyDown, 262, 220, 0, kScanC},
+    {15, plat::WindowEventKind::KeyUp, 262, 220, 0, kScanC},
+    {16, plat::WindowEventKind::MouseDown, 262, 380, 0, 0},
+    {16, plat::WindowEventKind::MouseUp, 262, 380, 0, 0},
+    {17, plat::WindowEventKind::TextInput, 262, 380, 0, 0, "12a3"},
+    {18, plat::WindowEventKind::KeyDown, 262, 380, 0, kScanEnter},
+    {18, plat::WindowEventKind::KeyUp, 262, 380, 0, kScanEnter},
+    {19, plat::WindowEventKind::MouseDown, 280, 300, 0, 0},
+    {19, plat::WindowEventKind::MouseUp, 280, 300, 0, 0},
+    {20, plat::WindowEventKind::TextInput, 280, 300, 0, 0, "1, 2"},
+    {21, plat::WindowEventKind::MouseDown, 195, 300, 0, 0},
+    {21, plat::WindowEventKind::MouseUp, 195, 300, 0, 0},
     {40, plat::WindowEventKind::MouseMove, 250, 80, 0, 0},
     {41, plat::WindowEventKind::Wheel, 250, 80, -3 * 120, 0},
     {60, plat::WindowEventKind::MouseDown, 250, 80, 0, 0},
@@ -248,6 +361,7 @@ void PushScript(long pass) {
     e.y = s.v;
     e.wheel = s.wheel;
     e.scan = s.scan;
+    if (s.text) e.text = s.text;
     e.time = plat::TickCount();
     plat::PushScriptedEvent(e);
   }
@@ -291,6 +405,7 @@ int Run(const Options& o) {
   SetImageServices(DisplayImageServices());
   Canvas::SetHooks(DisplayCanvasHooks());
   auto* images = new ImageLib;
+  auto* fonts = new FontImageLib;
   Pane::LoadFrameImages();
   auto* screen = new Screen;
   auto* root = new ScreenPane(640, 480, 8, "Qorvin.pal");
@@ -352,6 +467,31 @@ int Run(const Options& o) {
   right->Attach(Rect{300, 510, 340, 590}, nullptr, root);
   ToolTipPane::ShowTip(root, "Drag the red square onto a target.", 232, 470, nullptr, nullptr);
 
+  // The text fields and the pane that hands them the keys.
+  auto* router = new FieldRouter;
+  router->Attach(Rect{190, 196, 288, 410}, nullptr, root);
+  router->RegisterInput(nullptr, root);
+  auto* label = new TextBoxPane(214, 12, 1, kFieldText, 0, "A text box: a read-only label");
+  label->Attach(Rect{190, 196, 202, 410}, nullptr, root);
+  auto* editor = new TextEditPane(214, 48, 202 - 6, 48, kFieldText, kFieldBack, 0, 1, TextEditPane::kWordWrap);
+  editor->Attach(Rect{204, 196, 252, 410}, nullptr, root);
+  router->AddField(editor, editor);
+  auto* password = new TextEditPane(104, 14, 104, 14, kFieldText, kFieldBack, 0, 0, 0);
+  password->SetPassword(1);
+  password->SetMaxLength(12);
+  password->Attach(Rect{256, 196, 270, 300}, nullptr, root);
+  router->AddField(password, password);
+  auto* number = new NumLineInputPane(104, 14, kFieldText, kFieldBack, "No:");
+  number->SetValueCallback([](int32_t v) { g_submittedNumber = v; });
+  number->Attach(Rect{256, 306, 270, 410}, nullptr, root);
+  number->Editor()->SetMaxLength(9);
+  router->AddField(number, number->Editor());
+  auto* args = new ArgsLineInputPane(214, 14, kFieldText, kFieldBack, "Args:");
+  args->Attach(Rect{274, 196, 288, 410}, nullptr, root);
+  router->AddField(args, args->Editor());
+  input->SetTextEditPane(nullptr);
+  const LiveRef<Pane> numberRef(number), argsRef(args);
+
   long passes = 0;
   bool quit = false;
   while (!quit) {
@@ -372,7 +512,22 @@ int Run(const Options& o) {
     std::printf("pane-gallery: list at row %d, row %d selected; drops %d and %d\n",
                 static_cast<int>(list->GetScrollPosition(ScrollablePane::kVertical)), static_cast<int>(list->Selection()),
                 static_cast<int>(left->drops), static_cast<int>(right->drops));
+  if (o.headless) {
+    char argText[64];
+    if (argsRef.Get()) args->GetText(argText, 63);
+    else argText[0] = 0;
+    std::printf("pane-gallery: editor \"%s\" in %d lines; password of %d bytes; number %d; arguments \"%s\"\n",
+                editor->GetString().c_str(), static_cast<int>(editor->GetLastLineIndex()),
+                static_cast<int>(password->GetTextLength()), static_cast<int>(g_submittedNumber), argText);
+  }
+  input->SetTextEditPane(nullptr);
   ToolTipPane::DestroyInstance();
+  if (numberRef.Get()) BlackHole::DestroyPaneNow(number);
+  if (argsRef.Get()) BlackHole::DestroyPaneNow(args);
+  BlackHole::DestroyPaneNow(password);
+  BlackHole::DestroyPaneNow(editor);
+  BlackHole::DestroyPaneNow(label);
+  BlackHole::DestroyPaneNow(router);
   BlackHole::DestroyPaneNow(list);
   BlackHole::DestroyPaneNow(square);
   BlackHole::DestroyPaneNow(left);
@@ -390,6 +545,7 @@ int Run(const Options& o) {
   delete input;
   delete events;
   delete dispatcher;
+  delete fonts;
   delete images;
   delete bin;
   delete palettes;

@@ -42,6 +42,9 @@ class KeyboardMan : public LObject, public Singleton<KeyboardMan> {
   void SetHangulMode(int mode);
   bool IsLatinMode() const { return state == 0; }
   bool IsDigitKey(int ch) const;
+  // The input filter of number and argument fields; the one filter there
+  // is takes the digit keys of the layout.
+  bool IsAllowedChar(uint8_t c) const { return IsDigitKey(c); }
   void SetFlag(uint8_t value) { flag = value; }
   uint8_t GetFlag() const { return flag; }
   int GetLatinLayout() const { return dvorak; }

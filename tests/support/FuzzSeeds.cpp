@@ -184,6 +184,17 @@ Inputs ScriptStateBlobs() {
   return {{1, 2, 0, 'a', 0, 1, 5, 0, 0, 0, 1, 2, 0, 'b', 0, 2, 3, 0, 'h', 'i', 0, 0}};
 }
 
+Inputs TextEditEvents() {
+  // Code page, set-up, max length, max lines, then steps: typed text,
+  // Enter, arrows with Shift, a click and a drag, Backspace, a restyle.
+  Inputs out;
+  out.push_back({0, 0x20, 200, 8, 1, 5, 'a', 'b', ' ', 0xB0, 0xA1, 0, 13, 0, 0, 0x80, 4, 0, 0x82, 4,
+                 2, 0, 45, 50, 2, 1, 46, 90, 0, 8, 0, 4, 1, 2});
+  out.push_back({1, 0xC0, 40, 2, 1, 4, 0xB1, 0x82, 0xA0, 'x', 0, 8, 0, 0, 0x84, 0, 3, 2, 7, 4, 0});
+  out.push_back({0, 0x05, 255, 15, 4, 0, 4, 0, 4, 2, 3, 0, 0, 1, 0, 0x81, 2, 0, 0x83, 1, 22, 0, 1, 0});
+  return out;
+}
+
 bool ForTarget(const std::string& name, Inputs* out) {
   struct Entry {
     const char* name;
@@ -204,6 +215,7 @@ bool ForTarget(const std::string& name, Inputs* out) {
       {"tile_store", TileStore},
       {"script_compile", ScriptTexts},
       {"script_state_blob", ScriptStateBlobs},
+      {"text_edit", TextEditEvents},
   };
   for (const Entry& e : kTargets)
     if (name == e.name) {

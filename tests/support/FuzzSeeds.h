@@ -29,6 +29,8 @@ Inputs ScriptTexts();
 // Script texts that run (the run target's inputs add a NUL and event bytes).
 Inputs ScriptRunTexts();
 Inputs ScriptStateBlobs();
+// Event streams for the text editor (support/TextEditFuzz.h).
+Inputs TextEditEvents();
 
 // The seeds of a libFuzzer target by its short name ("epf", "archive",
 // "script_run", ...); false for a name it does not know. The server packet
