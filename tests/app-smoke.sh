@@ -24,10 +24,17 @@ test ! -e "$data/missing"
 HARROWEN_PASSES=100000000 "$harrowen" &
 first=$!
 # Wait until the first copy holds its single-instance lock: a loaded machine
-# may take a while to start a sanitizer build.
+# may take a while to start a sanitizer build. The probe only reads
+# /proc/locks: taking the lock to test it could make the first copy believe
+# another one runs.
 lock="$data/Velko.DAZ.SingleInstance.lock"
+held() {
+  [ -e "$lock" ] || return 1
+  inode=$(stat -c %i "$lock")
+  grep -q ":$inode " /proc/locks
+}
 tries=0
-while flock -n "$lock" true 2>/dev/null; do
+until held; do
   kill -0 $first
   tries=$((tries + 1))
   [ $tries -lt 600 ] || { echo "the first copy never took its lock"; exit 1; }
