@@ -44,6 +44,7 @@
 #include "panes/Screen.h"
 #include "panes/ScreenPane.h"
 #include "panes/ToolTipPane.h"
+#include "platform/Backend.h"
 #include "platform/CodePage.h"
 #include "platform/Display.h"
 #include "platform/File.h"

@@ -24,6 +24,7 @@
 #include "panes/ToolTipPane.h"
 #include "platform/File.h"
 #include "platform/Clock.h"
+#include "platform/Headless.h"
 #include "platform/Path.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
