@@ -28,6 +28,7 @@
 #include "panes/ScreenPane.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
+#include "platform/Headless.h"
 #include "platform/Process.h"
 
 namespace {

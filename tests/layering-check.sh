@@ -53,6 +53,9 @@ run_case "an include of an undeclared folder" fail "which is in no declared fold
   'core/Scratch.cpp="support/TempDir.h"'
 run_case "a system header outside the platform" fail "only src/platform" "" 'display/Scratch.cpp=<SDL.h>'
 run_case "a system header inside the platform" pass "no fault" "" 'platform/Scratch.cpp=<SDL.h>'
+run_case "the headless controls outside the platform" fail "only src/platform and the tests" "" \
+  'display/Scratch.cpp="platform/Headless.h"'
+run_case "a back end's parts inside the platform" pass "no fault" "" 'platform/Scratch.cpp="platform/BackendParts.h"'
 run_case "a header nothing includes" fail "which no file includes" "" 'platform/Scratch.cpp=<chrono>'
 run_case "a cycle in the declarations" fail "cycle through" "core>packet" 'core/Scratch.cpp="core/List.h"'
 run_case "a declaration across the wall" fail "across the wall on Adventure" "Adventure>display" \

@@ -45,6 +45,7 @@
 #include "panes/TextEditPane.h"
 #include "panes/ToolTipPane.h"
 #include "platform/Clock.h"
+#include "platform/Headless.h"
 #include "platform/Path.h"
 #include "platform/Process.h"
 #include "platform/Window.h"

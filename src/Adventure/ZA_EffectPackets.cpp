@@ -2,7 +2,7 @@
 #include "Adventure/ZA_EffectPackets.h"
 
 #include "link/DeliverServerPacket.h"
-#include "link/PacketField.h"
+#include "packet/pck_writer.h"
 
 namespace {
 // The speed field of every effect the world model shows.
@@ -10,30 +10,33 @@ constexpr uint16_t kEffectSpeed = 100;
 }
 
 void ZA_SendObjectEffect(uint32_t idA, uint16_t effect, uint32_t idB, uint16_t value) {
-  uint8_t p[15 + 1];
-  PacketPutU8(0x29, p);
-  PacketPutU32(idA, p + 1);
-  PacketPutU32(idB, p + 5);
-  PacketPutU16(effect, p + 9);
-  PacketPutU16(value, p + 11);
-  PacketPutU16(kEffectSpeed, p + 13);
-  DeliverServerPacket(p, 15);
+  uint8_t p[15];
+  pck_writer out(p);
+  out.PutU8(0x29);
+  out.PutU32(idA);
+  out.PutU32(idB);
+  out.PutU16(effect);
+  out.PutU16(value);
+  out.PutU16(kEffectSpeed);
+  if (out.Ok()) DeliverServerPacket(p, out.Length());
 }
 
 void ZA_SendPositionEffect(uint16_t effect, uint16_t x, uint16_t y) {
-  uint8_t p[13 + 1];
-  PacketPutU8(0x29, p);
-  PacketPutU32(0, p + 1);
-  PacketPutU16(effect, p + 5);
-  PacketPutU16(kEffectSpeed, p + 7);
-  PacketPutU16(x, p + 9);
-  PacketPutU16(y, p + 11);
-  DeliverServerPacket(p, 13);
+  uint8_t p[13];
+  pck_writer out(p);
+  out.PutU8(0x29);
+  out.PutU32(0);
+  out.PutU16(effect);
+  out.PutU16(kEffectSpeed);
+  out.PutU16(x);
+  out.PutU16(y);
+  if (out.Ok()) DeliverServerPacket(p, out.Length());
 }
 
 void ZA_SendSoundEffect(int8_t number) {
-  uint8_t p[2 + 1];
-  PacketPutU8(0x19, p);
-  PacketPutU8(static_cast<uint8_t>(number), p + 1);
-  DeliverServerPacket(p, 2);
+  uint8_t p[2];
+  pck_writer out(p);
+  out.PutU8(0x19);
+  out.PutI8(number);
+  if (out.Ok()) DeliverServerPacket(p, out.Length());
 }

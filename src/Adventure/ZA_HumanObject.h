@@ -68,7 +68,7 @@ class ZA_HumanObject : public ZA_LivingObject {
   const char* GetName() const override { return name_; }
   const char* GetDisplayName() const override { return name_; }
   // Sends 0x33 and adds nothing to the caller's record.
-  int32_t WriteDrawRecord(uint8_t* buffer) const override;
+  void WriteDrawRecord(pck_writer& record) const override;
   void SendDraw() const override { SendDrawHuman(); }
 
   // ---- the living object ----

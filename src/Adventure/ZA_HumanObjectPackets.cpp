@@ -41,11 +41,7 @@ bool ShowsHiddenTo(const ZA_HumanObject& human) {
 
 }  // namespace
 
-int32_t ZA_HumanObject::WriteDrawRecord(uint8_t* buffer) const {
-  (void)buffer;
-  SendDrawHuman();
-  return 0;
-}
+void ZA_HumanObject::WriteDrawRecord(pck_writer&) const { SendDrawHuman(); }
 
 void ZA_HumanObject::SendDrawHuman() const {
   uint8_t packet[26 + kNameBytes];

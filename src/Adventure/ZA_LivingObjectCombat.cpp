@@ -13,7 +13,7 @@
 #include "Adventure/script/ZA_Script_Def.h"
 #include "core/EventDispatcher.h"
 #include "link/DeliverServerPacket.h"
-#include "link/PacketField.h"
+#include "packet/pck_writer.h"
 #include "packet/Packet.h"
 #include "platform/Clock.h"
 
@@ -158,33 +158,36 @@ void ZA_LivingObject::Say(int8_t mode, std::string_view text) const {
 }
 
 void ZA_LivingObject::SendMoveObject(uint16_t x, uint16_t y, int8_t direction) const {
-  uint8_t packet[11 + 1];
-  PacketPutU8(0x0C, packet);
-  PacketPutU32(GetId(), packet + 1);
-  PacketPutU16(x, packet + 5);
-  PacketPutU16(y, packet + 7);
-  PacketPutU8(static_cast<uint8_t>(direction), packet + 9);
-  PacketPutU8(0, packet + 10);
-  DeliverServerPacket(packet, 11);
+  uint8_t packet[11];
+  pck_writer out(packet);
+  out.PutU8(0x0C);
+  out.PutU32(GetId());
+  out.PutU16(x);
+  out.PutU16(y);
+  out.PutI8(direction);
+  out.PutU8(0);
+  if (out.Ok()) DeliverServerPacket(packet, out.Length());
 }
 
 void ZA_LivingObject::SendMotion(uint8_t motion, int16_t duration) const {
-  uint8_t packet[8 + 1];
-  PacketPutU8(0x1A, packet);
-  PacketPutU32(GetId(), packet + 1);
-  PacketPutU8(motion, packet + 5);
-  PacketPutU16(static_cast<uint16_t>(duration), packet + 6);
-  DeliverServerPacket(packet, 8);
+  uint8_t packet[8];
+  pck_writer out(packet);
+  out.PutU8(0x1A);
+  out.PutU32(GetId());
+  out.PutU8(motion);
+  out.PutI16(duration);
+  if (out.Ok()) DeliverServerPacket(packet, out.Length());
 }
 
 void ZA_LivingObject::SendHPBar(int8_t sound) const {
   const int32_t maxHP = GetMaxHP();
   const long percent = maxHP == 0 ? 100 : std::lround(static_cast<double>(hp_) / maxHP * 100.0);
-  uint8_t packet[8 + 1];
-  PacketPutU8(0x13, packet);
-  PacketPutU32(GetId(), packet + 1);
-  PacketPutU8(0, packet + 5);
-  PacketPutU8(static_cast<uint8_t>(std::clamp<long>(percent, 0, 255)), packet + 6);
-  PacketPutU8(static_cast<uint8_t>(sound), packet + 7);
-  DeliverServerPacket(packet, 8);
+  uint8_t packet[8];
+  pck_writer out(packet);
+  out.PutU8(0x13);
+  out.PutU32(GetId());
+  out.PutU8(0);
+  out.PutU8(static_cast<uint8_t>(std::clamp<long>(percent, 0, 255)));
+  out.PutI8(sound);
+  if (out.Ok()) DeliverServerPacket(packet, out.Length());
 }

@@ -5,7 +5,7 @@
 #include "Adventure/ZA_MovePath.h"
 #include "core/EventDispatcher.h"
 #include "link/DeliverServerPacket.h"
-#include "link/PacketField.h"
+#include "packet/pck_writer.h"
 
 void ZA_LivingObject::Move(int32_t direction) {
   if (direction < 0 || direction > 3) return;
@@ -35,11 +35,12 @@ void ZA_LivingObject::ChangeDir(int32_t direction) {
 }
 
 void ZA_LivingObject::SendChangeDirection() const {
-  uint8_t p[6 + 1];
-  PacketPutU8(0x11, p);
-  PacketPutU32(GetId(), p + 1);
-  PacketPutU8(GetDirection(), p + 5);
-  DeliverServerPacket(p, 6);
+  uint8_t p[6];
+  pck_writer out(p);
+  out.PutU8(0x11);
+  out.PutU32(GetId());
+  out.PutU8(GetDirection());
+  if (out.Ok()) DeliverServerPacket(p, out.Length());
 }
 
 void ZA_LivingObject::MoveTo(int32_t x, int32_t y) {

@@ -12,7 +12,7 @@
 #include "Adventure/ZA_ServerServices.h"
 #include "core/FastFile.h"
 #include "link/DeliverServerPacket.h"
-#include "link/PacketField.h"
+#include "packet/pck_writer.h"
 
 namespace {
 uint16_t BigEndian16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
@@ -229,15 +229,16 @@ bool ZA_Map::IsInView(int32_t x, int32_t y) const {
 }
 
 void ZA_Map::SendMapSize() const {
-  uint8_t p[10 + 1];
-  PacketPutU8(0x15, p);
-  PacketPutU16(number_, p + 1);
-  PacketPutU8(static_cast<uint8_t>(width_), p + 3);
-  PacketPutU8(static_cast<uint8_t>(height_), p + 4);
-  PacketPutU8(0, p + 5);
-  PacketPutU8(0, p + 6);
-  PacketPutU24(0, p + 7);
-  DeliverServerPacket(p, 10);
+  uint8_t p[10];
+  pck_writer out(p);
+  out.PutU8(0x15);
+  out.PutU16(number_);
+  out.PutU8(static_cast<uint8_t>(width_));
+  out.PutU8(static_cast<uint8_t>(height_));
+  out.PutU8(0);
+  out.PutU8(0);
+  out.PutU24(0);
+  if (out.Ok()) DeliverServerPacket(p, out.Length());
 }
 
 void ZA_Map::SendObjectsAround(int32_t x, int32_t y, int32_t radius) const {

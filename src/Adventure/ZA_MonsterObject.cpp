@@ -11,6 +11,7 @@
 #include "Adventure/ZA_ObjectGroup.h"
 #include "Adventure/ZA_Rand.h"
 #include "Adventure/ZA_ServerServices.h"
+#include "packet/pck_writer.h"
 
 namespace {
 
@@ -51,11 +52,10 @@ ZA_MonsterObject::~ZA_MonsterObject() {
   if (ZA_MonsterObjectMan* man = ZA_MonsterObjectMan::GetInstance()) man->Unregister(this);
 }
 
-int32_t ZA_MonsterObject::WriteDrawRecord(uint8_t* buffer) const {
-  if (GetStateFlags() & kHidden) return 0;
-  const int32_t length = ZA_Object::WriteDrawRecord(buffer);
-  buffer[length] = 0;
-  return length + 1;
+void ZA_MonsterObject::WriteDrawRecord(pck_writer& record) const {
+  if (GetStateFlags() & kHidden) return;
+  ZA_Object::WriteDrawRecord(record);
+  record.PutU8(0);
 }
 
 int32_t ZA_MonsterObject::GetAttackPower() const {

@@ -31,7 +31,7 @@ class ZA_MonsterObject : public ZA_LivingObject {
   const char* GetDisplayName() const override { return definition_->displayName.c_str(); }
   uint32_t GetSpriteNumber() const override { return (definition_->spriteNumber + kSpriteBase) & 0xFFFF; }
   // The common record and one byte 0; nothing while hidden.
-  int32_t WriteDrawRecord(uint8_t* buffer) const override;
+  void WriteDrawRecord(pck_writer& record) const override;
 
   bool IsMonster() const override { return true; }
   // Off the map, every timer killed, deleted: nothing may use the monster

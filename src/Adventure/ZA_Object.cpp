@@ -3,36 +3,37 @@
 
 #include "Adventure/ZA_Map.h"
 #include "link/DeliverServerPacket.h"
-#include "link/PacketField.h"
+#include "packet/pck_writer.h"
 
 ZA_Object::~ZA_Object() {
   if (map_) map_->ForgetObject(this);
 }
 
-int32_t ZA_Object::WriteDrawRecord(uint8_t* buffer) const {
-  PacketPutU16(x_, buffer);
-  PacketPutU16(y_, buffer + 2);
-  PacketPutU32(id_, buffer + 4);
-  PacketPutU16(static_cast<uint16_t>(GetSpriteNumber()), buffer + 8);
-  PacketPutU8(0, buffer + 10);
-  PacketPutU8(GetDirection(), buffer + 11);
-  PacketPutU8(0, buffer + 12);
-  return kDrawRecordBytes;
+void ZA_Object::WriteDrawRecord(pck_writer& record) const {
+  record.PutU16(x_);
+  record.PutU16(y_);
+  record.PutU32(id_);
+  record.PutU16(static_cast<uint16_t>(GetSpriteNumber()));
+  record.PutU8(0);
+  record.PutU8(GetDirection());
+  record.PutU8(0);
 }
 
 void ZA_Object::SendDraw() const {
-  uint8_t packet[3 + kMaxDrawRecordBytes + 1] = {};
-  PacketPutU8(0x07, packet);
-  PacketPutU16(1, packet + 1);
-  int32_t length = WriteDrawRecord(packet + 3);
-  if (length <= 0) return;
-  if (length > kMaxDrawRecordBytes) length = kMaxDrawRecordBytes;
-  DeliverServerPacket(packet, static_cast<uint32_t>(3 + length));
+  uint8_t packet[3 + kMaxDrawRecordBytes];
+  pck_writer out(packet);
+  out.PutU8(0x07);
+  out.PutU16(1);
+  pck_writer record(packet + 3, kMaxDrawRecordBytes);
+  WriteDrawRecord(record);
+  if (!out.Ok() || !record.Ok() || record.Length() == 0) return;
+  DeliverServerPacket(packet, out.Length() + record.Length());
 }
 
 void ZA_Object::SendRemove() const {
-  uint8_t packet[5 + 1];
-  PacketPutU8(0x0E, packet);
-  PacketPutU32(id_, packet + 1);
-  DeliverServerPacket(packet, 5);
+  uint8_t packet[5];
+  pck_writer out(packet);
+  out.PutU8(0x0E);
+  out.PutU32(id_);
+  if (out.Ok()) DeliverServerPacket(packet, out.Length());
 }

@@ -4,6 +4,7 @@
 #include "Adventure/ZA_Storable.h"
 
 class ZA_Map;
+class pck_writer;
 
 // The kind of an object shows in its id: humans are numbered from
 // 0x10000000, monsters from 0x20000000, items from 0x30000000.
@@ -34,9 +35,10 @@ class ZA_Object : public ZA_IStorable {
   virtual const char* GetDisplayName() const = 0;
   virtual uint32_t GetSpriteNumber() const { return 0; }
   virtual uint8_t GetDirection() const { return 0; }
-  // Writes the draw record into buffer, which holds kMaxDrawRecordBytes + 1
-  // bytes; returns its length, or 0 or less when the object is not seen.
-  virtual int32_t WriteDrawRecord(uint8_t* buffer) const;
+  // Writes the draw record to record, which has room for kMaxDrawRecordBytes;
+  // writes nothing when the object is not seen. A record that does not fit
+  // fails the writer and is not sent.
+  virtual void WriteDrawRecord(pck_writer& record) const;
   // Packet 0x07 with this object's record; nothing when it writes none.
   virtual void SendDraw() const;
   // Packet 0x0E with this object's id.

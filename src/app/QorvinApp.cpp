@@ -44,6 +44,7 @@
 #include "panes/Screen.h"
 #include "panes/ScreenPane.h"
 #include "panes/ToolTipPane.h"
+#include "platform/Backend.h"
 #include "platform/CodePage.h"
 #include "platform/Display.h"
 #include "platform/File.h"
@@ -216,7 +217,9 @@ int QorvinApp::Init(const AppSettings& settings) {
     if (ScreenPane* root = ScreenPane::GetInstance()) root->SetCursorShape(static_cast<int8_t>(shape));
   };
   g.events->SetHooks(std::move(eventHooks));
-  pane_roles::SetClosingQuery([] { return QuitFlag != 0; });
+  pane_roles::Hooks paneRoles;
+  paneRoles.isClosing = [] { return QuitFlag != 0; };
+  pane_roles::SetHooks(std::move(paneRoles));
 
   SetImageServices(DisplayImageServices());
   Canvas::SetHooks(DisplayCanvasHooks());

@@ -1,38 +1,44 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class Pane;
 
 // What the pane toolkit asks of the parts of the program above it: the
-// application and the game screens install the answers; until they do, each
-// question has its empty answer (no pane, no world name, no character).
+// application and the game screens install the answers as one hooks record;
+// until they do, each question has its empty answer (no pane, no world name,
+// no character).
 namespace pane_roles {
 
-// The application is closing: frames are no longer composed.
-bool IsClosing();
-void SetClosingQuery(std::function<bool()> query);
+struct Hooks {
+  // The application is closing: frames are no longer composed.
+  std::function<bool()> isClosing;
+  // Panes of the game screen, null until they exist.
+  std::function<Pane*()> bottomBar;
+  std::function<Pane*()> backPane;
+  std::function<Pane*()> mainMenuPane;
+  // Opens the main menu.
+  std::function<void()> openMainMenu;
+  // The name of the game world chosen on the server-selection screen.
+  std::function<std::string()> worldName;
+  // The privilege level of the player's own character; -1 when there is none.
+  std::function<int32_t()> ownPrivilegeLevel;
+};
+void SetHooks(Hooks hooks);
+const Hooks& GetHooks();
 
-// Panes of the game screen, null until they exist. They are kept as live
-// references, so a pane that is gone reads as null.
+// The answers, each empty while its hook is not set. A pane that is gone
+// reads as null, whatever its hook answers.
+bool IsClosing();
 Pane* BottomBar();
-void SetBottomBar(Pane* pane);
 Pane* BackPane();
-void SetBackPane(Pane* pane);
 Pane* MainMenuPane();
-void SetMainMenuPane(Pane* pane);
 // Opens the main menu; false when nothing can open it yet.
 bool OpenMainMenu();
-void SetMainMenuOpener(std::function<void()> opener);
-
-// The name of the game world chosen on the server-selection screen; "" when
-// none was chosen.
-const char* WorldName();
-void SetWorldName(const char* name);
-
-// The privilege level of the player's own character; -1 when there is none.
+// "" when no world was chosen.
+std::string WorldName();
 int32_t OwnPrivilegeLevel();
-void SetOwnPrivilegeQuery(std::function<int32_t()> query);
 
 // Forgets every answer (shutdown and tests).
 void Reset();

@@ -129,7 +129,7 @@ void ScreenPane::SaveScreenshot() {
   EventMan* events = EventMan::GetInstance();
   const bool shift = events && (events->GetModifiers() & kModShift);
   if (IsKoreanEdition() && !(pane_roles::OwnPrivilegeLevel() >= 1 && shift))
-    stampNumber = StampOfWorld(pane_roles::WorldName());
+    stampNumber = StampOfWorld(pane_roles::WorldName().c_str());
   if (stampNumber > 0) {
     int32_t w = 0;
     const std::vector<uint16_t> stamp = StampPicture(stampNumber, &w);

@@ -1,6 +1,6 @@
+// The sound layer's shared part: samples, streams, sources and the mixer,
+// over the selected back end.
 #include "platform/Audio.h"
-
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,8 +11,9 @@
 #include <mutex>
 
 #include "platform/AudioDecode.h"
-#include "platform/Process.h"
-#include "platform/SdlState.h"
+#include "platform/Backend.h"
+#include "platform/BackendParts.h"
+#include "platform/Headless.h"
 
 namespace plat::audio {
 namespace {
@@ -60,7 +61,7 @@ struct Stream {
 struct State {
   std::mutex lock;  // everything below but the sources
   bool backendChosen = false;
-  AudioBackend backend = AudioBackend::Headless;
+  Backend backend = Backend::Headless;
   bool started = false;
   uint32_t driver = 0;
   uint32_t nextHandle = 1;
@@ -68,10 +69,6 @@ struct State {
   std::map<uint32_t, Stream> streams;
   FileCallbacks callbacks;
   std::string lastError;
-  HeadlessOptions options;
-  std::vector<std::string> log;
-  SDL_AudioDeviceID device = 0;
-  bool sdlAudioInit = false;
 
   std::mutex sourceLock;  // held while sources are called
   std::map<uint32_t, SourceFn> sources;
@@ -82,43 +79,19 @@ State& G() {
   return *s;
 }
 
-AudioBackend ActiveBackend() {
+Backend ActiveBackend() {
   State& g = G();
   if (g.backendChosen) return g.backend;
-  return plat::CurrentBackend() == plat::Backend::Sdl ? AudioBackend::Sdl : AudioBackend::Headless;
+  return plat::CurrentBackend();
 }
 
 void Log(State& g, std::string text) {
-  // Bounded: a long headless run must not grow without end.
-  if (g.backend == AudioBackend::Headless && g.log.size() < 100000) g.log.push_back(std::move(text));
-}
-
-void DropAlsaError(const char*, int, const char*, int, const char*, ...) {}
-
-// SDL's ALSA driver lets the sound library print every failed device probe
-// on stderr: a machine without a sound card shows a dozen lines of it before
-// the program's own output. The library's error handler is set to drop them
-// (the program says in one line of its own that it runs silent, see
-// ReportNoDevice). The library is looked up at run time because SDL loads it
-// that way too, and it stays loaded so that the handler stays in force.
-void QuietSystemAudioErrors() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-  if (!lib) return;  // no ALSA on this machine: nothing to quiet
-  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-  using SetHandler = int (*)(Handler);
-  if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(&DropAlsaError);
-}
-
-void SdlCallback(void*, Uint8* stream, int len) {
-  Mix(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(len) / 4);
+  if (g.backend == Backend::Headless) headless::Log(std::move(text));
 }
 
 }  // namespace
 
-void SelectAudioBackend(AudioBackend backend) {
+void SelectAudioBackend(Backend backend) {
   State& g = G();
   std::lock_guard<std::mutex> l(g.lock);
   g.backendChosen = true;
@@ -135,21 +108,16 @@ float VolumeGain(int32_t volume) { return static_cast<float>(std::clamp(volume, 
 
 bool Startup() {
   State& g = G();
-  AudioBackend backend = ActiveBackend();
+  Backend backend = ActiveBackend();
   std::lock_guard<std::mutex> l(g.lock);
   g.backend = backend;
   Log(g, "startup");
   if (g.started) return true;
-  if (backend == AudioBackend::Headless) {
-    g.started = g.options.startup;
+  if (backend == Backend::Headless) {
+    g.started = headless::StartupSucceeds();
     return g.started;
   }
-  QuietSystemAudioErrors();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    g.lastError = SDL_GetError();
-    return false;
-  }
-  g.sdlAudioInit = true;
+  if (!sdl::StartAudio(&g.lastError)) return false;
   g.started = true;
   return true;
 }
@@ -164,43 +132,34 @@ uint32_t OpenDigitalDriver(uint32_t rate, int bits, int channels, uint32_t flags
   if (!g.started || g.driver) return 0;
   // The mixer runs at one format; a driver of any other is refused.
   if (rate != static_cast<uint32_t>(kMixRate) || bits != 16 || channels != 2) return 0;
-  if (g.backend == AudioBackend::Headless) {
-    if (!(flags == 1 ? g.options.exactFormat : g.options.anyFormat)) return 0;
+  if (g.backend == Backend::Headless) {
+    if (!headless::DriverOpens(flags)) return 0;
     g.driver = g.nextHandle++;
     return g.driver;
   }
-  SDL_AudioSpec want{}, have{};
-  want.freq = kMixRate;
-  want.format = AUDIO_S16SYS;
-  want.channels = 2;
-  want.samples = 1024;
-  want.callback = SdlCallback;
+  std::string error;
   l.unlock();  // the device may call back at once
-  SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  const bool opened = sdl::OpenAudioDevice(&error);
   l.lock();
-  if (dev == 0) {
-    g.lastError = SDL_GetError();
+  if (!opened) {
+    g.lastError = error;
     return 0;
   }
-  g.device = dev;
-  g.driver = g.nextHandle++;
+  const uint32_t driver = g.driver = g.nextHandle++;
   l.unlock();
-  SDL_PauseAudioDevice(dev, 0);
-  return G().driver;
+  sdl::ResumeAudioDevice();
+  return driver;
 }
 
 void CloseDigitalDriver(uint32_t driver) {
   State& g = G();
-  SDL_AudioDeviceID dev = 0;
   {
     std::lock_guard<std::mutex> l(g.lock);
     Log(g, "close_driver " + std::to_string(driver));
     if (!driver || driver != g.driver) return;
     g.driver = 0;
-    dev = g.device;
-    g.device = 0;
   }
-  if (dev) SDL_CloseAudioDevice(dev);  // waits for a callback in progress
+  sdl::CloseAudioDevice();  // waits for a callback in progress
 }
 
 void Shutdown() {
@@ -210,8 +169,7 @@ void Shutdown() {
   Log(g, "shutdown");
   g.samples.clear();
   g.streams.clear();
-  if (g.sdlAudioInit) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  g.sdlAudioInit = false;
+  sdl::QuitAudio();
   g.started = false;
 }
 
@@ -219,7 +177,7 @@ uint32_t CurrentDriver() { return G().driver; }
 
 bool ReportNoDevice() {
   static std::atomic<bool> reported{false};
-  if (ActiveBackend() != AudioBackend::Sdl || reported.exchange(true)) return false;
+  if (ActiveBackend() != Backend::Sdl || reported.exchange(true)) return false;
   std::fprintf(stderr, "no sound device; running silent\n");
   return true;
 }
@@ -467,20 +425,6 @@ void Mix(int16_t* out, size_t frames) {
     for (auto& [id, fn] : g.sources) fn(acc.data(), frames);
   }
   for (size_t i = 0; i < frames * 2; ++i) out[i] = static_cast<int16_t>(std::clamp(acc[i], -32768, 32767));
-}
-
-void SetHeadlessOptions(const HeadlessOptions& options) {
-  State& g = G();
-  std::lock_guard<std::mutex> l(g.lock);
-  g.options = options;
-}
-
-const std::vector<std::string>& HeadlessLog() { return G().log; }
-
-void ClearHeadlessLog() {
-  State& g = G();
-  std::lock_guard<std::mutex> l(g.lock);
-  g.log.clear();
 }
 
 }  // namespace plat::audio

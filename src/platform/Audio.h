@@ -15,14 +15,9 @@
 // no driver (the program runs silent); and the headless one, which opens a
 // driver that plays nothing and records every request in a log for tests.
 // Both decode and mix the same way; on the headless back end a test drives
-// the mixer itself with Mix.
+// the mixer itself with Mix. The back end follows plat::CurrentBackend()
+// unless a test chooses one (platform/Headless.h).
 namespace plat::audio {
-
-enum class AudioBackend { Headless, Sdl };
-// Chooses the back end of the next Startup; by default it follows
-// plat::CurrentBackend().
-void SelectAudioBackend(AudioBackend backend);
-void FollowProcessBackend();
 
 // Starts the layer; false when the system's audio cannot be started.
 bool Startup();
@@ -90,17 +85,5 @@ void Mix(int16_t* out, size_t frames);
 // The volume byte as a gain: 0 silent, 200 (level 10 x 20) and above full,
 // so that each of the eleven levels sounds different.
 float VolumeGain(int32_t volume);
-
-// Headless back end.
-struct HeadlessOptions {
-  bool startup = true;       // Startup succeeds
-  bool exactFormat = true;   // an open with flags 1 succeeds
-  bool anyFormat = true;     // an open with flags 0 succeeds
-};
-void SetHeadlessOptions(const HeadlessOptions& options);
-// Requests in order, e.g. "open_driver 22050 16 2 1", "sample_file 3 12.mp3",
-// "sample_volume 3 200", "start_sample 3", "open_stream 1 .\music\3.mp3".
-const std::vector<std::string>& HeadlessLog();
-void ClearHeadlessLog();
 
 }  // namespace plat::audio

@@ -22,8 +22,8 @@ class DisplaySurface {
   DisplaySurface(int width, int height);
   int Width() const { return width_; }
   int Height() const { return height_; }
-  // Pitch in bytes. Lock fails while the surface is lost or when a headless
-  // failure is injected.
+  // Pitch in bytes. Lock fails while the surface is lost or when a test
+  // injected a failure (platform/Headless.h).
   bool Lock(uint16_t** pixels, int* pitch);
   void Unlock();
   bool IsLocked() const { return locked_; }
@@ -84,16 +84,5 @@ void FlushShownBlocks();
 // at (destX, destY), clipped to dest. False when there is no display or dest
 // cannot be locked.
 bool ReadFrontPixels(const PixelRect& rect, DisplaySurface& dest, int destX, int destY);
-
-// Headless back end: what tests read and control.
-const std::vector<uint16_t>& HeadlessFrontBuffer();
-uint64_t HeadlessPresentCount();
-void HeadlessSetFormat(PixelFormat format, int depth);
-// The next n surface creations fail.
-void HeadlessFailSurfaceCreation(int n);
-// The next n locks fail.
-void HeadlessFailLocks(int n);
-// The primary is lost; it can be restored after `failedRestores` attempts.
-void HeadlessLosePrimary(int failedRestores);
 
 }  // namespace plat

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "platform/Process.h"
+#include "platform/Backend.h"
 
 namespace plat {
 

@@ -19,7 +19,9 @@
 // run time, rendered into the audio layer (without a soundfont the stream
 // plays silently, without an audio device it does not advance; stopping and
 // resetting still hand every buffer back); and the headless one, which
-// records what it is asked and plays a buffer only when a test says so.
+// records what it is asked and plays a buffer only when a test says so. The
+// synthesiser goes with the SDL back end, the headless one otherwise, unless
+// a test chooses (platform/Headless.h).
 namespace plat::midi {
 
 constexpr uint32_t kMsgDone = 969;
@@ -50,12 +52,6 @@ struct StreamHeader {
 using StreamHandle = uintptr_t;
 using Callback = void (*)(StreamHandle stream, uint32_t message, uintptr_t instance, StreamHeader* header);
 
-enum class MidiBackend { Headless, Synth };
-// Chooses the back end of streams opened from now on; by default the
-// synthesiser goes with the SDL process back end, headless otherwise.
-void SelectMidiBackend(MidiBackend backend);
-void FollowProcessBackend();
-
 // Reads event i's words from a header's recorded bytes; false past the end.
 bool ReadStreamEvent(const StreamHeader& header, uint32_t offset, uint32_t* delta, uint32_t* event);
 void WriteStreamEvent(uint8_t* at, uint32_t delta, uint32_t event);
@@ -77,15 +73,5 @@ uint32_t OutShortMsg(StreamHandle stream, uint32_t message);
 
 // The soundfont the synthesiser uses, or "" when none is installed.
 std::string FindSoundFont();
-
-// Headless back end. The log reads "open", "division 480", "out <bytes>",
-// "restart", "pause", "stop", "reset", "close", "short <hex>", and for each
-// event a buffer plays "play <delta> <hex event>".
-const std::vector<std::string>& HeadlessLog();
-void ClearHeadlessLog();
-// Plays the oldest queued buffer of a running stream at once; false when
-// the stream is paused or has none.
-bool HeadlessPlayBuffer(StreamHandle stream);
-size_t HeadlessQueued(StreamHandle stream);
 
 }  // namespace plat::midi

@@ -1,6 +1,6 @@
+// Process services of Linux, shared by both back ends.
 #include "platform/Process.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <limits.h>
@@ -21,23 +21,21 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/Backend.h"
+#include "platform/BackendParts.h"
 #include "platform/CodePage.h"
 #include "platform/Path.h"
 
 namespace plat {
 namespace {
-std::atomic<Backend> g_backend{Backend::Headless};
 int g_instanceFd = -1;
 }  // namespace
-
-void SelectBackend(Backend backend) { g_backend = backend; }
-Backend CurrentBackend() { return g_backend; }
 
 void ShowMessageBox(const char* title, const char* text) {
   std::string t = ToUtf8(title ? title : "");
   std::string m = ToUtf8(text ? text : "");
   std::fprintf(stderr, "[%s] %s\n", t.c_str(), m.c_str());
-  if (g_backend == Backend::Sdl) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t.c_str(), m.c_str(), nullptr);
+  if (CurrentBackend() == Backend::Sdl) sdl::ShowMessageBox(t, m);
 }
 
 void AtExit(void (*fn)()) { std::atexit(fn); }

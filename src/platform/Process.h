@@ -3,16 +3,12 @@
 #include <string>
 #include <vector>
 
+// Process services: message boxes, exit, the single-instance lock, other
+// programs, the folders of the process, system errors and fatal faults.
 namespace plat {
 
-enum class Backend { Headless, Sdl };
-
-// The headless back end has no window, keeps frames in memory, takes scripted
-// input and reports message boxes on stderr. Tests run on it.
-void SelectBackend(Backend backend);
-Backend CurrentBackend();
-
-// A message box; the texts are code-page bytes.
+// A message box; the texts are code-page bytes. It is also written to
+// stderr; the headless back end shows nothing else.
 void ShowMessageBox(const char* title, const char* text);
 
 // Runs fn when the process exits normally.

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <string>
 
 // The main window and its input, as the input manager wants them: mouse in
@@ -62,13 +61,5 @@ void StopTextInput();
 bool IsTextInputActive();
 
 void ShowSystemCursor(bool show);
-
-// Headless back end: scripted input for tests.
-void PushScriptedEvent(const WindowEvent& event);
-void ClearScriptedEvents();
-
-// PC set-1 scan code (extended keys + 0x80) of an SDL scancode; 0 when the key
-// has none. Exposed for tests.
-uint16_t ScanCodeOfSdl(int sdlScancode);
 
 }  // namespace plat

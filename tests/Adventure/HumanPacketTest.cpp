@@ -9,6 +9,7 @@
 #include "Adventure/HumanTestKit.h"
 #include "packet/PacketFactory.h"
 #include "packet/SDrawHumanObjects.h"
+#include "packet/pck_writer.h"
 #include "support/FakeServerServices.h"
 #include "support/FakeSpelled.h"
 #include "support/PacketCapture.h"
@@ -109,8 +110,10 @@ TEST_F(HumanPacketFixture, DrawHumanBareAndFullyDressed) {
 
   // A draw record of a human is its packet.
   packets.Clear();
-  uint8_t record[ZA_Object::kMaxDrawRecordBytes + 1] = {};
-  EXPECT_EQ(human->WriteDrawRecord(record), 0);
+  uint8_t record[ZA_Object::kMaxDrawRecordBytes] = {};
+  pck_writer out(record);
+  human->WriteDrawRecord(out);
+  EXPECT_EQ(out.Length(), 0u);
   human->SendDraw();
   EXPECT_EQ(packets.Opcodes(), (std::vector<int>{0x33, 0x33}));
 }

@@ -12,6 +12,7 @@
 #include "Adventure/ZA_Map.h"
 #include "Adventure/ZA_MapList.h"
 #include "core/FastFile.h"
+#include "packet/pck_writer.h"
 #include "support/AdventureSampleData.h"
 #include "support/ArchiveWriter.h"
 #include "support/MapFileWriter.h"
@@ -222,6 +223,37 @@ TEST(ZA_Map, ViewPacketsSplitWithoutLosingRecords) {
   capture.Clear();
   m->SendObjectsAround(30, 30, 3);
   EXPECT_TRUE(capture.packets.empty()) << "no record, no packet";
+}
+
+namespace {
+// An object whose draw record is longer than any record may be.
+struct MapTestOverlongRecordObject : TestObject {
+  using TestObject::TestObject;
+  void WriteDrawRecord(pck_writer& record) const override {
+    TestObject::WriteDrawRecord(record);
+    const uint8_t tail[ZA_Object::kMaxDrawRecordBytes] = {};
+    record.PutBytes(tail, sizeof tail);
+  }
+};
+}  // namespace
+
+// A record that does not fit fails its writer: it is never sent, cut or not,
+// and the records gathered around it go out unharmed.
+TEST(ZA_Map, OverlongDrawRecordIsNotSent) {
+  PacketCapture capture;
+  auto m = OpenField();
+  m->SetViewCentre(10, 10);
+  MapTestOverlongRecordObject overlong(0x30000001);
+  TestObject plain(0x30000002);
+  m->AddObject(&overlong, 10, 10);
+  m->AddObject(&plain, 11, 10);
+  capture.Clear();
+  overlong.SendDraw();
+  EXPECT_TRUE(capture.packets.empty());
+  m->SendView();
+  ASSERT_EQ(capture.Opcodes(), (std::vector<int>{0x07}));
+  EXPECT_EQ(capture.packets[0].size(), 3u + 13);
+  EXPECT_EQ(capture.DrawnIds(), (std::vector<uint32_t>{0x30000002}));
 }
 
 TEST(ZA_Map, NewViewEdgeOrderAfterAStepRight) {

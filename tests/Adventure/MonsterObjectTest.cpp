@@ -13,6 +13,7 @@
 #include "Adventure/ZA_MonsterObjectMan.h"
 #include "Adventure/ZA_Nature.h"
 #include "Adventure/ZA_ObjectGroup.h"
+#include "packet/pck_writer.h"
 #include "support/AdventureSampleData.h"
 #include "support/FakeActions.h"
 #include "support/FakeServerServices.h"
@@ -214,8 +215,10 @@ TEST_F(Monsters, HiddenSendsNoDrawVisibleSendsSeventeenBytes) {
   m->AddSpelled(hiding);
   packets.Clear();
   m->SendDraw();
-  uint8_t record[ZA_Object::kMaxDrawRecordBytes + 1];
-  EXPECT_EQ(m->WriteDrawRecord(record), 0);
+  uint8_t record[ZA_Object::kMaxDrawRecordBytes];
+  pck_writer out(record);
+  m->WriteDrawRecord(out);
+  EXPECT_EQ(out.Length(), 0u);
   EXPECT_TRUE(packets.packets.empty());
   map.RemoveObject(m);
 }

@@ -18,11 +18,13 @@
 #include "panes/CIPane.h"
 #include "panes/GUI.h"
 #include "panes/MainScreenLayout.h"
+#include "panes/PaneRoles.h"
 #include "panes/Screen.h"
 #include "panes/ScreenPane.h"
 #include "panes/ToolTipPane.h"
 #include "platform/File.h"
 #include "platform/Clock.h"
+#include "platform/Headless.h"
 #include "platform/Path.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
@@ -129,7 +131,8 @@ TEST_F(AppStart, EachMissingArchiveStopsStartUpWithItsMessage) {
 // to come stay empty until those parts install them: the dispatcher's system
 // capture, privileged-user query and access expiry; the event manager's
 // system cursor; the input manager's game-screen query and input-method
-// indicator; the keyboard's indicator; the palette manager's world hooks.
+// indicator; the keyboard's indicator; the palette manager's world hooks;
+// the pane roles of the game screens.
 TEST_F(AppStart, InitInstallsEveryHook) {
   Build();
   // Hooks of static owners outlive an earlier start in this process.
@@ -161,6 +164,7 @@ TEST_F(AppStart, InitInstallsEveryHook) {
   EXPECT_TRUE(distortion.loadFrame);
   EXPECT_EQ(GetImageServices(), DisplayImageServices());
   EXPECT_NE(Config::GetVolumeControl(), nullptr);
+  EXPECT_TRUE(pane_roles::GetHooks().isClosing);
   EXPECT_EQ(app->Shutdown(), 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "SoundFixture.h"
 #include "platform/File.h"
+#include "platform/Headless.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

@@ -14,6 +14,7 @@
 #include "display/PixelTables.h"
 #include "display/VideoSystem.h"
 #include "platform/Display.h"
+#include "platform/Headless.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "display/VideoSystem.h"
 #include "platform/CodePage.h"
 #include "platform/Display.h"
+#include "platform/Headless.h"
 #include "support/ArchiveWriter.h"
 #include "support/FontFileWriter.h"
 

@@ -13,6 +13,7 @@
 #include "display/sound.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
+#include "platform/Headless.h"
 #include "platform/Path.h"
 #include "support/ArchiveWriter.h"
 #include "support/TempDir.h"

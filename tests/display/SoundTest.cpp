@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "SoundFixture.h"
+#include "platform/Headless.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

@@ -10,6 +10,7 @@
 #include "display/DirectDraw.h"
 #include "display/DirectDrawCanvas.h"
 #include "platform/Display.h"
+#include "platform/Headless.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
 

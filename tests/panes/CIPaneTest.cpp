@@ -12,6 +12,7 @@
 #include "display/ci.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
+#include "platform/Headless.h"
 #include "platform/Window.h"
 #include "support/ArchiveWriter.h"
 #include "support/PaneHarness.h"

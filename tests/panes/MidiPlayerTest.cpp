@@ -5,6 +5,7 @@
 #include "display/MidiFixture.h"
 #include "panes/BlackHole.h"
 #include "panes/MidiPlayer.h"
+#include "platform/Headless.h"
 #include "support/PaneHarness.h"
 
 using ::testing::Contains;

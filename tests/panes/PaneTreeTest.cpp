@@ -250,11 +250,13 @@ TEST(PaneTreeTimers, TimerThreeSuspendsFramesWhileItCountsDown) {
 TEST(PaneRoles, EmptyUntilInstalledAndNeverStale) {
   PaneHarness h;
   EXPECT_EQ(pane_roles::BackPane(), nullptr);
-  EXPECT_STREQ(pane_roles::WorldName(), "");
+  EXPECT_EQ(pane_roles::WorldName(), "");
   EXPECT_EQ(pane_roles::OwnPrivilegeLevel(), -1);
   EXPECT_FALSE(pane_roles::OpenMainMenu());
   auto* back = new RecordingPane;
-  pane_roles::SetBackPane(back);
+  pane_roles::Hooks roles;
+  roles.backPane = [back] { return back; };
+  pane_roles::SetHooks(roles);
   EXPECT_EQ(pane_roles::BackPane(), back);
   h.Bin()->ThrowPane(back);
   EXPECT_EQ(pane_roles::BackPane(), nullptr);
@@ -262,7 +264,8 @@ TEST(PaneRoles, EmptyUntilInstalledAndNeverStale) {
   EXPECT_EQ(pane_roles::BackPane(), nullptr);
   // The application's closing flag stops the frames.
   bool closing = true;
-  pane_roles::SetClosingQuery([&closing] { return closing; });
+  roles.isClosing = [&closing] { return closing; };
+  pane_roles::SetHooks(roles);
   RecordingPane a;
   h.Add(&a, Rect{10, 10, 20, 20});
   h.Root()->Refresh();

@@ -125,8 +125,10 @@ TEST(ScreenPaneScreenshot, TheWorldStampGoesOnTheFileOnly) {
   for (const Case& c : cases) {
     ShotScene s;
     SetEditionCode(c.edition);
-    pane_roles::SetWorldName(c.world);
-    pane_roles::SetOwnPrivilegeQuery([&c] { return c.privilege; });
+    pane_roles::Hooks roles;
+    roles.worldName = [&c] { return std::string(c.world); };
+    roles.ownPrivilegeLevel = [&c] { return c.privilege; };
+    pane_roles::SetHooks(roles);
     if (c.shift) s.h.ScanDown(0x2A);
     s.h.Root()->SaveScreenshot();
     if (c.shift) s.h.ScanUp(0x2A);

@@ -12,6 +12,7 @@
 #include "panes/ScrollPane.h"
 #include "core/InputMan.h"
 #include "platform/Clock.h"
+#include "platform/Headless.h"
 #include "platform/Window.h"
 #include "support/PaneHarness.h"
 

@@ -64,7 +64,9 @@ TEST(ScreenDimmer, StackedDimmersAndTheBottomBar) {
   PaneHarness h;
   RecordingPane bar("bar");
   h.Add(&bar, Rect{0, 0, 480, 640});
-  pane_roles::SetBottomBar(&bar);
+  pane_roles::Hooks roles;
+  roles.bottomBar = [&bar]() -> Pane* { return &bar; };
+  pane_roles::SetHooks(roles);
   auto* first = new ScreenDimmer(5);
   auto* second = new ScreenDimmer(5);
   EXPECT_EQ(first->GetParent(), &bar);
@@ -78,14 +80,16 @@ TEST(ScreenDimmer, StackedDimmersAndTheBottomBar) {
   EXPECT_TRUE(second->IsInTree());
   h.Bin()->ThrowPane(second);
   h.RunPasses(1);
-  pane_roles::SetBottomBar(nullptr);
+  pane_roles::Reset();
   bar.Shutdown();
 }
 
 TEST(ScreenDimmer, StripesOverTheMainMenu) {
   PaneHarness h;
   RecordingPane menu("menu", Pane::kNeverComposed);
-  pane_roles::SetMainMenuPane(&menu);
+  pane_roles::Hooks roles;
+  roles.mainMenuPane = [&menu]() -> Pane* { return &menu; };
+  pane_roles::SetHooks(roles);
   auto* dimmer = new ScreenDimmer(5);
   const uint16_t pen = dimmer->GetForeColor();
   h.RunFrame();
@@ -96,7 +100,7 @@ TEST(ScreenDimmer, StripesOverTheMainMenu) {
   EXPECT_EQ(PaneHarness::PanePixel(dimmer, 479, 639), 0);
   h.Bin()->ThrowPane(dimmer);
   h.RunPasses(1);
-  pane_roles::SetMainMenuPane(nullptr);
+  pane_roles::Reset();
 }
 
 TEST(DummyPane, TenSlots) {

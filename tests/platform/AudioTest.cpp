@@ -5,6 +5,7 @@
 #include "platform/Audio.h"
 #include "platform/AudioDecode.h"
 #include "platform/Clock.h"
+#include "platform/Headless.h"
 #include "support/SoundSampleWriter.h"
 #include "support/WavWriter.h"
 
@@ -102,7 +103,7 @@ TEST(AudioLayer, UnknownHandlesAreIgnored) {
 // device's own thread until it ends.
 TEST(AudioLayer, SdlDummyDriverPlaysASample) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  SelectAudioBackend(AudioBackend::Sdl);
+  SelectAudioBackend(plat::Backend::Sdl);
   ASSERT_TRUE(Startup());
   const uint32_t driver = OpenDigitalDriver(22050, 16, 2, 1);
   ASSERT_NE(driver, 0u);
@@ -127,9 +128,9 @@ TEST(AudioLayer, NoDeviceIsReportedInOneQuietLine) {
   const char* before = std::getenv("SDL_AUDIODRIVER");
   const std::string previous = before ? before : "";
   setenv("SDL_AUDIODRIVER", "alsa", 1);
-  SelectAudioBackend(AudioBackend::Headless);
+  SelectAudioBackend(plat::Backend::Headless);
   EXPECT_FALSE(ReportNoDevice());  // never on the headless back end
-  SelectAudioBackend(AudioBackend::Sdl);
+  SelectAudioBackend(plat::Backend::Sdl);
   testing::internal::CaptureStderr();
   uint32_t driver = Startup() ? OpenDigitalDriver(22050, 16, 2, 1) : 0;
   if (driver) CloseDigitalDriver(driver);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/Display.h"
+#include "platform/Headless.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
 

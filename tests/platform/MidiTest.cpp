@@ -6,6 +6,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Clock.h"
+#include "platform/Headless.h"
 #include "platform/Midi.h"
 
 using namespace plat::midi;
@@ -81,11 +82,11 @@ void CountDone(StreamHandle, uint32_t message, uintptr_t, StreamHeader*) {
 // driver): a buffer of a short note plays out and comes back.
 TEST(MidiStream, SynthesiserPlaysABufferThroughTheAudioLayer) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  plat::audio::SelectAudioBackend(plat::audio::AudioBackend::Sdl);
+  plat::audio::SelectAudioBackend(plat::Backend::Sdl);
   ASSERT_TRUE(plat::audio::Startup());
   const uint32_t driver = plat::audio::OpenDigitalDriver(22050, 16, 2, 1);
   ASSERT_NE(driver, 0u);
-  SelectMidiBackend(MidiBackend::Synth);
+  SelectMidiBackend(plat::Backend::Sdl);
   g_done = 0;
   StreamHandle s = 0;
   ASSERT_EQ(StreamOpen(&s, -1, CountDone, 0), 0u);

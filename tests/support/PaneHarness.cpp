@@ -24,6 +24,7 @@
 #include "panes/ScreenPane.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
+#include "platform/Headless.h"
 #include "platform/Path.h"
 #include "FontConverter.h"
 #include "support/CaptionWriter.h"

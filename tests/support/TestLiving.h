@@ -6,6 +6,7 @@
 
 #include "Adventure/ZA_LivingObject.h"
 #include "Adventure/ZA_ServerServices.h"
+#include "packet/pck_writer.h"
 
 // A living object with lists of chosen capacities, a settable name and
 // kind, and a log of the virtual operations that tests watch ("SetDead",
@@ -25,10 +26,9 @@ class TestLiving : public ZA_LivingObject {
   bool IsMonster() const override { return monster; }
   uint32_t GetSpriteNumber() const override { return sprite; }
   // A creature's record: the common 13 bytes and one byte 0.
-  int32_t WriteDrawRecord(uint8_t* buffer) const override {
-    const int32_t length = ZA_Object::WriteDrawRecord(buffer);
-    buffer[length] = 0;
-    return length + 1;
+  void WriteDrawRecord(pck_writer& record) const override {
+    ZA_Object::WriteDrawRecord(record);
+    record.PutU8(0);
   }
   void SetDead() override {
     log.push_back("SetDead");

@@ -1,8 +1,8 @@
 // Entry point of every test program: the headless back end and a fake clock.
 #include <gtest/gtest.h>
 
+#include "platform/Backend.h"
 #include "platform/Clock.h"
-#include "platform/Process.h"
 
 int main(int argc, char** argv) {
   plat::SelectBackend(plat::Backend::Headless);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Adventure/ZA_Object.h"
+#include "packet/pck_writer.h"
 
 // A plain world object with settable name, picture and direction; it can
 // hide (write no draw record), counts its OnLeaveMap calls and runs an
@@ -18,7 +19,9 @@ class TestObject : public ZA_Object {
   const char* GetDisplayName() const override { return name.c_str(); }
   uint32_t GetSpriteNumber() const override { return sprite; }
   uint8_t GetDirection() const override { return direction; }
-  int32_t WriteDrawRecord(uint8_t* buffer) const override { return hidden ? 0 : ZA_Object::WriteDrawRecord(buffer); }
+  void WriteDrawRecord(pck_writer& record) const override {
+    if (!hidden) ZA_Object::WriteDrawRecord(record);
+  }
   void OnLeaveMap() override { ++leaveCount; }
 
   std::string name;

@@ -1,0 +1,151 @@
+#pragma once
+// What the shared file of each platform concern (X.cpp) and its back ends
+// (XSdl.cpp, XHeadless.cpp) say to each other. Only src/platform includes
+// this header; the types of SDL stay in platform/SdlState.h.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/Display.h"
+#include "platform/Midi.h"
+
+namespace plat {
+
+struct WindowConfig;
+struct WindowEvent;
+
+// ---- Process ----
+namespace sdl {
+// The texts are UTF-8.
+void ShowMessageBox(const std::string& title, const std::string& text);
+}  // namespace sdl
+
+// ---- Window ----
+namespace sdl {
+bool OpenWindow(const WindowConfig& config, bool fullScreen, std::string* error);
+void CloseWindow();
+bool IsWindowOpen();
+bool PollWindowEvent(WindowEvent* out);
+void StartTextInput(int x, int y, int w, int h);
+void StopTextInput();
+void ShowSystemCursor(bool show);
+}  // namespace sdl
+namespace headless {
+void OpenWindow();
+void CloseWindow();
+bool IsWindowOpen();
+// The next scripted event; false when none is left.
+bool TakeScriptedEvent(WindowEvent* out);
+}  // namespace headless
+
+// ---- Display ----
+// The display as both back ends have it: the shown frame is kept in memory.
+struct DisplayState {
+  bool open = false;
+  int width = 640, height = 480;
+  PixelFormat format = PixelFormat::Rgb565;
+  int depth = 16;
+  std::vector<uint16_t> front;
+  uint64_t presents = 0;
+};
+DisplayState& DisplayShared();
+namespace sdl {
+bool OpenDisplay(int width, int height, PixelFormat format, std::string* error);
+void CloseDisplay();
+bool DisplayReady();
+// Puts a rectangle of the frame (pitch in bytes) in the window's texture.
+void UpdateFrame(const PixelRect& rect, const uint16_t* pixels, int pitch);
+// Shows the texture.
+void ShowFrame();
+// Puts a block of the shown frame in the texture, to be shown by
+// FlushShownBlocks.
+bool ShowBlock(int x, int y, int w, int h);
+void FlushShownBlocks();
+}  // namespace sdl
+namespace headless {
+// Failures a test injected; each call takes one.
+bool TakeSurfaceFailure();
+bool TakeLockFailure();
+// False while the primary is lost and cannot be restored yet.
+bool PrimaryReady();
+}  // namespace headless
+
+}  // namespace plat
+
+namespace plat::audio {
+namespace sdl {
+bool StartAudio(std::string* error);
+void QuitAudio();
+// The device calls Mix from its own thread.
+bool OpenAudioDevice(std::string* error);
+void ResumeAudioDevice();
+// Waits for a callback in progress.
+void CloseAudioDevice();
+}  // namespace sdl
+namespace headless {
+void Log(std::string text);
+bool StartupSucceeds();
+bool DriverOpens(uint32_t flags);
+}  // namespace headless
+}  // namespace plat::audio
+
+namespace plat::midi {
+
+struct MidiSynth;  // the synthesiser back end's
+
+struct MidiStream {
+  bool headless = true;
+  Callback callback = nullptr;
+  uintptr_t instance = 0;
+  uint32_t division = 96;
+  uint32_t tempo = 500000;
+  bool running = false;
+  std::deque<StreamHeader*> queue;
+  // Synthesiser back end.
+  MidiSynth* synth = nullptr;
+  uint32_t source = 0;
+  uint32_t eventOffset = 0;  // in the buffer at the head of the queue
+  bool waiting = false;      // the delta of that event is being waited out
+  double waitFrames = 0;
+};
+
+struct MidiPending {
+  uint32_t message;
+  StreamHeader* header;
+  uint32_t offset;
+};
+
+struct MidiStreams {
+  std::mutex lock;
+  std::map<StreamHandle, std::unique_ptr<MidiStream>> streams;
+  StreamHandle next = 1;
+};
+MidiStreams& Streams();
+MidiStream* FindStream(MidiStreams& g, StreamHandle h);
+// Calls the stream's callback for each message, outside the lock.
+void DeliverPending(StreamHandle h, Callback cb, uintptr_t instance, const std::vector<MidiPending>& pending);
+// Whether streams opened now are headless.
+bool MidiHeadless();
+// Into the headless log, when that back end is chosen.
+void LogRequest(std::string text);
+std::string HexWord(uint32_t v);
+
+namespace sdl {
+// A synthesiser for a new stream, or null; handed back when the stream closes.
+MidiSynth* TakeSynth();
+void GiveBackSynth(MidiSynth* synth);
+void SendToSynth(MidiSynth* synth, uint32_t message);
+void AllNotesOff(MidiSynth* synth);
+// The audio thread's work for one stream.
+void Render(StreamHandle h, int32_t* mix, size_t frames);
+}  // namespace sdl
+namespace headless {
+void Log(std::string text);
+}  // namespace headless
+
+}  // namespace plat::midi

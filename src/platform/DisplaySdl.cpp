@@ -1,0 +1,89 @@
+// The SDL back end of the display: the shown frame goes to a streaming
+// texture that the window's renderer draws at integer scale.
+#include <SDL.h>
+
+#include "platform/BackendParts.h"
+#include "platform/Display.h"
+#include "platform/SdlState.h"
+
+namespace plat::sdl {
+namespace {
+SDL_Texture* g_texture = nullptr;
+bool g_blocksPending = false;  // blocks in the texture not yet presented
+
+void PresentTexture(SDL_Renderer* r) {
+  SDL_RenderClear(r);
+  SDL_RenderCopy(r, g_texture, nullptr, nullptr);
+  SDL_RenderPresent(r);
+}
+}  // namespace
+
+bool OpenDisplay(int width, int height, PixelFormat format, std::string* error) {
+  SDL_Window* window = Window();
+  if (!window) {
+    if (error) *error = "no window to draw in";
+    return false;
+  }
+  SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!r) {
+    if (error) *error = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_RenderSetLogicalSize(r, width, height);
+  SDL_RenderSetIntegerScale(r, SDL_TRUE);
+  Uint32 sdlFormat = format == PixelFormat::Rgb555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
+  g_texture = SDL_CreateTexture(r, sdlFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (!g_texture) {
+    if (error) *error = std::string("cannot make the frame texture: ") + SDL_GetError();
+    SDL_DestroyRenderer(r);
+    return false;
+  }
+  SetRenderer(r);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  SDL_RenderPresent(r);
+  return true;
+}
+
+void CloseDisplay() {
+  if (g_texture) SDL_DestroyTexture(g_texture);
+  g_texture = nullptr;
+  g_blocksPending = false;
+  if (Renderer()) SDL_DestroyRenderer(Renderer());
+  SetRenderer(nullptr);
+}
+
+bool DisplayReady() { return Renderer() && g_texture; }
+
+void UpdateFrame(const PixelRect& rect, const uint16_t* pixels, int pitch) {
+  SDL_Rect sr{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+  SDL_UpdateTexture(g_texture, &sr, pixels, pitch);
+}
+
+void ShowFrame() {
+  PresentTexture(Renderer());
+  g_blocksPending = false;
+}
+
+bool ShowBlock(int x, int y, int w, int h) {
+  SDL_Renderer* r = Renderer();
+  if (!r || !g_texture) return false;
+  const DisplayState& d = DisplayShared();
+  SDL_Rect dr{x, y, w, h};
+  SDL_UpdateTexture(g_texture, &dr, &d.front[static_cast<size_t>(y) * d.width + x], d.width * 2);
+  // Presented once the window's events are drained: a burst of mouse moves
+  // then waits for one vertical blank, not one each.
+  g_blocksPending = true;
+  return true;
+}
+
+void FlushShownBlocks() {
+  if (!g_blocksPending) return;
+  g_blocksPending = false;
+  SDL_Renderer* r = Renderer();
+  if (!DisplayShared().open || !r || !g_texture) return;
+  PresentTexture(r);
+}
+
+}  // namespace plat::sdl

@@ -1,0 +1,75 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/Display.h"
+#include "platform/Midi.h"
+#include "platform/Window.h"
+
+// What tests read and control of the platform layer: the headless back end's
+// memory, logs and injected failures, scripted input, and the choice of back
+// end per concern. The program itself never includes this header.
+namespace plat {
+
+// Display: the shown frame and the number of presentations.
+const std::vector<uint16_t>& HeadlessFrontBuffer();
+uint64_t HeadlessPresentCount();
+void HeadlessSetFormat(PixelFormat format, int depth);
+// The next n surface creations fail.
+void HeadlessFailSurfaceCreation(int n);
+// The next n locks fail.
+void HeadlessFailLocks(int n);
+// The primary is lost; it can be restored after `failedRestores` attempts.
+void HeadlessLosePrimary(int failedRestores);
+
+// Window: scripted input, taken before any event of the window.
+void PushScriptedEvent(const WindowEvent& event);
+void ClearScriptedEvents();
+
+// PC set-1 scan code (extended keys + 0x80) of an SDL scancode; 0 when the key
+// has none.
+uint16_t ScanCodeOfSdl(int sdlScancode);
+
+}  // namespace plat
+
+namespace plat::audio {
+
+// Chooses the back end of the next Startup; by default it follows
+// plat::CurrentBackend().
+void SelectAudioBackend(Backend backend);
+void FollowProcessBackend();
+
+struct HeadlessOptions {
+  bool startup = true;       // Startup succeeds
+  bool exactFormat = true;   // an open with flags 1 succeeds
+  bool anyFormat = true;     // an open with flags 0 succeeds
+};
+void SetHeadlessOptions(const HeadlessOptions& options);
+// Requests in order, e.g. "open_driver 22050 16 2 1", "sample_file 3 12.mp3",
+// "sample_volume 3 200", "start_sample 3", "open_stream 1 .\music\3.mp3".
+const std::vector<std::string>& HeadlessLog();
+void ClearHeadlessLog();
+
+}  // namespace plat::audio
+
+namespace plat::midi {
+
+// Chooses the back end of streams opened from now on (Sdl: the
+// synthesiser); by default it follows plat::CurrentBackend().
+void SelectMidiBackend(Backend backend);
+void FollowProcessBackend();
+
+// The log reads "open", "division 480", "out <bytes>", "restart", "pause",
+// "stop", "reset", "close", "short <hex>", and for each event a buffer plays
+// "play <delta> <hex event>".
+const std::vector<std::string>& HeadlessLog();
+void ClearHeadlessLog();
+// Plays the oldest queued buffer of a running stream at once; false when
+// the stream is paused or has none.
+bool HeadlessPlayBuffer(StreamHandle stream);
+size_t HeadlessQueued(StreamHandle stream);
+
+}  // namespace plat::midi

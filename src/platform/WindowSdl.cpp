@@ -1,0 +1,207 @@
+// The SDL back end of the main window: the window, its renderer, and its
+// events translated into the input manager's terms.
+#include <SDL.h>
+
+#include "platform/BackendParts.h"
+#include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "platform/Display.h"
+#include "platform/Headless.h"
+#include "platform/SdlState.h"
+#include "platform/Window.h"
+
+namespace plat {
+namespace {
+SDL_Window* g_window = nullptr;
+SDL_Renderer* g_renderer = nullptr;
+int g_width = 640, g_height = 480;
+
+// USB HID usage (SDL scancode) -> PC set-1 scan code, extended keys + 0x80.
+struct ScanPair {
+  int sdl;
+  uint16_t pc;
+};
+constexpr ScanPair kScanMap[] = {
+    {SDL_SCANCODE_ESCAPE, 0x01}, {SDL_SCANCODE_1, 0x02}, {SDL_SCANCODE_2, 0x03}, {SDL_SCANCODE_3, 0x04},
+    {SDL_SCANCODE_4, 0x05}, {SDL_SCANCODE_5, 0x06}, {SDL_SCANCODE_6, 0x07}, {SDL_SCANCODE_7, 0x08},
+    {SDL_SCANCODE_8, 0x09}, {SDL_SCANCODE_9, 0x0A}, {SDL_SCANCODE_0, 0x0B}, {SDL_SCANCODE_MINUS, 0x0C},
+    {SDL_SCANCODE_EQUALS, 0x0D}, {SDL_SCANCODE_BACKSPACE, 0x0E}, {SDL_SCANCODE_TAB, 0x0F},
+    {SDL_SCANCODE_Q, 0x10}, {SDL_SCANCODE_W, 0x11}, {SDL_SCANCODE_E, 0x12}, {SDL_SCANCODE_R, 0x13},
+    {SDL_SCANCODE_T, 0x14}, {SDL_SCANCODE_Y, 0x15}, {SDL_SCANCODE_U, 0x16}, {SDL_SCANCODE_I, 0x17},
+    {SDL_SCANCODE_O, 0x18}, {SDL_SCANCODE_P, 0x19}, {SDL_SCANCODE_LEFTBRACKET, 0x1A},
+    {SDL_SCANCODE_RIGHTBRACKET, 0x1B}, {SDL_SCANCODE_RETURN, 0x1C}, {SDL_SCANCODE_LCTRL, 0x1D},
+    {SDL_SCANCODE_A, 0x1E}, {SDL_SCANCODE_S, 0x1F}, {SDL_SCANCODE_D, 0x20}, {SDL_SCANCODE_F, 0x21},
+    {SDL_SCANCODE_G, 0x22}, {SDL_SCANCODE_H, 0x23}, {SDL_SCANCODE_J, 0x24}, {SDL_SCANCODE_K, 0x25},
+    {SDL_SCANCODE_L, 0x26}, {SDL_SCANCODE_SEMICOLON, 0x27}, {SDL_SCANCODE_APOSTROPHE, 0x28},
+    {SDL_SCANCODE_GRAVE, 0x29}, {SDL_SCANCODE_LSHIFT, 0x2A}, {SDL_SCANCODE_BACKSLASH, 0x2B},
+    {SDL_SCANCODE_Z, 0x2C}, {SDL_SCANCODE_X, 0x2D}, {SDL_SCANCODE_C, 0x2E}, {SDL_SCANCODE_V, 0x2F},
+    {SDL_SCANCODE_B, 0x30}, {SDL_SCANCODE_N, 0x31}, {SDL_SCANCODE_M, 0x32}, {SDL_SCANCODE_COMMA, 0x33},
+    {SDL_SCANCODE_PERIOD, 0x34}, {SDL_SCANCODE_SLASH, 0x35}, {SDL_SCANCODE_RSHIFT, 0x36},
+    {SDL_SCANCODE_KP_MULTIPLY, 0x37}, {SDL_SCANCODE_LALT, 0x38}, {SDL_SCANCODE_SPACE, 0x39},
+    {SDL_SCANCODE_CAPSLOCK, 0x3A}, {SDL_SCANCODE_F1, 0x3B}, {SDL_SCANCODE_F2, 0x3C}, {SDL_SCANCODE_F3, 0x3D},
+    {SDL_SCANCODE_F4, 0x3E}, {SDL_SCANCODE_F5, 0x3F}, {SDL_SCANCODE_F6, 0x40}, {SDL_SCANCODE_F7, 0x41},
+    {SDL_SCANCODE_F8, 0x42}, {SDL_SCANCODE_F9, 0x43}, {SDL_SCANCODE_F10, 0x44},
+    {SDL_SCANCODE_NUMLOCKCLEAR, 0x45}, {SDL_SCANCODE_SCROLLLOCK, 0x46}, {SDL_SCANCODE_KP_7, 0x47},
+    {SDL_SCANCODE_KP_8, 0x48}, {SDL_SCANCODE_KP_9, 0x49}, {SDL_SCANCODE_KP_MINUS, 0x4A},
+    {SDL_SCANCODE_KP_4, 0x4B}, {SDL_SCANCODE_KP_5, 0x4C}, {SDL_SCANCODE_KP_6, 0x4D},
+    {SDL_SCANCODE_KP_PLUS, 0x4E}, {SDL_SCANCODE_KP_1, 0x4F}, {SDL_SCANCODE_KP_2, 0x50},
+    {SDL_SCANCODE_KP_3, 0x51}, {SDL_SCANCODE_KP_0, 0x52}, {SDL_SCANCODE_KP_PERIOD, 0x53},
+    {SDL_SCANCODE_F11, 0x57}, {SDL_SCANCODE_F12, 0x58},
+    {SDL_SCANCODE_KP_ENTER, 0x9C}, {SDL_SCANCODE_RCTRL, 0x9D}, {SDL_SCANCODE_KP_DIVIDE, 0xB5},
+    {SDL_SCANCODE_RALT, 0xB8}, {SDL_SCANCODE_HOME, 0xC7}, {SDL_SCANCODE_UP, 0xC8},
+    {SDL_SCANCODE_PAGEUP, 0xC9}, {SDL_SCANCODE_LEFT, 0xCB}, {SDL_SCANCODE_RIGHT, 0xCD},
+    {SDL_SCANCODE_END, 0xCF}, {SDL_SCANCODE_DOWN, 0xD0}, {SDL_SCANCODE_PAGEDOWN, 0xD1},
+    {SDL_SCANCODE_INSERT, 0xD2}, {SDL_SCANCODE_DELETE, 0xD3},
+    // Korean keyboards: the Hangul and Hanja keys.
+    {SDL_SCANCODE_LANG1, 0xF2}, {SDL_SCANCODE_LANG2, 0xF1},
+};
+
+void ToScreen(int wx, int wy, int32_t* x, int32_t* y) {
+  float lx = static_cast<float>(wx), ly = static_cast<float>(wy);
+  if (g_renderer) SDL_RenderWindowToLogical(g_renderer, wx, wy, &lx, &ly);
+  int ix = static_cast<int>(lx), iy = static_cast<int>(ly);
+  *x = ix < 0 ? 0 : (ix >= g_width ? g_width - 1 : ix);
+  *y = iy < 0 ? 0 : (iy >= g_height ? g_height - 1 : iy);
+}
+
+bool TranslateSdl(const SDL_Event& e, WindowEvent* out) {
+  out->time = TickCount();
+  out->text.clear();
+  switch (e.type) {
+    case SDL_QUIT:
+      out->kind = WindowEventKind::Quit;
+      return true;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        out->kind = WindowEventKind::Quit;
+        return true;
+      }
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        out->kind = WindowEventKind::FocusGained;
+        return true;
+      }
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        out->kind = WindowEventKind::FocusLost;
+        return true;
+      }
+      if (e.window.event == SDL_WINDOWEVENT_MOVED) {
+        out->kind = WindowEventKind::Moved;
+        out->x = e.window.data1;
+        out->y = e.window.data2;
+        return true;
+      }
+      return false;
+    case SDL_MOUSEMOTION:
+      out->kind = WindowEventKind::MouseMove;
+      ToScreen(e.motion.x, e.motion.y, &out->x, &out->y);
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) return false;
+      out->kind = e.type == SDL_MOUSEBUTTONDOWN ? WindowEventKind::MouseDown : WindowEventKind::MouseUp;
+      out->button = e.button.button == SDL_BUTTON_LEFT ? 0 : 1;
+      ToScreen(e.button.x, e.button.y, &out->x, &out->y);
+      return true;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.y == 0) return false;
+      out->kind = WindowEventKind::Wheel;
+      const int32_t notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      // Bounded so the amount in units of 120 stays well inside 32 bits.
+      out->wheel = (notches < -1000 ? -1000 : (notches > 1000 ? 1000 : notches)) * 120;
+      int wx = 0, wy = 0;
+      SDL_GetMouseState(&wx, &wy);
+      ToScreen(wx, wy, &out->x, &out->y);
+      return true;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      out->kind = e.type == SDL_KEYDOWN ? WindowEventKind::KeyDown : WindowEventKind::KeyUp;
+      out->scan = ScanCodeOfSdl(e.key.keysym.scancode);
+      return out->scan != 0;
+    case SDL_TEXTINPUT:
+      out->kind = WindowEventKind::TextInput;
+      out->text = FromUtf8(e.text.text);
+      return true;
+    case SDL_TEXTEDITING:
+      out->kind = WindowEventKind::TextEditing;
+      out->text = FromUtf8(e.edit.text);
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+uint16_t ScanCodeOfSdl(int sdlScancode) {
+  for (const ScanPair& p : kScanMap)
+    if (p.sdl == sdlScancode) return p.pc;
+  return 0;
+}
+
+namespace sdl {
+SDL_Window* Window() { return g_window; }
+SDL_Renderer* Renderer() { return g_renderer; }
+void SetRenderer(SDL_Renderer* r) { g_renderer = r; }
+bool EnsureVideo(std::string* error) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (error) *error = std::string("no video device: ") + SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+bool OpenWindow(const WindowConfig& config, bool fullScreen, std::string* error) {
+  g_width = config.width;
+  g_height = config.height;
+  if (g_window) return true;
+  if (!EnsureVideo(error)) return false;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  std::string title = ToUtf8(config.title);
+  g_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                              config.height, flags);
+  if (!g_window) {
+    if (error) *error = std::string("cannot open the window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_StopTextInput();
+  return true;
+}
+
+void CloseWindow() {
+  if (g_window) {
+    SDL_DestroyWindow(g_window);
+    g_window = nullptr;
+  }
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool IsWindowOpen() { return g_window != nullptr; }
+
+bool PollWindowEvent(WindowEvent* out) {
+  if (!g_window) return false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (TranslateSdl(e, out)) return true;
+  }
+  FlushShownBlocks();
+  return false;
+}
+
+void StartTextInput(int x, int y, int w, int h) {
+  if (!g_window) return;
+  SDL_Rect r{x, y, w, h};
+  SDL_SetTextInputRect(&r);
+  SDL_StartTextInput();
+}
+
+void StopTextInput() {
+  if (g_window) SDL_StopTextInput();
+}
+
+void ShowSystemCursor(bool show) {
+  if (g_window) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+}  // namespace sdl
+
+}  // namespace plat
