@@ -21,11 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "PaneGalleryDialogs.h"
 #include "core/Error.h"
 #include "core/EventDispatcher.h"
 #include "core/EventMan.h"
-#include "core/InputMan.h"
 #include "core/FastFile.h"
+#include "core/InputMan.h"
 #include "core/memoryman.h"
 #include "display/FontImageLib.h"
 #include "display/ImageLib.h"
@@ -47,7 +48,6 @@
 #include "panes/TextBoxPane.h"
 #include "panes/TextEditPane.h"
 #include "panes/ToolTipPane.h"
-#include "PaneGalleryDialogs.h"
 #include "platform/Clock.h"
 #include "platform/Headless.h"
 #include "platform/Path.h"

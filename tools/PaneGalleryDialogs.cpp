@@ -115,7 +115,8 @@ void OpenControlDialogs(Pane* root) {
   PixMap looks[2][3];
   PixMap layers[2];
   for (int32_t tab = 0; tab < 2; ++tab) {
-    for (int32_t look = 0; look < 3; ++look) ImageLib::GetGuiImage(GUI::kButtonImage, 9 + 3 * tab + look, &looks[tab][look]);
+    for (int32_t look = 0; look < 3; ++look)
+      ImageLib::GetGuiImage(GUI::kButtonImage, 9 + 3 * tab + look, &looks[tab][look]);
     ImageLib::GetImage("anim01.epf", 2 * tab, &layers[tab]);
     const Rect button{10, 10 + 70 * tab, 30, 70 + 70 * tab};
     const Rect layer{345, 590, 377, 622};

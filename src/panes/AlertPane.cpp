@@ -133,6 +133,4 @@ bool AlertPane::HandleBlockInput(const SBlockInput* packet) {
   return false;
 }
 
-bool AlertPane::HandlePacket(Event& event) {
-  return HandleBlockInput(dynamic_cast<const SBlockInput*>(event.packet));
-}
+bool AlertPane::HandlePacket(Event& event) { return HandleBlockInput(dynamic_cast<const SBlockInput*>(event.packet)); }

@@ -54,7 +54,8 @@ void ImageButtonControlPane::SetImages(int32_t number, const PixMap* normal, con
   imageIndex_ = kNormal;
   if (number != kNoStandard) {
     // Frame numbers travel as 16 bits.
-    for (int32_t i = 0; i < 3; ++i) GUI::LoadGuiFrame(GUI::kButtonImage, static_cast<uint16_t>(number + i), &images_[i]);
+    for (int32_t i = 0; i < 3; ++i)
+      GUI::LoadGuiFrame(GUI::kButtonImage, static_cast<uint16_t>(number + i), &images_[i]);
     return;
   }
   const PixMap* given[3] = {normal, pressed, disabled};
@@ -77,7 +78,8 @@ void ImageButtonControlPane::Draw() {
   const PixMap& image = images_[imageIndex_];
   if (image.pBaseAddr) {
     const Rect& ib = image.bounds;
-    const Rect src{ib.top, ib.left, ib.top + std::min(b->Height(), ib.Height()), ib.left + std::min(b->Width(), ib.Width())};
+    const Rect src{ib.top, ib.left, ib.top + std::min(b->Height(), ib.Height()),
+                   ib.left + std::min(b->Width(), ib.Width())};
     const Rect dst{b->top, b->left, b->top + src.Height(), b->left + src.Width()};
     DrawPixMap(&image, &src, &dst, 0, 0);
   }

@@ -9,8 +9,7 @@ const ClassInfo ProgressBarControlPane::classInfo(nullptr, &ControlPane::classIn
 const ClassInfo ProgressBarControlPaneEx::classInfo(nullptr, &ControlPane::classInfo);
 
 ProgressBarControlPane::ProgressBarControlPane(const Rect* rect, const char* imageName, int16_t emptyFrame,
-                                               int16_t fullFrame, int16_t step, int16_t cellCount,
-                                               int16_t filledCells)
+                                               int16_t fullFrame, int16_t step, int16_t cellCount, int16_t filledCells)
     : ControlPane(kProgressBar, rect),
       imageName_(imageName ? imageName : ""),
       emptyFrame_(emptyFrame),
@@ -27,8 +26,7 @@ void ProgressBarControlPane::Draw() {
   for (int32_t cell = 0; cell < cellCount_; ++cell) {
     const PixMap& image = cell < filledCells_ ? full_ : empty_;
     if (image.pBaseAddr) {
-      const Rect dst{target.top, target.left, target.top + image.bounds.Height(),
-                     target.left + image.bounds.Width()};
+      const Rect dst{target.top, target.left, target.top + image.bounds.Height(), target.left + image.bounds.Width()};
       DrawPixMap(&image, &image.bounds, &dst, 1, 0);
     }
     target.left += step_;

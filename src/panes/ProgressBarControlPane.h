@@ -13,8 +13,8 @@ class ProgressBarControlPane : public ControlPane {
   // Frames emptyFrame and fullFrame of the named picture of the main
   // archive; filledCells full cells, then empty ones up to cellCount, each
   // step pixels right of the last.
-  ProgressBarControlPane(const Rect* rect, const char* imageName, int16_t emptyFrame, int16_t fullFrame,
-                         int16_t step, int16_t cellCount, int16_t filledCells);
+  ProgressBarControlPane(const Rect* rect, const char* imageName, int16_t emptyFrame, int16_t fullFrame, int16_t step,
+                         int16_t cellCount, int16_t filledCells);
 
   void Draw() override;
 
@@ -37,8 +37,7 @@ class ProgressBarControlPaneEx : public ControlPane {
 
   static constexpr uint8_t kFrameColour = 31;
 
-  ProgressBarControlPaneEx(const Rect* rect, int32_t secondColour, int32_t barColour, int16_t maximum,
-                           int16_t value);
+  ProgressBarControlPaneEx(const Rect* rect, int32_t secondColour, int32_t barColour, int16_t maximum, int16_t value);
 
   void Draw() override;
   int32_t SecondColour() const { return secondColour_; }

@@ -27,7 +27,9 @@ constexpr RadioColours kRadioColours[8] = {
 };
 // clang-format on
 
-bool RadioRectContains(const Rect& r, Point p) { return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom; }
+bool RadioRectContains(const Rect& r, Point p) {
+  return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom;
+}
 
 // The longest prefix of at most max bytes that does not end inside a
 // double-byte character.

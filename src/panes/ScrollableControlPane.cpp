@@ -61,9 +61,7 @@ bool ScrollableControlPane::OnMouseEvent(Event& event) { return host_ && host_->
 bool ScrollableControlPane::OnKeyEvent(Event& event) { return host_ && host_->OnKeyEvent(event); }
 bool ScrollableControlPane::HandlePacket(Event& event) { return host_ && host_->HandlePacket(event); }
 
-bool ScrollableControlPane::OnTimer(uint32_t id, uintptr_t a, uintptr_t b) {
-  return host_ && host_->OnTimer(id, a, b);
-}
+bool ScrollableControlPane::OnTimer(uint32_t id, uintptr_t a, uintptr_t b) { return host_ && host_->OnTimer(id, a, b); }
 
 void ScrollableControlPane::Draw() { EraseAll(); }
 

@@ -53,7 +53,8 @@ TEST(AlertPaneLayout, SizesFollowTheText) {
     EXPECT_EQ(l.width, c.width);
     EXPECT_EQ(l.height, c.height);
     EXPECT_EQ(l.text, (Rect{12, 12, 12 + c.textHeight, c.width - 12}));
-    EXPECT_EQ(l.firstButton, (Rect{c.height - 12 - kAlertBtnH, c.width - 12 - kAlertBtnW, c.height - 12, c.width - 12}));
+    EXPECT_EQ(l.firstButton,
+              (Rect{c.height - 12 - kAlertBtnH, c.width - 12 - kAlertBtnW, c.height - 12, c.width - 12}));
   }
   // Two buttons: the second takes the corner, the first 10 pixels left of it.
   const AlertPane::Layout two = AlertPane::Measure("Hello", 40, true, kAlertBtnW, kAlertBtnH);
@@ -134,7 +135,18 @@ TEST(AlertPane, PlacedOnItsOwnerAboveEveryModalLevel) {
   s.h.RunFrame();
 }
 
-enum class AlertInput { ClickFirst, ClickSecond, ClickText, Enter, EnterOnSecond, Space, Escape, RightPress, Lock, Release };
+enum class AlertInput {
+  ClickFirst,
+  ClickSecond,
+  ClickText,
+  Enter,
+  EnterOnSecond,
+  Space,
+  Escape,
+  RightPress,
+  Lock,
+  Release
+};
 
 struct AlertCloseCase {
   const char* name;
@@ -171,18 +183,30 @@ TEST(AlertPane, ClosingTable) {
     s.h.RunFrame();
     const AlertPane::Layout l = AlertPane::Measure("Are you sure?", 40, c.two, kAlertBtnW, kAlertBtnH);
     switch (c.input) {
-      case AlertInput::ClickFirst: s.Click(a, l.firstButton); break;
-      case AlertInput::ClickSecond: s.Click(a, l.secondButton); break;
-      case AlertInput::ClickText: s.Click(a, l.text); break;
-      case AlertInput::Enter: s.h.Key(0x0D); break;
+      case AlertInput::ClickFirst:
+        s.Click(a, l.firstButton);
+        break;
+      case AlertInput::ClickSecond:
+        s.Click(a, l.secondButton);
+        break;
+      case AlertInput::ClickText:
+        s.Click(a, l.text);
+        break;
+      case AlertInput::Enter:
+        s.h.Key(0x0D);
+        break;
       case AlertInput::EnterOnSecond:
         s.h.Key(0x09);
         s.h.Key(0x09);
         EXPECT_EQ(a->GetFocusControl(), 2);
         s.h.Key(0x0D);
         break;
-      case AlertInput::Space: s.h.Key(0x20); break;
-      case AlertInput::Escape: s.h.Key(0x1B); break;
+      case AlertInput::Space:
+        s.h.Key(0x20);
+        break;
+      case AlertInput::Escape:
+        s.h.Key(0x1B);
+        break;
       case AlertInput::RightPress: {
         Rect f;
         a->GetFrame(&f);
@@ -191,8 +215,12 @@ TEST(AlertPane, ClosingTable) {
         s.h.MouseUp(f.top + 5, f.left + 5, false);
         break;
       }
-      case AlertInput::Lock: s.Packet(PacketWriter(0x51).U8(0).U8(0)); break;
-      case AlertInput::Release: s.Packet(PacketWriter(0x51).U8(1)); break;
+      case AlertInput::Lock:
+        s.Packet(PacketWriter(0x51).U8(0).U8(0));
+        break;
+      case AlertInput::Release:
+        s.Packet(PacketWriter(0x51).U8(1));
+        break;
     }
     EXPECT_EQ(log, c.hooks);
     const bool closed = !c.hooks.empty();

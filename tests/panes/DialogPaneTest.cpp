@@ -30,7 +30,8 @@ class DialogProbe : public DialogPane {
 // A control of any type that records the events and focus calls it gets.
 class ControlProbe : public ControlPane {
  public:
-  ControlProbe(uint8_t type, const Rect& r, uint8_t hit, bool focusable, bool takesEnter) : ControlPane(type, &r), hit_(hit) {
+  ControlProbe(uint8_t type, const Rect& r, uint8_t hit, bool focusable, bool takesEnter)
+      : ControlPane(type, &r), hit_(hit) {
     SetFocusable(focusable ? 1 : 0);
     SetTakesEnter(takesEnter ? 1 : 0);
   }
@@ -205,7 +206,8 @@ TEST(DialogPaneFocus, TabCycleEndsAndSkipsWhatCannotTakeTheFocus) {
 TEST(DialogPaneFocus, ShiftTabFromNoneTakesTheLastAndReadsTheLiveShift) {
   PaneHarness h;
   auto* d = new DialogProbe;
-  for (int i = 0; i < 3; ++i) d->AddControl(new ControlProbe(ControlPane::kPicture, Rect{0, 20 * i, 10, 20 * i + 10}, 6, true, false));
+  for (int i = 0; i < 3; ++i)
+    d->AddControl(new ControlProbe(ControlPane::kPicture, Rect{0, 20 * i, 10, 20 * i + 10}, 6, true, false));
   ShowDialog(h, d);
   h.ScanDown(0x2A);  // left Shift held
   // The event's own modifiers say nothing of Shift; the live state does.
@@ -231,9 +233,9 @@ TEST(DialogPaneFocus, StaleIndicesAfterRemoveControlActAsNone) {
   b->Shutdown();
   delete b;  // the caller owns what it removed
   EXPECT_EQ(d->GetFocusControl(), -1);
-  h.Key(0x41);                      // an ordinary key reaches no control
-  h.Key(DialogPane::kKeyEnter);     // no default control
-  h.Key(DialogPane::kKeyEscape);    // no cancel control
+  h.Key(0x41);                    // an ordinary key reaches no control
+  h.Key(DialogPane::kKeyEnter);   // no default control
+  h.Key(DialogPane::kKeyEscape);  // no cancel control
   EXPECT_TRUE(d->reports.empty());
   h.Key(DialogPane::kKeyTab);
   EXPECT_EQ(d->GetFocusControl(), 0);
@@ -318,7 +320,7 @@ TEST(DialogPaneDrag, FreeSpotDragsWithinTheDragRectangle) {
   auto* d = new DialogProbe;
   const Rect corner{190, 290, 200, 300};
   d->AddControl(new ButtonControlPane(&corner));  // a dialog without controls is never dragged
-  ShowDialog(h, d);  // {100, 100, 300, 400}: 200 high, 300 wide
+  ShowDialog(h, d);                               // {100, 100, 300, 400}: 200 high, 300 wide
   auto frameOf = [d] {
     Rect f;
     d->GetFrame(&f);
@@ -391,8 +393,19 @@ TEST(DialogPaneDraw, FramePiecesForSeveralSizes) {
   const SizeCase cases[] = {
       // 64 x 64: top pieces at 16 and 32 (48 + 16 is not below 63), the
       // right edge's piece at 48 over the top-right corner.
-      {64, 64, {{0, 0, 40}, {0, 16, 41}, {0, 47, 41}, {0, 48, 42}, {20, 0, 43}, {20, 63, 44}, {63, 0, 45},
-                {63, 20, 46}, {63, 63, 47}, {20, 20, 60}, {40, 40, 60}}},
+      {64,
+       64,
+       {{0, 0, 40},
+        {0, 16, 41},
+        {0, 47, 41},
+        {0, 48, 42},
+        {20, 0, 43},
+        {20, 63, 44},
+        {63, 0, 45},
+        {63, 20, 46},
+        {63, 63, 47},
+        {20, 20, 60},
+        {40, 40, 60}}},
       // 40 x 100: one edge piece down each side, the middle tiled.
       {40, 100, {{0, 80, 41}, {0, 84, 42}, {16, 0, 43}, {24, 0, 45}, {39, 99, 47}, {20, 50, 60}}},
       // 20 x 20: the corners overlap the edges and each other.
