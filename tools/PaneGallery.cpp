@@ -6,9 +6,10 @@
 // text fields: a text box, a multi-line editor with a scroll bar, a password
 // field, a number line and an argument line, focused by a click. Once the
 // script has dragged, alerts with one and two buttons come and go, then a
-// dialog with one control of each kind and a two-tab dialog stay. Headless,
-// a short script turns the wheel, presses keys, drags and types, answers the
-// alerts and switches the tab.
+// dialog with one control of each kind and a two-tab dialog stay, and the
+// quantity dialog asks for a number that a label shows. Headless, a short
+// script turns the wheel, presses keys, drags and types, answers the alerts,
+// switches the tab and enters a quantity.
 //
 //   pane-gallery <data folder> [--headless] [--passes N] [--shot]
 //
@@ -311,6 +312,7 @@ constexpr uint16_t kScanTwo = 0x03;
 constexpr long kFirstAlertPass = 182;
 constexpr long kSecondAlertPass = 186;
 constexpr long kControlsPass = 192;
+constexpr long kQuantityPass = 200;
 const Scripted kScript[] = {
     // The text fields: the editor takes two sentences, a line break and a
     // Backspace; the password field three keys; the number line "12a3" and
@@ -369,6 +371,10 @@ const Scripted kScript[] = {
     // The second tab by its key.
     {196, plat::WindowEventKind::KeyDown, 320, 550, 0, kScanTwo},
     {197, plat::WindowEventKind::KeyUp, 320, 550, 0, kScanTwo},
+    // The quantity: the text "35" and Enter.
+    {212, plat::WindowEventKind::TextInput, 320, 550, 0, 0, "35"},
+    {216, plat::WindowEventKind::KeyDown, 320, 550, 0, kScanEnter},
+    {217, plat::WindowEventKind::KeyUp, 320, 550, 0, kScanEnter},
 };
 
 void PushScript(long pass) {
@@ -519,6 +525,7 @@ int Run(const Options& o) {
     if (passes == 190) ToolTipPane::ShowTip(root, nullptr, 232, 470, nullptr, nullptr);
     if (passes == kFirstAlertPass || passes == kSecondAlertPass) gallery::OpenAlert(root, passes == kSecondAlertPass);
     if (passes == kControlsPass) gallery::OpenControlDialogs(root);
+    if (passes == kQuantityPass) gallery::OpenQuantity();
     plat::WindowEvent event;
     while (plat::PollWindowEvent(&event)) {
       if (event.kind == plat::WindowEventKind::Quit) quit = true;

@@ -13,9 +13,12 @@
 #include "panes/GUI.h"
 #include "panes/ListPane.h"
 #include "panes/ProgressBarControlPane.h"
+#include "panes/QuantityInputDialogPane.h"
 #include "panes/RadioGroupControlPane.h"
 #include "panes/ScrollableControlPane.h"
 #include "panes/TabPane.h"
+#include "panes/TextButtonControlPane.h"
+#include "panes/TextEditControlPane.h"
 
 namespace gallery {
 namespace {
@@ -23,9 +26,34 @@ namespace {
 int firstAnswers = 0;
 int secondAnswers = 0;
 int currentTab = -1;
+int quantity = -1;
 LiveRef<Pane> controls;
 LiveRef<Pane> tabs;
 LiveRef<Pane> alerts[2];
+LiveRef<Pane> quantityDialog;
+LiveRef<Pane> quantityOwner;
+
+// Receives the quantity dialog's number and shows it.
+class QuantityLabel : public Pane {
+ public:
+  static constexpr uint32_t kAnswer = 0x20;
+  QuantityLabel() : Pane(1, 0) {}
+  bool OnTimer(uint32_t id, uintptr_t a, uintptr_t) override {
+    if (id != kAnswer) return false;
+    quantity = static_cast<int32_t>(a);
+    Invalidate(nullptr);
+    return true;
+  }
+  void Draw() override {
+    SetForeColorRGB(40, 40, 40);
+    FillRect(BoundsRect());
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, "quantity %d", quantity);
+    SetForeColorRGB(230, 230, 230);
+    MovePenTo(4, 12);
+    DrawText(text, length, 0, 0);
+  }
+};
 
 class GalleryAlert : public AlertPane {
  public:
@@ -74,10 +102,23 @@ class GalleryControls : public DialogPane {
     AddControl(cells_);
     const Rect list{20, 150, 110, 284};
     AddControl(new ScrollableControlPane(&list, new GalleryWords));
+    const Rect label{160, 20, 176, 90}, name{158, 92, 180, 200}, password{158, 204, 180, 284};
+    AddControl(new StaticTextControlPane("Name:", 1, 31, 0, &label, 0, 4, -1));
+    AddControl(new TextEditControlPane("Ayla", 0, 1, 31, &name, 0, 0));
+    auto* secret = new TextEditControlPane(nullptr, 0, 1, 31, &password, 0, 0);
+    secret->SetPasswordMode();
+    AddControl(secret);
+    const Rect text{190, 170, 210, 284};
+    AddControl(new TextButtonControlPane("Text", &text));
     SetDefaultControl(1);
     SetCancelControl(0);
   }
   void OnControlEvent(int32_t index, int32_t) override {
+    if (index == 9) {
+      // The text button asks for a number.
+      OpenQuantity();
+      return;
+    }
     if (index != 0 && index != 1) return;
     const int step = index == 0 ? -10 : 10;
     bar_->value = static_cast<int16_t>(bar_->value + step);
@@ -128,6 +169,15 @@ void OpenControlDialogs(Pane* root) {
   t->ShowLayer(0);
   currentTab = 0;
   tabs = LiveRef<Pane>(t);
+
+  auto* label = new QuantityLabel;
+  label->Attach(Rect{244, 196, 262, 330}, nullptr, root);
+  quantityOwner = LiveRef<Pane>(label);
+}
+
+void OpenQuantity() {
+  if (!quantityDialog.Get())
+    quantityDialog = LiveRef<Pane>(new QuantityInputDialogPane("How many?", quantityOwner.Get(), QuantityLabel::kAnswer, 0));
 }
 
 void OpenAlert(Pane* root, bool twoButtons) {
@@ -138,13 +188,13 @@ void OpenAlert(Pane* root, bool twoButtons) {
 
 std::string DialogReport() {
   char line[96];
-  std::snprintf(line, sizeof line, "alerts answered %d first, %d second; tab %d", firstAnswers, secondAnswers,
-                currentTab);
+  std::snprintf(line, sizeof line, "alerts answered %d first, %d second; tab %d; quantity %d", firstAnswers,
+                secondAnswers, currentTab, quantity);
   return line;
 }
 
 void CloseDialogs() {
-  LiveRef<Pane>* all[] = {&controls, &tabs, &alerts[0], &alerts[1]};
+  LiveRef<Pane>* all[] = {&quantityDialog, &controls, &tabs, &alerts[0], &alerts[1], &quantityOwner};
   for (LiveRef<Pane>* ref : all) {
     if (Pane* p = ref->Get()) BlackHole::DestroyPaneNow(p);
     *ref = LiveRef<Pane>();

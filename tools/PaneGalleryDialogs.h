@@ -1,7 +1,7 @@
 #pragma once
-// The pane gallery's dialogs: a dialog holding one control of each kind
-// the toolkit has, a two-tab dialog with picture layers, and alerts with
-// one and with two buttons.
+// The pane gallery's dialogs: a dialog holding one control of each kind,
+// a two-tab dialog with picture layers, alerts with one and with two
+// buttons, and the quantity dialog with a label showing its number.
 #include <string>
 
 class Pane;
@@ -10,7 +10,10 @@ namespace gallery {
 
 void OpenControlDialogs(Pane* root);
 void OpenAlert(Pane* root, bool twoButtons);
-// What the dialogs saw: which alert buttons answered, the current tab.
+// Also opened by the controls dialog's text button.
+void OpenQuantity();
+// What the dialogs saw: which alert buttons answered, the current tab, the
+// last quantity.
 std::string DialogReport();
 // Throws away what is still open; the caller purges the bin after.
 void CloseDialogs();

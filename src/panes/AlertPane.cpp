@@ -11,6 +11,7 @@
 #include "panes/ButtonControlPane.h"
 #include "panes/MainScreenLayout.h"
 #include "panes/ScreenPane.h"
+#include "panes/TextEditControlPane.h"
 
 const ClassInfo AlertPane::classInfo(nullptr, &DialogPane::classInfo);
 
@@ -76,7 +77,7 @@ void AlertPane::Build(const char* text, Pane* owner, int32_t button1, int32_t bu
   const Layout l = Measure(text_.c_str(), lineChars, two, bw, bh);
 
   AddControl(new ImageButtonControlPane(button1, &l.firstButton, nullptr, nullptr, nullptr));
-  AddControl(new ControlPane(ControlPane::kStaticText, &l.text));
+  AddControl(new StaticTextControlPane(text_.c_str(), 1, kTextColour, 0, &l.text, 0, 0, -1));
   if (two) AddControl(new ImageButtonControlPane(button2, &l.secondButton, nullptr, nullptr, nullptr));
   SetDefaultControl(0);
   SetCancelControl(two ? 2 : 0);

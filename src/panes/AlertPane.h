@@ -14,8 +14,7 @@ class SBlockInput;
 // Subclasses only override the two hooks, which run before it closes.
 //
 // Controls: 0 the first button, 1 the text, 2 the second button (two
-// buttons only). The text control is left empty until the toolkit's static
-// text exists; the slot keeps the text's rectangle and the button indices.
+// buttons only).
 class AlertPane : public DialogPane {
  public:
   DECLARE_CLASSINFO()
@@ -27,6 +26,7 @@ class AlertPane : public DialogPane {
   static constexpr int32_t kMargin = 12;
   static constexpr int32_t kButtonGap = 10;
   static constexpr uint32_t kBlockInputOpcode = 0x51;
+  static constexpr int32_t kTextColour = 255;
 
   // The layout of a text: the alert's size, its button rectangles and the
   // text's rectangle, in the alert's own coordinates.

@@ -15,6 +15,7 @@
 #include "panes/ButtonControlPane.h"
 #include "panes/MainScreenLayout.h"
 #include "panes/ScreenPane.h"
+#include "panes/TextEditControlPane.h"
 #include "support/GuiSampleData.h"
 #include "support/PacketWriter.h"
 #include "support/PaneHarness.h"
@@ -124,6 +125,13 @@ TEST(AlertPane, PlacedOnItsOwnerAboveEveryModalLevel) {
   EXPECT_EQ(a->GetCancelControl(), 0);
   EXPECT_EQ(static_cast<ImageButtonControlPane*>(a->GetControl(0))->StandardNumber(), 15);
   EXPECT_EQ(a->Owner(), s.owner);
+  auto* text = dynamic_cast<StaticTextControlPane*>(a->GetControl(1));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->TypeCode(), 4);
+  EXPECT_EQ(text->Text(), "Hello");
+  Rect t;
+  text->GetFrame(&t);
+  EXPECT_EQ(t, (Rect{12, 12, 24, 252}));
 
   // A given area wins over the owner's frame.
   const Rect area{0, 0, 480, 640};
