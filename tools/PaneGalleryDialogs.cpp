@@ -177,7 +177,8 @@ void OpenControlDialogs(Pane* root) {
 
 void OpenQuantity() {
   if (!quantityDialog.Get())
-    quantityDialog = LiveRef<Pane>(new QuantityInputDialogPane("How many?", quantityOwner.Get(), QuantityLabel::kAnswer, 0));
+    quantityDialog =
+        LiveRef<Pane>(new QuantityInputDialogPane("How many?", quantityOwner.Get(), QuantityLabel::kAnswer, 0));
 }
 
 void OpenAlert(Pane* root, bool twoButtons) {

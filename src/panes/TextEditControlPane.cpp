@@ -25,9 +25,9 @@ TextEditControlPane::TextEditControlPane(const char* text, uint8_t transparentBa
   const int32_t bar = Pane::scrollBarThickness + 4;
   const int16_t width = static_cast<int16_t>(r.Width() - (verticalBar ? bar : 0));
   const int16_t height = static_cast<int16_t>(r.Height() - (horizontalBar ? bar : 0));
-  editor_ = new TextEditPane(width, height, width, height, static_cast<uint32_t>(textColour),
-                             static_cast<uint32_t>(backColour), horizontalBar, verticalBar,
-                             transparentBackground ? 0x2 : 0);
+  editor_ =
+      new TextEditPane(width, height, width, height, static_cast<uint32_t>(textColour),
+                       static_cast<uint32_t>(backColour), horizontalBar, verticalBar, transparentBackground ? 0x2 : 0);
   if (GetFatalError()) {
     RecordFailure();
     DestroyEditor();

@@ -194,7 +194,9 @@ TEST(QuantityInputDialog, ReadsTheFirstRunOfDigits) {
       {"10 20", true, 10},
       {"", false, 0},
       {"letters", false, 0},
-      {"\xB0\xA1" "7", true, 7},
+      {"\xB0\xA1"
+       "7",
+       true, 7},
       {"1234567890123456789012345678901234567890", true, INT32_MAX},
       {"2147483647", true, INT32_MAX},
       {"2147483648", true, INT32_MAX},
