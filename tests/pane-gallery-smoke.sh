@@ -1,8 +1,10 @@
 #!/bin/sh
 # The pane gallery runs headless on the sample data set for a few hundred
 # passes and ends with status 0; its script scrolled the list (wheel, keys,
-# the bar's track) and dropped the square once on each target, and typed
-# into the text fields (the number line's filter refused the 'a' of "12a3").
+# the bar's track), dropped the square once on each target, typed into the
+# text fields (the number line's filter refused the 'a' of "12a3"), answered
+# both alerts, switched to the second tab and typed 35 into the quantity
+# dialog.
 set -eu
 gallery=$1
 builder=$2
@@ -14,4 +16,5 @@ echo "$out"
 test -f "$data/daz001.bmp"
 echo "$out" | grep -q "list at row 15, row 8 selected; drops 1 and 1"
 echo "$out" | grep -aq 'in 4 lines; password of 3 bytes; number 123; arguments "1, 2"'
+echo "$out" | grep -q "alerts answered 1 first, 1 second; tab 1; quantity 35"
 echo "1 passed, 0 failed"

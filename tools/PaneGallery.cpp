@@ -4,8 +4,12 @@
 // every two seconds, a 200-row list that scrolls with its bar, the arrow
 // keys and the wheel, a square to drag onto two targets, a tooltip, and the
 // text fields: a text box, a multi-line editor with a scroll bar, a password
-// field, a number line and an argument line, focused by a click. Headless,
-// a short script turns the wheel, presses keys, drags and types.
+// field, a number line and an argument line, focused by a click. Once the
+// script has dragged, alerts with one and two buttons come and go, then a
+// dialog with one control of each kind and a two-tab dialog stay, and the
+// quantity dialog asks for a number that a label shows. Headless, a short
+// script turns the wheel, presses keys, drags and types, answers the alerts,
+// switches the tab and enters a quantity.
 //
 //   pane-gallery <data folder> [--headless] [--passes N] [--shot]
 //
@@ -18,11 +22,12 @@
 #include <string>
 #include <vector>
 
+#include "PaneGalleryDialogs.h"
 #include "core/Error.h"
 #include "core/EventDispatcher.h"
 #include "core/EventMan.h"
-#include "core/InputMan.h"
 #include "core/FastFile.h"
+#include "core/InputMan.h"
 #include "core/memoryman.h"
 #include "display/FontImageLib.h"
 #include "display/ImageLib.h"
@@ -301,6 +306,13 @@ struct Scripted {
 };
 constexpr uint16_t kScanDown = 0x50 + 0x80;
 constexpr uint16_t kScanEnter = 0x1C, kScanBackspace = 0x0E, kScanS = 0x1F, kScanE = 0x12, kScanC = 0x2E;
+constexpr uint16_t kScanEscape = 0x01;
+constexpr uint16_t kScanTwo = 0x03;
+// Passes at which the dialogs open.
+constexpr long kFirstAlertPass = 182;
+constexpr long kSecondAlertPass = 186;
+constexpr long kControlsPass = 192;
+constexpr long kQuantityPass = 200;
 const Scripted kScript[] = {
     // The text fields: the editor takes two sentences, a line break and a
     // Backspace; the password field three keys; the number line "12a3" and
@@ -351,6 +363,18 @@ const Scripted kScript[] = {
     {161, plat::WindowEventKind::MouseDown, 205, 525, 0, 0},
     {170, plat::WindowEventKind::MouseMove, 320, 550, 0, 0},
     {180, plat::WindowEventKind::MouseUp, 320, 550, 0, 0},
+    // The alerts: Enter answers the first, Escape the second's No.
+    {184, plat::WindowEventKind::KeyDown, 320, 550, 0, kScanEnter},
+    {185, plat::WindowEventKind::KeyUp, 320, 550, 0, kScanEnter},
+    {188, plat::WindowEventKind::KeyDown, 320, 550, 0, kScanEscape},
+    {189, plat::WindowEventKind::KeyUp, 320, 550, 0, kScanEscape},
+    // The second tab by its key.
+    {196, plat::WindowEventKind::KeyDown, 320, 550, 0, kScanTwo},
+    {197, plat::WindowEventKind::KeyUp, 320, 550, 0, kScanTwo},
+    // The quantity: the text "35" and Enter.
+    {212, plat::WindowEventKind::TextInput, 320, 550, 0, 0, "35"},
+    {216, plat::WindowEventKind::KeyDown, 320, 550, 0, kScanEnter},
+    {217, plat::WindowEventKind::KeyUp, 320, 550, 0, kScanEnter},
 };
 
 void PushScript(long pass) {
@@ -499,6 +523,9 @@ int Run(const Options& o) {
     if (o.headless) PushScript(passes);
     // A key hides the tip; it comes back once the script is done.
     if (passes == 190) ToolTipPane::ShowTip(root, nullptr, 232, 470, nullptr, nullptr);
+    if (passes == kFirstAlertPass || passes == kSecondAlertPass) gallery::OpenAlert(root, passes == kSecondAlertPass);
+    if (passes == kControlsPass) gallery::OpenControlDialogs(root);
+    if (passes == kQuantityPass) gallery::OpenQuantity();
     plat::WindowEvent event;
     while (plat::PollWindowEvent(&event)) {
       if (event.kind == plat::WindowEventKind::Quit) quit = true;
@@ -522,6 +549,8 @@ int Run(const Options& o) {
                 static_cast<int>(password->GetTextLength()), static_cast<int>(g_submittedNumber), argText);
   }
   input->SetTextEditPane(nullptr);
+  if (o.headless) std::printf("pane-gallery: %s\n", gallery::DialogReport().c_str());
+  gallery::CloseDialogs();
   ToolTipPane::DestroyInstance();
   if (numberRef.Get()) BlackHole::DestroyPaneNow(number);
   if (argsRef.Get()) BlackHole::DestroyPaneNow(args);

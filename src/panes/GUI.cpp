@@ -8,6 +8,7 @@
 #include "core/FastFile.h"
 #include "display/ImageLib.h"
 #include "display/epfutil.h"
+#include "panes/ButtonControlPane.h"
 #include "panes/LayoutData.h"
 #include "panes/LayoutFileIO.h"
 
@@ -184,4 +185,9 @@ bool GUI::GetButtonSpec(const char* name, int32_t* number, Rect* rect, PixMap* n
 
 bool GUI::LoadButtonSpec(const char* name) {
   return GetButtonSpec(name, &ButtonNumber, &ControlRect, &ButtonNormal, &ButtonPressed, &ButtonDisabled);
+}
+
+ImageButtonControlPane* GUI::CreateImageButton(const char* name) {
+  LoadButtonSpec(name);
+  return new ImageButtonControlPane(ButtonNumber, &ControlRect, &ButtonNormal, &ButtonPressed, &ButtonDisabled);
 }

@@ -8,6 +8,7 @@
 #include "core/LObject.h"
 #include "display/GrafPort.h"
 
+class ImageButtonControlPane;
 class LayoutControl;
 class LayoutData;
 
@@ -51,6 +52,9 @@ class GUI : public Singleton<GUI> {
   bool GetButtonSpec(const char* name, int32_t* number, Rect* rect, PixMap* normal, PixMap* pressed,
                      PixMap* disabled);
   bool LoadButtonSpec(const char* name);
+  // A button made from the control's spec (LoadButtonSpec); the pane copies
+  // the three picture descriptors.
+  ImageButtonControlPane* CreateImageButton(const char* name);
 
   // A frame of a GUI image; a frame outside 0..65535 gives an empty picture.
   static void LoadGuiFrame(const char* imageName, int64_t frame, PixMap* out);

@@ -8,6 +8,7 @@
 
 #include "core/Error.h"
 #include "core/FastFile.h"
+#include "panes/ButtonControlPane.h"
 #include "panes/LayoutControl.h"
 #include "panes/LayoutData.h"
 #include "support/ArchiveWriter.h"
@@ -207,4 +208,27 @@ TEST_F(GUITest, ButtonSpecs) {
   GUI::ButtonNormal = GUI::ButtonPressed = GUI::ButtonDisabled = PixMap{};
 }
 
+}  // namespace
+
+namespace {
+TEST_F(GUITest, CreateImageButtonTakesTheControlsSpec) {
+  gui_->LoadLayout("lmsg.txt");
+  ImageButtonControlPane* standard = gui_->CreateImageButton("Ok");
+  ASSERT_NE(standard, nullptr);
+  EXPECT_EQ(standard->StandardNumber(), 9);
+  Rect frame;
+  standard->GetFrame(&frame);
+  EXPECT_EQ(frame, GUI::ControlRect);
+  EXPECT_EQ(frame.Width(), 60);
+  EXPECT_EQ(standard->Image(0).bounds.Width(), 8);  // frame 9 of the button picture
+
+  ImageButtonControlPane* pictures = gui_->CreateImageButton("BtnNone");
+  EXPECT_EQ(pictures->StandardNumber(), 255);
+  pictures->GetFrame(&frame);
+  EXPECT_EQ(frame, (Rect{5, 6, 7, 8}));
+  EXPECT_EQ(pictures->Image(0).bounds.Width(), 10);
+  EXPECT_EQ(pictures->Image(1).pBaseAddr, nullptr);
+  delete standard;
+  delete pictures;
+}
 }  // namespace

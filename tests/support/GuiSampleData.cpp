@@ -124,6 +124,16 @@ std::string ScrollLayout() {
   return qvfmt::LayoutText().Control("Noname", Rect{0, 0, kScrollPieceSize, kScrollPieceSize}).Image(kScrollImage, 0).Text();
 }
 
+std::string QuantityLayout() {
+  qvfmt::LayoutText t;
+  t.Control("Noname", Rect{0, 0, 110, 240}).Image("DlgBack.epf", 0);
+  t.Control("OK", Rect{78, 40, 98, 100}).Value(6);
+  t.Control("Cancel", Rect{78, 140, 98, 200}).Value(9);
+  t.Control("Text", Rect{16, 20, 30, 220}).Color(ink::kHighlight).Color(ink::kShadow);
+  t.Control("Edit", Rect{40, 60, 58, 180}).Color(ink::kBlack).Color(ink::kHighlight);
+  return t.Text();
+}
+
 std::string BackLayout() {
   qvfmt::LayoutText t;
   t.Control("Noname", kBottomBar).Image("lback01.epf", 0);
@@ -395,6 +405,20 @@ std::vector<uint8_t> StatusPanel() {
   return Build({panel, extra});
 }
 
+std::vector<uint8_t> WideButton(int width) {
+  EpfFrame f = qvfmt::BlankFrame(width, 24);
+  qvfmt::DrawBevel(f, 0, 0, 24, width, false, ink::kFace);
+  qvfmt::FillBox(f, 3, 3, 4, width - 3, ink::kGold);
+  return Build({f});
+}
+
+std::vector<uint8_t> NoBackground() {
+  // The information windows draw their own pages: a plain dark tile.
+  EpfFrame f = qvfmt::BlankFrame(16, 16);
+  qvfmt::FillBox(f, 0, 0, 16, 16, ink::kShadow);
+  return Build({f});
+}
+
 std::vector<uint8_t> LevelUp() {
   std::vector<EpfFrame> frames;
   for (int look = 0; look < 3; ++look) {
@@ -426,13 +450,16 @@ std::vector<uint8_t> Animation() {
 }
 
 std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
-  if (archive == "Qorvin.dat") return {{kAnimationImage, Animation()}};
+  if (archive == "Qorvin.dat") return {{kAnimationImage, Animation()}, {"noback.epf", NoBackground()}};
   if (archive != "advg.dat") return {};
   return {
       {"mouse.epf", MouseShapes()},
       {"lscroll.txt", Bytes(ScrollLayout())},
       {"lback.txt", Bytes(BackLayout())},
       {"lstat.txt", Bytes(StatusLayout())},
+      {"lshop1.txt", Bytes(QuantityLayout())},
+      {"btn220.epf", WideButton(220)},
+      {"buttonex.epf", WideButton(300)},
       {"DlgFrame.epf", DialogFrame()},
       {"DlgBack.epf", DialogBackground()},
       {kScrollImage, ScrollBarPieces()},

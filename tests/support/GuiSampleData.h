@@ -19,6 +19,7 @@ std::vector<uint8_t> MouseShapes();
 std::string ScrollLayout();  // "lscroll.txt"
 std::string BackLayout();    // "lback.txt"
 std::string StatusLayout();  // "lstat.txt"
+std::string QuantityLayout();  // "lshop1.txt": the quantity dialog
 
 // Pictures ("advg.dat" unless noted).
 std::vector<uint8_t> DialogFrame();       // "DlgFrame.epf": eight 16 x 16 pieces
@@ -38,6 +39,8 @@ std::vector<uint8_t> Ping();              // "ping.epf"
 std::vector<uint8_t> Portrait();          // "portrait.epf"
 std::vector<uint8_t> StatusPanel();       // "status.epf": the panel and its extra page
 std::vector<uint8_t> LevelUp();           // "lvlup.epf"
+std::vector<uint8_t> WideButton(int width);  // "btn220.epf" (220), "buttonex.epf" (300)
+std::vector<uint8_t> NoBackground();         // "noback.epf" of the main archive
 std::vector<uint8_t> Animation();         // "anim01.epf" of the main archive: 5 frames
 
 // Names the layouts and pictures use.
