@@ -8,6 +8,10 @@
 #include "Adventure/ZA_Action.h"
 #include "Adventure/ZA_ActionDataTable.h"
 #include "ActionTestKit.h"
+#include "Adventure/ZA_HumanData.h"
+#include "core/FastFile.h"
+#include "support/AdventureSampleData.h"
+#include "support/ScopedArchive.h"
 #include "support/AdventureTableWriter.h"
 #include "support/TempDir.h"
 
@@ -217,4 +221,51 @@ TEST(ZA_Action, WithoutTablesNoActionIsMade) {
   EXPECT_EQ(ZA_Skill::CreateByName("kick"), nullptr);
   EXPECT_EQ(ZA_Spell::CreateByName("stun"), nullptr);
   EXPECT_EQ(ZA_Spell::CreateByProcName("StunSpell"), nullptr);
+}
+
+TEST(ZA_SpellDataTable, TheSampleTablesLoadFromTheArchiveWhole) {
+  ActionTestRules rules{"PlainAttackSkill", "KickSkill",   "SenseMonsterSkill", "StunSpell",       "AttackSpell",
+                        "HealSpell",        "CurseSpell",  "SleepSpell",        "PoisonSpell",     "CurePoisonSpell",
+                        "RemoveSleepSpell", "RecoverSpell"};
+  qvtest::ScopedArchive adv(GetAdvArchive(), {{"bi_skill.daz", adventure_sample::SkillTableBytes()},
+                                              {"bi_spell.daz", adventure_sample::SpellTableBytes()}});
+  ZA_SkillDataTable skills;
+  ZA_SpellDataTable spells;
+  const ZA_TableLoadResult s = skills.LoadFromArchive(ZA_SkillDataTable::kArchiveEntry);
+  const ZA_TableLoadResult p = spells.LoadFromArchive(ZA_SpellDataTable::kArchiveEntry);
+  EXPECT_TRUE(s.complete && p.complete);
+  EXPECT_EQ(s.added, adventure_sample::kSkillTableRows);
+  EXPECT_EQ(p.added, adventure_sample::kSpellTableRows);
+  EXPECT_EQ(s.skipped + s.refused + p.skipped + p.refused, 0);
+  EXPECT_EQ(skills.SaveToBytes(), adventure_sample::SkillTableBytes());
+  EXPECT_EQ(spells.SaveToBytes(), adventure_sample::SpellTableBytes());
+  EXPECT_FALSE(skills.LoadFromArchive("bi_none.daz").complete);
+
+  // The text import through the tables gives the same rows.
+  ZA_SkillDataTable skillText;
+  ZA_SpellDataTable spellText;
+  EXPECT_EQ(skillText.ImportText(adventure_sample::SkillTableText()), adventure_sample::kSkillTableRows);
+  EXPECT_EQ(spellText.ImportText(adventure_sample::SpellTableText()), adventure_sample::kSpellTableRows);
+  EXPECT_EQ(skillText.SaveToBytes(), adventure_sample::SkillTableBytes());
+  EXPECT_EQ(spellText.SaveToBytes(), adventure_sample::SpellTableBytes());
+
+  // What the player knows is in the tables; the stun spell is free.
+  ZA_HumanDataList list;
+  ASSERT_EQ(list.Parse(adventure_sample::HumanText()), 2);
+  ASSERT_EQ(list.At(0)->skills.size(), 1u);
+  ASSERT_EQ(list.At(0)->spells.size(), 2u);
+  for (const ZA_HumanDataEntry& e : list.At(0)->skills) EXPECT_NE(skills.FindByName(e.name), nullptr) << e.name;
+  for (const ZA_HumanDataEntry& e : list.At(0)->spells) EXPECT_NE(spells.FindByName(e.name), nullptr) << e.name;
+  std::unique_ptr<ZA_Spell> stun(ZA_Spell::CreateByProcName("StunSpell"));
+  ASSERT_NE(stun, nullptr);
+  EXPECT_EQ(stun->GetSpellData()->manaCost, 0);
+  EXPECT_EQ(stun->GetSpellData()->duration % 10, 0);
+}
+
+TEST(ZA_SkillDataTable, TheSampleTablesWithoutProceduresSkipEveryRow) {
+  ZA_SkillDataTable skills;
+  const ZA_TableLoadResult r = skills.LoadFromBytes(adventure_sample::SkillTableBytes());
+  EXPECT_TRUE(r.complete);
+  EXPECT_EQ(r.skipped, adventure_sample::kSkillTableRows);
+  EXPECT_EQ(skills.Count(), 0);
 }
