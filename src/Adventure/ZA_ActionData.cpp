@@ -32,7 +32,7 @@ int32_t ActionAreaSize(int8_t area, int32_t size) {
   if (area >= 21) return size;
   int64_t square = static_cast<int64_t>(size) * size;
   return square > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
-                                                       : static_cast<int32_t>(square);
+                                                      : static_cast<int32_t>(square);
 }
 
 }  // namespace

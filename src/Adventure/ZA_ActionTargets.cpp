@@ -29,8 +29,7 @@ int32_t ActionCellDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 
 }  // namespace
 
-std::unique_ptr<ZA_MapObjectIterator> ZA_Action::QueryTargets(const ZA_LivingObject& user, int32_t x,
-                                                               int32_t y) const {
+std::unique_ptr<ZA_MapObjectIterator> ZA_Action::QueryTargets(const ZA_LivingObject& user, int32_t x, int32_t y) const {
   const ZA_Map* map = user.GetMap();
   if (!data_ || !map) return nullptr;
   const int32_t ux = user.GetX();

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "ActionTestKit.h"
 #include "Adventure/ZA_Action.h"
 #include "Adventure/ZA_ActionDataTable.h"
-#include "ActionTestKit.h"
 #include "Adventure/ZA_HumanData.h"
 #include "core/FastFile.h"
 #include "support/AdventureSampleData.h"
-#include "support/ScopedArchive.h"
 #include "support/AdventureTableWriter.h"
+#include "support/ScopedArchive.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -135,9 +135,14 @@ TEST(ZA_SpellDataTable, TextImportLooseFileAndArchiveFormAgree) {
   const std::string common = "\t0\t0\t0\t0\t0/0\t0\t0\t0\t0\t0\t1\t2\t3\t4\t5\t7/8/0\t";
   const std::string text = "; a comment\r\n\r\nStunSpell\t3\tstun^alt" + common +
                            "1/3\tCreature\t0\t5\t30\t1\t10/x\tpick\r\n"
-                           "NoSuchSpell\t4\tlost" + common + "0\tNo\r\n"
-                           "HealSpell\t5\t\"heal all\"" + common + "4\tUser\t20\t2\t0\t0\t120\t\"choose one\"\n"
-                           "StunSpell\t6\tstun" + common + "0\tMonster\t0\t5\t0\t0\t0\tx\n";
+                           "NoSuchSpell\t4\tlost" +
+                           common +
+                           "0\tNo\r\n"
+                           "HealSpell\t5\t\"heal all\"" +
+                           common +
+                           "4\tUser\t20\t2\t0\t0\t120\t\"choose one\"\n"
+                           "StunSpell\t6\tstun" +
+                           common + "0\tMonster\t0\t5\t0\t0\t0\tx\n";
   ZA_SpellDataTable table;
   ASSERT_EQ(table.ImportText(text), 3);
   EXPECT_EQ(table.ImportText(std::string_view()), 0);
@@ -181,9 +186,13 @@ TEST(ZA_Action, MadeByNameFromTheTablesAndUsedThroughTheProcedure) {
   ZA_SkillDataTable skills;
   ZA_SpellDataTable spells;
   ASSERT_EQ(skills.ImportText("Kick\t1\tkick" + common + "0\t0\t0\n"), 1);
-  ASSERT_EQ(spells.ImportText("AttackSpell\t1\tstun" + common + "0\t2\t0\t1\t0\tp\n"
-                              "StunSpell\t1\tcoma" + common + "0\t5\t0\t0\t0\tp\n"
-                              "StunSpell\t1\tstun" + common + "0\t5\t0\t0\t0\tp\n"),
+  ASSERT_EQ(spells.ImportText("AttackSpell\t1\tstun" + common +
+                              "0\t2\t0\t1\t0\tp\n"
+                              "StunSpell\t1\tcoma" +
+                              common +
+                              "0\t5\t0\t0\t0\tp\n"
+                              "StunSpell\t1\tstun" +
+                              common + "0\t5\t0\t0\t0\tp\n"),
             3);
   std::unique_ptr<ZA_Skill> kick(ZA_Skill::CreateByName("kick"));
   ASSERT_NE(kick, nullptr);
@@ -224,9 +233,9 @@ TEST(ZA_Action, WithoutTablesNoActionIsMade) {
 }
 
 TEST(ZA_SpellDataTable, TheSampleTablesLoadFromTheArchiveWhole) {
-  ActionTestRules rules{"PlainAttackSkill", "KickSkill",   "SenseMonsterSkill", "StunSpell",       "AttackSpell",
-                        "HealSpell",        "CurseSpell",  "SleepSpell",        "PoisonSpell",     "CurePoisonSpell",
-                        "RemoveSleepSpell", "RecoverSpell"};
+  ActionTestRules rules{"PlainAttackSkill", "KickSkill",       "SenseMonsterSkill", "StunSpell",
+                        "AttackSpell",      "HealSpell",       "CurseSpell",        "SleepSpell",
+                        "PoisonSpell",      "CurePoisonSpell", "RemoveSleepSpell",  "RecoverSpell"};
   qvtest::ScopedArchive adv(GetAdvArchive(), {{"bi_skill.daz", adventure_sample::SkillTableBytes()},
                                               {"bi_spell.daz", adventure_sample::SpellTableBytes()}});
   ZA_SkillDataTable skills;

@@ -139,7 +139,8 @@ TEST(ZA_ActionDataText, RowsImportIntoTheGoldenBodies) {
 
   // CR LF endings and doubled tabs read the same.
   std::string doubled = kSpellDataRow;
-  for (size_t at = doubled.find('\t'); at != std::string::npos; at = doubled.find('\t', at + 2)) doubled.insert(at, "\t");
+  for (size_t at = doubled.find('\t'); at != std::string::npos; at = doubled.find('\t', at + 2))
+    doubled.insert(at, "\t");
   ZA_SpellData spell((doubled + "\r\n").c_str(), nullptr, "Heal");
   EXPECT_EQ(spell.name, "ab");
   EXPECT_EQ(spell.targetKinds, 7u);
@@ -162,12 +163,9 @@ TEST(ZA_ActionDataText, ColumnCases) {
     uint32_t kinds;
   };
   const Case cases[] = {
-      {"3/4", "monster", 3, 16, 1},
-      {"21/4", "Creature", 21, 4, 7},
-      {"11", "USER", 11, 0, 4},
-      {"12/2", "Intelly", 12, 4, 1},
-      {"-2/3", "No", -2, 9, 0},
-      {"12/99999999", "Dragons", 12, std::numeric_limits<int32_t>::max(), 0},
+      {"3/4", "monster", 3, 16, 1}, {"21/4", "Creature", 21, 4, 7},
+      {"11", "USER", 11, 0, 4},     {"12/2", "Intelly", 12, 4, 1},
+      {"-2/3", "No", -2, 9, 0},     {"12/99999999", "Dragons", 12, std::numeric_limits<int32_t>::max(), 0},
   };
   for (const Case& c : cases) {
     ZA_SkillData d((head + c.area + "\t" + c.kind + "\t5\t6\t0").c_str(), nullptr, "K");

@@ -14,11 +14,11 @@
 #include "Adventure/ZA_Map.h"
 #include "Adventure/ZA_MapObjectIterator.h"
 #include "HumanTestKit.h"
+#include "packet/Packet.h"
 #include "packet/PacketFactory.h"
 #include "packet/SEffectLayer.h"
 #include "packet/SMotion.h"
 #include "packet/SSoundEffect.h"
-#include "packet/Packet.h"
 #include "support/PacketCapture.h"
 #include "support/TestLiving.h"
 #include "support/TestObject.h"
@@ -95,11 +95,8 @@ TEST(ZA_ActionArg, TextStopsAtAZeroOrTheEndOfTheRequest) {
   std::string longText(300, 'a');
   std::string split = std::string(254, 'a') + "\xb0\xa1" + "tail";
   const Case cases[] = {
-      {std::string("hi\0there", 8), "hi"},
-      {"no zero", "no zero"},
-      {"", ""},
-      {longText, std::string(255, 'a')},
-      {split, std::string(254, 'a')},
+      {std::string("hi\0there", 8), "hi"}, {"no zero", "no zero"},         {"", ""},
+      {longText, std::string(255, 'a')},   {split, std::string(254, 'a')},
   };
   for (const Case& c : cases) {
     std::unique_ptr<ZA_ActionArg> arg = ActionUseArg(1);
@@ -179,9 +176,9 @@ TEST(ZA_Action, AimsOnlyWhereTheAreaReaches) {
     int area, x, y;
     bool in;
   };
-  const Case cases[] = {{0, 6, 4, true},  {0, 5, 3, false}, {1, 5, 5, true},  {1, 6, 5, false}, {2, 7, 4, true},
-                        {3, 8, 4, false}, {4, 90, 90, true}, {6, 5, 4, true},  {6, 7, 4, true},  {6, 8, 4, false},
-                        {9, 5, 4, false}, {-1, 5, 4, false}};
+  const Case cases[] = {{0, 6, 4, true}, {0, 5, 3, false}, {1, 5, 5, true},   {1, 6, 5, false},
+                        {2, 7, 4, true}, {3, 8, 4, false}, {4, 90, 90, true}, {6, 5, 4, true},
+                        {6, 7, 4, true}, {6, 8, 4, false}, {9, 5, 4, false},  {-1, 5, 4, false}};
   for (const Case& c : cases) {
     d.area = static_cast<uint8_t>(c.area);
     EXPECT_EQ(skill.IsTargetInRange(m.user, c.x, c.y), c.in) << c.area << " " << c.x << "," << c.y;
@@ -217,8 +214,16 @@ TEST(ZA_ActionTargetFilter, KindsAndGroupRules) {
     const char* names;
   };
   const Case cases[] = {
-      {7, 0, "owner friend stranger living "}, {4, 0, "owner friend stranger "}, {1, 0, ""}, {2, 0, ""},
-      {5, 0, ""}, {0, 0, ""}, {3, 0, ""}, {7, 5, "owner friend "}, {4, 7, "stranger "}, {7, 8, "stranger living "},
+      {7, 0, "owner friend stranger living "},
+      {4, 0, "owner friend stranger "},
+      {1, 0, ""},
+      {2, 0, ""},
+      {5, 0, ""},
+      {0, 0, ""},
+      {3, 0, ""},
+      {7, 5, "owner friend "},
+      {4, 7, "stranger "},
+      {7, 8, "stranger living "},
       {7, 6, "owner friend stranger living "},
   };
   for (const Case& c : cases) EXPECT_EQ(walk(c.kinds, c.rule), c.names) << c.kinds << "/" << int(c.rule);
@@ -242,10 +247,10 @@ TEST(ZA_Spell, CastLinesUnderAStaffRule) {
     int32_t delay, spellClass, lines;
   };
   const Case cases[] = {
-      {1, 2, 0, 5, 2, 3},  {1, 9, 0, 5, 2, 0},  {2, 7, 0, 5, 2, 7},  {3, 3, 0, 5, 2, 3},  {3, 9, 0, 5, 2, 5},
-      {4, 3, 0, 2, 2, 1},  {4, 3, 0, 3, 2, 3},  {5, 1, 1, 4, 0, 1},  {5, 1, 1, 4, 1, 4},  {5, 1, 2, 4, 1, 1},
-      {5, 1, 2, 4, 2, 4},  {6, 8, 4, 4, 2, 8},  {6, 8, 3, 4, 2, 4},  {0, 8, 3, 4, 2, 4},  {9, 8, 3, -4, 2, 0},
-      {2, 0xFFFFFFFB, 0, 4, 2, 0},
+      {1, 2, 0, 5, 2, 3}, {1, 9, 0, 5, 2, 0}, {2, 7, 0, 5, 2, 7},  {3, 3, 0, 5, 2, 3},
+      {3, 9, 0, 5, 2, 5}, {4, 3, 0, 2, 2, 1}, {4, 3, 0, 3, 2, 3},  {5, 1, 1, 4, 0, 1},
+      {5, 1, 1, 4, 1, 4}, {5, 1, 2, 4, 1, 1}, {5, 1, 2, 4, 2, 4},  {6, 8, 4, 4, 2, 8},
+      {6, 8, 3, 4, 2, 4}, {0, 8, 3, 4, 2, 4}, {9, 8, 3, -4, 2, 0}, {2, 0xFFFFFFFB, 0, 4, 2, 0},
   };
   for (const Case& c : cases) {
     rule->staffValues[0] = c.mode;
