@@ -278,3 +278,17 @@ TEST(ZA_SkillDataTable, TheSampleTablesWithoutProceduresSkipEveryRow) {
   EXPECT_EQ(r.skipped, adventure_sample::kSkillTableRows);
   EXPECT_EQ(skills.Count(), 0);
 }
+
+TEST(ZA_ActionProcRegistry, OneProcedurePerKeyByExactBytes) {
+  std::vector<std::string> uses;
+  ZA_ActionProcRegistry registry;
+  ZA_ActionProc* stun = registry.Register("StunSpell", std::make_unique<ActionTestProc>("StunSpell", &uses));
+  ASSERT_NE(stun, nullptr);
+  EXPECT_EQ(registry.Register("StunSpell", std::make_unique<ActionTestProc>("again", &uses)), nullptr);
+  EXPECT_EQ(registry.Get("StunSpell"), stun);
+  EXPECT_EQ(registry.Find("StunSpell"), stun);
+  EXPECT_EQ(registry.Get("stunspell"), nullptr);
+  EXPECT_EQ(registry.Get(std::string_view("StunSpell\0", 10)), nullptr);
+  EXPECT_EQ(registry.Find("QuadAttackSkill"), nullptr);
+  EXPECT_EQ(registry.Count(), 1);
+}

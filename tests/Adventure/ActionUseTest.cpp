@@ -334,3 +334,18 @@ TEST(ZA_Action, UsePacketsParseAsTheClientReadsThem) {
   action.SendUseMotion(monster);
   EXPECT_TRUE(packets.packets.empty());
 }
+
+TEST(ZA_ActionTargetFilter, GroupRulesWithoutAGroupTableKeepNothing) {
+  ZA_Map map(1, 4, 4, {});
+  TestLiving a(0x20000011, "a");
+  TestLiving b(0x20000012, "b");
+  ASSERT_TRUE(map.AddObject(&a, 1, 1));
+  ASSERT_TRUE(map.AddObject(&b, 2, 1));
+  for (uint8_t rule : {0, 5, 7, 8}) {
+    ZA_PointMapObjectIterator query(&map, 2, 1);
+    ZA_ActionTargetFilter filter(&query, 7, rule, a.GetId());
+    EXPECT_EQ(filter.Next(), rule == 0 ? &b : nullptr) << int(rule);
+  }
+  map.RemoveObject(&a);
+  map.RemoveObject(&b);
+}
