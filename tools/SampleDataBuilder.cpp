@@ -107,6 +107,8 @@ int main(int argc, char** argv) {
   ok &= WriteArchive(folder, "adv.dat",
                      {{"bi_item.daz", adventure_sample::ItemTableBytes()},
                       {"bi_mon.daz", adventure_sample::MonsterTableBytes()},
+                      {"bi_skill.daz", adventure_sample::SkillTableBytes()},
+                      {"bi_spell.daz", adventure_sample::SpellTableBytes()},
                       {"human1.txt", Bytes(adventure_sample::HumanText())},
                       {qvfmt::MapEntryName(adventure_sample::kStartMapNumber), adventure_sample::StartMap()}});
   for (const char* name : {"seo.dat", "khan.dat", "setoa.dat", "ia.dat", "hades.dat", "roh.dat", "advg.dat"}) {

@@ -4,9 +4,10 @@
 class ZA_Skill;
 class ZA_Spell;
 
-// The one place that makes skills and spells by name: the definition tables
-// publish a creator while they exist, and tests publish their own. Without
-// one every name is unknown. What a creator makes belongs to the caller.
+// A maker of skills and spells by name that a test publishes in place of the
+// definition tables: while one is published, ZA_Skill::CreateByName and the
+// spell makers ask it; without one they make actions from the tables. What
+// a creator makes belongs to the caller.
 class ZA_ActionCreator {
  public:
   virtual ~ZA_ActionCreator() = default;

@@ -16,6 +16,7 @@ bool ReadRows(std::span<const uint8_t> bytes, const std::function<void(const ZA_
     if (!in.Ok()) return false;
     ZA_TableRow r;
     r.typeName = name.substr(0, name.find('\0'));
+    r.typeNameFrame = nameLength;
     r.body = {reinterpret_cast<const uint8_t*>(body.data()), body.size()};
     onRow(r);
   }

@@ -18,6 +18,7 @@
 
 struct ZA_TableRow {
   std::string_view typeName;  // up to its zero byte
+  int32_t typeNameFrame = 0;  // L, the framed length with the zero
   std::span<const uint8_t> body;
 };
 

@@ -274,7 +274,7 @@ TEST_F(OnMap, CastSpellReadsTheTargetAndAims) {
   map.AddObject(&target, 9, 9);
   book.DeclareSpell("bolt", 2, 1);
   book.DeclareSpell("glow", 2, 0);
-  book.DeclareSpell("count", 3, 0);
+  book.DeclareSpell("count", 9, 0);
   ASSERT_TRUE(obj.PutSpell(0, ZA_Spell::CreateByName("bolt")));
   ASSERT_TRUE(obj.PutSpell(1, ZA_Spell::CreateByName("glow")));
   ASSERT_TRUE(obj.PutSpell(2, ZA_Spell::CreateByName("count")));

@@ -1,5 +1,6 @@
 #include "support/AdventureSampleData.h"
 
+#include "Adventure/ZA_ActionData.h"
 #include "Adventure/ZA_ItemDataTable.h"
 #include "Adventure/ZA_MonsterDataTable.h"
 #include "Adventure/ZA_TextColumns.h"
@@ -116,6 +117,75 @@ std::vector<uint8_t> ItemTableBytes() {
   return bytes;
 }
 
+std::string SkillTableText() {
+  // Columns, tab-separated: procedure key, icon, name, delay, motion,
+  // motion time, sound, extras a/b, five job values, five job motions,
+  // target/user/extra effect, area[/size], target kind, two extra bytes,
+  // damage percent (0 reads as 100). Effect 1 and sounds 1 to 4 exist in
+  // the sample set.
+  return "; skill definitions of the sample adventure\r\n"
+         "PlainAttackSkill\t1\t기본공격\t0\t1\t300\t1\t0/0\t0\t0\t0\t0\t0\t1\t1\t1\t1\t1\t0/0/0\t0\tCreature\t"
+         "0\t0\t0\r\n"
+         "KickSkill\t2\t발차기^Kick\t16\t2\t400\t2\t0/0\t0\t0\t0\t0\t0\t2\t2\t2\t2\t2\t1/0/0\t0\tCreature\t"
+         "0\t0\t150\r\n"
+         "SenseMonsterSkill\t3\t몬스터감지\t80\t3\t500\t3\t0/0\t0\t0\t0\t0\t0\t3\t3\t3\t3\t3\t0/1/0\t3\tMonster\t"
+         "0\t0\t0\r\n";
+}
+
+std::string SpellTableText() {
+  // The common columns as in the skill table, then mana cost, argument
+  // kind, duration, hostile, power[/text] and the prompt.
+  return "; spell definitions of the sample adventure\r\n"
+         "StunSpell\t10\t기절\t0\t0\t0\t4\t0/0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0/0/0\t0\tCreature\t"
+         "0\t5\t40\t0\t0\t-\r\n"
+         "AttackSpell\t11\t공격마법\t1\t4\t400\t3\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/1/0\t0\tCreature\t"
+         "10\t2\t0\t1\t30\t\"누구를 공격할까요?\"\r\n"
+         "HealSpell\t12\t쿠로\t1\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "5\t2\t0\t0\t50\t\"누구를 치료할까요?\"\r\n"
+         "CurseSpell\t13\t저주\t2\t4\t400\t3\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "8\t2\t80\t1\t5\t\"누구를 저주할까요?\"\r\n"
+         "SleepSpell\t14\t수면\t2\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "8\t2\t60\t1\t0\t\"누구를 재울까요?\"\r\n"
+         "PoisonSpell\t15\t중독\t2\t4\t400\t3\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "8\t2\t80\t1\t3\t\"누구를 중독시킬까요?\"\r\n"
+         "CurePoisonSpell\t16\t디베노모\t1\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "5\t2\t0\t0\t0\t\"누구의 독을 풀까요?\"\r\n"
+         "RemoveSleepSpell\t17\t디나르콜리\t1\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "5\t2\t0\t0\t0\t\"누구를 깨울까요?\"\r\n"
+         "RecoverSpell\t18\t회복\t2\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "20\t2\t0\t0\t100\t\"누구를 회복시킬까요?\"\r\n";
+}
+
+namespace {
+
+// Rows made directly with no procedure, so that the sample neither depends
+// on which procedures exist nor replaces the published tables.
+template <class Row>
+std::vector<uint8_t> SampleActionTableBytes(const std::string& text) {
+  std::vector<std::unique_ptr<Row>> rows;
+  ZA_TextColumns lines(text, "\r\n");
+  lines.SetQuotes(false);
+  std::string_view line;
+  while (lines.NextTokenRef(line)) {
+    ZA_TextColumns columns(line, "\t");
+    std::string key = columns.NextToken(255);
+    if (key.empty() || key[0] == ';') continue;
+    auto d = std::make_unique<Row>(nullptr, key);
+    d->ImportTextRow(columns.Rest());
+    rows.push_back(std::move(d));
+  }
+  std::vector<uint8_t> bytes;
+  ZA_ByteWriter out(bytes, 1 << 20);
+  za_table::WriteCount(out, static_cast<int32_t>(rows.size()));
+  for (const auto& d : rows) za_table::WriteRow(out, d->procKey, *d);
+  return bytes;
+}
+
+}  // namespace
+
+std::vector<uint8_t> SkillTableBytes() { return SampleActionTableBytes<ZA_SkillData>(SkillTableText()); }
+std::vector<uint8_t> SpellTableBytes() { return SampleActionTableBytes<ZA_SpellData>(SpellTableText()); }
+
 std::string HumanText() {
   CharacterTextWriter w;
   w.Start()
@@ -134,6 +204,8 @@ std::string HumanText() {
       .Field("exp", "0")
       .Field("lev", "1")
       .Field("levupPt", "0")
+      .List("skill", {{0, "기본공격"}})
+      .List("spell", {{0, "쿠로"}, {1, "디베노모"}})
       .List("inventory", {{0, "빨간물약"}, {1, "사과"}, {2, "금화"}, {3, "파란물약"}})
       .List("equipment", {{0, "목검"}, {0, "가죽갑옷"}, {0, "가죽신"}})
       .End();

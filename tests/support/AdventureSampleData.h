@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-// The adventure's share of the sample data set: the item and monster
-// definitions in their text forms and as the table files "bi_item.daz" and
-// "bi_mon.daz" (written by the program's own Store code from those rows),
+// The adventure's share of the sample data set: the item, monster, skill
+// and spell definitions in their text forms and as the table files
+// "bi_item.daz", "bi_mon.daz", "bi_skill.daz" and "bi_spell.daz" (written by the program's own Store code from those rows),
 // and the starting character file "human1.txt" with the player's block
 // (wearing a weapon, armour and shoes, carrying potions and money) and one
 // other character wearing one piece, every piece a row of the item table;
@@ -65,6 +65,17 @@ std::vector<uint8_t> ItemTableBytes();
 std::string MonsterTableText();
 inline constexpr int32_t kMonsterTableRows = 3;
 std::vector<uint8_t> MonsterTableBytes();
+// Skills and spells as tab rows and as "bi_skill.daz" and "bi_spell.daz":
+// "기본공격" (the plain attack), a kick and the monster sense; the stun, an
+// attack spell, "쿠로" (heal), curse, sleep, poison, "디베노모" (cure poison),
+// "디나르콜리" (wake) and recover.
+std::string SkillTableText();
+inline constexpr int32_t kSkillTableRows = 3;
+std::vector<uint8_t> SkillTableBytes();
+std::string SpellTableText();
+inline constexpr int32_t kSpellTableRows = 9;
+std::vector<uint8_t> SpellTableBytes();
+// The player knows "기본공격", "쿠로" and "디베노모".
 std::string HumanText();
 
 }  // namespace adventure_sample
