@@ -45,8 +45,9 @@ bool FrameReceiver::Poll(ByteSource& source, bool textMode, bool raw) {
     }
     return true;
   }
-  for (;;) {
+  for (int reads = 0;;) {
     if (unread_ == 0) {
+      if (reads++ == kReadsPerPoll) return true;
       size_t got = 0;
       const ByteSource::Status status = source.Read(area_.data(), area_.size(), &got);
       if (status == ByteSource::Status::Closed) return false;

@@ -38,11 +38,15 @@ class FrameReceiver {
   static constexpr size_t kReceiveAreaSize = 98304;
   static constexpr size_t kAssemblySize = 65536;
   static constexpr size_t kRawChunk = 1000;
+  // Reads of the source one poll makes at most, so that a peer that never
+  // stops sending cannot keep the link's worker from its commands. The rest
+  // stays in the source (the socket stays readable) for the next poll.
+  static constexpr int kReadsPerPoll = 16;
 
   FrameReceiver(PayloadCrypt& crypt, PacketDelivery& delivery);
 
-  // Takes bytes while the source has them and delivers every payload they
-  // complete; with raw on, one read of up to kRawChunk bytes goes out as
+  // Takes bytes while the source has them (up to kReadsPerPoll reads, each
+  // consumed whole) and delivers every payload they complete; with raw on, one read of up to kRawChunk bytes goes out as
   // text. False when the source reported the connection closed.
   bool Poll(ByteSource& source, bool textMode, bool raw);
 

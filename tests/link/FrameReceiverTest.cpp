@@ -43,8 +43,8 @@ std::vector<WireDelivered> ReceiverRun(const Bytes& stream, const std::vector<si
   rig.delivery.terminated = true;
   wiretest::WireChunkSource source;
   source.AddCut(stream, cuts);
-  // One poll takes everything the source has.
-  rig.receiver.Poll(source, text, false);
+  // A poll takes kReadsPerPoll pieces at most.
+  for (size_t i = 0; i <= cuts.size() / FrameReceiver::kReadsPerPoll + 1; ++i) rig.receiver.Poll(source, text, false);
   EXPECT_TRUE(rig.delivery.terminated);
   return rig.delivery.got;
 }
@@ -242,6 +242,21 @@ TEST(FrameReceiverTest, RawDeliveryPassesAtMostAThousandBytesPerPollAndReportsTh
   EXPECT_FALSE(receiver.InFrame());
   // A framed poll on a closed source says so too.
   EXPECT_FALSE(receiver.Poll(source, false, false));
+}
+
+TEST(FrameReceiverTest, APollEndsAfterItsReadsAndTheNextOneGoesOn) {
+  PayloadCrypt crypt;
+  wiretest::WireRecordingDelivery delivery;
+  FrameReceiver receiver(crypt, delivery);
+  wiretest::WireChunkSource source;
+  const int pieces = FrameReceiver::kReadsPerPoll + 4;
+  for (int i = 0; i < pieces; ++i) source.Add({0xAA, 0x00, 0x02, 0x40, static_cast<uint8_t>(i)});
+  EXPECT_TRUE(receiver.Poll(source, false, false));
+  EXPECT_EQ(source.reads, FrameReceiver::kReadsPerPoll);
+  EXPECT_EQ(delivery.got.size(), static_cast<size_t>(FrameReceiver::kReadsPerPoll));
+  EXPECT_TRUE(receiver.Poll(source, false, false));
+  ASSERT_EQ(delivery.got.size(), static_cast<size_t>(pieces));
+  EXPECT_EQ(delivery.got.back().bytes, (Bytes{0x40, static_cast<uint8_t>(pieces - 1)}));
 }
 
 TEST(FrameReceiverTest, BoundedMutationRun) {

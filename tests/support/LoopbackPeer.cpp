@@ -35,7 +35,12 @@ LoopbackPeer& LoopbackPeer::Add(Step step) {
   return *this;
 }
 
-LoopbackPeer& LoopbackPeer::Accept() { return Add({Kind::Accept, {}}); }
+LoopbackPeer& LoopbackPeer::Accept() {
+  // A new connection starts the client's digits again, so the armour the
+  // script sends from here on starts at 0.
+  lineDigit_ = 0;
+  return Add({Kind::Accept, {}});
+}
 LoopbackPeer& LoopbackPeer::ExpectBytes(size_t n, size_t chunk, uint32_t pauseMs) {
   Step s{Kind::Bytes, {}};
   s.n = n;
@@ -177,7 +182,6 @@ bool LoopbackPeer::RunStep(size_t index, const Step& step) {
         }
       }
       inbound_.clear();
-      lineDigit_ = 0;
       expectedDigit_ = 0;
       return true;
     }
