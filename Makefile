@@ -37,7 +37,7 @@ test: build-asan
 # The suites that run threads: the dispatcher's queue, the worker thread, the
 # monitor, the ring buffer and the audio callbacks.
 TSAN_CORE := Thread*:ThreadHang*:Monitor*:RingBuffer*:WaitSet*:Pass.*
-TSAN_PLATFORM := AudioLayer*:MidiStream*
+TSAN_PLATFORM := AudioLayer*:MidiStream*:NetTest*
 
 tsan: deps
 	@cmake -S . -B $(TSAN_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DQV_TSAN=ON -DQV_TESTS=ON >/dev/null

@@ -29,6 +29,12 @@ void Sleep(uint32_t ms) {
   }
 }
 
+void SleepRealTime(uint32_t ms) {
+  timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+  while (nanosleep(&ts, &ts) != 0) {
+  }
+}
+
 void UseFakeClock(uint32_t start) {
   g_fakeNow = start;
   g_fake = true;

@@ -10,6 +10,10 @@ namespace plat {
 uint32_t TickCount();
 void Sleep(uint32_t ms);
 
+// Sleeps on the system clock even while the fake clock is on: for threads of
+// tests' own (a scripted network peer) that must not move the fake clock.
+void SleepRealTime(uint32_t ms);
+
 void UseFakeClock(uint32_t start);
 void UseRealClock();
 bool IsFakeClock();

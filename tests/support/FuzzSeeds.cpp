@@ -11,6 +11,7 @@
 #include "support/MapFileWriter.h"
 #include "support/MpfWriter.h"
 #include "support/PcxWriter.h"
+#include "support/PeerCodec.h"
 #include "support/TileAnimationWriter.h"
 #include "support/TileStoreWriter.h"
 
@@ -195,6 +196,31 @@ Inputs TextEditEvents() {
   return out;
 }
 
+Inputs WireStreams() {
+  using peer_codec::Bytes;
+  peer_codec::PeerScrambler scrambler;
+  const Bytes plain = {0x00, 0x41, 0x42};
+  const Bytes scrambled = scrambler.Scramble({0x05, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 0);
+  Bytes longPayload(70, 0x40);
+  for (size_t i = 1; i < longPayload.size(); ++i) longPayload[i] = static_cast<uint8_t>(i * 7);
+  const Bytes* const payloads[] = {&plain, &scrambled, &longPayload};
+  Inputs out;
+  Input binary = {0};
+  for (const Bytes* p : payloads) {
+    const Bytes frame = peer_codec::BinaryFrame(*p);
+    binary.insert(binary.end(), frame.begin(), frame.end());
+  }
+  out.push_back(binary);
+  Input armour = {1};
+  int digit = 0;
+  for (const Bytes* p : payloads) {
+    const std::string lines = peer_codec::ArmourLines(*p, &digit);
+    armour.insert(armour.end(), lines.begin(), lines.end());
+  }
+  out.push_back(armour);
+  return out;
+}
+
 bool ForTarget(const std::string& name, Inputs* out) {
   struct Entry {
     const char* name;
@@ -216,6 +242,7 @@ bool ForTarget(const std::string& name, Inputs* out) {
       {"script_compile", ScriptTexts},
       {"script_state_blob", ScriptStateBlobs},
       {"text_edit", TextEditEvents},
+      {"frame_receiver", WireStreams},
   };
   for (const Entry& e : kTargets)
     if (name == e.name) {
