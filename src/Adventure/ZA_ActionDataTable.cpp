@@ -2,11 +2,9 @@
 // saving the table format and importing the authoring text.
 #include "Adventure/ZA_ActionDataTable.h"
 
-#include <limits>
 
 #include "Adventure/ZA_AdventureRules.h"
 #include "Adventure/ZA_TextColumns.h"
-#include "core/FastFile.h"
 #include "platform/File.h"
 
 namespace {
@@ -24,63 +22,32 @@ std::unique_ptr<Row> ZA_ActionDataTableOf<Row>::CreateRow(std::string_view key) 
 
 template <class Row>
 ZA_TableLoadResult ZA_ActionDataTableOf<Row>::LoadFromBytes(std::span<const uint8_t> bytes) {
-  ZA_TableLoadResult result;
-  result.complete = za_table::ReadRows(bytes, [&](const ZA_TableRow& row) {
-    std::unique_ptr<Row> r = row.typeNameFrame >= kActionKeyFrameLimit ? nullptr : CreateRow(row.typeName);
-    if (!r) {
-      ++result.skipped;
-    } else if (!r->LoadBody(row.body.data(), row.body.size())) {
-      ++result.refused;
-    } else {
-      Append(std::move(r));
-      ++result.added;
-    }
-  });
-  return result;
+  return za_table::LoadRows(
+      bytes,
+      [](const ZA_TableRow& row) {
+        return row.typeNameFrame >= kActionKeyFrameLimit ? std::unique_ptr<Row>() : CreateRow(row.typeName);
+      },
+      [this](std::unique_ptr<Row> r) { Append(std::move(r)); });
 }
 
 template <class Row>
 ZA_TableLoadResult ZA_ActionDataTableOf<Row>::LoadFromArchive(const char* entryName) {
-  uint32_t size = 0;
-  FastFile* archive = GetAdvArchive();
-  const uint8_t* data = entryName && archive ? archive->FindEntryData(entryName, &size) : nullptr;
-  if (!data) {
-    ZA_TableLoadResult none;
-    none.complete = false;
-    return none;
-  }
-  return LoadFromBytes(std::span<const uint8_t>(data, size));
+  return za_table::LoadArchiveEntry(entryName, [this](std::span<const uint8_t> bytes) { return LoadFromBytes(bytes); });
 }
 
 template <class Row>
 ZA_TableLoadResult ZA_ActionDataTableOf<Row>::LoadFromFile(const std::string& hostPath) {
-  std::vector<uint8_t> bytes;
-  if (!plat::ReadWholeFile(hostPath, bytes)) {
-    ZA_TableLoadResult none;
-    none.complete = false;
-    return none;
-  }
-  return LoadFromBytes(bytes);
+  return za_table::LoadFile(hostPath, [this](std::span<const uint8_t> bytes) { return LoadFromBytes(bytes); });
 }
 
 template <class Row>
 std::vector<uint8_t> ZA_ActionDataTableOf<Row>::SaveToBytes() const {
-  std::vector<uint8_t> rows;
-  ZA_ByteWriter rowOut(rows, std::numeric_limits<size_t>::max());
-  int32_t written = 0;
-  for (const auto& r : rows_)
-    if (za_table::WriteRow(rowOut, r->procKey, *r)) ++written;
-  std::vector<uint8_t> bytes;
-  ZA_ByteWriter out(bytes, 4);
-  za_table::WriteCount(out, written);
-  bytes.insert(bytes.end(), rows.begin(), rows.end());
-  return bytes;
+  return za_table::WriteTable(rows_, [](const auto& r) -> std::string_view { return r->procKey; });
 }
 
 template <class Row>
 bool ZA_ActionDataTableOf<Row>::SaveToFile(const std::string& hostPath) const {
-  std::vector<uint8_t> bytes = SaveToBytes();
-  return plat::AtomicWriteFile(hostPath, bytes.data(), bytes.size());
+  return za_table::SaveFile(hostPath, SaveToBytes());
 }
 
 template <class Row>

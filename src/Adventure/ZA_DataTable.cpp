@@ -1,4 +1,8 @@
+// The definition tables' container: reading and writing rows, and where a table's bytes come from.
 #include "Adventure/ZA_DataTable.h"
+
+#include "core/FastFile.h"
+#include "platform/File.h"
 
 namespace za_table {
 
@@ -36,6 +40,23 @@ bool WriteRow(ZA_ByteWriter& out, std::string_view typeName, const ZA_IStorable&
   out.PutDword(static_cast<uint32_t>(*size));
   out.PutBytes(body, *size);
   return out.Ok();
+}
+
+bool ArchiveEntryBytes(const char* entryName, std::span<const uint8_t>& bytes) {
+  FastFile* archive = entryName ? GetAdvArchive() : nullptr;
+  uint32_t size = 0;
+  const uint8_t* data = archive ? archive->FindEntryData(entryName, &size) : nullptr;
+  if (!data) return false;
+  bytes = std::span<const uint8_t>(data, size);
+  return true;
+}
+
+bool ReadFileBytes(const std::string& hostPath, std::vector<uint8_t>& bytes) {
+  return plat::ReadWholeFile(hostPath, bytes);
+}
+
+bool SaveFile(const std::string& hostPath, const std::vector<uint8_t>& bytes) {
+  return plat::AtomicWriteFile(hostPath, bytes.data(), bytes.size());
 }
 
 }  // namespace za_table

@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -50,15 +51,67 @@ bool WriteRow(ZA_ByteWriter& out, std::string_view typeName, const ZA_IStorable&
 // stored never leaves the count lying.
 template <class Definitions>
 std::vector<uint8_t> WriteTable(const Definitions& definitions) {
+  return WriteTable(definitions, [](const auto& d) -> std::string_view { return d->GetTypeName(); });
+}
+
+// The same with the row key asked of keyOf (a definition -> its key).
+template <class Definitions, class KeyOf>
+std::vector<uint8_t> WriteTable(const Definitions& definitions, KeyOf keyOf) {
   std::vector<uint8_t> rows;
   ZA_ByteWriter rowOut(rows, std::numeric_limits<size_t>::max());
   int32_t written = 0;
   for (const auto& d : definitions)
-    if (WriteRow(rowOut, d->GetTypeName(), *d)) ++written;
+    if (WriteRow(rowOut, keyOf(d), *d)) ++written;
   std::vector<uint8_t> bytes;
   ZA_ByteWriter out(bytes, 4);
   WriteCount(out, written);
   bytes.insert(bytes.end(), rows.begin(), rows.end());
   return bytes;
 }
+
+// Reads the rows into definitions: make turns a row into a new definition
+// (null: a type that makes nothing), whose body is then loaded; append takes
+// each definition that loaded.
+template <class Make, class Append>
+ZA_TableLoadResult LoadRows(std::span<const uint8_t> bytes, Make make, Append append) {
+  ZA_TableLoadResult result;
+  result.complete = ReadRows(bytes, [&](const ZA_TableRow& row) {
+    auto d = make(row);
+    if (!d) {
+      ++result.skipped;
+    } else if (!d->LoadBody(row.body.data(), row.body.size())) {
+      ++result.refused;
+    } else {
+      append(std::move(d));
+      ++result.added;
+    }
+  });
+  return result;
+}
+
+// The bytes of an entry of the adventure archive; false when there is no
+// archive, no name or no such entry.
+bool ArchiveEntryBytes(const char* entryName, std::span<const uint8_t>& bytes);
+// A host file's bytes; false when it cannot be read.
+bool ReadFileBytes(const std::string& hostPath, std::vector<uint8_t>& bytes);
+// Written whole or not at all; false when the write failed.
+bool SaveFile(const std::string& hostPath, const std::vector<uint8_t>& bytes);
+
+// A table loaded from an archive entry or a host file through loadBytes
+// (bytes -> result); incomplete with nothing added when there are no bytes.
+template <class LoadBytes>
+ZA_TableLoadResult LoadArchiveEntry(const char* entryName, LoadBytes loadBytes) {
+  std::span<const uint8_t> bytes;
+  if (!ArchiveEntryBytes(entryName, bytes)) return ZA_TableLoadResult{0, 0, 0, false};
+  return loadBytes(bytes);
+}
+
+template <class LoadBytes>
+ZA_TableLoadResult LoadFile(const std::string& hostPath, LoadBytes loadBytes) {
+  std::vector<uint8_t> bytes;
+  if (!ReadFileBytes(hostPath, bytes)) return ZA_TableLoadResult{0, 0, 0, false};
+  return loadBytes(std::span<const uint8_t>(bytes));
+}
+
+
 }  // namespace za_table

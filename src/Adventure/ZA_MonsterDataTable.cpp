@@ -3,7 +3,6 @@
 #include "Adventure/ZA_MonsterDataTable.h"
 
 #include "Adventure/ZA_TextColumns.h"
-#include "core/FastFile.h"
 #include "platform/File.h"
 
 ZA_MonsterData* ZA_MonsterDataTable::GetAt(int32_t index) const {
@@ -26,46 +25,20 @@ std::unique_ptr<ZA_MonsterData> ZA_MonsterDataTable::CreateByTypeName(std::strin
 }
 
 ZA_TableLoadResult ZA_MonsterDataTable::LoadFromBytes(std::span<const uint8_t> bytes) {
-  ZA_TableLoadResult result;
-  result.complete = za_table::ReadRows(bytes, [&](const ZA_TableRow& row) {
-    std::unique_ptr<ZA_MonsterData> d = CreateByTypeName(row.typeName);
-    if (!d) {
-      ++result.skipped;
-    } else if (!d->LoadBody(row.body.data(), row.body.size())) {
-      ++result.refused;
-    } else {
-      Append(std::move(d));
-      ++result.added;
-    }
-  });
-  return result;
+  return za_table::LoadRows(
+      bytes, [](const ZA_TableRow& row) { return CreateByTypeName(row.typeName); },
+      [this](auto definition) { Append(std::move(definition)); });
 }
 
 ZA_TableLoadResult ZA_MonsterDataTable::LoadFromArchive(const char* entryName) {
-  uint32_t size = 0;
-  const uint8_t* data = entryName ? GetAdvArchive()->FindEntryData(entryName, &size) : nullptr;
-  if (!data) {
-    ZA_TableLoadResult none;
-    none.complete = false;
-    return none;
-  }
-  return LoadFromBytes(std::span<const uint8_t>(data, size));
+  return za_table::LoadArchiveEntry(entryName, [this](std::span<const uint8_t> bytes) { return LoadFromBytes(bytes); });
 }
 
 ZA_TableLoadResult ZA_MonsterDataTable::LoadFromFile(const std::string& hostPath) {
-  std::vector<uint8_t> bytes;
-  if (!plat::ReadWholeFile(hostPath, bytes)) {
-    ZA_TableLoadResult none;
-    none.complete = false;
-    return none;
-  }
-  return LoadFromBytes(bytes);
+  return za_table::LoadFile(hostPath, [this](std::span<const uint8_t> bytes) { return LoadFromBytes(bytes); });
 }
 
-bool ZA_MonsterDataTable::SaveToFile(const std::string& hostPath) const {
-  std::vector<uint8_t> bytes = SaveToBytes();
-  return plat::AtomicWriteFile(hostPath, bytes.data(), bytes.size());
-}
+bool ZA_MonsterDataTable::SaveToFile(const std::string& hostPath) const { return za_table::SaveFile(hostPath, SaveToBytes()); }
 
 int32_t ZA_MonsterDataTable::ImportText(std::string_view text) {
   int32_t added = 0;
