@@ -132,6 +132,7 @@ MapPane::~MapPane() {
       BlackHole::DestroyPaneNow(player);
   }
   player_ = nullptr;
+  playerSelf_ = nullptr;
 
   WorldLog(WorldLogLevel::Trace, "map view: leaving the screen");
   Detach();
@@ -253,12 +254,13 @@ void MapPane::RedrawStaticObjectAt(int32_t x, int32_t y, bool firstLayer) {
 
 void MapPane::SetPlayer(ObjectPane* player) {
   player_ = player;
+  playerSelf_ = player ? player->AsObject() : nullptr;
   playerSerial_ = player ? player->AsObject()->Serial() : 0;
   if (objects_) objects_->SetPlayer(player);
 }
 
 ObjectPane* MapPane::GetPlayer() const {
-  return player_ && LObject::IsAlive(player_->AsObject(), playerSerial_) ? player_ : nullptr;
+  return player_ && LObject::IsAlive(playerSelf_, playerSerial_) ? player_ : nullptr;
 }
 
 ObjectList* MapPane::ReplaceObjectList() {
@@ -274,21 +276,26 @@ void MapPane::ClearObjects() {
   ObjectPane* player = GetPlayer();
   Rect area;
   objects_->GetObjectArea(&area);
-  std::vector<ObjectPane*> leaving;
+  struct Leaving {
+    ObjectPane* pane;
+    const LObject* self;
+    uint64_t serial;
+  };
+  std::vector<Leaving> leaving;
   for (int32_t y = area.top; y < area.bottom; ++y) {
     for (int32_t x = area.left; x < area.right; ++x) {
       int32_t node = ObjectList::kNoNode;
       for (bool more = objects_->GetFirstInCell(x, y, &node); more; more = objects_->GetNextInCell(&node)) {
-        ObjectPane* pane = objects_->GetObject(node);
-        if (pane && LObject::IsAlive(pane->AsObject())) leaving.push_back(pane);
+        if (ObjectPane* pane = objects_->GetLiveObject(node))
+          leaving.push_back({pane, pane->AsObject(), pane->AsObject()->Serial()});
       }
     }
   }
   // Disposing unlinks the panes' riders, so the chains are read first.
-  for (ObjectPane* pane : leaving) {
-    if (!LObject::IsAlive(pane->AsObject())) continue;
-    pane->OnRemove();
-    if (pane != player) DisposeObject(pane);
+  for (const Leaving& l : leaving) {
+    if (!LObject::IsAlive(l.self, l.serial)) continue;
+    l.pane->OnRemove();
+    if (l.pane != player) DisposeObject(l.pane);
   }
   objects_.reset();
 }
@@ -379,8 +386,8 @@ void MapPane::SetHighlightInView(bool useGroup) {
   const GroupMemberTest& member = MapPaneGroupMemberTest();
   int32_t node = ObjectList::kNoNode;
   for (bool more = objects_->GetFirstInView(&node); more; more = objects_->GetNextInView(&node)) {
-    ObjectPane* pane = objects_->GetObject(node);
-    if (!pane || !LObject::IsAlive(pane->AsObject())) continue;
+    ObjectPane* pane = objects_->GetLiveObject(node);
+    if (!pane) continue;
     const bool on = useGroup && pane->GetObjectKind() == kObjectHuman && member && member(*pane);
     pane->SetHighlight(on ? 1 : 0);
   }

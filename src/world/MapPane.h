@@ -180,6 +180,7 @@ class MapPane : public Pane, public MapViewInterface {
   GroupHighlight highlight_;
   MapLight light_;
   ObjectPane* player_ = nullptr;
+  const LObject* playerSelf_ = nullptr;
   uint64_t playerSerial_ = 0;
   std::unique_ptr<ObjectList> objects_;
   std::unique_ptr<TileArray> tiles_;
