@@ -36,5 +36,6 @@ GroupAlertPane::~GroupAlertPane() {
 }
 
 void GroupAlertPane::OnFirstButton() {
-  if (hasName_) MapPane::SendGroupAnswer(reinterpret_cast<const uint8_t*>(name_.data()), static_cast<int32_t>(name_.size()));
+  if (hasName_)
+    MapPane::SendGroupAnswer(reinterpret_cast<const uint8_t*>(name_.data()), static_cast<int32_t>(name_.size()));
 }

@@ -51,9 +51,8 @@ void MapPaneSetAnimationPosts(MapPane* view) {
     hooks.postStaticAnimation = [view](int32_t record) {
       view->SetMapTimer(MapPane::kStaticAnimTimer, 0, static_cast<uintptr_t>(static_cast<uint32_t>(record)), 0);
     };
-    TileAnimationManager::SetMapViewPost([view](int32_t timer, uint32_t value) {
-      view->SetMapTimer(static_cast<uint32_t>(timer), 0, value, 0);
-    });
+    TileAnimationManager::SetMapViewPost(
+        [view](int32_t timer, uint32_t value) { view->SetMapTimer(static_cast<uint32_t>(timer), 0, value, 0); });
   } else {
     hooks.postGroundAnimation = nullptr;
     hooks.postStaticAnimation = nullptr;
@@ -331,21 +330,23 @@ void MapPane::SendViewRequest(const Rect& cells, uint32_t checksum) {
 void MapPane::CenterOnCell(int32_t x, int32_t y) {
   // The bottom bar shows the cell once the game panels exist.
   SyncGeometry();
-  if (!geometry_.IsInsideMap(Cell{x, y})) return;
-  SetFrame(kHomeFrame);
-  SetClipRect(&kMapClip);
-  Invalidate(nullptr);
-  geometry_.origin = Cell{x - geometry_.viewWidth / 2, y - geometry_.viewHeight / 2};
-  if (objects_) {
-    const Rect visible{geometry_.origin.y, geometry_.origin.x, geometry_.origin.y + geometry_.viewHeight,
-                       geometry_.origin.x + geometry_.viewWidth};
-    Point cell{y, x};
-    if (ObjectPane* player = GetPlayer()) player->GetPosition(&cell);
-    objects_->SetViewWindow(visible, cell);
+  if (geometry_.IsInsideMap(Cell{x, y})) {
+    SetFrame(kHomeFrame);
+    SetClipRect(&kMapClip);
+    Invalidate(nullptr);
+    geometry_.origin = Cell{x - geometry_.viewWidth / 2, y - geometry_.viewHeight / 2};
+    if (objects_) {
+      const Rect visible{geometry_.origin.y, geometry_.origin.x, geometry_.origin.y + geometry_.viewHeight,
+                         geometry_.origin.x + geometry_.viewWidth};
+      Point cell{y, x};
+      if (ObjectPane* player = GetPlayer()) player->GetPosition(&cell);
+      objects_->SetViewWindow(visible, cell);
+    }
+    if (ObjectPane* player = GetPlayer()) PlaceObject(player);
+    ApplyLightMap(x, y);
   }
-  if (ObjectPane* player = GetPlayer()) PlaceObject(player);
-  ApplyLightMap(x, y);
-  // Animated tiles in view and the weather follow with their parts.
+  CollectVisibleAnimatedTiles();
+  // The weather follows the view once it exists.
 }
 
 // ---- Light and fade ----
@@ -428,7 +429,7 @@ void MapPane::StaticAnimation(uint32_t value) {
 bool MapPane::OnTimer(uint32_t id, uintptr_t a, uintptr_t b) {
   switch (id) {
     case kScrollStepTimer:
-      // Scrolling arrives with the drawing.
+      ScrollStepFrame(static_cast<int8_t>(static_cast<uint8_t>(a)));
       break;
     case kRemoveBalloonTimer:
       if (Pane* balloon = PaneFromTimer(a, b)) RemoveBalloon(balloon);

@@ -30,19 +30,19 @@ class MapPane : public Pane, public MapViewInterface {
 
   // Timer ids (value A, value B).
   enum Timer : uint32_t {
-    kScrollStepTimer = 0,        // direction
-    kRemoveBalloonTimer = 1,     // serial, balloon pane
-    kRemoveObjectTimer = 2,      // serial, object pane
+    kScrollStepTimer = 0,          // direction
+    kRemoveBalloonTimer = 1,       // serial, balloon pane
+    kRemoveObjectTimer = 2,        // serial, object pane
     kRemoveListedObjectTimer = 3,  // serial, listed object pane
-    kSoundTimer = 4,             // sound number
-    kGroupHighlightTimer = 5,    // 0 on, 1 off
-    kFlashTimer = 6,             // struck object's id
+    kSoundTimer = 4,               // sound number
+    kGroupHighlightTimer = 5,      // 0 on, 1 off
+    kFlashTimer = 6,               // struck object's id
     kFullRedrawTimer = 7,
-    kGroundAnimTimer = 8,        // animation value
-    kStaticAnimTimer = 9,        // animation value
-    kLightRetryTimer = 11,       // interval, retries left
-    kFadeOutTimer = 12,          // interval
-    kFadeInTimer = 13,           // interval
+    kGroundAnimTimer = 8,   // animation value
+    kStaticAnimTimer = 9,   // animation value
+    kLightRetryTimer = 11,  // interval, retries left
+    kFadeOutTimer = 12,     // interval
+    kFadeInTimer = 13,      // interval
   };
   static constexpr uintptr_t kAllTimerGroups = 0x7FFFFFFF;
   // Where the game screen puts the view, and the map area of the screen in
@@ -105,6 +105,13 @@ class MapPane : public Pane, public MapViewInterface {
   void StartFadeIn();
   uint32_t GetFadeLevel() const { return fade_.Level(); }
   bool IsGroupHighlightOn() const { return highlight_.IsOn(); }
+
+  // Operations of the drawing, the static objects and the effects; inert
+  // until those parts land.
+  void ScrollStepFrame(int8_t /*direction*/) {}
+  void CollectVisibleAnimatedTiles() {}
+  void BuildStaticObjects() {}
+  void AddStaticEffectsInView() {}
 
   // Client packet 0x2E; nothing when the packet would pass 250 bytes.
   static bool SendGroupAnswer(const uint8_t* name, int32_t length);

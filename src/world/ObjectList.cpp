@@ -129,7 +129,7 @@ ObjectPane* ObjectList::GetObject(int32_t node) const {
 
 ObjectPane* ObjectList::GetLiveObject(int32_t node) const {
   return IsPoolNode(node) && IsLive(nodes_[static_cast<size_t>(node)]) ? nodes_[static_cast<size_t>(node)].object
-                                                                          : nullptr;
+                                                                       : nullptr;
 }
 
 ObjectPane* ObjectList::FindStaticObject(int32_t x, int32_t y, uint8_t slot) const {

@@ -23,8 +23,7 @@ class MessageWindowTextArea : public ScrollableControlPane {
 };
 }  // namespace
 
-WindowMessageDialogPane::WindowMessageDialogPane(const Rect& frame, const uint8_t* text, uint32_t length,
-                                                 uint8_t style)
+WindowMessageDialogPane::WindowMessageDialogPane(const Rect& frame, const uint8_t* text, uint32_t length, uint8_t style)
     : DialogPane("", 0, 1) {
   if (text && length > 0) text_.assign(reinterpret_cast<const char*>(text), length);
   const int32_t w = frame.right - frame.left;

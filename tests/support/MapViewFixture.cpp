@@ -21,8 +21,8 @@ MapViewFixture::MapViewFixture(Options options) : harness_(std::make_unique<Pane
   seo_ = std::make_unique<qvtest::ScopedArchive>(GetSeoArchive(), std::move(seo));
   qvfmt::MapFileWriter map(kMapWidth, kMapHeight);
   map.FillFloor(1);
-  adv_ = std::make_unique<qvtest::ScopedArchive>(GetAdvArchive(),
-                                                 std::vector<qvfmt::ArchiveEntry>{{qvfmt::MapEntryName(kMapNumber), map.Bytes()}});
+  adv_ = std::make_unique<qvtest::ScopedArchive>(
+      GetAdvArchive(), std::vector<qvfmt::ArchiveEntry>{{qvfmt::MapEntryName(kMapNumber), map.Bytes()}});
   Socket::SetLink(&link_);
   SpecialPacketManager::Create();
   harness_->Dispatcher()->SetPacketFactory(std::make_unique<server_pck_factory>());
@@ -93,8 +93,8 @@ std::vector<uint8_t> MapViewFixture::SampleLightMap() {
   map.firstColumn = 0;
   map.columnCount = 1;
   // Dark all round, a lit band in the middle rows.
-  for (int row = 0; row < 600; ++row) {
-    const bool lit = row >= 200 && row < 400;
+  for (int row = 0; row < 1000; ++row) {
+    const bool lit = row >= 400 && row < 700;
     map.rows.push_back({qvfmt::AlphaRun(255, lit ? 60 : 4), qvfmt::AlphaRun(255, lit ? 60 : 4),
                         qvfmt::AlphaRun(255, lit ? 60 : 4), qvfmt::AlphaRun(35, lit ? 60 : 4)});
   }

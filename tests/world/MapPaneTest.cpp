@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "WorldTestSupport.h"
 #include "core/EventDispatcher.h"
+#include "display/ImageLib.h"
 #include "display/PaletteMan.h"
 #include "link/SpecialPacketManager.h"
 #include "panes/BlackHole.h"
@@ -18,7 +20,6 @@
 #include "world/ObjectList.h"
 #include "world/ObjectPanePools.h"
 #include "world/TileAnimationManager.h"
-#include "WorldTestSupport.h"
 
 namespace {
 
@@ -72,6 +73,16 @@ TEST(MapPaneLifecycle, ConstructionSendsOneViewRequestAndMakesItsSingletons) {
   EXPECT_EQ(GroupAskList::GetInstance(), nullptr);
 }
 
+TEST(MapPaneLifecycle, TheViewRequestWaitsInTheHoldQueueUntilItOpens) {
+  MapViewFixture::Options options;
+  options.openHoldQueue = false;
+  MapViewFixture f(options);
+  EXPECT_TRUE(f.Sent(0x05).empty());
+  SpecialPacketManager::SetDirectSend(1);
+  SpecialPacketManager::GetInstance()->Flush();
+  EXPECT_EQ(f.Sent(0x05).size(), 1u);
+}
+
 TEST(MapPaneLifecycle, AnExistingPoolIsEmptiedThroughTheBin) {
   MapViewFixture f;
   f.DestroyView();
@@ -118,9 +129,9 @@ TEST(MapPaneLifecycle, DestructionRunsInOrderAndLeavesNothing) {
   std::vector<std::string> steps;
   for (const std::string& t : log.traces)
     if (t.rfind("map view: ", 0) == 0) steps.push_back(t.substr(10));
-  EXPECT_EQ(steps, (std::vector<std::string>{"closing the map", "light map", "ground surface", "tile indexes",
-                                             "objects", "pools", "tables", "player", "leaving the screen",
-                                             "object list", "gone"}));
+  EXPECT_EQ(steps,
+            (std::vector<std::string>{"closing the map", "light map", "ground surface", "tile indexes", "objects",
+                                      "pools", "tables", "player", "leaving the screen", "object list", "gone"}));
   f.Run(2, 100);  // nothing fires for the view any more
 }
 
@@ -181,6 +192,37 @@ TEST(MapPaneLight, TableEntriesTintAndChooseTheLightMap) {
     f.Run(2, 1000);
     EXPECT_EQ(f.Tables().requests, 1);  // no retry once the table is there
   }
+}
+
+TEST(MapPaneLight, TheLightMapFollowsThePlayersCell) {
+  MapViewFixture f;
+  f.OpenMap();
+  MapPane* view = f.View();
+  auto* player = MapPaneAddFigure(view, 0x10000001, 20, 20, kObjectHuman);
+  view->SetPlayer(player);
+  f.Tables().ready = true;
+  f.Tables().entries[{MapViewFixture::kMapNumber, 0}] = MapLightEntry{0, 0, 0, 24, 0};
+  view->UpdateLight(0);
+  int32_t count = 0, column = 0;
+  ASSERT_NE(view->GetLightMap(&count, &column), nullptr);
+  EXPECT_EQ(count, view->Height());
+  EXPECT_EQ(view->GetLight().GetLightMap().GetRect(), (Rect{126, 36, 490, 764}));
+  view->CenterOnCell(20, 20);
+  EXPECT_EQ(view->GetLight().GetLightMap().GetRect(), (Rect{350, 36, 714, 764}));
+
+  // A map whose entry wants no light map drops the rows from the canvas.
+  f.Tables().entries[{MapViewFixture::kMapNumber, 0}].flags = MapLightEntry::kNoLightMap;
+  view->UpdateLight(0);
+  EXPECT_EQ(view->GetLightMap(&count, &column), nullptr);
+}
+
+TEST(MapPaneLifecycle, AnswersTheSecondTileSetFromItsMapFlags) {
+  MapViewFixture f;
+  EXPECT_FALSE(GetImageServices()->SecondTileSet());
+  f.View()->SetMapFlags(0x80);
+  EXPECT_TRUE(GetImageServices()->SecondTileSet());
+  f.DestroyView();
+  EXPECT_FALSE(GetImageServices()->SecondTileSet());
 }
 
 TEST(MapPaneLight, HourSlotIsTwicTheHourAtMost24) {
@@ -280,7 +322,8 @@ TEST(MapPaneGroupHighlight, OnForGroupMembersThenOffAfterASecond) {
 // ---- Removing panes by timer ----
 
 TEST(MapPaneRemoval, TimersWithADeadPaneDoNothingAndWithALiveOneRemoveIt) {
-  for (uint32_t timer : {MapPane::kRemoveBalloonTimer, MapPane::kRemoveObjectTimer, MapPane::kRemoveListedObjectTimer}) {
+  for (uint32_t timer :
+       {MapPane::kRemoveBalloonTimer, MapPane::kRemoveObjectTimer, MapPane::kRemoveListedObjectTimer}) {
     SCOPED_TRACE(timer);
     MapViewFixture f;
     f.OpenMap();
