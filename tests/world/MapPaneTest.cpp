@@ -73,6 +73,14 @@ TEST(MapPaneLifecycle, ConstructionSendsOneViewRequestAndMakesItsSingletons) {
   EXPECT_EQ(GroupAskList::GetInstance(), nullptr);
 }
 
+TEST(MapPaneLifecycle, ServerPacketsReachThePanesThroughTheFactory) {
+  MapViewFixture f;
+  // No handler of the view takes packets yet: they pass through unconsumed.
+  EXPECT_FALSE(f.Feed({0x20, 5}));
+  EXPECT_FALSE(f.Feed({0x20}));  // truncated: refused by the factory, still harmless
+  EXPECT_EQ(f.View()->GetHour(), 0);
+}
+
 TEST(MapPaneLifecycle, TheViewRequestWaitsInTheHoldQueueUntilItOpens) {
   MapViewFixture::Options options;
   options.openHoldQueue = false;
