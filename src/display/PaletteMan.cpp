@@ -110,6 +110,8 @@ PALETTE256* PaletteArray::Get(int32_t index) {
 
 void PaletteMan::SetWorldHooks(PaletteWorldHooks hooks) { Hooks() = std::move(hooks); }
 
+const PaletteWorldHooks& PaletteMan::GetWorldHooks() { return Hooks(); }
+
 PaletteMan::PaletteMan() {
   for (int32_t b = 0; b < kBankCount; ++b) {
     banks_[b] = std::make_unique<PaletteArray>();

@@ -126,6 +126,7 @@ class PaletteMan : public TimerHandler, public Singleton<PaletteMan> {
   ~PaletteMan() override;
 
   static void SetWorldHooks(PaletteWorldHooks hooks);
+  static const PaletteWorldHooks& GetWorldHooks();
 
   // Never null: a missing bank, or an index no bank can hold, gives the
   // shared palette whose entries are all 0.

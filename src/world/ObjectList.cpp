@@ -127,6 +127,11 @@ ObjectPane* ObjectList::GetObject(int32_t node) const {
   return IsPoolNode(node) ? nodes_[static_cast<size_t>(node)].object : nullptr;
 }
 
+ObjectPane* ObjectList::GetLiveObject(int32_t node) const {
+  return IsPoolNode(node) && IsLive(nodes_[static_cast<size_t>(node)]) ? nodes_[static_cast<size_t>(node)].object
+                                                                       : nullptr;
+}
+
 ObjectPane* ObjectList::FindStaticObject(int32_t x, int32_t y, uint8_t slot) const {
   int32_t node = kNoNode;
   for (bool more = GetFirstInCell(x, y, &node); more; more = GetNextInCell(&node)) {

@@ -60,6 +60,8 @@ class ObjectList : public LObject {
   bool GetNextInCell(int32_t* node) const;
   // The object of a pool node; null for cell heads and bad indices.
   ObjectPane* GetObject(int32_t node) const;
+  // The same, but null when the object is no longer alive.
+  ObjectPane* GetLiveObject(int32_t node) const;
   // The first live static object (kind 4) of the cell with that tile slot.
   ObjectPane* FindStaticObject(int32_t x, int32_t y, uint8_t slot) const;
 

@@ -419,6 +419,15 @@ std::vector<uint8_t> NoBackground() {
   return Build({f});
 }
 
+std::vector<uint8_t> WoodBackground() {
+  // The message window's plain style: planks of gold grain on the face.
+  EpfFrame f = qvfmt::BlankFrame(64, 64);
+  for (int r = 0; r < 64; ++r)
+    for (int c = 0; c < 64; ++c)
+      qvfmt::PutPixel(f, r, c, (r % 16 == 15 || (r + c * 3) % 23 == 0) ? ink::kGold : ink::kFace);
+  return Build({f});
+}
+
 std::vector<uint8_t> LevelUp() {
   std::vector<EpfFrame> frames;
   for (int look = 0; look < 3; ++look) {
@@ -450,7 +459,8 @@ std::vector<uint8_t> Animation() {
 }
 
 std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
-  if (archive == "Qorvin.dat") return {{kAnimationImage, Animation()}, {"noback.epf", NoBackground()}};
+  if (archive == "Qorvin.dat")
+    return {{kAnimationImage, Animation()}, {"noback.epf", NoBackground()}, {"woodbk.epf", WoodBackground()}};
   if (archive != "advg.dat") return {};
   return {
       {"mouse.epf", MouseShapes()},

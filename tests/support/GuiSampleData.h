@@ -41,6 +41,7 @@ std::vector<uint8_t> StatusPanel();       // "status.epf": the panel and its ext
 std::vector<uint8_t> LevelUp();           // "lvlup.epf"
 std::vector<uint8_t> WideButton(int width);  // "btn220.epf" (220), "buttonex.epf" (300)
 std::vector<uint8_t> NoBackground();         // "noback.epf" of the main archive
+std::vector<uint8_t> WoodBackground();       // "woodbk.epf" of the main archive
 std::vector<uint8_t> Animation();         // "anim01.epf" of the main archive: 5 frames
 
 // Names the layouts and pictures use.

@@ -1,0 +1,199 @@
+#pragma once
+// The map view of the game screen: one pane that owns the current map's
+// grid, its object list, the tile indexes and the light, and runs the map's
+// timers. It stays thin: its state lives in plain classes (MapViewState,
+// MapLight, MapGeometry, MapGrid, ObjectList) that need no pane tree, and
+// the pane forwards to them. Drawing, input, paths and the packet handlers
+// arrive with their own parts; their operations are declared and inert here.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "core/Geometry.h"
+#include "core/LObject.h"
+#include "panes/Pane.h"
+#include "world/MapGeometry.h"
+#include "world/MapGrid.h"
+#include "world/MapLight.h"
+#include "world/MapViewInterface.h"
+#include "world/MapViewState.h"
+#include "world/ReservedShortCut.h"
+
+class ObjectList;
+class ObjectPane;
+class TileArray;
+class TileCellIndex;
+
+class MapPane : public Pane, public MapViewInterface {
+ public:
+  DECLARE_CLASSINFO()
+
+  // Timer ids (value A, value B).
+  enum Timer : uint32_t {
+    kScrollStepTimer = 0,          // direction
+    kRemoveBalloonTimer = 1,       // serial, balloon pane
+    kRemoveObjectTimer = 2,        // serial, object pane
+    kRemoveListedObjectTimer = 3,  // serial, listed object pane
+    kSoundTimer = 4,               // sound number
+    kGroupHighlightTimer = 5,      // 0 on, 1 off
+    kFlashTimer = 6,               // struck object's id
+    kFullRedrawTimer = 7,
+    kGroundAnimTimer = 8,   // animation value
+    kStaticAnimTimer = 9,   // animation value
+    kLightRetryTimer = 11,  // interval, retries left
+    kFadeOutTimer = 12,     // interval
+    kFadeInTimer = 13,      // interval
+  };
+  static constexpr uintptr_t kAllTimerGroups = 0x7FFFFFFF;
+  // Where the game screen puts the view, and the map area of the screen in
+  // the view's canvas.
+  static constexpr Rect kHomeFrame{-26, -54, 338, 674};
+  static constexpr Rect kMapClip{28, 56, 336, 672};
+  // Client packet 0x2E: the answer to a group invitation.
+  static constexpr uint8_t kGroupAnswerOpcode = 0x2E;
+  static constexpr uint8_t kGroupAnswerKind = 3;
+  static constexpr int32_t kGroupAnswerLimit = 250;
+
+  // The first two values are ignored; the view's width and height in cells.
+  MapPane(int32_t, int32_t, int32_t viewWidth, int32_t viewHeight);
+  ~MapPane() override;
+
+  // The map view of the game screen, or null.
+  static MapPane* GetInstance();
+
+  void Attach(const Rect& frame, Pane* sibling, Pane* parent) override;
+  bool OnTimer(uint32_t id, uintptr_t a, uintptr_t b) override;
+
+  // MapViewInterface.
+  ObjectPane* FindObject(uint32_t id) override;
+  void InvalidateMapRect(const Rect& rect) override { Invalidate(&rect); }
+  void SetMapTimer(uint32_t id, uint32_t interval, uintptr_t a, uintptr_t b) override;
+  void PlaceObject(ObjectPane* pane) override;
+  void DisposeObject(ObjectPane* pane) override;
+  uint8_t GetStaticTileDrawFlags(uint16_t tile) override;
+  bool IsBusy() override { return enteringMap_ || downloadPending_; }
+
+  // Objects.
+  ObjectList* GetObjectList() const { return objects_.get(); }
+  // Throws away what the list holds (the player's pane stays) and starts an
+  // empty list of the grid's size.
+  ObjectList* ReplaceObjectList();
+  void RemoveObject(ObjectPane* pane);
+  void RemoveObjectPane(ObjectPane* pane);
+  void RemoveListedObjectPane(ObjectPane* pane);
+  void RemoveBalloon(Pane* balloon);
+  void MoveObjectCell(ObjectPane* pane, int32_t oldY, int32_t oldX, int32_t newY, int32_t newX);
+  void InvalidateObject(ObjectPane* pane);
+  void RedrawStaticObjectAt(int32_t x, int32_t y, bool firstLayer);
+  // The player's own pane (the player issue's UserPane); null for none.
+  void SetPlayer(ObjectPane* player);
+  ObjectPane* GetPlayer() const;
+
+  // The view.
+  void CenterOnCell(int32_t x, int32_t y);
+  void AddDirtyCell(int32_t y, int32_t x);
+  const DirtyCellList& GetDirtyCells() const { return dirtyCells_; }
+  void GetCellRect(int32_t x, int32_t y, Rect* out) const;
+  void RefreshRect(const Rect& rect);
+  const Rect& GetRefreshRect() const { return refreshRect_; }
+  void SendViewRequest(const Rect& cells, uint32_t checksum);
+
+  // Light and fade.
+  void UpdateLight(uint32_t retries);
+  void ApplyLightMap(int32_t x, int32_t y);
+  void StartFadeOut();
+  void StartFadeIn();
+  uint32_t GetFadeLevel() const { return fade_.Level(); }
+  bool IsGroupHighlightOn() const { return highlight_.IsOn(); }
+
+  // Operations of the drawing, the static objects and the effects; inert
+  // until those parts land.
+  void ScrollStepFrame(int8_t /*direction*/) {}
+  void CollectVisibleAnimatedTiles() {}
+  void BuildStaticObjects() {}
+  void AddStaticEffectsInView() {}
+
+  // Client packet 0x2E; nothing when the packet would pass 250 bytes.
+  static bool SendGroupAnswer(const uint8_t* name, int32_t length);
+  // Whether a human is in the player's group; none until the player's group
+  // list exists.
+  using GroupMemberTest = std::function<bool(const ObjectPane&)>;
+  static void SetGroupMemberTest(GroupMemberTest test);
+
+  // Flags and fields other parts read and set.
+  uint8_t GetMapFlags() const { return mapFlags_; }
+  void SetMapFlags(uint8_t flags) { mapFlags_ = flags; }
+  uint8_t GetHour() const { return hour_; }
+  void SetHour(uint8_t hour) { hour_ = hour; }
+  static bool IsMaskEnabled() { return false; }
+  void DisableObjectMouse() { objectMouseEnabled_ = 0; }
+  void EnableObjectMouse() { objectMouseEnabled_ = 1; }
+  void DisableDrawing() { drawingEnabled_ = 0; }
+  void EnableDrawing() { drawingEnabled_ = 1; }
+  bool IsDrawingEnabled() const { return drawingEnabled_ != 0; }
+  bool IsWaitingForOwnFigure() const { return waitingForOwnFigure_ != 0; }
+  bool IsFullRedrawPending() const { return fullRedraw_ != 0; }
+  void SetTileAnimation(bool on) { tileAnimationOn_ = on ? 1 : 0; }
+  MapGrid& GetGrid() { return grid_; }
+  MapGeometry& GetGeometry() { return geometry_; }
+  MapLight& GetLight() { return light_; }
+  TileArray* GetTileArray() const { return tiles_.get(); }
+  TileCellIndex* GetGroundIndex() const { return groundIndex_.get(); }
+  Canvas* GetGroundSurface() const { return groundSurface_; }
+  // The static object slots cover that many entries (built per map).
+  void SetStaticSlotCapacity(int32_t capacity) { staticSlotCapacity_ = capacity; }
+
+ private:
+  Rect WholePane() const { return Rect{0, 0, Height(), Width()}; }
+  void SyncGeometry();
+  void ClearObjects();
+  void GroundAnimation(uint32_t value);
+  void StaticAnimation(uint32_t value);
+  void SetHighlightInView(bool useGroup);
+  static Pane* PaneFromTimer(uintptr_t a, uintptr_t b);
+
+  // Ground and flags.
+  uint8_t fullRedraw_ = 0;
+  uint8_t tileAnimationOn_ = 0;
+  uint8_t groundCacheValid_ = 0;
+  uint8_t mapEntered_ = 0;
+  uint8_t positionReceived_ = 0;
+  uint8_t enteringMap_ = 0;
+  uint8_t downloadPending_ = 0;
+  uint8_t waitingForOwnFigure_ = 1;
+  uint8_t groundCacheDirty_ = 1;
+  uint8_t statusFlagA_ = 1;
+  uint8_t statusFlagB_ = 1;
+  uint8_t mapByte_ = 0;
+  uint8_t statusByte_ = 0;
+  uint8_t weather_ = 0;
+  uint8_t hour_ = 0;
+  uint8_t drawingEnabled_ = 1;
+  uint8_t objectMouseEnabled_ = 1;
+  uint8_t mapFlags_ = 0;
+  uint8_t balloonLayer_ = 0;
+  uint8_t selfLookPending_ = 0;
+  Point dropCell_{-1, -1};
+  Point pointerCell_{-1, -1};
+  Rect refreshRect_{};
+  Rect lastCollectedCells_{};
+  Rect groundCacheCells_{-1, -1, -1, -1};
+
+  MapGrid grid_;
+  MapGeometry geometry_;
+  ReservedShortCut pathHolder_;
+  DirtyCellList dirtyCells_;
+  MapFade fade_;
+  GroupHighlight highlight_;
+  MapLight light_;
+  ObjectPane* player_ = nullptr;
+  const LObject* playerSelf_ = nullptr;
+  uint64_t playerSerial_ = 0;
+  std::unique_ptr<ObjectList> objects_;
+  std::unique_ptr<TileArray> tiles_;
+  std::unique_ptr<TileCellIndex> groundIndex_, wall1Index_, wall2Index_;
+  // Only the capacity of the per-cell static object slots is kept: the
+  // slots' entries would dangle once pruning throws a static object away.
+  int32_t staticSlotCapacity_ = 0;
+  Canvas* groundSurface_ = nullptr;
+};
