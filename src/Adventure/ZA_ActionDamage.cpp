@@ -16,8 +16,8 @@ namespace {
 
 constexpr int32_t kActionDamageArmourLow = -100;
 constexpr int32_t kActionDamageArmourHigh = 100;
-// What one message packet carries of a text.
-constexpr size_t kActionMessageBytes = 255;
+// What the u16 length of a message packet carries of a text.
+constexpr size_t kActionMessageBytes = 0xFFFF;
 
 int32_t ActionDamageClamp(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
@@ -79,8 +79,8 @@ int32_t ZA_CalcSkillDamage(const ZA_LivingObject& owner, const ZA_Action& action
   return ActionDamageClamp(int64_t{d} * (plain ? 100 : 130) / 100);
 }
 
-int32_t ZA_CalcNaturedSkillDamage(const ZA_LivingObject& owner, const ZA_Action& action,
-                                  const ZA_LivingObject& target, bool plain) {
+int32_t ZA_CalcNaturedSkillDamage(const ZA_LivingObject& owner, const ZA_Action& action, const ZA_LivingObject& target,
+                                  bool plain) {
   return ZA_ApplyNatureModifier(ActionDamageNature(owner.GetAttackNature()),
                                 ActionDamageNature(target.GetDefenceNature()),
                                 ZA_CalcSkillDamage(owner, action, target, plain));

@@ -19,8 +19,8 @@ int32_t ZA_ApplySkillPercent(const ZA_Action& action, int32_t damage);
 int32_t ZA_CalcSkillDamage(const ZA_LivingObject& owner, const ZA_Action& action, const ZA_LivingObject& target,
                            bool plain);
 // The skill damage through the owner's attack and the target's defence nature.
-int32_t ZA_CalcNaturedSkillDamage(const ZA_LivingObject& owner, const ZA_Action& action,
-                                  const ZA_LivingObject& target, bool plain);
+int32_t ZA_CalcNaturedSkillDamage(const ZA_LivingObject& owner, const ZA_Action& action, const ZA_LivingObject& target,
+                                  bool plain);
 // Scaled damage through a nature held as a wide number (a spell's power):
 // a value outside 0..6 is no nature and leaves the damage whole.
 int32_t ZA_CalcMagicDamage(const ZA_LivingObject& owner, const ZA_Action& action, const ZA_LivingObject& target,
@@ -37,8 +37,7 @@ bool ZA_DeliverMagicDamage(ZA_LivingObject& caster, ZA_LivingObject& target, int
 int32_t ZA_ResolveReflection(ZA_LivingObject& caster, ZA_LivingObject*& target);
 // As ZA_ResolveReflection, and 0 when the object the spell would land on
 // already carries an effect of the code.
-int32_t ZA_ResolveSpellTarget(ZA_LivingObject& caster, ZA_LivingObject*& target, int32_t code,
-                              const ZA_Action& action);
+int32_t ZA_ResolveSpellTarget(ZA_LivingObject& caster, ZA_LivingObject*& target, int32_t code, const ZA_Action& action);
 // Whether the object carries an effect of the code; notified is told so.
 bool ZA_IsAlreadyAffected(const ZA_LivingObject& notified, const ZA_LivingObject& object, int32_t code);
 

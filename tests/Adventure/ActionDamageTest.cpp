@@ -91,9 +91,19 @@ TEST(ZA_ActionDamage, ArmourRoundingPercentAndNature) {
     int8_t armour;
     int32_t base;
   };
-  const Case cases[] = {{15, 0, 8},   {15, -100, 0},  {15, 100, 15}, {5, 0, 2},          {7, 0, 4},
-                        {10, 50, 8},  {6, 50, 4},     {2, 50, 2},    {-15, 0, -8},       {20, 0, 10},
-                        {INT32_MAX, 100, INT32_MAX},  {INT32_MIN, 100, INT32_MIN},       {INT32_MAX, 0, 1073741824}};
+  const Case cases[] = {{15, 0, 8},
+                        {15, -100, 0},
+                        {15, 100, 15},
+                        {5, 0, 2},
+                        {7, 0, 4},
+                        {10, 50, 8},
+                        {6, 50, 4},
+                        {2, 50, 2},
+                        {-15, 0, -8},
+                        {20, 0, 10},
+                        {INT32_MAX, 100, INT32_MAX},
+                        {INT32_MIN, 100, INT32_MIN},
+                        {INT32_MAX, 0, 1073741824}};
   for (const Case& c : cases) {
     owner.power = c.power;
     target.SetArmorClass(c.armour);
@@ -169,10 +179,10 @@ TEST(ZA_ActionDamage, DeliveryBlocksAndReflections) {
   };
   for (const Case& c : cases) {
     DamageTestPair p(c.attackerFlags, c.targetFlags);
-    const bool delivered = c.magic ? ZA_DeliverMagicDamage(p.attacker, p.target, 10)
-                                   : ZA_DeliverPhysicalDamage(p.attacker, p.target, 10);
-    const std::string where = std::string(c.magic ? "magic " : "physical ") + std::to_string(c.attackerFlags) +
-                              " on " + std::to_string(c.targetFlags);
+    const bool delivered =
+        c.magic ? ZA_DeliverMagicDamage(p.attacker, p.target, 10) : ZA_DeliverPhysicalDamage(p.attacker, p.target, 10);
+    const std::string where = std::string(c.magic ? "magic " : "physical ") + std::to_string(c.attackerFlags) + " on " +
+                              std::to_string(c.targetFlags);
     EXPECT_EQ(delivered, c.delivered) << where;
     EXPECT_EQ(p.attacker.GetHP(), c.attackerHP) << where;
     EXPECT_EQ(p.target.GetHP(), c.targetHP) << where;

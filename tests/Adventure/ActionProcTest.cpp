@@ -141,17 +141,54 @@ const char kProcTestNoMana[] = "OnMessage(1,\xb8\xb6\xb3\xaa\xb0\xa1 \xba\xce\xc
 }  // namespace
 
 TEST(ZA_ActionProcRegistry, TheTableOfKeys) {
-  const char* const expected[] = {
-      "PlainAttackSkill",  "WindBladeSkill",        "MegaBladeSkill",    "MadSoulAttackSkill", "FreezeSkill",
-      "RemoveFreezeSkill", "PhysicalImmortalSkill", "QuadAttackSKill",   "TwistStabSkill",     "SenseMonsterSkill",
-      "BackStabSkill",     "KillerInstinctSkill",   "KickSkill",         "SneakMoveSkill",     "PoisonAttackSkill",
-      "SideKick2Skill",    "FreezeAttackSkill",     "MagicAttackSkill",  "BloodTransferSkill", "HealSelfSpell",
-      "AttackSpell",       "CreateSpell",           "TransSpell",        "EnergyDrainSpell",   "ImmortalSpell",
-      "ReflectDamageSpell", "DistantAttackSpell",   "CurseSpell",        "BlindSpell",         "SleepSpell",
-      "PoisonSpell",       "ArmageddonSpell",       "HealSpell",         "RemoveCurseSpell",   "BlessSpell",
-      "CurePoisonSpell",   "ShieldSpell",           "ReflectSpell",      "RecoverSpell",       "RemoveSleepSpell",
-      "RemoveFreezeSelfSpell", "CureBlindSpell",    "StunSpell",         "SkillPoisonSpell",   "SkillSleepSpell",
-      "SkillFreezeSpell",  "FreezeSpell",           "PhysicalImmortalSpell"};
+  const char* const expected[] = {"PlainAttackSkill",
+                                  "WindBladeSkill",
+                                  "MegaBladeSkill",
+                                  "MadSoulAttackSkill",
+                                  "FreezeSkill",
+                                  "RemoveFreezeSkill",
+                                  "PhysicalImmortalSkill",
+                                  "QuadAttackSKill",
+                                  "TwistStabSkill",
+                                  "SenseMonsterSkill",
+                                  "BackStabSkill",
+                                  "KillerInstinctSkill",
+                                  "KickSkill",
+                                  "SneakMoveSkill",
+                                  "PoisonAttackSkill",
+                                  "SideKick2Skill",
+                                  "FreezeAttackSkill",
+                                  "MagicAttackSkill",
+                                  "BloodTransferSkill",
+                                  "HealSelfSpell",
+                                  "AttackSpell",
+                                  "CreateSpell",
+                                  "TransSpell",
+                                  "EnergyDrainSpell",
+                                  "ImmortalSpell",
+                                  "ReflectDamageSpell",
+                                  "DistantAttackSpell",
+                                  "CurseSpell",
+                                  "BlindSpell",
+                                  "SleepSpell",
+                                  "PoisonSpell",
+                                  "ArmageddonSpell",
+                                  "HealSpell",
+                                  "RemoveCurseSpell",
+                                  "BlessSpell",
+                                  "CurePoisonSpell",
+                                  "ShieldSpell",
+                                  "ReflectSpell",
+                                  "RecoverSpell",
+                                  "RemoveSleepSpell",
+                                  "RemoveFreezeSelfSpell",
+                                  "CureBlindSpell",
+                                  "StunSpell",
+                                  "SkillPoisonSpell",
+                                  "SkillSleepSpell",
+                                  "SkillFreezeSpell",
+                                  "FreezeSpell",
+                                  "PhysicalImmortalSpell"};
   static_assert(std::size(expected) == ZA_ActionProcRegistry::kKnownKeyCount);
   ZA_ActionProcRegistry registry;
   for (int32_t i = 0; i < ZA_ActionProcRegistry::kKnownKeyCount; ++i) {
@@ -493,8 +530,8 @@ TEST(ZA_ActionProc, SpentManaSurvivesANestedUseOfTheSameProcedure) {
   ZA_TargetActionArg arg;
   arg.SetTarget(target.GetId(), 12, 10);
   spell.Use(arg);
-  EXPECT_EQ(w.log, (ProcTestStrings{"Ice " + ProcTestId(target) + ">1 paid 7", "Fire 1>" + ProcTestId(target) +
-                                                                                   " paid 5"}));
+  EXPECT_EQ(w.log,
+            (ProcTestStrings{"Ice " + ProcTestId(target) + ">1 paid 7", "Fire 1>" + ProcTestId(target) + " paid 5"}));
 }
 
 TEST(ZA_ActionProc, TheSpelledEventReachesAWaitingScript) {
@@ -551,4 +588,22 @@ TEST(ZA_ActionProc, TransientSpellsAreMadeUsedAndFreed) {
   ZA_CastTransientSpell("StunSpell", w.caster, target);
   EXPECT_EQ(w.log, ProcTestStrings{"Stun 1>" + ProcTestId(target) + " paid 3"});
   EXPECT_EQ(w.caster.GetMP(), 47);
+}
+
+TEST(ZA_ActionProc, ALongSpellNameIsCutOnACharacterBoundary) {
+  ProcTestWorld w;
+  ProcTestSelfSpell proc(&w.log);
+  ZA_SpellData d(&proc, "H");
+  // "가" 40000 times: 80000 bytes, more than a message carries.
+  for (int i = 0; i < 40000; ++i) d.name += "\xb0\xa1";
+  ZA_Spell spell(&d);
+  spell.SetOwner(&w.caster);
+  ZA_NoActionArg none;
+  spell.Use(none);
+  ASSERT_EQ(w.casterSees.calls.size(), 2u);  // the mana, then the message
+  const std::string& text = w.casterSees.calls[1];
+  const std::string prefix = "OnMessage(1,";
+  ASSERT_EQ(text.rfind(prefix, 0), 0u);
+  EXPECT_EQ(text.size() - prefix.size() - 1, 65534u);
+  EXPECT_EQ(text.substr(text.size() - 3), "\xb0\xa1)");
 }
