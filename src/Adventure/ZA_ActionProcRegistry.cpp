@@ -38,9 +38,83 @@ ZA_ActionProc* ZA_ActionProcRegistry::Register(std::string_view key, std::unique
   return procs_.back().get();
 }
 
+namespace {
+
+struct ActionProcKnownKey {
+  const char* key;
+  // Makes the key's procedure class; null while that class is not built, so
+  // the key stays unknown.
+  std::unique_ptr<ZA_ActionProc> (*make)();
+};
+
+// The order is the order keys are compared in. "QuadAttackSKill" is spelled
+// so by the data; "QuadAttackSkill" is no key.
+constexpr ActionProcKnownKey kActionProcKnownKeys[ZA_ActionProcRegistry::kKnownKeyCount] = {
+    {"PlainAttackSkill", nullptr},
+    {"WindBladeSkill", nullptr},
+    {"MegaBladeSkill", nullptr},
+    {"MadSoulAttackSkill", nullptr},
+    {"FreezeSkill", nullptr},
+    {"RemoveFreezeSkill", nullptr},
+    {"PhysicalImmortalSkill", nullptr},
+    {"QuadAttackSKill", nullptr},
+    {"TwistStabSkill", nullptr},
+    {"SenseMonsterSkill", nullptr},
+    {"BackStabSkill", nullptr},
+    {"KillerInstinctSkill", nullptr},
+    {"KickSkill", nullptr},
+    {"SneakMoveSkill", nullptr},
+    {"PoisonAttackSkill", nullptr},
+    {"SideKick2Skill", nullptr},
+    {"FreezeAttackSkill", nullptr},
+    {"MagicAttackSkill", nullptr},
+    {"BloodTransferSkill", nullptr},
+    {"HealSelfSpell", nullptr},
+    {"AttackSpell", nullptr},
+    {"CreateSpell", nullptr},
+    {"TransSpell", nullptr},
+    {"EnergyDrainSpell", nullptr},
+    {"ImmortalSpell", nullptr},
+    {"ReflectDamageSpell", nullptr},
+    {"DistantAttackSpell", nullptr},
+    {"CurseSpell", nullptr},
+    {"BlindSpell", nullptr},
+    {"SleepSpell", nullptr},
+    {"PoisonSpell", nullptr},
+    {"ArmageddonSpell", nullptr},
+    {"HealSpell", nullptr},
+    {"RemoveCurseSpell", nullptr},
+    {"BlessSpell", nullptr},
+    {"CurePoisonSpell", nullptr},
+    {"ShieldSpell", nullptr},
+    {"ReflectSpell", nullptr},
+    {"RecoverSpell", nullptr},
+    {"RemoveSleepSpell", nullptr},
+    {"RemoveFreezeSelfSpell", nullptr},
+    {"CureBlindSpell", nullptr},
+    {"StunSpell", nullptr},
+    {"SkillPoisonSpell", nullptr},
+    {"SkillSleepSpell", nullptr},
+    {"SkillFreezeSpell", nullptr},
+    {"FreezeSpell", nullptr},
+    {"PhysicalImmortalSpell", nullptr},
+};
+
+}  // namespace
+
+const char* ZA_ActionProcRegistry::KnownKey(int32_t index) {
+  if (index < 0 || index >= kKnownKeyCount) return nullptr;
+  return kActionProcKnownKeys[index].key;
+}
+
+int32_t ZA_ActionProcRegistry::KnownKeyIndex(std::string_view key) {
+  for (int32_t i = 0; i < kKnownKeyCount; ++i)
+    if (key == kActionProcKnownKeys[i].key) return i;
+  return -1;
+}
+
 std::unique_ptr<ZA_ActionProc> ZA_ActionProcRegistry::MakeKnown(std::string_view key) {
-  // No procedure class is built yet: every key is unknown until the effect
-  // procedures are added here.
-  (void)key;
-  return nullptr;
+  const int32_t index = KnownKeyIndex(key);
+  if (index < 0 || !kActionProcKnownKeys[index].make) return nullptr;
+  return kActionProcKnownKeys[index].make();
 }

@@ -30,6 +30,12 @@ class ZA_ActionProcRegistry {
 
   int32_t Count() const { return static_cast<int32_t>(keys_.size()); }
 
+  // The keys a procedure class exists for, in their fixed order; the index
+  // of a key (exact bytes) or -1.
+  static constexpr int32_t kKnownKeyCount = 48;
+  static const char* KnownKey(int32_t index);
+  static int32_t KnownKeyIndex(std::string_view key);
+
  private:
   // The procedure class of a known key, or null.
   static std::unique_ptr<ZA_ActionProc> MakeKnown(std::string_view key);
