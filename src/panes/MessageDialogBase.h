@@ -1,0 +1,43 @@
+#pragma once
+// The common base of the server's message dialogs: the packet's fields, the
+// answers to the server, the remembered place of the dialog's style and the
+// closing after exactly one answer.
+#include <cstddef>
+#include <cstdint>
+
+#include "panes/DialogPane.h"
+#include "panes/MessageDialogPacket.h"
+#include "panes/MessageDialogReply.h"
+
+class MessageDialogBase : public DialogPane {
+ public:
+  DECLARE_CLASSINFO()
+
+  // style: the style code that chooses the remembered place
+  // (message_dialog::Style).
+  explicit MessageDialogBase(int32_t style);
+  ~MessageDialogBase() override;
+
+  // A drag of the dialog moves the later dialogs of its style.
+  bool OnMouseEvent(Event& event) override;
+
+  // Detaches, stops taking input and goes to the deferred-deletion bin.
+  void Close();
+
+  int32_t Style() const { return style_; }
+  const MessageDialogPacket& Packet() const { return packet_; }
+  bool IsClosed() const { return closed_; }
+
+ protected:
+  MessageDialogReply Reply() const { return MessageDialogReply(packet_); }
+  // Places the dialog of width x height and shows it under the back pane,
+  // or (question and text kinds) the main menu while no back pane exists;
+  // the root while neither does.
+  void Present(int32_t width, int32_t height, bool mainMenuFallback);
+
+  MessageDialogPacket packet_;
+
+ private:
+  int32_t style_;
+  bool closed_ = false;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// The message dialogs that ask the player to choose one of the server's
+// answers. Built so far: the simple question dialog (type 3), its answers
+// as buttons in the standard dialog frame, each said aloud when chosen.
+#include <cstdint>
+
+#include "panes/MessageDialogBase.h"
+
+class SimpleQuestionMessageDialog : public MessageDialogBase {
+ public:
+  DECLARE_CLASSINFO()
+
+  // Controls: previous, close, then one button per answer.
+  static constexpr int32_t kPrevious = 0;
+  static constexpr int32_t kClose = 1;
+  static constexpr int32_t kFirstAnswer = 2;
+  static constexpr int32_t kWidth = 240;
+
+  // Builds, places and shows the dialog of a read packet of type 3.
+  explicit SimpleQuestionMessageDialog(const MessageDialogPacket& packet);
+
+  void OnControlEvent(int32_t index, int32_t code) override;
+
+ private:
+  void AddEntry(const char* text, int32_t index);
+};

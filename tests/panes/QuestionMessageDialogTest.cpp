@@ -1,0 +1,145 @@
+// The simple question dialog: its controls from a golden packet, each
+// answer said aloud then chosen, previous and close, Enter and Escape, and
+// no answers at all.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/Preference.h"
+#include "panes/ButtonControlPane.h"
+#include "panes/QuestionMessageDialog.h"
+#include "panes/ScreenPane.h"
+#include "panes/TextButtonControlPane.h"
+#include "support/FakeLink.h"
+#include "support/PacketWriter.h"
+#include "support/PaneHarness.h"
+
+namespace {
+
+using QuestionBytes = std::vector<uint8_t>;
+
+class QuestionStage {
+ public:
+  QuestionStage() {
+    Socket::SetLink(&link);
+    g_preference = &pref;
+  }
+  ~QuestionStage() {
+    g_preference = nullptr;
+    Socket::SetLink(nullptr);
+  }
+  SimpleQuestionMessageDialog* Open(std::vector<std::string> answers, bool previous = true, uint16_t page = 0x56) {
+    PacketWriter w(0x30);
+    w.U8(3).U8(0xFE).U32(0x01020304).U8(0).U16(0x4007).U8(0).U32(0).U16(0x1234).U16(page);
+    w.U8(previous ? 1 : 0).U8(0).U8(static_cast<uint32_t>(answers.size()));
+    for (const std::string& a : answers) w.Str8(a);
+    const std::vector<uint8_t> bytes = w;
+    MessageDialogPacket packet;
+    EXPECT_TRUE(packet.Read(bytes.data(), bytes.size()));
+    auto* d = new SimpleQuestionMessageDialog(packet);
+    h.RunFrame();
+    return d;
+  }
+  PaneHarness h;
+  FakeLink link;
+  Preference pref{"test.prf"};
+};
+
+Rect QuestionFrame(const Pane* p) {
+  Rect f;
+  p->GetFrame(&f);
+  return f;
+}
+
+TEST(SimpleQuestionMessageDialog, ControlsPlaceAndDefaults) {
+  QuestionStage s;
+  SimpleQuestionMessageDialog* d = s.Open({"Yes", "No", "Later"});
+  EXPECT_EQ(d->GetParent(), s.h.Root());
+  EXPECT_TRUE(d->IsRegisteredForInput());
+  ASSERT_EQ(d->GetControlCount(), 5);
+  // 240 x (32 x 3 + 42), centred and moved by entries 0 and 1 (150, 20).
+  EXPECT_EQ(QuestionFrame(d), (Rect{240 + 20 - 69, 320 + 150 - 120, 240 + 20 - 69 + 138, 320 + 150 + 120}));
+  EXPECT_EQ(QuestionFrame(d->GetControl(0)), (Rect{106, 10, 128, 80}));
+  EXPECT_EQ(QuestionFrame(d->GetControl(1)), (Rect{106, 160, 128, 230}));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(QuestionFrame(d->GetControl(2 + i)), (Rect{32 * i + 10, 10, 32 * i + 30, 230}));
+  EXPECT_EQ(static_cast<ImageButtonControlPane*>(d->GetControl(0))->StandardNumber(), 9);
+  EXPECT_EQ(static_cast<ImageButtonControlPane*>(d->GetControl(1))->StandardNumber(), 3);
+  EXPECT_TRUE(d->GetControl(0)->IsEnabled());
+  EXPECT_TRUE(d->GetControl(1)->IsEnabled());
+  EXPECT_EQ(d->GetDefaultControl(), 2);
+  EXPECT_EQ(d->GetCancelControl(), 1);
+
+  SimpleQuestionMessageDialog* locked = s.Open({"Ok"}, false);
+  EXPECT_FALSE(locked->GetControl(0)->IsEnabled());
+  locked->Close();
+  d->Close();
+  s.h.RunFrame();
+}
+
+TEST(SimpleQuestionMessageDialog, EveryActionsBytes) {
+  const QuestionBytes head{0x3A, 0xFE, 1, 2, 3, 4, 0x12, 0x34};
+  auto answer = [&head](std::vector<uint8_t> tail) {
+    QuestionBytes b = head;
+    b.insert(b.end(), tail.begin(), tail.end());
+    return b;
+  };
+  struct Case {
+    int32_t index;
+    uint16_t page;
+    std::vector<QuestionBytes> want;
+  };
+  const Case cases[] = {
+      {0, 0x56, {answer({0x00, 0x55})}},
+      {0, 0, {answer({0xFF, 0xFF})}},  // previous of page 0
+      {1, 0x56, {answer({0x00, 0x56})}},
+      {2, 0x56, {{0x0E, 0, 3, 'Y', 'e', 's'}, answer({0x00, 0x57, 1, 1})}},
+      {3, 0x56, {{0x0E, 0, 2, 'N', 'o'}, answer({0x00, 0x57, 1, 2})}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    QuestionStage s;
+    SimpleQuestionMessageDialog* d = s.Open({"Yes", "No"}, true, c.page);
+    d->OnControlEvent(c.index, 0);
+    EXPECT_EQ(s.link.sent, c.want);
+    EXPECT_TRUE(d->IsClosed());
+    EXPECT_EQ(d->GetParent(), nullptr);
+    d->OnControlEvent(c.index, 0);  // closed: one answer only
+    EXPECT_EQ(s.link.sent.size(), c.want.size());
+    s.h.RunFrame();
+  }
+}
+
+TEST(SimpleQuestionMessageDialog, EnterChoosesTheFirstAnswerEscapeStays) {
+  {
+    QuestionStage s;
+    s.Open({"Yes", "No"});
+    s.h.Key('\r');
+    s.h.RunPasses(1);
+    ASSERT_EQ(s.link.sent.size(), 2u);
+    EXPECT_EQ(s.link.sent[1].size(), 12u);
+    EXPECT_EQ(s.link.sent[1][11], 1);
+  }
+  {
+    QuestionStage s;
+    s.Open({"Yes", "No"});
+    s.h.Key(0x1B);
+    s.h.RunPasses(1);
+    ASSERT_EQ(s.link.sent.size(), 1u);
+    EXPECT_EQ(s.link.sent[0].size(), 10u);
+  }
+  {
+    // No answers: Enter names no control; close still answers.
+    QuestionStage s;
+    SimpleQuestionMessageDialog* d = s.Open({});
+    EXPECT_EQ(d->GetControlCount(), 2);
+    EXPECT_EQ(QuestionFrame(d).bottom - QuestionFrame(d).top, 42);
+    s.h.Key('\r');
+    s.h.RunPasses(1);
+    EXPECT_TRUE(s.link.sent.empty());
+    s.h.Key(0x1B);
+    s.h.RunPasses(1);
+    EXPECT_EQ(s.link.sent.size(), 1u);
+  }
+}
+
+}  // namespace
