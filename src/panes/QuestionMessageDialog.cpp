@@ -50,8 +50,10 @@ void SimpleQuestionMessageDialog::OnControlEvent(int32_t index, int32_t) {
   } else {
     auto* button = dynamic_cast<TextButtonExControlPane*>(GetControl(index));
     if (!button) return;
-    char caption[256] = {};
-    button->GetCaption(caption, 255);
+    // One byte past what the line carries, so that the cut to 255 bytes
+    // falls on a character and never splits one.
+    char caption[257] = {};
+    button->GetCaption(caption, 256);
     MessageDialogReply::Say(caption);
     reply.Choose(static_cast<uint8_t>(index - kFirstAnswer + 1));
   }
