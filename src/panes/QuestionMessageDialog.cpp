@@ -5,8 +5,12 @@
 
 #include "panes/ButtonControlPane.h"
 #include "panes/MessageDialogPlacement.h"
+#include "panes/NpcDialogLayout.h"
+#include "panes/PortraitControlPane.h"
+#include "panes/TextEditControlPane.h"
 #include "panes/TextButtonControlPane.h"
 
+const ClassInfo QuestionMessageDialog::classInfo(nullptr, &MessageDialogBase::classInfo);
 const ClassInfo SimpleQuestionMessageDialog::classInfo(nullptr, &MessageDialogBase::classInfo);
 
 namespace {
@@ -15,7 +19,90 @@ constexpr int32_t kQuestionPreviousButton = 9;
 constexpr int32_t kQuestionCloseButton = 3;
 constexpr int32_t kQuestionRowHeight = 32;
 
+constexpr int32_t kQuestionTextColour = 20;
+
+Rect QuestionMovedDown(const Rect& r, int32_t dy) { return Rect{r.top + dy, r.left, r.bottom + dy, r.right}; }
+
 }  // namespace
+
+QuestionMessageDialog::QuestionMessageDialog(const MessageDialogPacket& packet)
+    : MessageDialogBase(message_dialog::kQuestionStyle) {
+  packet_ = packet;
+  LoadNpcDialogLayout();
+  const NpcDialogLayout& l = GetNpcDialogLayout();
+  const int32_t n = static_cast<int32_t>(packet_.entries.size());
+  width_ = l.topWidth;
+  height_ = l.topHeight + l.botHeight + n * l.midHeight;
+  // The layout keeps the buttons moved up by the top and one middle piece:
+  // they sit under the last of the n middle pieces.
+  const int32_t buttonsDown = l.topHeight + n * l.midHeight;
+  const Rect previous = QuestionMovedDown(l.buttons[0], buttonsDown);
+  AddControl(new ImageButtonControlPane(kQuestionPreviousButton, &previous, nullptr, nullptr, nullptr));
+  if (!packet_.previousAllowed) GetControl(kPrevious)->Disable();
+  const Rect close = QuestionMovedDown(l.buttons[3], buttonsDown);
+  AddControl(new ImageButtonControlPane(kQuestionCloseButton, &close, nullptr, nullptr, nullptr));
+  if (n == 0 && !packet_.previousAllowed) {
+    // Nothing else could answer: close keeps the page, so the player is
+    // never left with a dialog that takes every mouse event for good.
+    SetCancelControl(kClose);
+  } else {
+    GetControl(kClose)->Disable();
+  }
+
+  int32_t pw = 0, ph = 0;
+  portrait::Size(packet_.kind, packet_.objectId, packet_.picture, &pw, &ph);
+  const Rect& seller = l.seller;
+  const int32_t left = (seller.left + seller.right) / 2 - pw / 2;
+  const int32_t top = (seller.top + seller.bottom) / 2 - ph / 2;
+  const Rect at{top, left, top + ph, left + pw};
+  switch (portrait::KindOf(packet_.kind, packet_.picture)) {
+    case portrait::Kind::kCreature:
+      AddControl(new MonsterImageControlPane(packet_.picture, &at, 1,
+                                             portrait::HasPortrait(packet_.objectId, packet_.picture)));
+      break;
+    case portrait::Kind::kItem: AddControl(new ItemImageControlPane(packet_.picture, &at)); break;
+    // A human's figure comes with the map view's humans; until then a
+    // human speaker has no portrait control, as when it is not on the map.
+    case portrait::Kind::kCharacter:
+    case portrait::Kind::kNone: break;
+  }
+  AddControl(new StaticTextControlPane(packet_.text.c_str(), 1, kQuestionTextColour, 255, &l.description, 0, 4, -1));
+  firstAnswer_ = GetControlCount();
+  for (int32_t i = 0; i < n; ++i) {
+    const Rect r = QuestionMovedDown(l.textButton, l.topHeight + i * l.midHeight);
+    AddControl(new TextButtonExControlPane(packet_.entries[static_cast<size_t>(i)].c_str(), &r));
+  }
+  Present(width_, height_, true);
+}
+
+void QuestionMessageDialog::Draw() {
+  const NpcDialogLayout& l = GetNpcDialogLayout();
+  EraseRect(BoundsRect());
+  const int32_t n = static_cast<int32_t>(packet_.entries.size());
+  auto put = [this](const PixMap& p, int32_t dy) {
+    if (!p.pBaseAddr) return;
+    const Rect dst = QuestionMovedDown(p.bounds, dy);
+    DrawPixMap(&p, &p.bounds, &dst, 1, 0);
+  };
+  put(l.topImage, 0);
+  for (int32_t i = 0; i < n; ++i) put(l.midImage, l.topHeight + i * l.midHeight);
+  put(l.botImage, l.topHeight + n * l.midHeight);
+}
+
+void QuestionMessageDialog::OnControlEvent(int32_t index, int32_t) {
+  if (IsClosed()) return;
+  const MessageDialogReply reply = Reply();
+  if (index == kPrevious) {
+    reply.Previous();
+  } else if (index == kClose) {
+    reply.Stay();
+  } else if (index >= firstAnswer_ && index < GetControlCount()) {
+    reply.Choose(static_cast<uint8_t>(index - firstAnswer_ + 1));
+  } else {
+    return;
+  }
+  Close();
+}
 
 SimpleQuestionMessageDialog::SimpleQuestionMessageDialog(const MessageDialogPacket& packet)
     : MessageDialogBase(message_dialog::kSimpleStyle) {

@@ -5,14 +5,22 @@
 
 #include <vector>
 
+#include "core/FastFile.h"
 #include "core/Preference.h"
+#include "panes/GUI.h"
+#include "panes/NpcDialogLayout.h"
+#include "panes/PortraitControlPane.h"
+#include "panes/TextEditControlPane.h"
 #include "panes/ButtonControlPane.h"
 #include "panes/QuestionMessageDialog.h"
 #include "panes/ScreenPane.h"
 #include "panes/TextButtonControlPane.h"
 #include "support/FakeLink.h"
 #include "support/PacketWriter.h"
+#include "support/GuiSampleData.h"
+#include "support/ImageSampleData.h"
 #include "support/PaneHarness.h"
+#include "support/ScopedArchive.h"
 
 namespace {
 
@@ -140,6 +148,103 @@ TEST(SimpleQuestionMessageDialog, EnterChoosesTheFirstAnswerEscapeStays) {
     s.h.RunPasses(1);
     EXPECT_EQ(s.link.sent.size(), 1u);
   }
+}
+
+}  // namespace
+
+namespace {
+
+class FramedQuestionStage {
+ public:
+  FramedQuestionStage() {
+    Socket::SetLink(&link);
+    g_preference = &pref;
+    ResetNpcDialogLayout();
+  }
+  ~FramedQuestionStage() {
+    ResetNpcDialogLayout();
+    g_preference = nullptr;
+    Socket::SetLink(nullptr);
+    delete gui;
+  }
+  QuestionMessageDialog* Open(std::vector<std::string> answers, bool previous = true, uint16_t picture = 0x4000) {
+    PacketWriter w(0x30);
+    w.U8(2).U8(0x11).U32(0x01020304).U8(0).U16(picture).U8(0).U32(0).U16(0x1234).U16(0x56);
+    w.U8(previous ? 1 : 0).U8(1).Str16("Which way?").U8(static_cast<uint32_t>(answers.size()));
+    for (const std::string& a : answers) w.Str8(a);
+    const std::vector<uint8_t> bytes = w;
+    MessageDialogPacket packet;
+    EXPECT_TRUE(packet.Read(bytes.data(), bytes.size()));
+    auto* d = new QuestionMessageDialog(packet);
+    h.RunFrame();
+    return d;
+  }
+  PaneHarness h;
+  qvtest::ScopedArchive hades{GetHadesArchive(), image_sample::Entries("hades.dat")};
+  GUI* gui = new GUI;
+  FakeLink link;
+  Preference pref{"test.prf"};
+};
+
+TEST(QuestionMessageDialog, ThreeAnswersInThreeMiddlePieces) {
+  FramedQuestionStage s;
+  QuestionMessageDialog* d = s.Open({"North", "South", "Back"});
+  const NpcDialogLayout& l = GetNpcDialogLayout();
+  ASSERT_TRUE(l.loaded);
+  const int32_t mid = gui_sample::kNpcRowHeight, top = gui_sample::kNpcTopHeight;
+  EXPECT_EQ(d->Width(), gui_sample::kNpcWidth);
+  EXPECT_EQ(d->Height(), top + gui_sample::kNpcBottomHeight + 3 * mid);
+  ASSERT_EQ(d->GetControlCount(), 7);  // previous, close, portrait, text, three answers
+  EXPECT_EQ(d->FirstAnswer(), 4);
+  EXPECT_NE(dynamic_cast<MonsterImageControlPane*>(d->GetControl(2)), nullptr);
+  EXPECT_NE(dynamic_cast<StaticTextControlPane*>(d->GetControl(3)), nullptr);
+  // The buttons sit under the last middle piece: the file's place moved
+  // down by two more pieces.
+  EXPECT_EQ(QuestionFrame(d->GetControl(0)).top, top + mid + 12 + 2 * mid);
+  EXPECT_EQ(QuestionFrame(d->GetControl(1)).left, 230);
+  EXPECT_TRUE(d->GetControl(0)->IsEnabled());
+  EXPECT_FALSE(d->GetControl(1)->IsEnabled());  // close is shown, never used
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(QuestionFrame(d->GetControl(4 + i)).top, top + 2 + i * mid) << i;
+  EXPECT_EQ(d->GetDefaultControl(), DialogPane::kNoControl);
+  EXPECT_EQ(d->GetCancelControl(), DialogPane::kNoControl);
+  // Centred on the screen (style 2, no offset yet).
+  EXPECT_EQ(QuestionFrame(d).left, 320 - gui_sample::kNpcWidth / 2);
+
+  s.h.Key(0x1B);  // Escape does nothing here
+  s.h.RunPasses(1);
+  EXPECT_TRUE(s.link.sent.empty());
+  d->OnControlEvent(5, 0);
+  EXPECT_EQ(s.link.sent, (std::vector<QuestionBytes>{{0x3A, 0x11, 1, 2, 3, 4, 0x12, 0x34, 0x00, 0x57, 1, 2}}));
+  s.h.RunFrame();
+}
+
+TEST(QuestionMessageDialog, MiddleCountsAndPortraitlessAnswers) {
+  for (int n = 0; n <= 2; ++n) {
+    FramedQuestionStage s;
+    std::vector<std::string> answers(static_cast<size_t>(n), "A");
+    QuestionMessageDialog* d = s.Open(answers, true, 0x7FFF);  // no portrait control
+    EXPECT_EQ(d->Height(), gui_sample::kNpcTopHeight + gui_sample::kNpcBottomHeight + n * gui_sample::kNpcRowHeight);
+    EXPECT_EQ(d->FirstAnswer(), 3);
+    if (n == 2) {
+      d->OnControlEvent(4, 0);
+      ASSERT_EQ(s.link.sent.size(), 1u);
+      EXPECT_EQ(s.link.sent[0][11], 2);
+    } else {
+      d->Close();
+    }
+    s.h.RunFrame();
+  }
+}
+
+TEST(QuestionMessageDialog, NoAnswersAndNoPreviousCloseKeepsThePage) {
+  FramedQuestionStage s;
+  QuestionMessageDialog* d = s.Open({}, false);
+  EXPECT_FALSE(d->GetControl(0)->IsEnabled());
+  EXPECT_TRUE(d->GetControl(1)->IsEnabled());
+  EXPECT_EQ(d->GetCancelControl(), QuestionMessageDialog::kClose);
+  s.h.Key(0x1B);
+  s.h.RunPasses(1);
+  EXPECT_EQ(s.link.sent, (std::vector<QuestionBytes>{{0x3A, 0x11, 1, 2, 3, 4, 0x12, 0x34, 0x00, 0x56}}));
 }
 
 }  // namespace
