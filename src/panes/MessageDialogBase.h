@@ -34,6 +34,11 @@ class MessageDialogBase : public DialogPane {
   // or (question and text kinds) the main menu while no back pane exists;
   // the root while neither does.
   void Present(int32_t width, int32_t height, bool mainMenuFallback);
+  // The speaker's portrait centred in seller, by the packet's picture; no
+  // control when the picture gives none.
+  void AddPortrait(const Rect& seller);
+  // Black, then the NPC dialog frame's top, rows middle pieces and bottom.
+  void DrawNpcFrame(int32_t rows);
 
   MessageDialogPacket packet_;
 

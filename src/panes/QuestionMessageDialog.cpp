@@ -6,7 +6,6 @@
 #include "panes/ButtonControlPane.h"
 #include "panes/MessageDialogPlacement.h"
 #include "panes/NpcDialogLayout.h"
-#include "panes/PortraitControlPane.h"
 #include "panes/TextEditControlPane.h"
 #include "panes/TextButtonControlPane.h"
 
@@ -49,23 +48,7 @@ QuestionMessageDialog::QuestionMessageDialog(const MessageDialogPacket& packet)
     GetControl(kClose)->Disable();
   }
 
-  int32_t pw = 0, ph = 0;
-  portrait::Size(packet_.kind, packet_.objectId, packet_.picture, &pw, &ph);
-  const Rect& seller = l.seller;
-  const int32_t left = (seller.left + seller.right) / 2 - pw / 2;
-  const int32_t top = (seller.top + seller.bottom) / 2 - ph / 2;
-  const Rect at{top, left, top + ph, left + pw};
-  switch (portrait::KindOf(packet_.kind, packet_.picture)) {
-    case portrait::Kind::kCreature:
-      AddControl(new MonsterImageControlPane(packet_.picture, &at, 1,
-                                             portrait::HasPortrait(packet_.objectId, packet_.picture)));
-      break;
-    case portrait::Kind::kItem: AddControl(new ItemImageControlPane(packet_.picture, &at)); break;
-    // A human's figure comes with the map view's humans; until then a
-    // human speaker has no portrait control, as when it is not on the map.
-    case portrait::Kind::kCharacter:
-    case portrait::Kind::kNone: break;
-  }
+  AddPortrait(l.seller);
   AddControl(new StaticTextControlPane(packet_.text.c_str(), 1, kQuestionTextColour, 255, &l.description, 0, 4, -1));
   firstAnswer_ = GetControlCount();
   for (int32_t i = 0; i < n; ++i) {
@@ -75,19 +58,7 @@ QuestionMessageDialog::QuestionMessageDialog(const MessageDialogPacket& packet)
   Present(width_, height_, true);
 }
 
-void QuestionMessageDialog::Draw() {
-  const NpcDialogLayout& l = GetNpcDialogLayout();
-  EraseRect(BoundsRect());
-  const int32_t n = static_cast<int32_t>(packet_.entries.size());
-  auto put = [this](const PixMap& p, int32_t dy) {
-    if (!p.pBaseAddr) return;
-    const Rect dst = QuestionMovedDown(p.bounds, dy);
-    DrawPixMap(&p, &p.bounds, &dst, 1, 0);
-  };
-  put(l.topImage, 0);
-  for (int32_t i = 0; i < n; ++i) put(l.midImage, l.topHeight + i * l.midHeight);
-  put(l.botImage, l.topHeight + n * l.midHeight);
-}
+void QuestionMessageDialog::Draw() { DrawNpcFrame(static_cast<int32_t>(packet_.entries.size())); }
 
 void QuestionMessageDialog::OnControlEvent(int32_t index, int32_t) {
   if (IsClosed()) return;

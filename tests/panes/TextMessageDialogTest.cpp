@@ -8,10 +8,14 @@
 #include "core/EventMan.h"
 #include "core/Preference.h"
 #include "panes/ButtonControlPane.h"
+#include "panes/GUI.h"
+#include "panes/NpcDialogLayout.h"
 #include "panes/TextEditControlPane.h"
 #include "panes/TextMessageDialog.h"
 #include "platform/Clock.h"
 #include "support/FakeLink.h"
+#include "support/GuiSampleData.h"
+#include "support/ImageSampleData.h"
 #include "support/PacketWriter.h"
 #include "support/PaneHarness.h"
 
@@ -44,9 +48,17 @@ class TextDialogStage {
     for (const char* p = text; *p; ++p) h.Events()->PostChar(*p, plat::TickCount());
     h.RunPasses(1);
   }
-  PaneHarness h;
+  PaneHarness h{TextDialogOptions()};
   FakeLink link;
   Preference pref{"test.prf"};
+
+ private:
+  // The item icons serve as portraits.
+  static PaneHarness::Options TextDialogOptions() {
+    PaneHarness::Options o;
+    for (auto& e : image_sample::Entries("Qorvin.dat")) o.mainEntries.push_back(std::move(e));
+    return o;
+  }
 };
 
 Rect TextDialogFrame(const Pane* p) {
@@ -128,6 +140,74 @@ TEST(SimpleTextMessageDialog, TheSpokenLineIsCutAtACharacter) {
   EXPECT_EQ(s.link.sent[0][2], 254);
   EXPECT_EQ(s.link.sent[0].size(), 3u + 254);
   s.h.RunFrame();
+}
+
+}  // namespace
+
+namespace {
+
+class FramedTextStage : public TextDialogStage {
+ public:
+  FramedTextStage() { ResetNpcDialogLayout(); }
+  ~FramedTextStage() {
+    ResetNpcDialogLayout();
+    delete gui;
+  }
+  TextMessageDialog* OpenFramed(uint8_t max, uint16_t picture = 0x8001) {
+    PacketWriter w(0x30);
+    w.U8(4).U8(0x22).U32(0x0A0B0C0D).U8(0).U16(picture).U8(0).U32(0).U16(0x0102).U16(0);
+    w.U8(1).U8(1).Str16("Your name?").Str8("Name").U8(max).Str8("letters");
+    const std::vector<uint8_t> bytes = w;
+    MessageDialogPacket packet;
+    EXPECT_TRUE(packet.Read(bytes.data(), bytes.size()));
+    auto* d = new TextMessageDialog(packet);
+    h.RunFrame();
+    return d;
+  }
+  GUI* gui = new GUI;
+};
+
+TEST(TextMessageDialog, ControlsFieldWidthAndAnswers) {
+  for (uint16_t picture : {uint16_t{0x8001}, uint16_t{0x7FFF}}) {
+    SCOPED_TRACE(picture);
+    FramedTextStage s;
+    TextMessageDialog* d = s.OpenFramed(8, picture);
+    const bool portrait = picture == 0x8001;
+    EXPECT_EQ(d->GetControlCount(), portrait ? 8 : 7);
+    EXPECT_EQ(d->FieldIndex(), portrait ? 6 : 5);
+    EXPECT_EQ(d->Width(), gui_sample::kNpcWidth);
+    EXPECT_EQ(d->Height(), gui_sample::kNpcTopHeight + 2 * gui_sample::kNpcRowHeight + gui_sample::kNpcBottomHeight);
+    // 8 bytes: 80 pixels centred on the middle.
+    const int32_t half = gui_sample::kNpcWidth / 2;
+    EXPECT_EQ(TextDialogFrame(d->GetControl(d->FieldIndex())), (Rect{135, half - 40, 155, half + 40}));
+    EXPECT_EQ(static_cast<ImageButtonControlPane*>(d->GetControl(1))->StandardNumber(), 30);
+    EXPECT_EQ(d->GetDefaultControl(), TextMessageDialog::kSend);
+    EXPECT_EQ(d->GetCancelControl(), TextMessageDialog::kClose);
+    // Buttons one middle piece below their place in the file.
+    EXPECT_EQ(TextDialogFrame(d->GetControl(0)).top,
+              gui_sample::kNpcTopHeight + 2 * gui_sample::kNpcRowHeight + 12);
+    d->SetFocusControl(d->FieldIndex());
+    s.h.RunPasses(1, 60);
+    s.Type("abcdefghij");  // the field stops at 8
+    s.h.Key('\r');
+    s.h.RunPasses(1);
+    TextDialogBytes want{0x3A, 0x22, 0x0A, 0x0B, 0x0C, 0x0D, 0x01, 0x02, 0x00, 0x01, 2, 8};
+    want.insert(want.end(), {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'});
+    EXPECT_EQ(s.link.sent, (std::vector<TextDialogBytes>{want}));
+  }
+}
+
+TEST(TextMessageDialog, PreviousOfPageZeroAndClose) {
+  for (int32_t index : {0, 2}) {
+    FramedTextStage s;
+    TextMessageDialog* d = s.OpenFramed(4);
+    d->OnControlEvent(index, 0);
+    ASSERT_EQ(s.link.sent.size(), 1u);
+    EXPECT_EQ(s.link.sent[0].size(), 10u);
+    EXPECT_EQ(s.link.sent[0][8], index == 0 ? 0xFF : 0);
+    EXPECT_EQ(s.link.sent[0][9], index == 0 ? 0xFF : 0);
+    s.h.RunFrame();
+  }
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ constexpr int kButtonHeight = 20;
 // The NPC dialogs' pictures: the stacked dialog is kNpcWidth wide, its top
 // kNpcTopHeight, each row kNpcRowHeight and its bottom kNpcBottomHeight
 // high; the list dialog is kNpcListWidth x kNpcListHeight.
-constexpr int kNpcWidth = 300;
+constexpr int kNpcWidth = 450;
 constexpr int kNpcTopHeight = 96;
 constexpr int kNpcRowHeight = 24;
 constexpr int kNpcBottomHeight = 44;
