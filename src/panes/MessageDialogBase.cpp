@@ -5,8 +5,8 @@
 #include "panes/BlackHole.h"
 #include "panes/MessageDialogPlacement.h"
 #include "panes/NpcDialogLayout.h"
-#include "panes/PortraitControlPane.h"
 #include "panes/PaneRoles.h"
+#include "panes/PortraitControlPane.h"
 #include "panes/ScreenPane.h"
 
 const ClassInfo MessageDialogBase::classInfo(nullptr, &DialogPane::classInfo);
@@ -68,11 +68,14 @@ void MessageDialogBase::AddPortrait(const Rect& seller) {
       AddControl(new MonsterImageControlPane(packet_.picture, &at, 1,
                                              portrait::HasPortrait(packet_.objectId, packet_.picture)));
       break;
-    case portrait::Kind::kItem: AddControl(new ItemImageControlPane(packet_.picture, &at)); break;
+    case portrait::Kind::kItem:
+      AddControl(new ItemImageControlPane(packet_.picture, &at));
+      break;
     // A human's figure comes with the map view's humans; until then a
     // human speaker has no portrait control, as when it is not on the map.
     case portrait::Kind::kCharacter:
-    case portrait::Kind::kNone: break;
+    case portrait::Kind::kNone:
+      break;
   }
 }
 

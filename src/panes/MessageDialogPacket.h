@@ -20,14 +20,14 @@ struct MessageDialogPacket {
   };
   // What was wrong with the bytes; bits, each logged once per packet.
   enum Fault : uint32_t {
-    kShortHeader = 1u << 0,    // under the 21 bytes every type has: nothing opens
-    kTextCut = 1u << 1,        // the main text ran past the end
-    kTextTooLong = 1u << 2,    // the main text was over kMaxText bytes
-    kEntriesDropped = 1u << 3, // fewer entries than the count
-    kEntryCut = 1u << 4,       // an entry ran past the end
-    kPromptCut = 1u << 5,      // the prompt ran past the end
+    kShortHeader = 1u << 0,     // under the 21 bytes every type has: nothing opens
+    kTextCut = 1u << 1,         // the main text ran past the end
+    kTextTooLong = 1u << 2,     // the main text was over kMaxText bytes
+    kEntriesDropped = 1u << 3,  // fewer entries than the count
+    kEntryCut = 1u << 4,        // an entry ran past the end
+    kPromptCut = 1u << 5,       // the prompt ran past the end
     kInputLimitMissing = 1u << 6,
-    kNoteCut = 1u << 7,        // the note ran past the end
+    kNoteCut = 1u << 7,  // the note ran past the end
   };
   static constexpr size_t kHeaderSize = 21;  // opcode to "next allowed"
   static constexpr size_t kMaxText = 1023;
@@ -40,11 +40,11 @@ struct MessageDialogPacket {
   uint16_t page = 0;
   bool previousAllowed = false;
   bool nextAllowed = false;
-  std::string text;  // types 0, 2, 4, 6
+  std::string text;                  // types 0, 2, 4, 6
   std::vector<std::string> entries;  // types 2, 3, 6
-  std::string prompt;  // types 4, 5
-  uint8_t maxInput = 0;  // types 4, 5
-  std::string note;  // types 4, 5
+  std::string prompt;                // types 4, 5
+  uint8_t maxInput = 0;              // types 4, 5
+  std::string note;                  // types 4, 5
   uint32_t faults = 0;
 
   // Reads a whole packet (opcode byte first) of the given length. False,

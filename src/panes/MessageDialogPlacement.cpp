@@ -29,11 +29,14 @@ int32_t OffsetEntry(int32_t style) {
   switch (style) {
     case kSimplePagedStyle:
     case kSimpleStyle:
-    case kSimpleOtherStyle: return 0;
+    case kSimpleOtherStyle:
+      return 0;
     case kPagedStyle:
     case kQuestionStyle:
-    case kTextStyle: return 2;
-    default: return -1;
+    case kTextStyle:
+      return 2;
+    default:
+      return -1;
   }
 }
 

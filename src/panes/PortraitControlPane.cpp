@@ -12,9 +12,7 @@ namespace {
 constexpr uint16_t kPortraitFirstCreature = 0x4000;
 constexpr uint16_t kPortraitFirstItem = 0x8000;
 
-void PortraitCreatureFrame(uint16_t sprite, PixMap* out) {
-  MonsterImageLib::GetFrame(sprite, 0, 1, 0, out);
-}
+void PortraitCreatureFrame(uint16_t sprite, PixMap* out) { MonsterImageLib::GetFrame(sprite, 0, 1, 0, out); }
 
 // The icon number of a picture, in 16 bits: 0x8000 asks for 65,535, which
 // has no pixels.

@@ -6,8 +6,8 @@
 #include "panes/ButtonControlPane.h"
 #include "panes/MessageDialogPlacement.h"
 #include "panes/NpcDialogLayout.h"
-#include "panes/TextEditControlPane.h"
 #include "panes/TextButtonControlPane.h"
+#include "panes/TextEditControlPane.h"
 
 const ClassInfo QuestionMessageDialog::classInfo(nullptr, &MessageDialogBase::classInfo);
 const ClassInfo SimpleQuestionMessageDialog::classInfo(nullptr, &MessageDialogBase::classInfo);

@@ -70,10 +70,17 @@ void TextMessageDialog::OnControlEvent(int32_t index, int32_t) {
   if (IsClosed()) return;
   const MessageDialogReply reply = Reply();
   switch (index) {
-    case kPrevious: reply.Previous(); break;
-    case kClose: reply.Stay(); break;
-    case kSend: reply.SendText(MessageDialogTypedText(GetControl(field_))); break;
-    default: return;
+    case kPrevious:
+      reply.Previous();
+      break;
+    case kClose:
+      reply.Stay();
+      break;
+    case kSend:
+      reply.SendText(MessageDialogTypedText(GetControl(field_)));
+      break;
+    default:
+      return;
   }
   Close();
 }
@@ -106,8 +113,12 @@ void SimpleTextMessageDialog::OnControlEvent(int32_t index, int32_t) {
   if (IsClosed()) return;
   const MessageDialogReply reply = Reply();
   switch (index) {
-    case kPrevious: reply.Previous(); break;
-    case kClose: reply.Stay(); break;
+    case kPrevious:
+      reply.Previous();
+      break;
+    case kClose:
+      reply.Stay();
+      break;
     case kSend: {
       const std::string typed = TypedText();
       // Three texts of up to 255 bytes: the line is cut to its one-byte
@@ -116,7 +127,8 @@ void SimpleTextMessageDialog::OnControlEvent(int32_t index, int32_t) {
       reply.SendText(typed);
       break;
     }
-    default: return;
+    default:
+      return;
   }
   Close();
 }

@@ -19,11 +19,21 @@ std::vector<uint8_t> FactoryPacket(int type) {
   PacketWriter w(0x30);
   w.U8(static_cast<uint8_t>(type)).U8(0).U32(0).U8(0).U16(0).U8(0).U32(0).U16(1).U16(2).U8(1).U8(1);
   switch (type) {
-    case 2: w.Str16("Q").U8(2).Str8("A").Str8("B"); break;
-    case 3: w.U8(2).Str8("A").Str8("B"); break;
-    case 4: w.Str16("T").Str8("P").U8(6).Str8("N"); break;
-    case 5: w.Str8("P").U8(6).Str8("N"); break;
-    default: w.Str16("text"); break;
+    case 2:
+      w.Str16("Q").U8(2).Str8("A").Str8("B");
+      break;
+    case 3:
+      w.U8(2).Str8("A").Str8("B");
+      break;
+    case 4:
+      w.Str16("T").Str8("P").U8(6).Str8("N");
+      break;
+    case 5:
+      w.Str8("P").U8(6).Str8("N");
+      break;
+    default:
+      w.Str16("text");
+      break;
   }
   return w;
 }
@@ -45,10 +55,18 @@ TEST(MessageDialogFactory, TypesToClassesAndEveryPrefix) {
       if (!d) continue;
       if (n == v.size()) {
         switch (type) {
-          case 2: EXPECT_NE(dynamic_cast<QuestionMessageDialog*>(d), nullptr); break;
-          case 3: EXPECT_NE(dynamic_cast<SimpleQuestionMessageDialog*>(d), nullptr); break;
-          case 4: EXPECT_NE(dynamic_cast<TextMessageDialog*>(d), nullptr); break;
-          case 5: EXPECT_NE(dynamic_cast<SimpleTextMessageDialog*>(d), nullptr); break;
+          case 2:
+            EXPECT_NE(dynamic_cast<QuestionMessageDialog*>(d), nullptr);
+            break;
+          case 3:
+            EXPECT_NE(dynamic_cast<SimpleQuestionMessageDialog*>(d), nullptr);
+            break;
+          case 4:
+            EXPECT_NE(dynamic_cast<TextMessageDialog*>(d), nullptr);
+            break;
+          case 5:
+            EXPECT_NE(dynamic_cast<SimpleTextMessageDialog*>(d), nullptr);
+            break;
         }
       }
       d->Close();

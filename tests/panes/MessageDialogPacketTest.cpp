@@ -21,13 +21,24 @@ PacketWriter MessageDialogHeader(int type) {
 std::vector<uint8_t> MessageDialogVector(int type) {
   PacketWriter w = MessageDialogHeader(type);
   switch (type) {
-    case 0: w.Str16("Welcome, traveller."); break;
+    case 0:
+      w.Str16("Welcome, traveller.");
+      break;
     case 2:
-    case 6: w.Str16("Which way?").U8(3).Str8("North").Str8("South").Str8("Back"); break;
-    case 3: w.U8(2).Str8("Yes").Str8("No"); break;
-    case 4: w.Str16("Your name?").Str8("Name").U8(8).Str8("letters"); break;
-    case 5: w.Str8("Word").U8(8).Str8("secret"); break;
-    default: break;
+    case 6:
+      w.Str16("Which way?").U8(3).Str8("North").Str8("South").Str8("Back");
+      break;
+    case 3:
+      w.U8(2).Str8("Yes").Str8("No");
+      break;
+    case 4:
+      w.Str16("Your name?").Str8("Name").U8(8).Str8("letters");
+      break;
+    case 5:
+      w.Str8("Word").U8(8).Str8("secret");
+      break;
+    default:
+      break;
   }
   return w;
 }
@@ -49,14 +60,20 @@ TEST(MessageDialogPacket, GoldenVectorOfEveryType) {
     EXPECT_FALSE(m.nextAllowed);
     const std::vector<std::string> none;
     switch (type) {
-      case 0: EXPECT_EQ(m.text, "Welcome, traveller."); break;
-      case 1: EXPECT_EQ(m.text, ""); break;
+      case 0:
+        EXPECT_EQ(m.text, "Welcome, traveller.");
+        break;
+      case 1:
+        EXPECT_EQ(m.text, "");
+        break;
       case 2:
       case 6:
         EXPECT_EQ(m.text, "Which way?");
         EXPECT_EQ(m.entries, (std::vector<std::string>{"North", "South", "Back"}));
         break;
-      case 3: EXPECT_EQ(m.entries, (std::vector<std::string>{"Yes", "No"})); break;
+      case 3:
+        EXPECT_EQ(m.entries, (std::vector<std::string>{"Yes", "No"}));
+        break;
       case 4:
       case 5:
         EXPECT_EQ(m.text, type == 4 ? "Your name?" : "");

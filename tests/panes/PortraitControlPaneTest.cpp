@@ -47,10 +47,10 @@ TEST(PortraitControl, TableOfPictures) {
       {0, 0, 0, Kind::kCreature, false, 10, 0},             // a creature control that shows nothing
       {0, 5, 0, Kind::kCreature, false, 10, 0},             // the id alone: no picture to size
       {0, 0, 0x4000, Kind::kCreature, true, 0, 0},
-      {0, 0, 0x7FFE, Kind::kCreature, false, 0, 0},         // not in the data set: no size
+      {0, 0, 0x7FFE, Kind::kCreature, false, 0, 0},  // not in the data set: no size
       {0, 0, 0x7FFF, Kind::kNone, false, 10, 0},
       {0, 0, 0x8001, Kind::kItem, true, 0, 0},
-      {0, 0, 0x8000, Kind::kItem, false, 0, 0},             // icon 65,535: none
+      {0, 0, 0x8000, Kind::kItem, false, 0, 0},  // icon 65,535: none
       {0, 0, 0xBFFF, Kind::kNone, false, 10, 0},
       {0, 0, 0xC000, Kind::kNone, false, 10, 0},
       {0, 0, 0x3FFF, Kind::kNone, false, 10, 0},
@@ -83,9 +83,9 @@ TEST(PortraitControl, CreatureEraseMirrorAndHit) {
   auto* badMirror = new MonsterImageControlPane(0x4000, &r, 2, true);
   auto* empty = new MonsterImageControlPane(0, &r, 1, true);
   auto* hidden = new MonsterImageControlPane(0x4000, &r, 1, false);
-  for (ControlPane* c : {static_cast<ControlPane*>(plain), static_cast<ControlPane*>(mirrored),
-                         static_cast<ControlPane*>(badMirror), static_cast<ControlPane*>(empty),
-                         static_cast<ControlPane*>(hidden)})
+  for (ControlPane* c :
+       {static_cast<ControlPane*>(plain), static_cast<ControlPane*>(mirrored), static_cast<ControlPane*>(badMirror),
+        static_cast<ControlPane*>(empty), static_cast<ControlPane*>(hidden)})
     d->AddControl(c);
   h.Add(d, Rect{0, 0, hgt + 10, w + 10});
   h.RunFrame();

@@ -72,8 +72,8 @@ TEST(SimpleTextMessageDialog, ControlsAndPlace) {
   SimpleTextMessageDialog* d = s.Open("Word", 8, "letters", false);
   ASSERT_EQ(d->GetControlCount(), 6);
   EXPECT_EQ(TextDialogFrame(d), (Rect{240 + 20 - 51, 320 + 150 - 120, 240 + 20 - 51 + 102, 320 + 150 + 120}));
-  const Rect want[6] = {{70, 10, 92, 80}, {70, 90, 92, 160}, {70, 160, 92, 230},
-                        {10, 10, 23, 230}, {28, 10, 48, 58}, {50, 10, 66, 230}};
+  const Rect want[6] = {{70, 10, 92, 80},  {70, 90, 92, 160}, {70, 160, 92, 230},
+                        {10, 10, 23, 230}, {28, 10, 48, 58},  {50, 10, 66, 230}};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(TextDialogFrame(d->GetControl(i)), want[i]) << i;
   EXPECT_EQ(static_cast<ImageButtonControlPane*>(d->GetControl(1))->StandardNumber(), 30);
   EXPECT_TRUE(d->GetControl(0)->IsEnabled());
@@ -184,8 +184,7 @@ TEST(TextMessageDialog, ControlsFieldWidthAndAnswers) {
     EXPECT_EQ(d->GetDefaultControl(), TextMessageDialog::kSend);
     EXPECT_EQ(d->GetCancelControl(), TextMessageDialog::kClose);
     // Buttons one middle piece below their place in the file.
-    EXPECT_EQ(TextDialogFrame(d->GetControl(0)).top,
-              gui_sample::kNpcTopHeight + 2 * gui_sample::kNpcRowHeight + 12);
+    EXPECT_EQ(TextDialogFrame(d->GetControl(0)).top, gui_sample::kNpcTopHeight + 2 * gui_sample::kNpcRowHeight + 12);
     d->SetFocusControl(d->FieldIndex());
     s.h.RunPasses(1, 60);
     s.Type("abcdefghij");  // the field stops at 8

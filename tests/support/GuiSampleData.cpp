@@ -168,8 +168,8 @@ std::string NpcListLayout() {
   t.Control("Content", kNpcListContent);
   const char* const names[4] = {"Btn1", "Btn2", "Btn3", "Btn4"};
   for (int i = 0; i < 4; ++i)
-    t.Control(names[i], Rect{kNpcListHeight - 32, kNpcButtonLefts[i] + 10, kNpcListHeight - 12,
-                             kNpcButtonLefts[i] + 70});
+    t.Control(names[i],
+              Rect{kNpcListHeight - 32, kNpcButtonLefts[i] + 10, kNpcListHeight - 12, kNpcButtonLefts[i] + 70});
   return t.Text();
 }
 

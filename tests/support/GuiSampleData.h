@@ -44,8 +44,8 @@ std::vector<uint8_t> LevelUp();           // "lvlup.epf"
 std::vector<uint8_t> WideButton(int width);  // "btn220.epf" (220), "buttonex.epf" (300)
 std::vector<uint8_t> NoBackground();         // "noback.epf" of the main archive
 std::vector<uint8_t> WoodBackground();       // "woodbk.epf" of the main archive
-std::vector<uint8_t> NpcDialogPieces();  // "npcdlg.epf": top, middle row, bottom
-std::vector<uint8_t> NpcListBack();      // "npclist.epf": the list dialog's picture
+std::vector<uint8_t> NpcDialogPieces();      // "npcdlg.epf": top, middle row, bottom
+std::vector<uint8_t> NpcListBack();          // "npclist.epf": the list dialog's picture
 std::vector<uint8_t> Animation();         // "anim01.epf" of the main archive: 5 frames
 
 // Names the layouts and pictures use.
