@@ -134,6 +134,45 @@ std::string QuantityLayout() {
   return t.Text();
 }
 
+// The places of the stacked NPC dialog, in the file's own coordinates: one
+// middle row between the top and the bottom picture.
+constexpr Rect kNpcSeller{6, 6, 90, 116};
+constexpr Rect kNpcDescription{10, 124, 90, 292};
+constexpr int kNpcRowTop = kNpcTopHeight;
+constexpr int kNpcBottomTop = kNpcTopHeight + kNpcRowHeight;
+constexpr int kNpcButtonLefts[4] = {20, 90, 160, 230};
+// The list dialog's places.
+constexpr Rect kNpcListContent{100, 10, 214, 310};
+
+std::string NpcTextLayout() {
+  qvfmt::LayoutText t;
+  t.Control("TopImage", Rect{0, 0, kNpcTopHeight, kNpcWidth}).Image("npcdlg.epf", 0);
+  t.Control("MidImage", Rect{kNpcRowTop, 0, kNpcBottomTop, kNpcWidth}).Image("npcdlg.epf", 1);
+  t.Control("BotImage", Rect{kNpcBottomTop, 0, kNpcBottomTop + kNpcBottomHeight, kNpcWidth}).Image("npcdlg.epf", 2);
+  t.Control("Description", kNpcDescription).Color(ink::kHighlight).Color(ink::kShadow);
+  t.Control("Text", Rect{kNpcRowTop + 4, 20, kNpcRowTop + 20, 280});
+  t.Control("ExtraStatic", Rect{kNpcRowTop + 4, 200, kNpcRowTop + 20, 280});
+  t.Control("TextButton", Rect{kNpcRowTop + 2, 20, kNpcRowTop + 22, 280});
+  t.Control("Seller", kNpcSeller);
+  const char* const names[4] = {"Btn1", "Btn2", "Btn3", "Btn4"};
+  for (int i = 0; i < 4; ++i)
+    t.Control(names[i], Rect{kNpcBottomTop + 12, kNpcButtonLefts[i], kNpcBottomTop + 32, kNpcButtonLefts[i] + 60});
+  return t.Text();
+}
+
+std::string NpcListLayout() {
+  qvfmt::LayoutText t;
+  t.Control("Noname", Rect{0, 0, kNpcListHeight, kNpcListWidth}).Image("npclist.epf", 0);
+  t.Control("Description", Rect{10, 124, 90, 310}).Color(ink::kHighlight).Color(ink::kShadow);
+  t.Control("Seller", kNpcSeller);
+  t.Control("Content", kNpcListContent);
+  const char* const names[4] = {"Btn1", "Btn2", "Btn3", "Btn4"};
+  for (int i = 0; i < 4; ++i)
+    t.Control(names[i],
+              Rect{kNpcListHeight - 32, kNpcButtonLefts[i] + 10, kNpcListHeight - 12, kNpcButtonLefts[i] + 70});
+  return t.Text();
+}
+
 std::string BackLayout() {
   qvfmt::LayoutText t;
   t.Control("Noname", kBottomBar).Image("lback01.epf", 0);
@@ -428,6 +467,43 @@ std::vector<uint8_t> WoodBackground() {
   return Build({f});
 }
 
+std::vector<uint8_t> NpcDialogPieces() {
+  // The top holds the portrait well and the description well; each middle
+  // row continues the side edges around a light band; the bottom closes
+  // the frame under the buttons.
+  const int w = kNpcWidth;
+  EpfFrame top = qvfmt::BlankFrame(w, kNpcTopHeight);
+  qvfmt::FillBox(top, 0, 0, kNpcTopHeight, w, ink::kFace);
+  qvfmt::FillBox(top, 0, 0, 2, w, ink::kHighlight);
+  qvfmt::FillBox(top, 0, 0, kNpcTopHeight, 2, ink::kHighlight);
+  qvfmt::FillBox(top, 0, w - 2, kNpcTopHeight, w, ink::kShadow);
+  SunkenWell(top, kNpcSeller, Rect{});
+  SunkenWell(top, kNpcDescription, Rect{});
+  EpfFrame row = qvfmt::BlankFrame(w, kNpcRowHeight);
+  qvfmt::FillBox(row, 0, 0, kNpcRowHeight, w, ink::kFace);
+  qvfmt::FillBox(row, 2, 14, kNpcRowHeight - 2, w - 14, ink::kLight);
+  qvfmt::FillBox(row, 0, 0, kNpcRowHeight, 2, ink::kHighlight);
+  qvfmt::FillBox(row, 0, w - 2, kNpcRowHeight, w, ink::kShadow);
+  EpfFrame bottom = qvfmt::BlankFrame(w, kNpcBottomHeight);
+  qvfmt::FillBox(bottom, 0, 0, kNpcBottomHeight, w, ink::kFace);
+  qvfmt::FillBox(bottom, 0, 0, kNpcBottomHeight, 2, ink::kHighlight);
+  qvfmt::FillBox(bottom, 0, w - 2, kNpcBottomHeight, w, ink::kShadow);
+  qvfmt::FillBox(bottom, kNpcBottomHeight - 2, 0, kNpcBottomHeight, w, ink::kShadow);
+  qvfmt::FillBox(bottom, 4, 14, 6, w - 14, ink::kGold);
+  return Build({top, row, bottom});
+}
+
+std::vector<uint8_t> NpcListBack() {
+  const int w = kNpcListWidth, h = kNpcListHeight;
+  EpfFrame f = qvfmt::BlankFrame(w, h);
+  qvfmt::DrawBevel(f, 0, 0, h, w, false, ink::kFace);
+  SunkenWell(f, kNpcSeller, Rect{});
+  SunkenWell(f, Rect{10, 124, 90, 310}, Rect{});
+  SunkenWell(f, kNpcListContent, Rect{});
+  qvfmt::FillBox(f, 95, 10, 97, w - 10, ink::kGold);
+  return Build({f});
+}
+
 std::vector<uint8_t> LevelUp() {
   std::vector<EpfFrame> frames;
   for (int look = 0; look < 3; ++look) {
@@ -468,6 +544,10 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
       {"lback.txt", Bytes(BackLayout())},
       {"lstat.txt", Bytes(StatusLayout())},
       {"lshop1.txt", Bytes(QuantityLayout())},
+      {"lmerc.txt", Bytes(NpcTextLayout())},
+      {"lmerd.txt", Bytes(NpcListLayout())},
+      {"npcdlg.epf", NpcDialogPieces()},
+      {"npclist.epf", NpcListBack()},
       {"btn220.epf", WideButton(220)},
       {"buttonex.epf", WideButton(300)},
       {"DlgFrame.epf", DialogFrame()},

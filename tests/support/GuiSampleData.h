@@ -20,6 +20,8 @@ std::string ScrollLayout();  // "lscroll.txt"
 std::string BackLayout();    // "lback.txt"
 std::string StatusLayout();  // "lstat.txt"
 std::string QuantityLayout();  // "lshop1.txt": the quantity dialog
+std::string NpcTextLayout();   // "lmerc.txt": the self-drawn NPC and message dialogs
+std::string NpcListLayout();   // "lmerd.txt": the one-picture NPC list dialog
 
 // Pictures ("advg.dat" unless noted).
 std::vector<uint8_t> DialogFrame();       // "DlgFrame.epf": eight 16 x 16 pieces
@@ -42,6 +44,8 @@ std::vector<uint8_t> LevelUp();           // "lvlup.epf"
 std::vector<uint8_t> WideButton(int width);  // "btn220.epf" (220), "buttonex.epf" (300)
 std::vector<uint8_t> NoBackground();         // "noback.epf" of the main archive
 std::vector<uint8_t> WoodBackground();       // "woodbk.epf" of the main archive
+std::vector<uint8_t> NpcDialogPieces();      // "npcdlg.epf": top, middle row, bottom
+std::vector<uint8_t> NpcListBack();          // "npclist.epf": the list dialog's picture
 std::vector<uint8_t> Animation();         // "anim01.epf" of the main archive: 5 frames
 
 // Names the layouts and pictures use.
@@ -50,5 +54,14 @@ constexpr const char* kAnimationImage = "anim01.epf";
 constexpr int kScrollPieceSize = 14;
 constexpr int kButtonWidth = 60;
 constexpr int kButtonHeight = 20;
+// The NPC dialogs' pictures: the stacked dialog is kNpcWidth wide, its top
+// kNpcTopHeight, each row kNpcRowHeight and its bottom kNpcBottomHeight
+// high; the list dialog is kNpcListWidth x kNpcListHeight.
+constexpr int kNpcWidth = 450;
+constexpr int kNpcTopHeight = 96;
+constexpr int kNpcRowHeight = 24;
+constexpr int kNpcBottomHeight = 44;
+constexpr int kNpcListWidth = 320;
+constexpr int kNpcListHeight = 256;
 
 }  // namespace gui_sample

@@ -1,0 +1,23 @@
+// The type-to-class table of the message dialogs.
+#include "panes/MessageDialogFactory.h"
+
+#include "panes/MessageDialogPacket.h"
+#include "panes/QuestionMessageDialog.h"
+#include "panes/TextMessageDialog.h"
+
+MessageDialogBase* OpenMessageDialog(const uint8_t* packet, size_t length) {
+  MessageDialogPacket m;
+  if (!m.Read(packet, length)) return nullptr;
+  switch (m.type) {
+    case MessageDialogPacket::kQuestion:
+      return new QuestionMessageDialog(m);
+    case MessageDialogPacket::kSimpleQuestion:
+      return new SimpleQuestionMessageDialog(m);
+    case MessageDialogPacket::kText:
+      return new TextMessageDialog(m);
+    case MessageDialogPacket::kSimpleText:
+      return new SimpleTextMessageDialog(m);
+    default:
+      return nullptr;
+  }
+}

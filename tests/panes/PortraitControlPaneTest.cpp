@@ -1,0 +1,125 @@
+// Portraits: which control a picture number asks for and its size, the
+// creature control's erase, mirror and hit rules, and the item control.
+#include <gtest/gtest.h>
+
+#include "core/FastFile.h"
+#include "panes/DialogPane.h"
+#include "panes/PortraitControlPane.h"
+#include "support/ImageSampleData.h"
+#include "support/PaneHarness.h"
+#include "support/ScopedArchive.h"
+
+namespace {
+
+class PortraitTestDialog : public DialogPane {
+ public:
+  PortraitTestDialog() : DialogPane("portraits", 1, 0) {}
+};
+
+PaneHarness::Options PortraitHarnessOptions() {
+  PaneHarness::Options o;
+  for (auto& e : image_sample::Entries("Qorvin.dat")) o.mainEntries.push_back(std::move(e));
+  return o;
+}
+
+bool PortraitHasInk(Pane* pane, int32_t height, int32_t width) {
+  for (int32_t v = 0; v < height; ++v)
+    for (int32_t h = 0; h < width; ++h)
+      if (PaneHarness::PanePixel(pane, v, h) != 0) return true;
+  return false;
+}
+
+TEST(PortraitControl, TableOfPictures) {
+  PaneHarness h(PortraitHarnessOptions());
+  qvtest::ScopedArchive hades{GetHadesArchive(), image_sample::Entries("hades.dat")};
+  using portrait::Kind;
+  struct Case {
+    uint8_t kind;
+    uint32_t id;
+    uint16_t picture;
+    Kind want;
+    bool sized;  // from the picture (else the fixed size given)
+    int32_t w, hgt;
+  };
+  const Case cases[] = {
+      {254, 77, 0x4000, Kind::kCharacter, false, 110, 84},  // a human, whatever the picture
+      {254, 0, 0, Kind::kCharacter, false, 10, 0},          // no id, no picture: no portrait
+      {0, 0, 0, Kind::kCreature, false, 10, 0},             // a creature control that shows nothing
+      {0, 5, 0, Kind::kCreature, false, 10, 0},             // the id alone: no picture to size
+      {0, 0, 0x4000, Kind::kCreature, true, 0, 0},
+      {0, 0, 0x7FFE, Kind::kCreature, false, 0, 0},  // not in the data set: no size
+      {0, 0, 0x7FFF, Kind::kNone, false, 10, 0},
+      {0, 0, 0x8001, Kind::kItem, true, 0, 0},
+      {0, 0, 0x8000, Kind::kItem, false, 0, 0},  // icon 65,535: none
+      {0, 0, 0xBFFF, Kind::kNone, false, 10, 0},
+      {0, 0, 0xC000, Kind::kNone, false, 10, 0},
+      {0, 0, 0x3FFF, Kind::kNone, false, 10, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int{c.kind} << " " << c.id << " " << c.picture);
+    EXPECT_EQ(portrait::KindOf(c.kind, c.picture), c.want);
+    int32_t w = -1, hgt = -1;
+    portrait::Size(c.kind, c.id, c.picture, &w, &hgt);
+    if (c.sized) {
+      EXPECT_GT(w, 0);
+      EXPECT_GT(hgt, 0);
+    } else {
+      EXPECT_EQ(w, c.w);
+      EXPECT_EQ(hgt, c.hgt);
+    }
+  }
+}
+
+TEST(PortraitControl, CreatureEraseMirrorAndHit) {
+  PaneHarness h(PortraitHarnessOptions());
+  qvtest::ScopedArchive hades{GetHadesArchive(), image_sample::Entries("hades.dat")};
+  int32_t w = 0, hgt = 0;
+  portrait::Size(0, 0, 0x4000, &w, &hgt);
+  ASSERT_GT(w, 0);
+  auto* d = new PortraitTestDialog;
+  const Rect r{0, 0, hgt, w};
+  auto* plain = new MonsterImageControlPane(0x4000, &r, 0, true);
+  auto* mirrored = new MonsterImageControlPane(0x4000, &r, 1, true);
+  auto* badMirror = new MonsterImageControlPane(0x4000, &r, 2, true);
+  auto* empty = new MonsterImageControlPane(0, &r, 1, true);
+  auto* hidden = new MonsterImageControlPane(0x4000, &r, 1, false);
+  for (ControlPane* c :
+       {static_cast<ControlPane*>(plain), static_cast<ControlPane*>(mirrored), static_cast<ControlPane*>(badMirror),
+        static_cast<ControlPane*>(empty), static_cast<ControlPane*>(hidden)})
+    d->AddControl(c);
+  h.Add(d, Rect{0, 0, hgt + 10, w + 10});
+  h.RunFrame();
+  EXPECT_EQ(plain->TypeCode(), ControlPane::kPicture);
+  EXPECT_EQ(plain->GetCopyMode(), 1);
+  EXPECT_TRUE(PortraitHasInk(plain, hgt, w));
+  EXPECT_TRUE(PortraitHasInk(mirrored, hgt, w));
+  bool differs = false;
+  for (int32_t v = 0; v < hgt && !differs; ++v)
+    for (int32_t x = 0; x < w; ++x)
+      if (PaneHarness::PanePixel(plain, v, x) != PaneHarness::PanePixel(mirrored, v, w - 1 - x)) differs = true;
+  EXPECT_FALSE(differs) << "the mirrored portrait is the plain one flipped";
+  EXPECT_FALSE(PortraitHasInk(badMirror, hgt, w));
+  EXPECT_FALSE(PortraitHasInk(empty, hgt, w));
+  EXPECT_EQ(plain->HitTest(Point{}), MonsterImageControlPane::kPortraitHit);
+}
+
+TEST(PortraitControl, ItemIcon) {
+  PaneHarness h(PortraitHarnessOptions());
+  int32_t w = 0, hgt = 0;
+  portrait::Size(0, 0, 0x8001, &w, &hgt);
+  ASSERT_GT(w, 0);
+  auto* d = new PortraitTestDialog;
+  const Rect r{0, 0, hgt, w};
+  auto* icon = new ItemImageControlPane(0x8001, &r);
+  auto* none = new ItemImageControlPane(0x8000, &r);
+  d->AddControl(icon);
+  d->AddControl(none);
+  h.Add(d, Rect{0, 0, hgt + 10, w + 10});
+  h.RunFrame();
+  EXPECT_TRUE(PortraitHasInk(icon, hgt, w));
+  EXPECT_FALSE(PortraitHasInk(none, hgt, w));
+  // The item portrait keeps the control's own hit test: a press drags.
+  EXPECT_EQ(icon->HitTest(Point{}), ControlPane::kHitNone);
+}
+
+}  // namespace
