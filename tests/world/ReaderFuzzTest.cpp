@@ -53,7 +53,7 @@ TEST(WorldReaderFuzz, TileAttrTexts) {
 TEST(WorldReaderFuzz, TileAnimationLists) {
   worldtest::LogCatcher quiet;
   RunFuzz(fuzzseeds::TileAnimationList(), FuzzTileAnimationList, 60);
-  DeleteTileAnimationFuzzTables();
+  DeleteTileAnimationFuzzState();
 }
 
 TEST(WorldReaderFuzz, TileStores) {

@@ -7,6 +7,7 @@
 // suite and the libFuzzer targets.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/FastFile.h"
@@ -42,13 +43,20 @@ inline void FuzzTileAttrText(const uint8_t* data, size_t size) {
   }
 }
 
-// The four process-wide tables outlive the steps, as they outlive map
-// changes in the game, and are grown once to every tile number: growing them
-// per input cost milliseconds of fresh memory and is the same work whatever
-// the input says. Each step puts back every entry its animations changed,
-// so every input starts from the same tables. DeleteTileAnimationFuzzTables
-// ends a run.
-inline void DeleteTileAnimationFuzzTables() {
+// The four process-wide tables, the animation registry and one manager
+// outlive the steps, as they outlive map changes in the game, and are grown
+// once to every tile number: growing them per input cost milliseconds of
+// fresh memory and is the same work whatever the input says. Each step puts
+// back every table entry its animations changed and empties the registry
+// and the manager, so every input starts from the same state.
+// DeleteTileAnimationFuzzState ends a run.
+inline std::unique_ptr<TileAnimationManager>& TileAnimationFuzzManager() {
+  static std::unique_ptr<TileAnimationManager> manager;
+  return manager;
+}
+
+inline void DeleteTileAnimationFuzzState() {
+  TileAnimationFuzzManager().reset();
   delete StaticTileFrames();
   delete GroundTileFrames();
   delete StaticTileFlags();
@@ -63,7 +71,16 @@ inline void FuzzTileAnimationList(const uint8_t* data, size_t size) {
   InitGroundTileFlags();
   TileFrameTable* const tables[] = {StaticTileFrames(), GroundTileFrames(), StaticTileFlags(), GroundTileFlags()};
   for (TileFrameTable* t : tables) t->Reserve(TileFrameTable::kMaxTile);
-  TileAnimationManager manager;
+  if (!TileAnimationFuzzManager()) {
+    TileAnimationFuzzManager() = std::make_unique<TileAnimationManager>();
+    const int32_t last = TileFrameTable::kMaxTile;
+    for (int32_t kind : {kFloorAnimationKind, kStaticAnimationKind})
+      TileAnimationRegistry::Add(MakeAnimationId(last, kind), &last, 1, 1);
+  }
+  TileAnimationManager& manager = *TileAnimationFuzzManager();
+  manager.DeactivateAll();
+  TileAnimationRegistry::Reset();
+
   for (int32_t kind : {kFloorAnimationKind, kStaticAnimationKind}) {
     GeneralTextFile text = GeneralTextFile::FromBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
     manager.LoadAnimations(text, kind);
@@ -80,6 +97,8 @@ inline void FuzzTileAnimationList(const uint8_t* data, size_t size) {
     for (const auto& [id, entry] : *animations)
       for (int32_t tile : entry.tiles)
         for (TileFrameTable* t : tables) t->Set(tile, t->Default() < 0 ? tile : t->Default());
+  manager.DeactivateAll();
+  TileAnimationRegistry::Reset();
 }
 
 // The bytes as "tilea.bmp", "t.ctf" and "t.dtf" of the ground tiles'
