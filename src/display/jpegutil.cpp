@@ -19,6 +19,11 @@
 namespace {
 
 constexpr int64_t kMaxPixels = 8192 * 8192;
+// The fuzz entry's own limit. A picture of a few hundred bytes can declare
+// tens of millions of pixels, which take seconds to decode under the
+// sanitizers; a smaller one reaches the same code of ours, and pictures as
+// wide or as tall as the format allows still pass.
+constexpr int64_t kFuzzMaxPixels = 256 * 256;
 
 struct JpegError {
   jpeg_error_mgr pub;
@@ -80,7 +85,7 @@ void* TryAlloc(size_t n) {
 }
 
 int DecodeCore(const uint8_t* data, size_t size, uint16_t** buffer, int32_t* width, int32_t* height,
-               MakePixelFn make) {
+               MakePixelFn make, int64_t maxPixels) {
   jpeg_decompress_struct cinfo;
   JpegError err;
   JpegMemorySource source;
@@ -110,14 +115,14 @@ int DecodeCore(const uint8_t* data, size_t size, uint16_t** buffer, int32_t* wid
   cinfo.src = &source.pub;
 
   jpeg_read_header(&cinfo, TRUE);
-  if (static_cast<int64_t>(cinfo.image_width) * cinfo.image_height > kMaxPixels) {
+  if (static_cast<int64_t>(cinfo.image_width) * cinfo.image_height > maxPixels) {
     jpeg_destroy_decompress(&cinfo);
     return -1;
   }
   cinfo.out_color_space = JCS_RGB;
   jpeg_start_decompress(&cinfo);
   const int64_t w = cinfo.output_width, h = cinfo.output_height;
-  if (w <= 0 || h <= 0 || w * h > kMaxPixels || cinfo.output_components != 3) {
+  if (w <= 0 || h <= 0 || w * h > maxPixels || cinfo.output_components != 3) {
     jpeg_destroy_decompress(&cinfo);
     return -1;
   }
@@ -209,7 +214,7 @@ int EncodeCore(const uint16_t* pixels, int32_t width, int32_t height, int32_t pi
 
 int DecodeJpegFromMemory(const uint8_t* data, size_t size, uint16_t** buffer, int32_t* width, int32_t* height) {
   if (!buffer || *buffer || !data) return -1;
-  return DecodeCore(data, size, buffer, width, height, DisplayMakePixel());
+  return DecodeCore(data, size, buffer, width, height, DisplayMakePixel(), kMaxPixels);
 }
 
 int EncodeJpeg(const uint16_t* pixels, int32_t width, int32_t height, int32_t pitch, std::vector<uint8_t>* out) {
@@ -233,6 +238,7 @@ int SaveJpegFile(const uint16_t* pixels, int32_t width, int32_t height, int32_t 
 bool FuzzJpeg(const uint8_t* data, size_t size) {
   uint16_t* pixels = nullptr;
   int32_t w = 0, h = 0;
-  if (DecodeJpegFromMemory(data, size, &pixels, &w, &h) == 0) MemoryMan::Free(pixels);
+  if (data && DecodeCore(data, size, &pixels, &w, &h, DisplayMakePixel(), kFuzzMaxPixels) == 0)
+    MemoryMan::Free(pixels);
   return true;
 }

@@ -23,4 +23,6 @@ int EncodeJpeg(const uint16_t* pixels, int32_t width, int32_t height, int32_t pi
 // encoding or writing fails (an old file then stays as it was).
 int SaveJpegFile(const uint16_t* pixels, int32_t width, int32_t height, int32_t pitch, const std::string& path);
 
+// One fuzz step: a decode whose pixel limit is far below the program's, so
+// that every input stays quick under the sanitizers.
 bool FuzzJpeg(const uint8_t* data, size_t size);

@@ -60,6 +60,8 @@ class StaticObjectPane : public ObjectPane {
   uint16_t GetImage() const { return image_; }
   uint16_t GetShownImage() const { return shown_; }
   int16_t GetMode() const { return mode_; }
+  // The animation frame; the pane's rectangle stays reachable by the same name.
+  using Pane::GetFrame;
   int16_t GetFrame() const { return frame_; }
   int16_t GetAnimationIndex() const { return row_; }
 

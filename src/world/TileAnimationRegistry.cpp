@@ -17,8 +17,24 @@ void TileAnimationRegistry::Init() {
   if (!TheRegistry()) TheRegistry() = std::make_unique<Registry>();
 }
 
+namespace {
+TileFrameTable* RegistryIndexOf(Registry& r, int32_t id) {
+  if (AnimationKind(id) == kFloorAnimationKind) return r.groundIndex.get();
+  if (AnimationKind(id) == kStaticAnimationKind) return r.staticIndex.get();
+  return nullptr;
+}
+}  // namespace
+
+// The indexes keep their storage: only the entries of the forgotten
+// animations go back to 0, which costs what was registered rather than the
+// tables' whole size.
 void TileAnimationRegistry::Reset() {
-  if (TheRegistry()) TheRegistry() = std::make_unique<Registry>();
+  Registry* r = TheRegistry().get();
+  if (!r) return;
+  for (const auto& [id, entry] : r->animations)
+    if (TileFrameTable* index = RegistryIndexOf(*r, id))
+      for (int32_t t : entry.tiles) index->Set(t, 0);
+  r->animations.clear();
 }
 
 void TileAnimationRegistry::Free() { TheRegistry().reset(); }
@@ -31,10 +47,7 @@ int32_t TileAnimationRegistry::Add(int32_t id, const int32_t* tiles, int32_t cou
   TileAnimationEntry& entry = r->animations[id];
   if (tiles && count > 0) entry.tiles.assign(tiles, tiles + count);
   entry.interval = interval;
-  TileFrameTable* index = nullptr;
-  if (AnimationKind(id) == kFloorAnimationKind) index = r->groundIndex.get();
-  else if (AnimationKind(id) == kStaticAnimationKind) index = r->staticIndex.get();
-  if (index)
+  if (TileFrameTable* index = RegistryIndexOf(*r, id))
     for (int32_t t : entry.tiles) index->Set(t, id);
   return id;
 }

@@ -126,6 +126,40 @@ TEST(Jpeg, TruncatedAndCorruptPictures) {
   EXPECT_EQ(EncodeJpeg(px.data(), 64, 1, 100, &jpeg), -1) << "pitch below the width";
 }
 
+// The frame header's declared size decides before any pixel is decoded: one
+// pixel past 8192 x 8192 is refused, however few bytes follow; a picture as
+// wide as the library allows but one row tall is within it.
+TEST(Jpeg, DeclaredSizeLimit) {
+  imgtest::FakeServices services;
+  const auto px = Blocks();
+  std::vector<uint8_t> jpeg;
+  ASSERT_EQ(EncodeJpeg(px.data(), 16, 16, 32, &jpeg), 0);
+  size_t frame = 2;
+  while (frame + 9 < jpeg.size() && !(jpeg[frame] == 0xFF && jpeg[frame + 1] == 0xC0)) ++frame;
+  ASSERT_LT(frame + 9, jpeg.size());
+  struct DeclaredSizeCase {
+    uint16_t width, height;
+    int result;
+  };
+  for (const DeclaredSizeCase c : {DeclaredSizeCase{8192, 8193, -1}, {65500, 1025, -1}, {65500, 1, 0}}) {
+    std::vector<uint8_t> patched(jpeg);
+    patched[frame + 5] = static_cast<uint8_t>(c.height >> 8);
+    patched[frame + 6] = static_cast<uint8_t>(c.height);
+    patched[frame + 7] = static_cast<uint8_t>(c.width >> 8);
+    patched[frame + 8] = static_cast<uint8_t>(c.width);
+    uint16_t* out = nullptr;
+    int32_t w = 0, h = 0;
+    ASSERT_EQ(DecodeJpegFromMemory(patched.data(), patched.size(), &out, &w, &h), c.result) << c.width << "x" << c.height;
+    if (c.result != 0) {
+      EXPECT_EQ(out, nullptr);
+      continue;
+    }
+    EXPECT_EQ(w, c.width);
+    EXPECT_EQ(h, c.height);
+    MemoryMan::Free(out);
+  }
+}
+
 TEST(Jpeg, FuzzBounded) {
   imgtest::FakeServices services;
   const fuzzseeds::Inputs seeds = fuzzseeds::Jpeg();

@@ -53,6 +53,7 @@ TEST(WorldReaderFuzz, TileAttrTexts) {
 TEST(WorldReaderFuzz, TileAnimationLists) {
   worldtest::LogCatcher quiet;
   RunFuzz(fuzzseeds::TileAnimationList(), FuzzTileAnimationList, 60);
+  DeleteTileAnimationFuzzState();
 }
 
 TEST(WorldReaderFuzz, TileStores) {

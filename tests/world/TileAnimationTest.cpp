@@ -11,6 +11,7 @@
 #include "core/GeneralTextFile.h"
 #include "platform/Clock.h"
 #include "support/TileAnimationWriter.h"
+#include "world/TileAnimationRegistry.h"
 #include "world/TileTables.h"
 #include "world/WorldTestSupport.h"
 
@@ -137,6 +138,18 @@ TEST_F(TileAnimation, ListsBecomeAnimationsAndFlags) {
   EXPECT_EQ(StaticTileFlags()->Get(6843), 1);
   EXPECT_EQ(StaticTileFlags()->Get(30), 0) << "a static line of first tile 0 has id 0";
   EXPECT_EQ(GroundTileFlags()->Get(6843), 0);
+
+  // A reset forgets every animation and every tile's id; the same first tile
+  // registers again.
+  EXPECT_EQ(TileAnimationRegistry::StaticId(6843), 6842);
+  TileAnimationRegistry::Reset();
+  EXPECT_EQ(Tiles(5 | kFloor), std::vector<int32_t>{});
+  for (int32_t t : {5, 6, 7, 9, 12, 65535, 3000, 4151}) EXPECT_EQ(TileAnimationRegistry::GroundId(t), 0) << t;
+  for (int32_t t : {6842, 6843, 30}) EXPECT_EQ(TileAnimationRegistry::StaticId(t), 0) << t;
+  const int32_t again[] = {6, 5};
+  EXPECT_EQ(TileAnimationRegistry::Add(5 | kFloor, again, 2, 1), 5 | kFloor);
+  EXPECT_EQ(TileAnimationRegistry::GroundId(6), 5 | kFloor);
+  EXPECT_EQ(TileAnimationRegistry::GroundId(7), 0);
 }
 
 TEST_F(TileAnimation, TicksStepFramesAndPostToTheMapView) {

@@ -2,10 +2,12 @@
 // One fuzz step for each reader of the map view's files, from an exact-size
 // heap copy: a map entry read into grids of a few sizes, a tile attribute
 // text loaded and queried, a tile animation list loaded and stepped, and a
-// tile store read in its three layouts. Shared by the bounded run in the test
+// tile store read in its three layouts. Each step costs little more than its
+// input asks for, so that long runs reach millions of inputs. Shared by the bounded run in the test
 // suite and the libFuzzer targets.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/FastFile.h"
@@ -15,6 +17,7 @@
 #include "world/MapTileImageLib.h"
 #include "world/MapTileStorage.h"
 #include "world/TileAnimationManager.h"
+#include "world/TileAnimationRegistry.h"
 #include "world/TileAttrTable.h"
 #include "world/TileTables.h"
 #include "display/GrafPort.h"
@@ -40,31 +43,62 @@ inline void FuzzTileAttrText(const uint8_t* data, size_t size) {
   }
 }
 
+// The four process-wide tables, the animation registry and one manager
+// outlive the steps, as they outlive map changes in the game, and are grown
+// once to every tile number: growing them per input cost milliseconds of
+// fresh memory and is the same work whatever the input says. Each step puts
+// back every table entry its animations changed and empties the registry
+// and the manager, so every input starts from the same state.
+// DeleteTileAnimationFuzzState ends a run.
+inline std::unique_ptr<TileAnimationManager>& TileAnimationFuzzManager() {
+  static std::unique_ptr<TileAnimationManager> manager;
+  return manager;
+}
+
+inline void DeleteTileAnimationFuzzState() {
+  TileAnimationFuzzManager().reset();
+  delete StaticTileFrames();
+  delete GroundTileFrames();
+  delete StaticTileFlags();
+  delete GroundTileFlags();
+}
+
 inline void FuzzTileAnimationList(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> bytes(data, data + size);
   InitStaticTileFrames();
   InitGroundTileFrames();
   InitStaticTileFlags();
   InitGroundTileFlags();
-  {
-    TileAnimationManager manager;
-    for (int32_t kind : {kFloorAnimationKind, kStaticAnimationKind}) {
-      GeneralTextFile text = GeneralTextFile::FromBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-      manager.LoadAnimations(text, kind);
-    }
-    for (uint16_t tile : {0, 1, 2, 5, 1000, 65535}) {
-      manager.ActivateGroundTile(tile);
-      manager.ActivateStaticTile(tile);
-    }
-    for (int tick = 0; tick < 3; ++tick)
-      manager.ForEachDueAnimation([&](int32_t id, const int32_t* tiles, int32_t count) {
-        manager.AdvanceAnimation(id, tiles, count);
-      });
+  TileFrameTable* const tables[] = {StaticTileFrames(), GroundTileFrames(), StaticTileFlags(), GroundTileFlags()};
+  for (TileFrameTable* t : tables) t->Reserve(TileFrameTable::kMaxTile);
+  if (!TileAnimationFuzzManager()) {
+    TileAnimationFuzzManager() = std::make_unique<TileAnimationManager>();
+    const int32_t last = TileFrameTable::kMaxTile;
+    for (int32_t kind : {kFloorAnimationKind, kStaticAnimationKind})
+      TileAnimationRegistry::Add(MakeAnimationId(last, kind), &last, 1, 1);
   }
-  delete StaticTileFrames();
-  delete GroundTileFrames();
-  delete StaticTileFlags();
-  delete GroundTileFlags();
+  TileAnimationManager& manager = *TileAnimationFuzzManager();
+  manager.DeactivateAll();
+  TileAnimationRegistry::Reset();
+
+  for (int32_t kind : {kFloorAnimationKind, kStaticAnimationKind}) {
+    GeneralTextFile text = GeneralTextFile::FromBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+    manager.LoadAnimations(text, kind);
+  }
+  for (uint16_t tile : {0, 1, 2, 5, 1000, 65535}) {
+    manager.ActivateGroundTile(tile);
+    manager.ActivateStaticTile(tile);
+  }
+  for (int tick = 0; tick < 3; ++tick)
+    manager.ForEachDueAnimation([&](int32_t id, const int32_t* tiles, int32_t count) {
+      manager.AdvanceAnimation(id, tiles, count);
+    });
+  if (const auto* animations = TileAnimationRegistry::Animations())
+    for (const auto& [id, entry] : *animations)
+      for (int32_t tile : entry.tiles)
+        for (TileFrameTable* t : tables) t->Set(tile, t->Default() < 0 ? tile : t->Default());
+  manager.DeactivateAll();
+  TileAnimationRegistry::Reset();
 }
 
 // The bytes as "tilea.bmp", "t.ctf" and "t.dtf" of the ground tiles'
@@ -81,12 +115,17 @@ inline void FuzzTileStore(const uint8_t* data, size_t size) {
   {
     std::vector<uint16_t> out(MapTileImageLib::kTilePixels);
     MapTileImageLib lib;
+    BMPMapTileStorage bmp("tilea.bmp", 0);
     CTFMapTileStorage ctf("t.ctf", 0);
     DTFMapTileStorage dtf("t.dtf");
     for (uint16_t i : {0, 1, 2, 3, 100, 65535}) {
-      lib.GetTile(i, out.data());
+      // The cache's slots grow to the highest tile asked for: a megabyte
+      // for the last one, the same for every input. The stores are read
+      // there directly.
+      if (i < MapTileImageLib::kEntryStep) lib.GetTile(i, out.data());
       PixMap m;
       lib.GetTilePixMap(i, &m);
+      bmp.ReadTile(i, out.data());
       ctf.ReadTile(i, out.data());
       dtf.ReadTile(i, out.data());
     }

@@ -112,7 +112,6 @@ class ZA_Script_UnaryOpExp : public ZA_Script_Exp {
  private:
   explicit ZA_Script_UnaryOpExp(ZA_Script_Exp* operand) : operand_(operand) {}
   ZA_Script_Exp* operand_ = nullptr;
-  int32_t op_ = 0;
 };
 
 class ZA_Script_BinaryOpExp : public ZA_Script_Exp {
