@@ -30,15 +30,6 @@ void SendSlotOnly(uint8_t opcode, uint8_t wireSlot) {
 
 uint8_t LowByte(int32_t value) { return static_cast<uint8_t>(value & 0xFF); }
 
-// The cast lines of a spell, once spells know them; until then none.
-template <class Spell>
-uint8_t UserSpellCastLines(const Spell& spell) {
-  if constexpr (requires { spell.GetCastLines(); })
-    return static_cast<uint8_t>(spell.GetCastLines());
-  else
-    return 0;
-}
-
 }  // namespace
 
 void ZA_User::SendUserPosition() const {
@@ -174,7 +165,7 @@ void ZA_User::SendSpell(uint8_t slot) const {
   out.PutU8(static_cast<uint8_t>(spell->GetArgKind()));
   out.PutString8(spell->GetName());
   out.PutString8(data ? std::string_view(data->prompt) : std::string_view());
-  out.PutU8(UserSpellCastLines(*spell));
+  out.PutU8(static_cast<uint8_t>(spell->GetCastLines()));
   UserDeliver(out, packet);
 }
 

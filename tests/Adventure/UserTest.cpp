@@ -188,6 +188,7 @@ TEST_F(UserFixture, SlotPacketsAsTheClientReadsThem) {
   ZA_SpellData& spellData = w.book.DeclareSpell("fire", 2);
   spellData.icon = 0x0405;
   spellData.prompt = "where?";
+  spellData.delay = 3;
   ASSERT_TRUE(h.PutItem(2, w.Item("potion", 5)));
   ParseUserPacket<SAddInventory>(w.Last(), [](const SAddInventory& p) {
     EXPECT_EQ(p.slot, 3);
@@ -208,6 +209,7 @@ TEST_F(UserFixture, SlotPacketsAsTheClientReadsThem) {
     EXPECT_EQ(p.spellType, 2);
     EXPECT_STREQ(reinterpret_cast<const char*>(p.name), "fire");
     EXPECT_STREQ(reinterpret_cast<const char*>(p.prompt), "where?");
+    EXPECT_EQ(p.lastByte, 3) << "cast lines";
   });
   ASSERT_TRUE(h.PutSpell(9, w.book.MakeSpell("ice")));
 
