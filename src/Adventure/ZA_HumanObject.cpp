@@ -114,6 +114,18 @@ void ZA_HumanObject::SetUser(ZA_User* user) {
   SetObserver(user);
 }
 
+void ZA_HumanObject::SendMoveObject(uint16_t x, uint16_t y, int8_t direction) const {
+  if (user_)
+    user_->SendMove(x, y, direction);
+  else
+    ZA_LivingObject::SendMoveObject(x, y, direction);
+}
+
+void ZA_HumanObject::CancelCasting() {
+  ZA_LivingObject::CancelCasting();
+  if (user_) user_->SendSpellDelayCancel();
+}
+
 void ZA_HumanObject::StartPattern() {
   if (!user_) ZA_LivingObject::StartPattern();
 }

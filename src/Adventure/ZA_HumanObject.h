@@ -94,6 +94,10 @@ class ZA_HumanObject : public ZA_LivingObject {
   void SendProfile() override;
   // With company the human falls into a coma instead of dying.
   void OnHPExhausted() override;
+  // The player's human tells its user: its own step goes out as 0x0B and
+  // a cancelled cast as 0x48; any other human steps as the base 0x0C.
+  void SendMoveObject(uint16_t x, uint16_t y, int8_t direction) const override;
+  void CancelCasting() override;
 
   // ---- the user ----
   // The user is also the observer; null detaches both.

@@ -125,6 +125,9 @@ class ZA_LivingObject : public ZA_Object, public TimerHandler {
   virtual void CancelCasting() { pendingCastLines_ = 0; }
   virtual bool PutItem(uint8_t slot, ZA_ItemObject* item);
   virtual bool AddItem(ZA_ItemObject* item);
+  // Puts the item into exactly that free slot, never onto a stack of its
+  // kind elsewhere; false leaves it the caller's.
+  bool PlaceItem(uint8_t slot, ZA_ItemObject* item);
   virtual ZA_ItemObject* RemoveItem(uint8_t slot);
   virtual bool PutSkill(uint8_t slot, ZA_Skill* skill);
   virtual bool AddSkill(ZA_Skill* skill);

@@ -46,7 +46,11 @@ bool ZA_LivingObject::PutItem(uint8_t slot, ZA_ItemObject* item) {
       slot = s;
     }
   }
-  if (!inventory_->Put(slot, item)) return false;
+  return PlaceItem(slot, item);
+}
+
+bool ZA_LivingObject::PlaceItem(uint8_t slot, ZA_ItemObject* item) {
+  if (!inventory_ || !inventory_->Put(slot, item)) return false;
   item->SetOwner(this);
   item->SetSlot(static_cast<int8_t>(slot));
   if (observer_) observer_->OnInventorySlot(slot);

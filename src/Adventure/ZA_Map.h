@@ -6,6 +6,7 @@
 
 #include "Adventure/ZA_MapObjectList.h"
 
+class ZA_HumanObject;
 class ZA_LivingObject;
 class ZA_Object;
 
@@ -115,6 +116,18 @@ class ZA_Map {
   void SendNewViewEdge(int32_t x, int32_t y, int32_t radius, int32_t direction) const;
   void SendObjectsInRect(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const;
   void SendRemoveInRect(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const;
+
+  // The client's requests about the map's items (ZA_MapItemHandlers.cpp),
+  // each the whole packet, opcode first. The human is the player's; each
+  // returns false when it is null or the request is refused.
+  // 0x0C: draws the object again when it is on this map.
+  bool HandleRequestDraw(const uint8_t* bytes, uint32_t length);
+  // 0x07: the first money or item on a cell within two cells of the human.
+  bool HandlePickUp(const uint8_t* bytes, uint32_t length, ZA_HumanObject* human);
+  // 0x08: the whole item of an inventory slot onto such a cell.
+  bool HandleDropItem(const uint8_t* bytes, uint32_t length, ZA_HumanObject* human);
+  // 0x24: a coin pile of the amount onto such a cell.
+  bool HandleDropMoney(const uint8_t* bytes, uint32_t length, ZA_HumanObject* human);
 
   ZA_MapObjectList* GetObjectList() { return objects_.get(); }
   const ZA_MapObjectList* GetObjectList() const { return objects_.get(); }
