@@ -23,8 +23,8 @@ uint32_t CandidateU32(const uint8_t* p) {
 }
 }  // namespace
 
-bool ParseIMECandidateBlock(const uint8_t* block, size_t size, IMECandidatePage* out) {
-  *out = IMECandidatePage{};
+namespace {
+bool ReadIMECandidatePage(const uint8_t* block, size_t size, IMECandidatePage* out) {
   if (!block || size < kCandidateHeaderBytes) return false;
   const uint64_t declared = CandidateU32(block);
   if (declared < kCandidateHeaderBytes || declared > size) return false;
@@ -54,6 +54,15 @@ bool ParseIMECandidateBlock(const uint8_t* block, size_t size, IMECandidatePage*
     out->candidates.emplace_back(plat::CutText(std::string_view(s, n), IMECandidatePane::kSlotText));
   }
   return true;
+}
+
+}  // namespace
+
+bool ParseIMECandidateBlock(const uint8_t* block, size_t size, IMECandidatePage* out) {
+  *out = IMECandidatePage{};
+  if (ReadIMECandidatePage(block, size, out)) return true;
+  *out = IMECandidatePage{};
+  return false;
 }
 
 IMECandidatePane::IMECandidatePane() : Pane(0, 0) {
