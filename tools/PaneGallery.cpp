@@ -622,7 +622,7 @@ int Run(const Options& o) {
     if (passes == kQuantityPass) gallery::OpenQuantity();
     // The candidate list again, below the fields, for the screenshot (the
     // list pane takes F2 while no field has the focus).
-    if (o.headless && passes == 181) router->ToggleCandidates();
+    if (o.headless && passes == 280) router->ToggleCandidates();
     plat::WindowEvent event;
     while (plat::PollWindowEvent(&event)) {
       if (event.kind == plat::WindowEventKind::Quit) quit = true;

@@ -28,6 +28,12 @@ namespace {
 
 constexpr uint32_t kClipTextColour = 0x1F;
 
+void ClipPrivilege(int32_t level) {
+  pane_roles::Hooks roles = pane_roles::GetHooks();
+  roles.ownPrivilegeLevel = [level] { return level; };
+  pane_roles::SetHooks(std::move(roles));
+}
+
 // Two editors under the root; the player may paste (privilege 1) unless a
 // test says otherwise.
 struct ClipboardStage {
@@ -39,7 +45,7 @@ struct ClipboardStage {
         b(new TextEditPane(120, 60, 120, 60, kClipTextColour, 0, 0, 0, flags)) {
     plat::HeadlessClearClipboard();
     SetEditionCode(0);
-    pane_roles::SetOwnPrivilegeQuery([] { return 1; });
+    ClipPrivilege(1);
     h.Add(a, Rect{0, 0, 60, 120});
     h.Add(b, Rect{100, 0, 160, 120});
     a->RegisterInput(nullptr, h.Root());
@@ -249,7 +255,7 @@ TEST(TextEditClipboard, PastePermissionByEditionAndPrivilege) {
     for (int32_t level : levels) {
       ClipboardStage s;
       SetEditionCode(edition);
-      pane_roles::SetOwnPrivilegeQuery([level] { return level; });
+      ClipPrivilege(level);
       plat::HeadlessSetClipboardText("p");
       ClipboardStage::Ctrl(s.b, 'v');
       const bool allowed = edition == 1 || edition == 15 || level >= 1;
