@@ -2,9 +2,10 @@
 # The pane gallery runs headless on the sample data set for a few hundred
 # passes and ends with status 0; its script scrolled the list (wheel, keys,
 # the bar's track), dropped the square once on each target, typed into the
-# text fields (the number line's filter refused the 'a' of "12a3"), answered
-# both alerts, switched to the second tab and typed 35 into the quantity
-# dialog.
+# text fields (the number line's filter refused the 'a' of "12a3"), composed
+# a syllable in place, copied "line" from the editor and pasted it into the
+# password field, showed the candidate list, answered both alerts, switched
+# to the second tab and typed 35 into the quantity dialog.
 set -eu
 gallery=$1
 builder=$2
@@ -15,6 +16,8 @@ out=$("$gallery" "$data" --headless --passes 300 --shot)
 echo "$out"
 test -f "$data/daz001.bmp"
 echo "$out" | grep -q "list at row 15, row 8 selected; drops 1 and 1"
-echo "$out" | grep -aq 'in 4 lines; password of 3 bytes; number 123; arguments "1, 2"'
+echo "$out" | grep -aq 'in 4 lines; password of 7 bytes; number 123; arguments "1, 2"'
+echo "$out" | grep -aq "editor.$(printf '\r\307\321')Next line\""
+echo "$out" | grep -q 'clipboard "line"; candidate list shown 2 time(s), shown now'
 echo "$out" | grep -q "alerts answered 1 first, 1 second; tab 1; quantity 35"
 echo "1 passed, 0 failed"

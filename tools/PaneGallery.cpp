@@ -4,12 +4,17 @@
 // every two seconds, a 200-row list that scrolls with its bar, the arrow
 // keys and the wheel, a square to drag onto two targets, a tooltip, and the
 // text fields: a text box, a multi-line editor with a scroll bar, a password
-// field, a number line and an argument line, focused by a click. Once the
-// script has dragged, alerts with one and two buttons come and go, then a
-// dialog with one control of each kind and a two-tab dialog stay, and the
-// quantity dialog asks for a number that a label shows. Headless, a short
-// script turns the wheel, presses keys, drags and types, answers the alerts,
-// switches the tab and enters a quantity.
+// field, a number line and an argument line, focused by a click. Korean is
+// composed in place through the host's input method; Ctrl+X, Ctrl+C and
+// Ctrl+V go through the system clipboard (styled between the gallery's
+// editors, plain text with other programs); F2 shows or hides a sample
+// candidate list at the focused editor's caret (under SDL2 the host input
+// method shows its own). Once the script has dragged, alerts with one and
+// two buttons come and go, then a dialog with one control of each kind and
+// a two-tab dialog stay, and the quantity dialog asks for a number that a
+// label shows. Headless, a short script turns the wheel, presses keys,
+// drags, types, composes a syllable, copies, pastes, opens the candidate
+// list, answers the alerts, switches the tab and enters a quantity.
 //
 //   pane-gallery <data folder> [--headless] [--passes N] [--shot]
 //
@@ -38,6 +43,7 @@
 #include "panes/BlackHole.h"
 #include "panes/DraggedPane.h"
 #include "panes/GUI.h"
+#include "panes/IMECandidatePane.h"
 #include "panes/ImagePane.h"
 #include "panes/LineInputPane.h"
 #include "panes/ListPane.h"
@@ -49,6 +55,7 @@
 #include "panes/TextBoxPane.h"
 #include "panes/TextEditPane.h"
 #include "panes/ToolTipPane.h"
+#include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Headless.h"
 #include "platform/Path.h"
@@ -254,6 +261,10 @@ class FieldRouter : public Pane {
     return handled;
   }
   bool OnKeyEvent(Event& event) override {
+    if (event.kind == kKeyDown && event.keyCode == kKeyF2) {
+      ToggleCandidates();
+      return true;
+    }
     Field* f = Focused();
     if (!f) return false;
     if (event.kind == kKeyDown && event.keyCode == 27 && f->pane.Get() == f->editor.Get()) {
@@ -261,6 +272,54 @@ class FieldRouter : public Pane {
       return true;
     }
     return f->pane.Get()->OnKeyEvent(event);
+  }
+  // Composition start and end belong to the focused editor.
+  bool OnImeEvent(Event& event) override {
+    Field* f = Focused();
+    return f ? f->editorPtr->OnImeEvent(event) : false;
+  }
+  int32_t candidateShows = 0;
+  static constexpr uint8_t kKeyF2 = 0x86;
+
+  // A sample candidate list, as the input method would hand it over, at the
+  // focused editor's caret (or under the fields when none has the focus).
+  void ToggleCandidates() {
+    IMECandidatePane* list = IMECandidatePane::GetInstance();
+    EventMan* events = EventMan::GetInstance();
+    if (!list || !events) return;
+    if (list->IsListShown()) {
+      events->PostCloseCandidates(plat::TickCount());
+      list->SetCaretPos(-1, -1);
+      return;
+    }
+    int32_t h = 200, v = 300;
+    if (Field* f = Focused()) {
+      int16_t a = 0, b = 0;
+      f->editorPtr->GetSelection(&a, &b);
+      const Point p = f->editorPtr->OffsetToPoint(b);
+      Point origin;
+      Screen::GetInstance()->GetPaneOrigin(origin, f->editorPtr);
+      h = origin.h + p.h;
+      v = origin.v + p.v;
+    }
+    list->SetCaretPos(h, v);
+    static const char* const kWords[] = {"한", "함", "합", "항", "해"};
+    std::vector<uint8_t> block(24 + 4 * 5);
+    auto put = [&](size_t at, uint32_t value) {
+      for (int i = 0; i < 4; ++i) block[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+    };
+    put(8, 5);   // count
+    put(12, 1);  // selection
+    put(20, 9);  // page size
+    for (size_t i = 0; i < 5; ++i) {
+      put(24 + 4 * i, static_cast<uint32_t>(block.size()));
+      block.insert(block.end(), kWords[i], kWords[i] + std::strlen(kWords[i]) + 1);
+    }
+    put(0, static_cast<uint32_t>(block.size()));
+    void* copy = MemoryMan::Alloc(block.size());
+    std::memcpy(copy, block.data(), block.size());
+    events->PostCandidateList(copy, static_cast<uint32_t>(block.size()), plat::TickCount());
+    ++candidateShows;
   }
 
  private:
@@ -313,20 +372,44 @@ constexpr long kFirstAlertPass = 182;
 constexpr long kSecondAlertPass = 186;
 constexpr long kControlsPass = 192;
 constexpr long kQuantityPass = 200;
+constexpr uint16_t kScanShift = 0x2A, kScanCtrl = 0x1D, kScanLeft = 0x4B + 0x80, kScanRight = 0x4D + 0x80,
+                   kScanV = 0x2F, kScanF2 = 0x3C;
 const Scripted kScript[] = {
     // The text fields: the editor takes two sentences, a line break and a
-    // Backspace; the password field three keys; the number line "12a3" and
-    // Enter; the argument line "1, 2"; a click on the label ends the
-    // focus, so the list has its keys again.
+    // Backspace; the password field three keys and a paste; the number
+    // line "12a3" and Enter; the argument line "1, 2"; a click on the label
+    // ends the focus, so the list has its keys again.
     {5, plat::WindowEventKind::MouseDown, 220, 250, 0, 0},
     {6, plat::WindowEventKind::MouseUp, 220, 250, 0, 0},
     {7, plat::WindowEventKind::TextInput, 220, 250, 0, 0, "Hello, 가나다 world. "},
     {8, plat::WindowEventKind::TextInput, 220, 250, 0, 0, "A longer sentence that wraps in the editor."},
     {9, plat::WindowEventKind::KeyDown, 220, 250, 0, kScanEnter},
     {9, plat::WindowEventKind::KeyUp, 220, 250, 0, kScanEnter},
+    // A syllable composed in place, then committed.
+    {10, plat::WindowEventKind::TextEditing, 220, 250, 0, 0, "ㅎ"},
+    {10, plat::WindowEventKind::TextEditing, 220, 250, 0, 0, "하"},
+    {10, plat::WindowEventKind::TextEditing, 220, 250, 0, 0, "한"},
+    {10, plat::WindowEventKind::TextInput, 220, 250, 0, 0, "한"},
     {10, plat::WindowEventKind::TextInput, 220, 250, 0, 0, "Next line!"},
     {11, plat::WindowEventKind::KeyDown, 220, 250, 0, kScanBackspace},
     {11, plat::WindowEventKind::KeyUp, 220, 250, 0, kScanBackspace},
+    // "line" selected with Shift+Left and copied; the candidate list opens
+    // at the caret (the focus moving on hides it).
+    {11, plat::WindowEventKind::KeyDown, 220, 250, 0, kScanShift},
+    {11, plat::WindowEventKind::KeyDown, 220, 250, 0, kScanLeft},
+    {11, plat::WindowEventKind::KeyDown, 220, 250, 0, kScanLeft},
+    {11, plat::WindowEventKind::KeyDown, 220, 250, 0, kScanLeft},
+    {11, plat::WindowEventKind::KeyDown, 220, 250, 0, kScanLeft},
+    {11, plat::WindowEventKind::KeyUp, 220, 250, 0, kScanLeft},
+    {11, plat::WindowEventKind::KeyUp, 220, 250, 0, kScanShift},
+    {11, plat::WindowEventKind::KeyDown, 220, 250, 0, kScanCtrl},
+    {11, plat::WindowEventKind::KeyDown, 220, 250, 0, kScanC},
+    {11, plat::WindowEventKind::KeyUp, 220, 250, 0, kScanC},
+    {11, plat::WindowEventKind::KeyUp, 220, 250, 0, kScanCtrl},
+    {11, plat::WindowEventKind::KeyDown, 220, 250, 0, kScanRight},
+    {11, plat::WindowEventKind::KeyUp, 220, 250, 0, kScanRight},
+    {11, plat::WindowEventKind::KeyDown, 220, 250, 0, kScanF2},
+    {11, plat::WindowEventKind::KeyUp, 220, 250, 0, kScanF2},
     {12, plat::WindowEventKind::MouseDown, 262, 220, 0, 0},
     {12, plat::WindowEventKind::MouseUp, 262, 220, 0, 0},
     {13, plat::WindowEventKind::KeyDown, 262, 220, 0, kScanS},
@@ -335,6 +418,11 @@ const Scripted kScript[] = {
     {14, plat::WindowEventKind::KeyUp, 262, 220, 0, kScanE},
     {15, plat::WindowEventKind::KeyDown, 262, 220, 0, kScanC},
     {15, plat::WindowEventKind::KeyUp, 262, 220, 0, kScanC},
+    // The copied word pasted into the password field.
+    {15, plat::WindowEventKind::KeyDown, 262, 220, 0, kScanCtrl},
+    {15, plat::WindowEventKind::KeyDown, 262, 220, 0, kScanV},
+    {15, plat::WindowEventKind::KeyUp, 262, 220, 0, kScanV},
+    {15, plat::WindowEventKind::KeyUp, 262, 220, 0, kScanCtrl},
     {16, plat::WindowEventKind::MouseDown, 262, 380, 0, 0},
     {16, plat::WindowEventKind::MouseUp, 262, 380, 0, 0},
     {17, plat::WindowEventKind::TextInput, 262, 380, 0, 0, "12a3"},
@@ -492,6 +580,12 @@ int Run(const Options& o) {
   right->Attach(Rect{300, 510, 340, 590}, nullptr, root);
   ToolTipPane::ShowTip(root, "Drag the red square onto a target.", 232, 470, nullptr, nullptr);
 
+  // The candidate list, and a player who may paste.
+  auto* candidates = new IMECandidatePane;
+  pane_roles::Hooks roles = pane_roles::GetHooks();
+  roles.ownPrivilegeLevel = [] { return 1; };
+  pane_roles::SetHooks(std::move(roles));
+
   // The text fields and the pane that hands them the keys.
   auto* router = new FieldRouter;
   router->Attach(Rect{190, 196, 288, 410}, nullptr, root);
@@ -526,6 +620,9 @@ int Run(const Options& o) {
     if (passes == kFirstAlertPass || passes == kSecondAlertPass) gallery::OpenAlert(root, passes == kSecondAlertPass);
     if (passes == kControlsPass) gallery::OpenControlDialogs(root);
     if (passes == kQuantityPass) gallery::OpenQuantity();
+    // The candidate list again, below the fields, for the screenshot (the
+    // list pane takes F2 while no field has the focus).
+    if (o.headless && passes == 280) router->ToggleCandidates();
     plat::WindowEvent event;
     while (plat::PollWindowEvent(&event)) {
       if (event.kind == plat::WindowEventKind::Quit) quit = true;
@@ -540,6 +637,12 @@ int Run(const Options& o) {
     std::printf("pane-gallery: list at row %d, row %d selected; drops %d and %d\n",
                 static_cast<int>(list->GetScrollPosition(ScrollablePane::kVertical)), static_cast<int>(list->Selection()),
                 static_cast<int>(left->drops), static_cast<int>(right->drops));
+  if (o.headless) {
+    std::string clip;
+    if (!plat::ReadClipboardText(&clip)) clip = "<none>";
+    std::printf("pane-gallery: clipboard \"%s\"; candidate list shown %d time(s), %s now\n",
+                clip.c_str(), static_cast<int>(router->candidateShows), candidates->IsListShown() ? "shown" : "hidden");
+  }
   if (o.headless) {
     char argText[64];
     if (argsRef.Get()) args->GetText(argText, 63);
@@ -558,6 +661,7 @@ int Run(const Options& o) {
   BlackHole::DestroyPaneNow(editor);
   BlackHole::DestroyPaneNow(label);
   BlackHole::DestroyPaneNow(router);
+  BlackHole::DestroyPaneNow(candidates);
   BlackHole::DestroyPaneNow(list);
   BlackHole::DestroyPaneNow(square);
   BlackHole::DestroyPaneNow(left);

@@ -43,6 +43,7 @@
 #include "panes/PaneRoles.h"
 #include "panes/Screen.h"
 #include "panes/ScreenPane.h"
+#include "panes/IMECandidatePane.h"
 #include "panes/ToolTipPane.h"
 #include "platform/Backend.h"
 #include "platform/CodePage.h"
@@ -278,6 +279,8 @@ int QorvinApp::Init(const AppSettings& settings) {
   g.root->Start();
 
   g.imageCaches = new ImageCacheMan;
+  // Input-method events reach the candidate list through the root's walk.
+  new IMECandidatePane;
   DistortionMapMan::Create();
   LoadMainScreenLayout();
   SpecialPacketManager::Create();
@@ -392,6 +395,7 @@ void QorvinApp::TearDown() {
   Delete(g.preference);
   Delete(g.effects);
   Delete(g.fonts);
+  BlackHole::DestroyPaneNow(IMECandidatePane::GetInstance());
   Delete(g.imageCaches);
   // The tooltip goes with the other open panes, before the root and the tree.
   ToolTipPane::DestroyInstance();

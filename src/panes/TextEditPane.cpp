@@ -8,7 +8,9 @@
 #include <string_view>
 
 #include "core/Error.h"
+#include "panes/IMECandidatePane.h"
 #include "panes/Screen.h"
+#include "platform/Clipboard.h"
 #include "platform/CodePage.h"
 
 const ClassInfo TextEditPane::classInfo(nullptr, &ScrollablePane::classInfo);
@@ -36,6 +38,7 @@ TextEditPane::TextEditPane(int32_t width, int32_t height, int32_t textWidth, int
   TextStyleValues v;
   v.colour = textColour;
   SetStyle(kStyleColour, &v);
+  if (clipboardFormat_ == 0) clipboardFormat_ = plat::RegisterClipboardFormat(kClipboardFormatName);
 }
 
 TextEditPane::~TextEditPane() {
@@ -60,10 +63,14 @@ void TextEditPane::DeleteAllStyleObjects() {
 
 void TextEditPane::EndImeInput() {
   composing_ = 0;
-  resultStart_ = -1;
-  resultEnd_ = -1;
   keyPending_ = 0;
   if (InputMan* input = InputMan::GetInstance()) input->SwapEditFlag(1);
+  if (IMECandidatePane* list = IMECandidatePane::GetInstance()) {
+    list->SetShown(false);
+    list->SetCaretPos(-1, -1);
+  }
+  resultStart_ = -1;
+  resultEnd_ = -1;
 }
 
 void TextEditPane::UpdateImeMode() {

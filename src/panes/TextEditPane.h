@@ -21,6 +21,7 @@
 #include "panes/ScrollablePane.h"
 
 class Event;
+class TextEditScrap;
 
 // An object the text shows in place of its byte 0x01; it draws itself.
 class TextEditObject : public LObject {
@@ -143,7 +144,7 @@ class TextEditPane : public ScrollablePane, public InputMan::Editor {
   // ---- Pane and ScrollablePane.
   void Resize(const Rect& r) override;
   bool WantsImeInput() const override;
-  bool OnImeEvent(Event&) override { return false; }  // the input method's side is not built yet
+  bool OnImeEvent(Event& event) override;
   int32_t GetContentRange(uint8_t axis) override;
   int32_t GetContentPosition(uint8_t axis) override;
   int32_t GetPageStep(uint8_t axis) override;
@@ -237,6 +238,32 @@ class TextEditPane : public ScrollablePane, public InputMan::Editor {
   void InvertRange(int16_t a, int16_t b);
   // The breaker's answer for the line starting at start, in bytes.
   int32_t MeasureLine(int32_t start);
+
+  // ---- Clipboard (TextEditPaneClipboard.cpp).
+  static constexpr const char* kClipboardFormatName = "Velko.Text";
+  // The private format's identifier; 0 while it is not registered.
+  static uint32_t ClipboardFormat() { return clipboardFormat_; }
+  // Forgets the registration, so that the next editor registers again
+  // (tests of the unregistered path).
+  static void ForgetClipboardFormat() { clipboardFormat_ = 0; }
+  // Whether the player may paste: editions 1 and 15, or a character of
+  // privilege 1 or more.
+  static bool MayPaste();
+  void CopyToScrap(TextEditScrap* scrap);
+  int16_t CopySelectedText(int16_t a, int16_t b, uint8_t** out);
+  int32_t GetStyleScrap(int16_t a, int16_t b, uint8_t** out);
+  void ApplyStyleScrap(int16_t start, int16_t end, const TextStyleScrap* styles);
+  void Cut(TextEditScrap* scrap);
+  // False, with the clipboard as it was, when nothing could be written.
+  bool WriteClipboard(const TextEditScrap* scrap);
+  bool IsClipboardEmpty() const;
+  void ReadClipboard(TextEditScrap* scrap);
+  void PasteScrap(const TextEditScrap* scrap);
+
+  // ---- Input method (TextEditPaneIme.cpp).
+  bool IsComposing() const { return composing_ != 0; }
+  int32_t ResultStart() const { return resultStart_; }
+  bool IsKeyPending() const { return keyPending_ != 0; }
 
   // ---- Editing (TextEditPaneEditing.cpp).
   void InsertText(const char* text);
@@ -338,6 +365,11 @@ class TextEditPane : public ScrollablePane, public InputMan::Editor {
   int32_t alignment_ = kAlignLeft;
   bool hasClicked_ = false;
 
+  bool HandleClipboardKey(uint8_t key);
+  bool HandleImeText(const Event& event);
+  void InsertFittingText(const char* text, int32_t length, uint8_t selectInserted);
+
+  static uint32_t clipboardFormat_;
   // The fixed end of a mouse selection; one mouse drags at a time.
   static int32_t dragAnchor_;
 };

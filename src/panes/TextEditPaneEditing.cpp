@@ -416,9 +416,7 @@ bool TextEditPane::OnContentKeyEvent(Event& event) {
         return true;
       }
     }
-    // Cut, copy and paste belong to the clipboard, which has no
-    // implementation yet: the keys are taken and change nothing.
-    if (ctrl && (key == 'x' || key == 'c' || key == 'v')) return true;
+    if (ctrl && (key == 'x' || key == 'c' || key == 'v')) return HandleClipboardKey(key);
     if (key == kKeyArrowLeft || key == kKeyArrowUp || key == kKeyArrowRight || key == kKeyArrowDown) {
       HandleArrowKey(event);
       return true;
@@ -435,20 +433,10 @@ bool TextEditPane::OnContentKeyEvent(Event& event) {
     }
     return true;
   }
-  if (event.kind == kText) {
+  if (event.kind == kText || event.kind == kCompositionString) {
     if (!editable || password_) return true;
-    const int32_t selection = selEnd_ - selStart_;
-    const int32_t room = maxLength_ - (Length() - selection);
-    const size_t n = static_cast<size_t>(std::clamp<int32_t>(event.length, 0, static_cast<int32_t>(Event::kMaxTextLength)));
-    std::string_view in(event.text, strnlen(event.text, n));
-    if (room <= 0) return true;
-    in = plat::CutText(in, static_cast<size_t>(room));
-    if (in.empty()) return true;
-    modified_ = 1;
-    InsertTextCore(reinterpret_cast<const uint8_t*>(in.data()), static_cast<int32_t>(in.size()), nullptr, nullptr, 0);
-    return true;
+    return HandleImeText(event);
   }
-  // Composition strings are the input method's, not built yet.
   return true;
 }
 

@@ -75,6 +75,23 @@ bool TakeLockFailure();
 bool PrimaryReady();
 }  // namespace headless
 
+// ---- Clipboard ----
+// The back ends hold the host's UTF-8 text only; private blocks live in the
+// shared layer on both.
+namespace sdl {
+bool SetClipboardText(const std::string& utf8);
+bool HasClipboardText();
+bool GetClipboardText(std::string* utf8);
+}  // namespace sdl
+namespace headless {
+bool SetClipboardText(const std::string& utf8);
+bool HasClipboardText();
+bool GetClipboardText(std::string* utf8);
+bool ClipboardRegistrationFails();
+// True (and one failure used up) when the next write is to fail.
+bool TakeClipboardWriteFailure();
+}  // namespace headless
+
 }  // namespace plat
 
 namespace plat::audio {

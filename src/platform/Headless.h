@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Backend.h"
@@ -32,6 +33,23 @@ void ClearScriptedEvents();
 // PC set-1 scan code (extended keys + 0x80) of an SDL scancode; 0 when the key
 // has none.
 uint16_t ScanCodeOfSdl(int sdlScancode);
+
+// Clipboard. Another program puts UTF-8 text on it (our private blocks go
+// with it, as the host's clipboard is emptied first).
+void HeadlessSetClipboardText(const std::string& utf8);
+// Another copy of the program puts a private block under a format name
+// beside the text already there.
+void HeadlessSetClipboardBlock(std::string_view format, const std::vector<uint8_t>& block);
+void HeadlessClearClipboard();
+void HeadlessDropClipboardBlocks();
+// The UTF-8 text held, or null; the private block under a format name that
+// would be offered now, or null.
+const std::string* HeadlessClipboardText();
+const std::vector<uint8_t>* HeadlessClipboardBlock(std::string_view format);
+// Registration of private formats fails while set.
+void HeadlessFailClipboardRegistration(bool fail);
+// The next n writes fail as if the host could not take the data.
+void HeadlessFailClipboardWrites(int n);
 
 }  // namespace plat
 

@@ -1,8 +1,8 @@
 // The text editor's editing: colour codes, the length and line limits,
-// Backspace and Delete over double-byte characters in both code pages, the
-// keys that change nothing yet, arrows with and without Shift, double and
-// triple clicks, change notifications by timer, and a bounded fuzz of key,
-// character and mouse events.
+// Backspace and Delete over double-byte characters in both code pages,
+// arrows with and without Shift, double and triple clicks, change
+// notifications by timer, and a bounded fuzz of key, character and mouse
+// events.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -184,21 +184,6 @@ TEST(TextEditEditing, ChangeNotificationsArriveByZeroDelayTimers) {
   s.e->SetChangeListener(&listener, 0x55, 9);
   s.Type("d");
   s.e->SetChangeListener(nullptr, 0, 0);
-}
-
-TEST(TextEditEditing, ClipboardKeysAreTakenAndChangeNothingYet) {
-  TextEditingStage s;
-  s.e->InsertText("hello");
-  s.e->SetSelection(0, 5);
-  s.h.Key('x', kModCtrl);
-  s.h.Key('v', kModCtrl);
-  s.h.Key('c', kModCtrl);
-  EXPECT_EQ(s.Text(), "hello");
-  s.h.Key('X', kModCtrl | kModShift);  // not a cut either
-  EXPECT_EQ(s.Text(), "hello");
-  s.e->SetSelection(2, 2);
-  s.h.Key('x', kModCtrl);
-  EXPECT_EQ(s.Text(), "hello");
 }
 
 TEST(TextEditEditing, ArrowTable) {

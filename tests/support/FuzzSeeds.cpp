@@ -221,6 +221,19 @@ Inputs WireStreams() {
   return out;
 }
 
+Inputs TextClipboardBlocks() {
+  // A styled block of two records over Hangul text, an empty one, plain
+  // text with no styles, and a candidate block of two candidates.
+  Inputs out;
+  out.push_back({4, 0, 0, 0, 'a', 0xB0, 0xA1, 'b', 36, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x1F, 0, 0, 0,
+                 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0x28, 0, 0, 0, 0, 0, 0, 0});
+  out.push_back({0, 0, 0, 0, 0, 0, 0, 0});
+  out.push_back({2, 0, 0, 0, 'h', 'i', 0, 0, 0, 0});
+  out.push_back({38, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0, 32, 0, 0, 0, 35, 0, 0, 0,
+                 0xB0, 0xA1, 0, 'x', 'y', 0});
+  return out;
+}
+
 bool ForTarget(const std::string& name, Inputs* out) {
   struct Entry {
     const char* name;
@@ -243,6 +256,7 @@ bool ForTarget(const std::string& name, Inputs* out) {
       {"script_state_blob", ScriptStateBlobs},
       {"text_edit", TextEditEvents},
       {"frame_receiver", WireStreams},
+      {"text_clipboard", TextClipboardBlocks},
   };
   for (const Entry& e : kTargets)
     if (name == e.name) {

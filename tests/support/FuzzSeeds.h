@@ -34,6 +34,8 @@ Inputs TextEditEvents();
 // Byte streams of the link's frame receiver: the first byte chooses the
 // framing (0 binary, 1 text armour), the rest arrives from the peer.
 Inputs WireStreams();
+// The private clipboard block and the candidate block (support/TextClipboardFuzz.h).
+Inputs TextClipboardBlocks();
 
 // The seeds of a libFuzzer target by its short name ("epf", "archive",
 // "script_run", ...); false for a name it does not know. The server packet
