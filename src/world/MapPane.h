@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "core/Geometry.h"
 #include "core/LObject.h"
@@ -112,7 +113,16 @@ class MapPane : public Pane, public MapViewInterface {
 
   // Operations of the drawing, the static objects and the effects; inert
   // until those parts land.
-  void ScrollStepFrame(int8_t /*direction*/) {}
+  // One frame of a step in direction d (also timer 0): the pane moves by
+  // the player's step increments and its clip region by the opposite, so
+  // the picture scrolls under a fixed map area. The increments come from
+  // the player's step tables; without them (no player pane yet) nothing
+  // moves.
+  void ScrollStepFrame(int8_t direction);
+  void ScrollStepFrame(int8_t direction, int32_t ix, int32_t iy);
+  // The player's current step increments {ix, iy}; false without a step.
+  using StepIncrements = std::function<bool(int32_t* ix, int32_t* iy)>;
+  void SetStepIncrements(StepIncrements source) { stepIncrements_ = std::move(source); }
   void CollectVisibleAnimatedTiles() {}
   void BuildStaticObjects() {}
   void AddStaticEffectsInView() {}
@@ -207,4 +217,5 @@ class MapPane : public Pane, public MapViewInterface {
   int32_t staticSlotCapacity_ = 0;
   Canvas* groundSurface_ = nullptr;
   GroundLayer ground_;
+  StepIncrements stepIncrements_;
 };

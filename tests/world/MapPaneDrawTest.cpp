@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "display/DirectDrawCanvas.h"
+#include "display/GrafPort.h"
 #include "display/PixelTables.h"
 #include "link/SpecialPacketManager.h"
 #include "support/MapViewFixture.h"
@@ -133,6 +134,36 @@ TEST(MapPaneDraw, ThePlayerIsCopiedOnceMoreHalfTransparentOverWhatCoversIt) {
   EXPECT_NE(shown, 0xF800);
   // The mix: half of each.
   EXPECT_EQ(shown, HalfTable ? HalfTable[0xF800] + HalfTable[0x001F] : shown);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MapPaneDraw, AStepFrameMovesThePaneAndItsClipRegionByOppositeAmounts) {
+  MapViewFixture f;
+  MapPane* view = f.View();
+  struct Case {
+    int8_t direction;
+    int32_t ix, iy, dv, dh;
+  };
+  // Up (y - 1): pixels (-14 v, +28 h); right (x + 1): (+14, +28).
+  const Case cases[] = {{0, 4, 2, -2, 4}, {1, 4, 2, 2, 4}, {2, 8, 4, 4, -8}, {3, 8, 4, -4, -8}, {4, 8, 4, 0, 0}};
+  for (const Case& c : cases) {
+    view->SetFrame(MapPane::kHomeFrame);
+    view->SetClipRect(&MapPane::kMapClip);
+    view->ScrollStepFrame(c.direction, c.ix, c.iy);
+    const Point at = view->GetPositionInParent();
+    EXPECT_EQ(at, (Point{MapPane::kHomeFrame.top + c.dv, MapPane::kHomeFrame.left + c.dh})) << int{c.direction};
+    Region clip;
+    view->GetClipRegion(&clip);
+    EXPECT_EQ(clip.GetRect(), (Rect{MapPane::kMapClip.top - c.dv, MapPane::kMapClip.left - c.dh,
+                                    MapPane::kMapClip.bottom - c.dv, MapPane::kMapClip.right - c.dh}));
+  }
+  // Without the player's step tables the timer moves nothing.
+  view->SetFrame(MapPane::kHomeFrame);
+  view->ScrollStepFrame(1);
+  EXPECT_EQ(view->GetPositionInParent(), (Point{MapPane::kHomeFrame.top, MapPane::kHomeFrame.left}));
 }
 
 }  // namespace
