@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/Edition.h"
 #include "core/EventDispatcher.h"
 #include "core/FastFile.h"
 #include "core/General2.h"
@@ -41,6 +42,11 @@ MapPane*& MapPaneInstance() {
   return instance;
 }
 
+std::function<bool()>& MapPaneAccessLockQuery() {
+  static std::function<bool()> query;
+  return query;
+}
+
 MapPane::GroupMemberTest& MapPaneGroupMemberTest() {
   static MapPane::GroupMemberTest test;
   return test;
@@ -67,6 +73,8 @@ void MapPaneSetAnimationPosts(MapPane* view) {
 }  // namespace
 
 MapPane* MapPane::GetInstance() { return MapPaneInstance(); }
+
+void MapPane::SetAccessLockQuery(std::function<bool()> query) { MapPaneAccessLockQuery() = std::move(query); }
 
 void MapPane::SetGroupMemberTest(GroupMemberTest test) { MapPaneGroupMemberTest() = std::move(test); }
 
@@ -176,6 +184,9 @@ void MapPane::Draw() {
   if (busy) return;
   // The first real paint releases the client packets held since login.
   SpecialPacketManager::SetDirectSend(1);
+  const bool lockDisabled = MapPaneAccessLockQuery() && MapPaneAccessLockQuery()();
+  if (playerStatusKind_ == 1 && IsKoreanEdition() && !lockDisabled)
+    if (EventDispatcher* dispatcher = EventDispatcher::GetInstance()) dispatcher->StartAccessCodeWindow();
   SyncGeometry();
 
   const Rect visible = geometry_.GetVisibleCellRect();

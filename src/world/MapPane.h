@@ -127,6 +127,13 @@ class MapPane : public Pane, public MapViewInterface {
   void BuildStaticObjects() {}
   void AddStaticEffectsInView() {}
 
+  // Whether the program's access lock is off (the program's host check);
+  // unset: on.
+  static void SetAccessLockQuery(std::function<bool()> query);
+  // The player's status kind (1: a guarded user, whose paints ask for the
+  // access code); set by the player pane, 0 until it exists.
+  void SetPlayerStatusKind(uint8_t kind) { playerStatusKind_ = kind; }
+
   // Client packet 0x2E; nothing when the packet would pass 250 bytes.
   static bool SendGroupAnswer(const uint8_t* name, int32_t length);
   // Whether a human is in the player's group; none until the player's group
@@ -194,6 +201,7 @@ class MapPane : public Pane, public MapViewInterface {
   uint8_t mapFlags_ = 0;
   uint8_t balloonLayer_ = 0;
   uint8_t selfLookPending_ = 0;
+  uint8_t playerStatusKind_ = 0;
   Cell dropCell_{-1, -1};
   Cell pointerCell_{-1, -1};
   Rect refreshRect_{};

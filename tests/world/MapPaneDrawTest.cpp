@@ -2,6 +2,8 @@
 // queue, the player-only picture, the rings and the player's pass.
 #include <gtest/gtest.h>
 
+#include "core/Edition.h"
+#include "core/EventDispatcher.h"
 #include "display/DirectDrawCanvas.h"
 #include "display/GrafPort.h"
 #include "display/PixelTables.h"
@@ -164,6 +166,28 @@ TEST(MapPaneDraw, AStepFrameMovesThePaneAndItsClipRegionByOppositeAmounts) {
   view->SetFrame(MapPane::kHomeFrame);
   view->ScrollStepFrame(1);
   EXPECT_EQ(view->GetPositionInParent(), (Point{MapPane::kHomeFrame.top, MapPane::kHomeFrame.left}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MapPaneDraw, TheAccessCodeWindowStartsOnlyUnderAllThreeConditions) {
+  for (int bits = 0; bits < 8; ++bits) {
+    const bool guarded = bits & 1, korean = bits & 2, lockOn = bits & 4;
+    SCOPED_TRACE(bits);
+    MapViewFixture f;
+    f.OpenMap();
+    MapPane* view = f.View();
+    view->SetMapEntered(true);
+    view->SetPlayerStatusKind(guarded ? 1 : 2);
+    SetEditionCode(korean ? 0 : 1);
+    MapPane::SetAccessLockQuery([lockOn] { return !lockOn; });
+    view->Draw();
+    EXPECT_EQ(EventDispatcher::GetInstance()->IsAccessWindowOpen(), guarded && korean && lockOn);
+  }
+  SetEditionCode(0);
+  MapPane::SetAccessLockQuery(nullptr);
 }
 
 }  // namespace
