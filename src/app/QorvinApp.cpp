@@ -49,11 +49,13 @@
 #include "platform/CodePage.h"
 #include "platform/Display.h"
 #include "platform/File.h"
+#include "platform/HostLookup.h"
 #include "platform/Path.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
 #include "screens/Config.h"
 #include "screens/VolumeControl.h"
+#include "world/MapPane.h"
 #include "world/MapTileImageLib.h"
 #include "world/ObjectPanePools.h"
 #include "world/StaticObjectPane.h"
@@ -286,7 +288,15 @@ int QorvinApp::Init(const AppSettings& settings) {
   SpecialPacketManager::Create();
 
   initialised_ = true;
+  onPrivateNetwork_ = HostIsOnPrivateNetwork();
+  MapPane::SetAccessLockQuery([this] { return IsAccessLockDisabled(); });
   return 0;
+}
+
+bool QorvinApp::HostIsOnPrivateNetwork() {
+  const std::string name = plat::HostName();
+  uint8_t address[4] = {};
+  return !name.empty() && plat::LookupHostIPv4(name, address) && address[0] == 10;
 }
 
 void QorvinApp::SetActive(bool active) {
@@ -435,6 +445,7 @@ void QorvinApp::TearDown() {
   Delete(g.exceptions);
   Delete(g.memory);
   pane_roles::Reset();
+  MapPane::SetAccessLockQuery(nullptr);
   plat::CloseMainWindow();
 }
 

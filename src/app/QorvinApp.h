@@ -73,6 +73,11 @@ class QorvinApp : public Singleton<QorvinApp> {
   // Ends Run after this many passes (0: no limit). For unattended runs.
   void SetPassLimit(uint64_t passes) { passLimit_ = passes; }
   bool IsInitialised() const { return initialised_; }
+  // True on a machine of the 10.0.0.0/8 network (found by Init): the map
+  // view then never asks for the access code.
+  bool IsAccessLockDisabled() const { return onPrivateNetwork_; }
+  // Whether the host's first IPv4 address starts with 10.
+  static bool HostIsOnPrivateNetwork();
   bool IsFullScreen() const { return fullScreen_ != 0; }
   const char* InitFailure() const { return failure_; }
 
@@ -80,6 +85,7 @@ class QorvinApp : public Singleton<QorvinApp> {
   void TearDown();
 
   bool initialised_ = false;
+  bool onPrivateNetwork_ = false;
   bool quitRequested_ = false;
   int32_t fullScreen_ = 0;
   uint64_t passLimit_ = 0;

@@ -38,6 +38,19 @@ GUI::GUI() = default;
 
 GUI::~GUI() { UnloadAll(); }
 
+bool GUI::RestoreLayout(const LayoutData* layout) {
+  if (!layout) {
+    current_ = nullptr;
+    return true;
+  }
+  for (auto& [name, held] : cache_)
+    if (held.get() == layout) {
+      current_ = held.get();
+      return true;
+    }
+  return false;
+}
+
 bool GUI::LoadLayout(const char* fileName) {
   const std::string key = fileName ? fileName : "";
   auto it = cache_.find(key);

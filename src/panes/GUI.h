@@ -63,6 +63,9 @@ class GUI : public Singleton<GUI> {
   // the rest).
   int32_t ArchiveReads() const { return archiveReads_; }
   const LayoutData* CurrentLayout() const { return current_; }
+  // Makes a layout read before current again (null: none); a layout this
+  // manager does not hold is refused.
+  bool RestoreLayout(const LayoutData* layout);
   const LayoutControl* CurrentControl() const { return control_; }
 
   static std::string ImageName;

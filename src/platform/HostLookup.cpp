@@ -3,12 +3,35 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstring>
 
 #include "platform/Backend.h"
 
 namespace plat {
+
+namespace {
+struct HostNameOverride {
+  bool set = false;
+  std::string name;
+};
+HostNameOverride& TheHostNameOverride() {
+  static HostNameOverride value;
+  return value;
+}
+}  // namespace
+
+std::string HostName() {
+  if (TheHostNameOverride().set) return TheHostNameOverride().name;
+  char name[256] = {};
+  if (gethostname(name, 255) != 0) return std::string();
+  name[255] = 0;
+  return std::string(name);
+}
+
+void SetHostNameOverride(const std::string& name) { TheHostNameOverride() = HostNameOverride{true, name}; }
+void ClearHostNameOverride() { TheHostNameOverride() = HostNameOverride{}; }
 
 bool LookupHostIPv4(const std::string& host, uint8_t out[4]) {
   if (host.empty()) return false;

@@ -3,10 +3,14 @@
 // call.
 #include "world/MapPane.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "core/Edition.h"
 #include "core/EventDispatcher.h"
 #include "core/FastFile.h"
+#include "core/General2.h"
+#include "display/GrafPort.h"
 #include "display/ImageLib.h"
 #include "display/PaletteMan.h"
 #include "display/VideoSystem.h"
@@ -17,6 +21,7 @@
 #include "panes/ScreenPane.h"
 #include "world/EffectObjectPane.h"
 #include "world/GroupAskList.h"
+#include "world/MapObjectPainter.h"
 #include "world/MapTileFlags.h"
 #include "world/MapTileImageLib.h"
 #include "world/MapViewTables.h"
@@ -35,6 +40,11 @@ namespace {
 MapPane*& MapPaneInstance() {
   static MapPane* instance = nullptr;
   return instance;
+}
+
+std::function<bool()>& MapPaneAccessLockQuery() {
+  static std::function<bool()> query;
+  return query;
 }
 
 MapPane::GroupMemberTest& MapPaneGroupMemberTest() {
@@ -64,6 +74,8 @@ void MapPaneSetAnimationPosts(MapPane* view) {
 
 MapPane* MapPane::GetInstance() { return MapPaneInstance(); }
 
+void MapPane::SetAccessLockQuery(std::function<bool()> query) { MapPaneAccessLockQuery() = std::move(query); }
+
 void MapPane::SetGroupMemberTest(GroupMemberTest test) { MapPaneGroupMemberTest() = std::move(test); }
 
 MapPane::MapPane(int32_t, int32_t, int32_t viewWidth, int32_t viewHeight)
@@ -71,7 +83,14 @@ MapPane::MapPane(int32_t, int32_t, int32_t viewWidth, int32_t viewHeight)
       tiles_(std::make_unique<TileArray>()),
       groundIndex_(std::make_unique<TileCellIndex>()),
       wall1Index_(std::make_unique<TileCellIndex>()),
-      wall2Index_(std::make_unique<TileCellIndex>()) {
+      wall2Index_(std::make_unique<TileCellIndex>()),
+      ground_(geometry_, [this](int32_t x, int32_t y) { return grid_.GetFloorTile(x, y); },
+              [](uint16_t index, uint16_t* dest) {
+                if (MapTileImageLib* lib = MapTileImageLib::GetInstance())
+                  lib->GetTile(index, dest);
+                else
+                  std::fill_n(dest, MapTileImageLib::kTilePixels, uint16_t{0});
+              }) {
   SetCreationMode(kCreateMemory);
   // Idle panes of a previous map view leave through the bin.
   PrepareObjectPanePools();
@@ -100,6 +119,7 @@ MapPane::~MapPane() {
   if (TileAnimationManager* animations = TileAnimationManager::GetInstance()) animations->DeactivateAll();
 
   WorldLog(WorldLogLevel::Trace, "map view: ground surface");
+  ground_.SetSurface(nullptr);
   if (groundSurface_) VideoSystem::DestroyCanvas(groundSurface_);
   groundSurface_ = nullptr;
 
@@ -149,6 +169,80 @@ void MapPane::Attach(const Rect& frame, Pane* sibling, Pane* parent) {
   Pane::Attach(frame, sibling, parent);
   SetClipRect(&kMapClip);
   if (!groundSurface_) groundSurface_ = VideoSystem::CreateCanvas(Width(), Height());
+  ground_.SetSurface(groundSurface_);
+}
+
+void MapPane::Draw() {
+  Region region;
+  GetClipRegion(&region);
+  const Rect clip = region.GetRect();
+  const bool busy = !mapEntered_ || enteringMap_ || downloadPending_;
+  if (statusByte_) {
+    if (!busy) mapdraw::DrawPlayerOnly(*this, clip, GetPlayer());
+    return;
+  }
+  if (busy) return;
+  // The first real paint releases the client packets held since login.
+  SpecialPacketManager::SetDirectSend(1);
+  const bool lockDisabled = MapPaneAccessLockQuery() && MapPaneAccessLockQuery()();
+  if (playerStatusKind_ == 1 && IsKoreanEdition() && !lockDisabled)
+    if (EventDispatcher* dispatcher = EventDispatcher::GetInstance()) dispatcher->StartAccessCodeWindow();
+  SyncGeometry();
+
+  const Rect visible = geometry_.GetVisibleCellRect();
+  Rect cells{std::max(0, visible.top - 1), std::max(0, visible.left - 1), std::min(geometry_.mapHeight, visible.bottom + 1),
+             std::min(geometry_.mapWidth, visible.right + 1)};
+  const bool partial = !refreshRect_.IsEmpty();
+  if (partial) {
+    Rect both;
+    IntersectRect(cells, refreshRect_, &both);
+    cells = both;
+  }
+  ObjectPane* player = GetPlayer();
+  const Cell playerCell = player ? Cell{static_cast<int32_t>(player->GetCellX()), static_cast<int32_t>(player->GetCellY())}
+                                 : Cell{};
+  ground_.Refresh(cells, false, player ? &playerCell : nullptr);
+  for (int32_t i = 0; i < dirtyCells_.Count(); ++i) ground_.DrawCell(dirtyCells_.At(i).h, dirtyCells_.At(i).v);
+  dirtyCells_.Clear();
+
+  if (groundSurface_) {
+    Rect onSurface;
+    GetClipRectOnSurface(&onSurface);
+    CopyBits(groundSurface_, &onSurface, &onSurface, 0);
+  }
+  if (drawingEnabled_ && geometry_.IsInsideMap(pointerCell_))
+    mapdraw::DrawRing(*this, geometry_, pointerCell_.x, pointerCell_.y, mapdraw::kPointerRingColour);
+  if (geometry_.IsInsideMap(dropCell_))
+    mapdraw::DrawRing(*this, geometry_, dropCell_.x, dropCell_.y, mapdraw::kDropRingColour);
+
+  if (objects_) {
+    const auto copy = [this, &clip](ObjectPane& pane, int32_t mode) { mapdraw::CopyObjectParts(*this, clip, pane, mode); };
+    const Rect objectCells = mapdraw::ObjectRect(cells, partial, geometry_.mapWidth, geometry_.mapHeight);
+    const bool met = mapdraw::WalkObjects(*objects_, objectCells, player,
+                                          [&copy](ObjectPane& pane) { mapdraw::DrawObject(pane, copy); });
+    if (met && GetPlayer()) mapdraw::CopyObjectParts(*this, clip, *player, mapdraw::kPlayerPassMode);
+  }
+  if (partial) refreshRect_ = Rect{};
+}
+
+void MapPane::ScrollStepFrame(int8_t direction) {
+  int32_t ix = 0, iy = 0;
+  if (stepIncrements_ && stepIncrements_(&ix, &iy)) ScrollStepFrame(direction, ix, iy);
+}
+
+void MapPane::ScrollStepFrame(int8_t direction, int32_t ix, int32_t iy) {
+  Cell delta;
+  if (!DirectionDelta(delta, static_cast<uint8_t>(direction))) return;
+  const Point pixels = CellDeltaToPixels(delta);
+  const int32_t dh = ix * (pixels.h / 28);
+  const int32_t dv = iy * (pixels.v / 14);
+  const Point at = GetPositionInParent();
+  MoveTo(at.v + dv, at.h + dh);
+  Region clip;
+  GetClipRegion(&clip);
+  clip.Offset(-dh, -dv);
+  SetClipRegion(&clip);
+  if (ScreenPane* screen = ScreenPane::GetInstance()) screen->Refresh();
 }
 
 void MapPane::SyncGeometry() {
@@ -463,7 +557,7 @@ bool MapPane::OnTimer(uint32_t id, uintptr_t a, uintptr_t b) {
       break;
     case kFullRedrawTimer:
       Invalidate(nullptr);
-      fullRedraw_ = 1;
+      ground_.RequestFullRedraw();
       break;
     case kGroundAnimTimer:
     case kStaticAnimTimer:

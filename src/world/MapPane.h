@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "core/Geometry.h"
 #include "core/LObject.h"
 #include "panes/Pane.h"
+#include "world/GroundLayer.h"
 #include "world/MapGeometry.h"
 #include "world/MapGrid.h"
 #include "world/MapLight.h"
@@ -62,6 +64,9 @@ class MapPane : public Pane, public MapViewInterface {
   static MapPane* GetInstance();
 
   void Attach(const Rect& frame, Pane* sibling, Pane* parent) override;
+  // Paints the ground from its cache, the dirty cells, the rings, the
+  // objects back to front and the player's translucent pass.
+  void Draw() override;
   bool OnTimer(uint32_t id, uintptr_t a, uintptr_t b) override;
 
   // MapViewInterface.
@@ -108,10 +113,26 @@ class MapPane : public Pane, public MapViewInterface {
 
   // Operations of the drawing, the static objects and the effects; inert
   // until those parts land.
-  void ScrollStepFrame(int8_t /*direction*/) {}
+  // One frame of a step in direction d (also timer 0): the pane moves by
+  // the player's step increments and its clip region by the opposite, so
+  // the picture scrolls under a fixed map area. The increments come from
+  // the player's step tables; without them (no player pane yet) nothing
+  // moves.
+  void ScrollStepFrame(int8_t direction);
+  void ScrollStepFrame(int8_t direction, int32_t ix, int32_t iy);
+  // The player's current step increments {ix, iy}; false without a step.
+  using StepIncrements = std::function<bool(int32_t* ix, int32_t* iy)>;
+  void SetStepIncrements(StepIncrements source) { stepIncrements_ = std::move(source); }
   void CollectVisibleAnimatedTiles() {}
   void BuildStaticObjects() {}
   void AddStaticEffectsInView() {}
+
+  // Whether the program's access lock is off (the program's host check);
+  // unset: on.
+  static void SetAccessLockQuery(std::function<bool()> query);
+  // The player's status kind (1: a guarded user, whose paints ask for the
+  // access code); set by the player pane, 0 until it exists.
+  void SetPlayerStatusKind(uint8_t kind) { playerStatusKind_ = kind; }
 
   // Client packet 0x2E; nothing when the packet would pass 250 bytes.
   static bool SendGroupAnswer(const uint8_t* name, int32_t length);
@@ -132,7 +153,7 @@ class MapPane : public Pane, public MapViewInterface {
   void EnableDrawing() { drawingEnabled_ = 1; }
   bool IsDrawingEnabled() const { return drawingEnabled_ != 0; }
   bool IsWaitingForOwnFigure() const { return waitingForOwnFigure_ != 0; }
-  bool IsFullRedrawPending() const { return fullRedraw_ != 0; }
+  bool IsFullRedrawPending() const { return ground_.IsFullRedrawPending(); }
   void SetTileAnimation(bool on) { tileAnimationOn_ = on ? 1 : 0; }
   MapGrid& GetGrid() { return grid_; }
   MapGeometry& GetGeometry() { return geometry_; }
@@ -140,6 +161,16 @@ class MapPane : public Pane, public MapViewInterface {
   TileArray* GetTileArray() const { return tiles_.get(); }
   TileCellIndex* GetGroundIndex() const { return groundIndex_.get(); }
   Canvas* GetGroundSurface() const { return groundSurface_; }
+  GroundLayer& GetGroundLayer() { return ground_; }
+  // The map's progress flags, which the map packets set.
+  void SetMapEntered(bool on) { mapEntered_ = on ? 1 : 0; }
+  void SetEnteringMap(bool on) { enteringMap_ = on ? 1 : 0; }
+  void SetDownloadPending(bool on) { downloadPending_ = on ? 1 : 0; }
+  // While set, the view shows only the player on a plain field.
+  void SetStatusByte(uint8_t value) { statusByte_ = value; }
+  // The pointer and drop cells ({-1, -1}: none).
+  void SetPointerCell(Cell cell) { pointerCell_ = cell; }
+  void SetDropCell(Cell cell) { dropCell_ = cell; }
   // The static object slots cover that many entries (built per map).
   void SetStaticSlotCapacity(int32_t capacity) { staticSlotCapacity_ = capacity; }
 
@@ -153,15 +184,12 @@ class MapPane : public Pane, public MapViewInterface {
   static Pane* PaneFromTimer(uintptr_t a, uintptr_t b);
 
   // Ground and flags.
-  uint8_t fullRedraw_ = 0;
   uint8_t tileAnimationOn_ = 0;
-  uint8_t groundCacheValid_ = 0;
   uint8_t mapEntered_ = 0;
   uint8_t positionReceived_ = 0;
   uint8_t enteringMap_ = 0;
   uint8_t downloadPending_ = 0;
   uint8_t waitingForOwnFigure_ = 1;
-  uint8_t groundCacheDirty_ = 1;
   uint8_t statusFlagA_ = 1;
   uint8_t statusFlagB_ = 1;
   uint8_t mapByte_ = 0;
@@ -173,11 +201,11 @@ class MapPane : public Pane, public MapViewInterface {
   uint8_t mapFlags_ = 0;
   uint8_t balloonLayer_ = 0;
   uint8_t selfLookPending_ = 0;
-  Point dropCell_{-1, -1};
-  Point pointerCell_{-1, -1};
+  uint8_t playerStatusKind_ = 0;
+  Cell dropCell_{-1, -1};
+  Cell pointerCell_{-1, -1};
   Rect refreshRect_{};
   Rect lastCollectedCells_{};
-  Rect groundCacheCells_{-1, -1, -1, -1};
 
   MapGrid grid_;
   MapGeometry geometry_;
@@ -196,4 +224,6 @@ class MapPane : public Pane, public MapViewInterface {
   // slots' entries would dangle once pruning throws a static object away.
   int32_t staticSlotCapacity_ = 0;
   Canvas* groundSurface_ = nullptr;
+  GroundLayer ground_;
+  StepIncrements stepIncrements_;
 };

@@ -23,6 +23,7 @@
 #include "panes/ScreenPane.h"
 #include "panes/ToolTipPane.h"
 #include "platform/File.h"
+#include "platform/HostLookup.h"
 #include "platform/Clock.h"
 #include "platform/Headless.h"
 #include "platform/Path.h"
@@ -142,7 +143,10 @@ TEST_F(AppStart, InitInstallsEveryHook) {
   SetImageServices(nullptr);
   Config::SetVolumeControl(nullptr);
   QorvinApp* app = QorvinApp::GetInstance();
+  plat::SetHostNameOverride("10.20.30.40");
   ASSERT_EQ(app->Init(AppSettings{}), 0);
+  plat::ClearHostNameOverride();
+  EXPECT_TRUE(app->IsAccessLockDisabled()) << "the host check";
 
   const EventDispatcher::Hooks& dispatcher = EventDispatcher::GetInstance()->GetHooks();
   EXPECT_TRUE(dispatcher.appEvent);
@@ -361,4 +365,18 @@ TEST_F(AppStart, TileTablesAnimationsAndTheGroundTileStoreLiveWithTheProgram) {
   EXPECT_EQ(GroundTileFlags(), nullptr);
   EXPECT_EQ(TileAnimationManager::GetInstance(), nullptr);
   EXPECT_EQ(MapTileImageLib::GetInstance(), nullptr);
+}
+
+TEST(QorvinAppHost, OnlyAFirstAddressIn10Slash8DisablesTheAccessLock) {
+  struct Case {
+    const char* host;
+    bool privateNetwork;
+  };
+  const Case cases[] = {{"10.1.2.3", true}, {"10.0.0.0", true}, {"192.168.1.10", false}, {"11.0.0.1", false},
+                        {"", false},        {"no such host", false}};
+  for (const Case& c : cases) {
+    plat::SetHostNameOverride(c.host);
+    EXPECT_EQ(QorvinApp::HostIsOnPrivateNetwork(), c.privateNetwork) << c.host;
+  }
+  plat::ClearHostNameOverride();
 }

@@ -1,0 +1,227 @@
+// A full busy frame of the map view, drawn by the map view's own drawing
+// classes into plain canvases on a 640 x 480 screen: the ground from its
+// cache with a one-cell shift and 32 animated dirty cells, the rings, walls
+// and items, 40 figures, the player's translucent pass, two full-view
+// blended layers (a 50 % layer, mode 3, and a level layer, mode 10 + L) and
+// the composition to the screen. Beside it a row-by-row memcpy of the
+// 640 x 480 frame, and the full ground rebuild against a one-cell shift and
+// a paint from the cache.
+//
+// Goal: the frame under 0.5 ms (1 % of the 50 ms frame).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "display/BitBlt.h"
+#include "display/DirectDrawCanvas.h"
+#include "world/GroundLayer.h"
+#include "world/MapObjectPainter.h"
+#include "world/MapTileImageLib.h"
+#include "world/ObjectList.h"
+#include "world/ObjectPane.h"
+
+namespace {
+
+constexpr int32_t kBenchMap = 200;
+constexpr int32_t kViewW = 728, kViewH = 364;
+constexpr int32_t kScreenW = 640, kScreenH = 480;
+constexpr int32_t kBenchTiles = 40;
+
+class BenchFigure : public ObjectPane {
+ public:
+  BenchFigure(uint8_t kind, uint32_t id, uint32_t x, uint32_t y, int32_t w, int32_t h, uint32_t seed)
+      : ObjectPane(kind, id, x, y) {
+    Create(w, h);
+    std::mt19937 rng(seed);
+    int32_t pitch = 0;
+    uint16_t* px = Lock(&pitch);
+    for (int32_t v = 0; v < h; ++v)
+      for (int32_t c = 0; c < w; ++c) {
+        const uint32_t r = rng();
+        px[v * (pitch / 2) + c] = (r & 3) == 0 ? 0 : static_cast<uint16_t>(r >> 8 | 1);
+      }
+    EndDraw();
+    SetCopyMode(1);
+  }
+  bool IsLiving() const override { return GetObjectKind() == kObjectHuman || GetObjectKind() == kObjectMonster; }
+};
+
+struct MapScene {
+  MapGeometry geometry;
+  std::vector<std::vector<uint16_t>> tiles;
+  GroundLayer ground{geometry, [](int32_t x, int32_t y) { return static_cast<uint16_t>((x * 7 + y * 13) % kBenchTiles + 1); },
+                     [this](uint16_t i, uint16_t* dest) {
+                       std::memcpy(dest, tiles[i % kBenchTiles].data(), MapTileImageLib::kTilePixels * 2);
+                     }};
+  Canvas groundSurface, view, screen, halfLayer, levelLayer;
+  ObjectList objects{kBenchMap, kBenchMap};
+  ObjectPane* player = nullptr;
+  Rect clip = MapGeometry::kMapClip;
+  bool flip = false;
+
+  MapScene() {
+    geometry.mapWidth = geometry.mapHeight = kBenchMap;
+    geometry.origin = Cell{88, 88};
+    std::mt19937 rng(5);
+    for (int i = 0; i < kBenchTiles; ++i) {
+      std::vector<uint16_t> t(MapTileImageLib::kTilePixels);
+      for (auto& p : t) p = static_cast<uint16_t>(rng() | 1);
+      tiles.push_back(std::move(t));
+    }
+    for (Canvas* c : {&groundSurface, &view, &halfLayer, &levelLayer}) c->Create(kViewW, kViewH);
+    screen.Create(kScreenW, kScreenH);
+    for (Canvas* c : {&halfLayer, &levelLayer}) {
+      int32_t pitch = 0;
+      uint16_t* px = c->Lock(&pitch);
+      for (int32_t v = 0; v < kViewH; ++v)
+        for (int32_t h = 0; h < kViewW; ++h) px[v * (pitch / 2) + h] = static_cast<uint16_t>(rng() | 1);
+      c->EndDraw();
+    }
+    ground.SetSurface(&groundSurface);
+    uint32_t id = 1;
+    auto place = [&](uint8_t kind, int32_t w, int32_t h) {
+      const uint32_t x = 88 + rng() % 24, y = 88 + rng() % 24;
+      auto* f = new BenchFigure(kind, id, x, y, w, h, id);
+      ++id;
+      const Point p = geometry.CellToPanePoint(Cell{static_cast<int32_t>(x), static_cast<int32_t>(y)});
+      f->MoveTo(p.v + 27 - h, p.h - w / 2);
+      objects.Add(f);
+      return f;
+    };
+    for (int i = 0; i < 80; ++i) place(kObjectStatic, 56, 100);  // walls
+    for (int i = 0; i < 30; ++i) place(kObjectItem, 32, 32);
+    for (int i = 0; i < 40; ++i) place(i % 2 ? kObjectHuman : kObjectMonster, 48, 80);
+    player = place(kObjectHuman, 48, 80);
+    Rect all{0, 0, kBenchMap, kBenchMap};
+    objects.SetViewWindow(all, Point{100, 100});
+    RefreshGround();
+  }
+
+  Rect DrawRect() const {
+    const Rect v = geometry.GetVisibleCellRect();
+    return Rect{v.top - 1, v.left - 1, v.bottom + 1, v.right + 1};
+  }
+  void RefreshGround() {
+    const Cell pc{geometry.origin.x + 12, geometry.origin.y + 12};
+    ground.Refresh(DrawRect(), false, &pc);
+  }
+
+  void Frame() {
+    // A step: the view moves one cell and the ground shifts.
+    flip = !flip;
+    geometry.origin.x += flip ? 1 : -1;
+    RefreshGround();
+    for (int i = 0; i < 32; ++i) ground.DrawCell(geometry.origin.x + 4 + i % 16, geometry.origin.y + 4 + i / 16);
+    view.CopyBits(&groundSurface, &clip, &clip, 0);
+    mapdraw::DrawRing(view, geometry, 100, 100, mapdraw::kPointerRingColour);
+    mapdraw::DrawRing(view, geometry, 101, 100, mapdraw::kDropRingColour);
+    const auto copy = [this](ObjectPane& p, int32_t mode) { mapdraw::CopyObjectParts(view, clip, p, mode); };
+    const Rect cells = mapdraw::ObjectRect(DrawRect(), false, kBenchMap, kBenchMap);
+    if (mapdraw::WalkObjects(objects, cells, player, [&copy](ObjectPane& p) { mapdraw::DrawObject(p, copy); }))
+      mapdraw::CopyObjectParts(view, clip, *player, mapdraw::kPlayerPassMode);
+    view.CopyBits(&halfLayer, &clip, &clip, 3);
+    view.CopyBits(&levelLayer, &clip, &clip, 10 + 16);
+    const Rect to{0, 0, clip.Height(), clip.Width()};
+    screen.CopyBits(&view, &clip, &to, 0);
+  }
+};
+
+MapScene& TheMapScene() {
+  static MapScene* scene = new MapScene();
+  return *scene;
+}
+
+void BusyFrame(benchmark::State& state) {
+  MapScene& s = TheMapScene();
+  for (auto _ : state) {
+    s.Frame();
+    benchmark::ClobberMemory();
+  }
+}
+
+void FrameMemcpy(benchmark::State& state) {
+  std::vector<uint16_t> from(kScreenW * kScreenH, 7), to(kScreenW * kScreenH);
+  for (auto _ : state) {
+    for (int32_t v = 0; v < kScreenH; ++v)
+      std::memcpy(to.data() + v * kScreenW, from.data() + v * kScreenW, kScreenW * sizeof(uint16_t));
+    benchmark::ClobberMemory();
+  }
+}
+
+void GroundRebuild(benchmark::State& state) {
+  MapScene& s = TheMapScene();
+  const Cell pc{s.geometry.origin.x + 12, s.geometry.origin.y + 12};
+  for (auto _ : state) {
+    s.ground.Rebuild(s.DrawRect(), &pc);
+    benchmark::ClobberMemory();
+  }
+}
+
+void GroundShift(benchmark::State& state) {
+  MapScene& s = TheMapScene();
+  for (auto _ : state) {
+    s.flip = !s.flip;
+    s.geometry.origin.x += s.flip ? 1 : -1;
+    s.RefreshGround();
+    benchmark::ClobberMemory();
+  }
+}
+
+void GroundPaint(benchmark::State& state) {
+  MapScene& s = TheMapScene();
+  for (auto _ : state) {
+    s.view.CopyBits(&s.groundSurface, &s.clip, &s.clip, 0);
+    benchmark::ClobberMemory();
+  }
+}
+
+class MapTimeReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration) {
+        const std::string name = r.run_name.function_name;
+        const double t = r.GetAdjustedRealTime();
+        if (!us.count(name) || t < us[name]) us[name] = t;
+      }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double At(const char* name) const {
+    auto it = us.find(name);
+    return it == us.end() ? 0.0 : it->second;
+  }
+  std::map<std::string, double> us;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  InitBlitTable(kPixelFormat565);
+  for (int i = 0; i < 3; ++i) {
+    benchmark::RegisterBenchmark("map view busy frame", BusyFrame)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("640x480 frame memcpy", FrameMemcpy)->Unit(benchmark::kMicrosecond);
+  }
+  benchmark::RegisterBenchmark("ground rebuild", GroundRebuild)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("ground one-cell shift", GroundShift)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("ground paint from cache", GroundPaint)->Unit(benchmark::kMicrosecond);
+  benchmark::Initialize(&argc, argv);
+  MapTimeReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double frame = reporter.At("map view busy frame"), copy = reporter.At("640x480 frame memcpy");
+  const double rebuild = reporter.At("ground rebuild"), shift = reporter.At("ground one-cell shift"),
+               paint = reporter.At("ground paint from cache");
+  if (copy > 0)
+    std::printf("\nmap view frame %.1f us, frame memcpy %.1f us, ratio %.1f (goal: frame < 500 us)\n", frame, copy,
+                frame / copy);
+  if (shift > 0 && paint > 0)
+    std::printf("ground rebuild %.1f us = %.1f x a one-cell shift (%.1f us) = %.1f x a paint from cache (%.1f us)\n",
+                rebuild, rebuild / shift, shift, rebuild / paint, paint);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The map view's ground surface: a canvas that caches the floor tiles of the
+// cells around the view. A one-cell move of the view shifts the cached
+// pixels and draws only the cells that came into view; anything else
+// rebuilds. It draws into a plain Canvas and needs no pane tree, so the
+// drawing tests and the frame benchmark use it directly.
+#include <cstdint>
+#include <functional>
+
+#include "core/Geometry.h"
+#include "world/MapGeometry.h"
+
+class Canvas;
+
+class GroundLayer {
+ public:
+  // The floor number of a cell inside the map (0: none).
+  using FloorSource = std::function<uint16_t(int32_t x, int32_t y)>;
+  // Fills 784 pixels (the packed diamond) for a store index (floor - 1).
+  using TileSource = std::function<void(uint16_t index, uint16_t* dest)>;
+
+  GroundLayer(const MapGeometry& geometry, FloorSource floor, TileSource tiles);
+
+  void SetSurface(Canvas* surface) { surface_ = surface; }
+  Canvas* Surface() const { return surface_; }
+
+  // One cell into the surface: its floor tile, or transparent pixels for no
+  // tile and for cells outside the map.
+  void DrawCell(int32_t x, int32_t y);
+  // The ground part of a paint for the drawing rectangle (cells). midStep:
+  // the player is in the middle of a step. player: the player's cell, null
+  // without a player. True when the ground was rebuilt or changed.
+  bool Refresh(const Rect& drawRect, bool midStep, const Cell* player);
+  // 0 when nothing had to change, 1 otherwise; shifts the surface for a
+  // one-cell move of a 24 x 24 view.
+  int32_t Update(const Rect& cells, const Cell* player);
+  // Every cell from (left - 12, top - 12) to (right + 11, bottom + 11).
+  void Rebuild(const Rect& cells, const Cell* player);
+
+  // Flags other parts set.
+  void RequestFullRedraw() { fullRedraw_ = true; }
+  bool IsFullRedrawPending() const { return fullRedraw_; }
+  void MarkDirty() { dirty_ = true; }
+  bool IsDirty() const { return dirty_; }
+  bool IsValid() const { return valid_; }
+  // Set by a new map view and by the map-size and player-position handlers.
+  void RequestRebuild() { rebuildRequest_ = true; }
+  void VetoShift() { shiftVeto_ = true; }
+  const Rect& CachedCells() const { return cached_; }
+
+  // Calls of DrawCell since the last reset (tests and benchmark).
+  int32_t CellDraws() const { return cellDraws_; }
+  void ResetCellDraws() { cellDraws_ = 0; }
+
+ private:
+  // Moves the surface's pixels by (h, v); vacated pixels keep their contents.
+  void ShiftPixels(int32_t h, int32_t v);
+  void DrawAll(const Rect& cells);
+  void Remember(const Rect& cells, const Cell* player);
+
+  const MapGeometry& geometry_;
+  FloorSource floor_;
+  TileSource tiles_;
+  Canvas* surface_ = nullptr;
+  bool fullRedraw_ = false;
+  bool valid_ = false;
+  bool dirty_ = true;
+  bool rebuildRequest_ = true;
+  bool shiftVeto_ = true;
+  Rect cached_{-1, -1, -1, -1};
+  Cell lastPlayer_{-1, -1};
+  bool hasLastPlayer_ = false;
+  int32_t cellDraws_ = 0;
+};

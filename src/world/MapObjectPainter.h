@@ -1,0 +1,57 @@
+#pragma once
+// The map view's objects drawn into a plain canvas: the back-to-front walk
+// along the screen diagonals, one object with its attached effect, the
+// player's translucent pass, the selection rings and the player-only
+// picture. No pane tree is needed, so tests and the frame benchmark use it
+// directly.
+#include <cstdint>
+#include <functional>
+
+#include "core/Geometry.h"
+
+class Canvas;
+class ObjectList;
+class ObjectPane;
+class MapGeometry;
+
+namespace mapdraw {
+
+// Copy mode of the player's second pass: keyed half-transparency.
+constexpr int32_t kPlayerPassMode = 3;
+// The global draw mask an effect's attachment mask is tested against.
+constexpr uint32_t kGlobalDrawMask = 1;
+constexpr uint8_t kPointerRingColour = 151;
+constexpr uint8_t kDropRingColour = 88;
+constexpr uint8_t kPlayerOnlyColour = 31;
+constexpr int32_t kObjectTrail = 5;
+
+// How one pane reaches the canvas: by default its parts with CopyBits; a
+// test puts a recorder in its place.
+using CopyParts = std::function<void(ObjectPane& pane, int32_t mode)>;
+
+// Each part of pane, moved by its frame origin and clipped, copied with mode.
+void CopyObjectParts(Canvas& dest, const Rect& clip, ObjectPane& pane, int32_t mode);
+
+// One object: a living figure's attached effect goes behind it when the
+// effect's attachment mask shares a bit with the global mask, over it
+// otherwise. Each pane is copied with its own layer code.
+void DrawObject(ObjectPane& pane, const CopyParts& copy);
+
+// The objects of cells back to front. The player is drawn once, after its
+// diagonal, together with what follows it in its cell, so every object is
+// drawn exactly once. Answers whether the player was met.
+bool WalkObjects(const ObjectList& list, const Rect& cells, const ObjectPane* player,
+                 const std::function<void(ObjectPane&)>& draw);
+
+// The object rectangle of a paint: the drawing rectangle, extended by five
+// cells to the right and below (clipped to the map) unless the paint is
+// partial.
+Rect ObjectRect(const Rect& drawRect, bool partial, int32_t mapWidth, int32_t mapHeight);
+
+// The ring of a cell's diamond in a palette colour.
+void DrawRing(Canvas& dest, const MapGeometry& geometry, int32_t x, int32_t y, uint8_t colour);
+
+// The whole canvas in colour 31 and the player's parts in mode 1.
+void DrawPlayerOnly(Canvas& dest, const Rect& clip, ObjectPane* player);
+
+}  // namespace mapdraw
