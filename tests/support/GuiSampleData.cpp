@@ -195,6 +195,15 @@ std::string MessageLayout() {
   return t.Text();
 }
 
+std::string PopupLayout() {
+  qvfmt::LayoutText t;
+  t.Control("Noname", Rect{0, 0, kPopupHeight, kPopupWidth}).Image("DlgBack.epf", 0);
+  const char* const names[4] = {"Box0", "Box1", "Box2", "Box3"};
+  for (int i = 0; i < 4; ++i)
+    t.Control(names[i], Rect{2 + 18 * i, 4, 2 + 18 * i + kPopupBoxHeight, kPopupWidth - 4});
+  return t.Text();
+}
+
 std::string BackLayout() {
   qvfmt::LayoutText t;
   t.Control("Noname", kBottomBar).Image("lback01.epf", 0);
@@ -569,6 +578,7 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
       {"lmerc.txt", Bytes(NpcTextLayout())},
       {"lmerd.txt", Bytes(NpcListLayout())},
       {"lmsg.txt", Bytes(MessageLayout())},
+      {"lpopup.txt", Bytes(PopupLayout())},
       {"npcdlg.epf", NpcDialogPieces()},
       {"npclist.epf", NpcListBack()},
       {"btn220.epf", WideButton(220)},
