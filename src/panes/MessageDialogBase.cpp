@@ -62,7 +62,10 @@ void MessageDialogBase::AddPortrait(const Rect& seller) {
   portrait::Size(packet_.kind, packet_.objectId, packet_.picture, &pw, &ph);
   const int32_t left = (seller.left + seller.right) / 2 - pw / 2;
   const int32_t top = (seller.top + seller.bottom) / 2 - ph / 2;
-  const Rect at{top, left, top + ph, left + pw};
+  AddPortraitAt(Rect{top, left, top + ph, left + pw});
+}
+
+void MessageDialogBase::AddPortraitAt(const Rect& at) {
   switch (portrait::KindOf(packet_.kind, packet_.picture)) {
     case portrait::Kind::kCreature:
       AddControl(new MonsterImageControlPane(packet_.picture, &at, 1,

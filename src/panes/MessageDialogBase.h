@@ -37,6 +37,8 @@ class MessageDialogBase : public DialogPane {
   // The speaker's portrait centred in seller, by the packet's picture; no
   // control when the picture gives none.
   void AddPortrait(const Rect& seller);
+  // The same control at a place already worked out.
+  void AddPortraitAt(const Rect& at);
   // Black, then the NPC dialog frame's top, rows middle pieces and bottom.
   void DrawNpcFrame(int32_t rows);
 

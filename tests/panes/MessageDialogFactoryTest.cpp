@@ -6,7 +6,9 @@
 
 #include "core/Preference.h"
 #include "panes/GUI.h"
+#include "panes/MessageDialog.h"
 #include "panes/MessageDialogFactory.h"
+#include "panes/MessageLayout.h"
 #include "panes/NpcDialogLayout.h"
 #include "panes/QuestionMessageDialog.h"
 #include "panes/TextMessageDialog.h"
@@ -31,6 +33,8 @@ std::vector<uint8_t> FactoryPacket(int type) {
     case 5:
       w.Str8("P").U8(6).Str8("N");
       break;
+    case 1:
+      break;
     default:
       w.Str16("text");
       break;
@@ -44,17 +48,24 @@ TEST(MessageDialogFactory, TypesToClassesAndEveryPrefix) {
   Preference pref("test.prf");
   g_preference = &pref;
   ResetNpcDialogLayout();
+  ResetMessageLayout();
   for (int type : {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0x80}) {
     SCOPED_TRACE(type);
     const std::vector<uint8_t> v = FactoryPacket(type);
     for (size_t n = 0; n <= v.size(); ++n) {
       std::vector<uint8_t> prefix(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n));
       MessageDialogBase* d = OpenMessageDialog(prefix.empty() ? nullptr : prefix.data(), n);
-      const bool built = type >= 2 && type <= 5;
+      const bool built = type >= 0 && type <= 5;
       EXPECT_EQ(d != nullptr, built && n >= 21) << n;
       if (!d) continue;
       if (n == v.size()) {
         switch (type) {
+          case 0:
+            EXPECT_EQ(d->GetClassInfo(), &MessageDialog::classInfo);
+            break;
+          case 1:
+            EXPECT_NE(dynamic_cast<SimpleMessageDialog*>(d), nullptr);
+            break;
           case 2:
             EXPECT_NE(dynamic_cast<QuestionMessageDialog*>(d), nullptr);
             break;
@@ -74,6 +85,7 @@ TEST(MessageDialogFactory, TypesToClassesAndEveryPrefix) {
     h.RunFrame();
   }
   ResetNpcDialogLayout();
+  ResetMessageLayout();
   g_preference = nullptr;
 }
 

@@ -173,6 +173,37 @@ std::string NpcListLayout() {
   return t.Text();
 }
 
+std::string MessageLayout() {
+  qvfmt::LayoutText t;
+  t.Control("TopImage", Rect{0, 0, kNpcTopHeight, kNpcWidth}).Image("npcdlg.epf", 0);
+  t.Control("MidImage", Rect{kNpcRowTop, 0, kNpcBottomTop, kNpcWidth}).Image("npcdlg.epf", 1);
+  t.Control("BotImage", Rect{kNpcBottomTop, 0, kNpcBottomTop + kNpcBottomHeight, kNpcWidth}).Image("npcdlg.epf", 2);
+  const char* const names[4] = {"Btn1", "Btn2", "Btn3", "Btn4"};
+  for (int i = 0; i < 4; ++i)
+    t.Control(names[i], Rect{kMessageButtonTop, kMessageButtonLefts[i], kMessageButtonTop + 20,
+                             kMessageButtonLefts[i] + 60});
+  t.Control("Description", kMessageText).Color(ink::kHighlight).Color(ink::kShadow);
+  // The simple buttons are written against the picture's left edge across
+  // and its right edge down, as the dialog reads them.
+  const char* const simpleNames[3] = {"smBtn1", "smBtn2", "smBtn3"};
+  for (int i = 0; i < 3; ++i) {
+    const Rect& b = kSimpleMessageButtons[i];
+    t.Control(simpleNames[i], Rect{b.top + kSimpleMessage.right, b.left + kSimpleMessage.left,
+                                   b.bottom + kSimpleMessage.right, b.right + kSimpleMessage.left});
+  }
+  t.Control("SimpleMessage", kSimpleMessage).Image("npclist.epf", 0);
+  return t.Text();
+}
+
+std::string PopupLayout() {
+  qvfmt::LayoutText t;
+  t.Control("Noname", Rect{0, 0, kPopupHeight, kPopupWidth}).Image("DlgBack.epf", 0);
+  const char* const names[4] = {"Box0", "Box1", "Box2", "Box3"};
+  for (int i = 0; i < 4; ++i)
+    t.Control(names[i], Rect{2 + 18 * i, 4, 2 + 18 * i + kPopupBoxHeight, kPopupWidth - 4});
+  return t.Text();
+}
+
 std::string BackLayout() {
   qvfmt::LayoutText t;
   t.Control("Noname", kBottomBar).Image("lback01.epf", 0);
@@ -546,6 +577,8 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
       {"lshop1.txt", Bytes(QuantityLayout())},
       {"lmerc.txt", Bytes(NpcTextLayout())},
       {"lmerd.txt", Bytes(NpcListLayout())},
+      {"lmsg.txt", Bytes(MessageLayout())},
+      {"lpopup.txt", Bytes(PopupLayout())},
       {"npcdlg.epf", NpcDialogPieces()},
       {"npclist.epf", NpcListBack()},
       {"btn220.epf", WideButton(220)},

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Geometry.h"
 #include "support/ArchiveWriter.h"
 
 // The interface pictures and layout files of the sample data set, the share
@@ -22,6 +23,8 @@ std::string StatusLayout();  // "lstat.txt"
 std::string QuantityLayout();  // "lshop1.txt": the quantity dialog
 std::string NpcTextLayout();   // "lmerc.txt": the self-drawn NPC and message dialogs
 std::string NpcListLayout();   // "lmerd.txt": the one-picture NPC list dialog
+std::string MessageLayout();   // "lmsg.txt": the page dialogs
+std::string PopupLayout();     // "lpopup.txt": the character popup menu
 
 // Pictures ("advg.dat" unless noted).
 std::vector<uint8_t> DialogFrame();       // "DlgFrame.epf": eight 16 x 16 pieces
@@ -63,5 +66,20 @@ constexpr int kNpcRowHeight = 24;
 constexpr int kNpcBottomHeight = 44;
 constexpr int kNpcListWidth = 320;
 constexpr int kNpcListHeight = 256;
+// The framed page dialog reuses the NPC dialog's pieces; its text place is
+// two lines (30 pixels) high and kMessageTextWidth wide. The simple page
+// dialog is the list dialog's picture.
+constexpr Rect kMessageText{20, 124, 50, 292};
+constexpr int kMessageButtonTop = kNpcTopHeight + kNpcRowHeight + 12;
+constexpr int kMessageButtonLefts[4] = {140, 210, 280, 350};
+constexpr Rect kSimpleMessage{0, 40, kNpcListHeight, 40 + kNpcListWidth};
+// The popup menu: kPopupWidth x kPopupHeight, the title box then three item
+// boxes of kPopupBoxHeight with a gap of 2 between them.
+constexpr int kPopupWidth = 100;
+constexpr int kPopupHeight = 76;
+constexpr int kPopupBoxHeight = 16;
+// The simple buttons, relative to the picture.
+constexpr Rect kSimpleMessageButtons[3] = {
+    {220, 20, 240, 80}, {220, 120, 240, 180}, {220, 230, 240, 290}};
 
 }  // namespace gui_sample
