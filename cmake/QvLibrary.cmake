@@ -1,3 +1,20 @@
+# qv_unity(<target>) compiles the target as a unity build when QV_UNITY is
+# on. File-local names (static functions, anonymous namespaces, fixtures,
+# constants) then share one translation unit with the rest of the batch, so
+# they carry their file's subject in their name (docs/ARCHITECTURE.md).
+# Generated scanners and parsers stay out: their macros are not ours.
+# g++ warns about a class with a base in an anonymous namespace (a test
+# fixture) unless it is defined in the main file; in a batch every source but
+# the batch file counts as a header, so that warning is off there.
+function(qv_unity target)
+  if(QV_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
+endfunction()
+
 # qv_subsystem(<name> [LIBS libs...] [EXCLUDE files...])
 # Builds every .cpp of the calling folder into an object library and adds it
 # to qv_all. Extra system libraries go to qv_all's link interface.
@@ -19,6 +36,11 @@ function(qv_subsystem name)
     message(FATAL_ERROR "src/${folder} is not declared with qv_layer in cmake/QvLibrary.cmake")
   endif()
   add_library(${name} OBJECT ${srcs})
+  qv_unity(${name})
+  # The extra sources are the generated scanners and parsers.
+  if(ARG_SOURCES)
+    set_source_files_properties(${ARG_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated ${ARG_INCLUDES})
   set_property(GLOBAL APPEND PROPERTY QV_OBJECT_LIBS ${name})
   if(ARG_LIBS)
@@ -54,6 +76,7 @@ function(qv_test name dir)
     return()
   endif()
   add_executable(${name} ${srcs})
+  qv_unity(${name})
   target_link_libraries(${name} PRIVATE qv_test_support qv_all GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE QV_TEST_DATA_DIR="${dir}")
   qv_test_build_options(${name})

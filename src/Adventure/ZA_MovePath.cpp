@@ -17,7 +17,7 @@ constexpr uint8_t kUnvisited = 4;
 constexpr uint8_t kStart = 5;
 // Cells the map refuses; the destination is taken all the same.
 constexpr uint8_t kBlocked = 6;
-constexpr uint8_t kOutside = 7;
+constexpr uint8_t kMovePathOutside = 7;
 // The key change of a step up, right, down and left.
 constexpr uint16_t kKeyStep[4] = {static_cast<uint16_t>(-256), 1, 256, static_cast<uint16_t>(-1)};
 
@@ -79,7 +79,7 @@ bool ZA_MovePath::FindShortcut(int32_t startX, int32_t startY, int32_t destX, in
   // Cells beyond the map's width and height are never entered; with them
   // marked, a step off any edge (the key wraps around in 16 bits) lands on
   // such a cell, so the walk needs no bounds tests.
-  grid.fill(kOutside);
+  grid.fill(kMovePathOutside);
   for (int32_t y = 0; y < height; ++y) std::memset(grid.data() + y * 256, kUnvisited, size_t(width));
   // Nothing moves during a search, so the map's refusals are taken once.
   map->MarkBlockedCells(grid.data(), kBlocked);

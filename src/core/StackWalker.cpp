@@ -28,7 +28,7 @@ bool StackWalker::FirstFrame(char* out, size_t size) {
 }
 
 namespace {
-void Append(char* out, size_t size, const char* text) {
+void StackWalkerAppend(char* out, size_t size, const char* text) {
   size_t len = std::strlen(out);
   if (len + 1 < size) std::snprintf(out + len, size - len, "%s", text);
 }
@@ -44,12 +44,12 @@ bool StackWalker::NextFrame(char* out, size_t size) {
     // The flat address space has no code segment; 64-bit addresses take
     // more than eight digits.
     std::snprintf(part, sizeof part, "%04X:%08" PRIXPTR, 0u, reinterpret_cast<uintptr_t>(pc));
-    Append(out, size, part);
+    StackWalkerAppend(out, size, part);
   }
   if (options_ & kModule) {
     char name[512];
-    Append(out, size, " ");
-    Append(out, size, ModuleName(pc, name, sizeof name) ? name : "<UNKNOWN>");
+    StackWalkerAppend(out, size, " ");
+    StackWalkerAppend(out, size, ModuleName(pc, name, sizeof name) ? name : "<UNKNOWN>");
   }
   if (options_ & kSymbol) {
     ptrdiff_t displacement = 0;
@@ -60,7 +60,7 @@ bool StackWalker::NextFrame(char* out, size_t size) {
         std::snprintf(part, sizeof part, " %s()+%td byte(s)", symbol.c_str(), displacement);
       else
         std::snprintf(part, sizeof part, " %s", symbol.c_str());
-      Append(out, size, part);
+      StackWalkerAppend(out, size, part);
     }
   }
   return true;

@@ -18,7 +18,7 @@ namespace {
 constexpr int32_t kCellHeight = 12;
 constexpr int32_t kByteWidth = 6;
 
-uint16_t HalfOf(uint16_t a, uint16_t b) {
+uint16_t CanvasDrawingHalfOf(uint16_t a, uint16_t b) {
   return static_cast<uint16_t>(HalfTable[a] + HalfTable[b] + (LowBitsTable[a] & LowBitsTable[b]));
 }
 
@@ -32,10 +32,10 @@ void PenWrite(int32_t mode, uint16_t c, uint16_t* px, bool vertical) {
       if (c) *px = c;
       break;
     case 2:
-      if (HalfTable) *px = HalfOf(c, *px);
+      if (HalfTable) *px = CanvasDrawingHalfOf(c, *px);
       break;
     case 3:
-      if (c && HalfTable && (!vertical || *px)) *px = HalfOf(c, *px);
+      if (c && HalfTable && (!vertical || *px)) *px = CanvasDrawingHalfOf(c, *px);
       break;
     default:
       break;
@@ -231,10 +231,10 @@ void Canvas::DrawGlyph(const uint8_t* bits, const Rect& rect, int32_t mode) {
           if (set) p = foreColor_;
           break;
         case 2:
-          p = HalfOf(set ? foreColor_ : backColor_, p);
+          p = CanvasDrawingHalfOf(set ? foreColor_ : backColor_, p);
           break;
         case 3:
-          if (set) p = HalfOf(foreColor_, p);
+          if (set) p = CanvasDrawingHalfOf(foreColor_, p);
           break;
       }
     }

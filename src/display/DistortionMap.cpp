@@ -6,7 +6,7 @@
 #include "core/FastFile.h"
 
 namespace {
-DistortionMapMan::Hooks& TheHooks() {
+DistortionMapMan::Hooks& TheDistortionMapHooks() {
   static DistortionMapMan::Hooks hooks;
   return hooks;
 }
@@ -55,8 +55,8 @@ DistortionMapMan::~DistortionMapMan() {
   if (instance_ == this) instance_ = nullptr;
 }
 
-void DistortionMapMan::SetHooks(Hooks hooks) { TheHooks() = std::move(hooks); }
-const DistortionMapMan::Hooks& DistortionMapMan::GetHooks() { return TheHooks(); }
+void DistortionMapMan::SetHooks(Hooks hooks) { TheDistortionMapHooks() = std::move(hooks); }
+const DistortionMapMan::Hooks& DistortionMapMan::GetHooks() { return TheDistortionMapHooks(); }
 
 void DistortionMapMan::Create() {
   if (instance_) return;
@@ -69,7 +69,7 @@ void DistortionMapMan::Create() {
 }
 
 int32_t DistortionMapMan::Load(int32_t n, const char* name, FastFile* archive) {
-  const Hooks& reader = TheHooks();
+  const Hooks& reader = TheDistortionMapHooks();
   if (n < 0 || !name || !reader.readHeader || !reader.loadFrame) return -1;
   int32_t width = 0, height = 0, count = 0;
   if (!reader.readHeader(name, archive, &width, &height, &count)) return -1;

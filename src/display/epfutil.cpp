@@ -5,7 +5,7 @@
 #include "display/PixelTables.h"
 
 namespace {
-int16_t I16(const uint8_t* p) { return static_cast<int16_t>(LoadLE16(p)); }
+int16_t EpfI16(const uint8_t* p) { return static_cast<int16_t>(LoadLE16(p)); }
 }  // namespace
 
 bool ParseEpf(const uint8_t* data, size_t size, EpfView* out) {
@@ -36,7 +36,7 @@ bool GetEpfFrame(const EpfView& epf, int32_t frame, PixMap* out) {
   ClearEpfFields(out);
   if (!epf.table || frame < 0 || frame >= epf.frameCount) return false;
   const uint8_t* e = epf.table + static_cast<size_t>(frame) * EpfView::kEntrySize;
-  const Rect r{I16(e), I16(e + 2), I16(e + 4), I16(e + 6)};
+  const Rect r{EpfI16(e), EpfI16(e + 2), EpfI16(e + 4), EpfI16(e + 6)};
   if (r.bottom < r.top || r.right < r.left) return false;
   const uint64_t pixelStart = LoadLE32(e + 8);
   const uint64_t maskStart = LoadLE32(e + 12);
@@ -63,7 +63,7 @@ int DecodeEpfImage(const uint8_t* data, int32_t size, uint16_t** buffer, int32_t
   EpfView epf;
   if (!ParseEpf(data, static_cast<size_t>(size), &epf) || epf.frameCount == 0) return -1;
   const uint8_t* e = epf.table;
-  const Rect r{I16(e), I16(e + 2), I16(e + 4), I16(e + 6)};
+  const Rect r{EpfI16(e), EpfI16(e + 2), EpfI16(e + 4), EpfI16(e + 6)};
   if (r.bottom < r.top || r.right < r.left) return -1;
   const uint64_t w = static_cast<uint64_t>(r.Width()), h = static_cast<uint64_t>(r.Height());
   // The pixels must end inside the pixel area, before the frame's mask.

@@ -11,7 +11,7 @@ constexpr size_t kDataStart = 128;
 constexpr size_t kPaletteBytes = 768;
 constexpr uint8_t kPaletteMarker = 12;
 // No picture of the program is near this; it bounds what a header can ask.
-constexpr int64_t kMaxPixels = 4096 * 4096;
+constexpr int64_t kPcxMaxPixels = 4096 * 4096;
 
 }  // namespace
 
@@ -21,7 +21,7 @@ int DecodePcx16(const uint8_t* data, size_t size, uint16_t** buffer, int32_t* wi
   if (data[size - kPaletteBytes - 1] != kPaletteMarker || data[3] != 8) return -1;
   const int32_t w = LoadLE16(data + 8) - LoadLE16(data + 4) + 1;
   const int32_t h = LoadLE16(data + 10) - LoadLE16(data + 6) + 1;
-  if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > kMaxPixels) return -1;
+  if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > kPcxMaxPixels) return -1;
   if (!color) color = DisplayMakePixel();
   const uint8_t* palette = data + size - kPaletteBytes;
   const size_t end = size - kPaletteBytes - 1;  // the run data stops at the marker

@@ -19,7 +19,7 @@ Rect Cut(const Rect& a, const Rect& b) {
                std::min(a.right, b.right)};
   return r.IsEmpty() ? Rect{} : r;
 }
-Rect Bounding(const Rect& a, const Rect& b) {
+Rect ScreenBounding(const Rect& a, const Rect& b) {
   if (a.IsEmpty()) return b.IsEmpty() ? Rect{} : b;
   if (b.IsEmpty()) return a;
   return Rect{std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom),
@@ -320,7 +320,7 @@ void Screen::Repaint(HierList* list, bool fullRedraw) {
       Point at;
       PaneNode* screenNode = ScreenNodeOf(e);
       if (IsNodeAlive(parentNode) && screenNode && (!e->parent || OffsetToScreen(e->parent, &at))) {
-        const Rect area = Cut(Bounding(last, frame), parentNode->pane->ValidArea().GetRect());
+        const Rect area = Cut(ScreenBounding(last, frame), parentNode->pane->ValidArea().GetRect());
         if (!area.IsEmpty()) {
           screenNode->copyFlag = 1;
           screenNode->copyArea.UnionRect(Offset(area, at.v, at.h));

@@ -14,9 +14,11 @@
 const ClassInfo ScreenPane::classInfo(nullptr, &Pane::classInfo);
 
 namespace {
-Rect Offset(const Rect& r, int32_t dv, int32_t dh) { return Rect{r.top + dv, r.left + dh, r.bottom + dv, r.right + dh}; }
+Rect ScreenPaneOffset(const Rect& r, int32_t dv, int32_t dh) {
+  return Rect{r.top + dv, r.left + dh, r.bottom + dv, r.right + dh};
+}
 
-Rect Cut(const Rect& a, const Rect& b) {
+Rect ScreenPaneCut(const Rect& a, const Rect& b) {
   const Rect r{std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
                std::min(a.right, b.right)};
   return r.IsEmpty() ? Rect{} : r;
@@ -125,7 +127,8 @@ void ScreenPane::ComposeNodes(HierList* list, int32_t originV, int32_t originH) 
   const PaneNode* ownerNode = list->OwnerEntry() ? Screen::NodeOf(list->OwnerEntry()) : s->OwnerNode();
   if (!Screen::IsNodeAlive(ownerNode)) return;
   const Pane* owner = ownerNode->pane;
-  const Rect clip = Offset(Cut(*owner->BoundsRect(), owner->ValidArea().GetRect()), originV, originH);
+  const Rect clip =
+      ScreenPaneOffset(ScreenPaneCut(*owner->BoundsRect(), owner->ValidArea().GetRect()), originV, originH);
 
   for (int32_t i = 0; i < list->GetCount(); ++i) {
     PaneNode* node = Screen::NodeOf(list->EntryAt(i));
@@ -139,12 +142,13 @@ void ScreenPane::ComposeNodes(HierList* list, int32_t originV, int32_t originH) 
       // The root's own node is its back buffer: copying it onto itself
       // would change nothing.
       if (p->copyMode_ != kNeverComposed && p != this) {
-        const Rect local = Cut(Cut(node->copyArea.GetRect(), *p->BoundsRect()), p->ValidArea().GetRect());
-        const Rect area = Cut(Offset(local, v, h), clip);
+        const Rect local =
+            ScreenPaneCut(ScreenPaneCut(node->copyArea.GetRect(), *p->BoundsRect()), p->ValidArea().GetRect());
+        const Rect area = ScreenPaneCut(ScreenPaneOffset(local, v, h), clip);
         SetClipRect(&area);
         if (!area.IsEmpty()) {
           const Rect dest = area;
-          const Rect source = Offset(dest, -v, -h);
+          const Rect source = ScreenPaneOffset(dest, -v, -h);
           const int32_t n = p->GetDrawRects(nullptr);
           if (n > 0 && n <= kMaxDrawRects) {
             Rect rects[kMaxDrawRects];
@@ -152,7 +156,7 @@ void ScreenPane::ComposeNodes(HierList* list, int32_t originV, int32_t originH) 
             for (int32_t k = 0; k < n; ++k) {
               Rect piece;
               if (!::IntersectRect(source, rects[k], &piece)) continue;
-              const Rect to = Offset(piece, v, h);
+              const Rect to = ScreenPaneOffset(piece, v, h);
               CopyBits(p, &piece, &to, p->copyMode_);
             }
           } else if (n == 0) {

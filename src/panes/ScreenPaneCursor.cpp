@@ -10,7 +10,7 @@
 #include "panes/ScreenPane.h"
 
 namespace {
-bool DisplayActive() {
+bool ScreenPaneCursorDisplayActive() {
   VideoSystem* v = VideoSystem::GetInstance();
   return v && v->IsActive();
 }
@@ -68,7 +68,7 @@ void ScreenPane::FollowMouse(int32_t v, int32_t h) {
 
 void ScreenPane::DrawCursor() {
   DirectDraw* dd = DirectDraw::GetInstance();
-  if (!DisplayActive() || !dd || !save_ || !work_) return;
+  if (!ScreenPaneCursorDisplayActive() || !dd || !save_ || !work_) return;
   // Saving the screen under a cursor still shown would save the cursor.
   if (cursorOnDisplay_) EraseCursor();
   Rect on, picture;
@@ -84,7 +84,7 @@ void ScreenPane::DrawCursor() {
 
 void ScreenPane::EraseCursor() {
   DirectDraw* dd = DirectDraw::GetInstance();
-  if (!DisplayActive() || drawingSuspended_ || !dd || !save_ || !cursorOnDisplay_) return;
+  if (!ScreenPaneCursorDisplayActive() || drawingSuspended_ || !dd || !save_ || !cursorOnDisplay_) return;
   Rect on, picture;
   cursorOnDisplay_ = false;
   if (!CursorOnScreen(&on, &picture)) return;

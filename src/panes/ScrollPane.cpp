@@ -18,7 +18,9 @@ enum Piece : int32_t {
   kUp = 5, kDownPressed = 6, kDown = 7, kThumbPiece = 8, kTrackPiece = 9,
 };
 
-bool Inside(const Rect& r, int32_t v, int32_t h) { return v >= r.top && v < r.bottom && h >= r.left && h < r.right; }
+bool ScrollPaneInside(const Rect& r, int32_t v, int32_t h) {
+  return v >= r.top && v < r.bottom && h >= r.left && h < r.right;
+}
 }  // namespace
 
 ScrollPane::ScrollPane(uint8_t axis) : Pane(1, 0), axis_(axis) {}
@@ -84,7 +86,7 @@ Rect ScrollPane::PartRect(int32_t part) const {
 
 int8_t ScrollPane::PartAt(int32_t v, int32_t h) const {
   for (int8_t p = kFirstArrow; p <= kSecondArrow; ++p)
-    if (Inside(PartRect(p), v, h)) return p;
+    if (ScrollPaneInside(PartRect(p), v, h)) return p;
   return kNoPart;
 }
 
@@ -110,7 +112,7 @@ void ScrollPane::CancelTracking() {
 bool ScrollPane::OnMouseEvent(Event& event) {
   switch (event.kind) {
     case kLeftDown:
-      if (!Inside(*BoundsRect(), event.v, event.h) || !IsActive()) return false;
+      if (!ScrollPaneInside(*BoundsRect(), event.v, event.h) || !IsActive()) return false;
       if (pressed_ == kNoPart) {
         const int8_t part = PartAt(event.v, event.h);
         if (part != kNoPart) Press(part, event.v, event.h);

@@ -19,7 +19,7 @@ namespace {
 using Strings = std::vector<std::string>;
 using Bytes = std::vector<uint8_t>;
 
-const char kBasicAttack[] = "\xb1\xe2\xba\xbb\xb0\xf8\xb0\xdd";
+const char kLivingListsBasicAttack[] = "\xb1\xe2\xba\xbb\xb0\xf8\xb0\xdd";
 const char kApple[] = "\xbb\xe7\xb0\xfa";
 
 struct Lists : testing::Test {
@@ -123,10 +123,10 @@ TEST_F(Lists, ListOperations) {
         "OnStatus(99)", "OnInventorySlot(7)", "OnInventorySlot(5)", "OnInventorySlot(5)"}},
       {"duplicate skill and the basic attack",
        [](Lists& f, TestLiving& o) {
-         FakeSkill* basic = f.book.MakeSkill(kBasicAttack);
+         FakeSkill* basic = f.book.MakeSkill(kLivingListsBasicAttack);
          ASSERT_TRUE(o.PutSkill(4, basic));
          EXPECT_EQ(o.GetBasicAttackSkill(), basic);
-         FakeSkill* again = f.book.MakeSkill(kBasicAttack);
+         FakeSkill* again = f.book.MakeSkill(kLivingListsBasicAttack);
          EXPECT_FALSE(o.PutSkill(5, again));
          delete again;
          ASSERT_TRUE(o.AddSkill(f.book.MakeSkill("slash")));
@@ -181,13 +181,13 @@ TEST_F(Lists, NoListsRefuseEverything) {
 }
 
 TEST_F(Lists, RecordRoundTrip) {
-  book.DeclareSkill(kBasicAttack);
+  book.DeclareSkill(kLivingListsBasicAttack);
   book.DeclareSkill("slash");
   book.DeclareSpell("fire");
   TestLiving source(0x20000001);
   ASSERT_TRUE(source.PutItem(3, man.CreateItemByName(kApple)));
   ASSERT_TRUE(source.PutItem(0, man.CreateItemByName(kApple)));
-  ASSERT_TRUE(source.PutSkill(2, ZA_Skill::CreateByName(kBasicAttack)));
+  ASSERT_TRUE(source.PutSkill(2, ZA_Skill::CreateByName(kLivingListsBasicAttack)));
   ASSERT_TRUE(source.PutSkill(0, ZA_Skill::CreateByName("slash")));
   ASSERT_TRUE(source.PutSpell(5, ZA_Spell::CreateByName("fire")));
   const Bytes bytes = Store(source);

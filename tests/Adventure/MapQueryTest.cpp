@@ -13,7 +13,7 @@
 
 namespace {
 
-using Cells = std::vector<std::pair<int, int>>;
+using MapQueryCells = std::vector<std::pair<int, int>>;
 
 // One object on every cell of 0..11 x 0..11, plus one on each of the far
 // cells (65535, 0) and (0, 65535), where negative coordinates would land if
@@ -35,8 +35,8 @@ struct Grid {
   std::vector<std::unique_ptr<TestObject>> objects;
 };
 
-Cells Walk(ZA_MapObjectIterator& it) {
-  Cells out;
+MapQueryCells Walk(ZA_MapObjectIterator& it) {
+  MapQueryCells out;
   while (ZA_Object* o = it.Next()) out.emplace_back(o->GetX(), o->GetY());
   // After the end it keeps returning null.
   EXPECT_EQ(it.Next(), nullptr);
@@ -52,7 +52,7 @@ TEST(ZA_MapObjectIterator, CellOrderOfEveryPattern) {
   struct Case {
     const char* what;
     std::function<std::unique_ptr<ZA_MapObjectIterator>()> make;
-    Cells expected;
+    MapQueryCells expected;
   };
   const Case cases[] = {
       {"point", [&] { return std::make_unique<ZA_PointMapObjectIterator>(l, 4, 7); }, {{4, 7}}},

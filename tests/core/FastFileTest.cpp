@@ -19,7 +19,7 @@ using qvfmt::ArchiveEntry;
 using qvfmt::ArchiveLayout;
 
 namespace {
-std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+std::vector<uint8_t> FastFileBytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
 std::vector<uint8_t> Build(const std::vector<ArchiveEntry>& entries, ArchiveLayout layout, size_t perBlock = 64) {
   std::vector<uint8_t> out;
@@ -37,11 +37,13 @@ std::string ReadEntry(FastFile& f, const char* name) {
   return s;
 }
 
+// clang-format off
 const std::vector<ArchiveEntry> kEntries = {
-    {"Skill.tbl", Bytes("skills")},  {"abc", Bytes("1")},        {"ABD", Bytes("22")},
-    {"a_b", Bytes("333")},           {"empty", {}},               {"twelve_chars", Bytes("12")},
-    {"Z", Bytes("last")},            {"\xB0\xA1.txt", Bytes("dbcs")},
+    {"Skill.tbl", FastFileBytes("skills")},  {"abc", FastFileBytes("1")},    {"ABD", FastFileBytes("22")},
+    {"a_b", FastFileBytes("333")},           {"empty", {}},                  {"twelve_chars", FastFileBytes("12")},
+    {"Z", FastFileBytes("last")},            {"\xB0\xA1.txt", FastFileBytes("dbcs")},
 };
+// clang-format on
 
 class ArchiveLayouts : public testing::TestWithParam<ArchiveLayout> {};
 }  // namespace
@@ -121,7 +123,8 @@ TEST(FastFile, TwentyHandlesThenNone) {
 }
 
 TEST(FastFile, ReadsAndSeeksStayInsideTheEntry) {
-  std::vector<uint8_t> bytes = Build({{"a", Bytes("0123456789")}, {"b", Bytes("XYZ")}}, ArchiveLayout::Plain);
+  std::vector<uint8_t> bytes =
+      Build({{"a", FastFileBytes("0123456789")}, {"b", FastFileBytes("XYZ")}}, ArchiveLayout::Plain);
   FastFile f;
   ASSERT_EQ(f.OpenMemory(bytes.data(), bytes.size()), 1);
   FastFileHandle* h = f.OpenEntry("a");
@@ -163,7 +166,8 @@ TEST(FastFile, ReadsAndSeeksStayInsideTheEntry) {
 }
 
 TEST(FastFile, UnsortedDirectoryIsStillServed) {
-  std::vector<uint8_t> bytes = Build({{"aa", Bytes("1")}, {"bb", Bytes("2")}, {"cc", Bytes("3")}}, ArchiveLayout::Plain);
+  std::vector<uint8_t> bytes =
+      Build({{"aa", FastFileBytes("1")}, {"bb", FastFileBytes("2")}, {"cc", FastFileBytes("3")}}, ArchiveLayout::Plain);
   // Swap the names of the first and last entry (same sizes keep it valid).
   std::swap_ranges(bytes.begin() + 8, bytes.begin() + 8 + 13, bytes.begin() + 8 + 2 * 17);
   FastFile f;
@@ -180,7 +184,9 @@ void PutU32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
 
 // A plain archive of entries "a" (3 bytes) and "b" (2 bytes): 4 + 3 * 17
 // bytes of directory, then "AAA" "BB".
-std::vector<uint8_t> PlainTwo() { return Build({{"a", Bytes("AAA")}, {"b", Bytes("BB")}}, ArchiveLayout::Plain); }
+std::vector<uint8_t> PlainTwo() {
+  return Build({{"a", FastFileBytes("AAA")}, {"b", FastFileBytes("BB")}}, ArchiveLayout::Plain);
+}
 }  // namespace
 
 TEST(FastFile, MalformedArchivesAreRefused) {
@@ -205,7 +211,8 @@ TEST(FastFile, MalformedArchivesAreRefused) {
   plain("offset inside the directory", [](auto& b) { PutU32(b, 4, 8); });
   plain("data cut short", [](auto& b) { b.resize(b.size() - 1); });
 
-  std::vector<uint8_t> good = Build({{"a", Bytes("AAA")}, {"b", Bytes("BB")}}, ArchiveLayout::Scrambled);
+  std::vector<uint8_t> good =
+      Build({{"a", FastFileBytes("AAA")}, {"b", FastFileBytes("BB")}}, ArchiveLayout::Scrambled);
   auto scrambled = [&](const char* what, auto change) {
     std::vector<uint8_t> b = good;
     change(b);
@@ -256,7 +263,7 @@ TEST(FastFile, EveryCorruptedByteIsRefusedOrReadSafely) {
 TEST(FastFile, StartUpOpensTheTenArchivesOrSaysWhichIsMissing) {
   TempDir dir;
   plat::SetProgramFolder(dir.Path());
-  std::vector<uint8_t> bytes = Build({{"msg.tbl", Bytes("hello\n")}}, ArchiveLayout::Plain);
+  std::vector<uint8_t> bytes = Build({{"msg.tbl", FastFileBytes("hello\n")}}, ArchiveLayout::Plain);
   auto put = [&](const char* name) { ASSERT_TRUE(plat::AtomicWriteFile(dir.File(name), bytes.data(), bytes.size())); };
   auto startUpError = [&]() -> std::string {
     std::string text;

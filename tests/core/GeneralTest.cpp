@@ -8,7 +8,9 @@
 
 namespace {
 // Two double-byte characters (CP949) and a letter.
-const char kText[] = "\xB0\xA1\xB3\xAA" "a";
+const char kGeneralText[] =
+    "\xB0\xA1\xB3\xAA"
+    "a";
 
 std::string Cut(const char* text, int32_t n, size_t* end = nullptr) {
   char buf[32];
@@ -25,11 +27,12 @@ TEST(TruncateText, NeverSplitsADoubleByteCharacter) {
     int32_t n;
     const char* want;
   };
-  const Case cases[] = {{6, kText}, {5, kText}, {4, "\xB0\xA1\xB3\xAA"}, {3, "\xB0\xA1"}, {2, "\xB0\xA1"},
-                        {1, ""},    {0, ""},    {-3, ""}};
+  const Case cases[] = {{6, kGeneralText}, {5, kGeneralText}, {4, "\xB0\xA1\xB3\xAA"},
+                        {3, "\xB0\xA1"},   {2, "\xB0\xA1"},   {1, ""},
+                        {0, ""},           {-3, ""}};
   for (const Case& c : cases) {
     size_t end = 0;
-    EXPECT_EQ(Cut(kText, c.n, &end), c.want) << c.n;
+    EXPECT_EQ(Cut(kGeneralText, c.n, &end), c.want) << c.n;
     EXPECT_EQ(end, std::strlen(c.want));
   }
   EXPECT_EQ(Cut("abcdef", 3), "abc");

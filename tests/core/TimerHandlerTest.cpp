@@ -7,7 +7,7 @@
 
 namespace {
 
-struct Recorder : TimerHandler {
+struct TimerRecorder : TimerHandler {
   bool OnTimer(uint32_t id, uintptr_t a, uintptr_t b) override {
     fired.push_back(id);
     lastA = a;
@@ -29,7 +29,7 @@ class Timers : public DispatcherTest, public ::testing::WithParamInterface<uint3
 // may pass zero between arming and firing.
 TEST_P(Timers, FireByDueTimeThenArmingOrder) {
   StartAt(GetParam());
-  Recorder r;
+  TimerRecorder r;
   struct Arm {
     uint32_t id, interval;
   };
@@ -50,7 +50,7 @@ TEST_P(Timers, FireByDueTimeThenArmingOrder) {
 INSTANTIATE_TEST_SUITE_P(ClockStarts, Timers, ::testing::Values(1000u, 0xFFFFFFF0u, 0x7FFFFFF8u));
 
 TEST_F(DispatcherTest, AtMostFortyTimersPerPass) {
-  Recorder r;
+  TimerRecorder r;
   for (uint32_t i = 0; i < 45; ++i) dispatcher->SetTimer(&r, i, 5);
   plat::AdvanceFakeClock(5);
   dispatcher->RunOnce();
@@ -62,7 +62,7 @@ TEST_F(DispatcherTest, AtMostFortyTimersPerPass) {
 
   // A handler re-arming with interval 0 is due again at once, still within
   // the same budget.
-  Recorder burst;
+  TimerRecorder burst;
   burst.rearm = true;
   dispatcher->SetTimer(&burst, 7, 0);
   dispatcher->RunOnce();
@@ -72,7 +72,7 @@ TEST_F(DispatcherTest, AtMostFortyTimersPerPass) {
 }
 
 TEST_F(DispatcherTest, TimersAreOneShotAndRearmFromLastClockReading) {
-  Recorder r;
+  TimerRecorder r;
   r.SetTimer(0x01000003, 10, 11, 22);
   plat::AdvanceFakeClock(13);
   dispatcher->RunOnce();
@@ -107,7 +107,7 @@ TEST_F(DispatcherTest, KillByGroupOrAll) {
       {0x7FFFFFFF, {}},
   };
   for (const Case& c : cases) {
-    Recorder mine, other;
+    TimerRecorder mine, other;
     for (uint32_t id : {0x01000001u, 0x01000002u, 0x02000001u, 0x00000005u, 0x81000004u})
       dispatcher->SetTimer(&mine, id, 1);
     other.SetTimer(0x01000001, 1);
@@ -120,16 +120,16 @@ TEST_F(DispatcherTest, KillByGroupOrAll) {
   }
 
   // Told even when nothing is armed.
-  Recorder idle;
+  TimerRecorder idle;
   dispatcher->KillTimers(&idle, 0x02000000);
   EXPECT_EQ(idle.killed, std::vector<uint32_t>{0x02000000});
 }
 
 TEST_F(DispatcherTest, DestroyedOrDeadHandlersNeverGetTimers) {
-  auto* gone = new Recorder;
+  auto* gone = new TimerRecorder;
   gone->SetTimer(1, 5);
   gone->SetTimer(2, 50);
-  Recorder keeper;
+  TimerRecorder keeper;
   keeper.SetTimer(3, 5);
   delete gone;  // its timers go with it
   EXPECT_EQ(dispatcher->TimerCount(), 1u);
@@ -137,7 +137,7 @@ TEST_F(DispatcherTest, DestroyedOrDeadHandlersNeverGetTimers) {
 
   // A handler in the deferred-deletion bin is marked dead: its timer is
   // dropped when due.
-  Recorder binned;
+  TimerRecorder binned;
   binned.SetTimer(4, 5);
   binned.MarkDead();
   plat::AdvanceFakeClock(60);
@@ -148,7 +148,7 @@ TEST_F(DispatcherTest, DestroyedOrDeadHandlersNeverGetTimers) {
 
   // Without a dispatcher the handler's operations do nothing.
   dispatcher.reset();
-  Recorder lone;
+  TimerRecorder lone;
   lone.SetTimer(1, 0);
   lone.KillAllTimers();
   EXPECT_TRUE(lone.killed.empty());
@@ -156,7 +156,7 @@ TEST_F(DispatcherTest, DestroyedOrDeadHandlersNeverGetTimers) {
 
 TEST_F(DispatcherTest, TimersIgnoreStickyFatalError) {
   SetFatalError();
-  Recorder r;
+  TimerRecorder r;
   r.SetTimer(1, 0);
   EXPECT_EQ(dispatcher->GetNextDue(), dispatcher->Now());
   dispatcher->RunOnce();

@@ -6,7 +6,9 @@
 
 #include "BlitReference.h"
 
-using namespace blitref;
+// Inside the reference model's namespace rather than a using-directive,
+// which would reach the files built in the same batch.
+namespace blitref {
 
 namespace {
 
@@ -665,3 +667,5 @@ TEST_F(BlitRunTest, OffsetTablesAreValidatedAndRowsBounded) {
   EXPECT_FALSE(RunLevelStream::FromCodeOffsets(codes, 4, past, &s, &why));
   EXPECT_NE(why, nullptr);
 }
+
+}  // namespace blitref

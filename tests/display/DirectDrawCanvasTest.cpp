@@ -36,7 +36,7 @@ void Fill(Canvas& c, uint16_t base) {
   c.EndDraw();
 }
 
-uint16_t At(Canvas& c, int y, int x) {
+uint16_t CanvasPixelAt(Canvas& c, int y, int x) {
   int32_t pitch = 0;
   uint16_t* px = c.GetPixels(&pitch);
   uint16_t v = px[y * (pitch / 2) + x];
@@ -74,7 +74,7 @@ TEST_F(CanvasTest, ResizeKeepsTheSharedPartAndZeroFillsTheRest) {
     ASSERT_EQ(c.Create(10, 10), 0);
     Fill(c, 1);
     c.Resize(Rect{0, 0, 10, 10});  // same size: nothing
-    EXPECT_EQ(At(c, 9, 9), 1 + 909);
+    EXPECT_EQ(CanvasPixelAt(c, 9, 9), 1 + 909);
     int32_t pitch;
     c.Lock(&pitch);  // a locked canvas is unlocked first
     c.Resize(Rect{0, 0, 20, 5});
@@ -83,7 +83,8 @@ TEST_F(CanvasTest, ResizeKeepsTheSharedPartAndZeroFillsTheRest) {
     EXPECT_EQ(c.Width(), 5);
     EXPECT_EQ(c.Height(), 20);
     for (int y = 0; y < 20; ++y)
-      for (int x = 0; x < 5; ++x) ASSERT_EQ(At(c, y, x), y < 10 ? 1 + y * 100 + x : 0) << mode << " " << y << "," << x;
+      for (int x = 0; x < 5; ++x)
+        ASSERT_EQ(CanvasPixelAt(c, y, x), y < 10 ? 1 + y * 100 + x : 0) << mode << " " << y << "," << x;
     Region clip;
     c.GetClipRegion(&clip);
     EXPECT_EQ(clip.GetRect(), (Rect{0, 0, 20, 5}));
@@ -295,6 +296,6 @@ TEST_F(CanvasTest, PcxDecodesRunsClippedToTheCanvas) {
   const uint16_t p1 = MakePixel565(64, 0, 0), p2 = MakePixel565(128, 0, 0), p3 = MakePixel565(192, 0, 0);
   const uint16_t want[2][4] = {{p1, p1, p1, p2}, {p3, p3, p3, p3}};
   for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(At(c, y, x), want[y][x]) << y << "," << x;
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(CanvasPixelAt(c, y, x), want[y][x]) << y << "," << x;
   c.DrawPcx(pcx.data(), 130, nullptr);  // too short for a trailing palette: nothing
 }

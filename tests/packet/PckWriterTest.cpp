@@ -10,10 +10,10 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using PckBytes = std::vector<uint8_t>;
 
 TEST(PckWriter, WritesBigEndianFieldsThatTheReaderReadsBack) {
-  Bytes buf(64, 0xEE);
+  PckBytes buf(64, 0xEE);
   pck_writer w(buf.data(), 40);
   w.PutU8(0x0A);
   w.PutU16(0x0102);
@@ -24,9 +24,9 @@ TEST(PckWriter, WritesBigEndianFieldsThatTheReaderReadsBack) {
   w.PutString16("");
   w.PutBlock8("\0\1", 2);
   ASSERT_TRUE(w.Ok());
-  const Bytes expected{0x0A, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0xFF, 0xFE, 3, 'a', 'b', 'c', 0, 0, 2, 0, 1};
+  const PckBytes expected{0x0A, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0xFF, 0xFE, 3, 'a', 'b', 'c', 0, 0, 2, 0, 1};
   ASSERT_EQ(w.Length(), expected.size());
-  EXPECT_EQ(Bytes(buf.begin(), buf.begin() + w.Length()), expected);
+  EXPECT_EQ(PckBytes(buf.begin(), buf.begin() + w.Length()), expected);
   EXPECT_EQ(buf[w.Length()], 0xEE) << "no zero after the last field";
 
   pck_reader r(buf.data(), w.Length());
@@ -49,7 +49,7 @@ TEST(PckWriter, LongTextIsCutOnACharacterBoundaryAndLongBlocksFail) {
   // 254 bytes, then a double-byte character that would end at byte 256.
   std::string text(254, 'x');
   text += "\xB0\xA1";
-  Bytes sink;
+  PckBytes sink;
   pck_writer w(sink, 1024);
   w.PutString8(text);
   ASSERT_TRUE(w.Ok());

@@ -37,12 +37,12 @@ std::vector<uint8_t> EditedBack(const std::function<bool(LayoutControl&)>& edit)
   return std::vector<uint8_t>(text.begin(), text.end());
 }
 
-struct Stage {
-  explicit Stage(std::vector<uint8_t> back = {}) : harness(Options(std::move(back))) {
+struct MainScreenLayoutStage {
+  explicit MainScreenLayoutStage(std::vector<uint8_t> back = {}) : harness(Options(std::move(back))) {
     ResetMainScreenLayout();
     gui = new GUI;
   }
-  ~Stage() {
+  ~MainScreenLayoutStage() {
     ResetMainScreenLayout();
     delete gui;
   }
@@ -74,7 +74,7 @@ const uint8_t* Pixels(const char* name, int32_t frame) {
 }
 
 TEST(MainScreenLayout, TheSampleFilesGiveTheGoldenRecord) {
-  Stage s;
+  MainScreenLayoutStage s;
   ASSERT_EQ(s.Load(), "");
   const MainScreenLayout& L = MainLayout();
   EXPECT_EQ(L.backgroundImage.pBaseAddr, Pixels("lback01.epf", 0));
@@ -150,7 +150,7 @@ TEST(MainScreenLayout, TheSampleFilesGiveTheGoldenRecord) {
 }
 
 TEST(MainScreenLayout, WithoutTheOptionalControls) {
-  Stage s(EditedBack([](LayoutControl& c) {
+  MainScreenLayoutStage s(EditedBack([](LayoutControl& c) {
     for (const char* name : {"Emoticon", "EmoticonDialog", "NewInventoryBackground", "HPText", "MPText", "GroupBtn"})
       if (c.Name() == name) return false;
     return true;
@@ -172,7 +172,7 @@ TEST(MainScreenLayout, WithoutTheOptionalControls) {
 }
 
 TEST(MainScreenLayout, RowsFramesAndMissingPictures) {
-  Stage s(EditedBack([](LayoutControl& c) {
+  MainScreenLayoutStage s(EditedBack([](LayoutControl& c) {
     if (c.Name() == "Option") c.SetRect(Rect{450, 10, 470, 50});
     if (c.Name() == "Users") c.SetRect(Rect{440, 100, 460, 140});
     if (c.Name() == "Emoticon") {
@@ -209,11 +209,11 @@ TEST(MainScreenLayout, RowsFramesAndMissingPictures) {
 TEST(MainScreenLayout, AMissingRequiredControlNamesItself) {
   for (const char* name : {"Ping", "CGroup0", "NewInventoryBackgroundExpanded", "Noname"}) {
     SCOPED_TRACE(name);
-    Stage s(EditedBack([name](LayoutControl& c) { return c.Name() != name; }));
+    MainScreenLayoutStage s(EditedBack([name](LayoutControl& c) { return c.Name() != name; }));
     EXPECT_EQ(s.Load(), std::string("cannot find control '") + name + "' : GUI data file is invalid");
   }
   // With "Emoticon", "EmoticonDialog" is required.
-  Stage s(EditedBack([](LayoutControl& c) { return c.Name() != "EmoticonDialog"; }));
+  MainScreenLayoutStage s(EditedBack([](LayoutControl& c) { return c.Name() != "EmoticonDialog"; }));
   EXPECT_EQ(s.Load(), "cannot find control 'EmoticonDialog' : GUI data file is invalid");
 }
 

@@ -12,9 +12,9 @@
 
 namespace {
 
-struct Stage {
-  explicit Stage(PaneHarness::Options o = {}) : harness(std::move(o)) { gui = new GUI; }
-  ~Stage() {
+struct PaneFrameImagesStage {
+  explicit PaneFrameImagesStage(PaneHarness::Options o = {}) : harness(std::move(o)) { gui = new GUI; }
+  ~PaneFrameImagesStage() {
     Pane::ReleaseFrameImages();
     delete gui;
   }
@@ -37,7 +37,7 @@ PaneHarness::Options WithoutEpf(bool withUpf) {
 
 TEST(PaneFrameImages, FromTheEpf) {
   EXPECT_EQ(Pane::scrollBarThickness, 12);
-  Stage s;
+  PaneFrameImagesStage s;
   Pane::LoadFrameImages();
   EXPECT_EQ(Pane::frameImagesOwned, 0);
   for (const PixMap& piece : Pane::frameImages) {
@@ -54,7 +54,7 @@ TEST(PaneFrameImages, FromTheEpf) {
 }
 
 TEST(PaneFrameImages, TheUpfFallbackIsOwnedAndFreed) {
-  Stage s(WithoutEpf(true));
+  PaneFrameImagesStage s(WithoutEpf(true));
   Pane::LoadFrameImages();
   EXPECT_EQ(Pane::frameImagesOwned, 1);
   for (int i = 0; i < Pane::kFramePieces; ++i) {
@@ -75,7 +75,7 @@ TEST(PaneFrameImages, TheUpfFallbackIsOwnedAndFreed) {
 }
 
 TEST(PaneFrameImages, NeitherFileLeavesNoPixels) {
-  Stage s(WithoutEpf(false));
+  PaneFrameImagesStage s(WithoutEpf(false));
   Pane::LoadFrameImages();
   for (const PixMap& piece : Pane::frameImages) EXPECT_EQ(piece.pBaseAddr, nullptr);
   for (const PixMap& piece : Pane::scrollBarImages) EXPECT_EQ(piece.pBaseAddr, nullptr);
@@ -86,7 +86,7 @@ TEST(PaneFrameImages, AMissingScrollImageKeepsTheThickness) {
   PaneHarness::Options o;
   o.startRoot = false;
   o.advgEntries.push_back({"lscroll.txt", qvfmt::LayoutText().Control("Noname", Rect{}).Image("gone.epf", 0).Bytes()});
-  Stage s(std::move(o));
+  PaneFrameImagesStage s(std::move(o));
   Pane::LoadFrameImages();
   EXPECT_NE(Pane::frameImages[0].pBaseAddr, nullptr);
   EXPECT_EQ(Pane::scrollBarImages[0].pBaseAddr, nullptr);

@@ -13,12 +13,12 @@
 
 namespace {
 
-constexpr uint16_t kBackground = 0x0841;
+constexpr uint16_t kScreenPaneCursorBackground = 0x0841;
 
 // The root with a full-screen background pane composed and presented.
 struct CursorScene {
   PaneHarness h;
-  std::unique_ptr<RecordingPane> back = std::make_unique<RecordingPane>("back", 0, kBackground);
+  std::unique_ptr<RecordingPane> back = std::make_unique<RecordingPane>("back", 0, kScreenPaneCursorBackground);
   explicit CursorScene(int32_t windowMode = VideoSystem::kFullScreen) : h(Options(windowMode)) {
     h.Add(back.get(), Rect{0, 0, 480, 640});
     h.RunFrame();
@@ -34,7 +34,7 @@ struct CursorScene {
   int Marked() const {
     int n = 0;
     for (int32_t v = 0; v < 480; ++v)
-      for (int32_t x = 0; x < 640; ++x) n += h.FrontPixel(v, x) != kBackground;
+      for (int32_t x = 0; x < 640; ++x) n += h.FrontPixel(v, x) != kScreenPaneCursorBackground;
     return n;
   }
   // Marked pixels inside the cursor's 32 x 32 box at the pointer p.
@@ -43,7 +43,7 @@ struct CursorScene {
     for (int32_t dv = 0; dv < 32; ++dv)
       for (int32_t dh = 0; dh < 32; ++dh) {
         const int32_t sv = v - 7 + dv, sh = x - 12 + dh;
-        if (sv >= 0 && sv < 480 && sh >= 0 && sh < 640) n += h.FrontPixel(sv, sh) != kBackground;
+        if (sv >= 0 && sv < 480 && sh >= 0 && sh < 640) n += h.FrontPixel(sv, sh) != kScreenPaneCursorBackground;
       }
     return n;
   }
@@ -55,7 +55,7 @@ TEST(ScreenPaneCursor, FollowsThePointerAndRestoresWhatItCovered) {
   const int shape = s.MarkedAt(100, 100);
   EXPECT_GT(shape, 20);
   EXPECT_EQ(s.Marked(), shape);
-  EXPECT_NE(s.h.FrontPixel(100, 100), kBackground);  // the tip is the hot spot
+  EXPECT_NE(s.h.FrontPixel(100, 100), kScreenPaneCursorBackground);  // the tip is the hot spot
   EXPECT_EQ(s.h.Root()->CursorRect(), (Rect{93, 88, 125, 120}));
   s.h.MouseMove(300, 300);
   EXPECT_EQ(s.MarkedAt(100, 100), 0);
@@ -74,7 +74,7 @@ TEST(ScreenPaneCursor, IsClippedAtEveryEdge) {
   for (const auto& c : corners) {
     s.h.MouseMove(c.v, c.h);
     EXPECT_EQ(s.Marked(), s.MarkedAt(c.v, c.h)) << c.v << "," << c.h;
-    EXPECT_NE(s.h.FrontPixel(c.v, c.h), kBackground) << c.v << "," << c.h;
+    EXPECT_NE(s.h.FrontPixel(c.v, c.h), kScreenPaneCursorBackground) << c.v << "," << c.h;
   }
   s.h.MouseMove(240, 320);
   EXPECT_EQ(s.Marked(), s.MarkedAt(240, 320));

@@ -19,7 +19,7 @@ uint16_t IndexColour(uint8_t index) {
   return c.GetForeColor();
 }
 
-Rect Dirty(const Pane& p) {
+Rect SmallPanesDirty(const Pane& p) {
   Region r;
   p.GetDirtyRegion(r);
   return r.GetRect();
@@ -72,11 +72,11 @@ TEST(ScreenDimmer, StackedDimmersAndTheBottomBar) {
   EXPECT_EQ(first->GetParent(), &bar);
   EXPECT_EQ(second->GetParent(), &bar);
   h.RunFrame();
-  EXPECT_EQ(Dirty(bar), Rect{});
+  EXPECT_EQ(SmallPanesDirty(bar), Rect{});
   // Closing one repaints the whole parent; the other stays.
   h.Bin()->ThrowPane(first);
   h.RunPasses(1);
-  EXPECT_EQ(Dirty(bar), (Rect{0, 0, 480, 640}));
+  EXPECT_EQ(SmallPanesDirty(bar), (Rect{0, 0, 480, 640}));
   EXPECT_TRUE(second->IsInTree());
   h.Bin()->ThrowPane(second);
   h.RunPasses(1);

@@ -11,7 +11,7 @@
 
 namespace {
 
-struct BreakCase {
+struct ToolTipBreakCase {
   std::string text;
   std::vector<int32_t> starts;  // line starts, then the end
 };
@@ -21,7 +21,7 @@ TEST(ToolTip, LineBreaks) {
   std::string dbcs(32, 'a');
   dbcs += "\xB0\xA1";  // a double-byte character over columns 32 and 33
   dbcs += std::string(10, 'b');
-  const BreakCase cases[] = {
+  const ToolTipBreakCase cases[] = {
       {"", {0, 0}},
       {std::string(38, 'x'), {0, 38}},
       {std::string(39, 'x'), {0, 33, 39}},
@@ -32,7 +32,7 @@ TEST(ToolTip, LineBreaks) {
   ToolTipPane::ShowTip(h.Root(), "", 0, 0, nullptr, nullptr);
   ToolTipPane* tip = ToolTipPane::GetInstance();
   ASSERT_NE(tip, nullptr);
-  for (const BreakCase& c : cases) {
+  for (const ToolTipBreakCase& c : cases) {
     SCOPED_TRACE(c.text);
     tip->SetText(c.text.c_str());
     EXPECT_EQ(tip->LineStarts(), c.starts);

@@ -104,7 +104,7 @@ TEST(MidiStream, SynthesiserPlaysABufferThroughTheAudioLayer) {
   plat::UseFakeClock(0);
   EXPECT_EQ(g_done, 1);
   EXPECT_EQ(StreamClose(s), 0u);
-  FollowProcessBackend();
+  plat::midi::FollowProcessBackend();
   plat::audio::CloseDigitalDriver(driver);
   plat::audio::Shutdown();
   plat::audio::FollowProcessBackend();

@@ -19,7 +19,7 @@ std::string WriteScript(const TempDir& dir, const std::string& name, const std::
   return path;
 }
 
-std::string ReadText(const std::string& path) {
+std::string ProcessReadText(const std::string& path) {
   std::vector<uint8_t> bytes;
   if (!plat::ReadWholeFile(path, bytes)) return "<missing>";
   return std::string(bytes.begin(), bytes.end());
@@ -34,7 +34,7 @@ TEST(Process, StartsAProgramWithItsArgumentsVerbatim) {
   int64_t pid = 0;
   ASSERT_TRUE(plat::StartProcess(program, args, &pid));
   EXPECT_EQ(plat::WaitProcess(pid), 7);
-  EXPECT_EQ(ReadText(out), program + "|two words|$(touch pwned)|; rm -rf x|\"q\"||");
+  EXPECT_EQ(ProcessReadText(out), program + "|two words|$(touch pwned)|; rm -rf x|\"q\"||");
   EXPECT_FALSE(plat::FileExists(dir.File("pwned")));
 }
 
