@@ -18,6 +18,7 @@
 #include "panes/TextEditPane.h"
 #include "panes/TextLinePane.h"
 #include "platform/Clock.h"
+#include "platform/Headless.h"
 #include "support/PaneHarness.h"
 
 namespace {
@@ -177,14 +178,16 @@ TEST(LineInput, PasteKeyIsRefusedWhereTheEditionDoesNotAllowIt) {
   const int32_t old = GetEditionCode();
   SetEditionCode(0);
   auto* line = s.Open(new LineInputPane(120, 14, 0x1F, 0, nullptr));
+  plat::HeadlessSetClipboardText("pasted");
   Event ev;
   ev.kind = kKeyDown;
   ev.keyCode = 'v';
   ev.modifiers = kModCtrl;
-  EXPECT_TRUE(line->OnKeyEvent(ev));
-  SetEditionCode(1);
-  EXPECT_TRUE(line->OnKeyEvent(ev));  // allowed: the editor takes it (and changes nothing yet)
+  EXPECT_TRUE(line->OnKeyEvent(ev));  // taken, but the edition refuses the paste
   EXPECT_EQ(line->GetTextLength(), 0);
+  SetEditionCode(1);
+  EXPECT_TRUE(line->OnKeyEvent(ev));
+  EXPECT_EQ(line->GetTextLength(), 6);
   SetEditionCode(old);
   BlackHole::DestroyPaneNow(line);
 }

@@ -103,6 +103,9 @@ void PaneHarness::Build(Options options) {
   plat::SetProgramFolder(folder_.Path());
   ScreenPane::ResetFrameValues();
   pane_roles::Reset();
+  // The clipboard outlives a test; a paste must not find what an earlier
+  // test copied.
+  plat::HeadlessClearClipboard();
 
   std::vector<qvfmt::ArchiveEntry> main = SampleEntries("Qorvin.dat");
   main.push_back({"Qorvin.pal", TestPalette()});
