@@ -31,6 +31,16 @@ std::vector<uint8_t> DefaultPalette() {
     static const int mix[8][3] = {{1, 1, 1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}, {1, 1, 1}};
     for (int c = 0; c < 3; ++c) pal[i * 3 + c] = static_cast<uint8_t>(mix[band][c] ? level : level / 4);
   }
+  // The colours the map view names by number (name text, edges, pinned
+  // names, drop and pointer rings) stand apart from each other and from
+  // their ramps, so that a rendered frame shows which is which.
+  static const struct {
+    int index;
+    uint8_t rgb[3];
+  } kNamed[] = {{20, {184, 184, 168}}, {31, {255, 255, 255}}, {40, {232, 40, 40}},
+                {88, {40, 216, 72}},   {151, {255, 208, 32}}};
+  for (const auto& n : kNamed)
+    for (int c = 0; c < 3; ++c) pal[n.index * 3 + c] = n.rgb[c];
   return pal;
 }
 

@@ -124,6 +124,19 @@ std::string ScrollLayout() {
   return qvfmt::LayoutText().Control("Noname", Rect{0, 0, kScrollPieceSize, kScrollPieceSize}).Image(kScrollImage, 0).Text();
 }
 
+std::string MapProgressLayout() {
+  const Rect bar = kMapProgressBar;
+  qvfmt::LayoutText t;
+  t.Control("Noname", Rect{0, 0, kMapProgressHeight, kMapProgressWidth}).Image(kMapProgressImage, 0);
+  t.Control("Head", Rect{bar.top, bar.left, bar.bottom, bar.left + kMapProgressCap})
+      .Image(kMapProgressImage, 1)
+      .Color(ink::kGold);
+  t.Control("Body", Rect{bar.top, bar.left + kMapProgressCap, bar.bottom, bar.right - kMapProgressCap})
+      .Image(kMapProgressImage, 2);
+  t.Control("Tail", Rect{bar.top, bar.right - kMapProgressCap, bar.bottom, bar.right}).Image(kMapProgressImage, 3);
+  return t.Text();
+}
+
 std::string QuantityLayout() {
   qvfmt::LayoutText t;
   t.Control("Noname", Rect{0, 0, 110, 240}).Image("DlgBack.epf", 0);
@@ -548,6 +561,30 @@ std::vector<uint8_t> LevelUp() {
   return Build(frames);
 }
 
+std::vector<uint8_t> MapProgressPieces() {
+  // A raised panel with its title over a sunken groove the bar fills; the
+  // bar is gold with a light top edge, its caps rounded off.
+  const Rect bar = kMapProgressBar;
+  EpfFrame back = qvfmt::BlankFrame(kMapProgressWidth, kMapProgressHeight);
+  qvfmt::DrawBevel(back, 0, 0, kMapProgressHeight, kMapProgressWidth, false, ink::kFace);
+  qvfmt::DrawText(back, 12, 12, "Loading map", ink::kBlack);
+  qvfmt::DrawBevel(back, bar.top - 2, bar.left - 2, bar.bottom + 2, bar.right + 2, true, ink::kShadow);
+  const int h = bar.bottom - bar.top;
+  auto piece = [h](int width, int roundLeft, int roundRight) {
+    EpfFrame f = qvfmt::BlankFrame(width, h);
+    qvfmt::FillBox(f, 0, 0, h, width, ink::kGold);
+    qvfmt::FillBox(f, 1, 0, 3, width, ink::kGold + 6);
+    qvfmt::FillBox(f, h - 2, 0, h, width, ink::kGold - 10);
+    for (int r : {0, h - 1}) {
+      if (roundLeft) qvfmt::PutPixel(f, r, 0, 0);
+      if (roundRight) qvfmt::PutPixel(f, r, width - 1, 0);
+    }
+    return f;
+  };
+  return Build({back, piece(kMapProgressCap, 1, 0), piece(bar.right - bar.left - 2 * kMapProgressCap, 0, 0),
+                piece(kMapProgressCap, 0, 1)});
+}
+
 std::vector<uint8_t> Animation() {
   // A wheel whose spoke turns a fifth each frame.
   std::vector<EpfFrame> frames;
@@ -579,6 +616,8 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
       {"lmerd.txt", Bytes(NpcListLayout())},
       {"lmsg.txt", Bytes(MessageLayout())},
       {"lpopup.txt", Bytes(PopupLayout())},
+      {"lzymmap.txt", Bytes(MapProgressLayout())},
+      {kMapProgressImage, MapProgressPieces()},
       {"npcdlg.epf", NpcDialogPieces()},
       {"npclist.epf", NpcListBack()},
       {"btn220.epf", WideButton(220)},

@@ -25,6 +25,7 @@ std::string NpcTextLayout();   // "lmerc.txt": the self-drawn NPC and message di
 std::string NpcListLayout();   // "lmerd.txt": the one-picture NPC list dialog
 std::string MessageLayout();   // "lmsg.txt": the page dialogs
 std::string PopupLayout();     // "lpopup.txt": the character popup menu
+std::string MapProgressLayout();  // "lzymmap.txt": the map download's progress picture
 
 // Pictures ("advg.dat" unless noted).
 std::vector<uint8_t> DialogFrame();       // "DlgFrame.epf": eight 16 x 16 pieces
@@ -50,8 +51,19 @@ std::vector<uint8_t> WoodBackground();       // "woodbk.epf" of the main archive
 std::vector<uint8_t> NpcDialogPieces();      // "npcdlg.epf": top, middle row, bottom
 std::vector<uint8_t> NpcListBack();          // "npclist.epf": the list dialog's picture
 std::vector<uint8_t> Animation();         // "anim01.epf" of the main archive: 5 frames
+// "mapprog.epf": the progress picture's background, then the bar's head,
+// body and tail.
+std::vector<uint8_t> MapProgressPieces();
 
 // Names the layouts and pictures use.
+constexpr const char* kMapProgressImage = "mapprog.epf";
+// The progress picture: a kMapProgressWidth x kMapProgressHeight panel
+// whose bar runs through kMapProgressBar, its head and tail
+// kMapProgressCap wide.
+constexpr int kMapProgressWidth = 240;
+constexpr int kMapProgressHeight = 60;
+constexpr Rect kMapProgressBar{36, 12, 48, 228};
+constexpr int kMapProgressCap = 8;
 constexpr const char* kScrollImage = "scroll.epf";
 constexpr const char* kAnimationImage = "anim01.epf";
 constexpr int kScrollPieceSize = 14;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -9,10 +10,13 @@
 #include "core/FastFile.h"
 #include "display/GrafPort.h"
 #include "display/ImageLib.h"
+#include "panes/GUI.h"
 #include "support/AdventureSampleData.h"
+#include "support/GuiSampleData.h"
 #include "support/MapSampleData.h"
 #include "support/TempDir.h"
 #include "world/MapGrid.h"
+#include "world/MapProgressDisplay.h"
 #include "world/MapTileFlags.h"
 #include "world/MapTileImageLib.h"
 #include "world/MapViewTables.h"
@@ -40,7 +44,8 @@ class BuiltSampleSet : public testing::Test {
   }
   void TearDown() override {
     FreeMapViewTables();
-    for (FastFile* archive : {GetAdvArchive(), GetIaArchive(), GetSeoArchive()}) archive->Close();
+    for (FastFile* archive : {GetAdvArchive(), GetIaArchive(), GetSeoArchive(), GetMainArchive(), GetAdvGArchive()})
+      archive->Close();
   }
 
   TempDir dir;
@@ -138,4 +143,36 @@ TEST_F(BuiltSampleSet, EveryTileOfTheStartMapHasAPicture) {
   delete GroundTileFlags();
   delete StaticTileFrames();
   delete StaticTileFlags();
+}
+
+TEST_F(BuiltSampleSet, MapProgressPictureAndNamedColours) {
+  for (auto [archive, name] : {std::pair{GetMainArchive(), "Qorvin.dat"}, {GetAdvGArchive(), "advg.dat"}})
+    ASSERT_EQ(archive->OpenHostPath(dir.File(name)), 1) << name << ": " << archive->LastError();
+  {
+    GUI gui;
+    ASSERT_TRUE(gui.LoadLayout("lscroll.txt"));
+    const LayoutData* before = gui.CurrentLayout();
+    MapProgressDisplay display;
+    display.Load();
+    EXPECT_TRUE(display.IsLoaded());
+    EXPECT_TRUE(display.HasHeadImage()) << "the bar is drawn from pictures";
+    EXPECT_EQ(display.Bar(), gui_sample::kMapProgressBar);
+    EXPECT_EQ(gui.CurrentLayout(), before);
+  }
+
+  // The colours the map view names by number differ from each other and
+  // from their neighbours in the ramps.
+  uint32_t size = 0;
+  const uint8_t* pal = GetMainArchive()->FindEntryData("qorvin.pal", &size);
+  ASSERT_NE(pal, nullptr);
+  ASSERT_EQ(size, 768u);
+  auto rgb = [pal](int i) { return uint32_t{pal[i * 3]} << 16 | uint32_t{pal[i * 3 + 1]} << 8 | pal[i * 3 + 2]; };
+  const int named[] = {20, 31, 40, 88, 151};
+  std::set<uint32_t> colours;
+  for (int i : named) {
+    colours.insert(rgb(i));
+    EXPECT_NE(rgb(i), rgb(i - 1)) << i;
+    EXPECT_NE(rgb(i), rgb(i + 1)) << i;
+  }
+  EXPECT_EQ(colours.size(), std::size(named));
 }
