@@ -22,6 +22,8 @@ MessageDialogBase* OpenMessageDialog(const uint8_t* packet, size_t length) {
       return new TextMessageDialog(m);
     case MessageDialogPacket::kSimpleText:
       return new SimpleTextMessageDialog(m);
+    case MessageDialogPacket::kFaceQuestion:
+      return new QuestionMessageFaceDialog(m);
     default:
       return nullptr;
   }

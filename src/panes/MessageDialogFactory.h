@@ -10,6 +10,5 @@ class MessageDialogBase;
 // The dialog opened for the whole packet (opcode byte first), or null: a
 // header shorter than 21 bytes, a type the table does not name (7, 8,
 // negative, above 9), type 9 (the portal log-in dialog of the start
-// screens, which its own handler opens), and the kinds not built yet
-// (0 and 1, the page dialogs; 6, the face dialog).
+// screens, which its own handler opens).
 MessageDialogBase* OpenMessageDialog(const uint8_t* packet, size_t length);

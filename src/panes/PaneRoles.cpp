@@ -35,6 +35,8 @@ bool OpenMainMenu() {
 std::string WorldName() { return GetHooks().worldName ? GetHooks().worldName() : std::string(); }
 int32_t OwnPrivilegeLevel() { return GetHooks().ownPrivilegeLevel ? GetHooks().ownPrivilegeLevel() : -1; }
 
+bool OwnAppearance(HumanAppearance* out) { return GetHooks().ownAppearance && GetHooks().ownAppearance(out); }
+
 void Reset() { SetHooks({}); }
 
 }  // namespace pane_roles

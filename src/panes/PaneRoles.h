@@ -4,6 +4,7 @@
 #include <string>
 
 class Pane;
+struct HumanAppearance;
 
 // What the pane toolkit asks of the parts of the program above it: the
 // application and the game screens install the answers as one hooks record;
@@ -24,6 +25,9 @@ struct Hooks {
   std::function<std::string()> worldName;
   // The privilege level of the player's own character; -1 when there is none.
   std::function<int32_t()> ownPrivilegeLevel;
+  // Fills the appearance of the player's own character; false when there
+  // is none.
+  std::function<bool(HumanAppearance*)> ownAppearance;
 };
 void SetHooks(Hooks hooks);
 const Hooks& GetHooks();
@@ -39,6 +43,8 @@ bool OpenMainMenu();
 // "" when no world was chosen.
 std::string WorldName();
 int32_t OwnPrivilegeLevel();
+// False, and out untouched, while the player has no character.
+bool OwnAppearance(HumanAppearance* out);
 
 // Forgets every answer (shutdown and tests).
 void Reset();

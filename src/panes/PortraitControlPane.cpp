@@ -3,9 +3,11 @@
 
 #include "display/ImageLib.h"
 #include "display/MpfImage.h"
+#include "panes/PaneRoles.h"
 
 const ClassInfo MonsterImageControlPane::classInfo(nullptr, &ControlPane::classInfo);
 const ClassInfo ItemImageControlPane::classInfo(nullptr, &ControlPane::classInfo);
+const ClassInfo HumanImageControlPane::classInfo(nullptr, &ControlPane::classInfo);
 
 namespace {
 
@@ -50,6 +52,19 @@ void ItemImageControlPane::Draw() {
   if (!icon.pBaseAddr) return;
   const Rect dst{0, 0, icon.bounds.Height(), icon.bounds.Width()};
   DrawPixMap(&icon, &icon.bounds, &dst, 0, 0);
+}
+
+HumanImageControlPane::HumanImageControlPane(uint16_t look, const Rect* rect)
+    : ControlPane(kPicture, rect), look_(look) {}
+
+void HumanImageControlPane::Draw() {
+  EraseAll();
+  HumanAppearance look;
+  if (!pane_roles::OwnAppearance(&look)) return;
+  HumanImageLib* lib = HumanImageLib::GetInstance();
+  if (!lib) return;
+  look.partH = look_;
+  lib->DrawHuman(1, look, 0, 5, this, nullptr, -1, 0, 0, 0);
 }
 
 namespace portrait {

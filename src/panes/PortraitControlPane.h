@@ -2,7 +2,7 @@
 // The portraits of whoever speaks in a dialog: one frame of a creature's
 // sprite, or an item icon. Plain picture controls: no focus, no events of
 // their own. Also which of them a dialog's picture number asks for, and the
-// portrait's size.
+// portrait's size. Also the player's figure of the face dialog.
 #include <cstdint>
 
 #include "panes/ControlPane.h"
@@ -38,6 +38,19 @@ class ItemImageControlPane : public ControlPane {
 
  private:
   uint16_t picture_;
+};
+
+// The player's own figure with another face (look number), standing and
+// facing down and to the right; empty while the player has no character.
+class HumanImageControlPane : public ControlPane {
+ public:
+  DECLARE_CLASSINFO()
+
+  HumanImageControlPane(uint16_t look, const Rect* rect);
+  void Draw() override;
+
+ private:
+  uint16_t look_;
 };
 
 namespace portrait {

@@ -6,10 +6,12 @@
 #include "panes/ButtonControlPane.h"
 #include "panes/MessageDialogPlacement.h"
 #include "panes/NpcDialogLayout.h"
+#include "panes/PortraitControlPane.h"
 #include "panes/TextButtonControlPane.h"
 #include "panes/TextEditControlPane.h"
 
 const ClassInfo QuestionMessageDialog::classInfo(nullptr, &MessageDialogBase::classInfo);
+const ClassInfo QuestionMessageFaceDialog::classInfo(nullptr, &QuestionMessageDialog::classInfo);
 const ClassInfo SimpleQuestionMessageDialog::classInfo(nullptr, &MessageDialogBase::classInfo);
 
 namespace {
@@ -25,6 +27,12 @@ Rect QuestionMovedDown(const Rect& r, int32_t dy) { return Rect{r.top + dy, r.le
 }  // namespace
 
 QuestionMessageDialog::QuestionMessageDialog(const MessageDialogPacket& packet)
+    : QuestionMessageDialog(packet, false) {}
+
+QuestionMessageFaceDialog::QuestionMessageFaceDialog(const MessageDialogPacket& packet)
+    : QuestionMessageDialog(packet, true) {}
+
+QuestionMessageDialog::QuestionMessageDialog(const MessageDialogPacket& packet, bool face)
     : MessageDialogBase(message_dialog::kQuestionStyle) {
   packet_ = packet;
   LoadNpcDialogLayout();
@@ -40,7 +48,9 @@ QuestionMessageDialog::QuestionMessageDialog(const MessageDialogPacket& packet)
   if (!packet_.previousAllowed) GetControl(kPrevious)->Disable();
   const Rect close = QuestionMovedDown(l.buttons[3], buttonsDown);
   AddControl(new ImageButtonControlPane(kQuestionCloseButton, &close, nullptr, nullptr, nullptr));
-  if (n == 0 && !packet_.previousAllowed) {
+  if (face) {
+    SetCancelControl(kClose);
+  } else if (n == 0 && !packet_.previousAllowed) {
     // Nothing else could answer: close keeps the page, so the player is
     // never left with a dialog that takes every mouse event for good.
     SetCancelControl(kClose);
@@ -48,13 +58,23 @@ QuestionMessageDialog::QuestionMessageDialog(const MessageDialogPacket& packet)
     GetControl(kClose)->Disable();
   }
 
-  AddPortrait(l.seller);
+  if (face) {
+    const int32_t cx = (l.listSeller.left + l.listSeller.right) / 2;
+    const int32_t cy = (l.listSeller.top + l.listSeller.bottom) / 2;
+    const Rect figure{cy - QuestionMessageFaceDialog::kFigureHeight / 2, cx - QuestionMessageFaceDialog::kFigureWidth / 2,
+                      cy + QuestionMessageFaceDialog::kFigureHeight / 2, cx + QuestionMessageFaceDialog::kFigureWidth / 2};
+    AddControl(new HumanImageControlPane(packet_.picture, &figure));
+  } else {
+    AddPortrait(l.seller);
+  }
   AddControl(new StaticTextControlPane(packet_.text.c_str(), 1, kQuestionTextColour, 255, &l.description, 0, 4, -1));
   firstAnswer_ = GetControlCount();
   for (int32_t i = 0; i < n; ++i) {
     const Rect r = QuestionMovedDown(l.textButton, l.topHeight + i * l.midHeight);
     AddControl(new TextButtonExControlPane(packet_.entries[static_cast<size_t>(i)].c_str(), &r));
   }
+  // With no answers the default names no control and Enter does nothing.
+  if (face) SetDefaultControl(firstAnswer_);
   Present(width_, height_, true);
 }
 

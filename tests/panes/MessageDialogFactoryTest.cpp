@@ -22,6 +22,7 @@ std::vector<uint8_t> FactoryPacket(int type) {
   w.U8(static_cast<uint8_t>(type)).U8(0).U32(0).U8(0).U16(0).U8(0).U32(0).U16(1).U16(2).U8(1).U8(1);
   switch (type) {
     case 2:
+    case 6:
       w.Str16("Q").U8(2).Str8("A").Str8("B");
       break;
     case 3:
@@ -55,7 +56,7 @@ TEST(MessageDialogFactory, TypesToClassesAndEveryPrefix) {
     for (size_t n = 0; n <= v.size(); ++n) {
       std::vector<uint8_t> prefix(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n));
       MessageDialogBase* d = OpenMessageDialog(prefix.empty() ? nullptr : prefix.data(), n);
-      const bool built = type >= 0 && type <= 5;
+      const bool built = type >= 0 && type <= 6;
       EXPECT_EQ(d != nullptr, built && n >= 21) << n;
       if (!d) continue;
       if (n == v.size()) {
@@ -67,7 +68,10 @@ TEST(MessageDialogFactory, TypesToClassesAndEveryPrefix) {
             EXPECT_NE(dynamic_cast<SimpleMessageDialog*>(d), nullptr);
             break;
           case 2:
-            EXPECT_NE(dynamic_cast<QuestionMessageDialog*>(d), nullptr);
+            EXPECT_EQ(d->GetClassInfo(), &QuestionMessageDialog::classInfo);
+            break;
+          case 6:
+            EXPECT_EQ(d->GetClassInfo(), &QuestionMessageFaceDialog::classInfo);
             break;
           case 3:
             EXPECT_NE(dynamic_cast<SimpleQuestionMessageDialog*>(d), nullptr);

@@ -1,10 +1,14 @@
 // Portraits: which control a picture number asks for and its size, the
-// creature control's erase, mirror and hit rules, and the item control.
+// creature control's erase, mirror and hit rules, the item control, and the
+// player's figure with another face.
 #include <gtest/gtest.h>
 
 #include "core/FastFile.h"
+#include "display/ImageLib.h"
 #include "panes/DialogPane.h"
+#include "panes/PaneRoles.h"
 #include "panes/PortraitControlPane.h"
+#include "support/EpfWriter.h"
 #include "support/ImageSampleData.h"
 #include "support/PaneHarness.h"
 #include "support/ScopedArchive.h"
@@ -120,6 +124,51 @@ TEST(PortraitControl, ItemIcon) {
   EXPECT_FALSE(PortraitHasInk(none, hgt, w));
   // The item portrait keeps the control's own hit test: a press drags.
   EXPECT_EQ(icon->HitTest(Point{}), ControlPane::kHitNone);
+}
+
+// A part file whose frame 5 (the standing pose the figure control draws)
+// is a disc of one colour.
+std::vector<uint8_t> PortraitFigurePart(int size, int16_t top, uint8_t index) {
+  std::vector<qvfmt::EpfFrame> frames(6, qvfmt::DiscFrame(2, 2, 1));
+  frames[5] = qvfmt::DiscFrame(size, size, index, top, 0);
+  return qvfmt::BuildEpf(frames, 56, 84);
+}
+
+TEST(PortraitControl, HumanFigureWithAnotherFace) {
+  PaneHarness h(PortraitHarnessOptions());
+  qvtest::ScopedArchive khan{GetKhanArchive(),
+                             {{"MB00101.epf", PortraitFigurePart(24, 30, 100)},
+                              {"MH00101.epf", PortraitFigurePart(18, 6, 230)}}};
+  HumanImageLib lib;
+  auto* d = new PortraitTestDialog;
+  const Rect r{0, 0, HumanImageLib::kFigureHeight, HumanImageLib::kFigureWidth};
+  auto* face = new HumanImageControlPane(1, &r);      // the sample data's one head
+  auto* faceless = new HumanImageControlPane(2, &r);  // a head the data set lacks
+  d->AddControl(face);
+  d->AddControl(faceless);
+  h.Add(d, Rect{0, 0, 100, 130});
+  h.RunFrame();
+  EXPECT_EQ(face->TypeCode(), ControlPane::kPicture);
+  EXPECT_FALSE(PortraitHasInk(face, r.bottom, r.right)) << "no character yet: nothing drawn";
+
+  pane_roles::Hooks roles;
+  roles.ownAppearance = [](HumanAppearance* look) {
+    look->partB = 1;
+    look->partH = 7;  // the player's own head, replaced by the control's
+    return true;
+  };
+  pane_roles::SetHooks(roles);
+  face->Invalidate(nullptr);
+  faceless->Invalidate(nullptr);
+  h.RunFrame();
+  EXPECT_TRUE(PortraitHasInk(face, r.bottom, r.right));
+  EXPECT_TRUE(PortraitHasInk(faceless, r.bottom, r.right)) << "the body is drawn";
+  bool differs = false;
+  for (int32_t v = 0; v < r.bottom && !differs; ++v)
+    for (int32_t x = 0; x < r.right; ++x)
+      if (PaneHarness::PanePixel(face, v, x) != PaneHarness::PanePixel(faceless, v, x)) differs = true;
+  EXPECT_TRUE(differs) << "the look number chooses the head";
+  pane_roles::Reset();
 }
 
 }  // namespace

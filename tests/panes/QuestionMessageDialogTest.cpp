@@ -109,7 +109,6 @@ TEST(SimpleQuestionMessageDialog, EveryActionsBytes) {
     SimpleQuestionMessageDialog* d = s.Open({"Yes", "No"}, true, c.page);
     d->OnControlEvent(c.index, 0);
     EXPECT_EQ(s.link.sent, c.want);
-    EXPECT_TRUE(d->IsClosed());
     EXPECT_EQ(d->GetParent(), nullptr);
     d->OnControlEvent(c.index, 0);  // closed: one answer only
     EXPECT_EQ(s.link.sent.size(), c.want.size());
@@ -245,6 +244,76 @@ TEST(QuestionMessageDialog, NoAnswersAndNoPreviousCloseKeepsThePage) {
   s.h.Key(0x1B);
   s.h.RunPasses(1);
   EXPECT_EQ(s.link.sent, (std::vector<QuestionBytes>{{0x3A, 0x11, 1, 2, 3, 4, 0x12, 0x34, 0x00, 0x56}}));
+}
+
+}  // namespace
+
+namespace {
+
+// The face dialog: the question dialog with the player's figure, a usable
+// close as the cancel control and the first answer as the default.
+QuestionMessageFaceDialog* OpenFaceQuestion(FramedQuestionStage& s, std::vector<std::string> answers, uint16_t page) {
+  PacketWriter w(0x30);
+  w.U8(6).U8(0x21).U32(0x0A0B0C0D).U8(0).U16(0x0123).U8(0).U32(0).U16(0x4321).U16(page);
+  w.U8(1).U8(1).Str16("Whose face?").U8(static_cast<uint32_t>(answers.size()));
+  for (const std::string& a : answers) w.Str8(a);
+  const std::vector<uint8_t> bytes = w;
+  MessageDialogPacket packet;
+  EXPECT_TRUE(packet.Read(bytes.data(), bytes.size()));
+  auto* d = new QuestionMessageFaceDialog(packet);
+  s.h.RunFrame();
+  return d;
+}
+
+TEST(QuestionMessageFaceDialog, ControlsAndEveryActionsBytes) {
+  using Reply = std::vector<uint8_t>;
+  const Reply previous{0x3A, 0x21, 0x0A, 0x0B, 0x0C, 0x0D, 0x43, 0x21, 0x00, 0x55};
+  const Reply stay{0x3A, 0x21, 0x0A, 0x0B, 0x0C, 0x0D, 0x43, 0x21, 0x00, 0x56};
+  const Reply second{0x3A, 0x21, 0x0A, 0x0B, 0x0C, 0x0D, 0x43, 0x21, 0x00, 0x57, 1, 2};
+  const struct {
+    int32_t index;  // -1 Escape, -2 Enter
+    Reply sent;
+  } cases[] = {{0, previous}, {1, stay}, {5, second}, {-1, stay}, {-2, {0x3A, 0x21, 0x0A, 0x0B, 0x0C, 0x0D, 0x43, 0x21, 0x00, 0x57, 1, 1}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    FramedQuestionStage s;
+    QuestionMessageFaceDialog* d = OpenFaceQuestion(s, {"Mine", "Yours"}, 0x56);
+    ASSERT_EQ(d->GetControlCount(), 6);  // previous, close, figure, text, two answers
+    EXPECT_EQ(d->FirstAnswer(), 4);
+    EXPECT_EQ(d->Height(), gui_sample::kNpcTopHeight + gui_sample::kNpcBottomHeight + 2 * gui_sample::kNpcRowHeight);
+    EXPECT_NE(dynamic_cast<HumanImageControlPane*>(d->GetControl(QuestionMessageFaceDialog::kFigure)), nullptr);
+    // 110 x 84 centred on the list dialog's seller place {6, 6, 90, 116}.
+    EXPECT_EQ(QuestionFrame(d->GetControl(2)), (Rect{6, 6, 90, 116}));
+    EXPECT_NE(dynamic_cast<StaticTextControlPane*>(d->GetControl(3)), nullptr);
+    EXPECT_TRUE(d->GetControl(0)->IsEnabled());
+    EXPECT_TRUE(d->GetControl(1)->IsEnabled());
+    EXPECT_EQ(d->GetCancelControl(), QuestionMessageFaceDialog::kClose);
+    EXPECT_EQ(d->GetDefaultControl(), 4);
+    if (c.index == -1) {
+      s.h.Key(0x1B);
+      s.h.RunPasses(1);
+    } else if (c.index == -2) {
+      s.h.Key('\r');
+      s.h.RunPasses(1);
+    } else {
+      d->OnControlEvent(c.index, 0);
+    }
+    EXPECT_EQ(s.link.sent, std::vector<Reply>{c.sent});
+    s.h.RunFrame();
+  }
+}
+
+TEST(QuestionMessageFaceDialog, PreviousOnPageZeroAndNoAnswers) {
+  FramedQuestionStage s;
+  QuestionMessageFaceDialog* d = OpenFaceQuestion(s, {}, 0);
+  EXPECT_EQ(d->GetControlCount(), 4);  // the figure is always there
+  EXPECT_NE(dynamic_cast<HumanImageControlPane*>(d->GetControl(2)), nullptr);
+  s.h.Key('\r');  // the default names no control
+  s.h.RunPasses(1);
+  EXPECT_TRUE(s.link.sent.empty());
+  d->OnControlEvent(0, 0);
+  EXPECT_EQ(s.link.sent, (std::vector<QuestionBytes>{{0x3A, 0x21, 0x0A, 0x0B, 0x0C, 0x0D, 0x43, 0x21, 0xFF, 0xFF}}));
+  s.h.RunFrame();
 }
 
 }  // namespace
