@@ -5,7 +5,9 @@
 # text fields (the number line's filter refused the 'a' of "12a3"), composed
 # a syllable in place, copied "line" from the editor and pasted it into the
 # password field, showed the candidate list, answered both alerts, switched
-# to the second tab and typed 35 into the quantity dialog.
+# to the second tab and typed 35 into the quantity dialog; then each of the
+# seven message dialog kinds answered with a reply sent, and the character
+# menu's click sent.
 set -eu
 gallery=$1
 builder=$2
@@ -20,4 +22,5 @@ echo "$out" | grep -aq 'in 4 lines; password of 7 bytes; number 123; arguments "
 echo "$out" | grep -aq "editor.$(printf '\r\307\321')Next line\""
 echo "$out" | grep -q 'clipboard "line"; candidate list shown 2 time(s), shown now'
 echo "$out" | grep -q "alerts answered 1 first, 1 second; tab 1; quantity 35"
+echo "$out" | grep -q "message dialogs opened 7, answered 7; popup menu open, click sent"
 echo "1 passed, 0 failed"

@@ -14,7 +14,9 @@
 // a two-tab dialog stay, and the quantity dialog asks for a number that a
 // label shows. Headless, a short script turns the wheel, presses keys,
 // drags, types, composes a syllable, copies, pastes, opens the candidate
-// list, answers the alerts, switches the tab and enters a quantity.
+// list, answers the alerts, switches the tab and enters a quantity; at the
+// end it opens and answers each kind of server message dialog and the
+// character menu, printing the bytes they send.
 //
 //   pane-gallery <data folder> [--headless] [--passes N] [--shot]
 //
@@ -28,6 +30,7 @@
 #include <vector>
 
 #include "PaneGalleryDialogs.h"
+#include "PaneGalleryMessages.h"
 #include "core/Error.h"
 #include "core/EventDispatcher.h"
 #include "core/EventMan.h"
@@ -653,6 +656,7 @@ int Run(const Options& o) {
   }
   input->SetTextEditPane(nullptr);
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::DialogReport().c_str());
+  if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunMessageDialogs(root).c_str());
   gallery::CloseDialogs();
   ToolTipPane::DestroyInstance();
   if (numberRef.Get()) BlackHole::DestroyPaneNow(number);
