@@ -9,36 +9,10 @@
 #include "panes/MessageDialogBase.h"
 #include "panes/MessageDialogFactory.h"
 #include "panes/PopupMenuPane.h"
+#include "support/FakeLink.h"
 
 namespace gallery {
 namespace {
-
-// Keeps what the dialogs send instead of sending it.
-class GalleryCaptureLink : public Socket {
- public:
-  void SetIsTransferServer(bool) override {}
-  void OpenPort(int8_t, uint32_t) override {}
-  void ClosePort() override {}
-  uint32_t IsConnected(bool* out) override {
-    if (out) *out = true;
-    return 0;
-  }
-  void TransferServer(uint32_t, uint16_t) override {}
-  void HandleIncomingPacket() override {}
-  int32_t SendPacket(const uint8_t* data, int16_t length) override {
-    if (length > 0) sent.emplace_back(data, data + length);
-    return 0;
-  }
-  void DoGetRawBytes(bool) override {}
-  void SendText(const char*) override {}
-  void SendByte(uint8_t) override {}
-  void SetServerMode(bool) override {}
-  void SetCryptKey(int32_t, const uint8_t*) override {}
-  void SetCryptFunc(uint32_t) override {}
-  void OnConnectionLost() override {}
-
-  std::vector<std::vector<uint8_t>> sent;
-};
 
 class GalleryPopupCharacter : public PopupCharacter {
  public:
@@ -132,7 +106,7 @@ void GalleryPrintSent(const char* what, const std::vector<std::vector<uint8_t>>&
 }  // namespace
 
 std::string RunMessageDialogs(Pane* root) {
-  GalleryCaptureLink link;
+  FakeLink link;  // keeps what the dialogs send instead of sending it
   Socket* before = Socket::GetLink();
   Socket::SetLink(&link);
   int opened = 0, answered = 0;

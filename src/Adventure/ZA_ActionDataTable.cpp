@@ -52,21 +52,9 @@ bool ZA_ActionDataTableOf<Row>::SaveToFile(const std::string& hostPath) const {
 
 template <class Row>
 int32_t ZA_ActionDataTableOf<Row>::ImportText(std::string_view text) {
-  int32_t added = 0;
-  ZA_TextColumns lines(text, "\r\n");
-  lines.SetQuotes(false);
-  std::string_view line;
-  while (lines.NextTokenRef(line)) {
-    ZA_TextColumns columns(line, "\t");
-    std::string key = columns.NextToken(za_columns::kShortText);
-    if (key.empty() || key[0] == ';') continue;
-    std::unique_ptr<Row> r = CreateRow(key);
-    if (!r) continue;
-    r->ImportTextRow(columns.Rest());
-    Append(std::move(r));
-    ++added;
-  }
-  return added;
+  return za_table::ImportTextRows(
+      text, "\t", [](const std::string& key) { return CreateRow(key); },
+      [this](std::unique_ptr<Row> r) { Append(std::move(r)); });
 }
 
 template <class Row>

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Adventure/ZA_Storable.h"
+#include "Adventure/ZA_TextColumns.h"
 
 // The container of the adventure's definition tables ("bi_item.daz",
 // "bi_skill.daz", "bi_spell.daz", "bi_mon.daz"), little-endian:
@@ -113,5 +114,28 @@ ZA_TableLoadResult LoadFile(const std::string& hostPath, LoadBytes loadBytes) {
   return loadBytes(std::span<const uint8_t>(bytes));
 }
 
+
+// Imports text rows: one per line, the key first and the row's columns after
+// it, split by separator; empty keys and ';' comments are passed over. make
+// turns a key into a new definition (null: none), which reads the rest of its
+// line; append takes it. Answers how many were added.
+template <class Make, class Append>
+int32_t ImportTextRows(std::string_view text, const char* separator, Make make, Append append) {
+  int32_t added = 0;
+  ZA_TextColumns lines(text, "\r\n");
+  lines.SetQuotes(false);
+  std::string_view line;
+  while (lines.NextTokenRef(line)) {
+    ZA_TextColumns columns(line, separator);
+    std::string key = columns.NextToken(za_columns::kShortText);
+    if (key.empty() || key[0] == ';') continue;
+    auto d = make(key);
+    if (!d) continue;
+    d->ImportTextRow(columns.Rest());
+    append(std::move(d));
+    ++added;
+  }
+  return added;
+}
 
 }  // namespace za_table

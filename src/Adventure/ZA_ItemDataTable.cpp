@@ -53,19 +53,7 @@ std::vector<uint8_t> ZA_ItemDataTable::SaveToBytes() const { return za_table::Wr
 bool ZA_ItemDataTable::SaveToFile(const std::string& hostPath) const { return za_table::SaveFile(hostPath, SaveToBytes()); }
 
 int32_t ZA_ItemDataTable::ImportText(std::string_view text) {
-  int32_t added = 0;
-  ZA_TextColumns lines(text, "\r\n");
-  lines.SetQuotes(false);
-  std::string_view line;
-  while (lines.NextTokenRef(line)) {
-    ZA_TextColumns columns(line, "_");
-    std::string typeName = columns.NextToken(255);
-    if (typeName.empty() || typeName[0] == ';') continue;
-    std::unique_ptr<ZA_ItemData> d = CreateByTypeName(typeName);
-    if (!d) continue;
-    d->ImportTextRow(columns.Rest());
-    Append(std::move(d));
-    ++added;
-  }
-  return added;
+  return za_table::ImportTextRows(
+      text, "_", [](const std::string& key) { return CreateByTypeName(key); },
+      [this](auto definition) { Append(std::move(definition)); });
 }

@@ -41,19 +41,7 @@ ZA_TableLoadResult ZA_MonsterDataTable::LoadFromFile(const std::string& hostPath
 bool ZA_MonsterDataTable::SaveToFile(const std::string& hostPath) const { return za_table::SaveFile(hostPath, SaveToBytes()); }
 
 int32_t ZA_MonsterDataTable::ImportText(std::string_view text) {
-  int32_t added = 0;
-  ZA_TextColumns lines(text, "\r\n");
-  lines.SetQuotes(false);
-  std::string_view line;
-  while (lines.NextTokenRef(line)) {
-    ZA_TextColumns columns(line, "\t");
-    std::string typeName = columns.NextToken(za_columns::kShortText);
-    if (typeName.empty() || typeName[0] == ';') continue;
-    std::unique_ptr<ZA_MonsterData> d = CreateByTypeName(typeName);
-    if (!d) continue;
-    d->ImportTextRow(columns.Rest());
-    Append(std::move(d));
-    ++added;
-  }
-  return added;
+  return za_table::ImportTextRows(
+      text, "\t", [](const std::string& key) { return CreateByTypeName(key); },
+      [this](auto definition) { Append(std::move(definition)); });
 }
