@@ -23,25 +23,25 @@ bool SendMessageReplyBytes(const pck_writer& w, const uint8_t* buffer) {
 MessageDialogReply::MessageDialogReply(const MessageDialogPacket& packet)
     : MessageDialogReply(packet.kind, packet.objectId, packet.dialogId, packet.page) {}
 
-bool MessageDialogReply::SendPlain(uint16_t answer) const {
-  uint8_t buffer[kMessageReplyCapacity];
-  pck_writer w(buffer);
+void MessageDialogReply::PutAnswerHead(pck_writer& w, uint16_t page) const {
   w.PutU8(ClientOp::DialogAnswer);
   w.PutU8(kind_);
   w.PutU32(objectId_);
   w.PutU16(dialogId_);
-  w.PutU16(answer);
+  w.PutU16(page);
+}
+
+bool MessageDialogReply::SendPlain(uint16_t answer) const {
+  uint8_t buffer[kMessageReplyCapacity];
+  pck_writer w(buffer);
+  PutAnswerHead(w, answer);
   return SendMessageReplyBytes(w, buffer);
 }
 
 bool MessageDialogReply::Choose(uint8_t number) const {
   uint8_t buffer[kMessageReplyCapacity];
   pck_writer w(buffer);
-  w.PutU8(ClientOp::DialogAnswer);
-  w.PutU8(kind_);
-  w.PutU32(objectId_);
-  w.PutU16(dialogId_);
-  w.PutU16(static_cast<uint16_t>(page_ + 1));
+  PutAnswerHead(w, static_cast<uint16_t>(page_ + 1));
   w.PutU8(1);
   w.PutU8(number);
   return SendMessageReplyBytes(w, buffer);
@@ -50,11 +50,7 @@ bool MessageDialogReply::Choose(uint8_t number) const {
 bool MessageDialogReply::SendText(std::string_view text) const {
   uint8_t buffer[kMessageReplyCapacity];
   pck_writer w(buffer);
-  w.PutU8(ClientOp::DialogAnswer);
-  w.PutU8(kind_);
-  w.PutU32(objectId_);
-  w.PutU16(dialogId_);
-  w.PutU16(static_cast<uint16_t>(page_ + 1));
+  PutAnswerHead(w, static_cast<uint16_t>(page_ + 1));
   w.PutU8(2);
   w.PutString8(text);
   return SendMessageReplyBytes(w, buffer);

@@ -8,6 +8,8 @@
 
 struct MessageDialogPacket;
 
+class pck_writer;
+
 class MessageDialogReply {
  public:
   MessageDialogReply(uint8_t kind, uint32_t objectId, uint16_t dialogId, uint16_t page)
@@ -33,6 +35,8 @@ class MessageDialogReply {
 
  private:
   bool SendPlain(uint16_t answer) const;
+  // The 0x3A head every answer starts with, up to the page it answers.
+  void PutAnswerHead(pck_writer& w, uint16_t page) const;
 
   uint8_t kind_;
   uint32_t objectId_;
