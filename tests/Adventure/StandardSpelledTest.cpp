@@ -225,7 +225,8 @@ TEST_F(StandardSpelledWorld, PoisonHurtsEveryEightTicksAndWakesALightSleep) {
 
 TEST_F(StandardSpelledWorld, PictureEveryTenTicksWhereverTheObjectIs) {
   // Duration 29: the last picture comes on tick 30, the one that removes it.
-  ASSERT_EQ(obj.AddSpelled(new ZA_CurseSpelled("curse", 90, 29, 8, 1, 0x20000777, 0x0123)), 2);
+  // The object is on no map: the picture goes out all the same.
+  ASSERT_EQ(obj.AddSpelled(new ZA_PoisonSpelled("poison", 90, 29, 8, 1, 0x20000777, 0x0123)), 1);
   std::vector<std::string> pictures;
   for (int tick = 1; tick <= 40; ++tick) {
     packets.Clear();
@@ -235,7 +236,7 @@ TEST_F(StandardSpelledWorld, PictureEveryTenTicksWhereverTheObjectIs) {
   }
   const std::string picture = "29 20 00 07 77 00 00 00 00 01 23 00 00 00 64";
   EXPECT_EQ(pictures, (StandardStrings{"10: " + picture, "20: " + picture, "30: " + picture}));
-  EXPECT_EQ(obj.GetSpelled(2), nullptr);
+  EXPECT_EQ(obj.GetSpelled(1), nullptr);
 }
 
 TEST_F(StandardSpelledWorld, ComaDrainsAndEndsInDeathUnlessCured) {
