@@ -3,8 +3,12 @@
 // definition, each with its built-in regeneration.
 // One tick walks the whole map with a rectangle query, takes the living
 // objects with NextLiving and gives each its WorldTick.
+// The second case gives every monster a poison and a curse as well, both
+// showing their picture every ten ticks; the packets go to a sink that drops
+// them.
 //
-// Goal: well under 1 ms, below 0.8 percent of the 125 ms tick.
+// Goals: the bare tick well under 1 ms, below 0.8 percent of the 125 ms
+// tick; with the effects below 1 percent.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +23,8 @@
 #include "Adventure/ZA_MapObjectIterator.h"
 #include "Adventure/ZA_MonsterDataTable.h"
 #include "Adventure/ZA_MonsterObjectMan.h"
+#include "Adventure/ZA_Spelled_Standard.h"
+#include "link/DeliverServerPacket.h"
 #include "support/AdventureSampleData.h"
 
 namespace {
@@ -76,6 +82,46 @@ void WorldTick(benchmark::State& state) {
   state.counters["objects"] = benchmark::Counter(static_cast<double>(ticked), benchmark::Counter::kAvgIterations);
 }
 
+// Where the effect pictures go: nowhere, as fast as possible.
+class DroppingSink : public ServerPacketSink {
+ public:
+  void OnServerPacket(const uint8_t* bytes, uint32_t length) override {
+    benchmark::DoNotOptimize(bytes);
+    benchmark::DoNotOptimize(length);
+  }
+};
+
+// Poison and curse on every monster, once, after the bare case has run.
+void GiveEffects(World& w) {
+  static bool given = false;
+  if (given) return;
+  given = true;
+  for (ZA_MonsterObject* m : w.placed) {
+    // Unlimited, so that nothing runs out while it is measured; the poison
+    // at its spells' period of one second.
+    m->AddSpelled(new ZA_PoisonSpelled("poison", 1, 0, 8, 10, m->GetId(), 30));
+    m->AddSpelled(new ZA_CurseSpelled("curse", 2, 0, 10, 5, m->GetId(), 31));
+  }
+}
+
+void WorldTickWithEffects(benchmark::State& state) {
+  World& w = TheWorld();
+  GiveEffects(w);
+  DroppingSink sink;
+  ServerPacketSink* previous = SetServerPacketSink(&sink);
+  int64_t ticked = 0;
+  for (auto _ : state) {
+    ZA_RectMapObjectIterator query(&w.map, Rect{0, 0, kSide, kSide});
+    while (ZA_LivingObject* living = query.NextLiving()) {
+      living->WorldTick();
+      ++ticked;
+    }
+    benchmark::ClobberMemory();
+  }
+  SetServerPacketSink(previous);
+  state.counters["objects"] = benchmark::Counter(static_cast<double>(ticked), benchmark::Counter::kAvgIterations);
+}
+
 class TimeReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -83,11 +129,14 @@ class TimeReporter : public benchmark::ConsoleReporter {
     for (const Run& r : runs)
       if (r.run_type == Run::RT_Iteration) {
         const double t = r.GetAdjustedRealTime();
+        double& best = r.benchmark_name().find(kEffectsCase) == std::string::npos ? bare : effects;
         if (best < 0 || t < best) best = t;
       }
     ConsoleReporter::ReportRuns(runs);
   }
-  double best = -1;  // microseconds
+  static constexpr const char* kEffectsCase = "poison and curse";
+  double bare = -1;     // microseconds
+  double effects = -1;  // microseconds
 };
 
 }  // namespace
@@ -95,12 +144,18 @@ class TimeReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   for (int i = 0; i < 3; ++i)
     benchmark::RegisterBenchmark("world tick: 255x255 map, 1000 monsters", WorldTick)->Unit(benchmark::kMicrosecond);
+  for (int i = 0; i < 3; ++i)
+    benchmark::RegisterBenchmark("world tick: 255x255 map, 1000 monsters with poison and curse", WorldTickWithEffects)
+        ->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   TimeReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (reporter.best >= 0)
+  if (reporter.bare >= 0)
     std::printf("\nWorld tick: %.3f ms, %.3f %% of the %.0f ms tick (goal < 1 ms, below 0.8 %%)\n",
-                reporter.best / 1000.0, 100.0 * reporter.best / 1000.0 / kTickMs, kTickMs);
+                reporter.bare / 1000.0, 100.0 * reporter.bare / 1000.0 / kTickMs, kTickMs);
+  if (reporter.effects >= 0)
+    std::printf("World tick with poison, curse and regeneration: %.3f ms, %.3f %% of the %.0f ms tick (goal below 1 %%)\n",
+                reporter.effects / 1000.0, 100.0 * reporter.effects / 1000.0 / kTickMs, kTickMs);
   benchmark::Shutdown();
   return 0;
 }

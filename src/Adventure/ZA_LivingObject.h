@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -193,7 +194,10 @@ class ZA_LivingObject : public ZA_Object, public TimerHandler {
   int32_t GetArmourAdjustment() const { return armourAdjustment_; }
   // For the effects' ApplyFlag during a rebuild.
   void AddStateFlags(uint32_t bits) { stateFlags_ |= bits; }
-  void AddArmourAdjustment(int32_t amount) { armourAdjustment_ += amount; }
+  // Saturates: a sum of effect values never wraps into its opposite.
+  void AddArmourAdjustment(int64_t amount) {
+    armourAdjustment_ = static_cast<int32_t>(std::clamp<int64_t>(armourAdjustment_ + amount, INT32_MIN, INT32_MAX));
+  }
   // The check forms tell the observer the state's message when the bit is
   // set and tell is true; the plain forms check the object's own flags and
   // tell.

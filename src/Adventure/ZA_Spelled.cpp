@@ -1,9 +1,10 @@
 // Timed effects: counting their time, the time level shown to the player,
-// and the built-in regeneration.
+// the periodic picture and the built-in regeneration.
 #include "Adventure/ZA_Spelled.h"
 
 #include <algorithm>
 
+#include "Adventure/ZA_EffectPackets.h"
 #include "Adventure/ZA_LivingObject.h"
 #include "Adventure/ZA_LivingTexts.h"
 #include "Adventure/ZA_Storable.h"
@@ -29,6 +30,21 @@ bool ZA_Spelled_Duration_And_Arg::Tick(ZA_LivingObject& owner) {
   if (remaining_ > INT32_MIN) --remaining_;
   if (++periodCounter_ >= period_) periodCounter_ = 0;
   return periodCounter_ == 0 ? OnPeriod(owner) : true;
+}
+
+ZA_Spelled_Duration_And_Arg_And_Effect::ZA_Spelled_Duration_And_Arg_And_Effect(
+    int32_t code, std::string_view name, uint16_t kind, int32_t duration, int32_t period, int32_t value,
+    uint32_t effectObjectId, int32_t effectNumber, int32_t effectPeriod)
+    : ZA_Spelled_Duration_And_Arg(code, name, kind, duration, period, value),
+      effectNumber_(effectNumber),
+      effectObjectId_(effectObjectId),
+      effectPeriod_(effectPeriod) {}
+
+bool ZA_Spelled_Duration_And_Arg_And_Effect::Tick(ZA_LivingObject& owner) {
+  if (++effectCounter_ >= effectPeriod_) effectCounter_ = 0;
+  if (effectCounter_ == 0 && effectObjectId_ != 0)
+    ZA_SendObjectEffect(effectObjectId_, static_cast<uint16_t>(effectNumber_), 0, 0);
+  return ZA_Spelled_Duration_And_Arg::Tick(owner);
 }
 
 ZA_FDRegenerationSpelled::ZA_FDRegenerationSpelled(int32_t period, int32_t divisor)

@@ -81,6 +81,29 @@ class ZA_Spelled_Duration_And_Arg : public ZA_Spelled {
   int32_t periodCounter_ = 0;
 };
 
+// An effect that also shows a picture (effect number) on an object every
+// effect period, the tick that ends it included. The picture goes to the
+// client wherever the object stands; an id the client does not know is
+// its to ignore. An object id of 0 shows no picture.
+class ZA_Spelled_Duration_And_Arg_And_Effect : public ZA_Spelled_Duration_And_Arg {
+ public:
+  ZA_Spelled_Duration_And_Arg_And_Effect(int32_t code, std::string_view name, uint16_t kind, int32_t duration,
+                                         int32_t period, int32_t value, uint32_t effectObjectId, int32_t effectNumber,
+                                         int32_t effectPeriod);
+
+  bool Tick(ZA_LivingObject& owner) override;
+
+  uint32_t GetEffectObjectId() const { return effectObjectId_; }
+  int32_t GetEffectNumber() const { return effectNumber_; }
+  int32_t GetEffectPeriod() const { return effectPeriod_; }
+
+ private:
+  int32_t effectNumber_;
+  uint32_t effectObjectId_;
+  int32_t effectPeriod_;
+  int32_t effectCounter_ = 0;
+};
+
 // The recovery every living object carries in effect slot 15: every period
 // it gives back 1/divisor of the maximum HP and, unless the owner is in
 // coma, of the maximum MP. It never ends and nothing cures it.
