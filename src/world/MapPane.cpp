@@ -225,26 +225,6 @@ void MapPane::Draw() {
   if (partial) refreshRect_ = Rect{};
 }
 
-void MapPane::ScrollStepFrame(int8_t direction) {
-  int32_t ix = 0, iy = 0;
-  if (stepIncrements_ && stepIncrements_(&ix, &iy)) ScrollStepFrame(direction, ix, iy);
-}
-
-void MapPane::ScrollStepFrame(int8_t direction, int32_t ix, int32_t iy) {
-  Cell delta;
-  if (!DirectionDelta(delta, static_cast<uint8_t>(direction))) return;
-  const Point pixels = CellDeltaToPixels(delta);
-  const int32_t dh = ix * (pixels.h / 28);
-  const int32_t dv = iy * (pixels.v / 14);
-  const Point at = GetPositionInParent();
-  MoveTo(at.v + dv, at.h + dh);
-  Region clip;
-  GetClipRegion(&clip);
-  clip.Offset(-dh, -dv);
-  SetClipRegion(&clip);
-  if (ScreenPane* screen = ScreenPane::GetInstance()) screen->Refresh();
-}
-
 void MapPane::SyncGeometry() {
   geometry_.mapWidth = grid_.GetWidth();
   geometry_.mapHeight = grid_.GetHeight();
