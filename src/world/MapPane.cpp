@@ -201,6 +201,8 @@ void MapPane::Draw() {
   ObjectPane* player = GetPlayer();
   const Cell playerCell = player ? Cell{static_cast<int32_t>(player->GetCellX()), static_cast<int32_t>(player->GetCellY())}
                                  : Cell{};
+  // Mid-step comes from the player pane's step frame and the bottom layer
+  // draws into a changed ground here, once both exist.
   ground_.Refresh(cells, false, player ? &playerCell : nullptr);
   for (int32_t i = 0; i < dirtyCells_.Count(); ++i) ground_.DrawCell(dirtyCells_.At(i).h, dirtyCells_.At(i).v);
   dirtyCells_.Clear();
