@@ -84,14 +84,13 @@ MapPane::MapPane(int32_t, int32_t, int32_t viewWidth, int32_t viewHeight)
       groundIndex_(std::make_unique<TileCellIndex>()),
       wall1Index_(std::make_unique<TileCellIndex>()),
       wall2Index_(std::make_unique<TileCellIndex>()),
-      ground_(
-          geometry_, [this](int32_t x, int32_t y) { return grid_.GetFloorTile(x, y); },
-          [](uint16_t index, uint16_t* dest) {
-            if (MapTileImageLib* lib = MapTileImageLib::GetInstance())
-              lib->GetTile(index, dest);
-            else
-              std::fill_n(dest, MapTileImageLib::kTilePixels, uint16_t{0});
-          }) {
+      ground_(geometry_, [this](int32_t x, int32_t y) { return grid_.GetFloorTile(x, y); },
+              [](uint16_t index, uint16_t* dest) {
+                if (MapTileImageLib* lib = MapTileImageLib::GetInstance())
+                  lib->GetTile(index, dest);
+                else
+                  std::fill_n(dest, MapTileImageLib::kTilePixels, uint16_t{0});
+              }) {
   SetCreationMode(kCreateMemory);
   // Idle panes of a previous map view leave through the bin.
   PrepareObjectPanePools();
@@ -191,8 +190,8 @@ void MapPane::Draw() {
   SyncGeometry();
 
   const Rect visible = geometry_.GetVisibleCellRect();
-  Rect cells{std::max(0, visible.top - 1), std::max(0, visible.left - 1),
-             std::min(geometry_.mapHeight, visible.bottom + 1), std::min(geometry_.mapWidth, visible.right + 1)};
+  Rect cells{std::max(0, visible.top - 1), std::max(0, visible.left - 1), std::min(geometry_.mapHeight, visible.bottom + 1),
+             std::min(geometry_.mapWidth, visible.right + 1)};
   const bool partial = !refreshRect_.IsEmpty();
   if (partial) {
     Rect both;
@@ -200,8 +199,8 @@ void MapPane::Draw() {
     cells = both;
   }
   ObjectPane* player = GetPlayer();
-  const Cell playerCell =
-      player ? Cell{static_cast<int32_t>(player->GetCellX()), static_cast<int32_t>(player->GetCellY())} : Cell{};
+  const Cell playerCell = player ? Cell{static_cast<int32_t>(player->GetCellX()), static_cast<int32_t>(player->GetCellY())}
+                                 : Cell{};
   // Mid-step comes from the player pane's step frame and the bottom layer
   // draws into a changed ground here, once both exist.
   ground_.Refresh(cells, false, player ? &playerCell : nullptr);
@@ -219,9 +218,7 @@ void MapPane::Draw() {
     mapdraw::DrawRing(*this, geometry_, dropCell_.x, dropCell_.y, mapdraw::kDropRingColour);
 
   if (objects_) {
-    const auto copy = [this, &clip](ObjectPane& pane, int32_t mode) {
-      mapdraw::CopyObjectParts(*this, clip, pane, mode);
-    };
+    const auto copy = [this, &clip](ObjectPane& pane, int32_t mode) { mapdraw::CopyObjectParts(*this, clip, pane, mode); };
     const Rect objectCells = mapdraw::ObjectRect(cells, partial, geometry_.mapWidth, geometry_.mapHeight);
     const bool met = mapdraw::WalkObjects(*objects_, objectCells, player,
                                           [&copy](ObjectPane& pane) { mapdraw::DrawObject(pane, copy); });
