@@ -69,10 +69,10 @@ TEST_F(MapObjectPainterFixture, WalksDiagonalsBackToFrontAndDrawsEveryObjectOnce
     uint32_t id, x, y;
     uint8_t kind;
   };
-  const Placed placed[] = {{100, 0, 0, kObjectItem},    {110, 1, 0, kObjectItem},   {101, 0, 1, kObjectMonster},
-                           {120, 2, 0, kObjectStatic},  {102, 0, 2, kObjectItem},   {111, 1, 1, kObjectItem},
-                           {112, 1, 1, kObjectHuman},   {113, 1, 1, kObjectEffect}, {114, 1, 1, kObjectStatic},
-                           {121, 2, 1, kObjectMonster}, {122, 2, 2, kObjectItem},   {112 + 100, 1, 2, kObjectItem}};
+  const Placed placed[] = {{100, 0, 0, kObjectItem},    {110, 1, 0, kObjectItem},    {101, 0, 1, kObjectMonster},
+                           {120, 2, 0, kObjectStatic},  {102, 0, 2, kObjectItem},    {111, 1, 1, kObjectItem},
+                           {112, 1, 1, kObjectHuman},   {113, 1, 1, kObjectEffect},  {114, 1, 1, kObjectStatic},
+                           {121, 2, 1, kObjectMonster}, {122, 2, 2, kObjectItem},    {112 + 100, 1, 2, kObjectItem}};
   ObjectPane* player = nullptr;
   for (const Placed& p : placed) {
     TestFigure* f = Figure(p.id, p.x, p.y, p.kind);
