@@ -106,6 +106,12 @@ class MapViewRender : public testing::Test {
     const auto format = VideoSystem::GetPixelFormat() == 2 ? qvfmt::Bmp16Format::Rgb555 : qvfmt::Bmp16Format::Rgb565;
     const std::vector<uint8_t> bmp = qvfmt::BuildBmp16(kRenderScreenWidth, kRenderScreenHeight, front, format);
     ASSERT_EQ(bmp.size(), 66u + size_t{kRenderScreenWidth} * 2 * kRenderScreenHeight);
+    // The file holds the bottom row first.
+    const size_t lastRow = size_t{kRenderScreenWidth} * (kRenderScreenHeight - 1);
+    EXPECT_EQ(bmp[66] | bmp[67] << 8, front[lastRow + 0]);
+    const size_t topRow = 66 + lastRow * 2;
+    EXPECT_EQ(bmp[topRow] | bmp[topRow + 1] << 8, front[0]);
+    EXPECT_NE(front[0], front[lastRow]) << "the cursor's corner against the black below the map";
     EXPECT_TRUE(qvtest::WriteTestOutput(name, bmp)) << qvtest::TestOutputFolder();
   }
 
