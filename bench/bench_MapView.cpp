@@ -1,11 +1,13 @@
-// A full busy frame of the map view, drawn by the map view's own drawing
-// classes into plain canvases on a 640 x 480 screen: the ground from its
-// cache with a one-cell shift and 32 animated dirty cells, the rings, walls
-// and items, 40 figures, the player's translucent pass, two full-view
-// blended layers (a 50 % layer, mode 3, and a level layer, mode 10 + L) and
-// the composition to the screen. Beside it a row-by-row memcpy of the
-// 640 x 480 frame, and the full ground rebuild against a one-cell shift and
-// a paint from the cache.
+// A full busy frame of the map view on a 640 x 480 screen, twice:
+//  - through the real map view pane under the root pane: the ground from its
+//    cache with a one-cell shift and 32 animated dirty cells, the rings,
+//    walls and items, 40 figures, the player's translucent pass, the map's
+//    light map under a tint, two full-view blended layers above it (a 50 %
+//    layer, mode 3, and a level layer, mode 10 + L), composed and presented;
+//  - the same drawing by the map view's drawing classes into plain canvases,
+//    without the pane tree, to show what the tree adds.
+// Beside them a row-by-row memcpy of the 640 x 480 frame, and the full
+// ground rebuild against a one-cell shift and a paint from the cache.
 //
 // Goal: the frame under 0.5 ms (1 % of the 50 ms frame).
 
@@ -18,10 +20,28 @@
 #include <string>
 #include <vector>
 
+#include "core/EventDispatcher.h"
+#include "core/FastFile.h"
 #include "display/BitBlt.h"
 #include "display/DirectDrawCanvas.h"
+#include "display/ImageLib.h"
+#include "display/ImageServicesBinding.h"
+#include "display/PaletteMan.h"
+#include "display/VideoSystem.h"
+#include "panes/BlackHole.h"
+#include "panes/Screen.h"
+#include "panes/ScreenPane.h"
+#include "platform/Backend.h"
+#include "platform/Clock.h"
+#include "platform/Headless.h"
+#include "support/ArchiveWriter.h"
+#include "support/ImageSampleData.h"
+#include "support/LightMapWriter.h"
+#include "support/MapFileWriter.h"
+#include "support/MapSampleData.h"
 #include "world/GroundLayer.h"
 #include "world/MapObjectPainter.h"
+#include "world/MapPane.h"
 #include "world/MapTileImageLib.h"
 #include "world/ObjectList.h"
 #include "world/ObjectPane.h"
@@ -50,12 +70,17 @@ class BenchFigure : public ObjectPane {
     SetCopyMode(1);
   }
   bool IsLiving() const override { return GetObjectKind() == kObjectHuman || GetObjectKind() == kObjectMonster; }
+  void GetDrawOffset(int32_t* x, int32_t* y) override {
+    *x = Width();
+    *y = Height();
+  }
 };
 
 struct MapScene {
   MapGeometry geometry;
   std::vector<std::vector<uint16_t>> tiles;
-  GroundLayer ground{geometry, [](int32_t x, int32_t y) { return static_cast<uint16_t>((x * 7 + y * 13) % kBenchTiles + 1); },
+  GroundLayer ground{geometry,
+                     [](int32_t x, int32_t y) { return static_cast<uint16_t>((x * 7 + y * 13) % kBenchTiles + 1); },
                      [this](uint16_t i, uint16_t* dest) {
                        std::memcpy(dest, tiles[i % kBenchTiles].data(), MapTileImageLib::kTilePixels * 2);
                      }};
@@ -137,6 +162,154 @@ MapScene& TheMapScene() {
   return *scene;
 }
 
+// A full-view layer of noise composed over the map view with a copy mode.
+class BenchLayerPane : public Pane {
+ public:
+  explicit BenchLayerPane(int32_t mode, uint32_t seed) : Pane(mode, 0), seed_(seed) {}
+  void Draw() override {
+    std::mt19937 rng(seed_);
+    int32_t pitch = 0;
+    uint16_t* px = Lock(&pitch);
+    if (!px) return;
+    for (int32_t v = 0; v < Height(); ++v)
+      for (int32_t h = 0; h < Width(); ++h) px[v * (pitch / 2) + h] = static_cast<uint16_t>(rng() | 1);
+    EndDraw();
+  }
+
+ private:
+  uint32_t seed_;
+};
+
+// The map's light map: dark all round, a lit band across the view's rows.
+std::vector<uint8_t> BenchLightMap() {
+  qvfmt::LightMap map;
+  map.originX = 400;
+  map.width = 800;
+  map.columnCount = 1;
+  for (int row = 0; row < 3600; ++row) {
+    const uint32_t level = row >= 2700 && row < 2900 ? 60 : 8;
+    map.rows.push_back({qvfmt::AlphaRun(255, level), qvfmt::AlphaRun(255, level), qvfmt::AlphaRun(255, level),
+                        qvfmt::AlphaRun(35, level)});
+  }
+  return qvfmt::BuildLightMap(map);
+}
+
+std::vector<uint8_t> BenchArchive(std::vector<qvfmt::ArchiveEntry> entries, FastFile* archive) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!qvfmt::BuildArchive(std::move(entries), qvfmt::ArchiveLayout::Plain, bytes, &error) ||
+      archive->OpenMemory(bytes.data(), bytes.size()) != 1)
+    std::fprintf(stderr, "bench_MapView: archive: %s\n", error.c_str());
+  return bytes;
+}
+
+// The real map view under the root pane, on the headless display.
+struct MapPaneStage {
+  static constexpr uint16_t kSide = 200;
+  std::vector<uint8_t> mainBytes, seoBytes, advBytes, light = BenchLightMap();
+  VideoSystem video;
+  std::unique_ptr<PaletteMan> palettes;
+  BlackHole bin;
+  EventDispatcher dispatcher;
+  Screen screen;
+  ScreenPane* root = nullptr;
+  MapPane* view = nullptr;
+  std::unique_ptr<MapTileImageLib> tiles;
+  bool flip = false;
+
+  MapPaneStage() {
+    mainBytes = BenchArchive({{"qorvin.pal", image_sample::DefaultPalette()}}, GetMainArchive());
+    seoBytes = BenchArchive(map_sample::Entries("seo.dat"), GetSeoArchive());
+    qvfmt::MapFileWriter map(kSide, kSide);
+    for (uint16_t y = 0; y < kSide; ++y)
+      for (uint16_t x = 0; x < kSide; ++x)
+        map.At(x, y).floor = static_cast<uint16_t>((x * 7 + y * 13) % map_sample::kGroundTileCount + 1);
+    advBytes = BenchArchive({{qvfmt::MapEntryName(1), map.Bytes()}}, GetAdvArchive());
+    video.Init(kScreenW, kScreenH, VideoSystem::kFullScreen);
+    video.SetActive(true);
+    palettes = std::make_unique<PaletteMan>();
+    SetImageServices(DisplayImageServices());
+    Canvas::SetHooks(DisplayCanvasHooks());
+    tiles = std::make_unique<MapTileImageLib>();
+    root = new ScreenPane(kScreenW, kScreenH, 8, "Qorvin.pal");
+    root->Attach(Rect{0, 0, kScreenH, kScreenW}, nullptr, nullptr);
+
+    view = new MapPane(32, 32, 24, 24);
+    view->Attach(MapPane::kHomeFrame, nullptr, root);
+    view->GetGrid().SetSize(kSide, kSide);
+    view->GetGrid().LoadFromArchive(1);
+    ObjectList* objects = view->ReplaceObjectList();
+    std::mt19937 rng(5);
+    uint32_t id = 1;
+    auto place = [&](uint8_t kind, int32_t w, int32_t h) {
+      const uint32_t x = 88 + rng() % 24, y = 88 + rng() % 24;
+      auto* f = new BenchFigure(kind, id, x, y, w, h, id);
+      ++id;
+      view->PlaceObject(f);
+      objects->Add(f);
+      return f;
+    };
+    for (int i = 0; i < 80; ++i) place(kObjectStatic, 28, 100);  // walls
+    for (int i = 0; i < 30; ++i) place(kObjectItem, 32, 32);
+    for (int i = 0; i < 40; ++i) place(i % 2 ? kObjectHuman : kObjectMonster, 48, 80);
+    auto* player = new BenchFigure(kObjectHuman, id, 100, 100, 48, 80, id);
+    view->PlaceObject(player);
+    objects->Add(player);
+    view->SetPlayer(player);
+    view->SetMapEntered(true);
+    view->SetPointerCell(Cell{101, 100});
+    view->SetDropCell(Cell{100, 101});
+    view->GetLight().GetLightMap().LoadData(light.data(), light.size());
+    view->SetTint(20, 30, 80, 12);
+    view->CenterOnCell(100, 100);
+
+    for (auto [mode, seed] : {std::pair{3, 11u}, std::pair{10 + 16, 12u}}) {
+      auto* layer = new BenchLayerPane(mode, seed);
+      layer->Attach(MapPane::kHomeFrame, nullptr, root);
+      layer->SetClipRect(&MapPane::kMapClip);
+    }
+    root->ForceFullRedraw();
+    root->Refresh();
+  }
+
+  // A frame of a step: the view moves by one cell, animated tiles are
+  // dirty, and the root composes and presents.
+  void Frame() {
+    flip = !flip;
+    view->CenterOnCell(flip ? 101 : 100, 100);
+    for (int i = 0; i < 32; ++i) view->AddDirtyCell(92 + i / 16, 92 + i % 16);
+    root->OnTimer(ScreenPane::kSuspendTimer, 0, 0);
+    root->Refresh();
+  }
+};
+
+MapPaneStage& TheMapPaneStage() {
+  static MapPaneStage* stage = new MapPaneStage();
+  return *stage;
+}
+
+// What the pane frames did, to show that each did the whole work.
+struct PaneFrameCounts {
+  int64_t frames = 0, cellDraws = 0;
+  uint64_t presents = 0;
+};
+PaneFrameCounts g_paneFrames;
+
+void PaneFrame(benchmark::State& state) {
+  MapPaneStage& s = TheMapPaneStage();
+  s.view->GetGroundLayer().ResetCellDraws();
+  const uint64_t presents = plat::HeadlessPresentCount();
+  int64_t frames = 0;
+  for (auto _ : state) {
+    s.Frame();
+    ++frames;
+    benchmark::ClobberMemory();
+  }
+  g_paneFrames.frames += frames;
+  g_paneFrames.cellDraws += s.view->GetGroundLayer().CellDraws();
+  g_paneFrames.presents += plat::HeadlessPresentCount() - presents;
+}
+
 void BusyFrame(benchmark::State& state) {
   MapScene& s = TheMapScene();
   for (auto _ : state) {
@@ -202,9 +375,13 @@ class MapTimeReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  InitBlitTable(kPixelFormat565);
+  plat::SelectBackend(plat::Backend::Headless);
+  plat::UseFakeClock(0);
+  // The display builds the blit table of its format.
+  TheMapPaneStage();
   for (int i = 0; i < 3; ++i) {
-    benchmark::RegisterBenchmark("map view busy frame", BusyFrame)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("map view pane frame, composed", PaneFrame)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("map view busy frame, drawing classes", BusyFrame)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("640x480 frame memcpy", FrameMemcpy)->Unit(benchmark::kMicrosecond);
   }
   benchmark::RegisterBenchmark("ground rebuild", GroundRebuild)->Unit(benchmark::kMicrosecond);
@@ -213,12 +390,21 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   MapTimeReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double frame = reporter.At("map view busy frame"), copy = reporter.At("640x480 frame memcpy");
+  const double frame = reporter.At("map view pane frame, composed"), copy = reporter.At("640x480 frame memcpy");
+  const double classes = reporter.At("map view busy frame, drawing classes");
   const double rebuild = reporter.At("ground rebuild"), shift = reporter.At("ground one-cell shift"),
                paint = reporter.At("ground paint from cache");
   if (copy > 0)
-    std::printf("\nmap view frame %.1f us, frame memcpy %.1f us, ratio %.1f (goal: frame < 500 us)\n", frame, copy,
-                frame / copy);
+    std::printf(
+        "\nmap view frame %.1f us, frame memcpy %.1f us, ratio %.1f (goal: frame < 500 us); "
+        "the drawing alone %.1f us\n",
+        frame, copy, frame / copy, classes);
+  int32_t lightRows = 0, lightOffset = 0;
+  const bool lit = TheMapPaneStage().view->GetLightMap(&lightRows, &lightOffset) != nullptr;
+  if (g_paneFrames.frames > 0)
+    std::printf("pane frames: %.1f ground cell draws and %.2f presents per frame; light map %s (%d rows)\n",
+                double(g_paneFrames.cellDraws) / double(g_paneFrames.frames),
+                double(g_paneFrames.presents) / double(g_paneFrames.frames), lit ? "on" : "off", lightRows);
   if (shift > 0 && paint > 0)
     std::printf("ground rebuild %.1f us = %.1f x a one-cell shift (%.1f us) = %.1f x a paint from cache (%.1f us)\n",
                 rebuild, rebuild / shift, shift, rebuild / paint, paint);

@@ -22,28 +22,6 @@ namespace {
 
 std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
-// The default palette: index 0 is the transparent key, then a grey ramp and
-// colour ramps so that anything drawn with it is visible.
-std::vector<uint8_t> DefaultPalette() {
-  std::vector<uint8_t> pal(768, 0);
-  for (int i = 1; i < 256; ++i) {
-    int band = i / 32, level = (i % 32) * 8 + 7;
-    static const int mix[8][3] = {{1, 1, 1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}, {1, 1, 1}};
-    for (int c = 0; c < 3; ++c) pal[i * 3 + c] = static_cast<uint8_t>(mix[band][c] ? level : level / 4);
-  }
-  // The colours the map view names by number (name text, edges, pinned
-  // names, drop and pointer rings) stand apart from each other and from
-  // their ramps, so that a rendered frame shows which is which.
-  static const struct {
-    int index;
-    uint8_t rgb[3];
-  } kNamed[] = {{20, {184, 184, 168}}, {31, {255, 255, 255}}, {40, {232, 40, 40}},
-                {88, {40, 216, 72}},   {151, {255, 208, 32}}};
-  for (const auto& n : kNamed)
-    for (int c = 0; c < 3; ++c) pal[n.index * 3 + c] = n.rgb[c];
-  return pal;
-}
-
 // The message table: one message per line, '^' a line break.
 std::string MessageTable() {
   std::string text;
@@ -91,7 +69,7 @@ int main(int argc, char** argv) {
   qvfmt::SetCaptionFont(fontconv::SampleGlyphs(fontconv::kLatinFontPath, fontconv::kHangulFontPath, &captionNote));
 
   bool ok = true;
-  std::vector<qvfmt::ArchiveEntry> mainEntries = {{"qorvin.pal", DefaultPalette()},
+  std::vector<qvfmt::ArchiveEntry> mainEntries = {{"qorvin.pal", image_sample::DefaultPalette()},
                                                    {"Skill.tbl", Bytes(SkillMotionTable())}};
   for (auto& e : image_sample::Entries("Qorvin.dat")) mainEntries.push_back(std::move(e));
   for (auto& e : gui_sample::Entries("Qorvin.dat")) mainEntries.push_back(std::move(e));

@@ -201,6 +201,8 @@ void MapPane::Draw() {
   ObjectPane* player = GetPlayer();
   const Cell playerCell = player ? Cell{static_cast<int32_t>(player->GetCellX()), static_cast<int32_t>(player->GetCellY())}
                                  : Cell{};
+  // Mid-step comes from the player pane's step frame and the bottom layer
+  // draws into a changed ground here, once both exist.
   ground_.Refresh(cells, false, player ? &playerCell : nullptr);
   for (int32_t i = 0; i < dirtyCells_.Count(); ++i) ground_.DrawCell(dirtyCells_.At(i).h, dirtyCells_.At(i).v);
   dirtyCells_.Clear();
@@ -223,26 +225,6 @@ void MapPane::Draw() {
     if (met && GetPlayer()) mapdraw::CopyObjectParts(*this, clip, *player, mapdraw::kPlayerPassMode);
   }
   if (partial) refreshRect_ = Rect{};
-}
-
-void MapPane::ScrollStepFrame(int8_t direction) {
-  int32_t ix = 0, iy = 0;
-  if (stepIncrements_ && stepIncrements_(&ix, &iy)) ScrollStepFrame(direction, ix, iy);
-}
-
-void MapPane::ScrollStepFrame(int8_t direction, int32_t ix, int32_t iy) {
-  Cell delta;
-  if (!DirectionDelta(delta, static_cast<uint8_t>(direction))) return;
-  const Point pixels = CellDeltaToPixels(delta);
-  const int32_t dh = ix * (pixels.h / 28);
-  const int32_t dv = iy * (pixels.v / 14);
-  const Point at = GetPositionInParent();
-  MoveTo(at.v + dv, at.h + dh);
-  Region clip;
-  GetClipRegion(&clip);
-  clip.Offset(-dh, -dv);
-  SetClipRegion(&clip);
-  if (ScreenPane* screen = ScreenPane::GetInstance()) screen->Refresh();
 }
 
 void MapPane::SyncGeometry() {

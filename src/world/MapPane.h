@@ -123,6 +123,12 @@ class MapPane : public Pane, public MapViewInterface {
   // The player's current step increments {ix, iy}; false without a step.
   using StepIncrements = std::function<bool(int32_t* ix, int32_t* iy)>;
   void SetStepIncrements(StepIncrements source) { stepIncrements_ = std::move(source); }
+  // In the middle of a step in direction d: the static objects of the
+  // leading strip of the view (with its margin) that the view lacks.
+  void ShiftViewOneCell(int8_t direction);
+  // At the end of a step in direction d: the pointer cell and every object
+  // in view go back by one cell's pixels, matching the re-centred view.
+  void EndStepScroll(int8_t direction);
   void CollectVisibleAnimatedTiles() {}
   void BuildStaticObjects() {}
   void AddStaticEffectsInView() {}
@@ -170,6 +176,7 @@ class MapPane : public Pane, public MapViewInterface {
   void SetStatusByte(uint8_t value) { statusByte_ = value; }
   // The pointer and drop cells ({-1, -1}: none).
   void SetPointerCell(Cell cell) { pointerCell_ = cell; }
+  Cell GetPointerCell() const { return pointerCell_; }
   void SetDropCell(Cell cell) { dropCell_ = cell; }
   // The static object slots cover that many entries (built per map).
   void SetStaticSlotCapacity(int32_t capacity) { staticSlotCapacity_ = capacity; }
@@ -182,6 +189,9 @@ class MapPane : public Pane, public MapViewInterface {
   void StaticAnimation(uint32_t value);
   void SetHighlightInView(bool useGroup);
   static Pane* PaneFromTimer(uintptr_t a, uintptr_t b);
+  // A static object of the cell for a wall tile unless one is there; false
+  // when a fatal error stopped it.
+  bool AddStaticObjectAt(int32_t x, int32_t y, uint8_t slot, uint16_t tile);
 
   // Ground and flags.
   uint8_t tileAnimationOn_ = 0;

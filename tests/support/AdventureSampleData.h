@@ -26,11 +26,11 @@ constexpr uint16_t kPathFloorTile = 3;
 // Static tiles: 1 to 4 close one side each and 5 carries only 0x10 (test
 // tiles, none on the map); the wall and the tree close all four sides; the
 // canopy closes none and is drawn half-transparent (bit 6), hanging over
-// the path.
-constexpr uint16_t kWallTile = 6;
-constexpr uint16_t kTreeTile = 7;
-constexpr uint16_t kCanopyTile = 8;
-constexpr uint16_t kLastSampleTile = 8;
+// the path. Numbers up to 12 stand for no picture, so these start at 13.
+constexpr uint16_t kWallTile = 13;
+constexpr uint16_t kTreeTile = 14;
+constexpr uint16_t kCanopyTile = 15;
+constexpr uint16_t kLastSampleTile = 15;
 // The house door stands open (the open picture of the door pair 1994/1997;
 // no flags, so it can be walked through) and a torch, the first picture of
 // an animated row, burns beside it.

@@ -40,7 +40,7 @@ std::vector<uint8_t> Monster() {
     const int size = 24 + (f % 4) * 2;
     qvfmt::EpfFrame disc = DiscFrame(size, size, static_cast<uint8_t>(f < 8 ? 90 : 40));
     layout.frames.push_back({0, 0, static_cast<int16_t>(size), static_cast<int16_t>(size),
-                           static_cast<int16_t>(size / 2), static_cast<int16_t>(size), disc.pixels});
+                             static_cast<int16_t>(size / 2), static_cast<int16_t>(size), disc.pixels});
   }
   layout.paletteNumber = 0;
   return qvfmt::BuildMpf(layout);
@@ -87,6 +87,27 @@ std::vector<ArchiveEntry> Entries(const std::string& archive) {
   if (archive == "hades.dat") return {{"mns000.mpf", Monster()}};
   if (archive == "roh.dat") return {{"Efct001.efa", Effect()}, {"Effect.tbl", Text("1\r\n0 1 2\r\n")}};
   return {};
+}
+
+std::vector<uint8_t> DefaultPalette() {
+  std::vector<uint8_t> pal(768, 0);
+  for (int i = 1; i < 256; ++i) {
+    int band = i / 32, level = (i % 32) * 8 + 7;
+    static const int mix[8][3] = {{1, 1, 1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1},
+                                  {1, 1, 0}, {0, 1, 1}, {1, 0, 1}, {1, 1, 1}};
+    for (int c = 0; c < 3; ++c) pal[i * 3 + c] = static_cast<uint8_t>(mix[band][c] ? level : level / 4);
+  }
+  // The colours the map view names by number (name text, edges, pinned
+  // names, drop and pointer rings) stand apart from each other and from
+  // their ramps, so that a rendered frame shows which is which.
+  static const struct {
+    int index;
+    uint8_t rgb[3];
+  } kNamed[] = {
+      {20, {184, 184, 168}}, {31, {255, 255, 255}}, {40, {232, 40, 40}}, {88, {40, 216, 72}}, {151, {255, 208, 32}}};
+  for (const auto& n : kNamed)
+    for (int c = 0; c < 3; ++c) pal[n.index * 3 + c] = n.rgb[c];
+  return pal;
 }
 
 }  // namespace image_sample

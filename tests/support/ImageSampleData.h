@@ -14,6 +14,11 @@ namespace image_sample {
 // top row first, behind the 8 header bytes, compressed.
 std::vector<uint8_t> StaticObjectFile(const std::vector<uint8_t>& pixels);
 
+// The default palette "qorvin.pal": index 0 is the transparent key, then a
+// grey ramp and colour ramps so that anything drawn with it is visible; the
+// colours the map view names by number stand apart.
+std::vector<uint8_t> DefaultPalette();
+
 std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive);
 
 }  // namespace image_sample

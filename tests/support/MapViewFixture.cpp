@@ -15,14 +15,16 @@
 
 MapViewFixture::MapViewFixture() : MapViewFixture(Options{}) {}
 
-MapViewFixture::MapViewFixture(Options options) : harness_(std::make_unique<PaneHarness>()) {
+MapViewFixture::MapViewFixture(Options options) : harness_(std::make_unique<PaneHarness>(std::move(options.harness))) {
   std::vector<qvfmt::ArchiveEntry> seo = std::move(options.seoEntries);
   if (options.lightMap) seo.push_back({"000001.hea", SampleLightMap()});
   seo_ = std::make_unique<qvtest::ScopedArchive>(GetSeoArchive(), std::move(seo));
-  qvfmt::MapFileWriter map(kMapWidth, kMapHeight);
-  map.FillFloor(1);
-  adv_ = std::make_unique<qvtest::ScopedArchive>(
-      GetAdvArchive(), std::vector<qvfmt::ArchiveEntry>{{qvfmt::MapEntryName(kMapNumber), map.Bytes()}});
+  if (options.advEntries.empty()) {
+    qvfmt::MapFileWriter map(kMapWidth, kMapHeight);
+    map.FillFloor(1);
+    options.advEntries.push_back({qvfmt::MapEntryName(kMapNumber), map.Bytes()});
+  }
+  adv_ = std::make_unique<qvtest::ScopedArchive>(GetAdvArchive(), std::move(options.advEntries));
   Socket::SetLink(&link_);
   SpecialPacketManager::Create();
   harness_->Dispatcher()->SetPacketFactory(std::make_unique<server_pck_factory>());

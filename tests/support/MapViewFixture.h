@@ -57,6 +57,9 @@ class MapViewFixture {
     bool openHoldQueue = true;
     bool lightMap = true;  // "000001.hea" in "seo.dat"
     std::vector<qvfmt::ArchiveEntry> seoEntries;
+    // "adv.dat" in place of the plain 40 x 40 field map number 1.
+    std::vector<qvfmt::ArchiveEntry> advEntries;
+    PaneHarness::Options harness;
   };
 
   MapViewFixture();

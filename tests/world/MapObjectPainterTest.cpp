@@ -13,6 +13,7 @@
 #include "display/DirectDrawCanvas.h"
 #include "display/VideoSystem.h"
 #include "panes/BlackHole.h"
+#include "support/DrawOrderRecorder.h"
 #include "support/FakeMapView.h"
 #include "support/TestFigure.h"
 #include "world/MapGeometry.h"
@@ -43,10 +44,10 @@ class MapObjectPainterFixture : public testing::Test {
   }
   // The ids in the order the walk draws them.
   std::vector<uint32_t> Walk(const ObjectList& list, const Rect& cells, const ObjectPane* player, bool* met = nullptr) {
-    std::vector<uint32_t> order;
-    const bool m = mapdraw::WalkObjects(list, cells, player, [&](ObjectPane& p) { order.push_back(p.GetId()); });
+    DrawOrderRecorder recorder;
+    const bool m = mapdraw::WalkObjects(list, cells, player, recorder.Drawer());
     if (met) *met = m;
-    return order;
+    return recorder.Ids();
   }
   static uint16_t PixelOf(Canvas& c, int32_t v, int32_t h) {
     int32_t pitch = 0;
@@ -111,14 +112,11 @@ TEST_F(MapObjectPainterFixture, TheEffectsMaskPutsItBehindOrOverItsFigure) {
     effect->SetAttachmentDrawMask(c.mask);
     effect->SetCopyMode(4);
     ASSERT_TRUE(figure->AttachChild(ObjectPane::kEffectSlot, effect));
-    std::vector<uint32_t> order;
-    std::vector<int32_t> modes;
-    mapdraw::DrawObject(*figure, [&](ObjectPane& p, int32_t mode) {
-      order.push_back(p.GetId());
-      modes.push_back(mode);
-    });
+    DrawOrderRecorder recorder;
+    mapdraw::DrawObject(*figure, recorder.Copier());
+    const std::vector<uint32_t> order = recorder.Ids();
     EXPECT_EQ(order, c.order) << c.living << " " << c.mask;
-    EXPECT_EQ(modes[order[0] == 2 ? 0 : 1], 4) << "each pane with its own layer code";
+    EXPECT_EQ(recorder.draws[order[0] == 2 ? 0 : 1].mode, 4) << "each pane with its own layer code";
   }
 }
 
@@ -172,8 +170,8 @@ TEST_F(MapObjectPainterFixture, RingsAndThePlayerOnlyPicture) {
   probe->SetPixelIndex(0, 0, mapdraw::kPointerRingColour);
   const uint16_t ring = PixelOf(*probe, 0, 0);
   // The ring's corners: 35 pixels wide, 16 high around the centre.
-  for (const Point& q : {Point{p.v + 5, p.h - 6}, Point{p.v + 10, p.h + 17}, Point{p.v + 16, p.h - 17},
-                         Point{p.v + 21, p.h + 10}})
+  for (const Point& q :
+       {Point{p.v + 5, p.h - 6}, Point{p.v + 10, p.h + 17}, Point{p.v + 16, p.h - 17}, Point{p.v + 21, p.h + 10}})
     EXPECT_EQ(PixelOf(*map, q.v, q.h), ring) << q.v << "," << q.h;
   EXPECT_NE(ring, kBackground);
   EXPECT_EQ(PixelOf(*map, p.v + 13, p.h), kBackground) << "the centre stays";

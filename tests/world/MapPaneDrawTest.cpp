@@ -4,10 +4,13 @@
 
 #include "core/Edition.h"
 #include "core/EventDispatcher.h"
+#include "core/LObject.h"
 #include "display/DirectDrawCanvas.h"
 #include "display/GrafPort.h"
 #include "display/PixelTables.h"
 #include "link/SpecialPacketManager.h"
+#include "support/DrawOrderRecorder.h"
+#include "support/MapFileWriter.h"
 #include "support/MapViewFixture.h"
 #include "support/TestFigure.h"
 #include "world/MapObjectPainter.h"
@@ -188,6 +191,169 @@ TEST(MapPaneDraw, TheAccessCodeWindowStartsOnlyUnderAllThreeConditions) {
   }
   SetEditionCode(0);
   MapPane::SetAccessLockQuery(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MapPaneDraw, TheViewDrawsA3x3LayoutDiagonalByDiagonalThePlayerAfterItsDiagonal) {
+  MapViewFixture f;
+  f.OpenMap();
+  MapPane* view = f.View();
+  view->SetMapEntered(true);
+  DrawOrderRecorder recorder;
+  // Ids name the cell (100 + 10 dx + dy from (10, 10)) and the place in it.
+  struct Placed {
+    uint32_t id, dx, dy;
+    uint8_t kind;
+  };
+  const Placed placed[] = {{100, 0, 0, kObjectItem},    {110, 1, 0, kObjectItem},   {101, 0, 1, kObjectMonster},
+                           {120, 2, 0, kObjectStatic},  {102, 0, 2, kObjectItem},   {111, 1, 1, kObjectItem},
+                           {112, 1, 1, kObjectHuman},   {113, 1, 1, kObjectEffect}, {114, 1, 1, kObjectStatic},
+                           {121, 2, 1, kObjectMonster}, {122, 2, 2, kObjectItem},   {212, 1, 2, kObjectItem}};
+  for (const Placed& p : placed) {
+    auto* figure = new RecordingFigure(recorder, p.id, 10 + p.dx, 10 + p.dy, p.kind);
+    ASSERT_TRUE(view->GetObjectList()->Add(figure));
+    if (p.id == 112) view->SetPlayer(figure);
+  }
+  view->Draw();
+  // The walk: each object once, the player and what follows it in its cell
+  // after its diagonal; then the player's translucent pass.
+  EXPECT_EQ(recorder.Ids(), (std::vector<uint32_t>{100, 101, 110, 102, 111, 120, 112, 113, 114, 212, 121, 122, 112}));
+}
+
+// A 40 x 40 field whose cells carry wall tile 1 everywhere and wall tile 2
+// on even columns.
+std::vector<qvfmt::ArchiveEntry> MapPaneDrawWalledMap() {
+  qvfmt::MapFileWriter map(MapViewFixture::kMapWidth, MapViewFixture::kMapHeight);
+  map.FillFloor(1);
+  for (uint16_t y = 0; y < map.Height(); ++y)
+    for (uint16_t x = 0; x < map.Width(); ++x) {
+      map.At(x, y).static1 = 6;
+      if (x % 2 == 0) map.At(x, y).static2 = 7;
+    }
+  return {{qvfmt::MapEntryName(MapViewFixture::kMapNumber), map.Bytes()}};
+}
+
+// The cells holding a static object of that slot.
+std::vector<Cell> MapPaneDrawStaticCells(MapPane* view, uint8_t slot) {
+  std::vector<Cell> cells;
+  for (int32_t y = 0; y < MapViewFixture::kMapHeight; ++y)
+    for (int32_t x = 0; x < MapViewFixture::kMapWidth; ++x)
+      if (ObjectPane* pane = view->GetObjectList()->FindStaticObject(x, y, slot)) {
+        EXPECT_EQ(pane->GetCellX(), static_cast<uint32_t>(x));
+        cells.push_back(Cell{x, y});
+      }
+  return cells;
+}
+
+TEST(MapPaneDraw, AMidStepShiftBuildsTheStaticObjectsOfTheLeadingStripOnce) {
+  struct Case {
+    int8_t direction;
+    Cell centre;
+    Rect strip;  // cells {top, left, bottom, right} that gain objects
+  };
+  // Centred on (20, 20) the view with its margin is {6, 6, 34, 34}; on
+  // (12, 12) it is {-2, -2, 26, 26} and the map cuts it.
+  const Case cases[] = {{0, {20, 20}, {6, 6, 7, 34}}, {1, {20, 20}, {6, 33, 34, 34}}, {2, {20, 20}, {33, 6, 34, 34}},
+                        {3, {20, 20}, {6, 6, 34, 7}}, {0, {12, 12}, {0, 0, 0, 0}},    {1, {12, 12}, {0, 25, 26, 26}},
+                        {3, {12, 12}, {0, 0, 0, 0}},  {5, {20, 20}, {0, 0, 0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int{c.direction});
+    MapViewFixture::Options options;
+    options.advEntries = MapPaneDrawWalledMap();
+    MapViewFixture f(std::move(options));
+    f.OpenMap();
+    MapPane* view = f.View();
+    view->CenterOnCell(c.centre.x, c.centre.y);
+    view->ShiftViewOneCell(c.direction);
+    view->ShiftViewOneCell(c.direction);
+    std::vector<Cell> first, second;
+    for (int32_t y = c.strip.top; y < c.strip.bottom; ++y)
+      for (int32_t x = c.strip.left; x < c.strip.right; ++x) {
+        first.push_back(Cell{x, y});
+        if (x % 2 == 0) second.push_back(Cell{x, y});
+      }
+    EXPECT_EQ(MapPaneDrawStaticCells(view, 1), first);
+    EXPECT_EQ(MapPaneDrawStaticCells(view, 0), second);
+  }
+}
+
+TEST(MapPaneDraw, AFatalErrorEndsTheStripAndLeavesNoHalfBuiltObject) {
+  MapViewFixture::Options options;
+  options.advEntries = MapPaneDrawWalledMap();
+  MapViewFixture f(std::move(options));
+  f.OpenMap();
+  MapPane* view = f.View();
+  view->CenterOnCell(20, 20);
+  SetFatalError();
+  view->ShiftViewOneCell(1);
+  ResetFatalErrorForTests();
+  EXPECT_TRUE(MapPaneDrawStaticCells(view, 1).empty());
+  EXPECT_TRUE(MapPaneDrawStaticCells(view, 0).empty());
+  f.Run(1);
+}
+
+TEST(MapPaneDraw, TheStepsEndMovesThePointerAndEveryObjectInViewBackByOneCell) {
+  MapViewFixture f;
+  f.OpenMap();
+  MapPane* view = f.View();
+  auto* player = new TestFigure(1, 20, 20, kObjectHuman);
+  ASSERT_TRUE(view->GetObjectList()->Add(player));
+  auto* monster = new TestFigure(2, 22, 21, kObjectMonster);
+  ASSERT_TRUE(view->GetObjectList()->Add(monster));
+  auto* label = new TestFigure(0, 22, 21, kObjectNameLabel);
+  auto* effect = new TestFigure(3, 22, 21, kObjectEffect);
+  ASSERT_TRUE(monster->AttachChild(ObjectPane::kNameLabelSlot, label));
+  ASSERT_TRUE(monster->AttachChild(ObjectPane::kEffectSlot, effect));
+  auto* item = new TestFigure(4, 21, 19, kObjectItem);
+  ASSERT_TRUE(view->GetObjectList()->Add(item));
+  auto* far = new TestFigure(5, 39, 39, kObjectItem);
+  ASSERT_TRUE(view->GetObjectList()->Add(far));
+
+  // Without the player's pane nothing moves.
+  view->CenterOnCell(20, 20);
+  view->SetPointerCell(Cell{21, 20});
+  view->EndStepScroll(1);
+  EXPECT_EQ(view->GetPointerCell(), (Cell{21, 20}));
+
+  view->SetPlayer(player);
+  view->CenterOnCell(20, 20);
+  struct Case {
+    int8_t direction;
+    Cell pointer;
+    Point moved;  // {v, h}
+  };
+  // A step right (x + 1) goes back left: one cell is (-14 v, -28 h).
+  const Case cases[] = {
+      {1, {20, 20}, {-14, -28}}, {0, {21, 21}, {14, -28}}, {2, {21, 19}, {-14, 28}}, {3, {22, 20}, {14, 28}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int{c.direction});
+    view->SetPointerCell(Cell{21, 20});
+    Rect before[5];
+    TestFigure* panes[] = {player, monster, label, effect, item};
+    for (int i = 0; i < 5; ++i) panes[i]->GetFrame(&before[i]);
+    Rect farBefore;
+    far->GetFrame(&farBefore);
+    view->EndStepScroll(c.direction);
+    EXPECT_EQ(view->GetPointerCell(), c.pointer);
+    for (int i = 0; i < 5; ++i) {
+      Rect after;
+      panes[i]->GetFrame(&after);
+      EXPECT_EQ(after, (Rect{before[i].top + c.moved.v, before[i].left + c.moved.h, before[i].bottom + c.moved.v,
+                             before[i].right + c.moved.h}))
+          << i;
+    }
+    Rect farAfter;
+    far->GetFrame(&farAfter);
+    EXPECT_EQ(farAfter, farBefore) << "out of view";
+  }
+  // An unset pointer cell stays unset.
+  view->SetPointerCell(Cell{-1, -1});
+  view->EndStepScroll(2);
+  view->EndStepScroll(1);
+  EXPECT_EQ(view->GetPointerCell(), (Cell{-1, -1}));
 }
 
 }  // namespace

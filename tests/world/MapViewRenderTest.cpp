@@ -1,0 +1,195 @@
+// The sample map's start area drawn by the real map view on the headless
+// screen: floor from the tile store, trees and walls, rings, the player and its pass
+// through a wall. Each frame is read back from the front buffer and written
+// as a BMP into the test output folder for review.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Compressor.h"
+#include "core/FastFile.h"
+#include "core/General2.h"
+#include "display/GrafPort.h"
+#include "display/ImageLib.h"
+#include "display/PixelTables.h"
+#include "display/VideoSystem.h"
+#include "platform/Headless.h"
+#include "support/AdventureSampleData.h"
+#include "support/BmpWriter.h"
+#include "support/ImageSampleData.h"
+#include "support/MapFileWriter.h"
+#include "support/MapSampleData.h"
+#include "support/MapViewFixture.h"
+#include "support/ScopedArchive.h"
+#include "support/TestFigure.h"
+#include "support/TestOutput.h"
+#include "world/MapObjectPainter.h"
+#include "world/MapPane.h"
+#include "world/MapTileImageLib.h"
+#include "world/ObjectList.h"
+#include "world/StaticObjectPane.h"
+
+namespace {
+
+constexpr int32_t kRenderScreenWidth = 640;
+constexpr int32_t kRenderScreenHeight = 480;
+
+std::vector<qvfmt::ArchiveEntry> MapRenderIaEntries() {
+  std::vector<qvfmt::ArchiveEntry> entries = map_sample::Entries("ia.dat");
+  entries.push_back({"SOTP.DAT", adventure_sample::StaticTileFlags()});
+  return entries;
+}
+
+bool MapRenderInClip(Point p) {
+  const Rect& c = MapPane::kMapClip;
+  return p.v >= c.top && p.v < c.bottom && p.h >= c.left && p.h < c.right;
+}
+
+MapViewFixture::Options MapRenderOptions() {
+  MapViewFixture::Options options;
+  options.lightMap = false;
+  options.seoEntries = map_sample::Entries("seo.dat");
+  options.advEntries = {{qvfmt::MapEntryName(adventure_sample::kStartMapNumber), adventure_sample::StartMap()}};
+  options.harness.mainEntries = {{"Qorvin.pal", image_sample::DefaultPalette()}};
+  return options;
+}
+
+class MapViewRender : public testing::Test {
+ protected:
+  MapViewRender() {
+    fixture.OpenMap();
+    view = fixture.View();
+    view->SetMapEntered(true);
+  }
+
+  // The player's stand-in: a figure of one named colour.
+  TestFigure* AddPlayer(Cell at) {
+    auto* player = new TestFigure(1, static_cast<uint32_t>(at.x), static_cast<uint32_t>(at.y), kObjectHuman);
+    player->drawWidth = 20;
+    player->drawHeight = 50;
+    player->Create(player->drawWidth, player->drawHeight);
+    player->SetForeColorIndex(40);
+    const Rect all{0, 0, player->drawHeight, player->drawWidth};
+    player->FillRect(&all);
+    EXPECT_TRUE(view->GetObjectList()->Add(player));
+    view->SetPlayer(player);
+    view->CenterOnCell(at.x, at.y);
+    return player;
+  }
+
+  // The static objects of the view and its margin, as the map's arrival
+  // builds them.
+  void AddStaticObjects() {
+    const Rect v = view->GetGeometry().GetViewRect();
+    for (int32_t y = std::max(0, v.top); y < std::min<int32_t>(adventure_sample::kStartMapHeight, v.bottom); ++y)
+      for (int32_t x = std::max(0, v.left); x < std::min<int32_t>(adventure_sample::kStartMapWidth, v.right); ++x) {
+        const uint16_t tiles[2] = {view->GetGrid().GetWallTile1(x, y), view->GetGrid().GetWallTile2(x, y)};
+        for (int layer = 0; layer < 2; ++layer) {
+          if (tiles[layer] == 0) continue;
+          auto* pane = new StaticObjectPane(static_cast<uint32_t>(x), static_cast<uint32_t>(y),
+                                            static_cast<uint8_t>(layer == 0 ? 1 : 0), tiles[layer]);
+          pane->InvalidateOnMap(nullptr);
+          EXPECT_TRUE(view->GetObjectList()->Add(pane));
+        }
+      }
+  }
+
+  // Composes the screen and writes the front buffer as name.
+  void Render(const std::string& name) {
+    view->Invalidate(nullptr);
+    fixture.Harness().RunFrame();
+    const std::vector<uint16_t>& front = plat::HeadlessFrontBuffer();
+    ASSERT_EQ(front.size(), static_cast<size_t>(kRenderScreenWidth * kRenderScreenHeight));
+    const auto format = VideoSystem::GetPixelFormat() == 2 ? qvfmt::Bmp16Format::Rgb555 : qvfmt::Bmp16Format::Rgb565;
+    const std::vector<uint8_t> bmp = qvfmt::BuildBmp16(kRenderScreenWidth, kRenderScreenHeight, front, format);
+    ASSERT_EQ(bmp.size(), 66u + size_t{kRenderScreenWidth} * 2 * kRenderScreenHeight);
+    // The file holds the bottom row first.
+    const size_t lastRow = size_t{kRenderScreenWidth} * (kRenderScreenHeight - 1);
+    EXPECT_EQ(bmp[66] | bmp[67] << 8, front[lastRow + 0]);
+    const size_t topRow = 66 + lastRow * 2;
+    EXPECT_EQ(bmp[topRow] | bmp[topRow + 1] << 8, front[0]);
+    EXPECT_NE(front[0], front[lastRow]) << "the cursor's corner against the black below the map";
+    EXPECT_TRUE(qvtest::WriteTestOutput(name, bmp)) << qvtest::TestOutputFolder();
+  }
+
+  // A point of the view's canvas on the screen.
+  uint16_t Shown(Point p) {
+    return fixture.Harness().FrontPixel(p.v + MapPane::kHomeFrame.top, p.h + MapPane::kHomeFrame.left);
+  }
+
+  qvtest::ScopedArchive ia{GetIaArchive(), MapRenderIaEntries()};
+  MapViewFixture fixture{MapRenderOptions()};
+  Compressor compressor;
+  StaticObjImageLib images;
+  MapTileImageLib tiles;
+  MapPane* view = nullptr;
+};
+
+TEST_F(MapViewRender, TheStartAreaWithWallsRingsAndThePlayer) {
+  const Cell start{adventure_sample::kPlayerStart.x, adventure_sample::kPlayerStart.y};
+  TestFigure* player = AddPlayer(start);
+  AddStaticObjects();
+  const Cell pointer{start.x + 1, start.y}, drop{start.x, start.y + 1};
+  view->SetPointerCell(pointer);
+  view->SetDropCell(drop);
+  Render("map_start_area.bmp");
+
+  const Point p = view->GetGeometry().CellToPanePoint(pointer);
+  EXPECT_EQ(Shown(Point{p.v + 5, p.h + 6}), PaletteIndexToPixel(mapdraw::kPointerRingColour));
+  const Point d = view->GetGeometry().CellToPanePoint(drop);
+  EXPECT_EQ(Shown(Point{d.v + 21, d.h - 10}), PaletteIndexToPixel(mapdraw::kDropRingColour));
+  Rect at;
+  player->GetFrame(&at);
+  EXPECT_EQ(Shown(Point{at.top + 10, at.left + 10}), PaletteIndexToPixel(40)) << "the player, nothing in front";
+  // The floor of a field cell: the store's picture, not a hole.
+  const Point field = view->GetGeometry().CellToPanePoint(Cell{start.x - 3, start.y - 3});
+  EXPECT_NE(Shown(Point{field.v + 14, field.h}), 0);
+
+  // A tree shows its own picture where nothing stands in front.
+  ObjectPane* tree = view->GetObjectList()->FindStaticObject(8, 20, 0);
+  ASSERT_NE(tree, nullptr);
+  Rect treeFrame;
+  tree->GetFrame(&treeFrame);
+  int32_t compared = 0;
+  for (int32_t v = 0; v < treeFrame.Height(); v += 3)
+    for (int32_t h = 0; h < treeFrame.Width(); h += 3) {
+      const uint16_t own = PaneHarness::PanePixel(tree, v, h);
+      const Point at{treeFrame.top + v, treeFrame.left + h};
+      if (own == 0 || !MapRenderInClip(at)) continue;
+      EXPECT_EQ(Shown(at), own) << v << "," << h;
+      ++compared;
+    }
+  EXPECT_GT(compared, 20);
+}
+
+TEST_F(MapViewRender, ThePlayerShowsHalfThroughTheWallInFrontOfIt) {
+  // Inside the house, one cell behind its south wall.
+  const Cell behind{adventure_sample::kHouseTopLeft.x + 2, adventure_sample::kHouseBottomRight.y - 1};
+  TestFigure* player = AddPlayer(behind);
+  AddStaticObjects();
+  Render("map_player_behind_wall.bmp");
+
+  ObjectPane* wall = view->GetObjectList()->FindStaticObject(behind.x + 1, behind.y + 1, 1);
+  ASSERT_NE(wall, nullptr);
+  Rect wallFrame, playerFrame, both;
+  wall->GetFrame(&wallFrame);
+  player->GetFrame(&playerFrame);
+  ASSERT_TRUE(IntersectRect(wallFrame, playerFrame, &both));
+  const uint16_t figure = PaletteIndexToPixel(40);
+  int32_t blended = 0;
+  for (int32_t v = both.top; v < both.bottom; v += 2)
+    for (int32_t h = both.left; h < both.right; h += 2) {
+      const uint16_t own = PaneHarness::PanePixel(wall, v - wallFrame.top, h - wallFrame.left);
+      if (own == 0) continue;
+      const auto mix =
+          static_cast<uint16_t>(HalfTable[figure] + HalfTable[own] + (LowBitsTable[figure] & LowBitsTable[own]));
+      EXPECT_EQ(Shown(Point{v, h}), mix) << v << "," << h;
+      ++blended;
+    }
+  EXPECT_GT(blended, 10);
+}
+
+}  // namespace
