@@ -320,7 +320,8 @@ void MapPane::RedrawStaticObjectAt(int32_t x, int32_t y, bool firstLayer) {
   if (!objects_) return;
   const int64_t needed = int64_t{grid_.GetWidth()} * grid_.GetHeight() * 2;
   if (needed == 0 || staticSlotCapacity_ < needed) return;
-  ObjectPane* pane = objects_->FindStaticObject(x, y, firstLayer ? 1 : 2);
+  // Wall layer 1 is built with static tile slot 1 and wall layer 2 with slot 0.
+  ObjectPane* pane = objects_->FindStaticObject(x, y, firstLayer ? 1 : 0);
   if (!pane || !LObject::IsAlive(pane->AsObject())) return;
   Rect bounds;
   pane->GetBounds(&bounds);
