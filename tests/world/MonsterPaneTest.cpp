@@ -8,8 +8,11 @@
 
 #include "core/EventDispatcher.h"
 #include "core/FastFile.h"
+#include "display/DistortionMap.h"
+#include "display/ImageServicesBinding.h"
 #include "panes/BlackHole.h"
 #include "support/FakeMapView.h"
+#include "support/ImageSampleData.h"
 #include "support/MpfWriter.h"
 #include "support/PaneHarness.h"
 #include "support/ScopedArchive.h"
@@ -326,6 +329,33 @@ TEST_F(MonsterPaneFixture, WithoutTheMapViewAMonsterThrowsItselfAway) {
   list.Remove(m);
   harness.Bin()->Purge();
   EXPECT_EQ(ref.Get(), nullptr);
+}
+
+TEST(MonsterSampleSetTest, TheSampleMonsterIdlesAndTheRippleMapLoads) {
+  PaneHarness harness;
+  qvtest::ScopedArchive hades{GetHadesArchive(), image_sample::Entries("hades.dat")};
+  qvtest::ScopedArchive national{GetNationalArchive(), image_sample::Entries("national.dat")};
+  MpfImage sprite;
+  ASSERT_TRUE(MonsterPane2::LoadSprite(0, &sprite, nullptr));
+  EXPECT_GT(sprite.GetIdleLength(), 0);
+  EXPECT_GT(sprite.GetIdleRate(), 0);
+  EXPECT_GT(sprite.GetWalkLength(), 0);
+  EXPECT_GT(sprite.GetMotionLength(0), 0);
+  for (uint32_t activity : {0u, 1u, 3u})
+    for (uint8_t direction = 0; direction < 4; ++direction) {
+      PixMap frame;
+      EXPECT_TRUE(sprite.GetFramePixMap(MonsterPane2::ChooseFrame(activity, 1, direction, sprite, 0), &frame));
+    }
+  const DistortionMapMan::Hooks real = DistortionMapMan::GetHooks();
+  DistortionMapMan::SetHooks(DisplayDistortionHooks());
+  DistortionMapMan::Create();
+  ASSERT_NE(DistortionMapMan::GetInstance(), nullptr);
+  EXPECT_EQ(DistortionMapMan::GetInstance()->GetFrameCount(0), 4);
+  const DistortionFrame* frame = DistortionMapMan::GetInstance()->GetFrame(0, 0);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetCount(), 16);
+  delete DistortionMapMan::GetInstance();
+  DistortionMapMan::SetHooks(real);
 }
 
 }  // namespace
