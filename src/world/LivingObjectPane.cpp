@@ -164,7 +164,8 @@ void LivingObjectPane::WalkTo(int16_t x, int16_t y, int8_t direction, int16_t in
   direction_ = static_cast<uint8_t>(direction);
   activity_ = kWalking;
   frameIndex_ = 0;
-  ArmTimer(kWalkTimer, static_cast<uint16_t>(interval), static_cast<uint8_t>(direction), static_cast<uint16_t>(interval));
+  ArmTimer(kWalkTimer, static_cast<uint16_t>(interval), static_cast<uint8_t>(direction),
+           static_cast<uint16_t>(interval));
   const uint32_t newX = static_cast<uint16_t>(x), newY = static_cast<uint16_t>(y);
   if (newX != GetCellX() || newY != GetCellY()) {
     if (MapViewInterface* view = MapViewInterface::Current())

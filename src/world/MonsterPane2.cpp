@@ -73,9 +73,9 @@ int32_t MonsterPane2::ChooseFrame(uint32_t activity, int32_t k, uint8_t directio
   return f;
 }
 
-SpriteFrameLayout MonsterPane2::LayoutSpriteFrame(const MpfImage& sprite, int32_t f, uint8_t direction,
-                                                  Point cellPoint, bool walking, int32_t k, bool ownFigure,
-                                                  int32_t lift, int32_t minWidth) {
+SpriteFrameLayout MonsterPane2::LayoutSpriteFrame(const MpfImage& sprite, int32_t f, uint8_t direction, Point cellPoint,
+                                                  bool walking, int32_t k, bool ownFigure, int32_t lift,
+                                                  int32_t minWidth) {
   SpriteFrameLayout out;
   if (sprite.GetFrameCount() <= 0) return out;
   out.hasFrames = true;
@@ -122,8 +122,8 @@ SpriteFrameLayout MonsterPane2::LayoutSpriteFrame(const MpfImage& sprite, int32_
 
 void MonsterPane2::LayoutFrame(int32_t lift, int32_t minWidth, int32_t* width, int32_t* height) {
   MapViewInterface* view = MapViewInterface::Current();
-  const Point at = view ? view->CellToPanePoint(static_cast<int32_t>(GetCellX()), static_cast<int32_t>(GetCellY()))
-                        : Point{};
+  const Point at =
+      view ? view->CellToPanePoint(static_cast<int32_t>(GetCellX()), static_cast<int32_t>(GetCellY())) : Point{};
   const bool own = view && view->GetPlayer() == this;
   const SpriteFrameLayout layout = LayoutSpriteFrame(sprite_, GetMotionFrame(), GetDirection(), at,
                                                      GetActivity() == kWalking, GetFrameIndex(), own, lift, minWidth);
@@ -229,7 +229,8 @@ void MonsterPane2::WalkTo(int16_t x, int16_t y, int8_t direction, int16_t interv
   SetDirectionField(static_cast<uint8_t>(direction));
   SetActivity(kWalking);
   SetFrameIndex(0);
-  ArmTimer(kWalkTimer, static_cast<uint16_t>(interval), static_cast<uint8_t>(direction), static_cast<uint16_t>(interval));
+  ArmTimer(kWalkTimer, static_cast<uint16_t>(interval), static_cast<uint8_t>(direction),
+           static_cast<uint16_t>(interval));
   // The cell given is where the step starts; the monster stands on the one
   // it steps to, and the layout shows it coming from the first.
   if (static_cast<uint32_t>(static_cast<uint16_t>(x)) != GetCellX() ||
@@ -261,7 +262,8 @@ void MonsterPane2::ScheduleIdle() {
   const int32_t alternative = sprite_.GetIdleAltLength();
   const uint32_t rate = static_cast<uint32_t>(sprite_.GetIdleRate());
   if (length == alternative) {
-    if (rate != 0 && length > 1) ArmTimer(kIdleTimer, rate * kIdleRateUnit, rate * kIdleRateUnit, static_cast<uint32_t>(length));
+    if (rate != 0 && length > 1)
+      ArmTimer(kIdleTimer, rate * kIdleRateUnit, rate * kIdleRateUnit, static_cast<uint32_t>(length));
   } else {
     // The rate is the chance in percent of the longer cycle.
     const uint32_t roll = static_cast<uint32_t>(NextRandom()) % 100;

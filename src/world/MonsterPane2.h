@@ -24,8 +24,8 @@ class MonsterPane2 : public LivingObjectPane {
  public:
   DECLARE_CLASSINFO()
 
-  static constexpr uint32_t kIdleTimer = 0x1000001;    // A = interval, B = frame count
-  static constexpr uint32_t kMotionTimer = 0x1000003;  // the attack motion's frames
+  static constexpr uint32_t kIdleTimer = 0x1000001;         // A = interval, B = frame count
+  static constexpr uint32_t kMotionTimer = 0x1000003;       // the attack motion's frames
   static constexpr uint32_t kFirstRedrawTimer = 0x1000006;  // A = direction
   static constexpr uint32_t kDeathTimer = 0x2000003;
   static constexpr uint32_t kFirstRedrawDelay = 100;
@@ -54,8 +54,7 @@ class MonsterPane2 : public LivingObjectPane {
   // cellPoint; a walking figure (walk length n, frame index k) is shown
   // coming from the cell behind it, the player's own figure going ahead.
   static SpriteFrameLayout LayoutSpriteFrame(const MpfImage& sprite, int32_t f, uint8_t direction, Point cellPoint,
-                                             bool walking, int32_t k, bool ownFigure, int32_t lift,
-                                             int32_t minWidth);
+                                             bool walking, int32_t k, bool ownFigure, int32_t lift, int32_t minWidth);
 
   uint32_t GetMonsterClass() const { return monsterClass_; }
   void SetMonsterClass(uint32_t monsterClass) { monsterClass_ = monsterClass; }

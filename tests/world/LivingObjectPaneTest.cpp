@@ -294,7 +294,7 @@ TEST_F(LivingFigureFixture, TheMouseBoxOfATallFigureLeavesSeventyPixelsAtEachEnd
     int32_t v, h;
     bool inside;
   };
-  const Case cases[] = {{69, 30, false}, {70, 30, true},  {179, 30, true}, {180, 30, false},
+  const Case cases[] = {{69, 30, false},  {70, 30, true},  {179, 30, true}, {180, 30, false},
                         {100, 15, false}, {100, 16, true}, {100, 43, true}, {100, 44, false}};
   for (const Case& c : cases) {
     Event move = Mouse(kMouseMove, c.v, c.h);

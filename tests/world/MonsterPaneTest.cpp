@@ -118,12 +118,12 @@ TEST_F(MonsterPaneFixture, FramesByActivityAndDirection) {
     int32_t frame;
   };
   const Case cases[] = {
-      {LivingObjectPane::kIdle, 0, 0, 12},    {LivingObjectPane::kIdle, 5, 0, 13},
+      {LivingObjectPane::kIdle, 0, 0, 12},          {LivingObjectPane::kIdle, 5, 0, 13},
       {LivingObjectPane::kIdleAnimation, 3, 3, 15}, {LivingObjectPane::kIdle, 0, 1, 16},
       {LivingObjectPane::kIdleAnimation, 3, 2, 15},  // 19 is past the 17 entries: taken back
-      {LivingObjectPane::kWalking, 2, 0, 2},  {LivingObjectPane::kWalking, 6, 2, 6},
-      {LivingObjectPane::kMotion, 1, 0, 9},   {LivingObjectPane::kMotion, 2, 1, 10},
-      {LivingObjectPane::kDying, 3, 1, 0},    {LivingObjectPane::kWalking, -1, 0, 0},
+      {LivingObjectPane::kWalking, 2, 0, 2},        {LivingObjectPane::kWalking, 6, 2, 6},
+      {LivingObjectPane::kMotion, 1, 0, 9},         {LivingObjectPane::kMotion, 2, 1, 10},
+      {LivingObjectPane::kDying, 3, 1, 0},          {LivingObjectPane::kWalking, -1, 0, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MonsterPane2::ChooseFrame(c.activity, c.k, c.direction, sprite, 0), c.frame)
