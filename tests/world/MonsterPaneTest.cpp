@@ -2,6 +2,7 @@
 // schedule, walking, the attack motion and the death.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,10 +14,13 @@
 #include "panes/BlackHole.h"
 #include "support/FakeMapView.h"
 #include "support/ImageSampleData.h"
+#include "support/MapViewFixture.h"
 #include "support/MpfWriter.h"
 #include "support/PaneHarness.h"
 #include "support/ScopedArchive.h"
 #include "support/ScriptedRandom.h"
+#include "platform/Headless.h"
+#include "world/MapPane.h"
 #include "world/MonsterPane2.h"
 #include "world/ObjectList.h"
 
@@ -356,6 +360,58 @@ TEST(MonsterSampleSetTest, TheSampleMonsterIdlesAndTheRippleMapLoads) {
   EXPECT_EQ(frame->GetCount(), 16);
   delete DistortionMapMan::GetInstance();
   DistortionMapMan::SetHooks(real);
+}
+
+// The real map view: the sample monsters walk, idle, fight (the struck one
+// flashes through the map view's timer 6) and die, and leave through the
+// map view without a leftover tone.
+TEST(MonsterOnMapViewTest, MonstersWalkIdleFightAndDie) {
+  MapViewFixture f;
+  qvtest::ScopedArchive hades{GetHadesArchive(), image_sample::Entries("hades.dat")};
+  plat::audio::ClearHeadlessLog();
+  f.OpenMap();
+  MapPane* view = f.View();
+  view->CenterOnCell(20, 20);
+  ObjectList* list = view->GetObjectList();
+  auto* striker = new MonsterPane2(1, 19, 20, 1, MonsterPane2::kFirstSprite);
+  auto* struck = new MonsterPane2(2, 21, 20, 3, MonsterPane2::kFirstSprite);
+  for (MonsterPane2* m : {striker, struck}) {
+    ASSERT_TRUE(list->Add(m));
+    view->PlaceObject(m);
+  }
+  f.Run(1, 100);
+  EXPECT_EQ(striker->GetActivity(), LivingObjectPane::kIdleAnimation);
+  EXPECT_TRUE(striker->HasPixels());
+
+  striker->WalkTo(19, 20, 1, 50);
+  int32_t node = ObjectList::kNoNode;
+  ASSERT_TRUE(list->GetFirstInCell(20, 20, &node));
+  EXPECT_EQ(list->GetLiveObject(node), striker);
+  f.Run(4, 50);
+  EXPECT_NE(striker->GetActivity(), LivingObjectPane::kWalking);
+
+  striker->SetPendingHit(2);
+  striker->PlayMotion(1, 0);
+  f.Run(1, 300);
+  f.Run(1, 0);  // the map view's timer 6
+  EXPECT_TRUE(struck->IsFlashing());
+  EXPECT_EQ(struck->GetFlashColour(), LivingObjectPane::kStruckFlashColour);
+  f.Run(1, 100);
+  EXPECT_FALSE(struck->IsFlashing());
+
+  LiveRef<LObject> gone(struck->AsObject());
+  ASSERT_TRUE(struck->Die());
+  f.Run(1, 0);
+  f.Run(9, 60);
+  EXPECT_EQ(view->FindObject(2), struck);
+  f.Run(1, 60);
+  EXPECT_EQ(view->FindObject(2), nullptr);
+  f.Harness().Bin()->Purge();
+  EXPECT_EQ(gone.Get(), nullptr);
+
+  f.DestroyView();
+  const auto& log = plat::audio::HeadlessLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "beep 2000 100"), 0);
 }
 
 }  // namespace
