@@ -81,8 +81,13 @@ SpriteFrameLayout MonsterPane2::LayoutSpriteFrame(const MpfImage& sprite, int32_
   out.hasFrames = true;
   Rect e;
   Point origin;
-  sprite.GetFrameRect(f, &e);
-  sprite.GetFrameOrigin(f, &origin);
+  // A frame whose pixels the file does not hold is laid out as an empty
+  // one, so that a damaged table cannot ask for a canvas of any size.
+  PixMap pixels;
+  if (sprite.GetFramePixMap(f, &pixels)) {
+    sprite.GetFrameRect(f, &e);
+    sprite.GetFrameOrigin(f, &origin);
+  }
   int32_t left, right;
   if (direction == 2 || direction == 3) {
     left = cellPoint.h + origin.h - e.right;

@@ -72,6 +72,10 @@ std::vector<qvfmt::ArchiveEntry> MonsterTestSprites() {
   broken.frames = {MonsterTestFrame(40, 20, 5)};
   broken.frames[0].pixels.resize(10);
   e.push_back({"mns005.mpf", qvfmt::BuildMpf(broken)});
+  // A frame table that claims a huge frame.
+  broken.frames[0].right = 30000;
+  broken.frames[0].bottom = 30000;
+  e.push_back({"mns007.mpf", qvfmt::BuildMpf(broken)});
   // A 100 pixels wide figure without idle frames.
   qvfmt::MpfLayout wide;
   wide.walkLength = 1;
@@ -187,9 +191,13 @@ TEST_F(MonsterPaneFixture, AWideFrameAfterANarrowOneStartsAtTheLeftEdge) {
 
 TEST_F(MonsterPaneFixture, AMalformedSpriteDrawsNothing) {
   MonsterPane2* broken = Make(21, 5);
+  MonsterPane2* huge = Make(24, 7);
   Run(100);
-  ASSERT_GT(broken->Width(), 0);
-  for (uint16_t p : Pixels(broken)) ASSERT_EQ(p, 0);
+  for (MonsterPane2* m : {broken, huge}) {
+    EXPECT_LE(m->Width(), MonsterPane2::kMinFrameWidth);
+    EXPECT_EQ(m->Height(), 0);
+    for (uint16_t p : Pixels(m)) ASSERT_EQ(p, 0);
+  }
   MonsterPane2* missing = Make(22, 77);
   Run(100);
   EXPECT_FALSE(missing->GetSprite().IsLoaded());
