@@ -1,7 +1,8 @@
 // A full busy frame of the map view on a 640 x 480 screen, twice:
 //  - through the real map view pane under the root pane: the ground from its
 //    cache with a one-cell shift and 32 animated dirty cells, the rings,
-//    walls and items, 40 figures, the player's translucent pass, the map's
+//    walls and items, 40 figures (20 of them real monster panes drawn from
+//    a sprite), the player's translucent pass, the map's
 //    light map under a tint, two full-view blended layers above it (a 50 %
 //    layer, mode 3, and a level layer, mode 10 + L), composed and presented;
 //  - the same drawing by the map view's drawing classes into plain canvases,
@@ -39,10 +40,12 @@
 #include "support/LightMapWriter.h"
 #include "support/MapFileWriter.h"
 #include "support/MapSampleData.h"
+#include "support/MpfWriter.h"
 #include "world/GroundLayer.h"
 #include "world/MapObjectPainter.h"
 #include "world/MapPane.h"
 #include "world/MapTileImageLib.h"
+#include "world/MonsterPane2.h"
 #include "world/ObjectList.h"
 #include "world/ObjectPane.h"
 
@@ -180,6 +183,25 @@ class BenchLayerPane : public Pane {
   uint32_t seed_;
 };
 
+// A 48 by 80 monster: a walk of four frames per facing, each of its own
+// noise.
+std::vector<uint8_t> BenchMonsterSprite() {
+  qvfmt::MpfLayout layout;
+  layout.walkLength = 4;
+  std::mt19937 rng(11);
+  for (int f = 0; f < 8; ++f) {
+    qvfmt::MpfFrame frame;
+    frame.right = 48;
+    frame.bottom = 80;
+    frame.originX = 24;
+    frame.originY = 76;
+    for (int v = 0; v < 80; ++v)
+      for (int h = 0; h < 48; ++h) frame.pixels.push_back((rng() & 3) == 0 ? 0 : static_cast<uint8_t>(rng() | 1));
+    layout.frames.push_back(std::move(frame));
+  }
+  return qvfmt::BuildMpf(layout);
+}
+
 // The map's light map: dark all round, a lit band across the view's rows.
 std::vector<uint8_t> BenchLightMap() {
   qvfmt::LightMap map;
@@ -206,7 +228,7 @@ std::vector<uint8_t> BenchArchive(std::vector<qvfmt::ArchiveEntry> entries, Fast
 // The real map view under the root pane, on the headless display.
 struct MapPaneStage {
   static constexpr uint16_t kSide = 200;
-  std::vector<uint8_t> mainBytes, seoBytes, advBytes, light = BenchLightMap();
+  std::vector<uint8_t> mainBytes, seoBytes, advBytes, hadesBytes, light = BenchLightMap();
   VideoSystem video;
   std::unique_ptr<PaletteMan> palettes;
   BlackHole bin;
@@ -225,6 +247,7 @@ struct MapPaneStage {
       for (uint16_t x = 0; x < kSide; ++x)
         map.At(x, y).floor = static_cast<uint16_t>((x * 7 + y * 13) % map_sample::kGroundTileCount + 1);
     advBytes = BenchArchive({{qvfmt::MapEntryName(1), map.Bytes()}}, GetAdvArchive());
+    hadesBytes = BenchArchive({{"mns000.mpf", BenchMonsterSprite()}}, GetHadesArchive());
     video.Init(kScreenW, kScreenH, VideoSystem::kFullScreen);
     video.SetActive(true);
     palettes = std::make_unique<PaletteMan>();
@@ -251,7 +274,17 @@ struct MapPaneStage {
     };
     for (int i = 0; i < 80; ++i) place(kObjectStatic, 28, 100);  // walls
     for (int i = 0; i < 30; ++i) place(kObjectItem, 32, 32);
-    for (int i = 0; i < 40; ++i) place(i % 2 ? kObjectHuman : kObjectMonster, 48, 80);
+    for (int i = 0; i < 40; ++i) {
+      if (i % 2) {
+        place(kObjectHuman, 48, 80);
+        continue;
+      }
+      const uint32_t x = 88 + rng() % 24, y = 88 + rng() % 24;
+      auto* monster = new MonsterPane2(id++, x, y, static_cast<int8_t>(i / 2 % 4), MonsterPane2::kFirstSprite);
+      objects->Add(monster);
+      view->PlaceObject(monster);
+      monster->Redraw();
+    }
     auto* player = new BenchFigure(kObjectHuman, id, 100, 100, 48, 80, id);
     view->PlaceObject(player);
     objects->Add(player);

@@ -86,12 +86,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("make-sample-data: font: %s\n", fontNote.c_str());
-  ok &= WriteArchive(folder, "national.dat",
-                     {{"msg.tbl", Bytes(MessageTable())},
-                      {"daz.lft", font},
-                      {"qv.lft", font},
-                      {"kesu.lft", font},
-                      {"taiwan.lft", font}});
+  std::vector<qvfmt::ArchiveEntry> national = {{"msg.tbl", Bytes(MessageTable())},
+                                               {"daz.lft", font},
+                                               {"qv.lft", font},
+                                               {"kesu.lft", font},
+                                               {"taiwan.lft", font}};
+  for (qvfmt::ArchiveEntry& e : image_sample::Entries("national.dat")) national.push_back(std::move(e));
+  ok &= WriteArchive(folder, "national.dat", std::move(national));
   ok &= WriteArchive(folder, "adv.dat",
                      {{"bi_item.daz", adventure_sample::ItemTableBytes()},
                       {"bi_mon.daz", adventure_sample::MonsterTableBytes()},

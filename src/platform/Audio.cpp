@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -58,6 +59,17 @@ struct Stream {
   int32_t volume = 127;
 };
 
+// A tone of Beep: a square wave, counted in mixed frames.
+struct Tone {
+  uint32_t frequency = 0;
+  size_t framesLeft = 0;
+  size_t phase = 0;
+};
+// Tones wait behind the one sounding; the queue is bounded so that a burst
+// of beeps cannot grow it without end.
+constexpr size_t kMaxQueuedTones = 32;
+constexpr int32_t kToneLevel = 4000;
+
 struct State {
   std::mutex lock;  // everything below but the sources
   bool backendChosen = false;
@@ -67,6 +79,7 @@ struct State {
   uint32_t nextHandle = 1;
   std::map<uint32_t, Sample> samples;
   std::map<uint32_t, Stream> streams;
+  std::deque<Tone> tones;
   FileCallbacks callbacks;
   std::string lastError;
 
@@ -158,6 +171,7 @@ void CloseDigitalDriver(uint32_t driver) {
     Log(g, "close_driver " + std::to_string(driver));
     if (!driver || driver != g.driver) return;
     g.driver = 0;
+    g.tones.clear();
   }
   sdl::CloseAudioDevice();  // waits for a callback in progress
 }
@@ -402,6 +416,25 @@ void MixStream(Stream& st, int32_t* acc, size_t frames) {
 }
 }  // namespace
 
+namespace {
+void MixTones(std::deque<Tone>& tones, int32_t* acc, size_t frames) {
+  size_t done = 0;
+  while (done < frames && !tones.empty()) {
+    Tone& t = tones.front();
+    const size_t period = std::max<size_t>(2, static_cast<size_t>(kMixRate) / std::max<uint32_t>(1, t.frequency));
+    const size_t n = std::min(frames - done, t.framesLeft);
+    for (size_t i = 0; i < n; ++i, ++t.phase) {
+      const int32_t v = (t.phase % period) < period / 2 ? kToneLevel : -kToneLevel;
+      acc[(done + i) * 2] += v;
+      acc[(done + i) * 2 + 1] += v;
+    }
+    done += n;
+    t.framesLeft -= n;
+    if (t.framesLeft == 0) tones.pop_front();
+  }
+}
+}  // namespace
+
 void Mix(int16_t* out, size_t frames) {
   State& g = G();
   std::vector<int32_t> acc(frames * 2, 0);
@@ -419,6 +452,7 @@ void Mix(int16_t* out, size_t frames) {
     for (auto& [h, st] : g.streams) {
       if (st.started && !st.paused && !st.ended && st.audio) MixStream(st, acc.data(), frames);
     }
+    MixTones(g.tones, acc.data(), frames);
   }
   {
     std::lock_guard<std::mutex> s(g.sourceLock);
@@ -428,3 +462,20 @@ void Mix(int16_t* out, size_t frames) {
 }
 
 }  // namespace plat::audio
+
+namespace plat {
+
+void Beep(uint32_t frequency, uint32_t ms) {
+  using namespace plat::audio;
+  State& g = G();
+  const Backend backend = ActiveBackend();
+  std::lock_guard<std::mutex> l(g.lock);
+  if (backend == Backend::Headless) audio::headless::Log("beep " + std::to_string(frequency) + " " + std::to_string(ms));
+  if (g.driver == 0 || frequency == 0 || ms == 0 || g.tones.size() >= kMaxQueuedTones) return;
+  Tone tone;
+  tone.frequency = frequency;
+  tone.framesLeft = static_cast<size_t>(uint64_t{ms} * kMixRate / 1000);
+  g.tones.push_back(tone);
+}
+
+}  // namespace plat

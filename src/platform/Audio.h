@@ -87,3 +87,13 @@ void Mix(int16_t* out, size_t frames);
 float VolumeGain(int32_t volume);
 
 }  // namespace plat::audio
+
+namespace plat {
+
+// A short tone (a square wave at that frequency, for that many
+// milliseconds) mixed through the open driver; tones asked for while one
+// sounds follow it. Silent without a driver; the headless back end records
+// "beep <frequency> <ms>" in its log.
+void Beep(uint32_t frequency, uint32_t ms);
+
+}  // namespace plat

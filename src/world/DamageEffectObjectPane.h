@@ -28,8 +28,10 @@ class DamageEffectObjectPane : public ObjectPane {
   uint32_t GetTargetId() const { return targetId_; }
   uint16_t GetLevel() const { return level_; }
 
- private:
+  // Puts the pane in its place on the target (again after the target moved).
   void PlaceOn(ObjectPane* target);
+
+ private:
   void ArmExpiry();
 
   uint32_t targetId_;

@@ -21,6 +21,7 @@
 #include "panes/ScreenPane.h"
 #include "world/EffectObjectPane.h"
 #include "world/GroupAskList.h"
+#include "world/LivingObjectPane.h"
 #include "world/MapObjectPainter.h"
 #include "world/MapTileFlags.h"
 #include "world/MapTileImageLib.h"
@@ -536,7 +537,8 @@ bool MapPane::OnTimer(uint32_t id, uintptr_t a, uintptr_t b) {
       }
       break;
     case kFlashTimer:
-      // Living figures flash once they exist.
+      if (auto* figure = dynamic_cast<LivingObjectPane*>(FindObject(static_cast<uint32_t>(a))))
+        figure->Flash(LivingObjectPane::kStruckFlashColour, LivingObjectPane::kStruckFlashDuration);
       break;
     case kFullRedrawTimer:
       Invalidate(nullptr);

@@ -77,22 +77,23 @@ class MapPane : public Pane, public MapViewInterface {
   void DisposeObject(ObjectPane* pane) override;
   uint8_t GetStaticTileDrawFlags(uint16_t tile) override;
   bool IsBusy() override { return enteringMap_ || downloadPending_; }
+  Point CellToPanePoint(int32_t x, int32_t y) override { return geometry_.CellToPanePoint(Cell{x, y}); }
 
   // Objects.
   ObjectList* GetObjectList() const { return objects_.get(); }
   // Throws away what the list holds (the player's pane stays) and starts an
   // empty list of the grid's size.
   ObjectList* ReplaceObjectList();
-  void RemoveObject(ObjectPane* pane);
+  void RemoveObject(ObjectPane* pane) override;
   void RemoveObjectPane(ObjectPane* pane);
   void RemoveListedObjectPane(ObjectPane* pane);
-  void RemoveBalloon(Pane* balloon);
-  void MoveObjectCell(ObjectPane* pane, int32_t oldY, int32_t oldX, int32_t newY, int32_t newX);
+  void RemoveBalloon(Pane* balloon) override;
+  void MoveObjectCell(ObjectPane* pane, int32_t oldY, int32_t oldX, int32_t newY, int32_t newX) override;
   void InvalidateObject(ObjectPane* pane);
   void RedrawStaticObjectAt(int32_t x, int32_t y, bool firstLayer);
   // The player's own pane (the player issue's UserPane); null for none.
   void SetPlayer(ObjectPane* player);
-  ObjectPane* GetPlayer() const;
+  ObjectPane* GetPlayer() const override;
 
   // The view.
   void CenterOnCell(int32_t x, int32_t y);

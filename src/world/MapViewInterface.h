@@ -9,11 +9,13 @@
 
 class LObject;
 class ObjectPane;
+class Pane;
 
 class MapViewInterface {
  public:
   // The map view's timers that object panes arm.
   static constexpr uint32_t kRemoveListedTimer = 3;  // A = serial, B = the pane (see PostRemoveListed)
+  static constexpr uint32_t kFlashTimer = 6;         // A = the struck object's id
   static constexpr uint32_t kGroundAnimationTimer = 8;
   static constexpr uint32_t kStaticAnimationTimer = 9;
 
@@ -44,6 +46,24 @@ class MapViewInterface {
   virtual uint8_t GetStaticTileDrawFlags(uint16_t tile) = 0;
   // While the map view waits for the server, clicks send nothing.
   virtual bool IsBusy() = 0;
+  // Moves the pane's entry in the object list from the old cell to the new
+  // one; the pane's own cell fields keep their values.
+  virtual void MoveObjectCell(ObjectPane* pane, int32_t oldY, int32_t oldX, int32_t newY, int32_t newX) = 0;
+  // Takes the pane off the object list and throws it away with its riders.
+  virtual void RemoveObject(ObjectPane* pane) = 0;
+  // Throws a speech balloon away (nothing for one that is gone).
+  virtual void RemoveBalloon(Pane* balloon) = 0;
+  // The canvas point of the top corner of the cell's diamond.
+  virtual Point CellToPanePoint(int32_t x, int32_t y) = 0;
+  // The player's own figure, or null.
+  virtual ObjectPane* GetPlayer() const = 0;
+
+  // Paths and chasing, the overview map and the equipment panel (the
+  // player's own figure double-clicked): inert until those parts land.
+  virtual void CancelPath() {}
+  virtual void StartChase(uint32_t /*id*/) {}
+  virtual void NoteObjectMoved(ObjectPane* /*pane*/) {}
+  virtual void ToggleEquipmentPanel() {}
 
   // Hands a listed pane to timer 3 at once, which takes it off the list and
   // throws it away. The pane travels with its serial, so that a pane that is

@@ -39,10 +39,11 @@ class NameObjectPane : public ObjectPane {
   const char* GetName() const { return name_; }
   uint8_t GetShowMode() const { return showMode_; }
   uint8_t GetHighlight() const { return highlighted_; }
+  // Puts the label in its place on the target (again after the target moved).
+  void PlaceOn(ObjectPane* target);
 
  private:
   void CopyName(const char* name, size_t length);
-  void PlaceOn(ObjectPane* target);
 
   uint32_t targetId_ = 0;
   uint8_t showMode_ = 0;

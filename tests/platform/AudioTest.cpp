@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/Audio.h"
 #include "platform/AudioDecode.h"
@@ -156,3 +158,32 @@ TEST(AudioLayer, NoDeviceIsReportedInOneQuietLine) {
 }
 
 }  // namespace
+
+// A beep is recorded by the headless back end and mixed as a square wave of
+// its length through the open driver; one asked for while another sounds
+// follows it.
+TEST(AudioLayer, BeepIsRecordedAndMixedAfterTheOneSounding) {
+  SelectAudioBackend(plat::Backend::Headless);
+  ClearHeadlessLog();
+  plat::Beep(2000, 100);  // no driver: recorded, not mixed
+  ASSERT_TRUE(Startup());
+  const uint32_t driver = OpenDigitalDriver(22050, 16, 2, 1);
+  ASSERT_NE(driver, 0u);
+  plat::Beep(2000, 10);
+  plat::Beep(1000, 10);
+  EXPECT_EQ(std::count(HeadlessLog().begin(), HeadlessLog().end(), "beep 2000 100"), 1);
+  EXPECT_EQ(std::count(HeadlessLog().begin(), HeadlessLog().end(), "beep 2000 10"), 1);
+  EXPECT_EQ(std::count(HeadlessLog().begin(), HeadlessLog().end(), "beep 1000 10"), 1);
+  // 10 ms are 220 frames; 2000 Hz has a period of 11 frames, 1000 Hz of 22.
+  std::vector<int16_t> out(2 * 500);
+  Mix(out.data(), 500);
+  EXPECT_GT(out[0], 0);
+  EXPECT_EQ(out[0], out[1]);
+  EXPECT_LT(out[2 * 6], 0);     // second half of the first 2000 Hz period
+  EXPECT_GT(out[2 * 225], 0);   // the 1000 Hz tone: frame 5 of its period
+  EXPECT_LT(out[2 * 235], 0);   // frame 15
+  EXPECT_EQ(out[2 * 440], 0);   // both have ended
+  CloseDigitalDriver(driver);
+  Shutdown();
+  FollowProcessBackend();
+}

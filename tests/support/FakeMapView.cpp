@@ -41,3 +41,22 @@ int FakeMapView::RunRemoveTimers() {
   }
   return removed;
 }
+
+void FakeMapView::MoveObjectCell(ObjectPane* pane, int32_t oldY, int32_t oldX, int32_t newY, int32_t newX) {
+  if (!pane) return;
+  cellMoves.push_back({pane, Cell{oldX, oldY}, Cell{newX, newY}});
+  if (!list) return;
+  const uint32_t keptX = pane->GetCellX(), keptY = pane->GetCellY();
+  pane->SetCell(static_cast<uint32_t>(oldX), static_cast<uint32_t>(oldY));
+  list->Remove(pane);
+  pane->SetCell(static_cast<uint32_t>(newX), static_cast<uint32_t>(newY));
+  list->Add(pane);
+  pane->SetCell(keptX, keptY);
+}
+
+void FakeMapView::RemoveObject(ObjectPane* pane) {
+  if (!pane) return;
+  removed.push_back(pane);
+  if (list) list->Remove(pane);
+  DisposeObject(pane);
+}

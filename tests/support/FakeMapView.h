@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Geometry.h"
+#include "world/MapGeometry.h"
 #include "world/MapViewInterface.h"
 
 class ObjectList;
@@ -36,6 +37,16 @@ class FakeMapView : public MapViewInterface {
     return it == drawFlags.end() ? 0 : it->second;
   }
   bool IsBusy() override { return busy; }
+  // Moves the entry in the list the test gave, as the map view does.
+  void MoveObjectCell(ObjectPane* pane, int32_t oldY, int32_t oldX, int32_t newY, int32_t newX) override;
+  void RemoveObject(ObjectPane* pane) override;
+  void RemoveBalloon(Pane* balloon) override { removedBalloons.push_back(balloon); }
+  Point CellToPanePoint(int32_t x, int32_t y) override { return geometry.CellToPanePoint(Cell{x, y}); }
+  ObjectPane* GetPlayer() const override { return player; }
+  void CancelPath() override { ++cancelledPaths; }
+  void StartChase(uint32_t id) override { chases.push_back(id); }
+  void NoteObjectMoved(ObjectPane* pane) override { overviewMoves.push_back(pane); }
+  void ToggleEquipmentPanel() override { ++equipmentToggles; }
 
   // Runs the recorded timer-3 hand-overs as the map view would: a pane still
   // alive leaves the list and is disposed of; a dead one is skipped. Answers
@@ -49,4 +60,17 @@ class FakeMapView : public MapViewInterface {
   std::vector<TimerCall> timers;
   std::vector<ObjectPane*> placed;
   std::vector<ObjectPane*> disposed;
+  struct CellMove {
+    ObjectPane* pane;
+    Cell from, to;
+  };
+  std::vector<CellMove> cellMoves;
+  std::vector<ObjectPane*> removed;
+  std::vector<Pane*> removedBalloons;
+  MapGeometry geometry;  // what CellToPanePoint answers through
+  ObjectPane* player = nullptr;
+  int cancelledPaths = 0;
+  std::vector<uint32_t> chases;
+  std::vector<ObjectPane*> overviewMoves;
+  int equipmentToggles = 0;
 };

@@ -1,5 +1,6 @@
 #include "support/ImageSampleData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -7,6 +8,7 @@
 #include "support/EfaWriter.h"
 #include "support/EpfWriter.h"
 #include "support/MpfWriter.h"
+#include "support/PaletteWriter.h"
 
 namespace image_sample {
 namespace {
@@ -36,14 +38,46 @@ std::vector<uint8_t> Monster() {
   layout.walkLength = 4;
   layout.motionStart = 8;
   layout.motionLength = 2;
-  for (int f = 0; f < 12; ++f) {
+  // Two idle frames per facing, one every 800 ms.
+  layout.idleStart = 12;
+  layout.idleLength = 2;
+  layout.idleAltLength = 2;
+  layout.idleRate = 8;
+  for (int f = 0; f < 16; ++f) {
     const int size = 24 + (f % 4) * 2;
-    qvfmt::EpfFrame disc = DiscFrame(size, size, static_cast<uint8_t>(f < 8 ? 90 : 40));
+    qvfmt::EpfFrame disc = DiscFrame(size, size, static_cast<uint8_t>(f < 8 ? 90 : f < 12 ? 40 : 150));
     layout.frames.push_back({0, 0, static_cast<int16_t>(size), static_cast<int16_t>(size),
                              static_cast<int16_t>(size / 2), static_cast<int16_t>(size), disc.pixels});
   }
   layout.paletteNumber = 0;
   return qvfmt::BuildMpf(layout);
+}
+
+// The monster's palette: a warm ramp, colour 0 transparent.
+std::vector<uint8_t> MonsterPalette() {
+  return qvfmt::BuildPalette([](int i) {
+    return static_cast<uint32_t>(std::min(255, i * 2) << 16 | i << 8 | (255 - i) / 2);
+  });
+}
+
+// A ripple of four frames: each row's marker 11 stands up to three pixels
+// beside the reference marker 10.
+std::vector<uint8_t> Distortion() {
+  constexpr int kWidth = 8, kHeight = 16;
+  std::vector<qvfmt::EpfFrame> frames;
+  for (int f = 0; f < 4; ++f) {
+    qvfmt::EpfFrame frame;
+    frame.bottom = kHeight;
+    frame.right = kWidth;
+    frame.pixels.assign(kWidth * kHeight, 0);
+    for (int row = 0; row < kHeight; ++row) {
+      const int shift = static_cast<int>(std::lround(3 * std::sin((row + 4 * f) * 3.14159265 / 8)));
+      frame.pixels[row * kWidth + 4] = 10;
+      if (shift != 0) frame.pixels[row * kWidth + 4 + shift] = 11;
+    }
+    frames.push_back(std::move(frame));
+  }
+  return qvfmt::BuildEpf(frames, kWidth, kHeight);
 }
 
 // A ring that grows over three frames, added to what lies beneath.
@@ -84,7 +118,8 @@ std::vector<ArchiveEntry> Entries(const std::string& archive) {
     return {{"MB00101.epf", Part(24, 40, 26, 4, 100)},
             {"MH00101.epf", Part(18, 18, 8, 7, 230)},
             {"ML00101.epf", Part(20, 20, 62, 6, 150)}};
-  if (archive == "hades.dat") return {{"mns000.mpf", Monster()}};
+  if (archive == "hades.dat") return {{"mns000.mpf", Monster()}, {"mns000.pal", MonsterPalette()}};
+  if (archive == "national.dat") return {{"dist000.epf", Distortion()}};
   if (archive == "roh.dat") return {{"Efct001.efa", Effect()}, {"Effect.tbl", Text("1\r\n0 1 2\r\n")}};
   return {};
 }
