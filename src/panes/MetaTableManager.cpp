@@ -45,6 +45,8 @@ bool MetaTableManager::RequestTable(const char* name, TimerHandler* handler, uin
   AddWaiting(name, handler, id, &existed, MetaWaitEntry::kWaitingForDirectory);
   MetaWaitEntry* entry = FindWaitingEntry(wanted);
   if (!entry) return false;
+  // Loaded once, but the tables were cleared since: ask again.
+  if (entry->state == MetaWaitEntry::kLoaded) entry->state = MetaWaitEntry::kWaitingForDirectory;
   if (entry->state == MetaWaitEntry::kNotFound) {
     handler->SetTimer(id, 0, kNotAvailable, 0);
   } else if (entry->state == MetaWaitEntry::kWaitingForDirectory) {

@@ -351,6 +351,26 @@ TEST_F(MetaTableManagerFixture, WaitingListKeepsFirstIdsAndSkipsFreedHandlers) {
   EXPECT_EQ(crc, 0xCBF43926u);
 }
 
+TEST_F(MetaTableManagerFixture, ATableClearedSinceItsAnswerComesBackFromItsCacheFile) {
+  const std::vector<uint8_t> body = MetaLightBody();
+  MetaAnswerRecorder r;
+  Wait("Light", r, 1);
+  Feed(qvfmt::BuildMetaDirectoryPacket({{"Light", qvfmt::MetaBodyCrc(body)}}));
+  Feed(qvfmt::BuildMetaTablePacket("Light", body));
+  Pass();
+  EXPECT_EQ(r.answers, (std::vector<MetaAnswer>{{1, 0, 0}}));
+  manager->ClearTables();
+  link.sent.clear();
+  MetaAnswerRecorder again;
+  EXPECT_TRUE(manager->RequestTable("Light", &again, 2));
+  Pass();
+  EXPECT_EQ(again.answers, (std::vector<MetaAnswer>{{2, 0, 0}}));
+  EXPECT_EQ(r.answers, (std::vector<MetaAnswer>{{1, 0, 0}, {1, 0, 0}}));  // still waiting: told again
+  EXPECT_TRUE(link.sent.empty());
+  ASSERT_NE(manager->GetTable(0), nullptr);
+  EXPECT_STREQ(manager->GetTable(0)->GetRow(0)->GetKey(), "1");
+}
+
 TEST_F(MetaTableManagerFixture, ANameTooLongForTheRequestIsRefused) {
   MetaAnswerRecorder r;
   manager->SetImmediateAnswers(false);

@@ -20,7 +20,7 @@ std::vector<uint8_t> MetaGoldenBody() {
   return qvfmt::BuildMetaTableBody({{"12", {"dusk"}}, {"", {"skipped", "too"}}, {"dusk_1", {"0", "", "20"}}});
 }
 
-std::string RowText(const MetaRow* row) {
+std::string MetaRowText(const MetaRow* row) {
   if (!row) return "null";
   std::string s = std::string(row->GetKey(), static_cast<size_t>(row->GetKeyLength())) + ":";
   for (int32_t f = 0; f < row->GetFieldCount(); ++f)
@@ -82,9 +82,9 @@ TEST(MetaRows, NextRowPassesOverEmptySlots) {
   EXPECT_EQ(table.GetRow(-1), nullptr);
   EXPECT_EQ(table.GetRow(6), nullptr);
   ASSERT_TRUE(table.FirstRow(cursor));
-  EXPECT_EQ(RowText(table.NextRow(cursor)), "a:");
+  EXPECT_EQ(MetaRowText(table.NextRow(cursor)), "a:");
   EXPECT_EQ(cursor, 2u);
-  EXPECT_EQ(RowText(table.NextRow(cursor)), "b:");
+  EXPECT_EQ(MetaRowText(table.NextRow(cursor)), "b:");
   EXPECT_EQ(table.NextRow(cursor), nullptr);
   EXPECT_EQ(cursor, 6u);
 }
@@ -94,8 +94,8 @@ TEST(MetaTableBody, ARowWithAnEmptyKeyIsReadOverAndDropped) {
   auto table = ParseMetaTableBody(body.data(), body.size());
   ASSERT_TRUE(table);
   ASSERT_EQ(table->GetRowCount(), 2u);
-  EXPECT_EQ(RowText(table->GetRow(0)), "12:dusk");
-  EXPECT_EQ(RowText(table->GetRow(1)), "dusk_1:0,,20");
+  EXPECT_EQ(MetaRowText(table->GetRow(0)), "12:dusk");
+  EXPECT_EQ(MetaRowText(table->GetRow(1)), "dusk_1:0,,20");
   const std::vector<uint8_t> none = qvfmt::BuildMetaTableBody({});
   auto empty = ParseMetaTableBody(none.data(), none.size());
   ASSERT_TRUE(empty);
