@@ -24,11 +24,11 @@ MetaTableManager::~MetaTableManager() {
 // ---- Requests and answers ----
 
 bool MetaTableManager::RequestTable(const char* name, TimerHandler* handler, uint32_t id) {
-  if (!handler || !LObject::IsAlive(handler)) return false;
   if (immediateAnswers_) {
-    handler->SetTimer(id, 0, kNotAvailable, 0);
+    if (handler && LObject::IsAlive(handler)) handler->SetTimer(id, 0, kNotAvailable, 0);
     return true;
   }
+  if (!handler || !LObject::IsAlive(handler)) return false;
   const std::string_view wanted = name ? std::string_view(name) : std::string_view();
   if (wanted.empty() || wanted.size() > meta_packet::kMaxNameLength) {
     // Such a name can never arrive in a table packet, nor go out in a

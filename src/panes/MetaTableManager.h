@@ -47,9 +47,10 @@ class MetaTableManager : public Pane, public Singleton<MetaTableManager> {
   bool HandlePacket(Event& event) override;
   bool OnTimer(uint32_t id, uintptr_t a, uintptr_t b) override;
 
-  // Asks for a table; the answer comes in handler's timer `id`. False when
-  // the handler is null or gone, or the name cannot be asked for (the
-  // handler is then told "not available").
+  // Asks for a table; the answer comes in handler's timer `id`. With
+  // immediate answers every live handler is told "not available" and the
+  // result is true. Otherwise false when the handler is null or gone, or the
+  // name cannot be asked for (the handler is then told "not available").
   bool RequestTable(const char* name, TimerHandler* handler, uint32_t id);
 
   // Null when the index is not below the number of tables.

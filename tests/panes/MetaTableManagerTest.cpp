@@ -117,7 +117,7 @@ TEST_F(MetaTableManagerFixture, ThisEditionAnswersNotAvailableOnTheNextPassWhate
   EXPECT_TRUE(manager->RequestTable(std::string(300, 'x').c_str(), &b, 4660));
   EXPECT_TRUE(manager->RequestTable("SEffect", gone, 1));
   delete gone;  // freed before its answer: nothing reaches it
-  EXPECT_FALSE(manager->RequestTable("Light", nullptr, 0));
+  EXPECT_TRUE(manager->RequestTable("Light", nullptr, 0));
   EXPECT_TRUE(a.answers.empty());
   Pass();
   EXPECT_EQ(a.answers, (std::vector<MetaAnswer>{{0, 1, 0}}));
@@ -374,6 +374,7 @@ TEST_F(MetaTableManagerFixture, ATableClearedSinceItsAnswerComesBackFromItsCache
 TEST_F(MetaTableManagerFixture, ANameTooLongForTheRequestIsRefused) {
   MetaAnswerRecorder r;
   manager->SetImmediateAnswers(false);
+  EXPECT_FALSE(manager->RequestTable("Light", nullptr, 1));
   EXPECT_FALSE(manager->RequestTable(std::string(256, 'n').c_str(), &r, 2));
   EXPECT_FALSE(manager->RequestTable("", &r, 3));
   Pass();
