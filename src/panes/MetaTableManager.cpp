@@ -196,7 +196,8 @@ void MetaTableManager::ReadTablePacket(std::string name, uint32_t crc, const std
     // A server that keeps sending a damaged table must not keep the client
     // asking for ever.
     LinkLog("table \"%.255s\" failed its checksum %u times; given up", name.c_str(), static_cast<unsigned>(asked));
-    if (MetaWaitEntry* entry = FindWaitingEntry(name)) {
+    MetaWaitEntry* entry = FindWaitingEntry(name);
+    if (entry && entry->state != MetaWaitEntry::kNotFound) {
       entry->state = MetaWaitEntry::kNotFound;
       Answer(*entry, kNotAvailable, 0);
     }

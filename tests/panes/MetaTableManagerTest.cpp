@@ -199,9 +199,10 @@ TEST_F(MetaTableManagerFixture, AWrongChecksumIsAskedForAgainUpToTheLimitThenRef
   Pass();
   EXPECT_TRUE(r.answers.empty());
   Feed(lying);  // the fourth: given up
+  Feed(lying);
   EXPECT_EQ(Requests().size(), 3u);
   Pass();
-  EXPECT_EQ(r.answers, (std::vector<MetaAnswer>{{3, 1, 0}}));
+  EXPECT_EQ(r.answers, (std::vector<MetaAnswer>{{3, 1, 0}}));  // told once
   EXPECT_EQ(manager->GetTableCount(), 0u);
   EXPECT_TRUE(AllFiles().empty());
 }
