@@ -22,10 +22,17 @@ uint32_t MetaBodyCrc(const std::vector<uint8_t>& body) {
 }
 
 std::vector<uint8_t> BuildMetaTablePacketRaw(std::string_view name, uint32_t crc, const std::vector<uint8_t>& packed) {
-  PacketWriter w(0x6F);
-  w.U8(0).U8(static_cast<uint32_t>(name.size())).Raw(name).U32(crc).U16(static_cast<uint32_t>(packed.size()));
-  w.Raw(std::string_view(reinterpret_cast<const char*>(packed.data()), packed.size()));
-  return w.Bytes();
+  std::vector<uint8_t> out;
+  out.reserve(9 + name.size() + packed.size());
+  out.push_back(0x6F);
+  out.push_back(0);
+  out.push_back(static_cast<uint8_t>(name.size()));
+  for (const char c : name) out.push_back(static_cast<uint8_t>(c));
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(crc >> shift));
+  out.push_back(static_cast<uint8_t>(packed.size() >> 8));
+  out.push_back(static_cast<uint8_t>(packed.size()));
+  for (const uint8_t b : packed) out.push_back(b);
+  return out;
 }
 
 std::vector<uint8_t> BuildMetaTablePacket(std::string_view name, const std::vector<uint8_t>& body) {
