@@ -48,6 +48,37 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
   return true;
 }
 
+bool ReadFileUpTo(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out) {
+  out.clear();
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+      static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    close(fd);
+    return false;
+  }
+  // One byte more than allowed tells a file that grew since the check.
+  out.resize(maxBytes + 1);
+  size_t got = 0;
+  while (got < out.size()) {
+    ssize_t n = read(fd, out.data() + got, out.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (n == 0) {
+      close(fd);
+      out.resize(got);
+      return true;
+    }
+    got += static_cast<size_t>(n);
+  }
+  close(fd);
+  out.clear();
+  return false;
+}
+
 bool AtomicWriteFile(const std::string& path, const void* data, size_t size) {
   return AtomicWriteFile(path, data, size, FileAccess::Shared);
 }

@@ -12,6 +12,11 @@ bool FileExists(const std::string& path);
 // reading (the file is opened and closed again).
 bool CanReadFile(const std::string& path);
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
+// Reads a regular file of at most maxBytes bytes. Its size is checked before
+// anything is read, and a file that grows meanwhile is refused too: false,
+// with out empty, when the file is missing, unreadable, not a regular file or
+// larger than maxBytes.
+bool ReadFileUpTo(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out);
 
 // Writes a file so that a crash, a power cut or a full disk never leaves it
 // half written: a new temporary file of a unique name in the same folder

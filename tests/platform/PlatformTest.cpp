@@ -166,6 +166,21 @@ TEST(File, AtomicWriteIgnoresPlantedLinksAndLeftovers) {
   EXPECT_FALSE(plat::AtomicWriteFile(std::string("in\0x", 4), "x"));
 }
 
+TEST(File, ReadFileUpToRefusesLargerFilesBeforeReading) {
+  TempDir dir;
+  ASSERT_TRUE(plat::AtomicWriteFile(dir.File("five"), "12345"));
+  ASSERT_TRUE(plat::AtomicWriteFile(dir.File("empty"), ""));
+  std::vector<uint8_t> bytes = {9};
+  ASSERT_TRUE(plat::ReadFileUpTo(dir.File("five"), 5, bytes));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "12345");
+  EXPECT_FALSE(plat::ReadFileUpTo(dir.File("five"), 4, bytes));
+  EXPECT_TRUE(bytes.empty());
+  ASSERT_TRUE(plat::ReadFileUpTo(dir.File("empty"), 4, bytes));
+  EXPECT_TRUE(bytes.empty());
+  EXPECT_FALSE(plat::ReadFileUpTo(dir.File("none"), 4, bytes));
+  EXPECT_FALSE(plat::ReadFileUpTo(dir.Path(), 1 << 20, bytes));  // a folder
+}
+
 TEST(File, MappedFileMapsWholeFile) {
   TempDir dir;
   ASSERT_TRUE(plat::AtomicWriteFile(dir.File("m.dat"), "abcdef"));

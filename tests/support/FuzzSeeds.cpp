@@ -9,6 +9,7 @@
 #include "support/EfaWriter.h"
 #include "support/EpfWriter.h"
 #include "support/MapFileWriter.h"
+#include "support/MetaTableWriter.h"
 #include "support/MpfWriter.h"
 #include "support/PcxWriter.h"
 #include "support/PeerCodec.h"
@@ -234,6 +235,16 @@ Inputs TextClipboardBlocks() {
   return out;
 }
 
+Inputs MetaTablePackets() {
+  // A table of two rows (one with an empty key), a table of one row with no
+  // fields, a directory of two lines, an empty directory and a bare body.
+  const Input body = qvfmt::BuildMetaTableBody({{"12", {"dusk"}}, {"", {"x", "y"}}, {"dusk_1", {"0", "6", "20", "1"}}});
+  const Input small = qvfmt::BuildMetaTableBody({{"k", {}}});
+  return {qvfmt::BuildMetaTablePacket("Light", body), qvfmt::BuildMetaTablePacket("SItemDes", small),
+          qvfmt::BuildMetaDirectoryPacket({{"Light", qvfmt::MetaBodyCrc(body)}, {"SEffect", 7}}),
+          qvfmt::BuildMetaDirectoryPacket({}), body};
+}
+
 bool ForTarget(const std::string& name, Inputs* out) {
   struct Entry {
     const char* name;
@@ -257,6 +268,7 @@ bool ForTarget(const std::string& name, Inputs* out) {
       {"text_edit", TextEditEvents},
       {"frame_receiver", WireStreams},
       {"text_clipboard", TextClipboardBlocks},
+      {"meta_table", MetaTablePackets},
   };
   for (const Entry& e : kTargets)
     if (name == e.name) {

@@ -36,6 +36,9 @@ Inputs TextEditEvents();
 Inputs WireStreams();
 // The private clipboard block and the candidate block (support/TextClipboardFuzz.h).
 Inputs TextClipboardBlocks();
+// Server data table packets (0x6F tables and directories) and a table body
+// (support/MetaTableFuzz.h).
+Inputs MetaTablePackets();
 
 // The seeds of a libFuzzer target by its short name ("epf", "archive",
 // "script_run", ...); false for a name it does not know. The server packet
