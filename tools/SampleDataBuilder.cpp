@@ -26,8 +26,17 @@ std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s
 std::string MessageTable() {
   std::string text;
   for (int i = 0; i < 91; ++i) {
-    char line[64];
-    std::snprintf(line, sizeof line, "Message %d\r\n", i);
+    char line[96];
+    // The start screens show these three.
+    if (i == 0) {
+      std::snprintf(line, sizeof line, "Read the notice to its end, then choose OK.\r\n");
+    } else if (i == 26) {
+      std::snprintf(line, sizeof line, "Local play\r\n");
+    } else if (i == 27) {
+      std::snprintf(line, sizeof line, "Connect: start   Setup: line   Space: keyboard   Exit: quit\r\n");
+    } else {
+      std::snprintf(line, sizeof line, "Message %d\r\n", i);
+    }
     text += line;
   }
   return text;
@@ -86,19 +95,22 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("make-sample-data: font: %s\n", fontNote.c_str());
-  ok &= WriteArchive(folder, "national.dat",
-                     {{"msg.tbl", Bytes(MessageTable())},
-                      {"daz.lft", font},
-                      {"qv.lft", font},
-                      {"kesu.lft", font},
-                      {"taiwan.lft", font}});
-  ok &= WriteArchive(folder, "adv.dat",
-                     {{"bi_item.daz", adventure_sample::ItemTableBytes()},
-                      {"bi_mon.daz", adventure_sample::MonsterTableBytes()},
-                      {"bi_skill.daz", adventure_sample::SkillTableBytes()},
-                      {"bi_spell.daz", adventure_sample::SpellTableBytes()},
-                      {"human1.txt", Bytes(adventure_sample::HumanText())},
-                      {qvfmt::MapEntryName(adventure_sample::kStartMapNumber), adventure_sample::StartMap()}});
+  std::vector<qvfmt::ArchiveEntry> national = {{"msg.tbl", Bytes(MessageTable())},
+                                               {"daz.lft", font},
+                                               {"qv.lft", font},
+                                               {"kesu.lft", font},
+                                               {"taiwan.lft", font}};
+  for (auto& e : gui_sample::Entries("national.dat")) national.push_back(std::move(e));
+  ok &= WriteArchive(folder, "national.dat", std::move(national));
+  std::vector<qvfmt::ArchiveEntry> adv = {
+      {"bi_item.daz", adventure_sample::ItemTableBytes()},
+      {"bi_mon.daz", adventure_sample::MonsterTableBytes()},
+      {"bi_skill.daz", adventure_sample::SkillTableBytes()},
+      {"bi_spell.daz", adventure_sample::SpellTableBytes()},
+      {"human1.txt", Bytes(adventure_sample::HumanText())},
+      {qvfmt::MapEntryName(adventure_sample::kStartMapNumber), adventure_sample::StartMap()}};
+  for (auto& e : gui_sample::Entries("adv.dat")) adv.push_back(std::move(e));
+  ok &= WriteArchive(folder, "adv.dat", std::move(adv));
   for (const char* name : {"seo.dat", "khan.dat", "setoa.dat", "ia.dat", "hades.dat", "roh.dat", "advg.dat"}) {
     std::vector<qvfmt::ArchiveEntry> entries = image_sample::Entries(name);
     if (std::string(name) == "ia.dat") entries.push_back({"SOTP.DAT", adventure_sample::StaticTileFlags()});

@@ -12,6 +12,8 @@ bool FileExists(const std::string& path);
 // reading (the file is opened and closed again).
 bool CanReadFile(const std::string& path);
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
+// At most maxBytes from the start of the file, whatever its size.
+bool ReadFilePrefix(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out);
 
 // Writes a file so that a crash, a power cut or a full disk never leaves it
 // half written: a new temporary file of a unique name in the same folder

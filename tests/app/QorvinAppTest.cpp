@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/QorvinApp.h"
+#include "core/EventDispatcher.h"
+#include "screens/TerminalPane.h"
 #include "core/Error.h"
 #include "core/EventDispatcher.h"
 #include "core/EventMan.h"
@@ -191,6 +193,16 @@ TEST_F(AppStart, AppEventChainRunsToTheStartScreenAndCloseEndsTheLoop) {
   // Windowed: no intro video, straight on to the start screen.
   EXPECT_EQ(app->LastAppEvent(), 5);
   EXPECT_EQ(CIPane::GetInstance(), nullptr);
+  TerminalPane* terminal = TerminalPane::GetInstance();
+  ASSERT_NE(terminal, nullptr);
+  // A later step 4 (the logo shown at the hand-over ends with it) and a
+  // repeated step 5 open no second terminal; neither does the chain that
+  // Run starts again, which now ends at step 4.
+  EventDispatcher::GetInstance()->PostAppEvent(4, 0, 0);
+  EventDispatcher::GetInstance()->PostAppEvent(5, 0, 0);
+  app->Run();
+  EXPECT_EQ(TerminalPane::GetInstance(), terminal);
+  EXPECT_EQ(app->LastAppEvent(), 4);
 
   // The window's close ends the loop after the current pass.
   plat::WindowEvent close;
