@@ -625,7 +625,7 @@ std::string MenuLayout() {
   qvfmt::LayoutText t;
   t.Control("Noname", Rect{0, 0, 480, 640}).Image("lmainbk.epf", 0);
   t.Control("LoginBound", Rect{200, 220, 360, 420});
-  t.Control("ExtraBack", Rect{60, 40, 220, 240});
+  t.Control("ExtraBack", Rect{40, 30, 200, 230});
   t.Control("Version", kMenuVersion).Color(ink::kHighlight);
   return t.Text();
 }
@@ -669,7 +669,7 @@ std::vector<uint8_t> MenuBackground() {
   EpfFrame f = qvfmt::BlankFrame(640, 480);
   // A dusk sky over hills, a sun and a framed title.
   for (int row = 0; row < 300; ++row) qvfmt::FillBox(f, row, 0, row + 1, 640, static_cast<uint8_t>(100 + row * 27 / 300));
-  for (int row = 300; row < 480; ++row) qvfmt::FillBox(f, row, 0, row + 1, 640, static_cast<uint8_t>(72 - (row - 300) * 20 / 180));
+  for (int row = 300; row < 480; ++row) qvfmt::FillBox(f, row, 0, row + 1, 640, static_cast<uint8_t>(88 - (row - 300) * 20 / 180));
   Disc(f, 120, 520, 40, 150);
   for (int col = 0; col < 640; ++col) {
     const int crest = 300 - static_cast<int>(30 * std::sin(col / 70.0)) - 10;
