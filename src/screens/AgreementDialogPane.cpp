@@ -16,8 +16,7 @@
 const ClassInfo AgreementDialogPane::classInfo(nullptr, &DialogPane::classInfo);
 AgreementDialogPane* AgreementDialogPane::instance_ = nullptr;
 
-AgreementDialogPane::AgreementDialogPane(const char* text, Pane* owner)
-    : DialogPane("Agreement", 1, 1), owner_(owner) {
+AgreementDialogPane::AgreementDialogPane(const char* text, Pane* owner) : DialogPane("Agreement", 1, 1), owner_(owner) {
   instance_ = this;
   GUI* gui = GUI::GetInstance();
   Rect frame{0, 0, 0, 0};
@@ -76,7 +75,8 @@ void AgreementDialogPane::OnControlEvent(int32_t index, int32_t /*code*/) {
     }
     case kText: {
       auto* scroller = dynamic_cast<ScrollableControlPane*>(GetControl(kText));
-      if (scroller && scroller->GetScrollPosition(ScrollablePane::kVertical) == scroller->GetScrollRange(ScrollablePane::kVertical))
+      if (scroller &&
+          scroller->GetScrollPosition(ScrollablePane::kVertical) == scroller->GetScrollRange(ScrollablePane::kVertical))
         if (ControlPane* ok = GetControl(kOk)) ok->Enable();
       break;
     }

@@ -6,11 +6,16 @@ int32_t ReportedVersion = 0;
 
 int32_t ProgramVersionOfEdition(int32_t editionCode) {
   switch (editionCode) {
-    case 1: return 552;
-    case 15: return 512;
-    case 13: return 522;
-    case 14: return 501;
-    default: return 570;
+    case 1:
+      return 552;
+    case 15:
+      return 512;
+    case 13:
+      return 522;
+    case 14:
+      return 501;
+    default:
+      return 570;
   }
 }
 

@@ -67,8 +67,7 @@ LogoPane::LogoPane() : Pane(kNeverComposed, 0) {
       pixels = nullptr;
       uint8_t palette[kPaletteBytes] = {};
       n = ReadLogoEpf(buffer.data(), buffer.size(), palette);
-      if (n > 0)
-        decoded = DecodeEpfImage(buffer.data(), static_cast<int32_t>(n), &pixels, &w, &h, palette) == 0;
+      if (n > 0) decoded = DecodeEpfImage(buffer.data(), static_cast<int32_t>(n), &pixels, &w, &h, palette) == 0;
     }
     if (decoded && pixels && w > 0 && h > 0) {
       PixMap map;

@@ -56,7 +56,9 @@ void MenuSendByte(uint8_t opcode) {
   if (Socket* link = Socket::GetLink()) link->SendPacket(&opcode, 1);
 }
 
-bool MenuInside(const Rect& r, int32_t v, int32_t h) { return h >= r.left && h < r.right && v >= r.top && v < r.bottom; }
+bool MenuInside(const Rect& r, int32_t v, int32_t h) {
+  return h >= r.left && h < r.right && v >= r.top && v < r.bottom;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- MainMenu

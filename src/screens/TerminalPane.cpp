@@ -221,7 +221,8 @@ void TerminalPane::HandleTextRun(const uint8_t* run, size_t count, bool* stop) {
   Config* config = Config::Instance();
   const bool hasWord = config && config->freeWord[0] != 0;
   if (hasWord && autoLogin_ == 1) {
-    if (count >= kTerminalAutoLoginCueLength && std::memcmp(run, kTerminalAutoLoginCue, kTerminalAutoLoginCueLength) == 0) {
+    if (count >= kTerminalAutoLoginCueLength &&
+        std::memcmp(run, kTerminalAutoLoginCue, kTerminalAutoLoginCueLength) == 0) {
       if (Socket* link = Socket::GetLink()) {
         std::string word(config->freeWord, strnlen(config->freeWord, sizeof config->freeWord));
         word += "\n\r";
@@ -235,8 +236,13 @@ void TerminalPane::HandleTextRun(const uint8_t* run, size_t count, bool* stop) {
 }
 
 void TerminalPane::SendTerminalType(Socket* link) {
-  const char will[] = {static_cast<char>(0xFF), static_cast<char>(0xFB), 0x18,
-                       static_cast<char>(0xFF), static_cast<char>(0xFA), 0x18, 0};
+  const char will[] = {static_cast<char>(0xFF),
+                       static_cast<char>(0xFB),
+                       0x18,
+                       static_cast<char>(0xFF),
+                       static_cast<char>(0xFA),
+                       0x18,
+                       0};
   link->SendText(will);
   link->SendByte(0x00);
   const char dumb[] = {'d', 'u', 'm', 'b', static_cast<char>(0xFF), static_cast<char>(0xF0), 0};
@@ -312,8 +318,8 @@ void TerminalPane::HandOver() {
     }
   }
   const int32_t sent = VersionToReport(ProgramVersion, hasFile ? &file : nullptr, &ReportedVersion);
-  const uint8_t packet[5] = {kVersionOpcode, static_cast<uint8_t>((sent >> 8) & 0xFF), static_cast<uint8_t>(sent & 0xFF),
-                             0x4C, 0x4B};
+  const uint8_t packet[5] = {kVersionOpcode, static_cast<uint8_t>((sent >> 8) & 0xFF),
+                             static_cast<uint8_t>(sent & 0xFF), 0x4C, 0x4B};
   if (link) link->SendPacket(packet, 5);
 
   if (BlackHole* bin = BlackHole::GetInstance()) bin->ThrowPane(this);

@@ -34,11 +34,13 @@ struct TerminalCorner {
 TerminalCorner g_terminalCorner;
 
 constexpr const char* kTerminalLineNames[TerminalPane::kStatusLines] = {"Hangul", "Port", "Speed",
-                                                                         "Tel",    "Num",  "Help"};
+                                                                        "Tel",    "Num",  "Help"};
 constexpr int32_t kTerminalCornerTop = 15;
 constexpr int32_t kTerminalCornerLeft = 589;
 
-bool TerminalInside(const Rect& r, int32_t v, int32_t h) { return v >= r.top && v < r.bottom && h >= r.left && h < r.right; }
+bool TerminalInside(const Rect& r, int32_t v, int32_t h) {
+  return v >= r.top && v < r.bottom && h >= r.left && h < r.right;
+}
 
 // A control's rectangle, or an empty one when the layout lacks it.
 Rect TerminalControlRect(GUI* gui, const char* name) {

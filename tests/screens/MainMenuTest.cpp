@@ -32,8 +32,9 @@ TEST_F(MainMenuTest, ArrowKeysWrapAndThePointerOffTheButtonsSelectsNone) {
     uint8_t key;
     int8_t to;
   };
-  const Case cases[] = {{-1, MainMenuPane::kArrowLeft, 3}, {0, MainMenuPane::kArrowUp, 3},  {2, MainMenuPane::kArrowLeft, 1},
-                        {3, MainMenuPane::kArrowRight, 0}, {-1, MainMenuPane::kArrowDown, 0}, {1, MainMenuPane::kArrowDown, 2}};
+  const Case cases[] = {{-1, MainMenuPane::kArrowLeft, 3}, {0, MainMenuPane::kArrowUp, 3},
+                        {2, MainMenuPane::kArrowLeft, 1},  {3, MainMenuPane::kArrowRight, 0},
+                        {-1, MainMenuPane::kArrowDown, 0}, {1, MainMenuPane::kArrowDown, 2}};
   for (const Case& c : cases) {
     pane->Menu()->selection = c.from;
     harness->Key(c.key);
@@ -172,9 +173,9 @@ TEST_F(MainMenuTest, HomePageOpensTheEditionsAddress) {
     std::string url;
   };
   const EditionSettings& s = GetEditionSettings();
-  const Case cases[] = {{0, "", s.koreanHomePage},          {14, "", s.koreanHomePage},
-                        {1, "", s.englishHomePage},         {15, "", s.singaporeHomePage},
-                        {13, "", s.japaneseDownloadPage},   {13, "https://partner.example/", "https://partner.example/"}};
+  const Case cases[] = {{0, "", s.koreanHomePage},        {14, "", s.koreanHomePage},
+                        {1, "", s.englishHomePage},       {15, "", s.singaporeHomePage},
+                        {13, "", s.japaneseDownloadPage}, {13, "https://partner.example/", "https://partner.example/"}};
   MainMenuPane* pane = Open();
   for (const Case& c : cases) {
     SetEditionCode(c.edition);

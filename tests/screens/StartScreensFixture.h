@@ -85,9 +85,9 @@ class StartScreensFixture : public testing::Test {
   // Replaces (or, with empty bytes and remove set, drops) an entry of the
   // adventure archive and opens the archives again.
   void SetAdvEntry(const std::string& name, const std::string& bytes, bool remove = false) {
-    advOverrides.erase(std::remove_if(advOverrides.begin(), advOverrides.end(),
-                                      [&](const auto& e) { return e.first == name; }),
-                       advOverrides.end());
+    advOverrides.erase(
+        std::remove_if(advOverrides.begin(), advOverrides.end(), [&](const auto& e) { return e.first == name; }),
+        advOverrides.end());
     advOverrides.emplace_back(name, remove ? std::string("\x01removed") : bytes);
     OpenArchives();
   }

@@ -41,7 +41,9 @@ TEST_F(TerminalTest, TheGreetingHandsOverWholeOrSplitAndDropsWhatFollows) {
   const Case cases[] = {
       {"whole", {std::string("\x1bS ", 3)}},
       {"split", {std::string("\x1bS", 2), " "}},
-      {"trailing bytes", {std::string("\x1bS xyz\x1b" "C!")}},
+      {"trailing bytes",
+       {std::string("\x1bS xyz\x1b"
+                    "C!")}},
   };
   for (const Case& c : cases) {
     TerminalPane* term = Open();
@@ -84,15 +86,26 @@ TEST_F(TerminalTest, TelnetAndEscapeSequencesAnswerExactlyAndShowOnlyText) {
     std::string text;
   };
   const Case cases[] = {
-      {std::string("\xff\xfd\x18", 3), std::string("\xff\xfb\x18\xff\xfa\x18\x00" "dumb\xff\xf0", 13), ""},
+      {std::string("\xff\xfd\x18", 3),
+       std::string("\xff\xfb\x18\xff\xfa\x18\x00"
+                   "dumb\xff\xf0",
+                   13),
+       ""},
       {std::string("\xff\xfd\x01", 3), std::string("\xff\xfc\x01", 3), ""},
       {std::string("\xff\xfd\x00", 3), std::string("\xff\xfc\x00", 3), ""},
       // After IAC and anything but DO the next byte is text again.
-      {std::string("\xff\xfb\x01" "A", 4), "", "\x01" "A"},
+      {std::string("\xff\xfb\x01"
+                   "A",
+                   4),
+       "",
+       "\x01"
+       "A"},
       {"\x1b(Bx", "", "x"},
       {"\x1b[23;49H", "", "3;49H"},
       {"\x1bZok", "", "ok"},
-      {"a\tb\nc\x07" "d", "", "abcd"},
+      {"a\tb\nc\x07"
+       "d",
+       "", "abcd"},
       {"line\r\nnext", "", "line\rnext"},
       // Sequences cut off by the end of the data wait for the next bytes.
       {"\x1b", "", ""},

@@ -634,7 +634,8 @@ std::string MenuButtonLayout() {
   static const char* const names[4] = {"START", "CONTINUE", "HOMEPAGE", "QUIT"};
   qvfmt::LayoutText t;
   t.Control("Noname", Rect{0, 0, 480, 640}).Image("lmainbk.epf", 0);
-  for (int i = 0; i < 4; ++i) t.Control(names[i], kMenuButtons[i]).Image("lmainbtn.epf", 2 * i).Image("lmainbtn.epf", 2 * i + 1);
+  for (int i = 0; i < 4; ++i)
+    t.Control(names[i], kMenuButtons[i]).Image("lmainbtn.epf", 2 * i).Image("lmainbtn.epf", 2 * i + 1);
   return t.Text();
 }
 
@@ -651,7 +652,8 @@ std::string TermsLayout() {
 std::vector<uint8_t> TerminalBackground() {
   EpfFrame f = qvfmt::BlankFrame(640, 480);
   // A deep blue desk with a title strip, a sunken screen and a status tray.
-  for (int row = 0; row < 480; ++row) qvfmt::FillBox(f, row, 0, row + 1, 640, static_cast<uint8_t>(97 + row * 14 / 480));
+  for (int row = 0; row < 480; ++row)
+    qvfmt::FillBox(f, row, 0, row + 1, 640, static_cast<uint8_t>(97 + row * 14 / 480));
   qvfmt::DrawBevel(f, 2, 2, 38, 638, false, ink::kDark);
   qvfmt::DrawText(f, 14, 290, "HARROWEN TERMINAL", ink::kGold);
   qvfmt::DrawBevel(f, 38, 6, 442, 634, true, ink::kBlack);
@@ -668,8 +670,10 @@ std::vector<uint8_t> TerminalButtons() {
 std::vector<uint8_t> MenuBackground() {
   EpfFrame f = qvfmt::BlankFrame(640, 480);
   // A dusk sky over hills, a sun and a framed title.
-  for (int row = 0; row < 300; ++row) qvfmt::FillBox(f, row, 0, row + 1, 640, static_cast<uint8_t>(100 + row * 27 / 300));
-  for (int row = 300; row < 480; ++row) qvfmt::FillBox(f, row, 0, row + 1, 640, static_cast<uint8_t>(88 - (row - 300) * 20 / 180));
+  for (int row = 0; row < 300; ++row)
+    qvfmt::FillBox(f, row, 0, row + 1, 640, static_cast<uint8_t>(100 + row * 27 / 300));
+  for (int row = 300; row < 480; ++row)
+    qvfmt::FillBox(f, row, 0, row + 1, 640, static_cast<uint8_t>(88 - (row - 300) * 20 / 180));
   Disc(f, 120, 520, 40, 150);
   for (int col = 0; col < 640; ++col) {
     const int crest = 300 - static_cast<int>(30 * std::sin(col / 70.0)) - 10;

@@ -26,10 +26,10 @@ std::string NpcListLayout();   // "lmerd.txt": the one-picture NPC list dialog
 std::string MessageLayout();   // "lmsg.txt": the page dialogs
 std::string PopupLayout();     // "lpopup.txt": the character popup menu
 std::string MapProgressLayout();  // "lzymmap.txt": the map download's progress picture
-std::string TerminalLayout();   // "lterm.txt": the start terminal
-std::string MenuLayout();       // "lmain.txt": the main menu's places
-std::string MenuButtonLayout(); // "lmain_av.txt": the main menu's buttons
-std::string TermsLayout();      // "lagre.txt": the terms dialog
+std::string TerminalLayout();     // "lterm.txt": the start terminal
+std::string MenuLayout();         // "lmain.txt": the main menu's places
+std::string MenuButtonLayout();   // "lmain_av.txt": the main menu's buttons
+std::string TermsLayout();        // "lagre.txt": the terms dialog
 
 // Pictures ("advg.dat" unless noted).
 std::vector<uint8_t> DialogFrame();       // "DlgFrame.epf": eight 16 x 16 pieces
@@ -60,15 +60,15 @@ std::vector<uint8_t> Animation();         // "anim01.epf" of the main archive: 5
 std::vector<uint8_t> MapProgressPieces();
 
 // The start screens' pictures.
-std::vector<uint8_t> TerminalBackground();  // "ltermbk.epf"
-std::vector<uint8_t> TerminalButtons();     // "ltermbtn.epf": Setup, Connect, Exit x 2 looks
-std::vector<uint8_t> MenuBackground();      // "lmainbk.epf"
-std::vector<uint8_t> MenuButtons();         // "lmainbtn.epf": four buttons x 2 looks
-std::vector<uint8_t> MenuExtraBackground(); // "zymbk00.epf" of "setoa.dat"
-std::vector<uint8_t> TermsBackground();     // "lagre.epf"
-std::vector<uint8_t> TerminalCorner();      // "addimg.pcx" of "national.dat"
-std::string VersionFile();                  // "Version.nfo" of "adv.dat"
-std::string Announcement();                 // "announce.txt" of "adv.dat"
+std::vector<uint8_t> TerminalBackground();   // "ltermbk.epf"
+std::vector<uint8_t> TerminalButtons();      // "ltermbtn.epf": Setup, Connect, Exit x 2 looks
+std::vector<uint8_t> MenuBackground();       // "lmainbk.epf"
+std::vector<uint8_t> MenuButtons();          // "lmainbtn.epf": four buttons x 2 looks
+std::vector<uint8_t> MenuExtraBackground();  // "zymbk00.epf" of "setoa.dat"
+std::vector<uint8_t> TermsBackground();      // "lagre.epf"
+std::vector<uint8_t> TerminalCorner();       // "addimg.pcx" of "national.dat"
+std::string VersionFile();                   // "Version.nfo" of "adv.dat"
+std::string Announcement();                  // "announce.txt" of "adv.dat"
 
 // The start screens' places.
 constexpr Rect kTerminalSetup{8, 8, 32, 88};
