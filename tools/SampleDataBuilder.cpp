@@ -47,6 +47,9 @@ std::string SkillMotionTable() {
 }
 
 bool WriteArchive(const std::string& folder, const std::string& name, std::vector<qvfmt::ArchiveEntry> entries) {
+  // The start screens' files of the two archives written whole below.
+  if (name == "adv.dat" || name == "national.dat")
+    for (auto& e : gui_sample::Entries(name)) entries.push_back(std::move(e));
   std::vector<uint8_t> bytes;
   std::string error;
   if (!qvfmt::BuildArchive(std::move(entries), qvfmt::ArchiveLayout::Plain, bytes, &error)) {
@@ -95,22 +98,19 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("make-sample-data: font: %s\n", fontNote.c_str());
-  std::vector<qvfmt::ArchiveEntry> national = {{"msg.tbl", Bytes(MessageTable())},
-                                               {"daz.lft", font},
-                                               {"qv.lft", font},
-                                               {"kesu.lft", font},
-                                               {"taiwan.lft", font}};
-  for (auto& e : gui_sample::Entries("national.dat")) national.push_back(std::move(e));
-  ok &= WriteArchive(folder, "national.dat", std::move(national));
-  std::vector<qvfmt::ArchiveEntry> adv = {
-      {"bi_item.daz", adventure_sample::ItemTableBytes()},
-      {"bi_mon.daz", adventure_sample::MonsterTableBytes()},
-      {"bi_skill.daz", adventure_sample::SkillTableBytes()},
-      {"bi_spell.daz", adventure_sample::SpellTableBytes()},
-      {"human1.txt", Bytes(adventure_sample::HumanText())},
-      {qvfmt::MapEntryName(adventure_sample::kStartMapNumber), adventure_sample::StartMap()}};
-  for (auto& e : gui_sample::Entries("adv.dat")) adv.push_back(std::move(e));
-  ok &= WriteArchive(folder, "adv.dat", std::move(adv));
+  ok &= WriteArchive(folder, "national.dat",
+                     {{"msg.tbl", Bytes(MessageTable())},
+                      {"daz.lft", font},
+                      {"qv.lft", font},
+                      {"kesu.lft", font},
+                      {"taiwan.lft", font}});
+  ok &= WriteArchive(folder, "adv.dat",
+                     {{"bi_item.daz", adventure_sample::ItemTableBytes()},
+                      {"bi_mon.daz", adventure_sample::MonsterTableBytes()},
+                      {"bi_skill.daz", adventure_sample::SkillTableBytes()},
+                      {"bi_spell.daz", adventure_sample::SpellTableBytes()},
+                      {"human1.txt", Bytes(adventure_sample::HumanText())},
+                      {qvfmt::MapEntryName(adventure_sample::kStartMapNumber), adventure_sample::StartMap()}});
   for (const char* name : {"seo.dat", "khan.dat", "setoa.dat", "ia.dat", "hades.dat", "roh.dat", "advg.dat"}) {
     std::vector<qvfmt::ArchiveEntry> entries = image_sample::Entries(name);
     if (std::string(name) == "ia.dat") entries.push_back({"SOTP.DAT", adventure_sample::StaticTileFlags()});
