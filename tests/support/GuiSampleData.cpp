@@ -679,8 +679,8 @@ std::vector<uint8_t> MenuBackground() {
     const int crest = 300 - static_cast<int>(30 * std::sin(col / 70.0)) - 10;
     qvfmt::FillBox(f, crest, col, 300, col + 1, 70);
   }
-  qvfmt::DrawBevel(f, 170, 230, 212, 410, false, ink::kDark);
-  qvfmt::DrawCentredText(f, 170, 230, 212, 410, "HARROWEN", ink::kGold);
+  qvfmt::DrawBevel(f, 170, 250, 212, 390, false, ink::kDark);
+  qvfmt::DrawCentredText(f, 170, 250, 212, 390, "HARROWEN", ink::kGold);
   qvfmt::DrawBevel(f, 228, 236, 404, 404, true, ink::kShadow);
   return Build({f});
 }
