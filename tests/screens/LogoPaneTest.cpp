@@ -20,11 +20,12 @@ class LogoTest : public StartScreensFixture {
     JapanPartnerNumber = 0;
     StartScreensFixture::TearDown();
   }
-  // An 8 x 4 picture of one colour.
-  void WriteLogo(const std::string& name, uint8_t red, uint8_t green, uint8_t blue) {
+  // A picture of one colour, 8 x 4 unless told.
+  void WriteLogo(const std::string& name, uint8_t red, uint8_t green, uint8_t blue, int w = 8, int h = 4) {
     std::vector<uint8_t> palette(768, 0);
     palette[3] = red, palette[4] = green, palette[5] = blue;
-    const std::vector<uint8_t> pcx = qvfmt::BuildPcx(8, 4, std::vector<uint8_t>(32, 1), palette);
+    const std::vector<uint8_t> pcx =
+        qvfmt::BuildPcx(w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h, 1), palette);
     std::ofstream out(harness->Folder() + "/" + name, std::ios::binary);
     out.write(reinterpret_cast<const char*>(pcx.data()), static_cast<std::streamsize>(pcx.size()));
   }
@@ -61,6 +62,14 @@ TEST_F(LogoTest, TheScreenIsHeldForThreeSecondsThenStepFourFollows) {
   harness->RunPasses(1);
   EXPECT_FALSE(harness->Root()->IsDrawingSuspended());
   EXPECT_EQ(steps, std::vector<int32_t>{LogoPane::kDoneEvent});
+}
+
+TEST_F(LogoTest, APictureLargerThanTheScreenShowsItsCorner) {
+  WriteLogo("logo.dat", 255, 0, 0, 700, 520);
+  auto* logo = new LogoPane;
+  EXPECT_TRUE(logo->ShowedPicture());
+  EXPECT_EQ(ShownRed(), 31);
+  EXPECT_EQ(plat::HeadlessFrontBuffer().back() >> 11, 31);
 }
 
 TEST_F(LogoTest, WithoutAPictureStartUpGoesOnAfterATenthOfASecond) {
