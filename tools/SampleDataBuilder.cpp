@@ -26,8 +26,17 @@ std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s
 std::string MessageTable() {
   std::string text;
   for (int i = 0; i < 91; ++i) {
-    char line[64];
-    std::snprintf(line, sizeof line, "Message %d\r\n", i);
+    char line[96];
+    // The start screens show these three.
+    if (i == 0) {
+      std::snprintf(line, sizeof line, "Read the notice to its end, then choose OK.\r\n");
+    } else if (i == 26) {
+      std::snprintf(line, sizeof line, "Local play\r\n");
+    } else if (i == 27) {
+      std::snprintf(line, sizeof line, "Connect: start   Setup: line   Space: keyboard   Exit: quit\r\n");
+    } else {
+      std::snprintf(line, sizeof line, "Message %d\r\n", i);
+    }
     text += line;
   }
   return text;
@@ -38,6 +47,9 @@ std::string SkillMotionTable() {
 }
 
 bool WriteArchive(const std::string& folder, const std::string& name, std::vector<qvfmt::ArchiveEntry> entries) {
+  // The start screens' files of the two archives written whole below.
+  if (name == "adv.dat" || name == "national.dat")
+    for (auto& e : gui_sample::Entries(name)) entries.push_back(std::move(e));
   std::vector<uint8_t> bytes;
   std::string error;
   if (!qvfmt::BuildArchive(std::move(entries), qvfmt::ArchiveLayout::Plain, bytes, &error)) {

@@ -21,6 +21,7 @@
 #include "core/KeyboardMan.h"
 #include "core/Language.h"
 #include "core/Preference.h"
+#include "core/Random.h"
 #include "core/SkillMotionTable.h"
 #include "core/memoryman.h"
 #include "display/DirectDrawCanvas.h"
@@ -32,20 +33,21 @@
 #include "display/ImageServicesBinding.h"
 #include "display/MpfImage.h"
 #include "display/PaletteMan.h"
-#include "display/sound.h"
 #include "display/VideoSystem.h"
+#include "display/sound.h"
 #include "link/SpecialPacketManager.h"
 #include "packet/PacketFactory.h"
 #include "panes/BlackHole.h"
 #include "panes/CIPane.h"
 #include "panes/GUI.h"
+#include "panes/IMECandidatePane.h"
 #include "panes/MainScreenLayout.h"
 #include "panes/PaneRoles.h"
 #include "panes/Screen.h"
 #include "panes/ScreenPane.h"
-#include "panes/IMECandidatePane.h"
 #include "panes/ToolTipPane.h"
 #include "platform/Backend.h"
+#include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Display.h"
 #include "platform/File.h"
@@ -53,7 +55,12 @@
 #include "platform/Path.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
+#include "screens/AgreementDialogPane.h"
 #include "screens/Config.h"
+#include "screens/LogoPane.h"
+#include "screens/MainMenu.h"
+#include "screens/StartScreenHooks.h"
+#include "screens/TerminalPane.h"
 #include "screens/VolumeControl.h"
 #include "world/MapPane.h"
 #include "world/MapTileImageLib.h"
@@ -145,6 +152,7 @@ int QorvinApp::Init(const AppSettings& settings) {
   if (initialised_) return -1;
   QuitFlag = 0;
   lastAppEvent_ = -1;
+  terminalOpened_ = false;
   std::snprintf(className_, sizeof className_, "%s", settings.name ? settings.name : "");
   fullScreen_ = settings.fullScreen;
 
@@ -222,7 +230,20 @@ int QorvinApp::Init(const AppSettings& settings) {
   g.events->SetHooks(std::move(eventHooks));
   pane_roles::Hooks paneRoles;
   paneRoles.isClosing = [] { return QuitFlag != 0; };
+  paneRoles.mainMenuPane = []() -> Pane* { return MainMenuPane::GetInstance(); };
+  paneRoles.openMainMenu = [] { OpenMainMenu(); };
   pane_roles::SetHooks(std::move(paneRoles));
+  // The start screens end the run through the quit flag; the screens of
+  // the later stages install their own answers when they exist.
+  start_screens::Hooks startHooks;
+  startHooks.quit = [this] {
+    QuitFlag = 1;
+    quitRequested_ = true;
+  };
+  start_screens::SetHooks(std::move(startHooks));
+  // One seed per process: the menu's picks and the server's rolls share
+  // the one generator and its sequence.
+  SeedRandom(plat::TickCount());
 
   SetImageServices(DisplayImageServices());
   Canvas::SetHooks(DisplayCanvasHooks());
@@ -380,16 +401,25 @@ void QorvinApp::HandleAppEvent(Event& event) {
       d->PostAppEvent(3, 0, 0);
       break;
     case 3:
-      // The Japanese edition shows its logo here; the logo pane comes with
-      // the start screens.
-      (void)japanese;
-      d->PostAppEvent(4, 0, 0);
+      // The Japanese edition shows its logo here; the logo posts step 4.
+      if (japanese && !LogoPane::GetInstance()) {
+        new LogoPane;
+      } else {
+        d->PostAppEvent(4, 0, 0);
+      }
       break;
     case 4:
-      d->PostAppEvent(5, 0, 0);
+      if (japanese) BlackHole::DestroyPaneNow(LogoPane::GetInstance());
+      // The terminal's hand-over shows the logo again over the menu, and
+      // that logo's step 4 must not open a second terminal: after the first
+      // terminal, step 4 only takes the logo away.
+      if (!terminalOpened_) d->PostAppEvent(5, 0, 0);
       break;
     case 5:
-      // The start screen (the terminal pane) comes with the start screens.
+      if (!terminalOpened_) {
+        terminalOpened_ = true;
+        new TerminalPane;
+      }
       break;
     default:
       break;
@@ -401,6 +431,14 @@ void QorvinApp::TearDown() {
   if (g.bin) g.bin->Purge();
   SpecialPacketManager::Destroy();
   BlackHole::DestroyPaneNow(CIPane::GetInstance());
+  BlackHole::DestroyPaneNow(LogoPane::GetInstance());
+  BlackHole::DestroyPaneNow(TerminalPane::GetInstance());
+  BlackHole::DestroyPaneNow(AgreementDialogPane::GetInstance());
+  BlackHole::DestroyPaneNow(MainMenuPane::GetInstance());
+  if (g.bin) g.bin->Purge();
+  TerminalPane::ReleaseCornerPicture();
+  MainMenu::Shutdown();
+  start_screens::ResetHooks();
   g_preference = nullptr;
   Delete(g.preference);
   Delete(g.effects);

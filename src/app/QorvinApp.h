@@ -90,6 +90,7 @@ class QorvinApp : public Singleton<QorvinApp> {
   int32_t fullScreen_ = 0;
   uint64_t passLimit_ = 0;
   int32_t lastAppEvent_ = -1;
+  bool terminalOpened_ = false;  // step 5 opens the start terminal once per run
   char className_[256] = {};
   bool priorityChanged_ = false;
   int savedNice_ = 0;

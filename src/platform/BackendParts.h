@@ -92,6 +92,11 @@ bool ClipboardRegistrationFails();
 bool TakeClipboardWriteFailure();
 }  // namespace headless
 
+// The web-address opener of a desktop session (UrlOpenerPosix.cpp).
+namespace desktop {
+bool LaunchUrlOpener(const std::string& url);
+}  // namespace desktop
+
 }  // namespace plat
 
 namespace plat::audio {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -77,6 +78,26 @@ bool ReadFileUpTo(const std::string& path, size_t maxBytes, std::vector<uint8_t>
   close(fd);
   out.clear();
   return false;
+}
+
+bool ReadFilePrefix(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  out.clear();
+  uint8_t buf[65536];
+  while (out.size() < maxBytes) {
+    const size_t want = std::min(sizeof buf, maxBytes - out.size());
+    ssize_t n = read(fd, buf, want);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    out.insert(out.end(), buf, buf + n);
+  }
+  close(fd);
+  return true;
 }
 
 bool AtomicWriteFile(const std::string& path, const void* data, size_t size) {

@@ -17,6 +17,8 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
 // with out empty, when the file is missing, unreadable, not a regular file or
 // larger than maxBytes.
 bool ReadFileUpTo(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out);
+// At most maxBytes from the start of the file, whatever its size.
+bool ReadFilePrefix(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out);
 
 // Writes a file so that a crash, a power cut or a full disk never leaves it
 // half written: a new temporary file of a unique name in the same folder

@@ -51,6 +51,10 @@ void HeadlessFailClipboardRegistration(bool fail);
 // The next n writes fail as if the host could not take the data.
 void HeadlessFailClipboardWrites(int n);
 
+// Web addresses: what OpenUrl would have opened, in order.
+const std::vector<std::string>& HeadlessOpenedUrls();
+void ClearHeadlessOpenedUrls();
+
 }  // namespace plat
 
 namespace plat::audio {

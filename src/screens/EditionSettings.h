@@ -20,6 +20,13 @@ struct EditionSettings {
   std::string accessNumbers[3] = {"01410", "01420", "01430"};
   // Every byte of the home-page profile is stored XORed with this key.
   uint8_t homePageKey = 0x5A;
+  // The web pages the main menu's HOMEPAGE opens: the Korean page serves
+  // every edition without one of its own; the Japanese edition opens its
+  // partner's page when the profile names one, else the download page.
+  std::string koreanHomePage = "https://www.harrowen.example/";
+  std::string englishHomePage = "https://en.harrowen.example/";
+  std::string singaporeHomePage = "https://sg.harrowen.example/";
+  std::string japaneseDownloadPage = "https://jp.harrowen.example/download/";
 };
 
 // The settings of this run; tests may change them and call Reset.

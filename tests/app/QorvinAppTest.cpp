@@ -22,14 +22,16 @@
 #include "panes/Screen.h"
 #include "panes/ScreenPane.h"
 #include "panes/ToolTipPane.h"
-#include "platform/File.h"
-#include "platform/HostLookup.h"
 #include "platform/Clock.h"
+#include "platform/File.h"
 #include "platform/Headless.h"
+#include "platform/HostLookup.h"
 #include "platform/Path.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
 #include "screens/Config.h"
+#include "screens/MainMenu.h"
+#include "screens/TerminalPane.h"
 #include "support/ArchiveWriter.h"
 #include "support/FontFileWriter.h"
 #include "support/GuiSampleData.h"
@@ -191,6 +193,23 @@ TEST_F(AppStart, AppEventChainRunsToTheStartScreenAndCloseEndsTheLoop) {
   // Windowed: no intro video, straight on to the start screen.
   EXPECT_EQ(app->LastAppEvent(), 5);
   EXPECT_EQ(CIPane::GetInstance(), nullptr);
+  // The start screen: the terminal, or the menu it handed over to when the
+  // link greeted it at once.
+  auto startScreen = []() -> Pane* {
+    if (TerminalPane* terminal = TerminalPane::GetInstance()) return terminal;
+    return MainMenuPane::GetInstance();
+  };
+  Pane* screen = startScreen();
+  EXPECT_NE(screen, nullptr);
+  // A later step 4 (the logo shown at the hand-over ends with it) and a
+  // repeated step 5 open no second terminal (which would also hand over to
+  // a second menu); neither does the chain that Run starts again, which now
+  // ends at step 4.
+  EventDispatcher::GetInstance()->PostAppEvent(4, 0, 0);
+  EventDispatcher::GetInstance()->PostAppEvent(5, 0, 0);
+  app->Run();
+  EXPECT_EQ(startScreen(), screen);
+  EXPECT_EQ(app->LastAppEvent(), 4);
 
   // The window's close ends the loop after the current pass.
   plat::WindowEvent close;

@@ -1,19 +1,27 @@
 #pragma once
+#include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "link/Socket.h"
 
 // A link that records what is sent, honouring transfer mode like the real ones.
+// The raw side (texts and single bytes) goes to `wire` as one byte stream and,
+// with the port and mode calls, to `calls` in order; tests hook the reset and
+// the port opening to deliver what a server would answer.
 class FakeLink : public Socket {
  public:
   using Socket::Socket;
 
   void SetIsTransferServer(bool on) override { transfer = on; }
-  void OpenPort(int8_t, uint32_t) override {}
+  void OpenPort(int8_t port, uint32_t speed) override {
+    calls.push_back("open " + std::to_string(port) + " " + std::to_string(speed));
+    if (onOpenPort) onOpenPort();
+  }
   void ClosePort() override {}
   uint32_t IsConnected(bool* out) override {
-    if (out) *out = true;
+    if (out) *out = connected;
     return 0;
   }
   void TransferServer(uint32_t, uint16_t) override {}
@@ -24,15 +32,31 @@ class FakeLink : public Socket {
     if (onSend) onSend();
     return 0;
   }
-  void DoGetRawBytes(bool) override {}
-  void SendText(const char*) override {}
-  void SendByte(uint8_t) override {}
-  void SetServerMode(bool) override {}
+  void DoGetRawBytes(bool raw) override { calls.push_back(raw ? "raw on" : "raw off"); }
+  void SendText(const char* text) override {
+    if (!text) return;
+    wire.insert(wire.end(), text, text + std::strlen(text));
+    calls.push_back(std::string("text ") + text);
+  }
+  void SendByte(uint8_t byte) override {
+    wire.push_back(static_cast<char>(byte));
+    calls.push_back("byte " + std::to_string(byte));
+  }
+  void SetServerMode(bool on) override { calls.push_back(on ? "server on" : "server off"); }
+  void ResetConnection() override {
+    calls.push_back("reset");
+    if (onReset) onReset();
+  }
   void SetCryptKey(int32_t, const uint8_t*) override {}
   void SetCryptFunc(uint32_t) override {}
   void OnConnectionLost() override {}
 
   bool transfer = false;
+  bool connected = true;
   std::vector<std::vector<uint8_t>> sent;
+  std::string wire;
+  std::vector<std::string> calls;
   std::function<void()> onSend;
+  std::function<void()> onReset;
+  std::function<void()> onOpenPort;
 };

@@ -5,6 +5,7 @@
 #include "support/CaptionWriter.h"
 #include "support/EpfWriter.h"
 #include "support/LayoutWriter.h"
+#include "support/PcxWriter.h"
 
 namespace gui_sample {
 namespace {
@@ -602,11 +603,151 @@ std::vector<uint8_t> Animation() {
   return Build(frames);
 }
 
+// ---- The start screens.
+
+std::string TerminalLayout() {
+  qvfmt::LayoutText t;
+  t.Control("Noname", Rect{0, 0, 480, 640}).Image("ltermbk.epf", 0);
+  t.Control("Setup", kTerminalSetup).Image("ltermbtn.epf", 0).Image("ltermbtn.epf", 1);
+  t.Control("Connect", kTerminalConnect).Image("ltermbtn.epf", 2).Image("ltermbtn.epf", 3);
+  t.Control("Exit", kTerminalExit).Image("ltermbtn.epf", 4).Image("ltermbtn.epf", 5);
+  t.Control("Hangul", Rect{446, 8, 462, 72});
+  t.Control("Port", Rect{446, 76, 462, 156});
+  t.Control("Speed", Rect{446, 160, 462, 208});
+  t.Control("Tel", Rect{446, 212, 462, 292});
+  t.Control("Num", Rect{446, 296, 462, 400});
+  t.Control("Help", Rect{463, 8, 479, 600});
+  t.Control("Main", kTerminalMain);
+  return t.Text();
+}
+
+std::string MenuLayout() {
+  qvfmt::LayoutText t;
+  t.Control("Noname", Rect{0, 0, 480, 640}).Image("lmainbk.epf", 0);
+  t.Control("LoginBound", Rect{200, 220, 360, 420});
+  t.Control("ExtraBack", Rect{40, 30, 200, 230});
+  t.Control("Version", kMenuVersion).Color(ink::kHighlight);
+  return t.Text();
+}
+
+std::string MenuButtonLayout() {
+  static const char* const names[4] = {"START", "CONTINUE", "HOMEPAGE", "QUIT"};
+  qvfmt::LayoutText t;
+  t.Control("Noname", Rect{0, 0, 480, 640}).Image("lmainbk.epf", 0);
+  for (int i = 0; i < 4; ++i)
+    t.Control(names[i], kMenuButtons[i]).Image("lmainbtn.epf", 2 * i).Image("lmainbtn.epf", 2 * i + 1);
+  return t.Text();
+}
+
+std::string TermsLayout() {
+  qvfmt::LayoutText t;
+  t.Control("Noname", kTermsFrame).Image("lagre.epf", 0);
+  t.Control("OK", kTermsOk).Value(6);
+  t.Control("CANCEL", kTermsCancel).Value(9);
+  t.Control("AGREEMENTTEXT", Rect{40, 20, 370, 430});
+  t.Control("CONTROL", Rect{14, 20, 30, 430});
+  return t.Text();
+}
+
+std::vector<uint8_t> TerminalBackground() {
+  EpfFrame f = qvfmt::BlankFrame(640, 480);
+  // A deep blue desk with a title strip, a sunken screen and a status tray.
+  for (int row = 0; row < 480; ++row)
+    qvfmt::FillBox(f, row, 0, row + 1, 640, static_cast<uint8_t>(97 + row * 14 / 480));
+  qvfmt::DrawBevel(f, 2, 2, 38, 638, false, ink::kDark);
+  qvfmt::DrawText(f, 14, 290, "HARROWEN TERMINAL", ink::kGold);
+  qvfmt::DrawBevel(f, 38, 6, 442, 634, true, ink::kBlack);
+  qvfmt::DrawBevel(f, 443, 4, 480, 636, true, ink::kShadow);
+  return Build({f});
+}
+
+std::vector<uint8_t> TerminalButtons() {
+  std::vector<EpfFrame> frames;
+  for (const char* caption : {"Setup", "Connect", "Exit"}) AddButtonPair(frames, 80, 24, caption);
+  return Build(frames);
+}
+
+std::vector<uint8_t> MenuBackground() {
+  EpfFrame f = qvfmt::BlankFrame(640, 480);
+  // A dusk sky over hills, a sun and a framed title.
+  for (int row = 0; row < 300; ++row)
+    qvfmt::FillBox(f, row, 0, row + 1, 640, static_cast<uint8_t>(100 + row * 27 / 300));
+  for (int row = 300; row < 480; ++row)
+    qvfmt::FillBox(f, row, 0, row + 1, 640, static_cast<uint8_t>(88 - (row - 300) * 20 / 180));
+  Disc(f, 120, 520, 40, 150);
+  for (int col = 0; col < 640; ++col) {
+    const int crest = 300 - static_cast<int>(30 * std::sin(col / 70.0)) - 10;
+    qvfmt::FillBox(f, crest, col, 300, col + 1, 70);
+  }
+  qvfmt::DrawBevel(f, 170, 250, 212, 390, false, ink::kDark);
+  qvfmt::DrawCentredText(f, 170, 250, 212, 390, "HARROWEN", ink::kGold);
+  qvfmt::DrawBevel(f, 228, 236, 404, 404, true, ink::kShadow);
+  return Build({f});
+}
+
+std::vector<uint8_t> MenuButtons() {
+  std::vector<EpfFrame> frames;
+  for (const char* caption : {"START", "CONTINUE", "HOMEPAGE", "QUIT"}) AddButtonPair(frames, 140, 32, caption);
+  return Build(frames);
+}
+
+std::vector<uint8_t> MenuExtraBackground() {
+  EpfFrame f = qvfmt::BlankFrame(200, 160);
+  // A small framed scene: a tower under a moon.
+  qvfmt::DrawBevel(f, 0, 0, 160, 200, false, 104);
+  qvfmt::FillBox(f, 40, 80, 150, 120, ink::kShadow);
+  qvfmt::FillBox(f, 30, 74, 44, 126, ink::kDark);
+  qvfmt::FillBox(f, 70, 94, 90, 106, ink::kGold);
+  Disc(f, 36, 160, 14, ink::kHighlight);
+  return Build({f});
+}
+
+std::vector<uint8_t> TermsBackground() {
+  EpfFrame f = qvfmt::BlankFrame(450, 420);
+  qvfmt::DrawBevel(f, 0, 0, 420, 450, false, ink::kFace);
+  qvfmt::DrawBevel(f, 38, 18, 372, 432, true, ink::kHighlight);
+  return Build({f});
+}
+
+std::vector<uint8_t> TerminalCorner() {
+  // A 40 x 20 badge; index 255 is the transparent key around it.
+  const int w = 40, h = 20;
+  std::vector<uint8_t> pixels(static_cast<size_t>(w) * h, 255);
+  for (int row = 0; row < h; ++row)
+    for (int col = 0; col < w; ++col) {
+      const int dy = row - h / 2, dx = (col - w / 2) / 2;
+      if (dx * dx + dy * dy < 90) pixels[static_cast<size_t>(row) * w + col] = (row + col) % 7 == 0 ? 2 : 1;
+    }
+  std::vector<uint8_t> palette(768, 0);
+  palette[3] = 240, palette[4] = 200, palette[5] = 40;  // 1: gold
+  palette[6] = 120, palette[7] = 40, palette[8] = 20;   // 2: brown
+  return qvfmt::BuildPcx(w, h, pixels, palette);
+}
+
+std::string VersionFile() { return "dt : 570\npg : 570\n"; }
+
+std::string Announcement() {
+  return "Welcome to Harrowen.\r\n\r\nThe adventure edition runs on this computer alone.\r\n"
+         "Choose START for a new hero or CONTINUE for your saved one.\r\n";
+}
+
 std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
   if (archive == "Qorvin.dat")
     return {{kAnimationImage, Animation()}, {"noback.epf", NoBackground()}, {"woodbk.epf", WoodBackground()}};
+  if (archive == "setoa.dat") return {{"zymbk00.epf", MenuExtraBackground()}};
+  if (archive == "adv.dat") return {{"Version.nfo", Bytes(VersionFile())}, {"announce.txt", Bytes(Announcement())}};
+  if (archive == "national.dat") return {{"addimg.pcx", TerminalCorner()}};
   if (archive != "advg.dat") return {};
   return {
+      {"lterm.txt", Bytes(TerminalLayout())},
+      {"lmain.txt", Bytes(MenuLayout())},
+      {"lmain_av.txt", Bytes(MenuButtonLayout())},
+      {"lagre.txt", Bytes(TermsLayout())},
+      {"ltermbk.epf", TerminalBackground()},
+      {"ltermbtn.epf", TerminalButtons()},
+      {"lmainbk.epf", MenuBackground()},
+      {"lmainbtn.epf", MenuButtons()},
+      {"lagre.epf", TermsBackground()},
       {"mouse.epf", MouseShapes()},
       {"lscroll.txt", Bytes(ScrollLayout())},
       {"lback.txt", Bytes(BackLayout())},

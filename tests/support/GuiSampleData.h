@@ -26,6 +26,10 @@ std::string NpcListLayout();   // "lmerd.txt": the one-picture NPC list dialog
 std::string MessageLayout();   // "lmsg.txt": the page dialogs
 std::string PopupLayout();     // "lpopup.txt": the character popup menu
 std::string MapProgressLayout();  // "lzymmap.txt": the map download's progress picture
+std::string TerminalLayout();     // "lterm.txt": the start terminal
+std::string MenuLayout();         // "lmain.txt": the main menu's places
+std::string MenuButtonLayout();   // "lmain_av.txt": the main menu's buttons
+std::string TermsLayout();        // "lagre.txt": the terms dialog
 
 // Pictures ("advg.dat" unless noted).
 std::vector<uint8_t> DialogFrame();       // "DlgFrame.epf": eight 16 x 16 pieces
@@ -54,6 +58,29 @@ std::vector<uint8_t> Animation();         // "anim01.epf" of the main archive: 5
 // "mapprog.epf": the progress picture's background, then the bar's head,
 // body and tail.
 std::vector<uint8_t> MapProgressPieces();
+
+// The start screens' pictures.
+std::vector<uint8_t> TerminalBackground();   // "ltermbk.epf"
+std::vector<uint8_t> TerminalButtons();      // "ltermbtn.epf": Setup, Connect, Exit x 2 looks
+std::vector<uint8_t> MenuBackground();       // "lmainbk.epf"
+std::vector<uint8_t> MenuButtons();          // "lmainbtn.epf": four buttons x 2 looks
+std::vector<uint8_t> MenuExtraBackground();  // "zymbk00.epf" of "setoa.dat"
+std::vector<uint8_t> TermsBackground();      // "lagre.epf"
+std::vector<uint8_t> TerminalCorner();       // "addimg.pcx" of "national.dat"
+std::string VersionFile();                   // "Version.nfo" of "adv.dat"
+std::string Announcement();                  // "announce.txt" of "adv.dat"
+
+// The start screens' places.
+constexpr Rect kTerminalSetup{8, 8, 32, 88};
+constexpr Rect kTerminalConnect{8, 96, 32, 176};
+constexpr Rect kTerminalExit{8, 184, 32, 264};
+constexpr Rect kTerminalMain{40, 8, 440, 632};
+constexpr Rect kMenuButtons[4] = {
+    {240, 250, 272, 390}, {280, 250, 312, 390}, {320, 250, 352, 390}, {360, 250, 392, 390}};
+constexpr Rect kMenuVersion{448, 500, 460, 628};
+constexpr Rect kTermsFrame{0, 0, 420, 450};
+constexpr Rect kTermsOk{384, 140, 404, 200};
+constexpr Rect kTermsCancel{384, 250, 404, 310};
 
 // Names the layouts and pictures use.
 constexpr const char* kMapProgressImage = "mapprog.epf";

@@ -1,0 +1,115 @@
+#pragma once
+#include <cstdint>
+
+#include "core/LObject.h"
+#include "display/GrafPort.h"
+#include "panes/Pane.h"
+
+class MainMenuPane;
+
+// The main menu between the start terminal and the game: START, CONTINUE,
+// HOMEPAGE and QUIT over a full-screen picture with the client's version.
+// MainMenu holds the selection and runs the entries; MainMenuPane draws the
+// menu and takes its input, timers and packets, and deletes its MainMenu.
+class MainMenu : public LObject {
+  DECLARE_CLASSINFO()
+
+ public:
+  enum Entry : int8_t { kNone = -1, kStart = 0, kContinue = 1, kHomePage = 2, kQuit = 3 };
+  static constexpr uint8_t kQuitOpcode = 0x0B;
+  static constexpr const char* kSavePath = "adventure\\save.dat";
+
+  MainMenu();
+  ~MainMenu() override;
+
+  void OnButton();
+  void OpenCreateUser();
+  void OpenHomePage();
+  void Quit();
+  // The program-end clean-up hook; nothing is left to clean.
+  static void Shutdown() {}
+
+  // The address HOMEPAGE opens in the current edition.
+  static std::string HomePageAddress();
+
+  int32_t errorCode = 0;
+  MainMenuPane* pane = nullptr;
+  uint8_t entryCount = 4;
+  int8_t selection = kNone;
+  Pane* creationDialog = nullptr;
+};
+
+class MainMenuPane : public Pane {
+ public:
+  DECLARE_CLASSINFO()
+
+  static constexpr uint32_t kKeepAliveTimer = 0;
+  static constexpr uint32_t kGameScreenTimer = 1;
+  static constexpr uint32_t kKeepAliveMs = 30000;
+  static constexpr uint8_t kKeepAliveOpcode = 0x71;
+  static constexpr int32_t kMaxBackgrounds = 100;
+  static constexpr uint8_t kArrowLeft = 128, kArrowUp = 129, kArrowRight = 130, kArrowDown = 131;
+
+  explicit MainMenuPane(MainMenu* menu);
+  ~MainMenuPane() override;
+
+  // The menu pane on screen, or null.
+  static MainMenuPane* GetInstance() { return instance_; }
+  static void ClearInstance() { instance_ = nullptr; }
+
+  bool OnMouseEvent(Event& event) override;
+  bool OnKeyEvent(Event& event) override;
+  void Draw() override;
+  bool OnTimer(uint32_t id, uintptr_t a, uintptr_t b) override;
+
+  void NoteActivity();
+  void SendKeepAlive();
+  void GetButtonRect(int32_t index, Rect* out) const;
+  int32_t HitTestButton(int32_t v, int32_t h) const;
+  void SetHidden(uint8_t hidden);
+  void SetAccount(const char* name, const char* password);
+  void Quit();
+  // A failed connection attempt of the network link, on the main thread.
+  void OnConnectFailed();
+
+  MainMenu* Menu() const { return menu_; }
+  void SetAwaitingServer(uint32_t on) { awaitingServer_ = on; }
+  uint32_t IsAwaitingServer() const { return awaitingServer_; }
+  bool HasExtraBackground() const { return extraBackground_.pBaseAddr != nullptr; }
+  // "Version %1d.%02d" of the client version.
+  static std::string VersionText(int32_t version);
+
+  // Looks for the extra backgrounds once per process.
+  static void ScanBackgrounds();
+  static int32_t BackgroundCount();
+  static void ForgetBackgroundScan();
+
+  // Values of the layout every menu pane sets again.
+  static Point LoginAnchor;
+  static Rect ExtraBackRect;
+  static Rect VersionRect;
+  static int32_t VersionColour;
+
+ private:
+  void Select(int8_t selection);
+
+  static MainMenuPane* instance_;
+
+  PixMap background_;
+  PixMap extraBackground_;
+  PixMap normal_[6];
+  PixMap selected_[6];
+  Rect buttons_[4];
+  MainMenu* menu_ = nullptr;
+  uint8_t hidden_ = 0;
+  char accountName_[16] = {};
+  char accountPassword_[16] = {};
+  Pane* waitPane_ = nullptr;
+  uint8_t activity_ = 0;
+  uint32_t lastKeepAlive_ = 0;
+  uint32_t awaitingServer_ = 0;
+};
+
+// Creates the menu and its pane, attaches the pane full screen under the
+// root and registers it; null (and nothing left over) when that fails.
+MainMenuPane* OpenMainMenu();
