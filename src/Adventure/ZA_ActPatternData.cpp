@@ -58,7 +58,8 @@ using PatternColumns = ZA_TextColumns;
 using PatternRecord = ZA_ActPatternData;
 
 const PatternKey kPatternKeys[] = {
-    {"SPEED", [](PatternRecord& r, PatternColumns& c) { r.speed = std::max(PatternNumber(c), PatternRecord::kMinSpeed); }},
+    {"SPEED",
+     [](PatternRecord& r, PatternColumns& c) { r.speed = std::max(PatternNumber(c), PatternRecord::kMinSpeed); }},
     {"UN_NORMAL_ATTACK", [](PatternRecord& r, PatternColumns& c) { r.noBasicAttack = PatternFlag(c); }},
     {"DESPELL_CURSE", [](PatternRecord& r, PatternColumns& c) { r.despell[PatternRecord::kCurse] = PatternFlag(c); }},
     {"DESPELL_SLEEP", [](PatternRecord& r, PatternColumns& c) { r.despell[PatternRecord::kSleep] = PatternFlag(c); }},

@@ -28,7 +28,7 @@ const ZA_ActPatternData* ZA_ActPatternTable::Find(std::string_view name) const {
 }
 
 std::unique_ptr<ZA_NewActPattern> ZA_ActPatternTable::CreatePattern(std::string_view name,
-                                                                     const ZA_Object& object) const {
+                                                                    const ZA_Object& object) const {
   const ZA_ActPatternData* record = Find(name);
   if (!record) return nullptr;
   auto pattern = std::make_unique<ZA_NewActPattern>(record);

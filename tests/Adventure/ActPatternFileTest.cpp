@@ -210,13 +210,12 @@ TEST_F(PatternFile, BlocksAndWhatLiesBetweenThem) {
        "MON_PATTERN_NAME a\nMON_PATTERN_END\nMON_PATTERN_NAME c\nSPEED 600\nMON_PATTERN_E",
        {"a"},
        1000},
-      {"duplicate names are kept in order", "MON_PATTERN_NAME a\nSPEED 700\nMON_PATTERN_END\r\n\r\n"
+      {"duplicate names are kept in order",
+       "MON_PATTERN_NAME a\nSPEED 700\nMON_PATTERN_END\r\n\r\n"
        "MON_PATTERN_NAME a\nSPEED 900\nMON_PATTERN_END",
        {"a", "a"},
        700},
-      {"CR, LF and runs of them break lines", "\r\rMON_PATTERN_NAME a\rSPEED 600\r\n\n\rMON_PATTERN_END",
-       {"a"},
-       600},
+      {"CR, LF and runs of them break lines", "\r\rMON_PATTERN_NAME a\rSPEED 600\r\n\n\rMON_PATTERN_END", {"a"}, 600},
       {"a key never continues on the next line", "MON_PATTERN_NAME\na\nMON_PATTERN_END\n", {""}, 1000},
       {"blanks around the key", "  MON_PATTERN_NAME   \"two words\"  \n\t MON_PATTERN_END \t", {"two words"}, 1000},
       {"nothing", "", {}, 0},

@@ -262,8 +262,8 @@ TEST_F(PatternWorld, PatternsAreMadeFromTheFirstRecordOfTheirName) {
     bool made;
     int32_t interval;
   };
-  for (const Case c : {Case{"guard", true, 700}, Case{"idler", true, 1000}, Case{"nobody", false, 0},
-                       Case{"Guard", false, 0}}) {
+  for (const Case c :
+       {Case{"guard", true, 700}, Case{"idler", true, 1000}, Case{"nobody", false, 0}, Case{"Guard", false, 0}}) {
     SCOPED_TRACE(c.name);
     std::unique_ptr<ZA_ActPattern> made = ZA_AdventureRules::CreatePattern(c.name, orc);
     ASSERT_EQ(made != nullptr, c.made);
