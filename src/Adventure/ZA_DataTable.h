@@ -64,6 +64,9 @@ std::vector<uint8_t> WriteTable(const Definitions& definitions, KeyOf keyOf) {
   for (const auto& d : definitions)
     if (WriteRow(rowOut, keyOf(d), *d)) ++written;
   std::vector<uint8_t> bytes;
+  // Room for the rows up front: growing a 4-byte vector by the rows' insert
+  // draws a false array-bounds warning from g++ 12 at -O3.
+  bytes.reserve(4 + rows.size());
   ZA_ByteWriter out(bytes, 4);
   WriteCount(out, written);
   bytes.insert(bytes.end(), rows.begin(), rows.end());

@@ -141,7 +141,7 @@ ZA_ActPattern* ZA_LivingObject::SetPattern(ZA_ActPattern* pattern) {
   if (!pattern) return pattern_.get();
   ZA_ActPattern* previous = pattern_.release();
   pattern_.reset(pattern);
-  pattern->SetOwner(this);
+  pattern->SetMonster(this);
   return previous;
 }
 

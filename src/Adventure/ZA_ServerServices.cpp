@@ -40,6 +40,8 @@ void ZA_SendPlayerDraw() {
   if (g_services) g_services->SendPlayerDraw();
 }
 
+bool ZA_IsMovieShowing() { return g_services && g_services->IsMovieShowing(); }
+
 bool ZA_IsPlayerObject(const ZA_Object* object) {
   return g_services && object && g_services->GetPlayerObject() == object;
 }

@@ -36,6 +36,8 @@ class ZA_ServerServices {
   // The script engine's road into the game; PostScriptEvent queues an event
   // for a later pass.
   virtual ZA_Script_Interface* GetScriptInterface() = 0;
+  // True while a story movie is shown: monsters hold their turns.
+  virtual bool IsMovieShowing() = 0;
 
   // The published server, or null.
   static ZA_ServerServices* Get();
@@ -50,5 +52,7 @@ void ZA_LeaveGroup(uint32_t id);
 void ZA_PostScriptEvent(const ZA_SCRIPT_EVENT& event);
 void ZA_SendPlayerPosition(uint16_t x, uint16_t y);
 void ZA_SendPlayerDraw();
+// Whether a story movie is shown; false without a server.
+bool ZA_IsMovieShowing();
 // Whether the object is the player's own character; false without a server.
 bool ZA_IsPlayerObject(const ZA_Object* object);

@@ -333,8 +333,9 @@ namespace {
 class LoggingPattern : public ZA_ActPattern {
  public:
   explicit LoggingPattern(Strings* log) : log_(log) {}
+  void Act() override {}
   void OnDeath() override {
-    log_->push_back(std::string("OnDeath(") + (GetOwner() && GetOwner()->IsDead() ? "dead" : "alive") + ")");
+    log_->push_back(std::string("OnDeath(") + (GetMonster() && GetMonster()->IsDead() ? "dead" : "alive") + ")");
   }
 
  private:
@@ -349,7 +350,7 @@ TEST_F(OnMap, PatternsStartStopAndGoWithTheirOwner) {
   obj.SetAttackTarget(&target);
   auto* first = new LoggingPattern(&log);
   EXPECT_EQ(obj.SetPattern(first), nullptr);
-  EXPECT_EQ(first->GetOwner(), &obj);
+  EXPECT_EQ(first->GetMonster(), &obj);
   EXPECT_EQ(obj.GetAttackTargetId(), 0u) << "a new pattern chooses its own target";
   EXPECT_EQ(obj.SetPattern(nullptr), first);
   EXPECT_TRUE(log.empty()) << "never started: no death operation";

@@ -264,7 +264,10 @@ struct OrderedServices : FakeServerServices {
   std::vector<int>* order = nullptr;
 };
 
-class StopLog : public ZA_ActPattern {};
+class StopLog : public ZA_ActPattern {
+ public:
+  void Act() override {}
+};
 
 }  // namespace
 

@@ -221,6 +221,37 @@ std::string HumanText() {
   return w.Text();
 }
 
+std::string PatternText() {
+  return "// behaviour patterns of the sample adventure\r\n"
+         "MON_PATTERN_NAME 습격자\r\n"
+         "SPEED 800\r\n"
+         "FIRST_ATTACK T\r\n"
+         "TARGET_CHANGEABLE T\r\n"
+         "SKILL_ATTACK 1 기본공격 100\r\n"
+         "DROP_ITEM 2 사과 50 빨간물약 20\r\n"
+         "DROP_MONEY 30 60\r\n"
+         "DANGER_MESSAGE \"살려 줘!\" 30\r\n"
+         "TARGET_SIGHT_RANGE 8\r\n"
+         "MON_PATTERN_END\r\n"
+         "\r\n"
+         "MON_PATTERN_NAME 치유사\r\n"
+         "SPEED 1200\r\n"
+         "HEAL_GROUP 50\r\n"
+         "DECOMA_GROUP T\r\n"
+         "DESPELL_POISON T\r\n"
+         "MAGIC_ATTACK 1 공격마법 40\r\n"
+         "DANGER_ITEM 빨간물약 20\r\n"
+         "MON_PATTERN_END\r\n"
+         "\r\n"
+         "MON_PATTERN_NAME 문지기\r\n"
+         "RETURNHOME T\r\n"
+         "NOWANDERING T\r\n"
+         "TARGET_SIGHT_RANGE 5\r\n"
+         "CHASE_SIGHT_RANGE 6\r\n"
+         "SKILL_ATTACK 1 기본공격 100\r\n"
+         "MON_PATTERN_END\r\n";
+}
+
 std::vector<uint8_t> StartMap() {
   qvfmt::MapFileWriter map(kStartMapWidth, kStartMapHeight);
   map.FillFloor(kFieldFloorTile);

@@ -77,5 +77,15 @@ inline constexpr int32_t kSpellTableRows = 9;
 std::vector<uint8_t> SpellTableBytes();
 // The player knows "기본공격", "쿠로" and "디베노모".
 std::string HumanText();
+// The behaviour patterns "pattern.txt": an attacker (the plain attack,
+// first to strike, drops and a danger message in quotes), a group healer
+// (heals and wakes its group, cures its own poison, casts the attack spell)
+// and a guard that returns home; every skill, spell and item they name is a
+// row of the sample tables.
+std::string PatternText();
+inline constexpr int32_t kPatternRecords = 3;
+inline constexpr const char* kAttackerPattern = "습격자";
+inline constexpr const char* kHealerPattern = "치유사";
+inline constexpr const char* kGuardPattern = "문지기";
 
 }  // namespace adventure_sample

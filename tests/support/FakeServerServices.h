@@ -27,6 +27,7 @@ class FakeServerServices : public ZA_ServerServices {
   ZA_HumanObject* GetUserHuman() override { return human; }
   const ZA_Object* GetPlayerObject() override { return player; }
   ZA_Script_Interface* GetScriptInterface() override { return &script; }
+  bool IsMovieShowing() override { return movieShowing; }
   void SendPlayerPosition(uint16_t x, uint16_t y) override;
   void SendPlayerDraw() override;
 
@@ -39,6 +40,7 @@ class FakeServerServices : public ZA_ServerServices {
   // Marks the player's character (any world object) until humans exist.
   const ZA_Object* player = nullptr;
   RecordingScriptInterface script;
+  bool movieShowing = false;
 
  private:
   ZA_ServerServices* previous_;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "display/jpegutil.h"
+#include "support/AdventureSampleData.h"
 #include "support/ArchiveWriter.h"
 #include "support/CompressedBufferWriter.h"
 #include "support/EfaWriter.h"
@@ -186,6 +187,22 @@ Inputs ScriptStateBlobs() {
   return {{1, 2, 0, 'a', 0, 1, 5, 0, 0, 0, 1, 2, 0, 'b', 0, 2, 3, 0, 'h', 'i', 0, 0}};
 }
 
+Inputs PatternTexts() {
+  const std::string sample = adventure_sample::PatternText();
+  return {
+      Input(sample.begin(), sample.end()),
+      Text("x\nMON_PATTERN_NAME a\r\nSPEED 100\nSET_INIT_TARGET \"a b\"\nFIRST_ATTACK t\nTARGET_CHANGEABLE Y\n"
+           "NOWANDERING T\nUNMOVABLE F\nRETURNHOME T\nUN_NORMAL_ATTACK T\nDESPELL_CURSE T\nDESPELL_SLEEP T\n"
+           "DESPELL_FROZEN T\nDESPELL_POISON T\nDESPELL_BLIND T\nTARGET_SIGHT_RANGE 300\nCHASE_SIGHT_RANGE -1\n"
+           "DROP_ITEM 5 a 1 b 2 c 3 d 4 e 5\nDROP_MONEY 10 20\nSKILL_ATTACK 2 bash 50 kick 20\n"
+           "MAGIC_ATTACK 1 fire 30\nDEFENCE_MAGIC 1 heal 40\nOTHER_TARGET_MATTACK 3 fire 1 heal 2\n"
+           "DANGER_ITEM potion 20\nDANGER_MESSAGE \"help me\" 30\nCHASE_GROUP_LEADER 4\nHELP_GROUP_LEADER 50\n"
+           "HEAL_GROUP 60\nDECOMA_GROUP T\n// SPEED 700\n/SPEED 700\nMON_PATTERN_NAME b\nMON_PATTERN_END\n"
+           "MON_PATTERN_NAME a\nMON_PATTERN_END\nMON_PATTERN_NAME c\nSPEED 9"),
+      Text("MON_PATTERN_NAME \"\xB0\xA1\xB0\xA1 \xB0\xA1\nDANGER_MESSAGE \"\xB0\xA1\xB0\nMON_PATTERN_END"),
+  };
+}
+
 Inputs TextEditEvents() {
   // Code page, set-up, max length, max lines, then steps: typed text,
   // Enter, arrows with Shift, a click and a drag, Backspace, a restyle.
@@ -265,6 +282,7 @@ bool ForTarget(const std::string& name, Inputs* out) {
       {"tile_store", TileStore},
       {"script_compile", ScriptTexts},
       {"script_state_blob", ScriptStateBlobs},
+      {"pattern_file", PatternTexts},
       {"text_edit", TextEditEvents},
       {"frame_receiver", WireStreams},
       {"text_clipboard", TextClipboardBlocks},

@@ -29,6 +29,9 @@ Inputs ScriptTexts();
 // Script texts that run (the run target's inputs add a NUL and event bytes).
 Inputs ScriptRunTexts();
 Inputs ScriptStateBlobs();
+// Behaviour pattern files ("pattern.txt"): the sample's, and blocks that
+// use every key, quotes, comments and long tokens.
+Inputs PatternTexts();
 // Event streams for the text editor (support/TextEditFuzz.h).
 Inputs TextEditEvents();
 // Byte streams of the link's frame receiver: the first byte chooses the
