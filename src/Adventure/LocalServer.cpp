@@ -439,8 +439,10 @@ void LocalServer::Restart() {
   KillAllTimers();
   fadeState_ = kNoFade;
   movieShowing_ = 0;
-  AttachPlayer(nullptr);
+  // The player leaves the map silently while still the player; the client
+  // has been told to quit the game screen.
   if (currentMap_) currentMap_->Clear();
+  AttachPlayer(nullptr);
   DeleteWorldObjects();
   if (hooks_.gameOverTearDown) hooks_.gameOverTearDown();
   // A new game inherits no flags of the old one.

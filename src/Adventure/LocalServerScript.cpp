@@ -11,13 +11,12 @@
 #include "Adventure/ZA_Map.h"
 #include "Adventure/ZA_MonsterObjectMan.h"
 #include "Adventure/ZA_User.h"
-#include "link/LinkLog.h"
 
 void LocalServer::RunScript(const char* name) {
   BeginFadeOut();
   EndScript();
-  if (!name || !*name) return;
-  if (!StartScript(name)) LinkLog("RunScript: no script %s", name);
+  // A script that cannot start is logged by StartScript.
+  if (name && *name) StartScript(name);
 }
 
 void LocalServer::TileMovieStart(int32_t map) {
@@ -37,7 +36,7 @@ uint32_t LocalServer::CreateCreature(int32_t x, int32_t y, int32_t dir, const ch
     human->ChangeDir(dir);
     if (currentMap_->AddObject(human, cx, cy)) {
       // Again once placed, so that the client sees the direction.
-      human->SendChangeDirection();
+      if (currentMap_->IsObjectInView(*human)) human->SendChangeDirection();
       return human->GetId();
     }
   }

@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 
+#include "Adventure/ZA_HumanObject.h"
+#include "Adventure/ZA_HumanObjectMan.h"
+#include "Adventure/ZA_MonsterObjectMan.h"
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
 #include "core/EventHandlerList.h"
@@ -44,6 +47,27 @@ std::vector<qvfmt::ArchiveEntry> LocalServerHarness::SampleEntries() {
           {"START.txt", bytes(adventure_sample::StartScriptText())},
           {std::string(adventure_sample::kSecondScriptName) + ".txt", bytes(adventure_sample::SecondScriptText())},
           {qvfmt::MapEntryName(adventure_sample::kStartMapNumber), adventure_sample::StartMap()}};
+}
+
+LocalServerHarness::Options LocalServerHarness::WithScript(const std::string& name, const std::string& text) {
+  Options options;
+  options.archive = SampleEntries();
+  options.archive.push_back({name + ".txt", std::vector<uint8_t>(text.begin(), text.end())});
+  return options;
+}
+
+void LocalServerHarness::Start(const char* label) {
+  server_->SetStartLabel(label);
+  Send("05");
+  Pump();
+}
+
+uint32_t LocalServerHarness::IdOf(const char* name) {
+  if (const ZA_HumanObjectMan* humans = ZA_HumanObjectMan::GetInstance())
+    if (const ZA_HumanObject* h = humans->FindByName(name)) return h->GetId();
+  if (const ZA_MonsterObjectMan* monsters = ZA_MonsterObjectMan::GetInstance())
+    if (const ZA_MonsterObject* m = monsters->FindByName(name)) return m->GetId();
+  return 0;
 }
 
 LocalServerHarness::LocalServerHarness() : LocalServerHarness(Options{}) {}

@@ -41,6 +41,14 @@ class LocalServerHarness {
 
   // "adv.dat" of the sample data set, with its scripts.
   static std::vector<qvfmt::ArchiveEntry> SampleEntries();
+  // The sample set with one more script, "<name>.txt".
+  static Options WithScript(const std::string& name, const std::string& text);
+
+  // The start screens' road into the adventure: the start label, then the
+  // client's 0x05 and one pass.
+  void Start(const char* label);
+  // The id of the registered human or monster of that name; 0 when none.
+  static uint32_t IdOf(const char* name);
 
   // A client packet as hex bytes ("11 02"), sent through the link.
   void Send(const std::string& hex);
