@@ -112,6 +112,9 @@ int main(int argc, char** argv) {
                       {"bi_spell.daz", adventure_sample::SpellTableBytes()},
                       {"human1.txt", Bytes(adventure_sample::HumanText())},
                       {"pattern.txt", Bytes(adventure_sample::PatternText())},
+                      {"START.txt", Bytes(adventure_sample::StartScriptText())},
+                      {std::string(adventure_sample::kSecondScriptName) + ".txt",
+                       Bytes(adventure_sample::SecondScriptText())},
                       {qvfmt::MapEntryName(adventure_sample::kStartMapNumber), adventure_sample::StartMap()}});
   for (const char* name : {"seo.dat", "khan.dat", "setoa.dat", "ia.dat", "hades.dat", "roh.dat", "advg.dat"}) {
     std::vector<qvfmt::ArchiveEntry> entries = image_sample::Entries(name);

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <string>
 
+#include "Adventure/LocalServer.h"
+#include "Adventure/LocalSocket.h"
 #include "app/StartHelpers.h"
 #include "core/Compressor.h"
 #include "core/Edition.h"
@@ -103,6 +105,7 @@ struct Owned {
   EffectImagePool* effects = nullptr;
   ImageCacheMan* imageCaches = nullptr;
   BlackHole* bin = nullptr;
+  LocalServer* server = nullptr;
   Screen* screen = nullptr;
   ScreenPane* root = nullptr;
   GUI* gui = nullptr;
@@ -218,6 +221,14 @@ int QorvinApp::Init(const AppSettings& settings) {
     if (InputMan* im = InputMan::GetInstance()) wanted ? im->PostEnableIme() : im->PostDisableIme();
   };
   g.dispatcher->SetHooks(std::move(dispatcherHooks));
+  // The one link: the local link to the in-process server, open at once
+  // when the configuration says so.
+  EventMan::SetLinkFactory([](EventMan& owner) {
+    const Config* config = Config::Instance();
+    const bool open = config && config->networkFlag == 1;
+    return LocalSocket::MakeForEventMan(owner, open, config ? config->connectionPort : int8_t{0},
+                                        config ? config->lineSpeed : 0u);
+  });
   g.events = new EventMan;
   EventMan::Hooks eventHooks;
   eventHooks.onAltF4 = [this] {
@@ -307,6 +318,7 @@ int QorvinApp::Init(const AppSettings& settings) {
   DistortionMapMan::Create();
   LoadMainScreenLayout();
   SpecialPacketManager::Create();
+  g.server = new LocalServer;
 
   initialised_ = true;
   onPrivateNetwork_ = HostIsOnPrivateNetwork();
@@ -427,6 +439,7 @@ void QorvinApp::HandleAppEvent(Event& event) {
 }
 
 void QorvinApp::TearDown() {
+  Delete(g.server);
   // What the last pass threw away goes while everything it may reach exists.
   if (g.bin) g.bin->Purge();
   SpecialPacketManager::Destroy();
@@ -454,6 +467,7 @@ void QorvinApp::TearDown() {
   ResetMainScreenLayout();
   Delete(g.input);
   Delete(g.events);
+  EventMan::SetLinkFactory(nullptr);
   Delete(g.dispatcher);
   Delete(g.imageLib);
   Delete(g.humanImages);

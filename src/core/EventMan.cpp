@@ -65,9 +65,33 @@ constexpr KeyTables kKeys = MakeKeyTables();
 
 uint8_t EventMan::KeyCodeOfScan(uint8_t scan, bool shifted) { return shifted ? kKeys.shifted[scan] : kKeys.plain[scan]; }
 
-EventMan::EventMan() = default;
+namespace {
+EventMan::LinkFactory& EventManLinkFactory() {
+  static EventMan::LinkFactory factory;
+  return factory;
+}
+}  // namespace
 
-EventMan::~EventMan() { KillAllTimers(); }
+EventMan::LinkFactory EventMan::SetLinkFactory(LinkFactory factory) {
+  LinkFactory previous = std::move(EventManLinkFactory());
+  EventManLinkFactory() = std::move(factory);
+  return previous;
+}
+
+EventMan::EventMan() {
+  if (!EventManLinkFactory()) return;
+  const MadeLink made = EventManLinkFactory()(*this);
+  link_ = made.link;
+  if (made.pool) SetPacketBufferPool(made.pool);
+}
+
+EventMan::~EventMan() {
+  KillAllTimers();
+  // The pool goes with the link.
+  pool_ = nullptr;
+  delete link_;
+  link_ = nullptr;
+}
 
 void EventMan::Post(Event& event) {
   EventDispatcher* d = EventDispatcher::GetInstance();

@@ -29,6 +29,17 @@ class EventMan : public TimerHandler, public Singleton<EventMan> {
     std::function<void(int32_t v, int32_t h)> moveSystemCursor;
   };
 
+  // The one link object, which the event manager owns: made by the factory
+  // that start-up installs (core knows nothing of the link classes), which
+  // also opens and publishes it. Without a factory there is no link.
+  struct MadeLink {
+    LObject* link = nullptr;           // deleted with the event manager
+    PacketBufferPool* pool = nullptr;  // the link's pool, for received data
+  };
+  using LinkFactory = std::function<MadeLink(EventMan& owner)>;
+  // Returns the factory it replaces.
+  static LinkFactory SetLinkFactory(LinkFactory factory);
+
   EventMan();
   ~EventMan() override;
   EventMan(const EventMan&) = delete;
@@ -40,6 +51,8 @@ class EventMan : public TimerHandler, public Singleton<EventMan> {
   const Hooks& GetHooks() const { return hooks_; }
   // The pool of the link, from which received data get their buffers.
   void SetPacketBufferPool(PacketBufferPool* pool) { pool_ = pool; }
+  PacketBufferPool* GetPacketBufferPool() const { return pool_; }
+  LObject* GetOwnedLink() const { return link_; }
 
   // Mouse.
   void PostMouseMove(int32_t v, int32_t h, uint32_t time);
@@ -95,6 +108,7 @@ class EventMan : public TimerHandler, public Singleton<EventMan> {
   void PostLinkBuffer(const uint8_t* data, int32_t length, uint8_t isText);
 
   Hooks hooks_;
+  LObject* link_ = nullptr;
   PacketBufferPool* pool_ = nullptr;
   int32_t v_ = 0;
   int32_t h_ = 0;

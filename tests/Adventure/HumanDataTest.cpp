@@ -147,13 +147,14 @@ TEST(ZA_HumanDataList, EmptyInputsAndRepeatedLoads) {
   TempDir dir;
   const std::string text = adventure_sample::HumanText();
   ASSERT_TRUE(plat::AtomicWriteFile(dir.File("human1.txt"), text));
-  EXPECT_EQ(list.LoadFromFile(dir.File("human1.txt")), 2);
-  EXPECT_EQ(list.LoadFromFile(dir.File("human1.txt")), 2);
+  constexpr int32_t n = adventure_sample::kHumanCount;
+  EXPECT_EQ(list.LoadFromFile(dir.File("human1.txt")), n);
+  EXPECT_EQ(list.LoadFromFile(dir.File("human1.txt")), n);
   EXPECT_EQ(list.LoadFromFile(dir.File("missing.txt")), 0);
-  ASSERT_EQ(list.Size(), 4);
+  ASSERT_EQ(list.Size(), 2 * n);
   EXPECT_EQ(list.At(0)->name, "용사");
   EXPECT_EQ(list.At(1)->name, "마을 사람");
-  EXPECT_EQ(list.At(2)->name, "용사");
+  EXPECT_EQ(list.At(n)->name, "용사");
   EXPECT_EQ(Of(list.At(0)->equipment), (Entries{{0, "목검"}, {0, "가죽갑옷"}, {0, "가죽신"}}));
   EXPECT_EQ(list.At(0)->hit[1], 50);
 }
@@ -173,12 +174,12 @@ TEST(ZA_HumanDataList, LoadsFromTheAdventureArchive) {
   ASSERT_EQ(GetAdvArchive()->OpenMemory(image.data(), image.size()), 1);
   EXPECT_EQ(list.LoadFromArchive("human2.txt"), 0);
   EXPECT_EQ(list.Size(), 0);
-  EXPECT_EQ(list.LoadFromArchive("HUMAN1.TXT"), 2);  // archive names ignore case
-  ASSERT_EQ(list.Size(), 2);
+  EXPECT_EQ(list.LoadFromArchive("HUMAN1.TXT"), adventure_sample::kHumanCount);  // archive names ignore case
+  ASSERT_EQ(list.Size(), adventure_sample::kHumanCount);
   EXPECT_EQ(list.At(0)->name, "용사");
   EXPECT_EQ(list.At(1)->name, "마을 사람");
   // The entry was closed: every handle can be taken again.
-  for (int i = 0; i < FastFile::kSlotCount; ++i) EXPECT_EQ(list.LoadFromArchive("human1.txt"), 2) << i;
+  for (int i = 0; i < FastFile::kSlotCount; ++i) EXPECT_EQ(list.LoadFromArchive("human1.txt"), adventure_sample::kHumanCount) << i;
   FastFileHandle* held[FastFile::kSlotCount];
   for (auto& h : held) h = GetAdvArchive()->OpenEntry("other.txt");
   EXPECT_NE(held[FastFile::kSlotCount - 1], nullptr);

@@ -536,7 +536,7 @@ TEST(ZA_HumanObjectBuild, TheSampleCharactersWearEveryPiece) {
   ZA_HumanObjectMan humans;
   ASSERT_EQ(table.LoadFromBytes(adventure_sample::ItemTableBytes()).added, adventure_sample::kItemTableRows);
   ZA_HumanDataList list;
-  ASSERT_EQ(list.Parse(adventure_sample::HumanText()), 2);
+  ASSERT_EQ(list.Parse(adventure_sample::HumanText()), adventure_sample::kHumanCount);
   ZA_HumanObject* player = humans.CreateHuman(*list.At(0));
   ZA_HumanObject* person = humans.CreateHuman(*list.At(1));
   ASSERT_NE(player, nullptr);

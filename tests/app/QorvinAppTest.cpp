@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "Adventure/LocalServer.h"
+#include "Adventure/LocalSocket.h"
+#include "Adventure/ZA_HumanObject.h"
+#include "Adventure/ZA_ItemDataTable.h"
 #include "app/QorvinApp.h"
 #include "core/Error.h"
 #include "core/EventDispatcher.h"
@@ -34,7 +38,9 @@
 #include "screens/TerminalPane.h"
 #include "support/ArchiveWriter.h"
 #include "support/FontFileWriter.h"
+#include "support/AdventureSampleData.h"
 #include "support/GuiSampleData.h"
+#include "support/LocalServerHarness.h"
 #include "support/TempDir.h"
 #include "world/MapTileImageLib.h"
 #include "world/TileAnimationManager.h"
@@ -71,12 +77,16 @@ class AppStart : public testing::Test {
  protected:
   // The archives hold the interface share of the sample data (the layout
   // files start-up reads), without the entry named by dropEntry.
-  void Build(const std::string& missing = "", const std::string& dropEntry = "") {
+  void Build(const std::string& missing = "", const std::string& dropEntry = "", bool adventure = false) {
     for (const char* name : kArchives) {
       if (missing == name) continue;
       std::vector<qvfmt::ArchiveEntry> entries;
       for (auto& e : gui_sample::Entries(name))
         if (e.name != dropEntry) entries.push_back(std::move(e));
+      if (adventure && std::strcmp(name, "adv.dat") == 0)
+        for (auto& e : LocalServerHarness::SampleEntries()) entries.push_back(std::move(e));
+      if (adventure && std::strcmp(name, "ia.dat") == 0)
+        entries.push_back({"SOTP.DAT", adventure_sample::StaticTileFlags()});
       if (std::strcmp(name, "national.dat") == 0) {
         entries.push_back({"msg.tbl", {'a', '\r', '\n'}});
         entries.push_back({"daz.lft", Font()});
@@ -172,6 +182,28 @@ TEST_F(AppStart, InitInstallsEveryHook) {
   EXPECT_NE(Config::GetVolumeControl(), nullptr);
   EXPECT_TRUE(pane_roles::GetHooks().isClosing);
   EXPECT_EQ(app->Shutdown(), 0);
+}
+
+// Start-up makes the link through the event manager and the in-process
+// server last, on the sample adventure; shutdown deletes both.
+TEST_F(AppStart, TheLocalServerComesUpOnTheSampleData) {
+  Build("", "", true);
+  QorvinApp* app = QorvinApp::GetInstance();
+  ASSERT_EQ(app->Init(AppSettings{}), 0);
+  LocalServer* server = LocalServer::GetInstance();
+  ASSERT_NE(server, nullptr);
+  ASSERT_NE(server->GetUserHuman(), nullptr);
+  EXPECT_STREQ(server->GetUserHuman()->GetName(), "용사");
+  EXPECT_EQ(ZA_ItemDataTable::GetInstance()->Count(), adventure_sample::kItemTableRows);
+  auto* link = dynamic_cast<LocalSocket*>(Socket::GetLink());
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(EventMan::GetInstance()->GetOwnedLink(), link);
+  EXPECT_EQ(link->GetOwner(), EventMan::GetInstance());
+  ASSERT_NE(Config::Instance(), nullptr);
+  EXPECT_EQ(link->IsOpen(), Config::Instance()->networkFlag == 1);
+  EXPECT_EQ(app->Shutdown(), 0);
+  EXPECT_EQ(LocalServer::GetInstance(), nullptr);
+  EXPECT_EQ(Socket::GetLink(), nullptr);
 }
 
 TEST_F(AppStart, SecondMainArchiveNameIsAccepted) {

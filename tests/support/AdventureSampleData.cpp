@@ -218,6 +218,22 @@ std::string HumanText() {
       .Field("lev", "1")
       .List("equipment", {{0, "가죽모자"}})
       .End();
+  w.Start()
+      .Field("name", "대장장이")
+      .Field("gender", "0")
+      .Field("class", "0")
+      .Field("hit", "60,60")
+      .Field("mana", "0,0")
+      .Field("lev", "3")
+      .End();
+  w.Start()
+      .Field("name", "촌장")
+      .Field("gender", "0")
+      .Field("class", "0")
+      .Field("hit", "40,40")
+      .Field("mana", "20,20")
+      .Field("lev", "5")
+      .End();
   return w.Text();
 }
 
@@ -250,6 +266,23 @@ std::string PatternText() {
          "CHASE_SIGHT_RANGE 6\r\n"
          "SKILL_ATTACK 1 기본공격 100\r\n"
          "MON_PATTERN_END\r\n";
+}
+
+std::string StartScriptText() {
+  return "TILE_MOVIE_START 1\r\n"
+         "CreateCreature 0 19 16 S \"마을 사람\"\r\n"
+         "CreateCreature 0 31 8 W \"다람쥐\"\r\n"
+         "ImportUser 0 10 30 N\r\n"
+         "CHAT \"User\" 0 SYSTEM_MSG \"모험을 시작합니다.\"\r\n"
+         "WaitClicked \"마을 사람\" 0 1 {\r\n"
+         "  CHAT \"마을 사람\" 0 NORMAL_MSG \"어서 오게, 젊은이.\"\r\n"
+         "  TILE_MOVIE_END 1w \"TOWN\"\r\n"
+         "}\r\n";
+}
+
+std::string SecondScriptText() {
+  return "ImportUser 0 18 22 N\r\n"
+         "CHAT \"User\" 0 SYSTEM_MSG \"마을 입구입니다.\"\r\n";
 }
 
 std::vector<uint8_t> StartMap() {

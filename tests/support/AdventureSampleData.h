@@ -75,7 +75,9 @@ std::vector<uint8_t> SkillTableBytes();
 std::string SpellTableText();
 inline constexpr int32_t kSpellTableRows = 9;
 std::vector<uint8_t> SpellTableBytes();
-// The player knows "기본공격", "쿠로" and "디베노모".
+// The player knows "기본공격", "쿠로" and "디베노모". After the player the
+// villager "마을 사람" and two more characters, the smith "대장장이" and the
+// elder "촌장".
 std::string HumanText();
 // The behaviour patterns "pattern.txt": an attacker (the plain attack,
 // first to strike, drops and a danger message in quotes), a group healer
@@ -87,5 +89,14 @@ inline constexpr int32_t kPatternRecords = 3;
 inline constexpr const char* kAttackerPattern = "습격자";
 inline constexpr const char* kHealerPattern = "치유사";
 inline constexpr const char* kGuardPattern = "문지기";
+inline constexpr int32_t kHumanCount = 4;
+
+// The story: "START.txt" (the script a new game starts) shows map 1, puts
+// the villager and a lone squirrel on it, brings the player in, greets the
+// player and waits for a click on the villager, who answers and hands over
+// to the second script, which brings the player to the house door.
+inline constexpr const char* kSecondScriptName = "TOWN";
+std::string StartScriptText();
+std::string SecondScriptText();
 
 }  // namespace adventure_sample

@@ -262,6 +262,25 @@ Inputs MetaTablePackets() {
           qvfmt::BuildMetaDirectoryPacket({}), body};
 }
 
+Inputs ClientPacketSequences() {
+  const Inputs packets = {
+      {0x06, 0x00, 0x01}, {0x11, 0x01}, {0x13}, {0x0E, 0x00, 0x02, 'h', 'i'}, {0x43, 0x01, 0x10, 0x00, 0x00, 0x02},
+      {0x07, 0x01, 0x00, 0x0a, 0x00, 0x1d}, {0x08, 0x01, 0x00, 0x0a, 0x00, 0x1d, 0, 0, 0, 1}, {0x1C, 0x01},
+      {0x24, 0, 0, 0, 5, 0x00, 0x0a, 0x00, 0x1d}, {0x30, 0x00, 0x01, 0x02}, {0x38}, {0x3F, 0x00, 0x01},
+      {0x44, 0x01}, {0x47, 0x08}, {0x4D, 0x02}, {0x4E, 0x02, 'o', 'm'}, {0x7B, 0x01}, {0x96, 0, 0, 0, 1},
+      {0x0F, 0x01, 0x10, 0, 0, 1, 0, 10, 0, 30}, {0x19, 0x02, 'a', 'b', 0x01, 'c'}, {0x0B, 0x01}, {0x05}};
+  Inputs seeds;
+  for (size_t i = 0; i < packets.size(); i += 3) {
+    Input seed;
+    for (size_t k = i; k < i + 3 && k < packets.size(); ++k) {
+      seed.push_back(static_cast<uint8_t>(packets[k].size()));
+      seed.insert(seed.end(), packets[k].begin(), packets[k].end());
+    }
+    seeds.push_back(seed);
+  }
+  return seeds;
+}
+
 bool ForTarget(const std::string& name, Inputs* out) {
   struct Entry {
     const char* name;
@@ -287,6 +306,7 @@ bool ForTarget(const std::string& name, Inputs* out) {
       {"frame_receiver", WireStreams},
       {"text_clipboard", TextClipboardBlocks},
       {"meta_table", MetaTablePackets},
+      {"client_packets", ClientPacketSequences},
   };
   for (const Entry& e : kTargets)
     if (name == e.name) {

@@ -42,6 +42,9 @@ Inputs TextClipboardBlocks();
 // Server data table packets (0x6F tables and directories) and a table body
 // (support/MetaTableFuzz.h).
 Inputs MetaTablePackets();
+// Sequences of client packets for the local server, each packet behind its
+// length byte (the local server's fuzz entry reads them so).
+Inputs ClientPacketSequences();
 
 // The seeds of a libFuzzer target by its short name ("epf", "archive",
 // "script_run", ...); false for a name it does not know. The server packet

@@ -8,7 +8,11 @@
 
 PacketCapture::PacketCapture() : previous_(SetServerPacketSink(this)) {}
 
-PacketCapture::~PacketCapture() { SetServerPacketSink(previous_); }
+PacketCapture::PacketCapture(NotInstalled) : installed_(false), previous_(nullptr) {}
+
+PacketCapture::~PacketCapture() {
+  if (installed_) SetServerPacketSink(previous_);
+}
 
 void PacketCapture::OnServerPacket(const uint8_t* bytes, uint32_t length) {
   packets.emplace_back(bytes, bytes + length);

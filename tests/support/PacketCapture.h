@@ -13,6 +13,10 @@
 class PacketCapture : public ServerPacketSink {
  public:
   PacketCapture();
+  // Without installing itself: the owner feeds it packets that reached the
+  // client some other way (the local server harness's input handler).
+  struct NotInstalled {};
+  explicit PacketCapture(NotInstalled);
   ~PacketCapture() override;
   PacketCapture(const PacketCapture&) = delete;
   PacketCapture& operator=(const PacketCapture&) = delete;
@@ -35,5 +39,6 @@ class PacketCapture : public ServerPacketSink {
 
  private:
   server_pck_factory factory_;
+  bool installed_ = true;
   ServerPacketSink* previous_;
 };

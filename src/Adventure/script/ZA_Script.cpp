@@ -223,6 +223,12 @@ int32_t ZA_Script_Manager::GetStateBlob(uint8_t* buffer) const {
   return static_cast<int32_t>(size);
 }
 
+void ZA_Script_Manager::ClearGlobals() {
+  if (!globalScope_) return;
+  globalScope_->GetVariables().Clear();
+  DefineLastVariables();
+}
+
 bool ZA_Script_Manager::RestoreStateBlob(const uint8_t* blob, int32_t length) {
   if (!globalScope_ || !blob || length <= 0) return false;
   if (!globalScope_->GetVariables().Load(blob, static_cast<size_t>(length), strings_)) return false;

@@ -97,6 +97,9 @@ class ZA_Script_Manager : public LObject, public Singleton<ZA_Script_Manager> {
   // False, and nothing changed, for a blob that is cut short or lies about
   // its lengths.
   bool RestoreStateBlob(const uint8_t* blob, int32_t length);
+  // Forgets every global variable a script defined (a new game starts with
+  // none); the engine's own ones are defined again.
+  void ClearGlobals();
 
   uint32_t NextSerial() { return nextSerial_++; }
   bool IsIdle() const { return running_.empty(); }

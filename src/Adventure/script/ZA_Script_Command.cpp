@@ -315,7 +315,7 @@ void ZA_Script_SetCommandStatement::Execute(ZA_Script_Context* context, ZA_Scrip
     case kMoveForward: iface->MoveForward(id); break;
     case kAttack: iface->Attack(id); break;
     case kCast: iface->Cast(id, text(str(spell_, "spell name must be STRING"))); break;
-    case kCastSelf: str(spell_, "spell name must be STRING"); break;
+    case kCastSelf: iface->Cast(id, text(str(spell_, "spell name must be STRING"))); break;
     case kCastOther: {
       const ZA_SCRIPT_VALUE spell = str(spell_, "spell name must be STRING");
       if (target(castTarget_, other)) iface->CastOther(id, other, text(spell));
@@ -364,6 +364,8 @@ void ZA_Script_SetCommandStatement::Execute(ZA_Script_Context* context, ZA_Scrip
         iface->SetAttribute(id, s.GetInteger(), &v);
       }
       break;
-    default: break;  // NOTHING and SKILL_OTHER only mark the object
+    // NOTHING only marks the object; SKILL_OTHER too, since no operation of
+    // the game takes a skill and a target.
+    default: break;
   }
 }

@@ -146,7 +146,7 @@ TEST(ScriptStatements, SetCommand) {
       {"SetCommand 2 0 ATTACK", "Attack(536870913)"},
       {"SetCommand 2 0 CAST \"fire\"", "Cast(536870913,fire)"},
       {"SetCommand 2 0 CAST 3", "E3: spell name must be STRING"},
-      {"SetCommand 2 0 CAST_SELF \"fire\"", ""},
+      {"SetCommand 2 0 CAST_SELF \"fire\"", "Cast(536870913,fire)"},
       {"SetCommand 2 0 CAST_OTHER \"fire\" 1", "CastOther(536870913,268435457,fire)"},
       {"SetCommand 2 0 CAST_OTHER \"fire\" \"elf\"", ""},
       {"SetCommand 2 0 SKILL \"bash\"", "UseSkill(536870913,bash)"},

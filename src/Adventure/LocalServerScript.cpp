@@ -1,0 +1,197 @@
+// The operations through which story scripts act on the game: the shared
+// ones of the server (running scripts, maps, placing and removing objects,
+// speech, input, fades, game over, posted events). The operations that
+// later parts of the server fill in keep their failure value until then.
+#include <string>
+
+#include "Adventure/LocalServer.h"
+#include "Adventure/ZA_HumanObject.h"
+#include "Adventure/ZA_HumanObjectMan.h"
+#include "Adventure/ZA_ItemObjectMan.h"
+#include "Adventure/ZA_Map.h"
+#include "Adventure/ZA_MonsterObjectMan.h"
+#include "Adventure/ZA_User.h"
+
+void LocalServer::RunScript(const char* name) {
+  BeginFadeOut();
+  EndScript();
+  // A script that cannot start is logged by StartScript.
+  if (name && *name) StartScript(name);
+}
+
+void LocalServer::TileMovieStart(int32_t map) {
+  if (map < 0 || map > 0xFFFF) return;
+  if (ZA_Map* loaded = ZA_Map::GetOrLoad(static_cast<uint16_t>(map))) SetCurrentMap(loaded);
+}
+
+void LocalServer::TileMovieEnd() {}
+
+uint32_t LocalServer::CreateCreature(int32_t x, int32_t y, int32_t dir, const char* name) {
+  if (!name || !currentMap_) return 0;
+  const uint16_t cx = static_cast<uint16_t>(x);
+  const uint16_t cy = static_cast<uint16_t>(y);
+  ZA_HumanObjectMan* humans = ZA_HumanObjectMan::GetInstance();
+  if (ZA_HumanObject* human = humans ? humans->FindByName(name) : nullptr) {
+    if (human->IsDead()) human->Revive();
+    human->ChangeDir(dir);
+    if (currentMap_->AddObject(human, cx, cy)) {
+      // Again once placed, so that the client sees the direction.
+      if (currentMap_->IsObjectInView(*human)) human->SendChangeDirection();
+      return human->GetId();
+    }
+  }
+  ZA_MonsterObjectMan* monsters = ZA_MonsterObjectMan::GetInstance();
+  ZA_MonsterObject* monster = monsters ? monsters->CreateMonsterByName(name) : nullptr;
+  if (!monster) return 0;
+  monster->ChangeDir(dir);
+  if (currentMap_->AddObject(monster, cx, cy)) return monster->GetId();
+  // Nothing else would ever find it again.
+  monsters->DeleteMonster(monster);
+  return 0;
+}
+
+uint32_t LocalServer::ImportUser(int32_t x, int32_t y, int32_t dir, const char* name) {
+  if (!user_) {
+    BeginFadeIn();
+    return 0;
+  }
+  ZA_HumanObjectMan* humans = ZA_HumanObjectMan::GetInstance();
+  if (name && *name && humans)
+    if (ZA_HumanObject* named = humans->FindByName(name)) AttachPlayer(named);
+  ZA_HumanObject* human = GetUserHuman();
+  if (!human || !currentMap_) {
+    BeginFadeIn();
+    return 0;
+  }
+  if (human->IsDead()) human->Revive();
+  human->ChangeDir(dir);
+  user_->SendAllSpells();
+  user_->SendAllSkills();
+  user_->SendAllInventory();
+  user_->SendAllEquipment();
+  user_->SendStatus(ZA_User::kStatusImport);
+  user_->SendUserAppearance();
+  currentMap_->SendMapSize();
+  currentMap_->SetViewCentre(x, y);
+  const bool placed = currentMap_->AddObject(human, static_cast<uint16_t>(x), static_cast<uint16_t>(y));
+  if (placed) {
+    user_->SendUserPosition();
+    human->SendDrawHuman();
+  }
+  BeginFadeIn();
+  return placed ? human->GetId() : 0;
+}
+
+void LocalServer::RemoveObj(uint32_t id) {
+  if (!currentMap_ || !currentMap_->GetObjectList()) return;
+  ZA_Object* object = currentMap_->GetObjectList()->FindById(id);
+  if (!object) return;
+  currentMap_->RemoveObject(object);
+  if (auto* monster = dynamic_cast<ZA_MonsterObject*>(object)) {
+    if (ZA_MonsterObjectMan* monsters = ZA_MonsterObjectMan::GetInstance()) monsters->DeleteMonster(monster);
+  } else if (auto* item = dynamic_cast<ZA_ItemObject*>(object)) {
+    ZA_DeleteItem(item);
+  }
+  // A human stays registered, off the map.
+}
+
+void LocalServer::Chat(uint32_t speaker, int32_t type, const char* message, uint32_t) {
+  ZA_LivingObject* living = FindLivingObject(speaker);
+  if (!living) return;
+  const std::string text = message ? message : "";
+  const char* shown = living->GetDisplayName();
+  const std::string name = shown ? shown : "";
+  switch (type) {
+    case 0: living->Say(0, text); break;
+    case 1: SendMessage(0, (name + "> " + text).c_str()); break;
+    case 2:
+      if (user_) SendMessage(0, (name + "\" " + text).c_str());
+      break;
+    case 3: living->Say(1, text); break;
+    case 4: SendMessage(3, text.c_str()); break;
+    default: break;
+  }
+}
+
+void LocalServer::ChangeDir(uint32_t id, int32_t dir) {
+  if (ZA_LivingObject* living = FindLivingObject(id)) living->ChangeDir(dir);
+}
+
+void LocalServer::MoveForward(uint32_t id) {
+  if (ZA_LivingObject* living = FindLivingObject(id)) living->Move(living->GetDirection());
+}
+
+void LocalServer::Attack(uint32_t id) {
+  if (ZA_LivingObject* living = FindLivingObject(id)) living->BasicAttack();
+}
+
+void LocalServer::ProcessMovePosition(uint32_t id, int32_t x, int32_t y) {
+  if (ZA_LivingObject* living = FindLivingOnMap(id)) living->MoveTo(x, y);
+}
+
+void LocalServer::SetLocation(uint32_t id, int32_t x, int32_t y) {
+  if (!currentMap_ || !currentMap_->GetObjectList()) return;
+  if (ZA_Object* object = currentMap_->GetObjectList()->FindById(id))
+    currentMap_->WarpObject(object, static_cast<uint16_t>(x), static_cast<uint16_t>(y));
+}
+
+void LocalServer::ProcessUserInput(uint32_t, int32_t allow) {
+  if (ZA_HumanObject* human = GetUserHuman()) human->StopPathWalk();
+  SetUserInputBlocked(allow == 0 ? 1 : 0);
+}
+
+void LocalServer::GameOver() { Restart(); }
+
+void LocalServer::ScreenFadeOut() { BeginFadeOut(); }
+
+void LocalServer::ScreenFadeIn() { BeginFadeIn(); }
+
+void LocalServer::ShowEmoticon(uint32_t id, int32_t emoticon) {
+  if (ZA_LivingObject* living = FindLivingObject(id)) living->SendMotion(static_cast<uint8_t>(emoticon + 9), 100);
+}
+
+// ---- filled in by the later parts of the server ----------------------------------
+
+int32_t LocalServer::ZidedWindow(uint32_t, int32_t, int32_t, const char*) { return 0; }
+int32_t LocalServer::AskMenu(uint32_t, const char*, int32_t, const char* const*) { return 0; }
+void LocalServer::Merchant(uint32_t, int32_t, const char* const*) {}
+void LocalServer::Cast(uint32_t, const char*) {}
+void LocalServer::CastOther(uint32_t, uint32_t, const char*) {}
+void LocalServer::UseSkill(uint32_t, const char*) {}
+void LocalServer::ActionEffectSelf(uint32_t, const char*) {}
+void LocalServer::ActionEffectOther(uint32_t, uint32_t, const char*) {}
+void LocalServer::ActionEffectWorld(uint32_t, const char*) {}
+void LocalServer::ActionEffectPos(uint32_t, int32_t, int32_t, const char*) {}
+void LocalServer::EffectSelf(uint32_t, int32_t) {}
+void LocalServer::EffectOther(uint32_t, uint32_t, int32_t) {}
+void LocalServer::EffectWorld(uint32_t, int32_t) {}
+void LocalServer::EffectPos(uint32_t, int32_t, int32_t, int32_t) {}
+void LocalServer::SetAttribute(uint32_t, int32_t, const ZA_SCRIPT_VALUE*) {}
+uint32_t LocalServer::Movie(const char*) { return 0; }
+void LocalServer::SetBasicAttack(uint32_t, int32_t) {}
+int32_t LocalServer::GetObjSpelledState(uint32_t) { return 0; }
+void LocalServer::ReleaseSpell(uint32_t, int32_t) {}
+void LocalServer::DoAI(uint32_t, const char*) {}
+void LocalServer::PlayMusic(int32_t) {}
+void LocalServer::PlaySoundEffect(int32_t) {}
+void LocalServer::ShowWorldMap(const char* const*, int32_t, int32_t, int32_t) {}
+void LocalServer::ChangeUIState(int32_t, const ZA_SCRIPT_VALUE*, int32_t) {}
+void LocalServer::BlinkButton(int32_t) {}
+void LocalServer::HighlightGroup() {}
+void LocalServer::AddItem(uint32_t, const char*, int32_t) {}
+void LocalServer::AddSkill(uint32_t, const char*) {}
+void LocalServer::AddSpell(uint32_t, const char*) {}
+void LocalServer::AddEquip(uint32_t, const char*) {}
+void LocalServer::RemoveEquip(uint32_t, int32_t) {}
+void LocalServer::SetGroup(uint32_t, uint32_t) {}
+const char* LocalServer::GetName(uint32_t) { return nullptr; }
+int32_t LocalServer::GetLocX(uint32_t) { return -1; }
+int32_t LocalServer::GetLocY(uint32_t) { return -1; }
+uint32_t LocalServer::GetUserObjectId() { return 0; }
+int32_t LocalServer::GetMonsterCount() { return 0; }
+int32_t LocalServer::CheckItemExist(uint32_t, int32_t) { return 0; }
+int32_t LocalServer::CheckObjExist(uint32_t) { return 0; }
+int32_t LocalServer::GetHumanGender(uint32_t) { return 2; }
+const char* LocalServer::GetItemName(uint32_t, int32_t) { return nullptr; }
+int32_t LocalServer::GetJob(uint32_t) { return 6; }
+int32_t LocalServer::Save() { return 0; }

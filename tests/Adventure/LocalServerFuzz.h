@@ -1,0 +1,28 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "support/LocalServerHarness.h"
+
+// The entry shared by the bounded test run and the libFuzzer target: the
+// bytes are client packets, each a length byte and that many bytes (cut at
+// the end of the input), sent through the link of a harness world; after
+// each one the world runs for (its first byte % 8) * 125 ms.
+inline void FeedClientPacketsForFuzzing(LocalServerHarness& h, const uint8_t* data, size_t size) {
+  size_t at = 0;
+  while (at < size) {
+    const size_t length = data[at++];
+    const size_t n = length < size - at ? length : size - at;
+    std::vector<uint8_t> packet(data + at, data + at + n);
+    at += n;
+    h.SendBytes(packet);
+    h.Pump(packet.empty() ? 0 : (packet[0] % 8) * 125u);
+  }
+}
+
+// A world with the sample story started and its player placed.
+inline void StartWorldForFuzzing(LocalServerHarness& h) {
+  h.Start("START");
+  h.Pump(1000);
+}

@@ -1,0 +1,120 @@
+// Whole scenes through the local link, as the client lives them: the
+// sample START script, a click that makes the villager speak and hands over
+// to the next script, a frozen player's walk and turn, and a game over
+// followed by a new start.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Adventure/LocalServer.h"
+#include "Adventure/ZA_HumanObject.h"
+#include "Adventure/ZA_Map.h"
+#include "Adventure/ZA_MonsterObjectMan.h"
+#include "support/AdventureSampleData.h"
+#include "support/FakeSpelled.h"
+#include "support/LocalServerHarness.h"
+
+namespace {
+
+std::vector<std::string> SceneMessages(const LocalServerHarness& h, uint8_t opcode) {
+  std::vector<std::string> out;
+  const size_t at = opcode == 0x0A ? 4 : 7;
+  for (const auto& p : h.received.packets)
+    if (p.size() >= at && p[0] == opcode) out.emplace_back(p.begin() + static_cast<long>(at), p.end());
+  return out;
+}
+
+std::string SceneId(uint32_t id) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%02x %02x %02x %02x", id >> 24, (id >> 16) & 0xFF, (id >> 8) & 0xFF, id & 0xFF);
+  return hex;
+}
+
+}  // namespace
+
+TEST(LocalServerScenes, StartPlacesThePlayerAndTheOthersOnMapOne) {
+  LocalServerHarness h;
+  h.Start("START");
+  EXPECT_EQ(h.Server().GetRunState(), LocalServer::kRunning);
+  EXPECT_EQ(h.Server().GetCurrentScript(), "START");
+  h.Pump(1000);
+  ZA_Map* map = h.Server().GetCurrentMap();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->GetNumber(), adventure_sample::kStartMapNumber);
+  const ZA_HumanObject* player = h.Server().GetUserHuman();
+  EXPECT_EQ(player->GetMap(), map);
+  EXPECT_EQ(player->GetX(), adventure_sample::kPlayerStart.x);
+  EXPECT_EQ(player->GetY(), adventure_sample::kPlayerStart.y);
+  const uint32_t villager = LocalServerHarness::IdOf("마을 사람");
+  ASSERT_NE(map->GetObjectList()->FindById(villager), nullptr);
+  EXPECT_EQ(ZA_MonsterObjectMan::GetInstance()->GetCount(), 1u);
+  EXPECT_EQ(SceneMessages(h, 0x0A), std::vector<std::string>{"모험을 시작합니다."});
+  const std::vector<int> opcodes = h.Opcodes();
+  const std::vector<int> expected = {0x0F, 0x0F, 0x0F, 0x0F, 0x37, 0x37, 0x38, 0x38, 0x38, 0x38, 0x38, 0x38,
+                                     0x38, 0x38, 0x38, 0x38, 0x37, 0x38, 0x08, 0x05, 0x15, 0x33, 0x04, 0x33, 0x0A};
+  ASSERT_GE(opcodes.size(), expected.size());
+  EXPECT_EQ(std::vector<int>(opcodes.begin(), opcodes.begin() + static_cast<long>(expected.size())), expected);
+  EXPECT_EQ(h.hookCalls, std::vector<std::string>{"fadeOut(5)"});
+}
+
+TEST(LocalServerScenes, AClickOnTheVillagerMakesHimSpeakAndHandsOver) {
+  LocalServerHarness h;
+  h.Start("START");
+  h.Pump(1000);
+  h.TakeHexes();
+  h.Send("43 01 " + SceneId(LocalServerHarness::IdOf("마을 사람")));
+  h.Pump(2000);
+  EXPECT_EQ(SceneMessages(h, 0x0D), std::vector<std::string>{"마을 사람: 어서 오게, 젊은이."});
+  EXPECT_EQ(h.Server().GetCurrentScript(), adventure_sample::kSecondScriptName);
+  h.Pump(1000);
+  EXPECT_EQ(SceneMessages(h, 0x0A), std::vector<std::string>{"마을 입구입니다."});
+  EXPECT_EQ(h.Server().GetUserHuman()->GetX(), 18);
+  EXPECT_EQ(h.Server().GetFadeState(), LocalServer::kNoFade);
+  EXPECT_EQ(h.Server().PendingEventCount(), 0u);
+}
+
+TEST(LocalServerScenes, AFrozenPlayerTurnsButDoesNotWalk) {
+  LocalServerHarness h;
+  h.Start("START");
+  h.Pump(1000);
+  ZA_HumanObject* player = h.Server().GetUserHuman();
+  auto* ice = new FakeSpelled(901, 901, 4);
+  ice->flags = 0x1000;
+  ASSERT_EQ(player->AddSpelled(ice), 4);
+  h.TakeHexes();
+  h.Send("06 00 01");
+  h.Send("11 01");
+  h.Pump();
+  EXPECT_EQ(player->GetY(), adventure_sample::kPlayerStart.y);
+  EXPECT_EQ(player->GetDirection(), 1);
+  std::vector<int> opcodes = h.Opcodes();
+  EXPECT_EQ(opcodes, (std::vector<int>{0x0A, 0x11}));  // the frozen notice, then the turn
+  h.TakeHexes();
+  player->RemoveSpelled(4);
+  h.Send("06 00 01");
+  h.Pump(1000);
+  EXPECT_EQ(player->GetY(), adventure_sample::kPlayerStart.y - 1);
+  opcodes = h.Opcodes();
+  ASSERT_FALSE(opcodes.empty());
+  EXPECT_EQ(h.received.Hex(1).substr(0, 2), "0b");
+}
+
+TEST(LocalServerScenes, GameOverThenANewStart) {
+  LocalServerHarness h(LocalServerHarness::WithScript(
+      "GO", "TILE_MOVIE_START 1\r\nImportUser 0 10 30 N\r\nCreateCreature 0 12 30 S \"다람쥐\"\r\nGameOver 2w\r\n"));
+  h.Start("GO");
+  h.Pump(3000);
+  EXPECT_EQ(h.hookCalls.back(), "gameOver");
+  EXPECT_EQ(h.Server().GetRunState(), LocalServer::kIdle);
+  EXPECT_EQ(ZA_MonsterObjectMan::GetInstance()->GetCount(), 0u);
+  const std::vector<int> opcodes = h.Opcodes();
+  EXPECT_NE(std::find(opcodes.begin(), opcodes.end(), 0x4C), opcodes.end());
+  h.TakeHexes();
+  h.Send("05");
+  h.Pump(1000);
+  EXPECT_EQ(h.Server().GetRunState(), LocalServer::kRunning);
+  const ZA_HumanObject* player = h.Server().GetUserHuman();
+  EXPECT_EQ(player->GetMap(), h.Server().GetCurrentMap());
+  EXPECT_EQ(ZA_MonsterObjectMan::GetInstance()->GetCount(), 1u);
+}

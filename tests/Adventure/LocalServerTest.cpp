@@ -1,0 +1,269 @@
+// The local server's run: initialisation, the start request, world and
+// script ticks, fades and the events held during them, input blocking,
+// names, the player's settings, scripts that cannot run and the restart.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Adventure/LocalServer.h"
+#include "Adventure/ZA_AdventureRules.h"
+#include "Adventure/ZA_HumanObject.h"
+#include "Adventure/ZA_HumanObjectMan.h"
+#include "Adventure/ZA_ItemDataTable.h"
+#include "Adventure/ZA_Map.h"
+#include "Adventure/ZA_User.h"
+#include "Adventure/script/ZA_Script.h"
+#include "core/ClientPlayerName.h"
+#include "core/EventDispatcher.h"
+#include "link/LinkLog.h"
+#include "platform/File.h"
+#include "platform/Path.h"
+#include "support/AdventureSampleData.h"
+#include "support/FakeSpelled.h"
+#include "support/LocalServerHarness.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// The texts of the 0x0A messages received, in order.
+std::vector<std::string> LocalServerMessages(const LocalServerHarness& h) {
+  std::vector<std::string> out;
+  for (const auto& p : h.received.packets)
+    if (p.size() >= 4 && p[0] == 0x0A) out.emplace_back(p.begin() + 4, p.end());
+  return out;
+}
+
+std::string LocalServerClickHex(uint32_t id) {
+  char hex[32];
+  std::snprintf(hex, sizeof hex, "43 01 %02x %02x %02x %02x", id >> 24, (id >> 16) & 0xFF, (id >> 8) & 0xFF, id & 0xFF);
+  return hex;
+}
+
+// Logs of the server, collected while the object lives.
+struct LocalServerLogLines {
+  LocalServerLogLines() {
+    previous = SetLinkLogSink([this](const std::string& text) { lines.push_back(text); });
+  }
+  ~LocalServerLogLines() { SetLinkLogSink(previous); }
+  std::vector<std::string> lines;
+  LinkLogSink previous;
+};
+
+}  // namespace
+
+TEST(LocalServer, InitLoadsTheWorldAndMakesTheFirstHumanThePlayers) {
+  LocalServerHarness h;
+  LocalServer& s = h.Server();
+  EXPECT_EQ(LocalServer::GetInstance(), &s);
+  EXPECT_EQ(ZA_ServerServices::Get(), &s);
+  ASSERT_NE(s.GetUserHuman(), nullptr);
+  EXPECT_STREQ(s.GetUserHuman()->GetName(), "용사");
+  EXPECT_EQ(s.GetUserHuman()->GetUser(), s.GetUser());
+  EXPECT_EQ(ZA_HumanObjectMan::GetInstance()->Count(), static_cast<size_t>(adventure_sample::kHumanCount));
+  EXPECT_EQ(ZA_ItemDataTable::GetInstance()->Count(), adventure_sample::kItemTableRows);
+  ASSERT_NE(ZA_AdventureRules::GetInstance(), nullptr);
+  EXPECT_EQ(ZA_AdventureRules::GetInstance()->Patterns().Count(), adventure_sample::kPatternRecords);
+  EXPECT_FALSE(s.IsMovieShowing());
+  EXPECT_EQ(s.GetRunState(), LocalServer::kIdle);
+  EXPECT_EQ(s.GetFadeState(), LocalServer::kNoFade);
+  EXPECT_EQ(s.GetCurrentMap(), nullptr);
+  EXPECT_EQ(s.GetScriptContext(), LocalServer::kNoContext);
+  EXPECT_TRUE(s.GetStartLabel().empty());
+  EXPECT_NE(ZA_Script_Manager::GetInstance(), nullptr);
+  EXPECT_EQ(h.time.Dispatcher().TimerCount(), 0u);
+}
+
+TEST(LocalServer, StartWithoutLabelRunsOnlyTheWorldTickAtItsPace) {
+  // A second start request while idle must not double the pace.
+  for (int requests : {1, 2, 3}) {
+    LocalServerHarness h;
+    LocalServer& s = h.Server();
+    s.SetStartLabel("START");
+    s.SetStartLabel(nullptr);
+    s.SetCurrentMap(ZA_Map::GetOrLoad(adventure_sample::kStartMapNumber));
+    ZA_HumanObject* player = s.GetUserHuman();
+    ASSERT_TRUE(s.GetCurrentMap()->AddObject(player, 10, 30));
+    auto* effect = new FakeSpelled(900, 900, 3);
+    ASSERT_EQ(player->AddSpelled(effect), 3);
+    for (int i = 0; i < requests; ++i) h.Send("05");
+    h.Pump();
+    EXPECT_EQ(s.GetRunState(), LocalServer::kIdle);
+    EXPECT_EQ(s.GetScriptContext(), LocalServer::kNoContext);
+    h.Pump(1000);
+    EXPECT_EQ(effect->tickCount, 8) << requests;
+    EXPECT_EQ(s.GetScriptTick(), 0u);
+  }
+}
+
+TEST(LocalServer, ScriptTicksPauseDuringAFadeAndHeldEventsFollowInOrder) {
+  LocalServerHarness::Options options = LocalServerHarness::WithScript(
+      "HOLD",
+      "TILE_MOVIE_START 1\r\nImportUser 0 10 30 N\r\n"
+      "CreateCreature 0 11 30 S \"마을 사람\"\r\nCreateCreature 0 12 30 S \"대장장이\"\r\n"
+      "WaitClicked \"마을 사람\" 0 1 {\r\n  CHAT \"User\" 0 SYSTEM_MSG \"a\"\r\n}\r\n"
+      "WaitClicked \"대장장이\" 0 2 {\r\n  CHAT \"User\" 0 SYSTEM_MSG \"b\"\r\n}\r\n");
+  options.instantFades = false;
+  LocalServerHarness h(options);
+  LocalServer& s = h.Server();
+  h.Start("HOLD");
+  EXPECT_EQ(s.GetRunState(), LocalServer::kRunning);
+  h.Pump(1000);
+  EXPECT_EQ(h.hookCalls, std::vector<std::string>{"fadeOut(5)"});  // ImportUser's fade-in
+  EXPECT_EQ(s.GetFadeState(), LocalServer::kFadingIn);
+  h.FinishFades();
+  h.Pump(1000);
+  const uint32_t ticks = s.GetScriptTick();
+  EXPECT_GE(ticks, 3u);
+
+  s.BeginFadeOut();
+  EXPECT_EQ(h.hookCalls.back(), "fadeIn(4)");
+  h.Send(LocalServerClickHex(LocalServerHarness::IdOf("대장장이")));
+  h.Send(LocalServerClickHex(LocalServerHarness::IdOf("마을 사람")));
+  h.Pump(3000);
+  EXPECT_EQ(s.GetScriptTick(), ticks);  // no tick counted during the fade
+  EXPECT_EQ(s.HeldEventCount(), 2u);
+  EXPECT_TRUE(LocalServerMessages(h).empty());
+  h.FinishFades();
+  h.Pump();
+  EXPECT_EQ(s.GetFadeState(), LocalServer::kNoFade);
+  EXPECT_EQ(s.HeldEventCount(), 0u);
+  EXPECT_EQ(s.PendingEventCount(), 0u);
+  EXPECT_EQ(LocalServerMessages(h), (std::vector<std::string>{"b", "a"}));
+  h.Pump(1000);
+  EXPECT_EQ(s.GetScriptTick(), ticks + 2);
+}
+
+TEST(LocalServer, FadeEndsReachTheScriptsAsKindThirteen) {
+  LocalServerHarness h(LocalServerHarness::WithScript(
+      "FADES",
+      "TILE_MOVIE_START 1\r\nImportUser 0 10 30 N\r\nScreenFadeOut 1w\r\nCHAT \"User\" 1w SYSTEM_MSG \"out\"\r\n"
+      "ScreenFadeIn 1w\r\nCHAT \"User\" 1w SYSTEM_MSG \"in\"\r\n"));
+  h.Start("FADES");
+  h.Pump(5000);
+  EXPECT_EQ(LocalServerMessages(h), (std::vector<std::string>{"out", "in"}));
+  EXPECT_EQ(h.hookCalls, (std::vector<std::string>{"fadeOut(5)", "fadeIn(4)", "fadeOut(5)"}));
+}
+
+TEST(LocalServer, InputBlockSendsItsPacketAndReturnsThePreviousFlag) {
+  struct Case {
+    uint8_t flag;
+    const char* bytes;
+    uint8_t previous;
+  };
+  const Case cases[] = {{1, "51 00 00", 0}, {1, "51 00 00", 1}, {0, "51 01", 1}, {2, "51 01", 0}, {0, "51 01", 2}};
+  LocalServerHarness h;
+  for (const Case& c : cases) {
+    EXPECT_EQ(h.Server().SetUserInputBlocked(c.flag), c.previous) << int{c.flag};
+    EXPECT_EQ(h.TakeHexes(), std::vector<std::string>{c.bytes}) << int{c.flag};
+  }
+  // A chant in progress is cancelled first.
+  h.Server().GetUserHuman()->SetPendingCastLines(2);
+  h.Server().SetUserInputBlocked(1);
+  EXPECT_EQ(h.TakeHexes(), (std::vector<std::string>{"48", "51 00 00"}));
+  EXPECT_FALSE(h.Server().GetUserHuman()->HasPendingCast());
+}
+
+TEST(LocalServer, NamesOfHumansAndReservedNamesAreRefused) {
+  LocalServerHarness h;
+  const char* const refused[] = {"루딘왕", "테네즈", "아리아칸", "무기상인", "이아", "방어구상인", "시약상인", "용사", "촌장"};
+  for (const char* name : refused) EXPECT_EQ(h.Server().IsNameAllowed(name), 0u) << name;
+  for (const char* name : {"홍길동", "용사2", "이", ""}) EXPECT_EQ(h.Server().IsNameAllowed(name), 1u) << name;
+}
+
+TEST(LocalServer, SetPlayerNamesTheClientAndThePlayersHuman) {
+  LocalServerHarness h;
+  h.Server().SetPlayer("길동", 1, 3, 2);
+  EXPECT_STREQ(ClientPlayerName(), "길동");
+  const ZA_HumanObject* human = h.Server().GetUserHuman();
+  EXPECT_STREQ(human->GetName(), "길동");
+  EXPECT_EQ(human->GetGender(), 1);
+  EXPECT_EQ(human->GetHair(), 3);
+  EXPECT_EQ(human->GetColor(), 2);
+  // Sixteen double-byte characters: cut to fifteen, never inside one.
+  std::string long_name;
+  for (int i = 0; i < 16; ++i) long_name += "가";
+  h.Server().SetPlayer(long_name.c_str(), 0, 1, 0);
+  EXPECT_EQ(std::string(ClientPlayerName()), long_name.substr(0, 30));
+  SetClientPlayerName(nullptr);
+  EXPECT_STREQ(ClientPlayerName(), "");
+}
+
+TEST(LocalServer, RestartSendsItsPacketsAndLeavesAFreshWorld) {
+  LocalServerHarness::Options options = LocalServerHarness::WithScript(
+      "FLAGS", "CreateGVal 0 #seen 1\r\nTILE_MOVIE_START 1\r\nImportUser 0 10 30 N\r\nScreenFadeOut 1w\r\n");
+  options.instantFades = false;
+  LocalServerHarness h(options);
+  LocalServer& s = h.Server();
+  ZA_Script_Manager* scripts = ZA_Script_Manager::GetInstance();
+  const int32_t freshGlobals = scripts->GetStateBlob(nullptr);
+  h.Start("FLAGS");
+  h.Pump(2000);
+  h.FinishFades();
+  h.Pump(1000);  // the script now waits for its own fade-out, held
+  EXPECT_GT(scripts->GetStateBlob(nullptr), freshGlobals);
+  EXPECT_EQ(s.GetFadeState(), LocalServer::kFadingOut);
+  s.SetMovieShowing(1);
+  const uint32_t oldPlayer = s.GetUserHuman()->GetId();
+  h.TakeHexes();
+
+  h.Send("0b 00");  // only flag 1 restarts
+  h.Send("0b 01");
+  h.Send("11 01");  // still waiting: freed by the restart
+  h.Pump();
+  // The second block comes with the end of the script.
+  EXPECT_EQ(h.TakeHexes(), (std::vector<std::string>{"51 01", "4c 01", "51 01"}));
+  EXPECT_EQ(h.hookCalls.back(), "gameOver");
+  EXPECT_EQ(s.GetRunState(), LocalServer::kIdle);
+  EXPECT_EQ(s.GetFadeState(), LocalServer::kNoFade);
+  EXPECT_EQ(s.IsMovieShowing(), 0);
+  EXPECT_EQ(h.time.Dispatcher().TimerCount(), 0u);
+  EXPECT_EQ(s.PendingPacketCount(), 0u);
+  EXPECT_EQ(s.PendingEventCount(), 0u);
+  EXPECT_EQ(scripts->GetStateBlob(nullptr), freshGlobals);
+  EXPECT_EQ(ZA_HumanObjectMan::GetInstance()->Count(), static_cast<size_t>(adventure_sample::kHumanCount));
+  ASSERT_NE(s.GetUserHuman(), nullptr);
+  EXPECT_STREQ(s.GetUserHuman()->GetName(), "용사");
+  EXPECT_NE(s.GetUserHuman()->GetId(), oldPlayer);
+  EXPECT_EQ(s.GetCurrentMap()->GetObjectList()->FindById(oldPlayer), nullptr);
+}
+
+TEST(LocalServer, ScriptsThatCannotRunAreLoggedAndLeaveTheServerIdle) {
+  LocalServerHarness h(LocalServerHarness::WithScript("BROKEN", "Nope 1\r\n"));
+  LocalServerLogLines log;
+  EXPECT_EQ(h.Server().StartScript("BROKEN"), 0u);
+  EXPECT_EQ(h.Server().StartScript("MISSING"), 0u);
+  EXPECT_EQ(h.Server().GetRunState(), LocalServer::kIdle);
+  EXPECT_EQ(log.lines.size(), 3u);  // the compiler's failure, then each refusal
+  h.Server().RunScript("MISSING");
+  EXPECT_EQ(log.lines.size(), 4u);
+  // No name: the running script ends and none starts.
+  h.Server().RunScript(nullptr);
+  EXPECT_EQ(h.Server().GetFadeState(), LocalServer::kFadingOut);
+  EXPECT_EQ(log.lines.size(), 4u);
+}
+
+TEST(LocalServer, LoadScriptReadsOneFileOfTheScriptFolder) {
+  LocalServerHarness h;
+  TempDir dir;
+  const std::string before = plat::ProgramFolder();
+  plat::SetProgramFolder(dir.Path());
+  ASSERT_TRUE(plat::MakeFolder(dir.File("adventure")));
+  ASSERT_TRUE(plat::MakeFolder(dir.File("adventure/script")));
+  ASSERT_TRUE(plat::AtomicWriteFile(dir.File("adventure/script/LOOSE.txt"), std::string("PlayMusic 0 1\r\n")));
+  ASSERT_TRUE(plat::AtomicWriteFile(dir.File("adventure/LOOSE.txt"), std::string("PlayMusic 0 1\r\n")));
+  for (const char* name : {"../LOOSE", "..\\LOOSE", "x/../LOOSE", "c:LOOSE", "", "NONE"})
+    EXPECT_EQ(h.Server().LoadScript(name), 0u) << name;
+  EXPECT_EQ(h.Server().LoadScript("LOOSE"), 1u);
+  EXPECT_NE(ZA_Script_Manager::GetInstance()->FindLoaded("LOOSE"), nullptr);
+  plat::SetProgramFolder(before);
+}
+
+TEST(LocalServer, StoryEventArmsATimerThatDoesNothing) {
+  LocalServerHarness h;
+  h.Server().PostStoryEvent();
+  EXPECT_EQ(h.time.Dispatcher().TimerCount(), 1u);
+  h.Pump();
+  EXPECT_EQ(h.time.Dispatcher().TimerCount(), 0u);
+  EXPECT_TRUE(h.TakeHexes().empty());
+}

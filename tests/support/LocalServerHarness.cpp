@@ -1,0 +1,152 @@
+#include "support/LocalServerHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "Adventure/ZA_HumanObject.h"
+#include "Adventure/ZA_HumanObjectMan.h"
+#include "Adventure/ZA_MonsterObjectMan.h"
+#include "core/Event.h"
+#include "core/EventDispatcher.h"
+#include "core/EventHandlerList.h"
+#include "core/FastFile.h"
+#include "link/SpecialPacketManager.h"
+#include "packet/PacketFactory.h"
+#include "support/AdventureSampleData.h"
+#include "platform/Process.h"
+#include "support/MapFileWriter.h"
+
+// What the client receives: packets into the capture, raw text apart.
+class LocalServerHarness::Recorder : public InputHandler {
+ public:
+  explicit Recorder(LocalServerHarness& h) : h_(h) {}
+  bool HandlePacket(Event& e) override {
+    if (!e.buffer || e.length <= 0) return false;
+    if (e.isText)
+      h_.texts.emplace_back(reinterpret_cast<const char*>(e.buffer), static_cast<size_t>(e.length));
+    else
+      h_.received.OnServerPacket(e.buffer, static_cast<uint32_t>(e.length));
+    return false;
+  }
+  bool IsVisible() const override { return true; }
+  Point GetPositionInParent() const override { return {}; }
+  Point GetScreenOrigin() const override { return {}; }
+
+ private:
+  LocalServerHarness& h_;
+};
+
+std::vector<qvfmt::ArchiveEntry> LocalServerHarness::SampleEntries() {
+  auto bytes = [](const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); };
+  return {{"bi_item.daz", adventure_sample::ItemTableBytes()},
+          {"bi_mon.daz", adventure_sample::MonsterTableBytes()},
+          {"bi_skill.daz", adventure_sample::SkillTableBytes()},
+          {"bi_spell.daz", adventure_sample::SpellTableBytes()},
+          {"human1.txt", bytes(adventure_sample::HumanText())},
+          {"pattern.txt", bytes(adventure_sample::PatternText())},
+          {"START.txt", bytes(adventure_sample::StartScriptText())},
+          {std::string(adventure_sample::kSecondScriptName) + ".txt", bytes(adventure_sample::SecondScriptText())},
+          {qvfmt::MapEntryName(adventure_sample::kStartMapNumber), adventure_sample::StartMap()}};
+}
+
+LocalServerHarness::Options LocalServerHarness::WithScript(const std::string& name, const std::string& text) {
+  Options options;
+  options.archive = SampleEntries();
+  options.archive.push_back({name + ".txt", std::vector<uint8_t>(text.begin(), text.end())});
+  return options;
+}
+
+void LocalServerHarness::Start(const char* label) {
+  server_->SetStartLabel(label);
+  Send("05");
+  Pump();
+}
+
+uint32_t LocalServerHarness::IdOf(const char* name) {
+  if (const ZA_HumanObjectMan* humans = ZA_HumanObjectMan::GetInstance())
+    if (const ZA_HumanObject* h = humans->FindByName(name)) return h->GetId();
+  if (const ZA_MonsterObjectMan* monsters = ZA_MonsterObjectMan::GetInstance())
+    if (const ZA_MonsterObject* m = monsters->FindByName(name)) return m->GetId();
+  return 0;
+}
+
+LocalServerHarness::LocalServerHarness() : LocalServerHarness(Options{}) {}
+
+LocalServerHarness::LocalServerHarness(Options options) : options_(std::move(options)) {
+  if (options_.archive.empty()) options_.archive = SampleEntries();
+  adv_ = std::make_unique<qvtest::ScopedArchive>(GetAdvArchive(), options_.archive);
+  ia_ = std::make_unique<qvtest::ScopedArchive>(
+      GetIaArchive(), std::vector<qvfmt::ArchiveEntry>{{"SOTP.DAT", adventure_sample::StaticTileFlags()}});
+  EventDispatcher& d = time.Dispatcher();
+  d.SetMainThreadId(plat::CurrentThreadId());
+  d.SetPacketFactory(std::make_unique<server_pck_factory>());
+  recorder_ = std::make_unique<Recorder>(*this);
+  d.AddHandler(recorder_.get(), nullptr, nullptr);
+
+  EventMan::LinkFactory previous = EventMan::SetLinkFactory(
+      [](EventMan& owner) { return LocalSocket::MakeForEventMan(owner, false, 0, 0); });
+  events_ = std::make_unique<EventMan>();
+  EventMan::SetLinkFactory(std::move(previous));
+  link_ = dynamic_cast<LocalSocket*>(Socket::GetLink());
+  EXPECT_NE(link_, nullptr);
+  if (link_ && options_.packetMode) link_->DoGetRawBytes(false);
+  // The profile request goes straight to the server.
+  savedDirectSend_ = SpecialPacketManager::GetDirectSend();
+  SpecialPacketManager::SetDirectSend(1);
+
+  ClientHooks hooks;
+  auto fade = [this](const char* name) {
+    return [this, name](TimerHandler* handler, uint32_t id) {
+      hookCalls.push_back(std::string(name) + "(" + std::to_string(id) + ")");
+      if (options_.instantFades)
+        handler->SetTimer(id, 0);
+      else
+        heldFades_.emplace_back(handler, id);
+    };
+  };
+  hooks.fadeIn = fade("fadeIn");
+  hooks.fadeOut = fade("fadeOut");
+  hooks.gameOverTearDown = [this] { hookCalls.push_back("gameOver"); };
+  server_ = std::make_unique<LocalServer>(std::move(hooks));
+}
+
+LocalServerHarness::~LocalServerHarness() {
+  server_.reset();
+  events_.reset();
+  time.Dispatcher().RemoveHandler(recorder_.get());
+  recorder_.reset();
+  SpecialPacketManager::SetDirectSend(savedDirectSend_);
+}
+
+void LocalServerHarness::FinishFades() {
+  std::vector<std::pair<TimerHandler*, uint32_t>> fades;
+  fades.swap(heldFades_);
+  for (auto& [handler, id] : fades) handler->SetTimer(id, 0);
+}
+
+void LocalServerHarness::SendBytes(const std::vector<uint8_t>& bytes) {
+  Socket* link = Socket::GetLink();
+  ASSERT_NE(link, nullptr);
+  link->SendPacket(bytes.data(), static_cast<int16_t>(bytes.size()));
+}
+
+void LocalServerHarness::Send(const std::string& hex) {
+  std::vector<uint8_t> bytes;
+  size_t i = 0;
+  while (i < hex.size()) {
+    if (hex[i] == ' ') {
+      ++i;
+      continue;
+    }
+    bytes.push_back(static_cast<uint8_t>(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16)));
+    i += 2;
+  }
+  SendBytes(bytes);
+}
+
+std::vector<std::string> LocalServerHarness::TakeHexes() {
+  std::vector<std::string> out = received.Hexes();
+  received.Clear();
+  return out;
+}

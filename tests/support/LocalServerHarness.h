@@ -1,0 +1,86 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Adventure/LocalServer.h"
+#include "Adventure/LocalSocket.h"
+#include "core/EventMan.h"
+#include "support/ArchiveWriter.h"
+#include "support/PacketCapture.h"
+#include "support/ScopedArchive.h"
+#include "support/ScriptedRandom.h"
+#include "support/WorldTime.h"
+
+// The in-process server as the running program has it, on the fake clock:
+// an event dispatcher with the client's packet factory, the event manager
+// with a real LocalSocket, the adventure archive built from entries, the
+// real script engine, recording client hooks and a scripted random source.
+// What reaches the client is recorded by an input handler: packets in
+// `received` (parsed and checked as PacketCapture does), raw text in `texts`.
+// Packets go in through the link as the client sends them; nothing happens
+// outside Pump.
+class LocalServerHarness {
+ public:
+  struct Options {
+    // The adventure archive; SampleEntries() when empty.
+    std::vector<qvfmt::ArchiveEntry> archive;
+    // The link starts in packet mode, as the start screen leaves it.
+    bool packetMode = true;
+    // Fades end at once through the hooks (recorded); when false they stay
+    // until FinishFades.
+    bool instantFades = true;
+  };
+
+  LocalServerHarness();
+  explicit LocalServerHarness(Options options);
+  ~LocalServerHarness();
+  LocalServerHarness(const LocalServerHarness&) = delete;
+  LocalServerHarness& operator=(const LocalServerHarness&) = delete;
+
+  // "adv.dat" of the sample data set, with its scripts.
+  static std::vector<qvfmt::ArchiveEntry> SampleEntries();
+  // The sample set with one more script, "<name>.txt".
+  static Options WithScript(const std::string& name, const std::string& text);
+
+  // The start screens' road into the adventure: the start label, then the
+  // client's 0x05 and one pass.
+  void Start(const char* label);
+  // The id of the registered human or monster of that name; 0 when none.
+  static uint32_t IdOf(const char* name);
+
+  // A client packet as hex bytes ("11 02"), sent through the link.
+  void Send(const std::string& hex);
+  void SendBytes(const std::vector<uint8_t>& bytes);
+  void Pump(uint32_t ms = 0) { time.Pump(ms); }
+  // Ends every fade the hooks hold, in the order they began.
+  void FinishFades();
+
+  LocalServer& Server() { return *server_; }
+  LocalSocket& Link() { return *link_; }
+  EventMan& Events() { return *events_; }
+  // The received packets as hex, and cleared.
+  std::vector<std::string> TakeHexes();
+  std::vector<int> Opcodes() const { return received.Opcodes(); }
+
+  WorldTime time;
+  ScriptedRandom random;
+  PacketCapture received{PacketCapture::NotInstalled{}};
+  std::vector<std::string> texts;
+  // "fadeIn(4)", "fadeOut(5)", "gameOver"
+  std::vector<std::string> hookCalls;
+
+ private:
+  class Recorder;
+
+  Options options_;
+  std::unique_ptr<qvtest::ScopedArchive> adv_;
+  std::unique_ptr<qvtest::ScopedArchive> ia_;
+  std::unique_ptr<EventMan> events_;
+  LocalSocket* link_ = nullptr;
+  std::unique_ptr<Recorder> recorder_;
+  std::unique_ptr<LocalServer> server_;
+  std::vector<std::pair<TimerHandler*, uint32_t>> heldFades_;
+  uint8_t savedDirectSend_ = 0;
+};
