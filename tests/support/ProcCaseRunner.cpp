@@ -206,6 +206,7 @@ void ProcCaseRunner::MakeObject(const ProcCaseObject& o) {
   object->SetInvincible(o.invincible);
   if (o.targetClass != 0) object->SetTargetClass(o.targetClass);
   if (o.onMap) map_->AddObject(object, o.x, o.y);
+  if (o.dead) object->SetDead();
   if (auto* living = dynamic_cast<TestLiving*>(object)) living->log.clear();
   observers_[index].calls.clear();
 }

@@ -93,6 +93,8 @@ struct ProcCaseObject {
   bool canBeTargeted = true;
   bool invincible = false;
   bool onMap = true;
+  // Dead from the start (its death follows 1000 ms later).
+  bool dead = false;
   // Objects of the same group number above 0 form one group.
   int group = 0;
   // 0 keeps the kind's own target class.
