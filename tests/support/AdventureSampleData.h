@@ -75,7 +75,7 @@ std::vector<uint8_t> SkillTableBytes();
 std::string SpellTableText();
 inline constexpr int32_t kSpellTableRows = 9;
 std::vector<uint8_t> SpellTableBytes();
-// The player knows "기본공격", "쿠로" and "디베노모".
+// The player knows "기본공격", the attack spell "공격마법" and "쿠로".
 std::string HumanText();
 
 }  // namespace adventure_sample
