@@ -16,8 +16,8 @@
 #include "Adventure/script/ZA_Script_Def.h"
 #include "core/EventDispatcher.h"
 #include "link/DeliverServerPacket.h"
-#include "packet/pck_writer.h"
 #include "packet/Packet.h"
+#include "packet/pck_writer.h"
 #include "platform/Clock.h"
 
 namespace {

@@ -26,9 +26,8 @@ int32_t SpellProcPower(const ZA_Action& action) {
 
 namespace za_timed_spell_rows {
 using Receiver = ZA_TimedEffectSpellRow::Receiver;
-const ZA_TimedEffectSpellRow kStun{"StunSpell",         ZA_StunSpelled::kCode, &ZA_MakeTimedEffect<ZA_StunSpelled>,
-                                   Receiver::kCaster,   10,
-                                   true,                false};
+const ZA_TimedEffectSpellRow kStun{
+    "StunSpell", ZA_StunSpelled::kCode, &ZA_MakeTimedEffect<ZA_StunSpelled>, Receiver::kCaster, 10, true, false};
 }  // namespace za_timed_spell_rows
 
 int32_t ZA_ApplyTimedEffect(const ZA_TimedEffectSpellRow& row, ZA_LivingObject& caster, ZA_Action& action,

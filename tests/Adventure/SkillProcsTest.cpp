@@ -52,6 +52,7 @@ TEST(ZA_PlainAttackSkillProc, Cases) {
   const std::string hitM = "29 {m} {a} 00 01 00 00 00 64";
   const ProcCaseEffect physicalImmune{290};
   const ProcCaseEffect reflectsDamage{308};
+  // clang-format off
   const PlainAttackCase cases[] = {
       {{.pins = "a monster in front: power 15 through armour 0 is 7.5, rounded to even 8",
         .action = PlainAttackRow(),
@@ -145,5 +146,6 @@ TEST(ZA_PlainAttackSkillProc, Cases) {
         .vitals = {"p 100/100 0/0", "m 100/100 0/0"},
         .effects = {"p 202@5 v=2 d=100 p=1 pic=0/0"}}},
   };
+  // clang-format on
   for (const PlainAttackCase& row : cases) ExpectProcCase(row.c, row.want);
 }

@@ -68,6 +68,7 @@ TEST(ZA_AttackSpellProc, Cases) {
   const std::string effectOnM = "29 {m} {c} 00 01 00 01 00 64";
   const std::vector<std::string> castLines = {SpellMessage(1, kAttackCast)};
   const std::vector<std::string> castOnM = {SpellMessage(3, kAttackCastsOnYou)};
+  // clang-format off
   const SpellProcCase cases[] = {
       {{.pins = "one target: 10 mana scaled to 20, half through armour 0, nature 2 on 0 is 140 percent",
         .action = AttackSpellRow(2),
@@ -155,6 +156,7 @@ TEST(ZA_AttackSpellProc, Cases) {
         .vitals = {"p 100/100 40/50", "m 93/100 0/0"},
         .events = {"spelled m fire"}}},
   };
+  // clang-format on
   for (const SpellProcCase& row : cases) ExpectProcCase(row.c, row.want);
 }
 
@@ -184,6 +186,7 @@ TEST(ZA_HealSpellProc, Cases) {
   const std::string cast = std::string("쿠로") + "을 외웠습니다";
   const std::string castsOnM = std::string("c(이/가) ") + "쿠로" + "을(를) 겁니다.";
   const std::string effectOnM = "29 {m} {c} 00 01 00 00 00 64";
+  // clang-format off
   const SpellProcCase cases[] = {
       {{.pins = "30 doubled by wisdom on 50 of 100 HP: up to the maximum, no further",
         .action = HealSpellRow(),
@@ -230,6 +233,7 @@ TEST(ZA_HealSpellProc, Cases) {
         .vitals = {"p 100/100 45/50", "m 100/100 0/0"},
         .events = {"spelled m 쿠로"}}},
   };
+  // clang-format on
   for (const SpellProcCase& row : cases) ExpectProcCase(row.c, row.want);
 }
 
@@ -260,6 +264,7 @@ ProcCase StunCase(const char* pins, ProcCaseObject victim, int32_t cost = 0) {
 TEST(ZA_StunSpellProc, TheComaOfAGroupMemberWhoseHPRunOut) {
   const std::string took = "m 237@7 v=0 d=40 p=10 pic=m/5";
   const std::string pictureOnM = "29 {m} {m} 00 05 00 00 00 64";
+  // clang-format off
   const SpellProcCase cases[] = {
       {{StunCase("a grouped monster falls into coma: the effect in its slot, period 10, the picture on itself, no "
                  "cast line, one spelled event",
@@ -296,12 +301,25 @@ TEST(ZA_StunSpellProc, TheComaOfAGroupMemberWhoseHPRunOut) {
       {{StunCase("a lone monster dies without a stun", StunVictim(0))},
        {.packets = {"13 {m} 00 00 ff", "0e"}, .vitals = {"m gone", "n 100/100 0/0"}, .events = {"died m"}}},
   };
+  // clang-format on
   for (const SpellProcCase& row : cases) ExpectProcCase(row.c, row.want);
 }
 
+TEST(ZA_StunSpellProc, AnActionThatIsNoSpellLastsAHundredTicksWithValue0) {
+  ProcCaseAction skill = StunSpellRow(7);
+  skill.spell = false;
+  skill.power = 9;
+  ExpectProcCase({.pins = "the stun's procedure behind a skill: free, the default duration and value",
+                  .action = skill,
+                  .objects = {{.name = "c"}}},
+                 {.packets = {"29 {c} {c} 00 05 00 00 00 64", "19"},
+                  .vitals = {"c 100/100 0/0"},
+                  .effects = {"c 237@7 v=0 d=100 p=10 pic=c/5"},
+                  .events = {"spelled c 기절"}});
+}
+
 TEST(ZA_StunSpellProc, ARefusedStunEndsInOneDeathAThousandMillisecondsLater) {
-  ProcCaseRunner runner(
-      StunCase("pumped by hand", SpellWith(StunVictim(), [](auto& o) { o.canBeTargeted = false; })));
+  ProcCaseRunner runner(StunCase("pumped by hand", SpellWith(StunVictim(), [](auto& o) { o.canBeTargeted = false; })));
   runner.Object(0)->TakeDamage(nullptr, 100, 0, true);
   runner.Time().Pump(999);
   ProcCaseResult r = runner.Collect();
@@ -314,12 +332,12 @@ TEST(ZA_StunSpellProc, ARefusedStunEndsInOneDeathAThousandMillisecondsLater) {
 }
 
 TEST(ZA_StunSpellProc, AGroupedPlayerFallsIntoComaAndIsToldNothing) {
-  ProcCaseRunner runner({.pins = "player",
-                         .action = StunSpellRow(),
-                         .objects = {{.name = "p", .kind = SpellCaseKind::kPlayer, .group = 1},
-                                     {.name = "n", .x = 12, .group = 1}},
-                         .how = ProcCase::How::kExhaust,
-                         .pumpMs = 5000});
+  ProcCaseRunner runner(
+      {.pins = "player",
+       .action = StunSpellRow(),
+       .objects = {{.name = "p", .kind = SpellCaseKind::kPlayer, .group = 1}, {.name = "n", .x = 12, .group = 1}},
+       .how = ProcCase::How::kExhaust,
+       .pumpMs = 5000});
   const ProcCaseResult r = runner.Run();
   EXPECT_EQ(r.effects, std::vector<std::string>{"p 237@7 v=0 d=40 p=10 pic=p/5"});
   EXPECT_EQ(r.events, std::vector<std::string>{"spelled p 기절"});
