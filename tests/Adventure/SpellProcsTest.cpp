@@ -3,6 +3,7 @@
 // out, and the spell class the definitions derive from the procedure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -343,6 +344,38 @@ TEST(ZA_StunSpellProc, AGroupedPlayerFallsIntoComaAndIsToldNothing) {
   EXPECT_EQ(r.events, std::vector<std::string>{"spelled p 기절"});
   EXPECT_EQ(r.vitals[0], "p 0/100 0/0");
   EXPECT_EQ(r.messages.count("p"), 0u) << "no cast line for the stun";
+}
+
+TEST(ZA_AttackSpellProc, ThePlayersCastAndAttackPacketsReachTheRealProcedures) {
+  ProcCaseAction plain{.key = "PlainAttackSkill", .spell = false, .name = "기본공격", .motion = 1, .targetEffect = 1};
+  ProcCaseRunner runner(
+      {.pins = "client packets",
+       .action = AttackSpellRow(),
+       .others = {plain},
+       .objects = {{.name = "p", .kind = SpellCaseKind::kPlayer, .mp = 50, .maxMP = 50, .attackNature = 1},
+                   {.name = "m", .kind = SpellCaseKind::kMonster, .y = 11, .defenceNature = 4}},
+       .draws = {50}});
+  ZA_LivingObject* p = runner.Object(0);
+  ZA_LivingObject* m = runner.Object(1);
+  ASSERT_TRUE(p->AddSpell(runner.CreateSpell("fire")));
+  ASSERT_TRUE(p->AddSkill(runner.CreateSkill("기본공격")));
+  // Cast request: spell slot 1 on the wire, then the target id and cell.
+  const uint32_t id = m->GetId();
+  const uint8_t cast[] = {0x0F, 0x01, uint8_t(id >> 24), uint8_t(id >> 16), uint8_t(id >> 8), uint8_t(id), 0, 10,
+                          0,    11};
+  runner.User().HandleCastSpell(cast, sizeof cast);
+  // 10 mana through armour 0 and nature 2 on 4 (80 percent): 4.
+  EXPECT_EQ(m->GetHP(), 96);
+  EXPECT_EQ(p->GetMP(), 40);
+  runner.Time().Pump(500);
+  const uint8_t attack[] = {0x13};
+  runner.User().HandleBasicAttack(attack, sizeof attack);
+  // Power 36 through armour 0, nature 1 on 4: 18.
+  EXPECT_EQ(m->GetHP(), 78);
+  const ProcCaseResult r = runner.Collect();
+  EXPECT_EQ(r.events, std::vector<std::string>{"spelled m fire"});
+  EXPECT_EQ(r.drawsLeft, 0u);
+  EXPECT_EQ(std::count(r.packets.begin(), r.packets.end(), "13 {m} 00 4e ff"), 1);
 }
 
 TEST(ZA_SpellData, TheSpellClassComesFromTheProcedure) {

@@ -164,6 +164,8 @@ class ProcCaseRunner : public ZA_ActionCreator {
   WorldTime& Time() { return time_; }
   FakeServerServices& Server() { return server_; }
   PacketCapture& Packets() { return packets_; }
+  // The player's observer, whose client packet handlers a test may call.
+  ZA_User& User() { return user_; }
 
   ZA_Skill* CreateSkill(std::string_view name) override;
   ZA_Spell* CreateSpell(std::string_view name) override;
