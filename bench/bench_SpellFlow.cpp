@@ -1,7 +1,7 @@
-// 200 casts of an area spell (area 12, size 6) from the middle of a 100 x 100
-// map holding 2,000 creatures: each use pays its mana, queries the area,
-// filters the targets, sends the motion, sound and effect packets and deals
-// magic damage through armour and nature to every target.
+// 200 casts of the attack spell over an area (area 12, size 6) from the
+// middle of a 100 x 100 map holding 2,000 creatures: each use pays its mana,
+// queries the area, filters the targets, sends the motion, sound and effect
+// packets and deals magic damage through armour and nature to every target.
 //
 // Goal: the 200 uses below 2.5 ms, 2 percent of the 125 ms world tick.
 
@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "Adventure/ZA_Action.h"
-#include "Adventure/ZA_ActionDamage.h"
 #include "Adventure/ZA_ActionProc.h"
 #include "Adventure/ZA_LivingObject.h"
 #include "Adventure/ZA_Map.h"
+#include "Adventure/ZA_SpellProcs.h"
 
 namespace {
 
@@ -35,23 +35,14 @@ class SpellFlowCreature : public ZA_LivingObject {
   int32_t ScaleByIntelligence(int32_t value) const override { return value * 2; }
 };
 
-// A target spell that hurts with magic: what the damage spells do.
-class SpellFlowHurt : public ZA_TargetSpellProc {
- public:
-  int32_t ApplyEffect(ZA_LivingObject& owner, ZA_Action& action, ZA_ActionArg&, ZA_LivingObject& target) override {
-    const int32_t damage = ZA_CalcMagicDamage(owner, action, target, 3, 1);
-    ZA_DeliverMagicDamage(owner, target, damage);
-    return kApplied;
-  }
-};
-
 struct SpellFlowField {
-  SpellFlowField() : map(1, kSpellFlowSide, kSpellFlowSide, {}), data(&proc, "Hurt") {
+  SpellFlowField() : map(1, kSpellFlowSide, kSpellFlowSide, {}), data(&proc, "AttackSpell") {
     data.name = "hurt";
     data.motion = 3;
     data.sound = 4;
     data.targetEffect = 5;
     data.manaCost = 1;
+    data.power = 3;  // the attack nature
     data.targetKinds = 7;
     data.area = 12;
     data.areaSize = 6;
@@ -75,7 +66,7 @@ struct SpellFlowField {
     map.RemoveObject(&caster);
   }
   ZA_Map map;
-  SpellFlowHurt proc;
+  ZA_AttackSpellProc proc;
   ZA_SpellData data;
   SpellFlowCreature caster{0x20000001};
   std::vector<std::unique_ptr<SpellFlowCreature>> creatures;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "Adventure/ZA_ActionProc.h"
+#include "Adventure/ZA_SpellProcs.h"
 #include "Adventure/ZA_TextColumns.h"
 
 using namespace za_columns;
@@ -130,9 +131,9 @@ std::string_view ZA_SkillData::ImportTextRow(std::string_view row) {
 }
 
 ZA_SpellData::ZA_SpellData(ZA_ActionProc* proc, std::string_view key) : ZA_ActionData(proc, key) {
-  // Curse and heal procedures are told apart by their classes; until those
-  // classes exist every procedure is of the other kind.
-  spellClass = kOtherClass;
+  // Curse and heal procedures are told apart by their classes (a class
+  // derived from one counts as one); the curse class is not built yet.
+  spellClass = dynamic_cast<const ZA_HealSpellProc*>(proc) ? kHealClass : kOtherClass;
 }
 
 void ZA_SpellData::Store(ZA_ByteWriter& out) const {

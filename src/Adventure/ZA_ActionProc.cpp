@@ -105,6 +105,10 @@ bool ZA_SpellProc::CastCheck(ZA_LivingObject& owner, ZA_Action& action, ZA_Actio
 }
 
 void ZA_SelfSpellProc::Use(ZA_LivingObject* owner, ZA_Action& action, ZA_ActionArg& arg) {
+  UseOnSelf(owner, action, arg, true);
+}
+
+void ZA_SelfSpellProc::UseOnSelf(ZA_LivingObject* owner, ZA_Action& action, ZA_ActionArg& arg, bool announce) {
   if (!owner || !CanAct(*owner, owner->GetStateFlags())) return;
   if (!owner->CanBeTargeted()) return;
   SpentManaScope keep(*this);
@@ -114,7 +118,7 @@ void ZA_SelfSpellProc::Use(ZA_LivingObject* owner, ZA_Action& action, ZA_ActionA
   action.SendTargetEffect(owner->GetId(), owner->GetId());
   action.SendUseSound();
   if (!ok) return;
-  ZA_NotifyFormatted(*owner, 1, za_action_texts::kYouCast, action.GetName());
+  if (announce) ZA_NotifyFormatted(*owner, 1, za_action_texts::kYouCast, action.GetName());
   if (owner->GetId() != 0) ZA_PostSpelledEvent(owner->GetId(), action);
 }
 

@@ -84,6 +84,10 @@ class ZA_SelfSpellProc : public ZA_SpellProc {
   void Use(ZA_LivingObject* owner, ZA_Action& action, ZA_ActionArg& arg) override;
   // The effect on the owner: 0 none, anything else applied.
   virtual int32_t ApplyEffect(ZA_LivingObject& owner, ZA_Action& action, ZA_ActionArg& arg);
+
+ protected:
+  // The self spell flow; announce tells the owner what it cast.
+  void UseOnSelf(ZA_LivingObject* owner, ZA_Action& action, ZA_ActionArg& arg, bool announce);
 };
 
 // Spells cast on one chosen object or on the objects of an area.

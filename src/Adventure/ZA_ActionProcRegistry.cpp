@@ -1,6 +1,9 @@
 // The procedure registry: lookup by exact key, making on first use.
 #include "Adventure/ZA_ActionProcRegistry.h"
 
+#include "Adventure/ZA_SkillProcs.h"
+#include "Adventure/ZA_SpellProcs.h"
+
 ZA_ActionProcRegistry::ZA_ActionProcRegistry() {
   keys_.reserve(32);
   procs_.reserve(32);
@@ -40,6 +43,11 @@ ZA_ActionProc* ZA_ActionProcRegistry::Register(std::string_view key, std::unique
 
 namespace {
 
+template <class P>
+std::unique_ptr<ZA_ActionProc> ActionProcMake() {
+  return std::make_unique<P>();
+}
+
 struct ActionProcKnownKey {
   const char* key;
   // Makes the key's procedure class; null while that class is not built, so
@@ -50,7 +58,7 @@ struct ActionProcKnownKey {
 // The order is the order keys are compared in. "QuadAttackSKill" is spelled
 // so by the data; "QuadAttackSkill" is no key.
 constexpr ActionProcKnownKey kActionProcKnownKeys[ZA_ActionProcRegistry::kKnownKeyCount] = {
-    {"PlainAttackSkill", nullptr},
+    {"PlainAttackSkill", &ActionProcMake<ZA_PlainAttackSkillProc>},
     {"WindBladeSkill", nullptr},
     {"MegaBladeSkill", nullptr},
     {"MadSoulAttackSkill", nullptr},
@@ -70,7 +78,7 @@ constexpr ActionProcKnownKey kActionProcKnownKeys[ZA_ActionProcRegistry::kKnownK
     {"MagicAttackSkill", nullptr},
     {"BloodTransferSkill", nullptr},
     {"HealSelfSpell", nullptr},
-    {"AttackSpell", nullptr},
+    {"AttackSpell", &ActionProcMake<ZA_AttackSpellProc>},
     {"CreateSpell", nullptr},
     {"TransSpell", nullptr},
     {"EnergyDrainSpell", nullptr},
@@ -82,7 +90,7 @@ constexpr ActionProcKnownKey kActionProcKnownKeys[ZA_ActionProcRegistry::kKnownK
     {"SleepSpell", nullptr},
     {"PoisonSpell", nullptr},
     {"ArmageddonSpell", nullptr},
-    {"HealSpell", nullptr},
+    {"HealSpell", &ActionProcMake<ZA_HealSpellProc>},
     {"RemoveCurseSpell", nullptr},
     {"BlessSpell", nullptr},
     {"CurePoisonSpell", nullptr},
@@ -92,7 +100,7 @@ constexpr ActionProcKnownKey kActionProcKnownKeys[ZA_ActionProcRegistry::kKnownK
     {"RemoveSleepSpell", nullptr},
     {"RemoveFreezeSelfSpell", nullptr},
     {"CureBlindSpell", nullptr},
-    {"StunSpell", nullptr},
+    {"StunSpell", &ActionProcMake<ZA_StunSpellProc>},
     {"SkillPoisonSpell", nullptr},
     {"SkillSleepSpell", nullptr},
     {"SkillFreezeSpell", nullptr},

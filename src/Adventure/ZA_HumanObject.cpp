@@ -142,20 +142,9 @@ void ZA_HumanObject::Die() {
 
 void ZA_HumanObject::OnHPExhausted() {
   const ZA_ObjectGroup* group = ZA_ObjectGroup::GetInstance();
-  if (group && group->GetMembers(GetId(), nullptr, kHumanGroupLimit) > 1) {
-    std::unique_ptr<ZA_Spell> stun(ZA_Spell::CreateByProcName(za_texts::kStunSpellProc));
-    // The spell is made for this one use and released after it.
-    if (stun) {
-      stun->SetOwner(this);
-      ZA_TargetActionArg arg;
-      arg.SetTarget(GetId(), GetX(), GetY());
-      stun->Use(arg);
-      stun->SetOwner(nullptr);
-    }
-    // The state flags are rebuilt from the effect list on every change: a
-    // stun that did not take would leave the human at 0 HP for ever.
-    if (CheckComa(GetStateFlags(), false)) return;
-  }
+  // A stun that did not take would leave the human at 0 HP for ever: it
+  // dies instead.
+  if (group && group->GetMembers(GetId(), nullptr, kHumanGroupLimit) > 1 && FallIntoComa()) return;
   ZA_LivingObject::OnHPExhausted();
 }
 

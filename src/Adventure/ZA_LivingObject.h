@@ -288,6 +288,10 @@ class ZA_LivingObject : public ZA_Object, public TimerHandler {
   void SetSpellList(std::unique_ptr<ZA_SlotList<ZA_Spell>> list) { spells_ = std::move(list); }
   void SetActivity(uint8_t activity) { activity_ = activity; }
   void NotifyStatus(int8_t kind) const;
+  // The coma of a group member whose HP ran out: the stun spell cast on
+  // itself for this one use. True when the stun's effect is on it
+  // afterwards; false when there is no stun spell or it did not take.
+  bool FallIntoComa();
 
  private:
   void OfferEvent(const ZA_SpelledEvent& event, bool& last);

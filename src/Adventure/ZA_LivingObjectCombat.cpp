@@ -4,17 +4,20 @@
 #include <cmath>
 #include <string>
 
+#include "Adventure/ZA_ActionProc.h"
 #include "Adventure/ZA_Direction.h"
 #include "Adventure/ZA_LivingObject.h"
+#include "Adventure/ZA_LivingTexts.h"
 #include "Adventure/ZA_Map.h"
 #include "Adventure/ZA_MapObjectIterator.h"
 #include "Adventure/ZA_ObjectObserver.h"
 #include "Adventure/ZA_ServerServices.h"
+#include "Adventure/ZA_Spelled_Standard.h"
 #include "Adventure/script/ZA_Script_Def.h"
 #include "core/EventDispatcher.h"
 #include "link/DeliverServerPacket.h"
-#include "packet/pck_writer.h"
 #include "packet/Packet.h"
+#include "packet/pck_writer.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -97,6 +100,12 @@ void ZA_LivingObject::OnHPExhausted() {
   if (deathPending_) return;
   deathPending_ = true;
   SetTimer(kHPExhaustedTimer, kHPExhaustedDelay);
+}
+
+bool ZA_LivingObject::FallIntoComa() {
+  ZA_CastTransientSpell(za_texts::kStunSpellProc, *this, *this);
+  int32_t slot = -1;
+  return FindSpelledSlot(ZA_StunSpelled::kCode, slot);
 }
 
 bool ZA_LivingObject::OnTimer(uint32_t id, uintptr_t a, uintptr_t b) {

@@ -77,20 +77,6 @@ void ZA_MonsterObject::OnHPExhausted() {
   ZA_LivingObject::OnHPExhausted();
 }
 
-bool ZA_MonsterObject::FallIntoComa() {
-  // The spell is made for this one use and released after it.
-  std::unique_ptr<ZA_Spell> stun(ZA_Spell::CreateByProcName(za_texts::kStunSpellProc));
-  if (!stun) return false;
-  ZA_TargetActionArg arg;
-  arg.SetTarget(GetId(), GetX(), GetY());
-  stun->SetOwner(this);
-  stun->Use(arg);
-  stun->SetOwner(nullptr);
-  // The state flags are rebuilt from the effect list on every change, so
-  // they tell whether a coma effect took hold.
-  return CheckComa(GetStateFlags(), false);
-}
-
 void ZA_MonsterObject::Die() {
   ZA_LivingObject::Die();
   if (ZA_Map* map = GetMap()) map->RemoveObject(this);

@@ -48,8 +48,5 @@ class ZA_MonsterObject : public ZA_LivingObject {
   void OnHPExhausted() override;
 
  private:
-  // Casts the stun on this monster; true when it is in coma afterwards.
-  bool FallIntoComa();
-
   const ZA_MonsterData* definition_;
 };

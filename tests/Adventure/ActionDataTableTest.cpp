@@ -80,10 +80,10 @@ TEST(ZA_SkillDataTable, WithoutARulesContextEveryKeyIsUnknown) {
   EXPECT_TRUE(r.complete);
   EXPECT_EQ(r.skipped, 1);
   EXPECT_EQ(table.Count(), 0);
-  // The registry itself knows no key yet.
+  // A registry of its own knows the key; the table asks only the context's.
   ZA_ActionProcRegistry registry;
-  EXPECT_EQ(registry.Get("StunSpell"), nullptr);
-  EXPECT_EQ(registry.Count(), 0);
+  EXPECT_NE(registry.Get("PlainAttackSkill"), nullptr);
+  EXPECT_EQ(registry.Count(), 1);
 }
 
 TEST(ZA_SkillDataTable, DamagedTablesKeepTheRowsBefore) {

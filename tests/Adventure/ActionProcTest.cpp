@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "Adventure/ZA_ActionProc.h"
 #include "Adventure/ZA_ActionProcRegistry.h"
 #include "Adventure/ZA_Map.h"
+#include "Adventure/ZA_SkillProcs.h"
+#include "Adventure/ZA_SpellProcs.h"
 #include "Adventure/script/ScriptHarness.h"
 #include "core/FastFile.h"
 #include "support/AdventureSampleData.h"
@@ -190,14 +193,29 @@ TEST(ZA_ActionProcRegistry, TheTableOfKeys) {
                                   "FreezeSpell",
                                   "PhysicalImmortalSpell"};
   static_assert(std::size(expected) == ZA_ActionProcRegistry::kKnownKeyCount);
+  // The procedure classes built so far, with their numbers; every other key
+  // stays unknown.
+  const std::map<std::string, int32_t> built = {
+      {"PlainAttackSkill", 1}, {"StunSpell", 27}, {"HealSpell", 30}, {"AttackSpell", 38}};
   ZA_ActionProcRegistry registry;
   for (int32_t i = 0; i < ZA_ActionProcRegistry::kKnownKeyCount; ++i) {
     EXPECT_STREQ(ZA_ActionProcRegistry::KnownKey(i), expected[i]);
     EXPECT_EQ(ZA_ActionProcRegistry::KnownKeyIndex(expected[i]), i);
-    // No procedure class is built yet: every key stays unknown.
-    EXPECT_EQ(registry.Create(expected[i]), nullptr) << expected[i];
+    ZA_ActionProc* proc = registry.Create(expected[i]);
+    const auto it = built.find(expected[i]);
+    if (it == built.end()) {
+      EXPECT_EQ(proc, nullptr) << expected[i];
+      continue;
+    }
+    ASSERT_NE(proc, nullptr) << expected[i];
+    EXPECT_EQ(proc->TypeCode(), it->second) << expected[i];
+    EXPECT_EQ(registry.Get(expected[i]), proc) << "made once";
   }
-  EXPECT_EQ(registry.Count(), 0);
+  EXPECT_EQ(registry.Count(), 4);
+  EXPECT_NE(dynamic_cast<ZA_PlainAttackSkillProc*>(registry.Find("PlainAttackSkill")), nullptr);
+  EXPECT_NE(dynamic_cast<ZA_StunSpellProc*>(registry.Find("StunSpell")), nullptr);
+  EXPECT_NE(dynamic_cast<ZA_AttackSpellProc*>(registry.Find("AttackSpell")), nullptr);
+  EXPECT_NE(dynamic_cast<ZA_HealSpellProc*>(registry.Find("HealSpell")), nullptr);
   EXPECT_EQ(ZA_ActionProcRegistry::KnownKey(48), nullptr);
   EXPECT_EQ(ZA_ActionProcRegistry::KnownKey(-1), nullptr);
   for (const char* miss : {"QuadAttackSkill", "plainAttackSkill", "PlainAttackSkill ", "", "Plain"})

@@ -12,6 +12,7 @@
 #include "Adventure/ZA_LivingTexts.h"
 #include "Adventure/ZA_Map.h"
 #include "Adventure/ZA_PotionObject.h"
+#include "Adventure/ZA_Spelled_Standard.h"
 #include "support/AdventureSampleData.h"
 #include "support/CharacterTextWriter.h"
 #include "support/FakeActions.h"
@@ -419,7 +420,8 @@ TEST_F(HumanObjectFixture, RunningOutOfHPAloneOrInCompany) {
   world.groups.Join(a->GetId(), b->GetId());
   book.DeclareSpell(za_texts::kStunSpellProc, 2);
   book.log.onUse = [](ZA_Action& spell, ZA_ActionArg& arg) {
-    auto* coma = new FakeSpelled(1);
+    // The stun's code: what the exhausted-HP rule looks for afterwards.
+    auto* coma = new FakeSpelled(1, ZA_StunSpelled::kCode);
     coma->flags = ZA_LivingObject::kComa;
     ZA_LivingObject* owner = spell.GetOwner();
     ASSERT_NE(owner, nullptr);

@@ -13,6 +13,7 @@
 #include "Adventure/ZA_MonsterObjectMan.h"
 #include "Adventure/ZA_Nature.h"
 #include "Adventure/ZA_ObjectGroup.h"
+#include "Adventure/ZA_Spelled_Standard.h"
 #include "packet/pck_writer.h"
 #include "support/AdventureSampleData.h"
 #include "support/FakeActions.h"
@@ -81,7 +82,8 @@ struct Monsters : testing::Test {
     actions.stunDeclared = true;
     actions.log.onUse = [this](ZA_Action& action, ZA_ActionArg& arg) {
       EXPECT_EQ(action.GetOwner(), man.FindById(arg.GetTargetId()));
-      auto* coma = new FakeSpelled(80);
+      // The stun's code: what the exhausted-HP rule looks for afterwards.
+      auto* coma = new FakeSpelled(80, ZA_StunSpelled::kCode);
       coma->flags = ZA_LivingObject::kComa;
       man.FindById(arg.GetTargetId())->AddSpelled(coma);
     };

@@ -205,7 +205,7 @@ std::string HumanText() {
       .Field("lev", "1")
       .Field("levupPt", "0")
       .List("skill", {{0, "기본공격"}})
-      .List("spell", {{0, "쿠로"}, {1, "디베노모"}})
+      .List("spell", {{0, "공격마법"}, {1, "쿠로"}})
       .List("inventory", {{0, "빨간물약"}, {1, "사과"}, {2, "금화"}, {3, "파란물약"}})
       .List("equipment", {{0, "목검"}, {0, "가죽갑옷"}, {0, "가죽신"}})
       .End();

@@ -75,9 +75,9 @@ std::vector<uint8_t> SkillTableBytes();
 std::string SpellTableText();
 inline constexpr int32_t kSpellTableRows = 9;
 std::vector<uint8_t> SpellTableBytes();
-// The player knows "기본공격", "쿠로" and "디베노모". After the player the
-// villager "마을 사람" and two more characters, the smith "대장장이" and the
-// elder "촌장".
+// The player knows "기본공격", the attack spell "공격마법" and "쿠로". After
+// the player the villager "마을 사람" and two more characters, the smith
+// "대장장이" and the elder "촌장".
 std::string HumanText();
 // The behaviour patterns "pattern.txt": an attacker (the plain attack,
 // first to strike, drops and a danger message in quotes), a group healer

@@ -1,0 +1,66 @@
+// The sample adventure that make-sample-data builds: its skills and spells
+// find the procedures built so far, and the player's spells are among them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "Adventure/ZA_ActionDataTable.h"
+#include "Adventure/ZA_AdventureRules.h"
+#include "Adventure/ZA_HumanData.h"
+#include "Adventure/ZA_SkillProcs.h"
+#include "Adventure/ZA_SpellProcs.h"
+#include "core/FastFile.h"
+#include "support/AdventureSampleData.h"
+#include "support/TempDir.h"
+
+#ifndef QV_SAMPLE_DATA_BUILDER
+#define QV_SAMPLE_DATA_BUILDER ""
+#endif
+
+TEST(ZA_SampleAdventure, TheBuiltSkillsAndSpellsHaveTheirProcedures) {
+  const std::string builder = QV_SAMPLE_DATA_BUILDER;
+  if (builder.empty()) GTEST_SKIP() << "built without the sample data builder";
+  TempDir dir;
+  const std::string command = "\"" + builder + "\" \"" + dir.Path() + "\" >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  ASSERT_EQ(GetAdvArchive()->OpenHostPath(dir.File("adv.dat")), 1) << GetAdvArchive()->LastError();
+
+  ZA_AdventureRules rules;
+  ZA_SkillDataTable skills;
+  ZA_SpellDataTable spells;
+  const ZA_TableLoadResult s = skills.LoadFromArchive(ZA_SkillDataTable::kArchiveEntry);
+  const ZA_TableLoadResult p = spells.LoadFromArchive(ZA_SpellDataTable::kArchiveEntry);
+  EXPECT_TRUE(s.complete && p.complete);
+  // The rows of keys whose procedures are not built yet are skipped.
+  EXPECT_EQ(s.added, 1);
+  EXPECT_EQ(s.skipped, adventure_sample::kSkillTableRows - 1);
+  EXPECT_EQ(p.added, 3);
+  EXPECT_EQ(p.skipped, adventure_sample::kSpellTableRows - 3);
+
+  const ZA_SkillData* basic = skills.FindByName("기본공격");
+  ASSERT_NE(basic, nullptr);
+  EXPECT_NE(dynamic_cast<ZA_PlainAttackSkillProc*>(basic->proc), nullptr);
+  const ZA_SpellData* stun = spells.FindByName("기절");
+  const ZA_SpellData* attack = spells.FindByName("공격마법");
+  const ZA_SpellData* heal = spells.FindByName("쿠로");
+  ASSERT_TRUE(stun && attack && heal);
+  EXPECT_NE(dynamic_cast<ZA_StunSpellProc*>(stun->proc), nullptr);
+  EXPECT_NE(dynamic_cast<ZA_AttackSpellProc*>(attack->proc), nullptr);
+  EXPECT_NE(dynamic_cast<ZA_HealSpellProc*>(heal->proc), nullptr);
+  EXPECT_EQ(heal->spellClass, ZA_SpellData::kHealClass);
+  EXPECT_EQ(attack->spellClass, ZA_SpellData::kOtherClass);
+  // The stun is free and lasts whole periods; the attack spell's damage
+  // follows its cost, so it costs something.
+  EXPECT_EQ(stun->manaCost, 0);
+  EXPECT_EQ(stun->duration % 10, 0);
+  EXPECT_GT(attack->manaCost, 0);
+
+  // The player's two spells are the attack spell and the heal.
+  ZA_HumanDataList humans;
+  ASSERT_EQ(humans.LoadFromArchive("human1.txt"), adventure_sample::kHumanCount);
+  ASSERT_EQ(humans.At(0)->spells.size(), 2u);
+  EXPECT_EQ(humans.At(0)->spells[0].name, "공격마법");
+  EXPECT_EQ(humans.At(0)->spells[1].name, "쿠로");
+  GetAdvArchive()->Close();
+}
