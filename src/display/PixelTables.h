@@ -14,6 +14,16 @@ uint16_t MakePixel565(uint8_t red, uint8_t green, uint8_t blue);
 uint16_t MakePixel555(uint8_t red, uint8_t green, uint8_t blue);
 using MakePixelFn = uint16_t (*)(uint8_t red, uint8_t green, uint8_t blue);
 
+// Between the two 16-bit formats. To RGB565 green moves up one bit and its
+// new lowest bit is 0 (bit 15 of the RGB555 pixel is dropped). To RGB555 the
+// lowest green bit is dropped, but a pixel that is not 0 never becomes 0, the
+// transparent key: the one that would (green 1 of 63) keeps the lowest green.
+constexpr uint16_t Pixel555To565(uint16_t p) { return static_cast<uint16_t>((p & 0x1F) | ((p & 0x7FE0) << 1)); }
+constexpr uint16_t Pixel565To555(uint16_t p) {
+  const auto q = static_cast<uint16_t>((p & 0x1F) | ((p & 0xFFC0) >> 1));
+  return q == 0 && p != 0 ? uint16_t{0x0020} : q;
+}
+
 // Fills the two 65,536-entry tables of the 50 percent blend:
 // half(a, b) = half[a] + half[b] + (low[a] & low[b]), the floor of the mean of
 // every channel. In RGB555 the upper half repeats the lower one, so a pixel

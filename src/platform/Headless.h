@@ -34,6 +34,13 @@ void ClearScriptedEvents();
 // has none.
 uint16_t ScanCodeOfSdl(int sdlScancode);
 
+// Calendar clock (LocalTime.h): fixed at a moment, seconds since 1970 UTC,
+// with the local time that many seconds east of UTC; it moves only when
+// advanced. Until set, and after HeadlessUseHostWallClock, the host's.
+void HeadlessSetWallClock(int64_t utcSeconds, int32_t utcOffsetSeconds = 0);
+void HeadlessAdvanceWallClock(int64_t seconds);
+void HeadlessUseHostWallClock();
+
 // Clipboard. Another program puts UTF-8 text on it (our private blocks go
 // with it, as the host's clipboard is emptied first).
 void HeadlessSetClipboardText(const std::string& utf8);
