@@ -7,6 +7,11 @@
 #include <vector>
 
 #include "display/PixelTables.h"
+#include "display/VideoSystem.h"
+#include "platform/Headless.h"
+#include "support/BmpWriter.h"
+#include "support/ImageSampleData.h"
+#include "support/TestOutput.h"
 #include "support/TerritoryMapWriter.h"
 #include "WorldMapStage.h"
 
@@ -179,6 +184,36 @@ TEST(BSWorldMapDraw, FillsFlagsAndTheOwnerFilter) {
       const uint16_t at = WorldMapPixel(p, cloth(p, xs[i]).v, cloth(p, xs[i]).h);
       EXPECT_EQ(at != backCloth[i], c.flag[i]) << "filter " << c.filter << " flag of id " << ids[i];
     }
+  }
+}
+
+TEST(BSWorldMapDraw, TheSampleMapInBothModesIsRenderedForReview) {
+  // The sample palette, so the written frames look as the program shows them.
+  PaneHarness::Options options;
+  options.mainEntries.push_back({"Qorvin.pal", image_sample::DefaultPalette()});
+  for (const uint8_t mode : {uint8_t{1}, uint8_t{0}}) {
+    WorldMapStage s({}, options);
+    BSWorldMapPane::rememberedShowColours = mode;  // colours in the travel frame only
+    BSWorldMapPane* p = s.Open(WorldMapStage::SampleList(mode));
+    // The current territory lit, the neighbour hovered, side button 2 framed.
+    s.h.RunPasses(1, BSWorldMapPane::kBlinkInterval);
+    ASSERT_EQ(p->BlinkPhase(), 1);
+    const Point neighbour = CellCentre(12, 1);
+    s.h.MouseMove(neighbour.v, neighbour.h);
+    const Rect& button = ts::kSideButton[1];
+    s.h.MouseMove((button.top + button.bottom) / 2, (button.left + button.right) / 2);
+    s.h.MouseMove(neighbour.v, neighbour.h);
+    p->Invalidate(nullptr);
+    s.h.RunFrame();
+    const std::vector<uint16_t>& front = plat::HeadlessFrontBuffer();
+    ASSERT_EQ(front.size(), 640u * 480u);
+    // What the screen shows is the pane's own pixels where no cursor is.
+    EXPECT_EQ(s.h.FrontPixel(CellCentre(9, 1).v, CellCentre(9, 1).h),
+              WorldMapPixel(p, CellCentre(9, 1).v, CellCentre(9, 1).h));
+    const auto format = VideoSystem::GetPixelFormat() == 2 ? qvfmt::Bmp16Format::Rgb555 : qvfmt::Bmp16Format::Rgb565;
+    EXPECT_TRUE(qvtest::WriteTestOutput(mode ? "territory-map-travel.bmp" : "territory-map-view.bmp",
+                                        qvfmt::BuildBmp16(640, 480, front, format)))
+        << qvtest::TestOutputFolder();
   }
 }
 

@@ -72,8 +72,8 @@ inline Point CellCentre(int32_t x, int32_t y) {
 
 class WorldMapStage {
  public:
-  explicit WorldMapStage(std::vector<qvfmt::ArchiveEntry> replaced = {})
-      : setoa(GetSetoaArchive(), SetoaWith(std::move(replaced))) {
+  explicit WorldMapStage(std::vector<qvfmt::ArchiveEntry> replaced = {}, PaneHarness::Options options = {})
+      : h(std::move(options)), setoa(GetSetoaArchive(), SetoaWith(std::move(replaced))) {
     Socket::SetLink(&link);
     BSWorldMapPane::ResetRememberedToggles();
     PlayerSideNumber = territory_sample::kPlayerSide;
