@@ -30,8 +30,7 @@ void BSWorldMapPane::ResetRememberedToggles() {
 
 BSWorldMapList BSWorldMapList::FromFieldMap(const SFieldMap& packet, uint8_t travelMode) {
   BSWorldMapList list;
-  list.name.assign(reinterpret_cast<const char*>(packet.name),
-                   std::min<size_t>(packet.nameLength, sizeof packet.name));
+  list.name.assign(reinterpret_cast<const char*>(packet.name), std::min<size_t>(packet.nameLength, sizeof packet.name));
   const uint32_t n = std::min<uint32_t>(packet.count, SFieldMap::kMaxDestinations);
   for (uint32_t i = 0; i < n; ++i) {
     const SFieldMap::Destination& d = packet.destinations[i];
@@ -205,7 +204,8 @@ void BSWorldMapPane::UpdateHover(int32_t y, int32_t x) {
   }
   const int32_t button = SideButtonAt(y, x);
   if (button != hoveredSideButton_) {
-    if (hoveredSideButton_ >= 1 && hoveredSideButton_ <= kSideButtons) Invalidate(&sideButtons_[hoveredSideButton_ - 1]);
+    if (hoveredSideButton_ >= 1 && hoveredSideButton_ <= kSideButtons)
+      Invalidate(&sideButtons_[hoveredSideButton_ - 1]);
     if (button >= 1) Invalidate(&sideButtons_[button - 1]);
     hoveredSideButton_ = button;
   }

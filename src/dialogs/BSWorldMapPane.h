@@ -29,7 +29,7 @@ struct BSWorldMapList {
     uint32_t value4 = 0;  // travel value 4
     uint32_t value3 = 0;  // travel value 3
   };
-  std::string name;                // not used by the pane
+  std::string name;  // not used by the pane
   std::vector<Id> ids;
   std::vector<std::string> texts;  // not used by the pane
   std::vector<uint16_t> travel1;

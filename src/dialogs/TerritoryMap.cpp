@@ -8,11 +8,16 @@
 
 int32_t TerritoryMap::GetFixedOwner(int32_t id) {
   switch (id) {
-    case 1: return 1;
-    case 61: return 4;
-    case 75: return 3;
-    case 114: return 2;
-    default: return 0;
+    case 1:
+      return 1;
+    case 61:
+      return 4;
+    case 75:
+      return 3;
+    case 114:
+      return 2;
+    default:
+      return 0;
   }
 }
 

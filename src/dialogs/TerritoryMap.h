@@ -92,7 +92,8 @@ class TerritoryMap {
 
  private:
   size_t Index(int32_t x, int32_t y) const {
-    return static_cast<size_t>(x - rect_.left) + static_cast<size_t>(y - rect_.top) * static_cast<size_t>(rect_.Width());
+    return static_cast<size_t>(x - rect_.left) +
+           static_cast<size_t>(y - rect_.top) * static_cast<size_t>(rect_.Width());
   }
   void Clear();
 

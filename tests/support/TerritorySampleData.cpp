@@ -1,3 +1,4 @@
+// The territory world map's share of the sample data set (see TerritorySampleData.h).
 #include "support/TerritorySampleData.h"
 
 #include <tuple>
@@ -117,10 +118,8 @@ std::vector<uint8_t> Flags() {
 std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
   if (archive != "setoa.dat") return {};
   return {
-      {"bw_data.dat", TerritoryFile()},
-      {"lbworld.txt", TerritoryBytes(Layout())},
-      {kBackgroundImage, Background()},
-      {kTickImage, Tick()},
+      {"bw_data.dat", TerritoryFile()}, {"lbworld.txt", TerritoryBytes(Layout())},
+      {kBackgroundImage, Background()}, {kTickImage, Tick()},
       {kFlagImageFile, Flags()},
   };
 }
@@ -132,9 +131,9 @@ std::vector<uint8_t> FieldMapPacket() {
     uint8_t side;
     uint8_t held;
   };
-  const Entry entries[] = {{kHome, "Home", kPlayerSide, 1},          {kNeighbour, "Neighbour", kPlayerSide, 1},
-                           {kEnemy, "Enemy", kEnemySide, 1},         {kBeyondEnemy, "Beyond", kPlayerSide, 1},
-                           {kOneWay, "One way", kPlayerSide, 1},     {kUnknown, "Unknown", kEnemySide, 1}};
+  const Entry entries[] = {{kHome, "Home", kPlayerSide, 1},      {kNeighbour, "Neighbour", kPlayerSide, 1},
+                           {kEnemy, "Enemy", kEnemySide, 1},     {kBeyondEnemy, "Beyond", kPlayerSide, 1},
+                           {kOneWay, "One way", kPlayerSide, 1}, {kUnknown, "Unknown", kEnemySide, 1}};
   PacketWriter w(0x2E);
   w.Str8("World").U8(sizeof entries / sizeof entries[0]).U8(0).U8(0);
   for (const Entry& e : entries) {

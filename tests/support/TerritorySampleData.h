@@ -38,7 +38,8 @@ constexpr Rect kFlagToggle{416, 20, 434, 140};
 constexpr Rect kFlagTick{419, 24, 431, 36};
 constexpr Rect kColourToggle{440, 20, 458, 140};
 constexpr Rect kColourTick{443, 24, 455, 36};
-constexpr Rect kSideButton[4] = {{420, 300, 452, 370}, {420, 380, 452, 450}, {420, 460, 452, 530}, {420, 540, 452, 610}};
+constexpr Rect kSideButton[4] = {
+    {420, 300, 452, 370}, {420, 380, 452, 450}, {420, 460, 452, 530}, {420, 540, 452, 610}};
 constexpr Rect kFlagImage{0, 26, 20, 42};  // "FLAGIMAGE", placed against "FLAGPOS"
 constexpr Rect kFlagPos{18, 0, 45, 56};
 constexpr int kFlagWidth = 16, kFlagHeight = 20, kTickSize = 12;
