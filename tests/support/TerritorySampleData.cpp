@@ -6,7 +6,6 @@
 #include "support/CaptionWriter.h"
 #include "support/EpfWriter.h"
 #include "support/LayoutWriter.h"
-#include "support/PacketWriter.h"
 
 namespace territory_sample {
 namespace {
@@ -134,14 +133,32 @@ std::vector<uint8_t> FieldMapPacket() {
   const Entry entries[] = {{kHome, "Home", kPlayerSide, 1},      {kNeighbour, "Neighbour", kPlayerSide, 1},
                            {kEnemy, "Enemy", kEnemySide, 1},     {kBeyondEnemy, "Beyond", kPlayerSide, 1},
                            {kOneWay, "One way", kPlayerSide, 1}, {kUnknown, "Unknown", kEnemySide, 1}};
-  PacketWriter w(0x2E);
-  w.Str8("World").U8(sizeof entries / sizeof entries[0]).U8(0).U8(0);
+  // Big-endian fields, u8-counted texts.
+  std::vector<uint8_t> b;
+  b.reserve(256);
+  const auto u8 = [&b](uint32_t v) { b.push_back(static_cast<uint8_t>(v)); };
+  const auto u16 = [&u8](uint32_t v) {
+    u8(v >> 8);
+    u8(v);
+  };
+  const auto str8 = [&b, &u8](const std::string& text) {
+    u8(static_cast<uint32_t>(text.size()));
+    b.insert(b.end(), text.begin(), text.end());
+  };
+  u8(0x2E);
+  str8("World");
+  u8(sizeof entries / sizeof entries[0]);
+  u8(0);  // the current index
+  u8(0);  // read by the field map only
   for (const Entry& e : entries) {
-    w.U16(static_cast<uint32_t>(e.id)).U16(0).Str8(e.text);
-    for (int n = 1; n <= 4; ++n) w.U16(TravelValue(e.id, n));
-    w.U8(e.side).U8(e.held);
+    u16(static_cast<uint32_t>(e.id));
+    u16(0);
+    str8(e.text);
+    for (int n = 1; n <= 4; ++n) u16(TravelValue(e.id, n));
+    u8(e.side);
+    u8(e.held);
   }
-  return w;
+  return b;
 }
 
 }  // namespace territory_sample
