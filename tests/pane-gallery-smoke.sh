@@ -7,7 +7,9 @@
 # password field, showed the candidate list, answered both alerts, switched
 # to the second tab and typed 35 into the quantity dialog; then each of the
 # seven message dialog kinds answered with a reply sent, and the character
-# menu's click sent.
+# menu's click sent; last the territory map from the recorded packet sent
+# the home territory's travel request on a click and closed, and in view
+# mode closed on "t".
 set -eu
 gallery=$1
 builder=$2
@@ -23,4 +25,5 @@ echo "$out" | grep -aq "editor.$(printf '\r\307\321')Next line\""
 echo "$out" | grep -q 'clipboard "line"; candidate list shown 2 time(s), shown now'
 echo "$out" | grep -q "alerts answered 1 first, 1 second; tab 1; quantity 35"
 echo "$out" | grep -q "message dialogs opened 7, answered 7; popup menu open, click sent"
+echo "$out" | grep -q "territory map: travel sent 3F 01 0A 02 0A 03 0A 04 0A, closed; view closed by t"
 echo "1 passed, 0 failed"

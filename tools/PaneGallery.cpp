@@ -16,7 +16,9 @@
 // drags, types, composes a syllable, copies, pastes, opens the candidate
 // list, answers the alerts, switches the tab and enters a quantity; at the
 // end it opens and answers each kind of server message dialog and the
-// character menu, printing the bytes they send.
+// character menu, printing the bytes they send, then the territory map from
+// a recorded packet in travel mode, answered by a click, and in view mode,
+// closed by "t". F3 and F4 open the territory map in travel and view mode.
 //
 //   pane-gallery <data folder> [--headless] [--passes N] [--shot]
 //
@@ -31,6 +33,7 @@
 
 #include "PaneGalleryDialogs.h"
 #include "PaneGalleryMessages.h"
+#include "PaneGalleryWorldMap.h"
 #include "core/Error.h"
 #include "core/EventDispatcher.h"
 #include "core/EventMan.h"
@@ -613,6 +616,8 @@ int Run(const Options& o) {
   router->AddField(args, args->Editor());
   input->SetTextEditPane(nullptr);
   const LiveRef<Pane> numberRef(number), argsRef(args);
+  // F3 and F4 open the territory map in its two modes.
+  Pane* mapKeys = gallery::CreateWorldMapKeys(root);
 
   long passes = 0;
   bool quit = false;
@@ -657,6 +662,8 @@ int Run(const Options& o) {
   input->SetTextEditPane(nullptr);
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::DialogReport().c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunMessageDialogs(root).c_str());
+  if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunWorldMaps(dispatcher, root, o.shot).c_str());
+  BlackHole::DestroyPaneNow(mapKeys);
   gallery::CloseDialogs();
   ToolTipPane::DestroyInstance();
   if (numberRef.Get()) BlackHole::DestroyPaneNow(number);

@@ -17,6 +17,7 @@
 #include "support/MapFileWriter.h"
 #include "support/MapSampleData.h"
 #include "support/SoundSampleWriter.h"
+#include "support/TerritorySampleData.h"
 
 namespace {
 
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
     if (std::string(name) == "ia.dat") entries.push_back({"SOTP.DAT", adventure_sample::StaticTileFlags()});
     for (auto& e : gui_sample::Entries(name)) entries.push_back(std::move(e));
     for (auto& e : map_sample::Entries(name)) entries.push_back(std::move(e));
+    for (auto& e : territory_sample::Entries(name)) entries.push_back(std::move(e));
     ok &= WriteArchive(folder, name, std::move(entries));
   }
   return ok ? 0 : 1;

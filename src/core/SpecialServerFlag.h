@@ -6,3 +6,7 @@
 // chosen. While it is set, field-map destinations carry two more bytes and
 // the town map is asked of the server instead of opened.
 extern uint8_t SpecialServerFlag;
+// The player's side on a server of the special kind (0 to 3), chosen with the
+// server; the territory map's reachable region follows the territories this
+// side holds. 0 until a server selection sets it.
+extern uint8_t PlayerSideNumber;
