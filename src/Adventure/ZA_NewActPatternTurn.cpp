@@ -46,11 +46,10 @@ void ZA_NewActPattern::Act() {
   }
   // The last attacker answered with other-target magic takes the whole turn.
   ZA_LivingObject* attacker = monster->GetLastAttacker();
-  if (attacker) {
-    if (ZA_Spell* spell = record_->otherTargetMagic.PickSpell()) {
-      if (IsValidEnemy(attacker)) UseAction(*spell, *attacker);
-      return;
-    }
+  ZA_Spell* spell = record_->otherTargetMagic.PickSpell();
+  if (attacker && spell) {
+    if (IsValidEnemy(attacker)) UseAction(*spell, *attacker);
+    return;
   }
   AttackTarget(*monster, *target);
 }

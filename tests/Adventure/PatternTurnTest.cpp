@@ -436,3 +436,73 @@ TEST_F(PatternTurn, NoDropsWhenAliveOrRefused) {
   orc.SetDead();
   EXPECT_EQ(items.GetCount(), before);
 }
+
+TEST_F(PatternTurn, KeptTargetLastAttackerAndLeader) {
+  TestLiving imp{kTurnHeroId + 3, "imp"};
+  imp.Fill(10);
+  imp.SetTargetClass(1);
+  Place(imp, 5, 2);
+  Place(hero, 5, 8);
+  orc.SetDirection(1);
+  orc.TakeDamage(&imp, 1, 0, false);
+  ASSERT_EQ(orc.GetLastAttackerId(), imp.GetId());
+  struct Case {
+    uint8_t changeable;
+    int8_t chaseRange;
+    uint32_t target;
+  };
+  const Case cases[] = {{0, 12, kTurnHeroId}, {1, 12, imp.GetId()}, {0, 2, 0}, {1, 2, 0}, {0, -1, kTurnHeroId}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.changeable) + " " + std::to_string(c.chaseRange));
+    record.targetChangeable = c.changeable;
+    record.chaseSightRange = c.chaseRange;
+    record.unmovable = 1;
+    orc.SetAttackTarget(&hero);
+    ScriptedRandom random;
+    if (c.target) random.Push(0);  // the empty skill list
+    Turn();
+    EXPECT_EQ(orc.GetAttackTargetId(), c.target);
+    EXPECT_EQ(random.Remaining(), 0u);
+  }
+  // Helping the leader on a draw below the percent.
+  record.chaseSightRange = 12;
+  record.helpGroupLeader = 50;
+  groups.Join(kTurnOrcId, kTurnShamanId);
+  Place(shaman, 9, 9);
+  shaman.SetAttackTarget(&imp);
+  for (int32_t draw : {49, 50}) {
+    SCOPED_TRACE(draw);
+    orc.SetAttackTarget(&hero);
+    ScriptedRandom random{draw, 0};
+    Turn();
+    EXPECT_EQ(orc.GetAttackTargetId(), draw < 50 ? imp.GetId() : kTurnHeroId);
+  }
+  map.RemoveObject(&imp);
+}
+
+TEST_F(PatternTurn, OtherTargetMagicTakesTheTurn) {
+  TestLiving imp{kTurnHeroId + 3, "imp"};
+  imp.Fill(10);
+  imp.SetTargetClass(1);
+  Place(imp, 5, 2);
+  Place(hero, 6, 5);
+  orc.SetDirection(1);
+  record.firstAttack = 1;
+  record.otherTargetMagic.Append(std::unique_ptr<ZA_Spell>(book.MakeSpell("hex")), 100);
+  book.DeclareSpell("hex", 2);
+  orc.TakeDamage(&imp, 1, 0, false);
+  {
+    ScriptedRandom random{0, 0};
+    EXPECT_EQ(Turn(), TurnUses{PatternTurnUse("hex", 2, imp.GetId())});
+    EXPECT_EQ(orc.GetAttackTargetId(), imp.GetId()) << "the last attacker is the kept target";
+  }
+  // An attacker of its own group: the turn ends without any action.
+  groups.Join(kTurnOrcId, kTurnShamanId);
+  Place(shaman, 5, 6);
+  orc.TakeDamage(&shaman, 1, 0, false);
+  orc.SetAttackTarget(&hero);
+  ScriptedRandom random{0, 0};
+  EXPECT_TRUE(Turn().empty());
+  EXPECT_EQ(random.Remaining(), 0u);
+  map.RemoveObject(&imp);
+}
