@@ -66,7 +66,7 @@ bool ZA_NewActPattern::Despell() {
     if (!effect) continue;
     ZA_Spell* chosen = nullptr;
     for (const auto& spell : row.spells) {
-      if (!spell) continue;
+      if (!spell || !spell->GetSpellData()) continue;
       if (!row.byPower || spell->GetSpellData()->power == effect->GetValue()) {
         chosen = spell.get();
         break;
