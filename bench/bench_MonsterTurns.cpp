@@ -57,7 +57,9 @@ struct TurnWorld {
       return m;
     };
     prey = place(127, 127);
-    prey->SetTargetClass(1);
+    prey->SetTargetClass(ZA_MonsterObject::kUserTargetClass);
+    // Bitten thousands of times while it is measured: it must not die.
+    prey->SetInvincible(true);
     while (static_cast<int>(patterns.size()) < kTurnChasers + kTurnWanderers) {
       const bool chaser = static_cast<int>(patterns.size()) < kTurnChasers;
       // The chasers start within 20 cells of the prey.
@@ -126,6 +128,13 @@ int main(int argc, char** argv) {
   if (reporter.best >= 0)
     std::printf("\nMonster turns of one interval: %.3f ms, %.3f %% of the %.0f ms interval (goal below 5 %%)\n",
                 reporter.best / 1000.0, 100.0 * reporter.best / 1000.0 / kTurnIntervalMs, kTurnIntervalMs);
+  // The chasers must still be after the prey, or the case measured idlers.
+  TurnWorld& w = TheTurnWorld();
+  int chasing = 0;
+  for (int i = 0; i < kTurnChasers; ++i)
+    if (w.patterns[static_cast<size_t>(i)]->GetMonster()->GetAttackTargetId() == w.prey->GetId()) ++chasing;
+  std::printf("Chasers still holding the prey as target: %d of %d (prey %s)\n", chasing, kTurnChasers,
+              w.prey->IsDead() ? "dead" : "alive");
   benchmark::Shutdown();
   return 0;
 }
