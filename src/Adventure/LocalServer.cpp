@@ -4,6 +4,7 @@
 #include "Adventure/LocalServer.h"
 
 #include "Adventure/ZA_ActPatternData.h"
+#include "Adventure/ZA_CureSpellTable.h"
 
 #include <algorithm>
 #include <cstring>
@@ -103,6 +104,7 @@ void LocalServer::Init() {
   // The patterns' actions point into the skill and spell rows just loaded.
   if (ZA_AdventureRules* rules = ZA_AdventureRules::GetInstance(); rules && rules->Patterns().Count() == 0)
     ZA_ActPatternData::Load(rules->Patterns(), ZA_ActPatternTable::kArchiveEntry);
+  ZA_BuildCureSpellTable();
   if (!ZA_MonsterDataTable::GetInstance()) {
     monsterTable_ = std::make_unique<ZA_MonsterDataTable>();
     monsterTable_->LoadFromArchive(ZA_MonsterDataTable::kArchiveEntry);

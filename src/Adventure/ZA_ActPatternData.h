@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Adventure/ZA_Action.h"
+#include "Adventure/ZA_Rand.h"
 
 class ZA_ActPatternTable;
 
@@ -32,9 +33,25 @@ class ZA_PatternActionList {
   bool Empty() const { return entries_.empty(); }
   const Entry& At(size_t index) const { return entries_[index]; }
   auto begin() const { return entries_.begin(); }
+
+  // Draws an entry, then a number 0 to 100: the spell rule takes the entry
+  // at or below its percent, the skill rule at or above it. Two draws, or
+  // none for an empty list.
+  Action* PickSpell() const { return Pick(false); }
+  Action* PickSkill() const { return Pick(true); }
   auto end() const { return entries_.end(); }
 
  private:
+  Action* Pick(bool atOrAbove) const {
+    if (entries_.empty()) return nullptr;
+    // rand(): the entry.
+    const Entry& e = entries_[static_cast<uint32_t>(ZA_Rand()) % entries_.size()];
+    // rand(): the chance against its percent.
+    const int32_t d = ZA_Rand() % 101;
+    const bool taken = atOrAbove ? d >= e.percent : d <= e.percent;
+    return taken ? e.action.get() : nullptr;
+  }
+
   std::vector<Entry> entries_;
 };
 

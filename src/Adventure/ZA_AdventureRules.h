@@ -4,6 +4,7 @@
 
 #include "Adventure/ZA_ActPatternTable.h"
 #include "Adventure/ZA_ActionProcRegistry.h"
+#include "Adventure/ZA_CureSpellTable.h"
 #include "core/LObject.h"
 
 class ZA_ActPattern;
@@ -26,7 +27,13 @@ class ZA_AdventureRules : public Singleton<ZA_AdventureRules> {
 
   ZA_ActionProcRegistry& Procedures() { return procedures_; }
   ZA_ActPatternTable& Patterns() { return patterns_; }
-  void ClearPatterns() { patterns_.Clear(); }
+  // The records and the cure spells, both pointing into the definitions.
+  void ClearPatterns() {
+    patterns_.Clear();
+    cureSpells_.reset();
+  }
+  ZA_CureSpellTable* GetCureSpells() const { return cureSpells_.get(); }
+  void SetCureSpells(std::unique_ptr<ZA_CureSpellTable> table) { cureSpells_ = std::move(table); }
 
   // The procedure of a key from the current context, or null when there is
   // no context or the key names no procedure.
@@ -38,4 +45,5 @@ class ZA_AdventureRules : public Singleton<ZA_AdventureRules> {
  private:
   ZA_ActionProcRegistry procedures_;
   ZA_ActPatternTable patterns_;
+  std::unique_ptr<ZA_CureSpellTable> cureSpells_;
 };

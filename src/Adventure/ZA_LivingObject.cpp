@@ -17,6 +17,9 @@ ZA_LivingObject::ZA_LivingObject(uint32_t id) : ZA_Object(id) {
 }
 
 ZA_LivingObject::~ZA_LivingObject() {
+  // A pattern still started stops here with the object half destroyed: its
+  // death operation (drops) must find no monster to act for.
+  if (pattern_) pattern_->SetMonster(nullptr);
   StopActivity();
   pattern_.reset();
   for (auto& effect : spelled_) effect.reset();

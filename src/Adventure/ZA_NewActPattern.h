@@ -17,6 +17,12 @@ class ZA_DecomaJob {
   void SetMover(ZA_LivingObject* mover);
   void SetTarget(uint32_t id) { targetId_ = id; }
 
+  // The member is gone, or no longer in coma, or the job never had one.
+  bool IsDone() const;
+  // One step toward the member or, next to it, the cure: true when the
+  // mover acted.
+  bool Step();
+
   ZA_LivingObject* GetMover() const { return mover_; }
   uint32_t GetTarget() const { return targetId_; }
   ZA_MovePath* GetPath() const { return path_.get(); }
@@ -48,10 +54,26 @@ class ZA_NewActPattern : public ZA_ActPattern {
   ~ZA_NewActPattern() override;
 
   bool OnTimer(uint32_t id, uintptr_t a, uintptr_t b) override;
-  // The data-driven turn and the death drops are still to come: neither
-  // does anything yet.
-  void Act() override {}
-  void OnDeath() override {}
+  // One turn: at most one main action, decided from the record.
+  void Act() override;
+  // The drops of a dead monster, on its cell.
+  void OnDeath() override;
+
+  // The steps of a turn; each returns true when it acted.
+  bool Despell();
+  bool HelpComaMember();
+  bool HealGroup();
+  ZA_LivingObject* ChooseTarget();
+  ZA_LivingObject* FindInitTarget();
+  bool IsValidEnemy(const ZA_LivingObject* object) const;
+  // A skill or spell from one of the record's attack lists, or null.
+  ZA_Action* ChooseAttackAction() const;
+  // The action with the monster as owner, on the target by its argument
+  // kind; kinds other than none and target do nothing.
+  void UseAction(ZA_Action& action, const ZA_LivingObject& target) const;
+  // One step toward the target; false when the monster did not move.
+  bool Chase(const ZA_LivingObject& target);
+  void Wander();
 
   // The home cell; the home path, when it exists, heads there.
   void SetHome(uint32_t x, uint32_t y);
@@ -71,6 +93,12 @@ class ZA_NewActPattern : public ZA_ActPattern {
   ZA_DecomaJob* GetComaJob() const { return comaJob_.get(); }
 
  private:
+  void UpdateDanger(const ZA_LivingObject& monster);
+  void UseDangerItem(ZA_LivingObject& monster) const;
+  void AttackTarget(ZA_LivingObject& monster, ZA_LivingObject& target);
+  // The leader of the monster's group on its map, or null.
+  ZA_LivingObject* FindLeader() const;
+
   const ZA_ActPatternData* record_;
   uint32_t initTargetId_ = 0;
   uint32_t homeY_ = 0;
