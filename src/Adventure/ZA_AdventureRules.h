@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "Adventure/ZA_ActPatternTable.h"
+#include "Adventure/ZA_ActionArg.h"
 #include "Adventure/ZA_ActionProcRegistry.h"
 #include "core/LObject.h"
 
@@ -27,6 +28,8 @@ class ZA_AdventureRules : public Singleton<ZA_AdventureRules> {
   ZA_ActionProcRegistry& Procedures() { return procedures_; }
   ZA_ActPatternTable& Patterns() { return patterns_; }
   void ClearPatterns() { patterns_.Clear(); }
+  // The argument of every script use that aims at nothing; one per context.
+  ZA_NoActionArg& NoTarget() { return noTarget_; }
 
   // The procedure of a key from the current context, or null when there is
   // no context or the key names no procedure.
@@ -38,4 +41,5 @@ class ZA_AdventureRules : public Singleton<ZA_AdventureRules> {
  private:
   ZA_ActionProcRegistry procedures_;
   ZA_ActPatternTable patterns_;
+  ZA_NoActionArg noTarget_;
 };

@@ -1,0 +1,242 @@
+// The script operations of actions, effects, behaviour, attributes,
+// possessions, queries and groups, as the story scripts call them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Adventure/LocalServer.h"
+#include "Adventure/ZA_ActPattern.h"
+#include "Adventure/ZA_HumanObject.h"
+#include "Adventure/ZA_HumanObjectMan.h"
+#include "Adventure/ZA_ItemDataTable.h"
+#include "Adventure/ZA_ItemObject.h"
+#include "Adventure/ZA_Map.h"
+#include "Adventure/ZA_ObjectGroup.h"
+#include "support/AdventureSampleData.h"
+#include "support/LocalServerHarness.h"
+
+namespace {
+
+ZA_Map* ActionsOpsMap(LocalServerHarness& h) {
+  h.Server().SetCurrentMap(ZA_Map::GetOrLoad(adventure_sample::kStartMapNumber));
+  ZA_Map* map = h.Server().GetCurrentMap();
+  map->SetViewCentre(10, 30);
+  return map;
+}
+
+ZA_HumanObject* ActionsOpsHuman(const char* name) { return ZA_HumanObjectMan::GetInstance()->FindByName(name); }
+
+}  // namespace
+
+TEST(LocalServerActions, EffectsAsBytes) {
+  LocalServerHarness h;
+  LocalServer& s = h.Server();
+  s.EffectSelf(0x10000001, 7);  // no map: nothing
+  s.EffectWorld(0, 7);
+  EXPECT_TRUE(h.TakeHexes().empty());
+  ZA_Map* map = ActionsOpsMap(h);
+  s.EffectWorld(0, 7);  // nobody in view
+  EXPECT_TRUE(h.TakeHexes().empty());
+  ZA_HumanObject* player = s.GetUserHuman();
+  ASSERT_TRUE(map->AddObject(player, 10, 30));
+  h.TakeHexes();
+  const std::string id = "10 00 00 01";
+  s.EffectSelf(player->GetId(), 7);
+  s.EffectOther(0x20000009, player->GetId(), 8);
+  s.EffectWorld(0, 9);
+  s.EffectPos(0, 3, 4, 5);
+  s.EffectSelf(0x10000999, 7);  // not on the map
+  EXPECT_EQ(h.TakeHexes(), (std::vector<std::string>{"29 " + id + " 00 00 00 00 00 07 00 00 00 64",
+                                                      "29 " + id + " 00 00 00 00 00 08 00 00 00 64",
+                                                      "29 " + id + " 00 00 00 00 00 09 00 00 00 64",
+                                                      "29 00 00 00 00 00 05 00 64 00 03 00 04"}));
+  // The action forms: unknown names show nothing; a spell's effects and sound.
+  s.ActionEffectSelf(player->GetId(), "없는마법");
+  EXPECT_TRUE(h.TakeHexes().empty());
+  s.ActionEffectPos(0, 3, 4, "공격마법");
+  const std::vector<int> ops = h.Opcodes();
+  ASSERT_EQ(ops.size(), 2u);
+  EXPECT_EQ(ops[0], 0x29);
+  EXPECT_EQ(ops[1], 0x19);
+}
+
+TEST(LocalServerActions, CastOfUnknownNamesDoesNothing) {
+  LocalServerHarness h;
+  ActionsOpsMap(h);
+  ZA_HumanObject* player = h.Server().GetUserHuman();
+  const int32_t hp = player->GetHP();
+  h.TakeHexes();
+  h.Server().Cast(player->GetId(), "없는마법");
+  h.Server().UseSkill(player->GetId(), "없는기술");
+  h.Server().CastOther(player->GetId(), player->GetId(), "없는마법");
+  h.Server().Cast(0x10000999, "기절");
+  EXPECT_TRUE(h.TakeHexes().empty());
+  EXPECT_EQ(player->GetHP(), hp);
+}
+
+TEST(LocalServerActions, DoAIFreesEveryOldPatternOnce) {
+  LocalServerHarness h;
+  LocalServer& s = h.Server();
+  ActionsOpsMap(h);
+  const uint32_t squirrel = s.CreateCreature(13, 30, 3, "다람쥐");
+  ZA_LivingObject* monster = s.FindLivingObject(squirrel);
+  ASSERT_NE(monster, nullptr);
+  s.DoAI(squirrel, adventure_sample::kGuardPattern);
+  ASSERT_NE(monster->GetPattern(), nullptr);
+  s.DoAI(squirrel, adventure_sample::kAttackerPattern);  // replaced, the old one freed (ASan)
+  EXPECT_NE(monster->GetPattern(), nullptr);
+  s.DoAI(squirrel, "없는패턴");
+  EXPECT_EQ(monster->GetPattern(), nullptr);
+  s.DoAI(squirrel, adventure_sample::kGuardPattern);
+  s.DoAI(squirrel, nullptr);
+  EXPECT_EQ(monster->GetPattern(), nullptr);
+  s.DoAI(squirrel, nullptr);
+  EXPECT_EQ(monster->GetPattern(), nullptr);
+}
+
+TEST(LocalServerActions, BasicAttackAndSpelledState) {
+  LocalServerHarness h;
+  LocalServer& s = h.Server();
+  ZA_HumanObject* player = s.GetUserHuman();
+  s.SetBasicAttack(player->GetId(), 0);  // off the map: unchanged
+  EXPECT_TRUE(player->IsBasicAttackEnabled());
+  ZA_Map* map = ActionsOpsMap(h);
+  ASSERT_TRUE(map->AddObject(player, 10, 30));
+  s.SetBasicAttack(player->GetId(), 0);
+  EXPECT_FALSE(player->IsBasicAttackEnabled());
+  s.SetBasicAttack(player->GetId(), 1);
+  EXPECT_TRUE(player->IsBasicAttackEnabled());
+  EXPECT_EQ(s.GetObjSpelledState(player->GetId()), static_cast<int32_t>(player->GetStateFlags()));
+  EXPECT_EQ(s.GetObjSpelledState(0x10000999), 0);
+}
+
+TEST(LocalServerActions, SetAttributeTable) {
+  LocalServerHarness h;
+  LocalServer& s = h.Server();
+  ZA_HumanObject* human = s.GetUserHuman();
+  const uint32_t id = human->GetId();
+  auto set = [&](int32_t index, int32_t value) {
+    const ZA_SCRIPT_VALUE v(value);
+    s.SetAttribute(id, index, &v);
+  };
+  set(0, 0x1FF);
+  EXPECT_EQ(human->GetLevel(), 0xFF);
+  set(1, 3);
+  EXPECT_EQ(human->GetClass(), 3);
+  set(1, 6);  // past the jobs: refused
+  EXPECT_EQ(human->GetClass(), 3);
+  set(2, 11);
+  set(3, 12);
+  set(4, 13);
+  set(5, 14);
+  set(6, 15);
+  EXPECT_EQ(human->GetBaseStrength(), 11);
+  EXPECT_EQ(human->GetBaseIntelligence(), 12);
+  EXPECT_EQ(human->GetBaseWisdom(), 13);
+  EXPECT_EQ(human->GetBaseConstitution(), 14);
+  EXPECT_EQ(human->GetBaseDexterity(), 15);
+  set(8, 500);
+  set(7, 0);  // a script's 0 HP leaves the object alive
+  EXPECT_EQ(human->GetHP(), 0);
+  EXPECT_FALSE(human->IsDead());
+  set(11, 1234);
+  EXPECT_EQ(human->GetExperience(), 1234u);
+  set(12, 777);
+  EXPECT_EQ(human->GetMoney(), 777u);
+  set(13, 5);
+  EXPECT_TRUE(human->IsInvincible());
+  set(14, 1);
+  EXPECT_FALSE(human->CanBeTargeted());
+  set(14, 0);
+  EXPECT_TRUE(human->CanBeTargeted());
+  set(15, 9);
+  EXPECT_EQ(human->GetLevelUpPoints(), 9);
+  set(16, 1);  // above 15: nothing
+  EXPECT_EQ(human->GetLevel(), 0xFF);
+}
+
+TEST(LocalServerActions, AddItemSplitsIntoStacks) {
+  LocalServerHarness h;
+  LocalServer& s = h.Server();
+  ZA_HumanObject* human = ActionsOpsHuman("촌장");
+  const ZA_ItemData* potion = ZA_ItemDataTable::GetInstance()->FindByName("빨간물약");
+  ASSERT_NE(potion, nullptr);
+  const int32_t stack = potion->GetMaxCount();
+  ASSERT_GT(stack, 1);
+  const size_t before = ZA_ItemObjectMan::GetInstance()->GetCount();
+  s.AddItem(human->GetId(), "빨간물약", 2 * stack + stack / 2);
+  std::vector<int32_t> counts;
+  for (uint8_t slot = 0; slot < 30; ++slot)
+    if (const ZA_ItemObject* item = human->GetItem(slot); item && item->GetDefinition() == potion)
+      counts.push_back(item->GetCount());
+  EXPECT_EQ(counts, (std::vector<int32_t>{stack, stack, stack / 2}));
+  s.AddItem(human->GetId(), "없는물건", 5);
+  s.AddItem(human->GetId(), "빨간물약", 0);
+  EXPECT_EQ(ZA_ItemObjectMan::GetInstance()->GetCount(), before + 3);
+
+  // A full inventory: every stack made is deleted again.
+  while (!human->GetInventory()->IsFull()) s.AddItem(human->GetId(), "사과", 1);
+  const size_t full = ZA_ItemObjectMan::GetInstance()->GetCount();
+  s.AddItem(human->GetId(), "빨간물약", 3 * stack);
+  EXPECT_EQ(ZA_ItemObjectMan::GetInstance()->GetCount(), full);
+  // A stack that holds nothing ends the loop.
+  auto* bundle = dynamic_cast<ZA_BundleItemData*>(ZA_ItemDataTable::GetInstance()->FindByName("빨간물약"));
+  ASSERT_NE(bundle, nullptr);
+  bundle->maxCount = 0;
+  s.AddItem(ActionsOpsHuman("마을 사람")->GetId(), "빨간물약", 5);
+  EXPECT_EQ(ZA_ItemObjectMan::GetInstance()->GetCount(), full);
+}
+
+TEST(LocalServerActions, QueriesOfUnknownIds) {
+  LocalServerHarness h;
+  LocalServer& s = h.Server();
+  EXPECT_EQ(s.GetName(0x10000999), nullptr);
+  EXPECT_EQ(s.GetLocX(0x10000999), -1);
+  EXPECT_EQ(s.GetLocY(0x30000999), -1);
+  EXPECT_EQ(s.GetHumanGender(0x10000001), 2);  // no map
+  EXPECT_EQ(s.GetJob(0x10000001), 6);
+  EXPECT_EQ(s.GetMonsterCount(), 0);
+  EXPECT_EQ(s.GetUserObjectId(), s.GetUserHuman()->GetId());
+  ActionsOpsMap(h);
+  s.CreateCreature(13, 30, 3, "다람쥐");
+  s.CreateCreature(14, 30, 3, "다람쥐");
+  EXPECT_EQ(s.GetMonsterCount(), 2);
+  const uint32_t elder = s.CreateCreature(11, 30, 1, "촌장");
+  EXPECT_EQ(s.CheckObjExist(elder), 1);
+  EXPECT_EQ(s.GetJob(elder), ActionsOpsHuman("촌장")->GetClass());
+  EXPECT_EQ(s.CheckItemExist(elder, -1), 0);
+  EXPECT_EQ(s.CheckItemExist(elder, 14), 0);
+  EXPECT_EQ(s.GetItemName(elder, 14), nullptr);
+  EXPECT_EQ(s.GetLocX(elder), 11);
+}
+
+TEST(LocalServerActions, GroupInviteJoinsAndBreaksUp) {
+  LocalServerHarness h;
+  LocalServer& s = h.Server();
+  ZA_HumanObject* player = s.GetUserHuman();
+  ZA_HumanObject* elder = ActionsOpsHuman("촌장");
+  ZA_ObjectGroup* groups = ZA_ObjectGroup::GetInstance();
+  h.TakeHexes();
+  // mode 2, "촌장" (c3 cc c0 e5)
+  h.Send("2e 02 04 c3 cc c0 e5");
+  h.Pump();
+  EXPECT_TRUE(groups->IsSameGroup(player->GetId(), elder->GetId()));
+  std::vector<int> ops = h.Opcodes();
+  ASSERT_EQ(ops.size(), 2u);
+  EXPECT_EQ(ops[0], 0x0A);
+  EXPECT_EQ(ops[1], 0x39);
+  h.TakeHexes();
+  h.Send("2e 02 04 c3 cc c0 e5");  // again: the elder leaves
+  h.Pump();
+  EXPECT_FALSE(groups->IsSameGroup(player->GetId(), elder->GetId()));
+  EXPECT_EQ(h.Opcodes().size(), 2u);
+  h.TakeHexes();
+  h.Send("2e 02 01 41");  // nobody of that name
+  h.Pump();
+  EXPECT_EQ(h.TakeHexes(), (std::vector<std::string>{"0a 03 00 1a 41 b4 d4 c0 ba 20 c5 b8 b8 a3 bd c7 b7 d0 bf a1 20 be "
+                                                      "f8 bd c0 b4 cf b4 d9 2e"}));
+  // SetGroup with 0 on a lone object does nothing.
+  s.SetGroup(elder->GetId(), 0);
+  EXPECT_TRUE(h.TakeHexes().empty());
+}
