@@ -7,12 +7,15 @@
 
 #include "Adventure/LocalServer.h"
 #include "Adventure/ZA_ActPattern.h"
+#include "Adventure/ZA_ActionDataTable.h"
+#include "Adventure/ZA_ActionProc.h"
 #include "Adventure/ZA_HumanObject.h"
 #include "Adventure/ZA_HumanObjectMan.h"
 #include "Adventure/ZA_ItemDataTable.h"
 #include "Adventure/ZA_ItemObject.h"
 #include "Adventure/ZA_Map.h"
 #include "Adventure/ZA_ObjectGroup.h"
+#include "Adventure/ZA_Spelled_Standard.h"
 #include "support/AdventureSampleData.h"
 #include "support/LocalServerHarness.h"
 
@@ -239,4 +242,145 @@ TEST(LocalServerActions, GroupInviteJoinsAndBreaksUp) {
   // SetGroup with 0 on a lone object does nothing.
   s.SetGroup(elder->GetId(), 0);
   EXPECT_TRUE(h.TakeHexes().empty());
+}
+
+namespace {
+
+// Records each use it is asked for in place of a definition's procedure.
+class ActionsRecordingProc : public ZA_ActionProc {
+ public:
+  void Use(ZA_LivingObject* owner, ZA_Action& action, ZA_ActionArg& arg) override {
+    uses.push_back(std::string(action.GetName()) + " by " + std::to_string(owner ? owner->GetId() : 0) + " kind " +
+                   std::to_string(arg.GetKind()) + " at " + std::to_string(arg.GetTargetId()));
+  }
+  std::vector<std::string> uses;
+};
+
+// Puts the recorder into a row for the test's life.
+class ActionsProcSwap {
+ public:
+  ActionsProcSwap(ZA_ActionData* row, ZA_ActionProc* proc) : row_(row), saved_(row->proc) { row->proc = proc; }
+  ~ActionsProcSwap() { row_->proc = saved_; }
+  ActionsProcSwap(const ActionsProcSwap&) = delete;
+  ActionsProcSwap& operator=(const ActionsProcSwap&) = delete;
+
+ private:
+  ZA_ActionData* row_;
+  ZA_ActionProc* saved_;
+};
+
+// The messages and profiles among what the client received, and cleared.
+std::vector<int> ActionsGroupNews(LocalServerHarness& h) {
+  std::vector<int> news;
+  for (int op : h.Opcodes())
+    if (op == 0x0A || op == 0x39) news.push_back(op);
+  h.TakeHexes();
+  return news;
+}
+
+}  // namespace
+
+TEST(LocalServerActions, UsesReachTheProcedureWithTheirArgument) {
+  LocalServerHarness h;
+  LocalServer& s = h.Server();
+  ActionsRecordingProc recorder;
+  ActionsProcSwap stun(ZA_SpellDataTable::GetInstance()->FindByName("기절"), &recorder);
+  ActionsProcSwap attack(ZA_SpellDataTable::GetInstance()->FindByName("공격마법"), &recorder);
+  ActionsProcSwap kick(ZA_SkillDataTable::GetInstance()->FindByName("기본공격"), &recorder);
+  const uint32_t player = s.GetUserHuman()->GetId();
+  const uint32_t elder = ActionsOpsHuman("촌장")->GetId();
+  s.Cast(player, "기절");
+  s.UseSkill(elder, "기본공격");
+  s.CastOther(player, elder, "공격마법");  // a target spell aims at the target
+  s.CastOther(player, elder, "기절");      // a spell without a target casts without one
+  s.CastOther(player, 0x10000999, "공격마법");
+  const std::string p = std::to_string(player);
+  const std::string e = std::to_string(elder);
+  EXPECT_EQ(recorder.uses, (std::vector<std::string>{"기절 by " + p + " kind 5 at 0", "기본공격 by " + e + " kind 5 at 0",
+                                                     "공격마법 by " + p + " kind 2 at " + e,
+                                                     "기절 by " + p + " kind 5 at 0"}));
+}
+
+TEST(LocalServerActions, ReleaseSpellEndsWhatItsCureEnds) {
+  struct Case {
+    int32_t effectCode;
+    int32_t value;
+    int32_t cure;
+    bool ends;
+  };
+  const Case cases[] = {
+      {133, 0, 133, true}, {133, 3, 133, true}, {150, 0, 150, true}, {150, 3, 150, false},
+      {237, 0, 237, true}, {237, 3, 237, true}, {133, 0, 150, false}, {150, 0, 237, false},
+  };
+  for (const Case& c : cases) {
+    LocalServerHarness h;
+    ZA_Map* map = ActionsOpsMap(h);
+    ZA_HumanObject* human = ActionsOpsHuman("촌장");
+    ASSERT_TRUE(map->AddObject(human, 11, 30));
+    ZA_Spelled* effect = nullptr;
+    if (c.effectCode == 133) effect = new ZA_PoisonSpelled("p", 1, 100, 10, c.value, 0, 0);
+    if (c.effectCode == 150) effect = new ZA_CurseSpelled("c", 1, 100, 10, c.value, 0, 0);
+    if (c.effectCode == 237) effect = new ZA_StunSpelled("s", 1, 100, 10, c.value, 0, 0);
+    const int32_t slot = human->AddSpelled(effect);
+    ASSERT_GE(slot, 0);
+    h.Server().ReleaseSpell(human->GetId(), c.cure);
+    EXPECT_EQ(human->GetSpelled(slot) == nullptr, c.ends) << c.effectCode << " " << c.value << " " << c.cure;
+  }
+}
+
+TEST(LocalServerActions, EquipmentComesAndGoes) {
+  LocalServerHarness h;
+  LocalServer& s = h.Server();
+  ZA_HumanObject* human = ActionsOpsHuman("마을 사람");
+  for (int32_t p = 0; p < 14; ++p) s.RemoveEquip(human->GetId(), p);
+  const size_t before = ZA_ItemObjectMan::GetInstance()->GetCount();
+  s.AddEquip(human->GetId(), "사과");  // no equipment: deleted again
+  EXPECT_EQ(ZA_ItemObjectMan::GetInstance()->GetCount(), before);
+  s.AddEquip(human->GetId(), "가죽모자");
+  const int32_t part = [&] {
+    for (int32_t p = 0; p < 14; ++p)
+      if (human->GetEquipment(static_cast<int8_t>(p + 1))) return p;
+    return -1;
+  }();
+  ASSERT_GE(part, 0);
+  EXPECT_EQ(ZA_ItemObjectMan::GetInstance()->GetCount(), before + 1);
+  s.AddEquip(human->GetId(), "가죽모자");  // the slot is taken: deleted
+  EXPECT_EQ(ZA_ItemObjectMan::GetInstance()->GetCount(), before + 1);
+  s.RemoveEquip(human->GetId(), -1);
+  s.RemoveEquip(human->GetId(), 14);
+  EXPECT_NE(human->GetEquipment(static_cast<int8_t>(part + 1)), nullptr);
+  s.RemoveEquip(human->GetId(), part);
+  EXPECT_EQ(human->GetEquipment(static_cast<int8_t>(part + 1)), nullptr);
+  EXPECT_EQ(ZA_ItemObjectMan::GetInstance()->GetCount(), before);
+}
+
+TEST(LocalServerActions, DeletedGroupLeaderTellsOnlyItsGroup) {
+  LocalServerHarness h;
+  LocalServer& s = h.Server();
+  ActionsOpsMap(h);
+  ZA_HumanObject* player = s.GetUserHuman();
+  const uint32_t a = s.CreateCreature(13, 30, 3, "다람쥐");
+  const uint32_t b = s.CreateCreature(14, 30, 3, "다람쥐");
+  const uint32_t c = s.CreateCreature(15, 30, 3, "다람쥐");
+  s.SetGroup(a, b);  // b joins a's group
+  h.TakeHexes();
+  s.RemoveObj(a);  // the player is not in it: nobody is told
+  EXPECT_EQ(ActionsGroupNews(h), (std::vector<int>{}));
+  EXPECT_EQ(ZA_ObjectGroup::GetInstance()->GetMembers(b, nullptr, 10), 1);
+  s.SetGroup(c, player->GetId());  // the player joins the squirrel's group
+  EXPECT_EQ(h.Opcodes(), (std::vector<int>{0x0A, 0x39}));
+  h.TakeHexes();
+  s.RemoveObj(c);
+  EXPECT_EQ(ActionsGroupNews(h), (std::vector<int>{0x0A, 0x39}));
+  h.TakeHexes();
+  // Grouped monsters that go with a new game or with the server: silently.
+  const uint32_t d = s.CreateCreature(13, 30, 3, "다람쥐");
+  s.SetGroup(d, player->GetId());
+  s.SetGroup(d, s.CreateCreature(14, 31, 3, "다람쥐"));
+  h.TakeHexes();
+  s.Restart();
+  EXPECT_EQ(ActionsGroupNews(h), (std::vector<int>{}));
+  s.SetCurrentMap(ZA_Map::GetOrLoad(adventure_sample::kStartMapNumber));
+  const uint32_t e = s.CreateCreature(13, 30, 3, "다람쥐");
+  s.SetGroup(e, s.CreateCreature(14, 31, 3, "다람쥐"));
 }
