@@ -384,3 +384,76 @@ TEST(LocalServerActions, DeletedGroupLeaderTellsOnlyItsGroup) {
   const uint32_t e = s.CreateCreature(13, 30, 3, "다람쥐");
   s.SetGroup(e, s.CreateCreature(14, 31, 3, "다람쥐"));
 }
+
+namespace {
+
+// Packet 0x0A of type 3 with the text, as hex.
+std::string ActionsNoticeHex(const std::string& text) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string hex = "0a 03 00 ";
+  const auto put = [&](uint8_t b) {
+    hex += kDigits[b >> 4];
+    hex += kDigits[b & 15];
+    hex += ' ';
+  };
+  put(static_cast<uint8_t>(text.size()));
+  for (char c : text) put(static_cast<uint8_t>(c));
+  hex.pop_back();
+  return hex;
+}
+
+}  // namespace
+
+TEST(LocalServerActions, GroupRequestCases) {
+  enum Setup { kAlone, kPlayerLeadsElder, kElderLeadsPlayer, kElderWithVillager, kPlayerWithVillager };
+  enum Notice { kNone, kElderJoined, kElderLeft, kPlayerLeft, kRefused };
+  struct Case {
+    const char* what;
+    Setup setup;
+    const char* packet;  // 0x2E after its opcode; "c3 cc c0 e5" is "촌장"
+    Notice notice;
+    int32_t playerGroupAfter;
+    bool elderWithPlayerAfter;
+  };
+  const Case cases[] = {
+      {"invite a lone character", kAlone, "02 04 c3 cc c0 e5", kElderJoined, 2, true},
+      {"invite a member the player leads", kPlayerLeadsElder, "02 04 c3 cc c0 e5", kElderLeft, 1, false},
+      {"invite the player's leader", kElderLeadsPlayer, "02 04 c3 cc c0 e5", kPlayerLeft, 1, false},
+      {"invite someone of another group", kElderWithVillager, "02 04 c3 cc c0 e5", kRefused, 1, false},
+      {"ask to join while grouped", kPlayerWithVillager, "03 04 c3 cc c0 e5", kRefused, 2, false},
+      {"ask to join a lone character", kAlone, "03 04 c3 cc c0 e5", kElderJoined, 2, true},
+      {"another mode", kAlone, "05 04 c3 cc c0 e5", kNone, 1, false},
+      {"a cut packet", kAlone, "02 09 c3", kNone, 1, false},
+  };
+  for (const Case& c : cases) {
+    LocalServerHarness h;
+    LocalServer& s = h.Server();
+    const uint32_t player = s.GetUserHuman()->GetId();
+    const uint32_t elder = ActionsOpsHuman("촌장")->GetId();
+    const uint32_t villager = ActionsOpsHuman("마을 사람")->GetId();
+    ZA_ObjectGroup* groups = ZA_ObjectGroup::GetInstance();
+    if (c.setup == kPlayerLeadsElder) groups->Join(elder, player);
+    if (c.setup == kElderLeadsPlayer) groups->Join(player, elder);
+    if (c.setup == kElderWithVillager) groups->Join(villager, elder);
+    if (c.setup == kPlayerWithVillager) groups->Join(villager, player);
+    h.TakeHexes();
+    h.Send("2e " + std::string(c.packet));
+    h.Pump();
+    const std::vector<std::string> got = h.TakeHexes();
+    const std::string playerName = s.GetUserHuman()->GetDisplayName();
+    switch (c.notice) {
+      case kNone: EXPECT_TRUE(got.empty()) << c.what; break;
+      case kRefused: EXPECT_EQ(got, std::vector<std::string>{ActionsNoticeHex("그룹할 수 없습니다.")}) << c.what; break;
+      default: {
+        const std::string text = c.notice == kElderJoined ? std::string("촌장") + "님 그룹에 참가"
+                                 : c.notice == kElderLeft ? std::string("촌장") + "님 그룹 탈퇴"
+                                                          : playerName + "님 그룹 탈퇴";
+        ASSERT_EQ(got.size(), 2u) << c.what;
+        EXPECT_EQ(got[0], ActionsNoticeHex(text)) << c.what;
+        EXPECT_EQ(got[1].substr(0, 2), "39") << c.what;
+      }
+    }
+    EXPECT_EQ(groups->GetMembers(player, nullptr, 10), c.playerGroupAfter) << c.what;
+    EXPECT_EQ(groups->IsSameGroup(player, elder), c.elderWithPlayerAfter) << c.what;
+  }
+}
