@@ -493,11 +493,6 @@ void LocalServer::SendSound(uint8_t number) {
   DeliverServerPacket(packet, sizeof packet);
 }
 
-void LocalServer::LeaveGroup(uint32_t id) {
-  ZA_ObjectGroup* groups = ZA_ObjectGroup::GetInstance();
-  if (groups && groups->Find(id)) groups->Leave(id);
-}
-
 ZA_Object* LocalServer::FindObject(uint32_t id) {
   if (id >= ZA_HumanObjectMan::kBaseId && id < 0x1FFFFFFF) {
     const ZA_HumanObjectMan* m = ZA_HumanObjectMan::GetInstance();

@@ -21,6 +21,7 @@ class ZA_ItemObjectMan;
 class ZA_Map;
 class ZA_MapList;
 class ZA_MonsterDataTable;
+class ZA_NoActionArg;
 class ZA_MonsterObjectMan;
 class ZA_ObjectGroup;
 class ZA_Script_Manager;
@@ -94,6 +95,12 @@ class LocalServer : public TimerHandler,
 
   // ---- the server's own senders ----
   void SendSound(uint8_t number);
+
+  // ---- groups (LocalServerGroups.cpp) ----
+  // x joins y's group.
+  void JoinGroup(uint32_t x, uint32_t y);
+  void HandleGroupInvite(pck_reader& in);
+  void HandleGroupRequest(ZA_LivingObject* a, ZA_LivingObject* b, int32_t flag);
 
   // ---- the run ----
   bool OnTimer(uint32_t id, uintptr_t a, uintptr_t b) override;
@@ -222,7 +229,8 @@ class LocalServer : public TimerHandler,
   uint32_t OnMotion(pck_reader& in, const uint8_t* bytes, uint32_t length);            // 0x1D
   uint32_t OnDropMoney(pck_reader& in, const uint8_t* bytes, uint32_t length);         // 0x24
   uint32_t OnProfileRequest(pck_reader& in, const uint8_t* bytes, uint32_t length);    // 0x2D
-  uint32_t OnLaterIssue(pck_reader& in, const uint8_t* bytes, uint32_t length);        // 0x2E, 0x39, 0x3A
+  uint32_t OnGroupInvite(pck_reader& in, const uint8_t* bytes, uint32_t length);       // 0x2E
+  uint32_t OnLaterIssue(pck_reader& in, const uint8_t* bytes, uint32_t length);        // 0x39, 0x3A
   uint32_t OnSwapSlots(pck_reader& in, const uint8_t* bytes, uint32_t length);         // 0x30
   uint32_t OnRefresh(pck_reader& in, const uint8_t* bytes, uint32_t length);           // 0x38
   uint32_t OnUseSkill(pck_reader& in, const uint8_t* bytes, uint32_t length);          // 0x3E
@@ -251,6 +259,15 @@ class LocalServer : public TimerHandler,
   bool LoadScriptFromArchive(const std::string& name);
   bool CompileScript(const std::string& name, const char* text, int32_t length);
   ZA_LivingObject* FindLivingOnMap(uint32_t id) const;
+  // The object of that id in the current map's index, or null.
+  ZA_Object* FindOnMap(uint32_t id) const;
+  ZA_HumanObject* FindHumanOnMap(uint32_t id) const;
+  ZA_HumanObject* FindHuman(uint32_t id);
+  // The shared argument of the script's uses that aim at nothing.
+  static ZA_NoActionArg& NoTargetArg();
+  // A system message (type 3) and the profile again, when the player is
+  // one of the members.
+  void TellGroup(const std::vector<uint32_t>& members, const std::string& text);
   // The player's human when it may act: not asleep, not in coma and, when
   // asked, not frozen (each test tells the player its message).
   ZA_HumanObject* ActingHuman(bool checkFrozen);

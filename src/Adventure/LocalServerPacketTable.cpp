@@ -33,7 +33,7 @@ constexpr LocalServerPacketEntry kLocalServerPackets[] = {
     {0x1D, &LocalServer::OnMotion, 2},            // u8 n
     {0x24, &LocalServer::OnDropMoney, 9},         // u32 amount, u16 x, u16 y
     {0x2D, &LocalServer::OnProfileRequest, 1},
-    {0x2E, &LocalServer::OnLaterIssue, 1},        // group invitation
+    {0x2E, &LocalServer::OnGroupInvite, 1},        // group invitation
     {0x30, &LocalServer::OnSwapSlots, 4},         // u8 page, u8 slot a, u8 slot b
     {0x38, &LocalServer::OnRefresh, 1},
     {0x39, &LocalServer::OnLaterIssue, 1},        // merchant menu reply

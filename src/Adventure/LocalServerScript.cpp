@@ -155,43 +155,11 @@ void LocalServer::ShowEmoticon(uint32_t id, int32_t emoticon) {
 int32_t LocalServer::ZidedWindow(uint32_t, int32_t, int32_t, const char*) { return 0; }
 int32_t LocalServer::AskMenu(uint32_t, const char*, int32_t, const char* const*) { return 0; }
 void LocalServer::Merchant(uint32_t, int32_t, const char* const*) {}
-void LocalServer::Cast(uint32_t, const char*) {}
-void LocalServer::CastOther(uint32_t, uint32_t, const char*) {}
-void LocalServer::UseSkill(uint32_t, const char*) {}
-void LocalServer::ActionEffectSelf(uint32_t, const char*) {}
-void LocalServer::ActionEffectOther(uint32_t, uint32_t, const char*) {}
-void LocalServer::ActionEffectWorld(uint32_t, const char*) {}
-void LocalServer::ActionEffectPos(uint32_t, int32_t, int32_t, const char*) {}
-void LocalServer::EffectSelf(uint32_t, int32_t) {}
-void LocalServer::EffectOther(uint32_t, uint32_t, int32_t) {}
-void LocalServer::EffectWorld(uint32_t, int32_t) {}
-void LocalServer::EffectPos(uint32_t, int32_t, int32_t, int32_t) {}
-void LocalServer::SetAttribute(uint32_t, int32_t, const ZA_SCRIPT_VALUE*) {}
 uint32_t LocalServer::Movie(const char*) { return 0; }
-void LocalServer::SetBasicAttack(uint32_t, int32_t) {}
-int32_t LocalServer::GetObjSpelledState(uint32_t) { return 0; }
-void LocalServer::ReleaseSpell(uint32_t, int32_t) {}
-void LocalServer::DoAI(uint32_t, const char*) {}
 void LocalServer::PlayMusic(int32_t) {}
 void LocalServer::PlaySoundEffect(int32_t) {}
 void LocalServer::ShowWorldMap(const char* const*, int32_t, int32_t, int32_t) {}
 void LocalServer::ChangeUIState(int32_t, const ZA_SCRIPT_VALUE*, int32_t) {}
 void LocalServer::BlinkButton(int32_t) {}
 void LocalServer::HighlightGroup() {}
-void LocalServer::AddItem(uint32_t, const char*, int32_t) {}
-void LocalServer::AddSkill(uint32_t, const char*) {}
-void LocalServer::AddSpell(uint32_t, const char*) {}
-void LocalServer::AddEquip(uint32_t, const char*) {}
-void LocalServer::RemoveEquip(uint32_t, int32_t) {}
-void LocalServer::SetGroup(uint32_t, uint32_t) {}
-const char* LocalServer::GetName(uint32_t) { return nullptr; }
-int32_t LocalServer::GetLocX(uint32_t) { return -1; }
-int32_t LocalServer::GetLocY(uint32_t) { return -1; }
-uint32_t LocalServer::GetUserObjectId() { return 0; }
-int32_t LocalServer::GetMonsterCount() { return 0; }
-int32_t LocalServer::CheckItemExist(uint32_t, int32_t) { return 0; }
-int32_t LocalServer::CheckObjExist(uint32_t) { return 0; }
-int32_t LocalServer::GetHumanGender(uint32_t) { return 2; }
-const char* LocalServer::GetItemName(uint32_t, int32_t) { return nullptr; }
-int32_t LocalServer::GetJob(uint32_t) { return 6; }
 int32_t LocalServer::Save() { return 0; }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "Adventure/ZA_ActPatternTable.h"
+#include "Adventure/ZA_ActionArg.h"
 #include "Adventure/ZA_ActionProcRegistry.h"
 #include "Adventure/ZA_CureSpellTable.h"
 #include "core/LObject.h"
@@ -34,6 +35,8 @@ class ZA_AdventureRules : public Singleton<ZA_AdventureRules> {
   }
   ZA_CureSpellTable* GetCureSpells() const { return cureSpells_.get(); }
   void SetCureSpells(std::unique_ptr<ZA_CureSpellTable> table) { cureSpells_ = std::move(table); }
+  // The argument of every script use that aims at nothing; one per context.
+  ZA_NoActionArg& NoTarget() { return noTarget_; }
 
   // The procedure of a key from the current context, or null when there is
   // no context or the key names no procedure.
@@ -46,4 +49,5 @@ class ZA_AdventureRules : public Singleton<ZA_AdventureRules> {
   ZA_ActionProcRegistry procedures_;
   ZA_ActPatternTable patterns_;
   std::unique_ptr<ZA_CureSpellTable> cureSpells_;
+  ZA_NoActionArg noTarget_;
 };

@@ -33,12 +33,10 @@ class ZA_CureSpellTable {
   const Row& GetRow(int32_t ailment) const { return rows_[static_cast<size_t>(ailment)]; }
 
   ZA_TargetActionArg& TargetArg() { return targetArg_; }
-  ZA_NoActionArg& NoArg() { return noArg_; }
 
  private:
   std::array<Row, ZA_ActPatternData::kAilments> rows_;
   ZA_TargetActionArg targetArg_;
-  ZA_NoActionArg noArg_;
 };
 
 // Builds the current rules context's table once; later calls keep it.

@@ -87,7 +87,8 @@ void ZA_HumanObject::CreateFromRecord(const ZA_HumanData& record) {
 }
 
 ZA_HumanObject::~ZA_HumanObject() {
-  ZA_LeaveGroup(GetId());
+  // Leaves its group silently: the told leave belongs to the manager's
+  // delete, which runs while the human is whole.
   if (ZA_ObjectGroup* group = ZA_ObjectGroup::GetInstance()) group->Unregister(GetId());
   if (ZA_HumanObjectMan* man = ZA_HumanObjectMan::GetInstance()) man->Unregister(this);
   // The worn pieces would otherwise stay registered with an owner that is

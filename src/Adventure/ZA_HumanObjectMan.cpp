@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Adventure/ZA_HumanObject.h"
+#include "Adventure/ZA_ServerServices.h"
 
 ZA_HumanObjectMan::ZA_HumanObjectMan() : registry_(std::make_unique<ZA_ObjectRegistry>(kBaseId)) {}
 
@@ -55,6 +56,9 @@ void ZA_HumanObjectMan::Unregister(const ZA_HumanObject* human) {
 
 void ZA_HumanObjectMan::Delete(ZA_HumanObject* human) {
   if (!human) return;
+  // Told while the human is whole; DeleteAll (a new game, the end) leaves
+  // silently through the destructor.
+  if (Contains(human)) ZA_LeaveGroup(human->GetId());
   Unregister(human);
   delete human;
 }

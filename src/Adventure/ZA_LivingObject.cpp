@@ -139,6 +139,11 @@ ZA_LivingObject* ZA_LivingObject::GetLastAttacker() { return FindLivingOnMap(las
 
 ZA_LivingObject* ZA_LivingObject::GetAttackTarget() { return FindLivingOnMap(attackTargetId_); }
 
+std::unique_ptr<ZA_ActPattern> ZA_LivingObject::DetachPattern() {
+  StopActivity();
+  return std::move(pattern_);
+}
+
 ZA_ActPattern* ZA_LivingObject::SetPattern(ZA_ActPattern* pattern) {
   StopActivity();
   if (!pattern) return pattern_.get();

@@ -263,6 +263,9 @@ class ZA_LivingObject : public ZA_Object, public TimerHandler {
   // it; otherwise the new one is bound to this object and the previous one
   // returned (the caller deletes it).
   ZA_ActPattern* SetPattern(ZA_ActPattern* pattern);
+  // Stops the current activity and hands the pattern over (null without
+  // one); the object is left without a pattern.
+  std::unique_ptr<ZA_ActPattern> DetachPattern();
   ZA_ActPattern* GetPattern() const { return pattern_.get(); }
   ZA_LivingObjectHook* SetHook(ZA_LivingObjectHook* hook);
   void RunHook();

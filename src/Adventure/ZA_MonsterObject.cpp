@@ -45,9 +45,8 @@ ZA_MonsterObject::ZA_MonsterObject(uint32_t id, const ZA_MonsterData* definition
 }
 
 ZA_MonsterObject::~ZA_MonsterObject() {
-  // The server may look at the monster while it leaves its group, so that
-  // comes first, while the monster is whole and still registered.
-  ZA_LeaveGroup(GetId());
+  // Leaves its group silently: the told leave belongs to the manager's
+  // delete, which runs while the monster is whole.
   if (ZA_ObjectGroup* groups = ZA_ObjectGroup::GetInstance()) groups->Unregister(GetId());
   if (ZA_MonsterObjectMan* man = ZA_MonsterObjectMan::GetInstance()) man->Unregister(this);
 }
@@ -81,5 +80,7 @@ void ZA_MonsterObject::Die() {
   ZA_LivingObject::Die();
   if (ZA_Map* map = GetMap()) map->RemoveObject(this);
   KillAllTimers();
+  // Told while the monster is whole.
+  ZA_LeaveGroup(GetId());
   delete this;
 }

@@ -3,6 +3,7 @@
 
 #include "Adventure/ZA_LivingTexts.h"
 #include "Adventure/ZA_MonsterDataTable.h"
+#include "Adventure/ZA_ServerServices.h"
 
 ZA_MonsterObjectMan::ZA_MonsterObjectMan() : registry_(std::make_unique<ZA_ObjectRegistry>(kBaseId)) {}
 
@@ -61,6 +62,9 @@ void ZA_MonsterObjectMan::Unregister(const ZA_MonsterObject* monster) {
 
 void ZA_MonsterObjectMan::DeleteMonster(ZA_MonsterObject* monster) {
   if (!monster) return;
+  // Told while the monster is whole; DeleteAll (a new game, the end) leaves
+  // silently through the destructor.
+  if (IsRegistered(monster)) ZA_LeaveGroup(monster->GetId());
   Unregister(monster);
   delete monster;
 }

@@ -162,7 +162,7 @@ void ZA_NewActPattern::UseAction(ZA_Action& action, const ZA_LivingObject& targe
   action.SetOwner(GetMonster());
   switch (action.GetArgKind()) {
     case ZA_ActionArg::kNone:
-      action.Use(shared->NoArg());
+      if (ZA_AdventureRules* rules = ZA_AdventureRules::GetInstance()) action.Use(rules->NoTarget());
       break;
     case ZA_ActionArg::kTarget:
       shared->TargetArg().SetTarget(target.GetId(), target.GetX(), target.GetY());

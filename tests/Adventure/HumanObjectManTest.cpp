@@ -68,8 +68,8 @@ TEST(ZA_HumanObjectMan, EveryWayOfDeletingUnregisters) {
   EXPECT_EQ(world.items.GetCount(), 4u);
   EXPECT_EQ(world.groups.Count(), 4u);
 
-  // Directly: the destructor unregisters, leaves the group and deletes
-  // what the human wore.
+  // Directly: the destructor unregisters, leaves the group silently and
+  // deletes what the human wore.
   ZA_HumanObject* a = world.humans.FindByName("a");
   const uint32_t id = a->GetId();
   delete a;
@@ -77,14 +77,19 @@ TEST(ZA_HumanObjectMan, EveryWayOfDeletingUnregisters) {
   EXPECT_EQ(world.humans.Count(), 3u);
   EXPECT_EQ(world.items.GetCount(), 3u);
   EXPECT_EQ(world.groups.Count(), 3u);
-  EXPECT_EQ(server.calls, std::vector<std::string>{"LeaveGroup(" + std::to_string(id) + ")"});
+  EXPECT_TRUE(server.calls.empty());
+  // Through the manager: the server is asked while the human is whole.
+  const uint32_t cId = world.humans.FindByName("c")->GetId();
+  world.humans.Delete(world.humans.FindByName("c"));
+  EXPECT_EQ(server.calls, std::vector<std::string>{"LeaveGroup(" + std::to_string(cId) + ")"});
+  EXPECT_EQ(world.groups.Count(), 2u);
 
   // Unregistering an unregistered human does nothing.
   world.humans.Unregister(nullptr);
   ZA_HumanObject* b = world.humans.FindByName("b");
   world.humans.Unregister(b);
   world.humans.Unregister(b);
-  EXPECT_EQ(world.humans.Count(), 2u);
+  EXPECT_EQ(world.humans.Count(), 1u);
   delete b;
 
   world.humans.DeleteAll();

@@ -11,6 +11,7 @@
 #include "Adventure/ZA_HumanObject.h"
 #include "Adventure/ZA_Map.h"
 #include "Adventure/ZA_MonsterObjectMan.h"
+#include "Adventure/ZA_ObjectGroup.h"
 #include "support/AdventureSampleData.h"
 #include "support/FakeSpelled.h"
 #include "support/LocalServerHarness.h"
@@ -49,7 +50,11 @@ TEST(LocalServerScenes, StartPlacesThePlayerAndTheOthersOnMapOne) {
   const uint32_t villager = LocalServerHarness::IdOf("마을 사람");
   ASSERT_NE(map->GetObjectList()->FindById(villager), nullptr);
   EXPECT_EQ(ZA_MonsterObjectMan::GetInstance()->GetCount(), 1u);
-  EXPECT_EQ(SceneMessages(h, 0x0A), std::vector<std::string>{"모험을 시작합니다."});
+  // The villager joins the player's group; the player gets its gear and gold.
+  EXPECT_EQ(SceneMessages(h, 0x0A),
+            (std::vector<std::string>{"모험을 시작합니다.", std::string("마을 사람") + "님 그룹에 참가"}));
+  EXPECT_TRUE(ZA_ObjectGroup::GetInstance()->IsSameGroup(player->GetId(), villager));
+  EXPECT_EQ(player->GetMoney(), 500u);
   const std::vector<int> opcodes = h.Opcodes();
   const std::vector<int> expected = {0x17, 0x17, 0x2C, 0x0F, 0x0F, 0x0F, 0x0F, 0x37, 0x37, 0x38, 0x38,
                                      0x38, 0x38, 0x38, 0x38, 0x38, 0x38, 0x38, 0x38, 0x37, 0x38, 0x08,

@@ -401,8 +401,8 @@ TEST(ZA_MonsterObjectMan, DestroyedWithMonstersLeftSomeGrouped) {
   }
   EXPECT_EQ(ZA_MonsterObjectMan::GetInstance(), nullptr);
   EXPECT_EQ(groups.Count(), 0u);
-  EXPECT_EQ(server.calls, (Strings{"LeaveGroup(536870913)", "LeaveGroup(536870914)", "LeaveGroup(536870915)",
-                                   "LeaveGroup(536870916)"}));
+  // The end of the manager takes them out of their groups silently.
+  EXPECT_TRUE(server.calls.empty());
 }
 
 TEST(ZA_MonsterObjectMan, OneMonsterOfEachSampleRow) {
