@@ -6,48 +6,44 @@
 
 namespace za_timed_spell_rows {
 namespace {
-using Receiver = ZA_TimedEffectSpellRow::Receiver;
-constexpr Receiver kOnTarget = Receiver::kTarget;
-constexpr Receiver kOnCaster = Receiver::kCaster;
-constexpr bool kPictured = true;
-constexpr bool kTouches = true;
+constexpr ZA_TimedEffectSpellRow::Receiver kTimedRowTarget = ZA_TimedEffectSpellRow::Receiver::kTarget;
+constexpr ZA_TimedEffectSpellRow::Receiver kTimedRowCaster = ZA_TimedEffectSpellRow::Receiver::kCaster;
+
+// The row of a key whose effect is of class E, which gives the code.
+template <class E>
+constexpr ZA_TimedEffectSpellRow TimedSpellRowOf(const char* key, ZA_TimedEffectSpellRow::Receiver receiver,
+                                                 int32_t period, bool picture, bool touch) {
+  return {key, E::kCode, &ZA_MakeTimedEffect<E>, receiver, period, picture, touch};
+}
 }  // namespace
 
-// key, code, effect, receiver, period, picture on the receiver, touch
-const ZA_TimedEffectSpellRow kTrans{
-    "TransSpell", ZA_TransSpelled::kCode, &ZA_MakeTimedEffect<ZA_TransSpelled>, kOnTarget, 1, false, false};
-const ZA_TimedEffectSpellRow kImmortal{
-    "ImmortalSpell", ZA_ImmortalSpelled::kCode, &ZA_MakeTimedEffect<ZA_ImmortalSpelled>, kOnCaster, 1, false, false};
-const ZA_TimedEffectSpellRow kPhysicalImmortal{"PhysicalImmortalSpell",
-                                               ZA_PhysicalImmortalSpelled::kCode,
-                                               &ZA_MakeTimedEffect<ZA_PhysicalImmortalSpelled>,
-                                               kOnTarget,
-                                               1,
-                                               false,
-                                               kTouches};
-const ZA_TimedEffectSpellRow kReflectDamage{"ReflectDamageSpell",
-                                            ZA_ReflectDamageSpelled::kCode,
-                                            &ZA_MakeTimedEffect<ZA_ReflectDamageSpelled>,
-                                            kOnCaster,
-                                            1,
-                                            false,
-                                            false};
-const ZA_TimedEffectSpellRow kCurse{
-    "CurseSpell", ZA_CurseSpelled::kCode, &ZA_MakeTimedEffect<ZA_CurseSpelled>, kOnTarget, 1, false, kTouches};
-const ZA_TimedEffectSpellRow kBlind{
-    "BlindSpell", ZA_BlindSpelled::kCode, &ZA_MakeTimedEffect<ZA_BlindSpelled>, kOnTarget, 1, kPictured, kTouches};
-const ZA_TimedEffectSpellRow kSleep{
-    "SleepSpell", ZA_SleepSpelled::kCode, &ZA_MakeTimedEffect<ZA_SleepSpelled>, kOnTarget, 1, kPictured, kTouches};
-const ZA_TimedEffectSpellRow kFreeze{
-    "FreezeSpell", ZA_FreezeSpelled::kCode, &ZA_MakeTimedEffect<ZA_FreezeSpelled>, kOnTarget, 1, kPictured, kTouches};
-const ZA_TimedEffectSpellRow kPoison{
-    "PoisonSpell", ZA_PoisonSpelled::kCode, &ZA_MakeTimedEffect<ZA_PoisonSpelled>, kOnTarget, 8, kPictured, kTouches};
-const ZA_TimedEffectSpellRow kBless{
-    "BlessSpell", ZA_BlessSpelled::kCode, &ZA_MakeTimedEffect<ZA_BlessSpelled>, kOnTarget, 1, false, false};
-const ZA_TimedEffectSpellRow kShield{
-    "ShieldSpell", ZA_ShieldSpelled::kCode, &ZA_MakeTimedEffect<ZA_ShieldSpelled>, kOnCaster, 1, false, false};
-const ZA_TimedEffectSpellRow kReflect{
-    "ReflectSpell", ZA_ReflectSpelled::kCode, &ZA_MakeTimedEffect<ZA_ReflectSpelled>, kOnCaster, 1, false, false};
+// key, receiver, period, picture on the receiver, touch
+// clang-format off
+const ZA_TimedEffectSpellRow kTrans = TimedSpellRowOf<ZA_TransSpelled>(
+    "TransSpell",            kTimedRowTarget, 1, false, false);
+const ZA_TimedEffectSpellRow kImmortal = TimedSpellRowOf<ZA_ImmortalSpelled>(
+    "ImmortalSpell",         kTimedRowCaster, 1, false, false);
+const ZA_TimedEffectSpellRow kPhysicalImmortal = TimedSpellRowOf<ZA_PhysicalImmortalSpelled>(
+    "PhysicalImmortalSpell", kTimedRowTarget, 1, false, true);
+const ZA_TimedEffectSpellRow kReflectDamage = TimedSpellRowOf<ZA_ReflectDamageSpelled>(
+    "ReflectDamageSpell",    kTimedRowCaster, 1, false, false);
+const ZA_TimedEffectSpellRow kCurse = TimedSpellRowOf<ZA_CurseSpelled>(
+    "CurseSpell",            kTimedRowTarget, 1, false, true);
+const ZA_TimedEffectSpellRow kBlind = TimedSpellRowOf<ZA_BlindSpelled>(
+    "BlindSpell",            kTimedRowTarget, 1, true,  true);
+const ZA_TimedEffectSpellRow kSleep = TimedSpellRowOf<ZA_SleepSpelled>(
+    "SleepSpell",            kTimedRowTarget, 1, true,  true);
+const ZA_TimedEffectSpellRow kFreeze = TimedSpellRowOf<ZA_FreezeSpelled>(
+    "FreezeSpell",           kTimedRowTarget, 1, true,  true);
+const ZA_TimedEffectSpellRow kPoison = TimedSpellRowOf<ZA_PoisonSpelled>(
+    "PoisonSpell",           kTimedRowTarget, 8, true,  true);
+const ZA_TimedEffectSpellRow kBless = TimedSpellRowOf<ZA_BlessSpelled>(
+    "BlessSpell",            kTimedRowTarget, 1, false, false);
+const ZA_TimedEffectSpellRow kShield = TimedSpellRowOf<ZA_ShieldSpelled>(
+    "ShieldSpell",           kTimedRowCaster, 1, false, false);
+const ZA_TimedEffectSpellRow kReflect = TimedSpellRowOf<ZA_ReflectSpelled>(
+    "ReflectSpell",          kTimedRowCaster, 1, false, false);
+// clang-format on
 }  // namespace za_timed_spell_rows
 
 int32_t ZA_TimedTargetSpellProc::ApplyEffect(ZA_LivingObject& owner, ZA_Action& action, ZA_ActionArg& arg,

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "Adventure/ZA_ActionDamage.h"
-#include "Adventure/ZA_ActionDataTable.h"
-#include "Adventure/ZA_AdventureRules.h"
 #include "Adventure/ZA_ActionData.h"
+#include "Adventure/ZA_ActionDataTable.h"
 #include "Adventure/ZA_ActionProcRegistry.h"
+#include "Adventure/ZA_AdventureRules.h"
 #include "Adventure/ZA_LivingTexts.h"
 #include "Adventure/ZA_TimedSpellProcs.h"
 #include "core/FastFile.h"
@@ -43,7 +43,9 @@ Row TimedWith(Row row, Change change) {
 std::string TimedMessage(int type, const std::string& text) {
   return "OnMessage(" + std::to_string(type) + "," + text + ")";
 }
-std::string TimedAlready(const std::string& effectName) { return TimedMessage(1, "이미 걸려 있습니다[" + effectName + "]"); }
+std::string TimedAlready(const std::string& effectName) {
+  return TimedMessage(1, "이미 걸려 있습니다[" + effectName + "]");
+}
 
 // "주문": cost 5, 100 ticks, power 3, icon 20, picture 6 on the target.
 ProcCaseAction TimedSpellRow(const char* key) {
@@ -117,8 +119,8 @@ TEST(ZA_TimedSpellProcs, EveryKeyLaysItsRowsEffect) {
     EXPECT_EQ(r.effects, std::vector<std::string>{row.effect});
     EXPECT_EQ(r.vitals, (std::vector<std::string>{"c 100/100 45/50", "m 100/100 0/0"}));
     EXPECT_EQ(r.events, std::vector<std::string>{onTarget ? "spelled m 주문" : "spelled c 주문"});
-    const auto bars = std::count_if(r.packets.begin(), r.packets.end(),
-                                    [](const std::string& p) { return p.rfind("13 ", 0) == 0; });
+    const auto bars =
+        std::count_if(r.packets.begin(), r.packets.end(), [](const std::string& p) { return p.rfind("13 ", 0) == 0; });
     EXPECT_EQ(bars, row.touch ? 1 : 0);
     if (row.touch) {
       EXPECT_NE(std::find(r.packets.begin(), r.packets.end(), "13 {m} 00 64 ff"), r.packets.end());
@@ -232,19 +234,18 @@ TEST(ZA_TimedSpellProcs, AnAreaSleepPaysOnceAndReportsEachTarget) {
   ProcCaseAction area = TimedSpellRow("SleepSpell");
   area.area = 9;
   area.areaSize = 2;
-  ExpectProcCase(
-      {.pins = "one asleep, one reflecting, one plain around the caster",
-       .action = area,
-       .objects = {TimedCaster(), TimedEffects(TimedTarget("a", 11, 10), {{202, 2}}),
-                   TimedEffects(TimedTarget("b", 10, 11), {{327}}), TimedTarget("d", 9, 10)}},
-      {.packets = {"1a", "19", "13 {d} 00 64 ff", "29 {d} {c} 00 06 00 00 00 64", "13 {c} 00 64 ff",
-                   "29 {c} 00 00 00 00 00 06 00 00 00 64"},
-       .messages = {{"c", {TimedMessage(1, kTimedCast), TimedAlready("e202"), TimedMessage(1, kReflected)}},
-                    {"d", {TimedMessage(3, kTimedCastsOnYou)}}},
-       .vitals = {"c 100/100 45/50", "a 100/100 0/0", "b 100/100 0/0", "d 100/100 0/0"},
-       .effects = {"c 202@5 v=3 d=100 p=1 pic=c/6", "a 202@5 v=2 d=100 p=1 pic=0/0", "b 327@12 v=0 d=100 p=1 pic=0/0",
-                   "d 202@5 v=3 d=100 p=1 pic=d/6"},
-       .events = {"spelled d 주문", "spelled c 주문"}});
+  ExpectProcCase({.pins = "one asleep, one reflecting, one plain around the caster",
+                  .action = area,
+                  .objects = {TimedCaster(), TimedEffects(TimedTarget("a", 11, 10), {{202, 2}}),
+                              TimedEffects(TimedTarget("b", 10, 11), {{327}}), TimedTarget("d", 9, 10)}},
+                 {.packets = {"1a", "19", "13 {d} 00 64 ff", "29 {d} {c} 00 06 00 00 00 64", "13 {c} 00 64 ff",
+                              "29 {c} 00 00 00 00 00 06 00 00 00 64"},
+                  .messages = {{"c", {TimedMessage(1, kTimedCast), TimedAlready("e202"), TimedMessage(1, kReflected)}},
+                               {"d", {TimedMessage(3, kTimedCastsOnYou)}}},
+                  .vitals = {"c 100/100 45/50", "a 100/100 0/0", "b 100/100 0/0", "d 100/100 0/0"},
+                  .effects = {"c 202@5 v=3 d=100 p=1 pic=c/6", "a 202@5 v=2 d=100 p=1 pic=0/0",
+                              "b 327@12 v=0 d=100 p=1 pic=0/0", "d 202@5 v=3 d=100 p=1 pic=d/6"},
+                  .events = {"spelled d 주문", "spelled c 주문"}});
 }
 
 TEST(ZA_TimedSpellProcs, TheEffectRunsOnAfterTheCast) {
@@ -253,8 +254,7 @@ TEST(ZA_TimedSpellProcs, TheEffectRunsOnAfterTheCast) {
                          .objects = {TimedCaster(), TimedEffects(TimedTarget(), {{202, 1}})},
                          .aim = 1});
   const ProcCaseResult cast = runner.Run();
-  EXPECT_EQ(cast.effects,
-            (std::vector<std::string>{"m 133@1 v=3 d=100 p=8 pic=m/6", "m 202@5 v=1 d=100 p=1 pic=0/0"}))
+  EXPECT_EQ(cast.effects, (std::vector<std::string>{"m 133@1 v=3 d=100 p=8 pic=m/6", "m 202@5 v=1 d=100 p=1 pic=0/0"}))
       << "the touch is no hit: a light sleep stays";
   ZA_LivingObject* m = runner.Object(1);
   const size_t before = cast.packets.size();
