@@ -5,6 +5,7 @@
 
 #include "Adventure/ZA_ActionProc.h"
 #include "Adventure/ZA_SpellProcs.h"
+#include "Adventure/ZA_TimedSpellProcs.h"
 #include "Adventure/ZA_TextColumns.h"
 
 using namespace za_columns;
@@ -132,8 +133,13 @@ std::string_view ZA_SkillData::ImportTextRow(std::string_view row) {
 
 ZA_SpellData::ZA_SpellData(ZA_ActionProc* proc, std::string_view key) : ZA_ActionData(proc, key) {
   // Curse and heal procedures are told apart by their classes (a class
-  // derived from one counts as one); the curse class is not built yet.
-  spellClass = dynamic_cast<const ZA_HealSpellProc*>(proc) ? kHealClass : kOtherClass;
+  // derived from one counts as one).
+  if (dynamic_cast<const ZA_CurseSpellProc*>(proc))
+    spellClass = kCurseClass;
+  else if (dynamic_cast<const ZA_HealSpellProc*>(proc))
+    spellClass = kHealClass;
+  else
+    spellClass = kOtherClass;
 }
 
 void ZA_SpellData::Store(ZA_ByteWriter& out) const {

@@ -3,6 +3,7 @@
 
 #include "Adventure/ZA_SkillProcs.h"
 #include "Adventure/ZA_SpellProcs.h"
+#include "Adventure/ZA_TimedSpellProcs.h"
 
 ZA_ActionProcRegistry::ZA_ActionProcRegistry() {
   keys_.reserve(32);
@@ -80,32 +81,32 @@ constexpr ActionProcKnownKey kActionProcKnownKeys[ZA_ActionProcRegistry::kKnownK
     {"HealSelfSpell", nullptr},
     {"AttackSpell", &ActionProcMake<ZA_AttackSpellProc>},
     {"CreateSpell", nullptr},
-    {"TransSpell", nullptr},
+    {"TransSpell", &ActionProcMake<ZA_TransSpellProc>},
     {"EnergyDrainSpell", nullptr},
-    {"ImmortalSpell", nullptr},
-    {"ReflectDamageSpell", nullptr},
+    {"ImmortalSpell", &ActionProcMake<ZA_ImmortalSpellProc>},
+    {"ReflectDamageSpell", &ActionProcMake<ZA_ReflectDamageSpellProc>},
     {"DistantAttackSpell", nullptr},
-    {"CurseSpell", nullptr},
-    {"BlindSpell", nullptr},
-    {"SleepSpell", nullptr},
-    {"PoisonSpell", nullptr},
+    {"CurseSpell", &ActionProcMake<ZA_CurseSpellProc>},
+    {"BlindSpell", &ActionProcMake<ZA_BlindSpellProc>},
+    {"SleepSpell", &ActionProcMake<ZA_SleepSpellProc>},
+    {"PoisonSpell", &ActionProcMake<ZA_PoisonSpellProc>},
     {"ArmageddonSpell", nullptr},
     {"HealSpell", &ActionProcMake<ZA_HealSpellProc>},
     {"RemoveCurseSpell", nullptr},
-    {"BlessSpell", nullptr},
+    {"BlessSpell", &ActionProcMake<ZA_BlessSpellProc>},
     {"CurePoisonSpell", nullptr},
-    {"ShieldSpell", nullptr},
-    {"ReflectSpell", nullptr},
+    {"ShieldSpell", &ActionProcMake<ZA_ShieldSpellProc>},
+    {"ReflectSpell", &ActionProcMake<ZA_ReflectSpellProc>},
     {"RecoverSpell", nullptr},
     {"RemoveSleepSpell", nullptr},
     {"RemoveFreezeSelfSpell", nullptr},
     {"CureBlindSpell", nullptr},
     {"StunSpell", &ActionProcMake<ZA_StunSpellProc>},
-    {"SkillPoisonSpell", nullptr},
-    {"SkillSleepSpell", nullptr},
-    {"SkillFreezeSpell", nullptr},
-    {"FreezeSpell", nullptr},
-    {"PhysicalImmortalSpell", nullptr},
+    {"SkillPoisonSpell", &ActionProcMake<ZA_SkillPoisonSpellProc>},
+    {"SkillSleepSpell", &ActionProcMake<ZA_SkillSleepSpellProc>},
+    {"SkillFreezeSpell", &ActionProcMake<ZA_SkillFreezeSpellProc>},
+    {"FreezeSpell", &ActionProcMake<ZA_FreezeSpellProc>},
+    {"PhysicalImmortalSpell", &ActionProcMake<ZA_PhysicalImmortalSpellProc>},
 };
 
 }  // namespace

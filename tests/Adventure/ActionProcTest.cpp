@@ -196,7 +196,12 @@ TEST(ZA_ActionProcRegistry, TheTableOfKeys) {
   // The procedure classes built so far, with their numbers; every other key
   // stays unknown.
   const std::map<std::string, int32_t> built = {
-      {"PlainAttackSkill", 1}, {"StunSpell", 27}, {"HealSpell", 30}, {"AttackSpell", 38}};
+      {"PlainAttackSkill", 1}, {"StunSpell", 27}, {"HealSpell", 30}, {"AttackSpell", 38},
+      // the timed-effect spells
+      {"TransSpell", 21}, {"ImmortalSpell", 23}, {"PhysicalImmortalSpell", 23}, {"ReflectDamageSpell", 24},
+      {"CurseSpell", 26}, {"BlindSpell", 26}, {"SleepSpell", 27}, {"SkillSleepSpell", 27}, {"FreezeSpell", 27},
+      {"SkillFreezeSpell", 27}, {"PoisonSpell", 28}, {"SkillPoisonSpell", 28}, {"BlessSpell", 32},
+      {"ShieldSpell", 34}, {"ReflectSpell", 35}};
   ZA_ActionProcRegistry registry;
   for (int32_t i = 0; i < ZA_ActionProcRegistry::kKnownKeyCount; ++i) {
     EXPECT_STREQ(ZA_ActionProcRegistry::KnownKey(i), expected[i]);
@@ -211,7 +216,7 @@ TEST(ZA_ActionProcRegistry, TheTableOfKeys) {
     EXPECT_EQ(proc->TypeCode(), it->second) << expected[i];
     EXPECT_EQ(registry.Get(expected[i]), proc) << "made once";
   }
-  EXPECT_EQ(registry.Count(), 4);
+  EXPECT_EQ(registry.Count(), static_cast<int32_t>(built.size()));
   EXPECT_NE(dynamic_cast<ZA_PlainAttackSkillProc*>(registry.Find("PlainAttackSkill")), nullptr);
   EXPECT_NE(dynamic_cast<ZA_StunSpellProc*>(registry.Find("StunSpell")), nullptr);
   EXPECT_NE(dynamic_cast<ZA_AttackSpellProc*>(registry.Find("AttackSpell")), nullptr);

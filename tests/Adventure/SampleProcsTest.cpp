@@ -35,8 +35,8 @@ TEST(ZA_SampleAdventure, TheBuiltSkillsAndSpellsHaveTheirProcedures) {
   // The rows of keys whose procedures are not built yet are skipped.
   EXPECT_EQ(s.added, 1);
   EXPECT_EQ(s.skipped, adventure_sample::kSkillTableRows - 1);
-  EXPECT_EQ(p.added, 3);
-  EXPECT_EQ(p.skipped, adventure_sample::kSpellTableRows - 3);
+  EXPECT_EQ(p.added, 12);
+  EXPECT_EQ(p.skipped, adventure_sample::kSpellTableRows - 12);
 
   const ZA_SkillData* basic = skills.FindByName("기본공격");
   ASSERT_NE(basic, nullptr);

@@ -153,7 +153,19 @@ std::string SpellTableText() {
          "RemoveSleepSpell\t17\t디나르콜리\t1\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
          "5\t2\t0\t0\t0\t\"누구를 깨울까요?\"\r\n"
          "RecoverSpell\t18\t회복\t2\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
-         "20\t2\t0\t0\t100\t\"누구를 회복시킬까요?\"\r\n";
+         "20\t2\t0\t0\t100\t\"누구를 회복시킬까요?\"\r\n"
+         "SkillSleepSpell\t19\t기술수면\t0\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "0\t2\t40\t1\t0\t-\r\n"
+         "SkillFreezeSpell\t20\t기술빙결\t0\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "0\t2\t30\t1\t0\t-\r\n"
+         "SkillPoisonSpell\t21\t기술중독\t0\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "0\t2\t80\t1\t3\t-\r\n"
+         "PhysicalImmortalSpell\t22\t물리무적\t0\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "0\t2\t50\t0\t0\t-\r\n"
+         "BlessSpell\t23\t축복\t0\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "8\t2\t100\t0\t5\t\"누구를 축복할까요?\"\r\n"
+         "ShieldSpell\t24\t보호막\t0\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "8\t5\t100\t0\t0\t-\r\n";
 }
 
 namespace {

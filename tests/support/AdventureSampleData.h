@@ -68,12 +68,13 @@ std::vector<uint8_t> MonsterTableBytes();
 // Skills and spells as tab rows and as "bi_skill.daz" and "bi_spell.daz":
 // "기본공격" (the plain attack), a kick and the monster sense; the stun, an
 // attack spell, "쿠로" (heal), curse, sleep, poison, "디베노모" (cure poison),
-// "디나르콜리" (wake) and recover.
+// "디나르콜리" (wake) and recover; the sleep, freeze and poison of the skills,
+// the physical immunity a skill casts on its user, bless and shield.
 std::string SkillTableText();
 inline constexpr int32_t kSkillTableRows = 3;
 std::vector<uint8_t> SkillTableBytes();
 std::string SpellTableText();
-inline constexpr int32_t kSpellTableRows = 9;
+inline constexpr int32_t kSpellTableRows = 15;
 std::vector<uint8_t> SpellTableBytes();
 // The player knows "기본공격", the attack spell "공격마법" and "쿠로". After
 // the player the villager "마을 사람" and two more characters, the smith
