@@ -621,6 +621,27 @@ std::string TerminalLayout() {
   return t.Text();
 }
 
+std::string TerminalSetupLayout() {
+  qvfmt::LayoutText t;
+  t.Control("Noname", kTerminalSetupFrame).Image("ltset.epf", 0);
+  const char* const names[5] = {"OK", "Lan", "Modem", "Port", "Speed"};
+  const Rect places[5] = {kTerminalSetupOk, kTerminalSetupLan, kTerminalSetupModem, kTerminalSetupPort,
+                          kTerminalSetupSpeed};
+  for (int i = 0; i < 5; ++i) {
+    t.Control(names[i], places[i]).Image("ltsetbtn.epf", 2 * i).Image("ltsetbtn.epf", 2 * i + 1);
+    if (i == 3) t.Control("PortText", kTerminalSetupPortText).Color(ink::kGold).Color(ink::kBlack);
+    if (i == 4) t.Control("SpeedText", kTerminalSetupSpeedText).Color(ink::kGold).Color(ink::kBlack);
+  }
+  auto down = [](Rect r, int n) { return Rect{r.top + n * kTerminalSetupRow, r.left, r.bottom + n * kTerminalSetupRow, r.right}; };
+  for (int n = 0; n < 4; ++n) {
+    const std::string tel = "Tel" + std::to_string(n + 1);
+    t.Control(tel.c_str(), down(kTerminalSetupTel, n)).Image("ltsetbtn.epf", 10 + 2 * n).Image("ltsetbtn.epf", 11 + 2 * n);
+    t.Control((tel + "Text").c_str(), down(kTerminalSetupTelText, n)).Color(ink::kBlack).Color(ink::kHighlight);
+    t.Control((tel + "Num").c_str(), down(kTerminalSetupTelNum, n)).Color(ink::kBlack).Color(ink::kHighlight);
+  }
+  return t.Text();
+}
+
 std::string MenuLayout() {
   qvfmt::LayoutText t;
   t.Control("Noname", Rect{0, 0, 480, 640}).Image("lmainbk.epf", 0);
@@ -664,6 +685,22 @@ std::vector<uint8_t> TerminalBackground() {
 std::vector<uint8_t> TerminalButtons() {
   std::vector<EpfFrame> frames;
   for (const char* caption : {"Setup", "Connect", "Exit"}) AddButtonPair(frames, 80, 24, caption);
+  return Build(frames);
+}
+
+std::vector<uint8_t> TerminalSetupBackground() {
+  const Rect f0 = kTerminalSetupFrame;
+  EpfFrame f = qvfmt::BlankFrame(f0.right, f0.bottom);
+  qvfmt::DrawBevel(f, 0, 0, f0.bottom, f0.right, false, ink::kFace);
+  qvfmt::DrawText(f, 4, 120, "Terminal Setup", ink::kBlack);
+  qvfmt::DrawBevel(f, 118, 14, 220, 346, true, ink::kShadow);
+  return Build({f});
+}
+
+std::vector<uint8_t> TerminalSetupButtons() {
+  std::vector<EpfFrame> frames;
+  for (const char* caption : {"OK", "Lan", "Modem", "Port", "Speed"}) AddButtonPair(frames, 60, 24, caption);
+  for (const char* caption : {"1", "2", "3", "4"}) AddButtonPair(frames, 30, 20, caption);
   return Build(frames);
 }
 
@@ -743,6 +780,9 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
       {"lmain.txt", Bytes(MenuLayout())},
       {"lmain_av.txt", Bytes(MenuButtonLayout())},
       {"lagre.txt", Bytes(TermsLayout())},
+      {"ltermset.txt", Bytes(TerminalSetupLayout())},
+      {"ltset.epf", TerminalSetupBackground()},
+      {"ltsetbtn.epf", TerminalSetupButtons()},
       {"ltermbk.epf", TerminalBackground()},
       {"ltermbtn.epf", TerminalButtons()},
       {"lmainbk.epf", MenuBackground()},
