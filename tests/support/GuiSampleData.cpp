@@ -642,6 +642,33 @@ std::string TerminalSetupLayout() {
   return t.Text();
 }
 
+namespace {
+std::string ServerLayoutOf(const char* background, int height, bool framed) {
+  qvfmt::LayoutText t;
+  if (framed)
+    t.Control("Noname", Rect{0, 0, height, kServerWidth}).Image(background, 0);
+  else
+    t.Control("Noname", Rect{0, 0, height, kServerWidth});
+  const Rect first = kServerFirstRow;
+  t.Control("ServerTop", first);
+  t.Control("ServerBottom",
+            Rect{first.top + kServerRowStep, first.left, first.bottom + kServerRowStep, first.right});
+  if (framed) {
+    t.Control("UpBtn", kServerUp).Image("lsvrbtn.epf", 0).Image("lsvrbtn.epf", 1);
+    t.Control("DnBtn", kServerDown).Image("lsvrbtn.epf", 2).Image("lsvrbtn.epf", 3);
+  } else {
+    t.Control("ServerTopImage", Rect{0, 0, kServerTopHeight, kServerWidth}).Image("lsvrpc.epf", 0);
+    t.Control("ServerMidImage", Rect{0, 0, kServerRowStep, kServerWidth}).Image("lsvrpc.epf", 1);
+    t.Control("ServerBotImage", Rect{0, 0, kServerBottomHeight, kServerWidth}).Image("lsvrpc.epf", 2);
+  }
+  return t.Text();
+}
+}  // namespace
+
+std::string ServerLayout() { return ServerLayoutOf("lsvr.epf", 200, true); }
+std::string ServerFramelessLayout() { return ServerLayoutOf("lsvr.epf", 200, false); }
+std::string GatewayServerLayout() { return ServerLayoutOf("lsvrb.epf", 200, true); }
+
 std::string MenuLayout() {
   qvfmt::LayoutText t;
   t.Control("Noname", Rect{0, 0, 480, 640}).Image("lmainbk.epf", 0);
@@ -702,6 +729,32 @@ std::vector<uint8_t> TerminalSetupButtons() {
   for (const char* caption : {"OK", "Lan", "Modem", "Port", "Speed"}) AddButtonPair(frames, 60, 24, caption);
   for (const char* caption : {"1", "2", "3", "4"}) AddButtonPair(frames, 30, 20, caption);
   return Build(frames);
+}
+
+std::vector<uint8_t> ServerBackground(int height) {
+  EpfFrame f = qvfmt::BlankFrame(kServerWidth, height);
+  qvfmt::DrawBevel(f, 0, 0, height, kServerWidth, false, ink::kFace);
+  qvfmt::DrawText(f, 10, 70, "Select Server", ink::kBlack);
+  qvfmt::DrawBevel(f, 36, 14, 142, 226, true, ink::kShadow);
+  return Build({f});
+}
+
+std::vector<uint8_t> ServerButtons() {
+  std::vector<EpfFrame> frames;
+  for (const char* caption : {"Up", "Down"}) AddButtonPair(frames, 60, 24, caption);
+  return Build(frames);
+}
+
+std::vector<uint8_t> ServerPictureParts() {
+  EpfFrame top = qvfmt::BlankFrame(kServerWidth, kServerTopHeight);
+  qvfmt::FillBox(top, 0, 0, kServerTopHeight, kServerWidth, ink::kFace);
+  qvfmt::DrawText(top, 10, 70, "Select Server", ink::kBlack);
+  EpfFrame middle = qvfmt::BlankFrame(kServerWidth, kServerRowStep);
+  qvfmt::FillBox(middle, 0, 0, kServerRowStep, kServerWidth, ink::kFace);
+  qvfmt::FillBox(middle, 0, 14, kServerRowStep, 15, ink::kShadow);
+  EpfFrame bottom = qvfmt::BlankFrame(kServerWidth, kServerBottomHeight);
+  qvfmt::DrawBevel(bottom, 0, 0, kServerBottomHeight, kServerWidth, false, ink::kFace);
+  return Build({top, middle, bottom});
 }
 
 std::vector<uint8_t> MenuBackground() {
@@ -783,6 +836,12 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
       {"ltermset.txt", Bytes(TerminalSetupLayout())},
       {"ltset.epf", TerminalSetupBackground()},
       {"ltsetbtn.epf", TerminalSetupButtons()},
+      {"lsvr.txt", Bytes(ServerLayout())},
+      {"lsvrb.txt", Bytes(GatewayServerLayout())},
+      {"lsvr.epf", ServerBackground(200)},
+      {"lsvrb.epf", ServerBackground(200)},
+      {"lsvrbtn.epf", ServerButtons()},
+      {"lsvrpc.epf", ServerPictureParts()},
       {"ltermbk.epf", TerminalBackground()},
       {"ltermbtn.epf", TerminalButtons()},
       {"lmainbk.epf", MenuBackground()},
