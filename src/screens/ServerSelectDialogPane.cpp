@@ -13,7 +13,11 @@
 #include "panes/LayoutNames.h"
 #include "panes/ToolTipPane.h"
 #include "platform/CodePage.h"
+#include "core/Language.h"
+#include "panes/AlertPane.h"
 #include "screens/Config.h"
+#include "screens/EditionSettings.h"
+#include "screens/TerminalPane.h"
 #include "screens/MainMenu.h"
 
 const ClassInfo ServerSelectDialogPane::classInfo(nullptr, &DialogPane::classInfo);
@@ -191,7 +195,11 @@ ServerSelectDialogPane::ServerSelectDialogPane(Pane* parent, bool requestList) :
   Attach(ServerSelectCentred(frame), nullptr, parent);
   UpdateControls();
   RegisterInput(nullptr, parent);
-  if (requestList) RequestList();
+  if (requestList) {
+    RequestList();
+    waitingForList_ = true;
+    SetTimer(kListTimeoutTimer, GetEditionSettings().serverListTimeoutMs);
+  }
 }
 
 ServerSelectDialogPane::~ServerSelectDialogPane() {
@@ -221,6 +229,7 @@ bool ServerSelectDialogPane::HandlePacket(Event& event) {
 
 void ServerSelectDialogPane::OnServerList(const SMulti& packet) {
   if (Config* config = Config::Instance()) config->serverList.SetFromPacket(packet);
+  waitingForList_ = false;
   UpdateControls();
   Invalidate(nullptr);
 }
@@ -339,6 +348,10 @@ void ServerSelectDialogPane::Choose(size_t index, uint8_t targetId) {
 }
 
 bool ServerSelectDialogPane::OnTimer(uint32_t id, uintptr_t a, uintptr_t b) {
+  if (id == kListTimeoutTimer) {
+    if (waitingForList_ && !choiceMade_) GiveUpWaiting();
+    return true;
+  }
   if (id != kGatewayTimer) return false;
   // The pick is an index into the second dialog's copies; that dialog may
   // have gone since it armed the timer.
@@ -352,6 +365,21 @@ bool ServerSelectDialogPane::OnTimer(uint32_t id, uintptr_t a, uintptr_t b) {
   second_ = nullptr;
   Choose(b, target);
   return true;
+}
+
+void ServerSelectDialogPane::GiveUpWaiting() {
+  waitingForList_ = false;
+  choiceMade_ = 1;
+  if (ServerSelectDialogPane2* second = second_.Get())
+    if (BlackHole* bin = BlackHole::GetInstance()) bin->ThrowPane(second);
+  second_ = nullptr;
+  if (BlackHole* bin = BlackHole::GetInstance()) bin->ThrowPane(this);
+  MainMenuPane* menu = MainMenuPane::GetInstance();
+  if (menu && menu->Menu()) menu->Menu()->Quit();
+  Pane* owner = TerminalPane::GetInstance();
+  if (!owner) owner = ScreenPane::GetInstance();
+  new AlertPane(Language::GetMessage(kListTimeoutMessage), owner, 15,
+                AlertPane::kNoSecondButton, static_cast<const Rect*>(nullptr));
 }
 
 // ---- The second dialog.

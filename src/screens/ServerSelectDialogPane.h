@@ -57,6 +57,10 @@ struct ServerRows {
 // kGatewayTimer with the pick's index.
 //
 // Framed (the layout has a background): five rows with Up and Down.
+// A list that was asked for and does not come within the edition's
+// time-out ends the selection: an alert over the terminal the menu goes
+// back to (the dialog has no cancel of its own).
+//
 // Frameless: a picture that grows with the list, capped at the screen's
 // height; what does not fit scrolls with the wheel and the arrow keys.
 class ServerSelectDialogPane : public DialogPane {
@@ -64,6 +68,8 @@ class ServerSelectDialogPane : public DialogPane {
   DECLARE_CLASSINFO()
 
   static constexpr uint32_t kGatewayTimer = 0x1001;
+  static constexpr uint32_t kListTimeoutTimer = 0x1002;
+  static constexpr int kListTimeoutMessage = 7;
   static constexpr uint8_t kListOpcode = 0x56;
   static constexpr uint8_t kChoiceOpcode = 0x57;
   static constexpr int32_t kUp = 0, kDown = 1;
@@ -94,9 +100,11 @@ class ServerSelectDialogPane : public DialogPane {
   void SendChoice(uint8_t serverId);
   void Choose(size_t index, uint8_t targetId);
   void Scroll(int32_t by);
+  void GiveUpWaiting();
 
   ServerRows rows_;
   uint32_t choiceMade_ = 0;
+  bool waitingForList_ = false;
   Pane* parent_ = nullptr;
   LiveRef<ServerSelectDialogPane2> second_;
 };

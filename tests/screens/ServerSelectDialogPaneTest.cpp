@@ -236,4 +236,25 @@ TEST_F(ServerSelectTest, ASecondDialogGoneBeforeItsTimerChangesNothing) {
   EXPECT_TRUE(link.sent.empty());
 }
 
+TEST_F(ServerSelectTest, AListThatNeverComesGoesBackToTheTerminal) {
+  GetEditionSettings().serverListTimeoutMs = 1000;
+  // A list in time: the time-out does nothing.
+  Open(true);
+  SendList(Rows(2));
+  harness->RunPasses(2, 1000);
+  EXPECT_NE(dialog.Get(), nullptr);
+  EXPECT_EQ(CountPanes("AlertPane"), 0);
+  BlackHole::DestroyPaneNow(dialog.Get());
+
+  Open(true);
+  harness->RunPasses(1, 500);
+  EXPECT_NE(dialog.Get(), nullptr);
+  harness->RunPasses(2, 600);
+  EXPECT_EQ(dialog.Get(), nullptr);
+  EXPECT_EQ(MainMenuPane::GetInstance(), nullptr);
+  ASSERT_NE(TerminalPane::GetInstance(), nullptr);
+  EXPECT_EQ(CountPanes("AlertPane"), 1);
+  EXPECT_EQ(quits, 0);
+}
+
 }  // namespace
