@@ -137,6 +137,12 @@ TEST_F(ServerSelectTest, FramelessGrowsWithTheListUpToTheScreen) {
   wheel.wheelSteps = -1000;
   d->OnMouseEvent(wheel);
   EXPECT_EQ(d->Rows().firstVisible, 200 - fits);
+  harness->Key(MainMenuPane::kArrowUp);
+  harness->RunPasses(1);
+  EXPECT_EQ(d->Rows().firstVisible, 199 - fits);
+  harness->Key(MainMenuPane::kArrowDown);
+  harness->RunPasses(1);
+  EXPECT_EQ(d->Rows().firstVisible, 200 - fits);
   DoubleClick(d, d->Rows(), 0);
   EXPECT_EQ(GetServerChoice().worldName, "server" + std::to_string(200 - fits));
 }
