@@ -16,6 +16,7 @@
 #include "support/ImageSampleData.h"
 #include "support/MapFileWriter.h"
 #include "support/MapSampleData.h"
+#include "support/ServerListWriter.h"
 #include "support/SoundSampleWriter.h"
 #include "support/TerritorySampleData.h"
 
@@ -89,6 +90,11 @@ int main(int argc, char** argv) {
   for (auto& e : qvfmt::SampleSoundEffects()) mainEntries.push_back(std::move(e));
   std::vector<uint8_t> music = qvfmt::SampleMusic();
   ok &= plat::AtomicWriteFile(folder + "/music/1.mus", music.data(), music.size());
+  // Two servers for the server selection, the first a gateway to the second.
+  const std::vector<qvfmt::ServerRow> serverRows = {{1, 0x7F000001u, 2610, "Gateway;Leads to every world", 1, " "},
+                                                     {2, 0x7F000001u, 2611, "Alpha;The first world", 0, " "}};
+  const std::vector<uint8_t> servers = Bytes(qvfmt::BuildServerTable(0, serverRows, 255, true));
+  ok &= plat::AtomicWriteFile(folder + "/mServer2.tbl", servers.data(), servers.size());
   ok &= WriteArchive(folder, "Qorvin.dat", std::move(mainEntries));
   // The font of every language, from the font packages when they are
   // installed, else from the converter's built-in glyphs.

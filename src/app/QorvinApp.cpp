@@ -63,6 +63,7 @@
 #include "screens/MainMenu.h"
 #include "screens/StartScreenHooks.h"
 #include "screens/TerminalPane.h"
+#include "screens/TerminalSetupPane.h"
 #include "screens/VolumeControl.h"
 #include "world/MapPane.h"
 #include "world/MapTileImageLib.h"
@@ -251,6 +252,7 @@ int QorvinApp::Init(const AppSettings& settings) {
     QuitFlag = 1;
     quitRequested_ = true;
   };
+  startHooks.openTerminalSetup = [](TerminalPane& owner) { TerminalSetupPane::Open(owner); };
   start_screens::SetHooks(std::move(startHooks));
   // One seed per process: the menu's picks and the server's rolls share
   // the one generator and its sequence.

@@ -41,6 +41,8 @@ class ControlPane : public Pane {
   virtual uint8_t HitTest(Point p) const;
 
   void SetActive(uint8_t active) { active_ = active; }
+  // A dialog may keep a button out of the Tab order.
+  void SetFocusable(uint8_t on) { focusable_ = on; }
 
   uint8_t TypeCode() const { return typeCode_; }
   bool IsFocusable() const { return focusable_ != 0; }
@@ -51,7 +53,6 @@ class ControlPane : public Pane {
 
  protected:
   void SetTypeCode(uint8_t code) { typeCode_ = code; }
-  void SetFocusable(uint8_t on) { focusable_ = on; }
   void SetTakesEnter(uint8_t on) { takesEnter_ = on; }
   // The stores behind the virtual operations, for subclasses that redraw
   // differently.

@@ -27,6 +27,9 @@ struct EditionSettings {
   std::string englishHomePage = "https://en.harrowen.example/";
   std::string singaporeHomePage = "https://sg.harrowen.example/";
   std::string japaneseDownloadPage = "https://jp.harrowen.example/download/";
+  // How long the server selection waits for the server's list before it
+  // gives up and goes back to the terminal.
+  uint32_t serverListTimeoutMs = 20000;
 };
 
 // The settings of this run; tests may change them and call Reset.

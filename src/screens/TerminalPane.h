@@ -4,6 +4,7 @@
 
 #include "display/GrafPort.h"
 #include "panes/Pane.h"
+#include "screens/TerminalSetupPane.h"
 
 class Socket;
 class TextEditPane;
@@ -62,6 +63,12 @@ class TerminalPane : public Pane {
   void ShowStatus();
   void OpenLine();
 
+  // Applies the set-up dialog's choices from a zero-delay timer, after the
+  // dialog has gone.
+  void QueueSetup(const TerminalSetupPane::Choices& choices);
+  bool OnTimer(uint32_t id, uintptr_t a, uintptr_t b) override;
+  static constexpr uint32_t kSetupTimer = 0x100;
+
   // The byte state machine over one delivery; false when the delivery
   // ended the terminal (the hand-over ran).
   bool Feed(const uint8_t* bytes, size_t count);
@@ -109,4 +116,6 @@ class TerminalPane : public Pane {
   uint8_t autoLogin_ = 0;
   TextEditPane* text_ = nullptr;
   bool handedOver_ = false;
+  TerminalSetupPane::Choices pendingSetup_;
+  bool setupPending_ = false;
 };

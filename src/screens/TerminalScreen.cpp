@@ -168,6 +168,19 @@ void TerminalPane::Dial() {
   lastConnect_ = now;
 }
 
+void TerminalPane::QueueSetup(const TerminalSetupPane::Choices& choices) {
+  pendingSetup_ = choices;
+  setupPending_ = true;
+  SetTimer(kSetupTimer, 0);
+}
+
+bool TerminalPane::OnTimer(uint32_t id, uintptr_t, uintptr_t) {
+  if (id != kSetupTimer || !setupPending_) return false;
+  setupPending_ = false;
+  TerminalSetupPane::Apply(this, pendingSetup_);
+  return true;
+}
+
 void TerminalPane::OpenLine() {
   Config* config = Config::Instance();
   Socket* link = Socket::GetLink();

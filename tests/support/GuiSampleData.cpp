@@ -621,6 +621,54 @@ std::string TerminalLayout() {
   return t.Text();
 }
 
+std::string TerminalSetupLayout() {
+  qvfmt::LayoutText t;
+  t.Control("Noname", kTerminalSetupFrame).Image("ltset.epf", 0);
+  const char* const names[5] = {"OK", "Lan", "Modem", "Port", "Speed"};
+  const Rect places[5] = {kTerminalSetupOk, kTerminalSetupLan, kTerminalSetupModem, kTerminalSetupPort,
+                          kTerminalSetupSpeed};
+  for (int i = 0; i < 5; ++i) {
+    t.Control(names[i], places[i]).Image("ltsetbtn.epf", 2 * i).Image("ltsetbtn.epf", 2 * i + 1);
+    if (i == 3) t.Control("PortText", kTerminalSetupPortText).Color(ink::kGold).Color(ink::kBlack);
+    if (i == 4) t.Control("SpeedText", kTerminalSetupSpeedText).Color(ink::kGold).Color(ink::kBlack);
+  }
+  auto down = [](Rect r, int n) { return Rect{r.top + n * kTerminalSetupRow, r.left, r.bottom + n * kTerminalSetupRow, r.right}; };
+  for (int n = 0; n < 4; ++n) {
+    const std::string tel = "Tel" + std::to_string(n + 1);
+    t.Control(tel.c_str(), down(kTerminalSetupTel, n)).Image("ltsetbtn.epf", 10 + 2 * n).Image("ltsetbtn.epf", 11 + 2 * n);
+    t.Control((tel + "Text").c_str(), down(kTerminalSetupTelText, n)).Color(ink::kBlack).Color(ink::kHighlight);
+    t.Control((tel + "Num").c_str(), down(kTerminalSetupTelNum, n)).Color(ink::kBlack).Color(ink::kHighlight);
+  }
+  return t.Text();
+}
+
+namespace {
+std::string ServerLayoutOf(const char* background, int height, bool framed) {
+  qvfmt::LayoutText t;
+  if (framed)
+    t.Control("Noname", Rect{0, 0, height, kServerWidth}).Image(background, 0);
+  else
+    t.Control("Noname", Rect{0, 0, height, kServerWidth});
+  const Rect first = kServerFirstRow;
+  t.Control("ServerTop", first);
+  t.Control("ServerBottom",
+            Rect{first.top + kServerRowStep, first.left, first.bottom + kServerRowStep, first.right});
+  if (framed) {
+    t.Control("UpBtn", kServerUp).Image("lsvrbtn.epf", 0).Image("lsvrbtn.epf", 1);
+    t.Control("DnBtn", kServerDown).Image("lsvrbtn.epf", 2).Image("lsvrbtn.epf", 3);
+  } else {
+    t.Control("ServerTopImage", Rect{0, 0, kServerTopHeight, kServerWidth}).Image("lsvrpc.epf", 0);
+    t.Control("ServerMidImage", Rect{0, 0, kServerRowStep, kServerWidth}).Image("lsvrpc.epf", 1);
+    t.Control("ServerBotImage", Rect{0, 0, kServerBottomHeight, kServerWidth}).Image("lsvrpc.epf", 2);
+  }
+  return t.Text();
+}
+}  // namespace
+
+std::string ServerLayout() { return ServerLayoutOf("lsvr.epf", 200, true); }
+std::string ServerFramelessLayout() { return ServerLayoutOf("lsvr.epf", 200, false); }
+std::string GatewayServerLayout() { return ServerLayoutOf("lsvrb.epf", 200, true); }
+
 std::string MenuLayout() {
   qvfmt::LayoutText t;
   t.Control("Noname", Rect{0, 0, 480, 640}).Image("lmainbk.epf", 0);
@@ -665,6 +713,48 @@ std::vector<uint8_t> TerminalButtons() {
   std::vector<EpfFrame> frames;
   for (const char* caption : {"Setup", "Connect", "Exit"}) AddButtonPair(frames, 80, 24, caption);
   return Build(frames);
+}
+
+std::vector<uint8_t> TerminalSetupBackground() {
+  const Rect f0 = kTerminalSetupFrame;
+  EpfFrame f = qvfmt::BlankFrame(f0.right, f0.bottom);
+  qvfmt::DrawBevel(f, 0, 0, f0.bottom, f0.right, false, ink::kFace);
+  qvfmt::DrawText(f, 4, 120, "Terminal Setup", ink::kBlack);
+  qvfmt::DrawBevel(f, 118, 14, 220, 346, true, ink::kShadow);
+  return Build({f});
+}
+
+std::vector<uint8_t> TerminalSetupButtons() {
+  std::vector<EpfFrame> frames;
+  for (const char* caption : {"OK", "Lan", "Modem", "Port", "Speed"}) AddButtonPair(frames, 60, 24, caption);
+  for (const char* caption : {"1", "2", "3", "4"}) AddButtonPair(frames, 30, 20, caption);
+  return Build(frames);
+}
+
+std::vector<uint8_t> ServerBackground(int height) {
+  EpfFrame f = qvfmt::BlankFrame(kServerWidth, height);
+  qvfmt::DrawBevel(f, 0, 0, height, kServerWidth, false, ink::kFace);
+  qvfmt::DrawText(f, 10, 70, "Select Server", ink::kBlack);
+  qvfmt::DrawBevel(f, 36, 14, 142, 226, true, ink::kShadow);
+  return Build({f});
+}
+
+std::vector<uint8_t> ServerButtons() {
+  std::vector<EpfFrame> frames;
+  for (const char* caption : {"Up", "Down"}) AddButtonPair(frames, 60, 24, caption);
+  return Build(frames);
+}
+
+std::vector<uint8_t> ServerPictureParts() {
+  EpfFrame top = qvfmt::BlankFrame(kServerWidth, kServerTopHeight);
+  qvfmt::FillBox(top, 0, 0, kServerTopHeight, kServerWidth, ink::kFace);
+  qvfmt::DrawText(top, 10, 70, "Select Server", ink::kBlack);
+  EpfFrame middle = qvfmt::BlankFrame(kServerWidth, kServerRowStep);
+  qvfmt::FillBox(middle, 0, 0, kServerRowStep, kServerWidth, ink::kFace);
+  qvfmt::FillBox(middle, 0, 14, kServerRowStep, 15, ink::kShadow);
+  EpfFrame bottom = qvfmt::BlankFrame(kServerWidth, kServerBottomHeight);
+  qvfmt::DrawBevel(bottom, 0, 0, kServerBottomHeight, kServerWidth, false, ink::kFace);
+  return Build({top, middle, bottom});
 }
 
 std::vector<uint8_t> MenuBackground() {
@@ -743,6 +833,15 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
       {"lmain.txt", Bytes(MenuLayout())},
       {"lmain_av.txt", Bytes(MenuButtonLayout())},
       {"lagre.txt", Bytes(TermsLayout())},
+      {"ltermset.txt", Bytes(TerminalSetupLayout())},
+      {"ltset.epf", TerminalSetupBackground()},
+      {"ltsetbtn.epf", TerminalSetupButtons()},
+      {"lsvr.txt", Bytes(ServerLayout())},
+      {"lsvrb.txt", Bytes(GatewayServerLayout())},
+      {"lsvr.epf", ServerBackground(200)},
+      {"lsvrb.epf", ServerBackground(200)},
+      {"lsvrbtn.epf", ServerButtons()},
+      {"lsvrpc.epf", ServerPictureParts()},
       {"ltermbk.epf", TerminalBackground()},
       {"ltermbtn.epf", TerminalButtons()},
       {"lmainbk.epf", MenuBackground()},

@@ -30,6 +30,10 @@ std::string TerminalLayout();     // "lterm.txt": the start terminal
 std::string MenuLayout();         // "lmain.txt": the main menu's places
 std::string MenuButtonLayout();   // "lmain_av.txt": the main menu's buttons
 std::string TermsLayout();        // "lagre.txt": the terms dialog
+std::string TerminalSetupLayout();  // "ltermset.txt": the terminal's set-up dialog
+std::string ServerLayout();         // "lsvr.txt": the framed server selection
+std::string ServerFramelessLayout();  // a "lsvr.txt" without background: the growing picture
+std::string GatewayServerLayout();  // "lsvrb.txt": the gateway's server selection
 
 // Pictures ("advg.dat" unless noted).
 std::vector<uint8_t> DialogFrame();       // "DlgFrame.epf": eight 16 x 16 pieces
@@ -66,6 +70,14 @@ std::vector<uint8_t> MenuBackground();       // "lmainbk.epf"
 std::vector<uint8_t> MenuButtons();          // "lmainbtn.epf": four buttons x 2 looks
 std::vector<uint8_t> MenuExtraBackground();  // "zymbk00.epf" of "setoa.dat"
 std::vector<uint8_t> TermsBackground();      // "lagre.epf"
+std::vector<uint8_t> TerminalSetupBackground();  // "ltset.epf"
+// "ltsetbtn.epf": OK, Lan, Modem, Port, Speed, then the entries 1 to 4,
+// two looks each.
+std::vector<uint8_t> TerminalSetupButtons();
+std::vector<uint8_t> ServerBackground(int height);  // "lsvr.epf", "lsvrb.epf"
+std::vector<uint8_t> ServerButtons();      // "lsvrbtn.epf": Up, Down x 2 looks
+// "lsvrpc.epf": the growing picture's top, middle row and bottom.
+std::vector<uint8_t> ServerPictureParts();
 std::vector<uint8_t> TerminalCorner();       // "addimg.pcx" of "national.dat"
 std::string VersionFile();                   // "Version.nfo" of "adv.dat"
 std::string Announcement();                  // "announce.txt" of "adv.dat"
@@ -81,6 +93,31 @@ constexpr Rect kMenuVersion{448, 500, 460, 628};
 constexpr Rect kTermsFrame{0, 0, 420, 450};
 constexpr Rect kTermsOk{384, 140, 404, 200};
 constexpr Rect kTermsCancel{384, 250, 404, 310};
+// The set-up dialog, in its own coordinates (the frame is centred).
+constexpr Rect kTerminalSetupFrame{0, 0, 260, 360};
+constexpr Rect kTerminalSetupOk{224, 150, 248, 210};
+constexpr Rect kTerminalSetupLan{20, 20, 44, 80};
+constexpr Rect kTerminalSetupModem{20, 90, 44, 150};
+constexpr Rect kTerminalSetupPort{56, 20, 80, 80};
+constexpr Rect kTerminalSetupPortText{60, 90, 76, 230};
+constexpr Rect kTerminalSetupSpeed{90, 20, 114, 80};
+constexpr Rect kTerminalSetupSpeedText{94, 90, 110, 230};
+// Entry n (0-based): the button, the name and the number field one row of
+// kTerminalSetupRow lower per entry.
+constexpr int kTerminalSetupRow = 24;
+constexpr Rect kTerminalSetupTel{124, 20, 144, 50};
+constexpr Rect kTerminalSetupTelText{126, 60, 142, 190};
+constexpr Rect kTerminalSetupTelNum{126, 200, 142, 340};
+
+// The server selection: rows kServerRowStep apart from kServerFirstRow;
+// the growing picture's top holds the five rows, each middle piece one.
+constexpr Rect kServerFirstRow{40, 20, 56, 220};
+constexpr int kServerRowStep = 20;
+constexpr int kServerTopHeight = 150;
+constexpr int kServerBottomHeight = 30;
+constexpr int kServerWidth = 240;
+constexpr Rect kServerUp{160, 30, 184, 90};
+constexpr Rect kServerDown{160, 150, 184, 210};
 
 // Names the layouts and pictures use.
 constexpr const char* kMapProgressImage = "mapprog.epf";
