@@ -64,6 +64,7 @@
 #include "screens/StartScreenHooks.h"
 #include "screens/TerminalPane.h"
 #include "screens/VolumeControl.h"
+#include "world/HumanPane.h"
 #include "world/MapPane.h"
 #include "world/MapTileImageLib.h"
 #include "world/ObjectPanePools.h"
@@ -464,6 +465,7 @@ void QorvinApp::TearDown() {
   g.root = nullptr;
   Delete(g.screen);
   Pane::ReleaseFrameImages();
+  HumanPane::ReleaseSharedCanvases();
   ResetMainScreenLayout();
   Delete(g.input);
   Delete(g.events);

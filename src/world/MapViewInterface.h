@@ -57,6 +57,8 @@ class MapViewInterface {
   virtual Point CellToPanePoint(int32_t x, int32_t y) = 0;
   // The player's own figure, or null.
   virtual ObjectPane* GetPlayer() const = 0;
+  // Where the map view's top-left corner lies on the screen.
+  virtual Point ScreenOrigin() { return Point{}; }
 
   // Paths and chasing, the overview map and the equipment panel (the
   // player's own figure double-clicked): inert until those parts land.
