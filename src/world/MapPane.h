@@ -95,6 +95,7 @@ class MapPane : public Pane, public MapViewInterface {
   void SetPlayer(ObjectPane* player);
   ObjectPane* GetPlayer() const override;
   Point ScreenOrigin() override { return GetPositionInParent(); }
+  Rect ViewBounds() override { return *BoundsRect(); }
 
   // The view.
   void CenterOnCell(int32_t x, int32_t y);
