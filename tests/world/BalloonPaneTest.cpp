@@ -109,8 +109,12 @@ TEST_F(BalloonPaneFixture, PlacedOverOrUnderTheSpeaker) {
   EXPECT_EQ(b->GetPositionInParent(), (Point{94, 155 - 64}));
   EXPECT_EQ(b->IsBelow(), BalloonPane::kBelow);
 
-  // Timer 1 hands the balloon to the map view and the speaker forgets it.
+  // The balloon follows its speaker.
   speaker->SetBalloon(b);
+  speaker->SetFrame(Rect{300, 100, 384, 210});
+  speaker->MoveAttachments(1);
+  EXPECT_EQ(b->GetPositionInParent(), (Point{300 - 28 + 16, 155 - 64}));
+  // Timer 1 hands the balloon to the map view and the speaker forgets it.
   harness.RunPasses(1, 3000);
   ASSERT_EQ(view.timers.size(), 1u);
   EXPECT_EQ(view.timers[0].id, 1u);
