@@ -36,6 +36,12 @@ std::string MessageTable() {
       std::snprintf(line, sizeof line, "Local play\r\n");
     } else if (i == 27) {
       std::snprintf(line, sizeof line, "Connect: start   Setup: line   Space: keyboard   Exit: quit\r\n");
+    } else if (i >= 36 && i <= 43) {
+      // The emoticons' names and descriptions.
+      static const char* const kEmoticons[8] = {
+          "Smile;A warm smile",    "Laugh;A hearty laugh", "Sad;Tears well up",    "Angry;Red with anger",
+          "Surprise;Eyes wide open", "Shy;A bashful blush",  "Love;Hearts all around", "Sleepy;A long yawn"};
+      std::snprintf(line, sizeof line, "%s\r\n", kEmoticons[i - 36]);
     } else {
       std::snprintf(line, sizeof line, "Message %d\r\n", i);
     }

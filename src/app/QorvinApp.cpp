@@ -65,6 +65,7 @@
 #include "screens/TerminalPane.h"
 #include "screens/TerminalSetupPane.h"
 #include "screens/VolumeControl.h"
+#include "world/HumanPane.h"
 #include "world/MapPane.h"
 #include "world/MapTileImageLib.h"
 #include "world/ObjectPanePools.h"
@@ -466,6 +467,7 @@ void QorvinApp::TearDown() {
   g.root = nullptr;
   Delete(g.screen);
   Pane::ReleaseFrameImages();
+  HumanPane::ReleaseSharedCanvases();
   ResetMainScreenLayout();
   Delete(g.input);
   Delete(g.events);

@@ -15,6 +15,7 @@
 #include "panes/ScreenPane.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
+#include "world/BalloonPane.h"
 #include "world/DamageEffectObjectPane.h"
 #include "world/MapGeometry.h"
 #include "world/MapViewInterface.h"
@@ -237,8 +238,9 @@ uint16_t LivingObjectPane::GetMotionFrameCount(int32_t motion) const {
 // ---- Riding panes ----
 
 void LivingObjectPane::MoveAttachments(int8_t) {
-  // The balloon and the effect in slot 0 follow once their own placing
-  // exists.
+  // The effect in slot 0 follows once its own placing exists.
+  if (balloon_ && LObject::IsAlive(static_cast<InputHandler*>(balloon_)))
+    if (auto* balloon = dynamic_cast<BalloonPane*>(balloon_)) balloon->Place();
   if (auto* gauge = dynamic_cast<DamageEffectObjectPane*>(GetHealthGauge())) {
     gauge->InvalidateMapArea(nullptr);
     gauge->PlaceOn(this);

@@ -94,6 +94,8 @@ class MapPane : public Pane, public MapViewInterface {
   // The player's own pane (the player issue's UserPane); null for none.
   void SetPlayer(ObjectPane* player);
   ObjectPane* GetPlayer() const override;
+  Point ScreenOrigin() override { return GetPositionInParent(); }
+  Rect ViewBounds() override { return *BoundsRect(); }
 
   // The view.
   void CenterOnCell(int32_t x, int32_t y);

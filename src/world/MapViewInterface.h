@@ -14,6 +14,7 @@ class Pane;
 class MapViewInterface {
  public:
   // The map view's timers that object panes arm.
+  static constexpr uint32_t kRemoveBalloonTimer = 1;  // A = serial, B = the balloon
   static constexpr uint32_t kRemoveListedTimer = 3;  // A = serial, B = the pane (see PostRemoveListed)
   static constexpr uint32_t kFlashTimer = 6;         // A = the struck object's id
   static constexpr uint32_t kGroundAnimationTimer = 8;
@@ -57,6 +58,10 @@ class MapViewInterface {
   virtual Point CellToPanePoint(int32_t x, int32_t y) = 0;
   // The player's own figure, or null.
   virtual ObjectPane* GetPlayer() const = 0;
+  // Where the map view's top-left corner lies on the screen.
+  virtual Point ScreenOrigin() { return Point{}; }
+  // The map view's own bounds.
+  virtual Rect ViewBounds() { return Rect{}; }
 
   // Paths and chasing, the overview map and the equipment panel (the
   // player's own figure double-clicked): inert until those parts land.

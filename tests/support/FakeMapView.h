@@ -43,6 +43,7 @@ class FakeMapView : public MapViewInterface {
   void RemoveBalloon(Pane* balloon) override { removedBalloons.push_back(balloon); }
   Point CellToPanePoint(int32_t x, int32_t y) override { return geometry.CellToPanePoint(Cell{x, y}); }
   ObjectPane* GetPlayer() const override { return player; }
+  Rect ViewBounds() override { return viewBounds; }
   void CancelPath() override { ++cancelledPaths; }
   void StartChase(uint32_t id) override { chases.push_back(id); }
   void NoteObjectMoved(ObjectPane* pane) override { overviewMoves.push_back(pane); }
@@ -69,6 +70,7 @@ class FakeMapView : public MapViewInterface {
   std::vector<Pane*> removedBalloons;
   MapGeometry geometry;  // what CellToPanePoint answers through
   ObjectPane* player = nullptr;
+  Rect viewBounds{0, 0, 480, 640};
   int cancelledPaths = 0;
   std::vector<uint32_t> chases;
   std::vector<ObjectPane*> overviewMoves;
