@@ -5,6 +5,7 @@
 #include "Adventure/ZA_ActPattern.h"
 #include "Adventure/ZA_MovePath.h"
 
+class ZA_Action;
 class ZA_ActPatternData;
 
 // A monster's errand to a group member in coma: who it goes to and the way
