@@ -196,7 +196,10 @@ TEST(ZA_ActionProcRegistry, TheTableOfKeys) {
   // The procedure classes built so far, with their numbers; every other key
   // stays unknown.
   const std::map<std::string, int32_t> built = {
-      {"PlainAttackSkill", 1}, {"StunSpell", 27}, {"HealSpell", 30}, {"AttackSpell", 38}};
+      {"PlainAttackSkill", 1}, {"StunSpell", 27}, {"HealSpell", 30}, {"AttackSpell", 38},
+      {"WindBladeSkill", 2}, {"MegaBladeSkill", 3}, {"MadSoulAttackSkill", 4}, {"QuadAttackSKill", 8},
+      {"TwistStabSkill", 9}, {"BackStabSkill", 11}, {"KillerInstinctSkill", 12}, {"KickSkill", 13},
+      {"SideKick2Skill", 16}, {"MagicAttackSkill", 18}, {"BloodTransferSkill", 19}};
   ZA_ActionProcRegistry registry;
   for (int32_t i = 0; i < ZA_ActionProcRegistry::kKnownKeyCount; ++i) {
     EXPECT_STREQ(ZA_ActionProcRegistry::KnownKey(i), expected[i]);
@@ -211,7 +214,7 @@ TEST(ZA_ActionProcRegistry, TheTableOfKeys) {
     EXPECT_EQ(proc->TypeCode(), it->second) << expected[i];
     EXPECT_EQ(registry.Get(expected[i]), proc) << "made once";
   }
-  EXPECT_EQ(registry.Count(), 4);
+  EXPECT_EQ(registry.Count(), static_cast<int32_t>(built.size()));
   EXPECT_NE(dynamic_cast<ZA_PlainAttackSkillProc*>(registry.Find("PlainAttackSkill")), nullptr);
   EXPECT_NE(dynamic_cast<ZA_StunSpellProc*>(registry.Find("StunSpell")), nullptr);
   EXPECT_NE(dynamic_cast<ZA_AttackSpellProc*>(registry.Find("AttackSpell")), nullptr);
@@ -235,7 +238,9 @@ TEST(ZA_ActionProcRegistry, ContextsOneAfterAnotherOutliveTheirTables) {
     std::unique_ptr<ZA_Skill> skill(ZA_Skill::CreateByName("\xb1\xe2\xba\xbb\xb0\xf8\xb0\xdd"));
     ASSERT_NE(skill, nullptr);
     EXPECT_EQ(skill->GetData()->proc, plain);
-    EXPECT_EQ(rules.rules.Procedures().Count(), 2);
+    // The two registered, and the wind blade and back stab the table's rows
+    // made on loading.
+    EXPECT_EQ(rules.rules.Procedures().Count(), 4);
   }
 }
 
