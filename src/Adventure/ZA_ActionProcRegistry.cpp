@@ -1,6 +1,7 @@
 // The procedure registry: lookup by exact key, making on first use.
 #include "Adventure/ZA_ActionProcRegistry.h"
 
+#include "Adventure/ZA_DamageSkillProcs.h"
 #include "Adventure/ZA_SkillProcs.h"
 #include "Adventure/ZA_SpellProcs.h"
 #include "Adventure/ZA_TimedSpellProcs.h"
@@ -60,24 +61,24 @@ struct ActionProcKnownKey {
 // so by the data; "QuadAttackSkill" is no key.
 constexpr ActionProcKnownKey kActionProcKnownKeys[ZA_ActionProcRegistry::kKnownKeyCount] = {
     {"PlainAttackSkill", &ActionProcMake<ZA_PlainAttackSkillProc>},
-    {"WindBladeSkill", nullptr},
-    {"MegaBladeSkill", nullptr},
-    {"MadSoulAttackSkill", nullptr},
+    {"WindBladeSkill", &ActionProcMake<ZA_WindBladeSkillProc>},
+    {"MegaBladeSkill", &ActionProcMake<ZA_MegaBladeSkillProc>},
+    {"MadSoulAttackSkill", &ActionProcMake<ZA_MadSoulAttackSkillProc>},
     {"FreezeSkill", nullptr},
     {"RemoveFreezeSkill", nullptr},
     {"PhysicalImmortalSkill", nullptr},
-    {"QuadAttackSKill", nullptr},
-    {"TwistStabSkill", nullptr},
+    {"QuadAttackSKill", &ActionProcMake<ZA_QuadAttackSkillProc>},
+    {"TwistStabSkill", &ActionProcMake<ZA_TwistStabSkillProc>},
     {"SenseMonsterSkill", nullptr},
-    {"BackStabSkill", nullptr},
-    {"KillerInstinctSkill", nullptr},
-    {"KickSkill", nullptr},
+    {"BackStabSkill", &ActionProcMake<ZA_BackStabSkillProc>},
+    {"KillerInstinctSkill", &ActionProcMake<ZA_KillerInstinctSkillProc>},
+    {"KickSkill", &ActionProcMake<ZA_KickSkillProc>},
     {"SneakMoveSkill", nullptr},
     {"PoisonAttackSkill", nullptr},
-    {"SideKick2Skill", nullptr},
+    {"SideKick2Skill", &ActionProcMake<ZA_SideKick2SkillProc>},
     {"FreezeAttackSkill", nullptr},
-    {"MagicAttackSkill", nullptr},
-    {"BloodTransferSkill", nullptr},
+    {"MagicAttackSkill", &ActionProcMake<ZA_MagicAttackSkillProc>},
+    {"BloodTransferSkill", &ActionProcMake<ZA_BloodTransferSkillProc>},
     {"HealSelfSpell", nullptr},
     {"AttackSpell", &ActionProcMake<ZA_AttackSpellProc>},
     {"CreateSpell", nullptr},

@@ -201,7 +201,11 @@ TEST(ZA_ActionProcRegistry, TheTableOfKeys) {
       {"TransSpell", 21}, {"ImmortalSpell", 23}, {"PhysicalImmortalSpell", 23}, {"ReflectDamageSpell", 24},
       {"CurseSpell", 26}, {"BlindSpell", 26}, {"SleepSpell", 27}, {"SkillSleepSpell", 27}, {"FreezeSpell", 27},
       {"SkillFreezeSpell", 27}, {"PoisonSpell", 28}, {"SkillPoisonSpell", 28}, {"BlessSpell", 32},
-      {"ShieldSpell", 34}, {"ReflectSpell", 35}};
+      {"ShieldSpell", 34}, {"ReflectSpell", 35},
+      // the damage skills
+      {"WindBladeSkill", 2}, {"MegaBladeSkill", 3}, {"MadSoulAttackSkill", 4}, {"QuadAttackSKill", 8},
+      {"TwistStabSkill", 9}, {"BackStabSkill", 11}, {"KillerInstinctSkill", 12}, {"KickSkill", 13},
+      {"SideKick2Skill", 16}, {"MagicAttackSkill", 18}, {"BloodTransferSkill", 19}};
   ZA_ActionProcRegistry registry;
   for (int32_t i = 0; i < ZA_ActionProcRegistry::kKnownKeyCount; ++i) {
     EXPECT_STREQ(ZA_ActionProcRegistry::KnownKey(i), expected[i]);
@@ -240,7 +244,9 @@ TEST(ZA_ActionProcRegistry, ContextsOneAfterAnotherOutliveTheirTables) {
     std::unique_ptr<ZA_Skill> skill(ZA_Skill::CreateByName("\xb1\xe2\xba\xbb\xb0\xf8\xb0\xdd"));
     ASSERT_NE(skill, nullptr);
     EXPECT_EQ(skill->GetData()->proc, plain);
-    EXPECT_EQ(rules.rules.Procedures().Count(), 2);
+    // The two registered, and the wind blade and back stab the table's rows
+    // made on loading.
+    EXPECT_EQ(rules.rules.Procedures().Count(), 4);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "Adventure/ZA_HumanObjectMan.h"
 #include "Adventure/ZA_ItemDataTable.h"
 #include "Adventure/ZA_ItemObject.h"
+#include "Adventure/ZA_ItemObjectMan.h"
 #include "Adventure/ZA_Map.h"
 #include "Adventure/ZA_ObjectGroup.h"
 #include "Adventure/ZA_Spelled_Standard.h"

@@ -7,6 +7,7 @@
 
 #include "Adventure/ZA_ActionDataTable.h"
 #include "Adventure/ZA_AdventureRules.h"
+#include "Adventure/ZA_DamageSkillProcs.h"
 #include "Adventure/ZA_HumanData.h"
 #include "Adventure/ZA_SkillProcs.h"
 #include "Adventure/ZA_SpellProcs.h"
@@ -33,14 +34,23 @@ TEST(ZA_SampleAdventure, TheBuiltSkillsAndSpellsHaveTheirProcedures) {
   const ZA_TableLoadResult p = spells.LoadFromArchive(ZA_SpellDataTable::kArchiveEntry);
   EXPECT_TRUE(s.complete && p.complete);
   // The rows of keys whose procedures are not built yet are skipped.
-  EXPECT_EQ(s.added, 1);
-  EXPECT_EQ(s.skipped, adventure_sample::kSkillTableRows - 1);
+  EXPECT_EQ(s.added, 4);
+  EXPECT_EQ(s.skipped, adventure_sample::kSkillTableRows - 4);
   EXPECT_EQ(p.added, 12);
   EXPECT_EQ(p.skipped, adventure_sample::kSpellTableRows - 12);
 
   const ZA_SkillData* basic = skills.FindByName("기본공격");
   ASSERT_NE(basic, nullptr);
   EXPECT_NE(dynamic_cast<ZA_PlainAttackSkillProc*>(basic->proc), nullptr);
+  const ZA_SkillData* kick = skills.FindByName("발차기");
+  const ZA_SkillData* blade = skills.FindByName("바람칼날");
+  const ZA_SkillData* stab = skills.FindByName("등찌르기");
+  ASSERT_TRUE(kick && blade && stab);
+  EXPECT_NE(dynamic_cast<ZA_KickSkillProc*>(kick->proc), nullptr);
+  EXPECT_NE(dynamic_cast<ZA_WindBladeSkillProc*>(blade->proc), nullptr);
+  EXPECT_NE(dynamic_cast<ZA_BackStabSkillProc*>(stab->proc), nullptr);
+  EXPECT_EQ(blade->area, 8);
+  EXPECT_EQ(stab->area, 0);
   const ZA_SpellData* stun = spells.FindByName("기절");
   const ZA_SpellData* attack = spells.FindByName("공격마법");
   const ZA_SpellData* heal = spells.FindByName("쿠로");
@@ -62,5 +72,8 @@ TEST(ZA_SampleAdventure, TheBuiltSkillsAndSpellsHaveTheirProcedures) {
   ASSERT_EQ(humans.At(0)->spells.size(), 2u);
   EXPECT_EQ(humans.At(0)->spells[0].name, "공격마법");
   EXPECT_EQ(humans.At(0)->spells[1].name, "쿠로");
+  // Its skills are the plain attack and the wind blade.
+  ASSERT_EQ(humans.At(0)->skills.size(), 2u);
+  EXPECT_EQ(humans.At(0)->skills[1].name, "바람칼날");
   GetAdvArchive()->Close();
 }

@@ -129,7 +129,12 @@ std::string SkillTableText() {
          "KickSkill\t2\t발차기^Kick\t16\t2\t400\t2\t0/0\t0\t0\t0\t0\t0\t2\t2\t2\t2\t2\t1/0/0\t0\tCreature\t"
          "0\t0\t150\r\n"
          "SenseMonsterSkill\t3\t몬스터감지\t80\t3\t500\t3\t0/0\t0\t0\t0\t0\t0\t3\t3\t3\t3\t3\t0/1/0\t3\tMonster\t"
-         "0\t0\t0\r\n";
+         "0\t0\t0\r\n"
+         // Area 8: the view range around the user, sparing the user's group.
+         "WindBladeSkill\t4\t바람칼날^Wind Blade\t40\t2\t400\t2\t0/0\t0\t0\t0\t0\t0\t2\t2\t2\t2\t2\t1/0/0\t8\t"
+         "Creature\t0\t0\t120\r\n"
+         "BackStabSkill\t5\t등찌르기^Back Stab\t24\t2\t400\t2\t0/0\t0\t0\t0\t0\t0\t2\t2\t2\t2\t2\t1/0/0\t0\t"
+         "Creature\t0\t0\t200\r\n";
 }
 
 std::string SpellTableText() {
@@ -216,7 +221,7 @@ std::string HumanText() {
       .Field("exp", "0")
       .Field("lev", "1")
       .Field("levupPt", "0")
-      .List("skill", {{0, "기본공격"}})
+      .List("skill", {{0, "기본공격"}, {1, "바람칼날"}})
       .List("spell", {{0, "공격마법"}, {1, "쿠로"}})
       .List("inventory", {{0, "빨간물약"}, {1, "사과"}, {2, "금화"}, {3, "파란물약"}})
       .List("equipment", {{0, "목검"}, {0, "가죽갑옷"}, {0, "가죽신"}})

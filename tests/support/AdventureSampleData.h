@@ -66,12 +66,14 @@ std::string MonsterTableText();
 inline constexpr int32_t kMonsterTableRows = 3;
 std::vector<uint8_t> MonsterTableBytes();
 // Skills and spells as tab rows and as "bi_skill.daz" and "bi_spell.daz":
-// "기본공격" (the plain attack), a kick and the monster sense; the stun, an
+// "기본공격" (the plain attack), a kick, the monster sense, "바람칼날" (a
+// wind blade over the view range, which the player holds) and "등찌르기"
+// (a back stab for the monsters); the stun, an
 // attack spell, "쿠로" (heal), curse, sleep, poison, "디베노모" (cure poison),
 // "디나르콜리" (wake) and recover; the sleep, freeze and poison of the skills,
 // the physical immunity a skill casts on its user, bless and shield.
 std::string SkillTableText();
-inline constexpr int32_t kSkillTableRows = 3;
+inline constexpr int32_t kSkillTableRows = 5;
 std::vector<uint8_t> SkillTableBytes();
 std::string SpellTableText();
 inline constexpr int32_t kSpellTableRows = 15;

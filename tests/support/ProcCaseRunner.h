@@ -160,6 +160,8 @@ class ProcCaseRunner : public ZA_ActionCreator {
   // Object i while it exists, or null.
   ZA_LivingObject* Object(size_t i) const;
   const ZA_Action* Action() const { return action_.get(); }
+  // The used action, which a test may prepare before Run (its slot).
+  ZA_Action* Action() { return action_.get(); }
   const ZA_ActionData* Data(size_t i) const { return data_[i].get(); }
   WorldTime& Time() { return time_; }
   FakeServerServices& Server() { return server_; }
