@@ -194,4 +194,3 @@ int32_t LocalServer::CheckObjExist(uint32_t) { return 0; }
 int32_t LocalServer::GetHumanGender(uint32_t) { return 2; }
 const char* LocalServer::GetItemName(uint32_t, int32_t) { return nullptr; }
 int32_t LocalServer::GetJob(uint32_t) { return 6; }
-int32_t LocalServer::Save() { return 0; }
