@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,23 @@ class LocalServer : public TimerHandler,
   // them) and handles it at the next dispatcher pass.
   void PostClientPacket(uint8_t* buffer, int16_t length, PacketBufferPool* pool);
   uint32_t HandleClientPacket(const uint8_t* bytes, int16_t length);
+
+  // ---- the save file (LocalServerSave.cpp) ----
+  static constexpr const char* kSavePath = "adventure\\save.dat";
+  static constexpr char kSaveMagic[] = "ZYMADV SAVEDATA";
+  static constexpr size_t kSaveMagicBytes = 15;
+  static constexpr int32_t kSaveVersion = 570;
+  static constexpr size_t kSaveNameField = 256;
+  static constexpr size_t kSaveRecordBytes = 4096;
+  // Writes the whole file at once through an atomic replace; when it cannot
+  // be built or written the old file stays and the failure is logged.
+  void Save(std::string_view path);
+  // 1 when the file was a save of this version and its state was taken
+  // over; 0, with nothing changed, otherwise.
+  uint32_t Load(std::string_view path);
+  // The file's bytes for the present state; nothing when a human's record
+  // does not fit its field.
+  std::optional<std::vector<uint8_t>> BuildSaveImage() const;
 
   // ---- the server's own senders ----
   void SendSound(uint8_t number);

@@ -162,4 +162,3 @@ void LocalServer::ShowWorldMap(const char* const*, int32_t, int32_t, int32_t) {}
 void LocalServer::ChangeUIState(int32_t, const ZA_SCRIPT_VALUE*, int32_t) {}
 void LocalServer::BlinkButton(int32_t) {}
 void LocalServer::HighlightGroup() {}
-int32_t LocalServer::Save() { return 0; }

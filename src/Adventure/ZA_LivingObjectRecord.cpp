@@ -118,11 +118,13 @@ void ZA_LivingObject::Load(ZA_ByteReader& in) {
   for (int32_t i = 0; i < SlotEnd(skills_.get()); ++i) delete RemoveSkill(static_cast<uint8_t>(i));
   for (int32_t i = 0; i < SlotEnd(spells_.get()); ++i) delete RemoveSpell(static_cast<uint8_t>(i));
 
-  // A thing that cannot be put (a slot beyond the list, a second skill of a
-  // name, the rest of a merged stack) is deleted.
+  // A thing that cannot be put (a slot beyond the list or taken, a second
+  // skill of a name) is deleted. Items go back to their own slots as they
+  // were stored: merging the stacks of one kind would drop what a full
+  // stack cannot take.
   for (auto& e : items) {
     ZA_ItemObject* item = e.thing.release();
-    if (!PutItem(e.slot, item)) delete item;
+    if (!PlaceItem(e.slot, item)) delete item;
   }
   for (auto& e : skills) {
     ZA_Skill* skill = e.thing.release();

@@ -254,6 +254,8 @@ int QorvinApp::Init(const AppSettings& settings) {
     quitRequested_ = true;
   };
   startHooks.openTerminalSetup = [](TerminalPane& owner) { TerminalSetupPane::Open(owner); };
+  // CONTINUE: the save file restores the adventure's server.
+  startHooks.loadSave = [](const char* path) { return g.server && path && g.server->Load(path) != 0; };
   start_screens::SetHooks(std::move(startHooks));
   // One seed per process: the menu's picks and the server's rolls share
   // the one generator and its sequence.

@@ -187,6 +187,25 @@ Inputs ScriptStateBlobs() {
   return {{1, 2, 0, 'a', 0, 1, 5, 0, 0, 0, 1, 2, 0, 'b', 0, 2, 3, 0, 'h', 'i', 0, 0}};
 }
 
+Inputs SaveFiles() {
+  // A save of no human record, then one with a short human record.
+  Input file = Text("ZYMADV SAVEDATA");
+  const uint8_t version[4] = {0x3A, 0x02, 0, 0};
+  file.insert(file.end(), version, version + 4);
+  file.push_back('S');
+  file.resize(file.size() + 255, 0);
+  const Input blob = ScriptStateBlobs()[0];
+  file.push_back(static_cast<uint8_t>(blob.size()));
+  file.insert(file.end(), 3, 0);
+  file.insert(file.end(), blob.begin(), blob.end());
+  Input none = file;
+  none.insert(none.end(), 4, 0);
+  Input one = file;
+  const uint8_t record[] = {1, 0, 0, 0, 8, 0, 0, 0, 2, 'p', 'q', 0, 0, 0, 0, 0};
+  one.insert(one.end(), record, record + sizeof record);
+  return {none, one};
+}
+
 Inputs PatternTexts() {
   const std::string sample = adventure_sample::PatternText();
   return {
@@ -307,6 +326,7 @@ bool ForTarget(const std::string& name, Inputs* out) {
       {"text_clipboard", TextClipboardBlocks},
       {"meta_table", MetaTablePackets},
       {"client_packets", ClientPacketSequences},
+      {"save_file", SaveFiles},
   };
   for (const Entry& e : kTargets)
     if (name == e.name) {

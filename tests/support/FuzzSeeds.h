@@ -29,6 +29,8 @@ Inputs ScriptTexts();
 // Script texts that run (the run target's inputs add a NUL and event bytes).
 Inputs ScriptRunTexts();
 Inputs ScriptStateBlobs();
+// Save files of the adventure: small hand-built ones.
+Inputs SaveFiles();
 // Behaviour pattern files ("pattern.txt"): the sample's, and blocks that
 // use every key, quotes, comments and long tokens.
 Inputs PatternTexts();

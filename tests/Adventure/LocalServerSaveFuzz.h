@@ -1,0 +1,24 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/Path.h"
+#include "support/LocalServerHarness.h"
+
+// The entry shared by the bounded test run and the libFuzzer target: the
+// bytes become the save file of the program folder, which the harness
+// world then loads. The caller has set the program folder.
+inline void LoadSaveForFuzzing(LocalServerHarness& h, const uint8_t* data, size_t size) {
+  // A plain write: the file is thrown away, and flushing it to the disk
+  // would only make the run slow.
+  const std::string path = plat::PathForWrite(LocalServer::kSavePath);
+  if (path.empty()) return;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return;
+  const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
+  if (std::fclose(file) != 0 || !written) return;
+  h.Server().Load(LocalServer::kSavePath);
+}

@@ -1,0 +1,320 @@
+// The adventure's save file: a round trip restores the player, the globals,
+// the start label and the player-name text; bad files change nothing; a save
+// that cannot be written keeps the old file, and a save killed at any moment
+// leaves a whole file behind.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Adventure/LocalServer.h"
+#include "Adventure/ZA_HumanObject.h"
+#include "Adventure/ZA_HumanObjectMan.h"
+#include "Adventure/script/ZA_Script.h"
+#include "Adventure/script/ZA_Script_Context.h"
+#include "LocalServerSaveFuzz.h"
+#include "core/ClientPlayerName.h"
+#include "platform/File.h"
+#include "platform/Path.h"
+#include "support/FuzzMutations.h"
+#include "support/FuzzSeeds.h"
+#include "support/LocalServerHarness.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// A temporary program folder for the test's life.
+class SaveFileFolder {
+ public:
+  SaveFileFolder() : previous_(plat::ProgramFolder()) { plat::SetProgramFolder(dir_.Path()); }
+  ~SaveFileFolder() {
+    plat::AllowAllWritesForTests();
+    plat::SetProgramFolder(previous_);
+  }
+  std::string SavePath() const { return dir_.File("adventure/save.dat"); }
+  std::vector<uint8_t> Bytes() const {
+    std::vector<uint8_t> bytes;
+    plat::ReadWholeFile(SavePath(), bytes);
+    return bytes;
+  }
+  // Plainly: flushing every case to the disk would make the tables slow.
+  void Write(const std::vector<uint8_t>& bytes) const {
+    std::FILE* file = std::fopen(plat::PathForWrite(LocalServer::kSavePath).c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    if (!bytes.empty()) {
+      EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+    }
+    EXPECT_EQ(std::fclose(file), 0);
+  }
+
+ private:
+  TempDir dir_;
+  std::string previous_;
+};
+
+ZA_HumanObject* SaveFilePlayer(LocalServerHarness& h) { return h.Server().GetUserHuman(); }
+
+std::vector<uint8_t> SaveFileRecord(const ZA_HumanObject* human) {
+  std::vector<uint8_t> bytes;
+  ZA_ByteWriter out(bytes, 1u << 20);
+  human->Store(out);
+  return bytes;
+}
+
+std::vector<uint8_t> SaveFileGlobals() {
+  const ZA_Script_Manager* manager = ZA_Script_Manager::GetInstance();
+  std::vector<uint8_t> blob(static_cast<size_t>(manager->GetStateBlob(nullptr)));
+  manager->GetStateBlob(blob.data());
+  return blob;
+}
+
+void SaveFileSetGlobal(int32_t value) {
+  ZA_Script_Manager::GetInstance()->GetGlobalScope()->DefineVariable("saveflag", ZA_SCRIPT_VALUE(value));
+}
+
+void SaveFilePutI32(std::vector<uint8_t>& bytes, size_t at, int32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+}
+
+int32_t SaveFileGetI32(const std::vector<uint8_t>& bytes, size_t at) {
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(bytes[at + i]) << (8 * i);
+  return static_cast<int32_t>(v);
+}
+
+// Everything a load may change.
+struct SaveFileState {
+  std::vector<uint8_t> player;
+  std::vector<uint8_t> globals;
+  std::string label;
+  std::string playerName;
+  bool operator==(const SaveFileState&) const = default;
+};
+
+SaveFileState SaveFileCapture(LocalServerHarness& h) {
+  return {SaveFileRecord(SaveFilePlayer(h)), SaveFileGlobals(), h.Server().GetStartLabel(), ClientPlayerName()};
+}
+
+// A started story, a changed player and a global of the given value.
+void SaveFilePrepare(LocalServerHarness& h, int32_t value) {
+  h.Start("START");
+  h.Pump(1000);
+  SaveFilePlayer(h)->SetMoney(static_cast<uint32_t>(1000 + value));
+  SaveFileSetGlobal(value);
+}
+
+// Offsets in a file of the sample world.
+constexpr size_t kSaveFileNOffset = 275;
+
+}  // namespace
+
+TEST(LocalServerSave, RoundTripRestoresTheFirstHumanGlobalsLabelAndName) {
+  SaveFileFolder folder;
+  std::vector<uint8_t> playerBytes, globals;
+  std::string playerName;
+  uint32_t secondMoney = 0;
+  {
+    LocalServerHarness h;
+    SaveFilePrepare(h, 7);
+    ZA_ObjectRegistry::Cursor cursor;
+    ZA_HumanObjectMan* humans = ZA_HumanObjectMan::GetInstance();
+    ASSERT_TRUE(humans->GetFirst(cursor));
+    humans->GetNext(cursor);
+    ZA_HumanObject* second = humans->GetNext(cursor);
+    secondMoney = second->GetMoney();
+    second->SetMoney(secondMoney + 55);
+    ASSERT_EQ(h.Server().GetCurrentScript(), "START");
+    h.Server().Save(LocalServer::kSavePath);
+    const std::vector<uint8_t> first = folder.Bytes();
+    ASSERT_GT(first.size(), 279u);
+    EXPECT_EQ(std::string(first.begin(), first.begin() + 15), "ZYMADV SAVEDATA");
+    // Several humans, their records in the manager's order.
+    EXPECT_EQ(SaveFileGetI32(first, kSaveFileNOffset + 4 + SaveFileGetI32(first, kSaveFileNOffset)),
+              static_cast<int32_t>(humans->Count()));
+    h.Server().Save(LocalServer::kSavePath);
+    EXPECT_EQ(folder.Bytes(), first);  // nothing changed: the same bytes
+    playerBytes = SaveFileRecord(SaveFilePlayer(h));
+    globals = SaveFileGlobals();
+    playerName = SaveFilePlayer(h)->GetName();
+  }
+  SetClientPlayerName("someone");
+  LocalServerHarness h;
+  EXPECT_NE(SaveFileRecord(SaveFilePlayer(h)), playerBytes);
+  ASSERT_EQ(h.Server().Load(LocalServer::kSavePath), 1u);
+  EXPECT_EQ(SaveFileRecord(SaveFilePlayer(h)), playerBytes);
+  EXPECT_EQ(SaveFileGlobals(), globals);
+  EXPECT_EQ(h.Server().GetStartLabel(), "START");
+  EXPECT_EQ(std::string(ClientPlayerName()), playerName);
+  // Only the first record is taken: the others are rebuilt by the scripts.
+  ZA_ObjectRegistry::Cursor cursor;
+  ZA_HumanObjectMan* humans = ZA_HumanObjectMan::GetInstance();
+  ASSERT_TRUE(humans->GetFirst(cursor));
+  humans->GetNext(cursor);
+  EXPECT_EQ(humans->GetNext(cursor)->GetMoney(), secondMoney);
+}
+
+TEST(LocalServerSave, NoHumanRecordKeepsThePlayerAndItsName) {
+  SaveFileFolder folder;
+  LocalServerHarness h;
+  SaveFilePrepare(h, 3);
+  const std::vector<uint8_t> image = *h.Server().BuildSaveImage();
+  const size_t hAt = kSaveFileNOffset + 4 + static_cast<size_t>(SaveFileGetI32(image, kSaveFileNOffset));
+  std::vector<uint8_t> none(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(hAt + 4));
+  SaveFilePutI32(none, hAt, 0);
+  folder.Write(none);
+  const std::vector<uint8_t> player = SaveFileRecord(SaveFilePlayer(h));
+  SetClientPlayerName("kept");
+  SaveFileSetGlobal(99);
+  h.Server().SetStartLabel("other");
+  ASSERT_EQ(h.Server().Load(LocalServer::kSavePath), 1u);
+  EXPECT_EQ(std::string(ClientPlayerName()), "kept");
+  EXPECT_EQ(SaveFileRecord(SaveFilePlayer(h)), player);
+  EXPECT_EQ(h.Server().GetStartLabel(), "START");
+  SaveFileSetGlobal(3);
+  const std::vector<uint8_t> expected = SaveFileGlobals();
+  ASSERT_EQ(h.Server().Load(LocalServer::kSavePath), 1u);
+  EXPECT_EQ(SaveFileGlobals(), expected);
+}
+
+TEST(LocalServerSave, BadFilesChangeNothing) {
+  SaveFileFolder folder;
+  LocalServerHarness h;
+  SaveFilePrepare(h, 5);
+  const std::vector<uint8_t> image = *h.Server().BuildSaveImage();
+  const int32_t n = SaveFileGetI32(image, kSaveFileNOffset);
+  const size_t hAt = kSaveFileNOffset + 4 + static_cast<size_t>(n);
+  const size_t kAt = hAt + 4;
+  const int32_t k = SaveFileGetI32(image, kAt);
+  // The state the loads must leave alone differs from the file's.
+  SaveFilePlayer(h)->SetMoney(1);
+  SaveFileSetGlobal(42);
+  h.Server().SetStartLabel("before");
+  SetClientPlayerName("before");
+  const SaveFileState before = SaveFileCapture(h);
+
+  EXPECT_EQ(h.Server().Load(LocalServer::kSavePath), 0u);  // no file yet
+  struct BadSave {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<BadSave> cases;
+  auto with = [&](const char* what, size_t at, int32_t value) {
+    std::vector<uint8_t> b = image;
+    SaveFilePutI32(b, at, value);
+    cases.push_back({what, b});
+  };
+  std::vector<uint8_t> magic = image;
+  magic[3] ^= 0x20;
+  cases.push_back({"magic", magic});
+  with("version 569", 15, 569);
+  with("version 571", 15, 571);
+  with("n beyond the file", kSaveFileNOffset, static_cast<int32_t>(image.size()));
+  with("n negative", kSaveFileNOffset, -1);
+  with("h negative", hAt, -1);
+  with("k 0", kAt, 0);
+  with("k 4097", kAt, 4097);
+  std::vector<uint8_t> nameTooLong = image;
+  nameTooLong[kAt + 4] = static_cast<uint8_t>(k);
+  std::vector<uint8_t> shortRecord(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(kAt + 4 + k));
+  shortRecord[kAt + 4] = static_cast<uint8_t>(k - 1);
+  SaveFilePutI32(shortRecord, kAt, k);
+  cases.push_back({"name reaches the record's end", shortRecord});
+  // The record holds the name and a cut body: the engine's part was taken
+  // and is put back when the human refuses.
+  const size_t nameLength = image[kAt + 4];
+  std::vector<uint8_t> cutBody(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(kAt + 4 + 1 + nameLength + 6));
+  SaveFilePutI32(cutBody, kAt, static_cast<int32_t>(1 + nameLength + 6));
+  cases.push_back({"cut human body", cutBody});
+  // Cut inside and at the edge of every field up to the first record's end;
+  // what follows that record is never read.
+  const size_t recordEnd = kAt + 4 + static_cast<size_t>(k);
+  for (size_t cut : {size_t{0}, size_t{14}, size_t{15}, size_t{18}, size_t{19}, size_t{150}, size_t{274}, size_t{275},
+                     size_t{278}, kSaveFileNOffset + 4 + static_cast<size_t>(n) / 2, hAt, hAt + 3, kAt, kAt + 3, kAt + 4,
+                     kAt + 5, kAt + 5 + nameLength, recordEnd - 1})
+    cases.push_back({"cut", std::vector<uint8_t>(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(cut))});
+
+  for (const BadSave& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(c.bytes.size()));
+    folder.Write(c.bytes);
+    EXPECT_EQ(h.Server().Load(LocalServer::kSavePath), 0u);
+    EXPECT_TRUE(SaveFileCapture(h) == before);
+  }
+  folder.Write(image);
+  EXPECT_EQ(h.Server().Load(LocalServer::kSavePath), 1u);
+  EXPECT_FALSE(SaveFileCapture(h) == before);
+}
+
+TEST(LocalServerSave, UnwritableFolderKeepsTheOldSave) {
+  SaveFileFolder folder;
+  LocalServerHarness h;
+  SaveFilePrepare(h, 1);
+  h.Server().Save(LocalServer::kSavePath);
+  const std::vector<uint8_t> old = folder.Bytes();
+  ASSERT_FALSE(old.empty());
+  SaveFilePlayer(h)->SetMoney(12345);
+  plat::RefuseWritesForTests(folder.SavePath());
+  h.Server().Save();
+  EXPECT_EQ(folder.Bytes(), old);
+  plat::AllowAllWritesForTests();
+  h.Server().Save();
+  EXPECT_NE(folder.Bytes(), old);
+}
+
+TEST(LocalServerSave, MutatedFilesNeverCrash) {
+  SaveFileFolder folder;
+  LocalServerHarness h;
+  SaveFilePrepare(h, 2);
+  const std::vector<uint8_t> image = *h.Server().BuildSaveImage();
+  fuzzseeds::Inputs seeds = fuzzseeds::SaveFiles();
+  seeds.push_back(image);
+  fuzzseeds::RunMutations(
+      seeds,
+      [&h](const uint8_t* data, size_t size) {
+        LoadSaveForFuzzing(h, data, size);
+        return true;
+      },
+      40);
+}
+
+// A child saves two states in turn while it is killed at random moments;
+// after every kill the file is whole and one of the two.
+TEST(LocalServerSave, KilledSavesLeaveAWholeFile) {
+  SaveFileFolder folder;
+  LocalServerHarness h;
+  SaveFilePrepare(h, 1);
+  ZA_HumanObject* player = SaveFilePlayer(h);
+  player->SetMoney(111);
+  const std::vector<uint8_t> stateA = *h.Server().BuildSaveImage();
+  player->SetMoney(222);
+  const std::vector<uint8_t> stateB = *h.Server().BuildSaveImage();
+  ASSERT_NE(stateA, stateB);
+  h.Server().Save();  // the first save completes before any kill
+
+  std::mt19937 rng(4401);
+  for (int round = 0; round < 200; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (uint32_t i = 0;; ++i) {
+        player->SetMoney(i % 2 ? 111 : 222);
+        h.Server().Save();
+      }
+    }
+    usleep(static_cast<useconds_t>(rng() % 3000));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const std::vector<uint8_t> bytes = folder.Bytes();
+    ASSERT_TRUE(bytes == stateA || bytes == stateB) << "round " << round << ", " << bytes.size() << " bytes";
+  }
+  player->SetMoney(5);
+  EXPECT_EQ(h.Server().Load(LocalServer::kSavePath), 1u);
+  EXPECT_TRUE(player->GetMoney() == 111 || player->GetMoney() == 222);
+}
