@@ -64,7 +64,7 @@ TEST(ZA_CreateSpellProc, Cases) {
   const CreateSpellRow rows[] = {
       {.pins = "a skill's name: the skill joins the caster's list", .text = "kick", .caster = CreateSpellPlayer(),
        .skills = 1},
-      {.pins = "a full skill list: the skill is freed", .text = "kick", .caster = CreateSpellPlayer(),
+      {.pins = "a skill list that refuses it: the skill is freed", .text = "kick", .caster = CreateSpellPlayer(),
        .fullSkills = true},
       {.pins = "a spell's name", .text = "bolt", .caster = CreateSpellPlayer(), .spells = 1},
       {.pins = "an item's name: on the caster's cell", .text = kCreateItemName, .caster = CreateSpellPlayer(),
@@ -99,7 +99,14 @@ TEST(ZA_CreateSpellProc, Cases) {
     ZA_LivingObject* caster = runner.Object(0);
     if (row.fullSkills) {
       const auto* kick = static_cast<const ZA_SkillData*>(runner.Data(1));
-      while (!caster->GetSkillList()->IsFull()) caster->AddSkill(new ZA_Skill(kick));
+      // Filled until the list refuses (full, or the skill already held).
+      for (int16_t i = 0; i < caster->GetSkillList()->GetCapacity(); ++i) {
+        auto* skill = new ZA_Skill(kick);
+        if (!caster->AddSkill(skill)) {
+          delete skill;
+          break;
+        }
+      }
     }
     const int skillsBefore = CreateSpellCount(caster->GetSkillList());
     const int spellsBefore = CreateSpellCount(caster->GetSpellList());
@@ -131,7 +138,8 @@ TEST(ZA_CreateSpellProc, Cases) {
     for (const std::string& packet : r.packets)
       for (const char* shown : {"1a", "19", "29"}) EXPECT_NE(packet.substr(0, 2), shown);
     EXPECT_EQ(caster->GetMP(), row.caster.mp);
-    EXPECT_TRUE(r.messages.empty());
+    // Only the sleeper hears why it cannot act.
+    EXPECT_EQ(r.messages.empty(), row.caster.effects.empty());
     EXPECT_TRUE(r.events.empty());
   }
 }
