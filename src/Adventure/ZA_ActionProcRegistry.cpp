@@ -1,6 +1,8 @@
 // The procedure registry: lookup by exact key, making on first use.
 #include "Adventure/ZA_ActionProcRegistry.h"
 
+#include "Adventure/ZA_CreateSpellProc.h"
+#include "Adventure/ZA_CureSpellProcs.h"
 #include "Adventure/ZA_DamageSkillProcs.h"
 #include "Adventure/ZA_SkillProcs.h"
 #include "Adventure/ZA_SpellProcs.h"
@@ -79,29 +81,29 @@ constexpr ActionProcKnownKey kActionProcKnownKeys[ZA_ActionProcRegistry::kKnownK
     {"FreezeAttackSkill", nullptr},
     {"MagicAttackSkill", &ActionProcMake<ZA_MagicAttackSkillProc>},
     {"BloodTransferSkill", &ActionProcMake<ZA_BloodTransferSkillProc>},
-    {"HealSelfSpell", nullptr},
+    {"HealSelfSpell", &ActionProcMake<ZA_HealSelfSpellProc>},
     {"AttackSpell", &ActionProcMake<ZA_AttackSpellProc>},
-    {"CreateSpell", nullptr},
+    {"CreateSpell", &ActionProcMake<ZA_CreateSpellProc>},
     {"TransSpell", &ActionProcMake<ZA_TransSpellProc>},
-    {"EnergyDrainSpell", nullptr},
+    {"EnergyDrainSpell", &ActionProcMake<ZA_EnergyDrainSpellProc>},
     {"ImmortalSpell", &ActionProcMake<ZA_ImmortalSpellProc>},
     {"ReflectDamageSpell", &ActionProcMake<ZA_ReflectDamageSpellProc>},
-    {"DistantAttackSpell", nullptr},
+    {"DistantAttackSpell", &ActionProcMake<ZA_DistantAttackSpellProc>},
     {"CurseSpell", &ActionProcMake<ZA_CurseSpellProc>},
     {"BlindSpell", &ActionProcMake<ZA_BlindSpellProc>},
     {"SleepSpell", &ActionProcMake<ZA_SleepSpellProc>},
     {"PoisonSpell", &ActionProcMake<ZA_PoisonSpellProc>},
-    {"ArmageddonSpell", nullptr},
+    {"ArmageddonSpell", &ActionProcMake<ZA_ArmageddonSpellProc>},
     {"HealSpell", &ActionProcMake<ZA_HealSpellProc>},
-    {"RemoveCurseSpell", nullptr},
+    {"RemoveCurseSpell", &ActionProcMake<ZA_RemoveCurseSpellProc>},
     {"BlessSpell", &ActionProcMake<ZA_BlessSpellProc>},
-    {"CurePoisonSpell", nullptr},
+    {"CurePoisonSpell", &ActionProcMake<ZA_CurePoisonSpellProc>},
     {"ShieldSpell", &ActionProcMake<ZA_ShieldSpellProc>},
     {"ReflectSpell", &ActionProcMake<ZA_ReflectSpellProc>},
-    {"RecoverSpell", nullptr},
-    {"RemoveSleepSpell", nullptr},
-    {"RemoveFreezeSelfSpell", nullptr},
-    {"CureBlindSpell", nullptr},
+    {"RecoverSpell", &ActionProcMake<ZA_RecoverSpellProc>},
+    {"RemoveSleepSpell", &ActionProcMake<ZA_RemoveSleepSpellProc>},
+    {"RemoveFreezeSelfSpell", &ActionProcMake<ZA_RemoveFreezeSelfSpellProc>},
+    {"CureBlindSpell", &ActionProcMake<ZA_CureBlindSpellProc>},
     {"StunSpell", &ActionProcMake<ZA_StunSpellProc>},
     {"SkillPoisonSpell", &ActionProcMake<ZA_SkillPoisonSpellProc>},
     {"SkillSleepSpell", &ActionProcMake<ZA_SkillSleepSpellProc>},

@@ -205,7 +205,12 @@ TEST(ZA_ActionProcRegistry, TheTableOfKeys) {
       // the damage skills
       {"WindBladeSkill", 2}, {"MegaBladeSkill", 3}, {"MadSoulAttackSkill", 4}, {"QuadAttackSKill", 8},
       {"TwistStabSkill", 9}, {"BackStabSkill", 11}, {"KillerInstinctSkill", 12}, {"KickSkill", 13},
-      {"SideKick2Skill", 16}, {"MagicAttackSkill", 18}, {"BloodTransferSkill", 19}};
+      {"SideKick2Skill", 16}, {"MagicAttackSkill", 18}, {"BloodTransferSkill", 19},
+      // heal-self, drain, distant attack, Armageddon, the cures, recover, create
+      {"HealSelfSpell", 20}, {"EnergyDrainSpell", 22}, {"DistantAttackSpell", 25}, {"ArmageddonSpell", 29},
+      {"RemoveCurseSpell", 31}, {"RemoveFreezeSelfSpell", 31}, {"RemoveSleepSpell", 60}, {"CureBlindSpell", 60},
+      {"CurePoisonSpell", 33}, {"RecoverSpell", 36}, {"CreateSpell", 37},
+  };
   ZA_ActionProcRegistry registry;
   for (int32_t i = 0; i < ZA_ActionProcRegistry::kKnownKeyCount; ++i) {
     EXPECT_STREQ(ZA_ActionProcRegistry::KnownKey(i), expected[i]);

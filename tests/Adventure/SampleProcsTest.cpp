@@ -7,6 +7,7 @@
 
 #include "Adventure/ZA_ActionDataTable.h"
 #include "Adventure/ZA_AdventureRules.h"
+#include "Adventure/ZA_CureSpellProcs.h"
 #include "Adventure/ZA_DamageSkillProcs.h"
 #include "Adventure/ZA_HumanData.h"
 #include "Adventure/ZA_SkillProcs.h"
@@ -36,8 +37,8 @@ TEST(ZA_SampleAdventure, TheBuiltSkillsAndSpellsHaveTheirProcedures) {
   // The rows of keys whose procedures are not built yet are skipped.
   EXPECT_EQ(s.added, 4);
   EXPECT_EQ(s.skipped, adventure_sample::kSkillTableRows - 4);
-  EXPECT_EQ(p.added, 12);
-  EXPECT_EQ(p.skipped, adventure_sample::kSpellTableRows - 12);
+  EXPECT_EQ(p.added, 15);
+  EXPECT_EQ(p.skipped, adventure_sample::kSpellTableRows - 15);
 
   const ZA_SkillData* basic = skills.FindByName("기본공격");
   ASSERT_NE(basic, nullptr);
@@ -59,6 +60,13 @@ TEST(ZA_SampleAdventure, TheBuiltSkillsAndSpellsHaveTheirProcedures) {
   EXPECT_NE(dynamic_cast<ZA_AttackSpellProc*>(attack->proc), nullptr);
   EXPECT_NE(dynamic_cast<ZA_HealSpellProc*>(heal->proc), nullptr);
   EXPECT_EQ(heal->spellClass, ZA_SpellData::kHealClass);
+  const ZA_SpellData* curePoison = spells.FindByName("디베노모");
+  const ZA_SpellData* wake = spells.FindByName("디나르콜리");
+  const ZA_SpellData* recover = spells.FindByName("회복");
+  ASSERT_TRUE(curePoison && wake && recover);
+  EXPECT_NE(dynamic_cast<ZA_CurePoisonSpellProc*>(curePoison->proc), nullptr);
+  EXPECT_NE(dynamic_cast<ZA_RemoveSleepSpellProc*>(wake->proc), nullptr);
+  EXPECT_NE(dynamic_cast<ZA_RecoverSpellProc*>(recover->proc), nullptr);
   EXPECT_EQ(attack->spellClass, ZA_SpellData::kOtherClass);
   // The stun is free and lasts whole periods; the attack spell's damage
   // follows its cost, so it costs something.

@@ -244,6 +244,7 @@ ProcCaseResult ProcCaseRunner::Run() {
     case ProcCase::How::kUse: {
       std::unique_ptr<ZA_ActionArg> arg = action_->CreateArg();
       if (!arg) arg = std::make_unique<ZA_NoActionArg>();
+      if (arg->GetKind() == ZA_ActionArg::kText) arg->SetText(case_.text);
       if (arg->GetKind() == ZA_ActionArg::kTarget) {
         auto* target = static_cast<ZA_TargetActionArg*>(arg.get());
         if (case_.aim >= 0 && Object(static_cast<size_t>(case_.aim))) {

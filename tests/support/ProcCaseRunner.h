@@ -124,6 +124,8 @@ struct ProcCase {
   std::vector<int32_t> draws = {};
   // The clock moved this far after the use (deaths come 1000 ms later).
   uint32_t pumpMs = 0;
+  // The text of a text argument (kind 1), as the player typed it.
+  std::string text = "";
 };
 
 struct ProcCaseResult {
