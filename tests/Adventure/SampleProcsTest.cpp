@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "Adventure/ZA_ActionDataTable.h"
 #include "Adventure/ZA_AdventureRules.h"
@@ -37,8 +38,8 @@ TEST(ZA_SampleAdventure, TheBuiltSkillsAndSpellsHaveTheirProcedures) {
   // The rows of keys whose procedures are not built yet are skipped.
   EXPECT_EQ(s.added, 4);
   EXPECT_EQ(s.skipped, adventure_sample::kSkillTableRows - 4);
-  EXPECT_EQ(p.added, 15);
-  EXPECT_EQ(p.skipped, adventure_sample::kSpellTableRows - 15);
+  EXPECT_EQ(p.added, 21);
+  EXPECT_EQ(p.skipped, adventure_sample::kSpellTableRows - 21);
 
   const ZA_SkillData* basic = skills.FindByName("기본공격");
   ASSERT_NE(basic, nullptr);
@@ -67,6 +68,21 @@ TEST(ZA_SampleAdventure, TheBuiltSkillsAndSpellsHaveTheirProcedures) {
   EXPECT_NE(dynamic_cast<ZA_CurePoisonSpellProc*>(curePoison->proc), nullptr);
   EXPECT_NE(dynamic_cast<ZA_RemoveSleepSpellProc*>(wake->proc), nullptr);
   EXPECT_NE(dynamic_cast<ZA_RecoverSpellProc*>(recover->proc), nullptr);
+  // The sample holds no create spell: it would make any object by its name.
+  for (const char* key : {"HealSelfSpell", "DistantAttackSpell", "ArmageddonSpell", "RemoveCurseSpell",
+                          "CureBlindSpell", "RemoveFreezeSelfSpell", "CreateSpell"}) {
+    SCOPED_TRACE(key);
+    const ZA_SpellData* row = nullptr;
+    for (int32_t i = 0; i < spells.Count() && !row; ++i)
+      if (spells.GetAt(i) && spells.GetAt(i)->procKey == key) row = spells.GetAt(i);
+    if (std::string_view(key) == "CreateSpell") {
+      EXPECT_EQ(row, nullptr);
+      continue;
+    }
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->proc, ZA_AdventureRules::FindProcedure(key));
+    EXPECT_NE(row->proc, nullptr);
+  }
   EXPECT_EQ(attack->spellClass, ZA_SpellData::kOtherClass);
   // The stun is free and lasts whole periods; the attack spell's damage
   // follows its cost, so it costs something.

@@ -170,7 +170,19 @@ std::string SpellTableText() {
          "BlessSpell\t23\t축복\t0\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
          "8\t2\t100\t0\t5\t\"누구를 축복할까요?\"\r\n"
          "ShieldSpell\t24\t보호막\t0\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
-         "8\t5\t100\t0\t0\t-\r\n";
+         "8\t5\t100\t0\t0\t-\r\n"
+         "HealSelfSpell\t25\t자가치유\t0\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "8\t5\t0\t0\t40\t-\r\n"
+         "DistantAttackSpell\t26\t원격공격\t1\t4\t400\t3\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "10\t2\t0\t1\t30\t\"누구를 공격할까요?\"\r\n"
+         "ArmageddonSpell\t27\t아마겟돈\t8\t4\t400\t3\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "30\t5\t0\t1\t50\t-\r\n"
+         "RemoveCurseSpell\t28\t저주해제\t1\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "5\t2\t0\t0\t0\t\"누구의 저주를 풀까요?\"\r\n"
+         "CureBlindSpell\t29\t시력회복\t1\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "5\t2\t0\t0\t0\t\"누구의 눈을 뜨게 할까요?\"\r\n"
+         "RemoveFreezeSelfSpell\t30\t해빙\t0\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "5\t5\t0\t0\t0\t-\r\n";
 }
 
 namespace {

@@ -76,7 +76,7 @@ std::string SkillTableText();
 inline constexpr int32_t kSkillTableRows = 5;
 std::vector<uint8_t> SkillTableBytes();
 std::string SpellTableText();
-inline constexpr int32_t kSpellTableRows = 15;
+inline constexpr int32_t kSpellTableRows = 21;
 std::vector<uint8_t> SpellTableBytes();
 // The player knows "기본공격", the attack spell "공격마법" and "쿠로". After
 // the player the villager "마을 사람" and two more characters, the smith
