@@ -61,11 +61,13 @@ struct AlbumFileTest : testing::Test {
     plat::ReadWholeFile(Host(rel), bytes);
     return bytes;
   }
-  void WriteAlbum(const qvfmt::AlbumSpec& spec) const { WriteBytes("Hero/album.dat", qvfmt::BuildAlbum(spec)); }
+  void WriteAlbum(const qvfmt::AlbumContents& contents) const {
+    WriteBytes("Hero/album.dat", qvfmt::BuildAlbum(contents));
+  }
   static uint32_t U32At(const std::vector<uint8_t>& b, size_t at) {
-    return at + 4 <= b.size() ? uint32_t{b[at]} | uint32_t{b[at + 1]} << 8 | uint32_t{b[at + 2]} << 16 |
-                                    uint32_t{b[at + 3]} << 24
-                              : 0xDEADBEEF;
+    return at + 4 <= b.size()
+               ? uint32_t{b[at]} | uint32_t{b[at + 1]} << 8 | uint32_t{b[at + 2]} << 16 | uint32_t{b[at + 3]} << 24
+               : 0xDEADBEEF;
   }
   // A 48 x 56 picture with the pixels that matter at its start.
   static std::vector<uint16_t> Picture(uint16_t seed) {
@@ -142,10 +144,10 @@ TEST_F(AlbumFileTest, SlotCountsFromOneToAHundredOpen) {
     uint32_t opens;
   };
   for (const Case c : {Case{0, 0}, Case{101, 0}, Case{0xFFFFFFFF, 0}, Case{1, 1}, Case{3, 1}, Case{100, 1}}) {
-    qvfmt::AlbumSpec spec;
-    spec.slotCount = c.count;
-    if (c.count > 100) spec.slotCount = 100;  // records for a hundred
-    WriteAlbum(spec);
+    qvfmt::AlbumContents contents;
+    contents.slotCount = c.count;
+    if (c.count > 100) contents.slotCount = 100;  // records for a hundred
+    WriteAlbum(contents);
     if (c.count > 100) {
       std::vector<uint8_t> b = ReadBytes("Hero/album.dat");
       qvfmt::PutU32At(b, 0, c.count);
@@ -158,7 +160,7 @@ TEST_F(AlbumFileTest, SlotCountsFromOneToAHundredOpen) {
       EXPECT_EQ(album.SlotCount(), c.count);
     }
   }
-  qvfmt::AlbumSpec three;
+  qvfmt::AlbumContents three;
   three.slotCount = 3;
   qvfmt::AddAlbumPicture(three, 2, 2, {1, 2, 3, 4}, "a");
   WriteAlbum(three);
@@ -196,7 +198,8 @@ TEST_F(AlbumFileTest, PicturesRoundTripOnBothPixelFormats) {
     const uint16_t* p = album.GetSlotPicture(0, &w, &h);
     ASSERT_NE(p, nullptr);
     for (size_t i = 0; i < given.size(); ++i)
-      ASSERT_EQ(p[i], format == kPixelFormat555 ? static_cast<uint16_t>(given[i] & 0x7FFF) : given[i]) << format << " " << i;
+      ASSERT_EQ(p[i], format == kPixelFormat555 ? static_cast<uint16_t>(given[i] & 0x7FFF) : given[i])
+          << format << " " << i;
   }
 }
 
@@ -204,9 +207,9 @@ TEST_F(AlbumFileTest, PicturesRoundTripOnBothPixelFormats) {
 // decodes to the transparent key; 0x0020 stays a colour.
 TEST_F(AlbumFileTest, OnRgb555NoColourBecomesTheTransparentKey) {
   UseFormat(kPixelFormat555);
-  qvfmt::AlbumSpec spec;
-  qvfmt::AddAlbumPicture(spec, 4, 1, {0x0020, 0x0000, 0x0040, 0xFFFF}, "t");
-  WriteAlbum(spec);
+  qvfmt::AlbumContents contents;
+  qvfmt::AddAlbumPicture(contents, 4, 1, {0x0020, 0x0000, 0x0040, 0xFFFF}, "t");
+  WriteAlbum(contents);
   AlbumFile album;
   ASSERT_EQ(album.Open("Hero"), 1u);
   int32_t w = 0, h = 0;
@@ -237,10 +240,10 @@ TEST_F(AlbumFileTest, SlotRecordsOfOddPictures) {
       {"stream longer than the picture", 1, 2, false, 1, true, false},
   };
   for (const Case& c : cases) {
-    qvfmt::AlbumSpec spec;
-    qvfmt::AlbumSlotSpec& s = qvfmt::AddAlbumPicture(spec, c.width, c.height, four, "title");
+    qvfmt::AlbumContents contents;
+    qvfmt::AlbumSlotContents& s = qvfmt::AddAlbumPicture(contents, c.width, c.height, four, "title");
     if (c.sizeZero) s.size = 0;
-    WriteAlbum(spec);
+    WriteAlbum(contents);
     AlbumFile album;
     ASSERT_EQ(album.Open("Hero"), c.opens) << c.what;
     if (!c.opens) continue;
@@ -258,12 +261,12 @@ TEST_F(AlbumFileTest, SlotRecordsOfOddPictures) {
 
 // Every cut of a valid album fails the open without a read past the end.
 TEST_F(AlbumFileTest, EveryTruncationFailsTheOpen) {
-  qvfmt::AlbumSpec spec;
-  spec.slotCount = 3;
-  qvfmt::AddAlbumPicture(spec, 48, 56, Picture(1), "one");
-  spec.slots.push_back({});
-  qvfmt::AddAlbumPicture(spec, 4, 1, {5, 6, 7, 8}, "three");
-  const std::vector<uint8_t> whole = qvfmt::BuildAlbum(spec);
+  qvfmt::AlbumContents contents;
+  contents.slotCount = 3;
+  qvfmt::AddAlbumPicture(contents, 48, 56, Picture(1), "one");
+  contents.slots.push_back({});
+  qvfmt::AddAlbumPicture(contents, 4, 1, {5, 6, 7, 8}, "three");
+  const std::vector<uint8_t> whole = qvfmt::BuildAlbum(contents);
   WriteBytes("Hero/album.dat", whole);
   AlbumFile album;
   ASSERT_EQ(album.Open("Hero"), 1u);
@@ -282,10 +285,10 @@ TEST_F(AlbumFileTest, EveryTruncationFailsTheOpen) {
 
 // Offsets and sizes that point past the file's end, or wrap.
 TEST_F(AlbumFileTest, LyingOffsetsAndSizesFailTheOpen) {
-  qvfmt::AlbumSpec spec;
-  spec.slotCount = 2;
-  qvfmt::AddAlbumPicture(spec, 2, 2, {1, 2, 3, 4}, "a");
-  const std::vector<uint8_t> good = qvfmt::BuildAlbum(spec);
+  qvfmt::AlbumContents contents;
+  contents.slotCount = 2;
+  qvfmt::AddAlbumPicture(contents, 2, 2, {1, 2, 3, 4}, "a");
+  const std::vector<uint8_t> good = qvfmt::BuildAlbum(contents);
   const size_t record0 = 64;
   struct Case {
     const char* what;
@@ -315,10 +318,10 @@ TEST_F(AlbumFileTest, LyingOffsetsAndSizesFailTheOpen) {
 
 // A title that fills its field is cut at 75 bytes when read.
 TEST_F(AlbumFileTest, TitlesAreCutAtSeventyFiveBytes) {
-  qvfmt::AlbumSpec spec;
-  qvfmt::AddAlbumPicture(spec, 2, 2, {1, 2, 3, 4}, std::string(76, 'x'));
-  qvfmt::AddAlbumPicture(spec, 2, 2, {1, 2, 3, 4}, "short");
-  WriteAlbum(spec);
+  qvfmt::AlbumContents contents;
+  qvfmt::AddAlbumPicture(contents, 2, 2, {1, 2, 3, 4}, std::string(76, 'x'));
+  qvfmt::AddAlbumPicture(contents, 2, 2, {1, 2, 3, 4}, "short");
+  WriteAlbum(contents);
   AlbumFile album;
   ASSERT_EQ(album.Open("Hero"), 1u);
   EXPECT_EQ(std::strlen(album.GetSlotTitle(0)), 75u);
@@ -338,10 +341,10 @@ TEST_F(AlbumFileTest, TitlesAreCutAtSeventyFiveBytes) {
 TEST_F(AlbumFileTest, StoringIntoAFullAlbumOrAnOddSizeFails) {
   for (int32_t format : {kPixelFormat565, kPixelFormat555}) {
     UseFormat(format);
-    qvfmt::AlbumSpec spec;
-    spec.slotCount = 2;
-    qvfmt::AddAlbumPicture(spec, 2, 2, {1, 2, 3, 4}, "a");
-    WriteAlbum(spec);
+    qvfmt::AlbumContents contents;
+    contents.slotCount = 2;
+    qvfmt::AddAlbumPicture(contents, 2, 2, {1, 2, 3, 4}, "a");
+    WriteAlbum(contents);
     AlbumFile album;
     ASSERT_EQ(album.Open("Hero"), 1u);
     const std::vector<uint16_t> given(48 * 56, 0xFFFF);
@@ -415,10 +418,10 @@ TEST_F(AlbumFileTest, FailedSaveKeepsTheOldFileAndStaysDirty) {
 // the next save; the emptied slot keeps its title bytes, and a picture
 // stored there later finds them.
 TEST_F(AlbumFileTest, DeleteThenSavePacksTheDataArea) {
-  qvfmt::AlbumSpec spec;
-  qvfmt::AddAlbumPicture(spec, 2, 2, {1, 2, 3, 4}, "first");
-  qvfmt::AddAlbumPicture(spec, 2, 2, {5, 6, 7, 8}, "second");
-  WriteAlbum(spec);
+  qvfmt::AlbumContents contents;
+  qvfmt::AddAlbumPicture(contents, 2, 2, {1, 2, 3, 4}, "first");
+  qvfmt::AddAlbumPicture(contents, 2, 2, {5, 6, 7, 8}, "second");
+  WriteAlbum(contents);
   AlbumFile album;
   ASSERT_EQ(album.Open("Hero"), 1u);
   EXPECT_EQ(album.DeleteSlot(0), 1u);
@@ -447,13 +450,13 @@ TEST_F(AlbumFileTest, MoveSlotTable) {
     int32_t pictureAt;  // where the first picture is afterwards
   };
   const Case cases[] = {
-      {"used onto free", 0, 2, 1, 2},       {"used onto used", 0, 1, 1, 1},  {"free onto used", 2, 0, 0, 0},
-      {"onto itself", 0, 0, 0, 0},          {"past the end", 0, 100, 0, 0},  {"from before the start", -1, 0, 0, 0},
+      {"used onto free", 0, 2, 1, 2}, {"used onto used", 0, 1, 1, 1}, {"free onto used", 2, 0, 0, 0},
+      {"onto itself", 0, 0, 0, 0},    {"past the end", 0, 100, 0, 0}, {"from before the start", -1, 0, 0, 0},
   };
-  qvfmt::AlbumSpec spec;
-  qvfmt::AddAlbumPicture(spec, 2, 2, {1, 2, 3, 4}, "first");
-  qvfmt::AddAlbumPicture(spec, 2, 2, {5, 6, 7, 8}, "second");
-  WriteAlbum(spec);
+  qvfmt::AlbumContents contents;
+  qvfmt::AddAlbumPicture(contents, 2, 2, {1, 2, 3, 4}, "first");
+  qvfmt::AddAlbumPicture(contents, 2, 2, {5, 6, 7, 8}, "second");
+  WriteAlbum(contents);
   for (const Case& c : cases) {
     AlbumFile album;
     ASSERT_EQ(album.Open("Hero"), 1u);
@@ -471,14 +474,14 @@ TEST_F(AlbumFileTest, MoveSlotTable) {
       AlbumFile again;
       ASSERT_EQ(again.Open("Hero"), 1u);
       EXPECT_STREQ(again.GetSlotTitle(c.pictureAt), "first") << c.what;
-      WriteAlbum(spec);
+      WriteAlbum(contents);
     }
   }
 }
 
 // The folder is one component of the program's folder.
 TEST_F(AlbumFileTest, FolderNamesThatLeaveOrOverflowAreRefused) {
-  const std::string names[] = {"../AlbumEscape", "..", ".", "", "a/b", "a\\b", "c:x", std::string("a\0b", 3),
+  const std::string names[] = {"../AlbumEscape",     "..", ".", "", "a/b", "a\\b", "c:x", std::string("a\0b", 3),
                                std::string(116, 'n')};
   for (const std::string& name : names) {
     AlbumFile album;
@@ -497,9 +500,9 @@ TEST_F(AlbumFileTest, FolderNamesThatLeaveOrOverflowAreRefused) {
 // An album that does not read is kept as "album.bad" (replacing an older
 // one) before a new one is made; a readable one is simply replaced.
 TEST_F(AlbumFileTest, CreateKeepsADamagedAlbum) {
-  qvfmt::AlbumSpec spec;
-  qvfmt::AddAlbumPicture(spec, 2, 2, {1, 2, 3, 4}, "first");
-  std::vector<uint8_t> damaged = qvfmt::BuildAlbum(spec);
+  qvfmt::AlbumContents contents;
+  qvfmt::AddAlbumPicture(contents, 2, 2, {1, 2, 3, 4}, "first");
+  std::vector<uint8_t> damaged = qvfmt::BuildAlbum(contents);
   damaged[0] = 0;  // slot count 0
   WriteBytes("Hero/album.dat", damaged);
   WriteBytes("Hero/album.bad", {1, 2, 3});
@@ -537,11 +540,11 @@ TEST_F(AlbumFileTest, ClosedAlbumAndBadIndices) {
 
 // Damaged albums of every kind open whole or not at all, on both displays.
 TEST_F(AlbumFileTest, BoundedMutationRun) {
-  qvfmt::AlbumSpec spec;
-  spec.slotCount = 4;
-  qvfmt::AddAlbumPicture(spec, 48, 56, Picture(1), "one");
-  qvfmt::AddAlbumPicture(spec, 4, 1, {5, 6, 7, 8}, "two");
-  std::vector<std::vector<uint8_t>> seeds = {qvfmt::BuildAlbum(spec)};
+  qvfmt::AlbumContents contents;
+  contents.slotCount = 4;
+  qvfmt::AddAlbumPicture(contents, 48, 56, Picture(1), "one");
+  qvfmt::AddAlbumPicture(contents, 4, 1, {5, 6, 7, 8}, "two");
+  std::vector<std::vector<uint8_t>> seeds = {qvfmt::BuildAlbum(contents)};
   int round = 0;
   fuzzseeds::RunMutations(
       seeds,

@@ -7,20 +7,20 @@
 
 namespace qvfmt {
 
-std::vector<uint8_t> BuildAlbum(const AlbumSpec& spec) {
+std::vector<uint8_t> BuildAlbum(const AlbumContents& contents) {
   std::vector<uint8_t> out;
-  const uint32_t records = static_cast<uint32_t>(spec.slots.size()) > spec.slotCount
-                               ? static_cast<uint32_t>(spec.slots.size())
-                               : spec.slotCount;
-  const uint32_t dataOffset = spec.dataOffset ? spec.dataOffset : spec.recordOffset + 96 * records;
-  PutU32(out, spec.slotCount);
-  PutU32(out, spec.lastSnapshot);
-  PutU32(out, spec.recordOffset);
+  const uint32_t records = static_cast<uint32_t>(contents.slots.size()) > contents.slotCount
+                               ? static_cast<uint32_t>(contents.slots.size())
+                               : contents.slotCount;
+  const uint32_t dataOffset = contents.dataOffset ? contents.dataOffset : contents.recordOffset + 96 * records;
+  PutU32(out, contents.slotCount);
+  PutU32(out, contents.lastSnapshot);
+  PutU32(out, contents.recordOffset);
   PutU32(out, dataOffset);
   out.resize(64, 0);
-  out.resize(spec.recordOffset, 0);
+  out.resize(contents.recordOffset, 0);
   for (uint32_t i = 0; i < records; ++i) {
-    const AlbumSlotSpec s = i < spec.slots.size() ? spec.slots[i] : AlbumSlotSpec{};
+    const AlbumSlotContents s = i < contents.slots.size() ? contents.slots[i] : AlbumSlotContents{};
     PutU32(out, s.flags);
     PutU32(out, s.width);
     PutU32(out, s.height);
@@ -32,7 +32,7 @@ std::vector<uint8_t> BuildAlbum(const AlbumSpec& spec) {
   }
   if (out.size() < dataOffset) out.resize(dataOffset, 0);
   out.resize(dataOffset);
-  out.insert(out.end(), spec.data.begin(), spec.data.end());
+  out.insert(out.end(), contents.data.begin(), contents.data.end());
   return out;
 }
 
@@ -46,19 +46,19 @@ std::vector<uint8_t> CompressAlbumPicture(const std::vector<uint16_t>& pixels) {
   return packed;
 }
 
-AlbumSlotSpec& AddAlbumPicture(AlbumSpec& spec, uint32_t width, uint32_t height, const std::vector<uint16_t>& pixels,
-                               const std::string& title) {
+AlbumSlotContents& AddAlbumPicture(AlbumContents& contents, uint32_t width, uint32_t height,
+                                   const std::vector<uint16_t>& pixels, const std::string& title) {
   const std::vector<uint8_t> packed = CompressAlbumPicture(pixels);
-  AlbumSlotSpec s;
+  AlbumSlotContents s;
   s.flags = 1;
   s.width = width;
   s.height = height;
-  s.offset = static_cast<uint32_t>(spec.data.size());
+  s.offset = static_cast<uint32_t>(contents.data.size());
   s.size = static_cast<uint32_t>(packed.size());
   s.title = title;
-  spec.data.insert(spec.data.end(), packed.begin(), packed.end());
-  spec.slots.push_back(s);
-  return spec.slots.back();
+  contents.data.insert(contents.data.end(), packed.begin(), packed.end());
+  contents.slots.push_back(s);
+  return contents.slots.back();
 }
 
 }  // namespace qvfmt

@@ -7,10 +7,10 @@
 
 namespace qvfmt {
 
-std::vector<uint8_t> BuildMetaTableBody(const std::vector<MetaRowSpec>& rows) {
+std::vector<uint8_t> BuildMetaTableBody(const std::vector<MetaRowContents>& rows) {
   PacketWriter w(static_cast<uint8_t>(rows.size() >> 8));
   w.U8(static_cast<uint32_t>(rows.size()));
-  for (const MetaRowSpec& row : rows) {
+  for (const MetaRowContents& row : rows) {
     w.Str8(row.key).U16(static_cast<uint32_t>(row.fields.size()));
     for (const std::string& f : row.fields) w.Str16(f);
   }

@@ -10,12 +10,12 @@
 
 namespace qvfmt {
 
-struct MetaRowSpec {
+struct MetaRowContents {
   std::string key;
   std::vector<std::string> fields;
 };
 
-std::vector<uint8_t> BuildMetaTableBody(const std::vector<MetaRowSpec>& rows);
+std::vector<uint8_t> BuildMetaTableBody(const std::vector<MetaRowContents>& rows);
 uint32_t MetaBodyCrc(const std::vector<uint8_t>& body);
 // 0x6F kind 0: the name, the crc, the compressed body's u16 length and bytes.
 std::vector<uint8_t> BuildMetaTablePacketRaw(std::string_view name, uint32_t crc, const std::vector<uint8_t>& packed);
