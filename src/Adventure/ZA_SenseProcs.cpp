@@ -49,8 +49,8 @@ std::string ZA_SenseMonsterReport(const ZA_LivingObject& monster, size_t maxByte
   const size_t fixed = head.size() + tail.size();
   // No room for the lines around the name: the whole text cut (never
   // reached with the message limit, whose fixed lines take some 130 bytes).
-  const char* name = monster.GetDisplayName();
   if (fixed > maxBytes) return std::string(ZA_CutText(std::string(head) + tail, maxBytes));
+  const char* name = monster.GetDisplayName();
   std::string report(head);
   report += ZA_CutText(name ? name : "", maxBytes - fixed);
   report += tail;
