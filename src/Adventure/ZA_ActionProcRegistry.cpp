@@ -4,8 +4,11 @@
 #include "Adventure/ZA_CreateSpellProc.h"
 #include "Adventure/ZA_CureSpellProcs.h"
 #include "Adventure/ZA_DamageSkillProcs.h"
+#include "Adventure/ZA_SenseProcs.h"
+#include "Adventure/ZA_SneakMoveProc.h"
 #include "Adventure/ZA_SkillProcs.h"
 #include "Adventure/ZA_SpellProcs.h"
+#include "Adventure/ZA_SpellSkillProcs.h"
 #include "Adventure/ZA_TimedSpellProcs.h"
 
 ZA_ActionProcRegistry::ZA_ActionProcRegistry() {
@@ -54,8 +57,7 @@ std::unique_ptr<ZA_ActionProc> ActionProcMake() {
 
 struct ActionProcKnownKey {
   const char* key;
-  // Makes the key's procedure class; null while that class is not built, so
-  // the key stays unknown.
+  // Makes the key's procedure class.
   std::unique_ptr<ZA_ActionProc> (*make)();
 };
 
@@ -66,19 +68,19 @@ constexpr ActionProcKnownKey kActionProcKnownKeys[ZA_ActionProcRegistry::kKnownK
     {"WindBladeSkill", &ActionProcMake<ZA_WindBladeSkillProc>},
     {"MegaBladeSkill", &ActionProcMake<ZA_MegaBladeSkillProc>},
     {"MadSoulAttackSkill", &ActionProcMake<ZA_MadSoulAttackSkillProc>},
-    {"FreezeSkill", nullptr},
-    {"RemoveFreezeSkill", nullptr},
-    {"PhysicalImmortalSkill", nullptr},
+    {"FreezeSkill", &ActionProcMake<ZA_FreezeSkillProc>},
+    {"RemoveFreezeSkill", &ActionProcMake<ZA_RemoveFreezeSkillProc>},
+    {"PhysicalImmortalSkill", &ActionProcMake<ZA_PhysicalImmortalSkillProc>},
     {"QuadAttackSKill", &ActionProcMake<ZA_QuadAttackSkillProc>},
     {"TwistStabSkill", &ActionProcMake<ZA_TwistStabSkillProc>},
-    {"SenseMonsterSkill", nullptr},
+    {"SenseMonsterSkill", &ActionProcMake<ZA_SenseMonsterSkillProc>},
     {"BackStabSkill", &ActionProcMake<ZA_BackStabSkillProc>},
     {"KillerInstinctSkill", &ActionProcMake<ZA_KillerInstinctSkillProc>},
     {"KickSkill", &ActionProcMake<ZA_KickSkillProc>},
-    {"SneakMoveSkill", nullptr},
-    {"PoisonAttackSkill", nullptr},
+    {"SneakMoveSkill", &ActionProcMake<ZA_SneakMoveSkillProc>},
+    {"PoisonAttackSkill", &ActionProcMake<ZA_PoisonAttackSkillProc>},
     {"SideKick2Skill", &ActionProcMake<ZA_SideKick2SkillProc>},
-    {"FreezeAttackSkill", nullptr},
+    {"FreezeAttackSkill", &ActionProcMake<ZA_FreezeAttackSkillProc>},
     {"MagicAttackSkill", &ActionProcMake<ZA_MagicAttackSkillProc>},
     {"BloodTransferSkill", &ActionProcMake<ZA_BloodTransferSkillProc>},
     {"HealSelfSpell", &ActionProcMake<ZA_HealSelfSpellProc>},
@@ -127,6 +129,6 @@ int32_t ZA_ActionProcRegistry::KnownKeyIndex(std::string_view key) {
 
 std::unique_ptr<ZA_ActionProc> ZA_ActionProcRegistry::MakeKnown(std::string_view key) {
   const int32_t index = KnownKeyIndex(key);
-  if (index < 0 || !kActionProcKnownKeys[index].make) return nullptr;
+  if (index < 0) return nullptr;
   return kActionProcKnownKeys[index].make();
 }

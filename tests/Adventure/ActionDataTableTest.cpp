@@ -261,7 +261,7 @@ TEST(ZA_SpellDataTable, TheSampleTablesLoadFromTheArchiveWhole) {
   // What the player knows is in the tables; the stun spell is free.
   ZA_HumanDataList list;
   ASSERT_EQ(list.Parse(adventure_sample::HumanText()), adventure_sample::kHumanCount);
-  ASSERT_EQ(list.At(0)->skills.size(), 2u);
+  ASSERT_EQ(list.At(0)->skills.size(), 4u);
   ASSERT_EQ(list.At(0)->spells.size(), 2u);
   for (const ZA_HumanDataEntry& e : list.At(0)->skills) EXPECT_NE(skills.FindByName(e.name), nullptr) << e.name;
   for (const ZA_HumanDataEntry& e : list.At(0)->spells) EXPECT_NE(spells.FindByName(e.name), nullptr) << e.name;

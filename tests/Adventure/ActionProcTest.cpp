@@ -193,8 +193,7 @@ TEST(ZA_ActionProcRegistry, TheTableOfKeys) {
                                   "FreezeSpell",
                                   "PhysicalImmortalSpell"};
   static_assert(std::size(expected) == ZA_ActionProcRegistry::kKnownKeyCount);
-  // The procedure classes built so far, with their numbers; every other key
-  // stays unknown.
+  // The procedure class of every key, with its number.
   const std::map<std::string, int32_t> built = {
       {"PlainAttackSkill", 1}, {"StunSpell", 27}, {"HealSpell", 30}, {"AttackSpell", 38},
       // the timed-effect spells
@@ -210,17 +209,18 @@ TEST(ZA_ActionProcRegistry, TheTableOfKeys) {
       {"HealSelfSpell", 20}, {"EnergyDrainSpell", 22}, {"DistantAttackSpell", 25}, {"ArmageddonSpell", 29},
       {"RemoveCurseSpell", 31}, {"RemoveFreezeSelfSpell", 31}, {"RemoveSleepSpell", 60}, {"CureBlindSpell", 60},
       {"CurePoisonSpell", 33}, {"RecoverSpell", 36}, {"CreateSpell", 37},
+      // sense monster, the sneak move and the skills that cast spells
+      {"SenseMonsterSkill", 10}, {"SneakMoveSkill", 14}, {"FreezeSkill", 5}, {"FreezeAttackSkill", 17},
+      {"PoisonAttackSkill", 15}, {"RemoveFreezeSkill", 6}, {"PhysicalImmortalSkill", 7},
   };
+  ASSERT_EQ(built.size(), std::size(expected)) << "every key has its class";
   ZA_ActionProcRegistry registry;
   for (int32_t i = 0; i < ZA_ActionProcRegistry::kKnownKeyCount; ++i) {
     EXPECT_STREQ(ZA_ActionProcRegistry::KnownKey(i), expected[i]);
     EXPECT_EQ(ZA_ActionProcRegistry::KnownKeyIndex(expected[i]), i);
     ZA_ActionProc* proc = registry.Create(expected[i]);
     const auto it = built.find(expected[i]);
-    if (it == built.end()) {
-      EXPECT_EQ(proc, nullptr) << expected[i];
-      continue;
-    }
+    ASSERT_NE(it, built.end()) << expected[i];
     ASSERT_NE(proc, nullptr) << expected[i];
     EXPECT_EQ(proc->TypeCode(), it->second) << expected[i];
     EXPECT_EQ(registry.Get(expected[i]), proc) << "made once";
@@ -249,9 +249,9 @@ TEST(ZA_ActionProcRegistry, ContextsOneAfterAnotherOutliveTheirTables) {
     std::unique_ptr<ZA_Skill> skill(ZA_Skill::CreateByName("\xb1\xe2\xba\xbb\xb0\xf8\xb0\xdd"));
     ASSERT_NE(skill, nullptr);
     EXPECT_EQ(skill->GetData()->proc, plain);
-    // The two registered, and the wind blade and back stab the table's rows
-    // made on loading.
-    EXPECT_EQ(rules.rules.Procedures().Count(), 4);
+    // The two registered, and one made on loading for each other row, whose
+    // keys all differ.
+    EXPECT_EQ(rules.rules.Procedures().Count(), adventure_sample::kSkillTableRows);
   }
 }
 

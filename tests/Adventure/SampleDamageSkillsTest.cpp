@@ -12,6 +12,7 @@
 #include "Adventure/ZA_Map.h"
 #include "support/AdventureSampleData.h"
 #include "support/LocalServerHarness.h"
+#include "support/PacketCapture.h"
 
 namespace {
 
@@ -66,11 +67,12 @@ TEST(SampleDamageSkills, ThePlayersWindBladeHitsTheMonstersAroundAndItsKickWants
   EXPECT_LT(hp(far), farBefore);
   EXPECT_EQ(SampleSkillCount(h, 0x3F), 1u) << "the cool-down of slot 1";
 
-  // The kick, given to the player in list slot 2: the wooden sword it wears
-  // is a weapon of the wrong kind.
+  // The kick, given to the player in the first free list slot: the wooden
+  // sword it wears is a weapon of the wrong kind.
   ASSERT_TRUE(player->AddSkill(ZA_Skill::CreateByName("발차기")));
-  ASSERT_NE(player->GetSkillList()->Get(2), nullptr);
-  EXPECT_NE(dynamic_cast<const ZA_KickSkillProc*>(player->GetSkillList()->Get(2)->GetData()->proc), nullptr);
+  const uint8_t kick = player->FindSkillSlot("발차기");
+  ASSERT_NE(kick, ZA_LivingObject::kNoSlot);
+  EXPECT_NE(dynamic_cast<const ZA_KickSkillProc*>(player->GetSkillList()->Get(kick)->GetData()->proc), nullptr);
   // A fresh squirrel in front of the player (the blade's ones are dead).
   const int dx[4] = {0, 1, 0, -1};
   const int dy[4] = {-1, 0, 1, 0};
@@ -80,7 +82,7 @@ TEST(SampleDamageSkills, ThePlayersWindBladeHitsTheMonstersAroundAndItsKickWants
   const int32_t frontBefore = hp(front);
   h.Pump(1000);
   h.TakeHexes();
-  h.Send("3e 03");
+  h.Send("3e " + PacketCapture::ToHex({static_cast<uint8_t>(kick + 1)}));
   h.Pump();
   EXPECT_EQ(SampleSkillMessages(h), std::vector<std::string>{za_damage_skill_texts::kWeaponNotSuitable});
   EXPECT_EQ(SampleSkillCount(h, 0x29), 0u);

@@ -1,8 +1,10 @@
-// The sample adventure that make-sample-data builds: its skills and spells
-// find the procedures built so far, and the player's spells are among them.
+// The sample adventure that make-sample-data builds: every row of its skill
+// and spell tables finds its procedure, and the player's skills and spells
+// are among them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,7 +13,9 @@
 #include "Adventure/ZA_CureSpellProcs.h"
 #include "Adventure/ZA_DamageSkillProcs.h"
 #include "Adventure/ZA_HumanData.h"
+#include "Adventure/ZA_SenseProcs.h"
 #include "Adventure/ZA_SkillProcs.h"
+#include "Adventure/ZA_SneakMoveProc.h"
 #include "Adventure/ZA_SpellProcs.h"
 #include "core/FastFile.h"
 #include "support/AdventureSampleData.h"
@@ -35,11 +39,25 @@ TEST(ZA_SampleAdventure, TheBuiltSkillsAndSpellsHaveTheirProcedures) {
   const ZA_TableLoadResult s = skills.LoadFromArchive(ZA_SkillDataTable::kArchiveEntry);
   const ZA_TableLoadResult p = spells.LoadFromArchive(ZA_SpellDataTable::kArchiveEntry);
   EXPECT_TRUE(s.complete && p.complete);
-  // The rows of keys whose procedures are not built yet are skipped.
-  EXPECT_EQ(s.added, 4);
-  EXPECT_EQ(s.skipped, adventure_sample::kSkillTableRows - 4);
-  EXPECT_EQ(p.added, 21);
-  EXPECT_EQ(p.skipped, adventure_sample::kSpellTableRows - 21);
+  // Every row finds its procedure: none is skipped.
+  EXPECT_EQ(s.added, adventure_sample::kSkillTableRows);
+  EXPECT_EQ(p.added, adventure_sample::kSpellTableRows);
+  EXPECT_EQ(s.skipped + s.refused + p.skipped + p.refused, 0);
+  for (int32_t i = 0; i < skills.Count(); ++i) {
+    ASSERT_NE(skills.GetAt(i), nullptr);
+    EXPECT_EQ(skills.GetAt(i)->proc, ZA_AdventureRules::FindProcedure(skills.GetAt(i)->procKey));
+    EXPECT_NE(skills.GetAt(i)->proc, nullptr) << skills.GetAt(i)->procKey;
+  }
+  for (int32_t i = 0; i < spells.Count(); ++i) {
+    ASSERT_NE(spells.GetAt(i), nullptr);
+    EXPECT_NE(spells.GetAt(i)->proc, nullptr) << spells.GetAt(i)->procKey;
+  }
+  // The skills that cast spells find the spell rows they cast.
+  for (const char* key : {"SkillFreezeSpell", "SkillSleepSpell", "SkillPoisonSpell", "RemoveFreezeSelfSpell",
+                          "PhysicalImmortalSpell"}) {
+    std::unique_ptr<ZA_Spell> spell(ZA_Spell::CreateByProcName(key));
+    EXPECT_NE(spell, nullptr) << key;
+  }
 
   const ZA_SkillData* basic = skills.FindByName("기본공격");
   ASSERT_NE(basic, nullptr);
@@ -96,8 +114,14 @@ TEST(ZA_SampleAdventure, TheBuiltSkillsAndSpellsHaveTheirProcedures) {
   ASSERT_EQ(humans.At(0)->spells.size(), 2u);
   EXPECT_EQ(humans.At(0)->spells[0].name, "공격마법");
   EXPECT_EQ(humans.At(0)->spells[1].name, "쿠로");
-  // Its skills are the plain attack and the wind blade.
-  ASSERT_EQ(humans.At(0)->skills.size(), 2u);
+  // Its skills are the plain attack, the wind blade, the sense and the
+  // sneak.
+  ASSERT_EQ(humans.At(0)->skills.size(), 4u);
   EXPECT_EQ(humans.At(0)->skills[1].name, "바람칼날");
+  EXPECT_EQ(humans.At(0)->skills[2].name, "몬스터감지");
+  EXPECT_EQ(humans.At(0)->skills[3].name, "잠행");
+  for (const ZA_HumanDataEntry& e : humans.At(0)->skills) EXPECT_NE(skills.FindByName(e.name), nullptr) << e.name;
+  EXPECT_NE(dynamic_cast<ZA_SenseMonsterSkillProc*>(skills.FindByName("몬스터감지")->proc), nullptr);
+  EXPECT_NE(dynamic_cast<ZA_SneakMoveSkillProc*>(skills.FindByName("잠행")->proc), nullptr);
   GetAdvArchive()->Close();
 }

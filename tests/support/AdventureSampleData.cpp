@@ -134,7 +134,20 @@ std::string SkillTableText() {
          "WindBladeSkill\t4\t바람칼날^Wind Blade\t40\t2\t400\t2\t0/0\t0\t0\t0\t0\t0\t2\t2\t2\t2\t2\t1/0/0\t8\t"
          "Creature\t0\t0\t120\r\n"
          "BackStabSkill\t5\t등찌르기^Back Stab\t24\t2\t400\t2\t0/0\t0\t0\t0\t0\t0\t2\t2\t2\t2\t2\t1/0/0\t0\t"
-         "Creature\t0\t0\t200\r\n";
+         "Creature\t0\t0\t200\r\n"
+         // The skills that cast the sample's skill spells, and the sneak.
+         "FreezeSkill\t6\t얼음손^Freeze\t40\t2\t400\t2\t0/0\t0\t0\t0\t0\t0\t2\t2\t2\t2\t2\t1/0/0\t0\t"
+         "Creature\t0\t0\t0\r\n"
+         "FreezeAttackSkill\t7\t잠의손^Freeze Attack\t40\t2\t400\t2\t0/0\t0\t0\t0\t0\t0\t2\t2\t2\t2\t2\t1/0/0\t0\t"
+         "Creature\t0\t0\t0\r\n"
+         "PoisonAttackSkill\t8\t독찌르기^Poison Attack\t32\t2\t400\t2\t0/0\t0\t0\t0\t0\t0\t2\t2\t2\t2\t2\t1/0/0\t0\t"
+         "Creature\t0\t0\t100\r\n"
+         "SneakMoveSkill\t9\t잠행^Sneak Move\t16\t0\t0\t0\t0/0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0/0/0\t0\t"
+         "Creature\t0\t0\t0\r\n"
+         "RemoveFreezeSkill\t10\t녹이기^Thaw\t40\t3\t500\t3\t0/0\t0\t0\t0\t0\t0\t3\t3\t3\t3\t3\t1/0/0\t0\t"
+         "Creature\t0\t0\t0\r\n"
+         "PhysicalImmortalSkill\t11\t철벽^Iron Wall\t80\t3\t500\t3\t0/0\t0\t0\t0\t0\t0\t3\t3\t3\t3\t3\t1/0/0\t0\t"
+         "Creature\t0\t0\t0\r\n";
 }
 
 std::string SpellTableText() {
@@ -233,7 +246,7 @@ std::string HumanText() {
       .Field("exp", "0")
       .Field("lev", "1")
       .Field("levupPt", "0")
-      .List("skill", {{0, "기본공격"}, {1, "바람칼날"}})
+      .List("skill", {{0, "기본공격"}, {1, "바람칼날"}, {2, "몬스터감지"}, {3, "잠행"}})
       .List("spell", {{0, "공격마법"}, {1, "쿠로"}})
       .List("inventory", {{0, "빨간물약"}, {1, "사과"}, {2, "금화"}, {3, "파란물약"}})
       .List("equipment", {{0, "목검"}, {0, "가죽갑옷"}, {0, "가죽신"}})

@@ -66,14 +66,17 @@ std::string MonsterTableText();
 inline constexpr int32_t kMonsterTableRows = 3;
 std::vector<uint8_t> MonsterTableBytes();
 // Skills and spells as tab rows and as "bi_skill.daz" and "bi_spell.daz":
-// "기본공격" (the plain attack), a kick, the monster sense, "바람칼날" (a
-// wind blade over the view range, which the player holds) and "등찌르기"
-// (a back stab for the monsters); the stun, an
+// "기본공격" (the plain attack), a kick, "몬스터감지" (the monster sense),
+// "바람칼날" (a wind blade over the view range), "등찌르기" (a back stab for
+// the monsters), the skills that cast the skill freeze, sleep and poison, the
+// self thaw and the physical immunity, and "잠행" (the sneak move); the
+// player holds the plain attack, the blade, the sense and the sneak. The
+// spells: the stun, an
 // attack spell, "쿠로" (heal), curse, sleep, poison, "디베노모" (cure poison),
 // "디나르콜리" (wake) and recover; the sleep, freeze and poison of the skills,
 // the physical immunity a skill casts on its user, bless and shield.
 std::string SkillTableText();
-inline constexpr int32_t kSkillTableRows = 5;
+inline constexpr int32_t kSkillTableRows = 11;
 std::vector<uint8_t> SkillTableBytes();
 std::string SpellTableText();
 inline constexpr int32_t kSpellTableRows = 21;

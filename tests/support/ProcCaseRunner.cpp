@@ -13,10 +13,12 @@
 #include "Adventure/ZA_Spelled_Standard.h"
 #include "Adventure/script/ZA_Script_Def.h"
 #include "support/FakeSpelled.h"
+#include "support/MapFileWriter.h"
 
 namespace {
 
-constexpr uint16_t kProcCaseSide = 20;
+// The static tile of a case's wall cells.
+constexpr uint16_t kProcCaseWallTile = 1;
 constexpr uint32_t kProcCaseLivingBase = 0x21000000;
 // The inert effects that fill a case object's free slots.
 constexpr int32_t kProcCaseFillerCode = 999;
@@ -115,10 +117,13 @@ ProcCaseRunner::ProcCaseRunner(const ProcCase& c) : case_(c), previousCreator_(Z
   else
     action_ = std::make_unique<ZA_Skill>(static_cast<const ZA_SkillData*>(data_[0].get()));
 
-  map_ = std::make_unique<ZA_Map>(1, kProcCaseSide, kProcCaseSide,
-                                  std::vector<ZA_Map::Cell>(size_t{kProcCaseSide} * kProcCaseSide));
+  std::vector<ZA_Map::Cell> cells(size_t{case_.mapWidth} * case_.mapHeight);
+  for (const auto& [x, y] : case_.walls)
+    if (x < case_.mapWidth && y < case_.mapHeight) cells[size_t{y} * case_.mapWidth + x].static1 = kProcCaseWallTile;
+  maps_.LoadStaticTileFlags(qvfmt::StaticTileFlagBytes({{kProcCaseWallTile, 0x01}}));
+  map_ = std::make_unique<ZA_Map>(1, case_.mapWidth, case_.mapHeight, std::move(cells));
   map_->SetCurrent();
-  map_->SetViewCentre(10, 10);
+  map_->SetViewCentre(case_.mapWidth / 2, case_.mapHeight / 2);
   EXPECT_LE(case_.objects.size(), std::size(observers_)) << case_.pins;
   for (const ProcCaseObject& o : case_.objects) MakeObject(o);
   for (size_t i = 0; i < case_.objects.size(); ++i)
@@ -194,6 +199,7 @@ void ProcCaseRunner::MakeObject(const ProcCaseObject& o) {
   object->SetAttackNature(o.attackNature);
   object->SetDefenceNature(o.defenceNature);
   object->SetDirection(o.direction);
+  if (o.level != 0) object->SetLevel(static_cast<uint8_t>(o.level));
   for (const ProcCaseEffect& e : o.effects)
     if (ZA_Spelled* effect = ProcCaseMakeEffect(e))
       if (object->AddSpelled(effect) < 0) delete effect;

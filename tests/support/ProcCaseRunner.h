@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Adventure/ZA_Action.h"
@@ -25,7 +26,7 @@
 #include "support/WorldTime.h"
 
 // Runs one use of a skill or spell with its real effect procedure on a
-// 20 x 20 map and reports what came of it, so that the procedures can be
+// map (20 x 20 unless the case says otherwise) and reports what came of it, so that the procedures can be
 // pinned by tables of cases: a row gives the definition, the user and the
 // other objects, how the action is used, its argument and the random draws;
 // the result holds the packets, each object's messages, HP and MP, timed
@@ -99,6 +100,8 @@ struct ProcCaseObject {
   int group = 0;
   // 0 keeps the kind's own target class.
   uint32_t targetClass = 0;
+  // The level byte (read as signed by the reports); 0 keeps the kind's own.
+  int8_t level = 0;
 };
 
 struct ProcCase {
@@ -126,6 +129,11 @@ struct ProcCase {
   uint32_t pumpMs = 0;
   // The text of a text argument (kind 1), as the player typed it.
   std::string text = "";
+  // The map's size (the view centred on it) and its wall cells, whose
+  // static tile blocks.
+  uint16_t mapWidth = 20;
+  uint16_t mapHeight = 20;
+  std::vector<std::pair<uint16_t, uint16_t>> walls = {};
 };
 
 struct ProcCaseResult {
