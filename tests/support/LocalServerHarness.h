@@ -68,8 +68,16 @@ class LocalServerHarness {
   ScriptedRandom random;
   PacketCapture received{PacketCapture::NotInstalled{}};
   std::vector<std::string> texts;
-  // "fadeIn(4)", "fadeOut(5)", "gameOver"
+  // "fadeIn(4)", "fadeOut(5)", "gameOver", "gameOverScreen(0,gameover.pcx,0,1234)",
+  // "story(intro,1234)", "showPanel(1,4,0)", "flashPanel(3)", "flashBottom(0)",
+  // "highlightRequested", "selfLook"
   std::vector<std::string> hookCalls;
+  // What the recording screens answer: whether a story or closing screen
+  // opens, and the panel's and the map view's state.
+  bool screensOpen = true;
+  bool inventoryExpanded = false;
+  bool groupHighlightShown = false;
+  bool groupHighlightRequested = false;
 
  private:
   class Recorder;
