@@ -14,6 +14,7 @@
 #include "link/SpecialPacketManager.h"
 #include "packet/PacketFactory.h"
 #include "support/AdventureSampleData.h"
+#include "platform/Path.h"
 #include "platform/Process.h"
 #include "support/MapFileWriter.h"
 
@@ -75,6 +76,11 @@ LocalServerHarness::LocalServerHarness() : LocalServerHarness(Options{}) {}
 
 LocalServerHarness::LocalServerHarness(Options options) : options_(std::move(options)) {
   if (options_.archive.empty()) options_.archive = SampleEntries();
+  if (plat::ProgramFolder() == ".") {
+    folder_ = std::make_unique<TempDir>();
+    oldFolder_ = plat::ProgramFolder();
+    plat::SetProgramFolder(folder_->Path());
+  }
   adv_ = std::make_unique<qvtest::ScopedArchive>(GetAdvArchive(), options_.archive);
   ia_ = std::make_unique<qvtest::ScopedArchive>(
       GetIaArchive(), std::vector<qvfmt::ArchiveEntry>{{"SOTP.DAT", adventure_sample::StaticTileFlags()}});
@@ -144,6 +150,7 @@ LocalServerHarness::~LocalServerHarness() {
   time.Dispatcher().RemoveHandler(recorder_.get());
   recorder_.reset();
   SpecialPacketManager::SetDirectSend(savedDirectSend_);
+  if (folder_) plat::SetProgramFolder(oldFolder_);
 }
 
 void LocalServerHarness::FinishFades() {
