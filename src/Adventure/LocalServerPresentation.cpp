@@ -5,7 +5,6 @@
 // process; without its hook an operation does nothing.
 #include <algorithm>
 #include <iterator>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -70,8 +69,7 @@ uint32_t LocalServer::Movie(const char* name) {
     if (hooks_.showGameOver)
       opened = hooks_.showGameOver(closing->kind, closing->picture, closing->flag, kPresentationMovieReply);
   } else if (hooks_.playStory) {
-    const std::string story(movie);
-    opened = hooks_.playStory(story.c_str(), kPresentationMovieReply);
+    opened = hooks_.playStory(name ? name : "", kPresentationMovieReply);
   }
   // The script waits only for a screen that will report its end; the
   // monsters pause only while one is shown.
