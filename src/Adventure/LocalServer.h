@@ -166,7 +166,8 @@ class LocalServer : public TimerHandler,
   void SendPlayerDraw() override;
   ZA_Script_Interface* GetScriptInterface() override { return this; }
 
-  // ---- ZA_Script_Interface (LocalServerScript.cpp) ----
+  // ---- ZA_Script_Interface (LocalServerScript.cpp; music, the field map,
+  // movies, panels and the group highlight in LocalServerPresentation.cpp) ----
   void RunScript(const char* name) override;
   void TileMovieStart(int32_t map) override;
   void TileMovieEnd() override;

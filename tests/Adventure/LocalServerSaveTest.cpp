@@ -17,6 +17,8 @@
 #include "Adventure/LocalServer.h"
 #include "Adventure/ZA_HumanObject.h"
 #include "Adventure/ZA_HumanObjectMan.h"
+#include "Adventure/ZA_ItemDataTable.h"
+#include "Adventure/ZA_ItemObjectMan.h"
 #include "Adventure/script/ZA_Script.h"
 #include "Adventure/script/ZA_Script_Context.h"
 #include "LocalServerSaveFuzz.h"
@@ -265,6 +267,31 @@ TEST(LocalServerSave, UnwritableFolderKeepsTheOldSave) {
   plat::AllowAllWritesForTests();
   h.Server().Save();
   EXPECT_NE(folder.Bytes(), old);
+}
+
+// A full inventory of long-named items makes the player's record larger
+// than its field: the save is refused as a whole.
+TEST(LocalServerSave, OversizedRecordKeepsTheOldSave) {
+  SaveFileFolder folder;
+  LocalServerHarness h;
+  SaveFilePrepare(h, 1);
+  h.Server().Save();
+  const std::vector<uint8_t> old = folder.Bytes();
+  ASSERT_FALSE(old.empty());
+
+  const std::string name(100, 'q');
+  ASSERT_EQ(ZA_ItemDataTable::GetInstance()->ImportText("Item_399_" + name + "_" + name + "_food_\"x\"_5_0_0_10\r\n"),
+            1);
+  ZA_HumanObject* player = SaveFilePlayer(h);
+  for (int slot = 0; slot < ZA_HumanObject::kInventorySlots; ++slot) {
+    ZA_ItemObject* item = ZA_ItemObjectMan::GetInstance()->CreateItemByName(name);
+    ASSERT_NE(item, nullptr);
+    if (!player->PlaceItem(static_cast<uint8_t>(slot), item)) ZA_DeleteItem(item);
+  }
+  ASSERT_GT(SaveFileRecord(player).size(), LocalServer::kSaveRecordBytes);
+  EXPECT_FALSE(h.Server().BuildSaveImage());
+  h.Server().Save();
+  EXPECT_EQ(folder.Bytes(), old);
 }
 
 TEST(LocalServerSave, MutatedFilesNeverCrash) {

@@ -1,7 +1,7 @@
 // Whole scenes through the local link, as the client lives them: the
 // sample START script, a click that makes the villager speak and hands over
-// to the next script, a frozen player's walk and turn, and a game over
-// followed by a new start.
+// to the next script, a frozen player's walk and turn, a game over
+// followed by a new start, and the sound, music and save of the first win.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +12,7 @@
 #include "Adventure/ZA_Map.h"
 #include "Adventure/ZA_MonsterObjectMan.h"
 #include "Adventure/ZA_ObjectGroup.h"
+#include "platform/Path.h"
 #include "support/AdventureSampleData.h"
 #include "support/FakeSpelled.h"
 #include "support/LocalServerHarness.h"
@@ -123,4 +124,26 @@ TEST(LocalServerScenes, GameOverThenANewStart) {
   const ZA_HumanObject* player = h.Server().GetUserHuman();
   EXPECT_EQ(player->GetMap(), h.Server().GetCurrentMap());
   EXPECT_EQ(ZA_MonsterObjectMan::GetInstance()->GetCount(), 1u);
+}
+
+// Beating the squirrel: the victory sound, the map music and a save that
+// the next start can load.
+TEST(LocalServerScenes, BeatingTheSquirrelPlaysSoundAndMusicAndSaves) {
+  LocalServerHarness h;
+  h.Start("START");
+  h.Pump(1000);
+  EXPECT_FALSE(plat::FindFile(LocalServer::kSavePath));
+  h.TakeHexes();
+  ZA_MonsterObject* squirrel = ZA_MonsterObjectMan::GetInstance()->FindByName("다람쥐");
+  ASSERT_NE(squirrel, nullptr);
+  squirrel->Die();
+  h.Pump(1000);
+  std::vector<std::string> sounds;
+  for (const std::string& hex : h.TakeHexes())
+    if (hex.substr(0, 2) == "19") sounds.push_back(hex);
+  EXPECT_EQ(sounds, (std::vector<std::string>{"19 02", "19 81"}));
+  ASSERT_TRUE(plat::FindFile(LocalServer::kSavePath));
+  h.Server().SetStartLabel("elsewhere");
+  EXPECT_EQ(h.Server().Load(LocalServer::kSavePath), 1u);
+  EXPECT_EQ(h.Server().GetStartLabel(), "START");
 }

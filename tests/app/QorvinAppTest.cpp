@@ -35,6 +35,7 @@
 #include "platform/Window.h"
 #include "screens/Config.h"
 #include "screens/MainMenu.h"
+#include "screens/StartScreenHooks.h"
 #include "screens/TerminalPane.h"
 #include "support/ArchiveWriter.h"
 #include "support/FontFileWriter.h"
@@ -204,6 +205,34 @@ TEST_F(AppStart, TheLocalServerComesUpOnTheSampleData) {
   EXPECT_EQ(app->Shutdown(), 0);
   EXPECT_EQ(LocalServer::GetInstance(), nullptr);
   EXPECT_EQ(Socket::GetLink(), nullptr);
+}
+
+// The main menu's CONTINUE reaches the server's load of the save file in
+// the program's folder.
+TEST_F(AppStart, ContinueLoadsTheAdventureSave) {
+  Build("", "", true);
+  QorvinApp* app = QorvinApp::GetInstance();
+  ASSERT_EQ(app->Init(AppSettings{}), 0);
+  LocalServer* server = LocalServer::GetInstance();
+  ASSERT_NE(server, nullptr);
+  ZA_HumanObject* player = server->GetUserHuman();
+  ASSERT_NE(player, nullptr);
+  ASSERT_TRUE(start_screens::GetHooks().loadSave);
+  EXPECT_FALSE(start_screens::GetHooks().loadSave(MainMenu::kSavePath));  // no save yet
+
+  player->SetMoney(4321);
+  server->Save(LocalServer::kSavePath);
+  EXPECT_TRUE(plat::FindFile(LocalServer::kSavePath).has_value());
+  player->SetMoney(1);
+  server->SetStartLabel("elsewhere");
+  {
+    MainMenu menu;
+    menu.selection = MainMenu::kContinue;
+    menu.OnButton();
+  }
+  EXPECT_EQ(player->GetMoney(), 4321u);
+  EXPECT_EQ(server->GetStartLabel(), "");  // the save was made before any script ran
+  EXPECT_EQ(app->Shutdown(), 0);
 }
 
 TEST_F(AppStart, SecondMainArchiveNameIsAccepted) {

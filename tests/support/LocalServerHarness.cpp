@@ -14,6 +14,7 @@
 #include "link/SpecialPacketManager.h"
 #include "packet/PacketFactory.h"
 #include "support/AdventureSampleData.h"
+#include "platform/Path.h"
 #include "platform/Process.h"
 #include "support/MapFileWriter.h"
 
@@ -75,6 +76,11 @@ LocalServerHarness::LocalServerHarness() : LocalServerHarness(Options{}) {}
 
 LocalServerHarness::LocalServerHarness(Options options) : options_(std::move(options)) {
   if (options_.archive.empty()) options_.archive = SampleEntries();
+  if (plat::ProgramFolder() == ".") {
+    folder_ = std::make_unique<TempDir>();
+    oldFolder_ = plat::ProgramFolder();
+    plat::SetProgramFolder(folder_->Path());
+  }
   adv_ = std::make_unique<qvtest::ScopedArchive>(GetAdvArchive(), options_.archive);
   ia_ = std::make_unique<qvtest::ScopedArchive>(
       GetIaArchive(), std::vector<qvfmt::ArchiveEntry>{{"SOTP.DAT", adventure_sample::StaticTileFlags()}});
@@ -108,6 +114,33 @@ LocalServerHarness::LocalServerHarness(Options options) : options_(std::move(opt
   hooks.fadeIn = fade("fadeIn");
   hooks.fadeOut = fade("fadeOut");
   hooks.gameOverTearDown = [this] { hookCalls.push_back("gameOver"); };
+  hooks.showGameOver = [this](int32_t kind, const char* picture, int32_t flag, uint32_t reply) {
+    hookCalls.push_back("gameOverScreen(" + std::to_string(kind) + "," + picture + "," + std::to_string(flag) + "," +
+                        std::to_string(reply) + ")");
+    return screensOpen;
+  };
+  hooks.playStory = [this](const char* story, uint32_t reply) {
+    hookCalls.push_back(std::string("story(") + story + "," + std::to_string(reply) + ")");
+    return screensOpen;
+  };
+  hooks.showPanel = [this](int32_t page, int32_t mode, int32_t extra) {
+    hookCalls.push_back("showPanel(" + std::to_string(page) + "," + std::to_string(mode) + "," +
+                        std::to_string(extra) + ")");
+  };
+  hooks.isInventoryExpanded = [this] { return inventoryExpanded; };
+  hooks.flashPanelButton = [this](int32_t i) { hookCalls.push_back("flashPanel(" + std::to_string(i) + ")"); };
+  hooks.flashBottomButton = [this](int32_t i) { hookCalls.push_back("flashBottom(" + std::to_string(i) + ")"); };
+  hooks.isGroupHighlightShown = [this] { return groupHighlightShown; };
+  hooks.isGroupHighlightRequested = [this] { return groupHighlightRequested; };
+  hooks.requestGroupHighlight = [this] {
+    hookCalls.push_back("highlightRequested");
+    groupHighlightRequested = true;
+  };
+  // As the side panel does: the one-byte profile request through the link.
+  hooks.requestSelfLook = [this] {
+    hookCalls.push_back("selfLook");
+    Send("2D");
+  };
   server_ = std::make_unique<LocalServer>(std::move(hooks));
 }
 
@@ -117,6 +150,7 @@ LocalServerHarness::~LocalServerHarness() {
   time.Dispatcher().RemoveHandler(recorder_.get());
   recorder_.reset();
   SpecialPacketManager::SetDirectSend(savedDirectSend_);
+  if (folder_) plat::SetProgramFolder(oldFolder_);
 }
 
 void LocalServerHarness::FinishFades() {

@@ -11,6 +11,7 @@
 #include "support/PacketCapture.h"
 #include "support/ScopedArchive.h"
 #include "support/ScriptedRandom.h"
+#include "support/TempDir.h"
 #include "support/WorldTime.h"
 
 // The in-process server as the running program has it, on the fake clock:
@@ -20,7 +21,8 @@
 // What reaches the client is recorded by an input handler: packets in
 // `received` (parsed and checked as PacketCapture does), raw text in `texts`.
 // Packets go in through the link as the client sends them; nothing happens
-// outside Pump.
+// outside Pump. What the server writes (the save file) lands in a temporary
+// program folder, unless the test has chosen a folder of its own.
 class LocalServerHarness {
  public:
   struct Options {
@@ -68,13 +70,23 @@ class LocalServerHarness {
   ScriptedRandom random;
   PacketCapture received{PacketCapture::NotInstalled{}};
   std::vector<std::string> texts;
-  // "fadeIn(4)", "fadeOut(5)", "gameOver"
+  // "fadeIn(4)", "fadeOut(5)", "gameOver", "gameOverScreen(0,gameover.pcx,0,1234)",
+  // "story(intro,1234)", "showPanel(1,4,0)", "flashPanel(3)", "flashBottom(0)",
+  // "highlightRequested", "selfLook"
   std::vector<std::string> hookCalls;
+  // What the recording screens answer: whether a story or closing screen
+  // opens, and the panel's and the map view's state.
+  bool screensOpen = true;
+  bool inventoryExpanded = false;
+  bool groupHighlightShown = false;
+  bool groupHighlightRequested = false;
 
  private:
   class Recorder;
 
   Options options_;
+  std::unique_ptr<TempDir> folder_;
+  std::string oldFolder_;
   std::unique_ptr<qvtest::ScopedArchive> adv_;
   std::unique_ptr<qvtest::ScopedArchive> ia_;
   std::unique_ptr<EventMan> events_;
