@@ -249,7 +249,9 @@ void MapPane::PlaceObject(ObjectPane* pane) {
 uint8_t MapPane::GetStaticTileDrawFlags(uint16_t tile) { return MapTileFlags::GetStaticTileDrawFlags(tile); }
 
 void MapPane::DisposeObject(ObjectPane* pane) {
-  if (!pane) return;
+  // The player's own pane stays whatever a packet says; the map view's
+  // destructor is the one to throw it away.
+  if (!pane || IsPlayer(pane)) return;
   for (int32_t slot = 0; slot < ObjectPane::kSlotCount; ++slot)
     if (ObjectPane* child = pane->GetChild(slot)) DisposeObject(child);
   if (pane->GetObjectKind() == kObjectHuman) pane->SetOverlayValue(0);
