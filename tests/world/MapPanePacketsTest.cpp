@@ -3,6 +3,7 @@
 // inline cases (message windows, the echo); and bad payloads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/Event.h"
 #include "core/LObject.h"
 #include "core/SpecialServerFlag.h"
+#include "packet/GoldenPackets.h"
 #include "packet/PacketFactory.h"
 #include "support/FakeEffectLauncher.h"
 #include "support/FakeWindowOpener.h"
@@ -94,6 +96,38 @@ TEST(MapPaneDispatch, EveryOpcodeIsConsumedOrPassedOnAsItsTableSays) {
     EXPECT_EQ(f.Passed().opcodes, c.consumed ? std::vector<int32_t>{} : std::vector<int32_t>{c.bytes[0]});
     f.Run(1);
   }
+  EXPECT_EQ(GetFatalError(), 0);
+}
+
+// Every golden vector of every parsed class: the opcodes of the map view's
+// table are consumed or passed on as it says, every other opcode goes on.
+TEST(MapPaneDispatch, EveryGoldenPacketIsConsumedOrPassedOn) {
+  MapViewFixture f;
+  FakeWindowOpener windows;
+  FakeEffectLauncher effects;
+  SpecialServerFlag = 0;
+  f.OpenMap();
+  f.View()->CenterOnCell(20, 20);
+  const std::vector<uint8_t> consumed = {0x03, 0x04, 0x06, 0x07, 0x0C, 0x0E, 0x11, 0x13, 0x15, 0x19, 0x1A,
+                                         0x1F, 0x29, 0x2E, 0x32, 0x33, 0x4B, 0x62, 0x63, 0x6B};
+  // The grid's own answers (0x3B, 0x3C) are the map grid's tests' business.
+  const std::vector<uint8_t> gridAnswers = {0x3B, 0x3C};
+  int checked = 0;
+  for (const GoldenCase& c : AllGoldenCases()) {
+    SCOPED_TRACE(c.name);
+    const uint8_t op = c.bytes[0];
+    bool expected = std::find(consumed.begin(), consumed.end(), op) != consumed.end();
+    if (op == 0x0A) expected = c.bytes.size() > 1 && c.bytes[1] >= 8 && c.bytes[1] <= 10;
+    if (op == 0x42) expected = c.bytes.size() > 1 && c.bytes[1] == 0;
+    f.Passed().opcodes.clear();
+    const bool taken = f.Feed(c.bytes);
+    f.Run(1);
+    if (std::find(gridAnswers.begin(), gridAnswers.end(), op) != gridAnswers.end()) continue;
+    EXPECT_EQ(taken, expected);
+    EXPECT_EQ(f.Passed().opcodes, taken ? std::vector<int32_t>{} : std::vector<int32_t>{op});
+    ++checked;
+  }
+  EXPECT_GT(checked, 60);
   EXPECT_EQ(GetFatalError(), 0);
 }
 
