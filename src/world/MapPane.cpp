@@ -474,6 +474,19 @@ void MapPane::SetHighlightInView(bool useGroup) {
   }
 }
 
+void MapPane::MarkGroupMembers(uint8_t flag) {
+  if (flag == groupMarked_ || !objects_) return;
+  const GroupMemberTest& member = MapPaneGroupMemberTest();
+  int32_t node = ObjectList::kNoNode;
+  for (bool more = objects_->GetFirstInView(&node); more; more = objects_->GetNextInView(&node)) {
+    ObjectPane* pane = objects_->GetLiveObject(node);
+    if (!pane) continue;
+    const bool inGroup = pane->GetObjectKind() == kObjectHuman && member && member(*pane);
+    pane->SetHighlight(inGroup ? flag : 0);
+  }
+  groupMarked_ = flag;
+}
+
 void MapPane::GroundAnimation(uint32_t value) {
   TileAnimationManager* animations = TileAnimationManager::GetInstance();
   if (!animations || !groundIndex_) return;

@@ -22,6 +22,7 @@
 #include "world/ReservedShortCut.h"
 
 class Event;
+struct DropRecord;
 class HumanPane;
 class ObjectList;
 class ObjectPane;
@@ -199,6 +200,18 @@ class MapPane : public Pane, public MapViewInterface {
   void SetSelfLookPending(bool on) { selfLookPending_ = on ? 1 : 0; }
   bool IsSelfLookPending() const { return selfLookPending_ != 0; }
 
+  // Highlights the live humans of the player's group (flag 1) or nobody
+  // (0); nothing while the flag is unchanged or there is no object list.
+  void MarkGroupMembers(uint8_t flag);
+  // The side bits of directions 0-3 and the two-side combinations 4-7, and
+  // their opposites; 0 for an index beyond 7.
+  static uint8_t GetSideBit(uint8_t index);
+  static uint8_t GetOppositeSideBit(uint8_t index);
+  // Offers a drag to the humans and monsters in view, front-most first, each
+  // in its own coordinates, until one accepts; the ones behind it end their
+  // hover. Whether one accepted.
+  bool OfferMouseToLiving(DropRecord* drop, uint8_t hovering);
+
   // ---- The debug console's entries ----
   HumanPane* FindHumanByName(const char* name);
   void AddEffect(uint32_t id, uint16_t effect, uint32_t interval, int32_t x, int32_t y) {
@@ -341,6 +354,7 @@ class MapPane : public Pane, public MapViewInterface {
   uint8_t balloonLayer_ = 0;
   uint8_t selfLookPending_ = 0;
   uint8_t playerStatusKind_ = 0;
+  uint8_t groupMarked_ = 0;
   Cell dropCell_{-1, -1};
   Cell pointerCell_{-1, -1};
   Rect refreshRect_{};

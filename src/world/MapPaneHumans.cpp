@@ -13,6 +13,7 @@
 #include "world/MapPane.h"
 #include "world/NameObjectPane.h"
 #include "world/ObjectList.h"
+#include "world/WindowOpener.h"
 
 namespace {
 struct MapHumanPaneDeleter {
@@ -59,10 +60,12 @@ void MapPane::AddHumanWithState(uint32_t id, int32_t x, int32_t y, const HumanLo
 void MapPane::UpdatePlayerFigure(ObjectPane* player, int32_t, int32_t, const HumanLook& look) {
   auto* human = dynamic_cast<HumanPane*>(player);
   if (!human) return;
-  if (look.IsCreature())
+  if (look.IsCreature()) {
     human->SetCreatureShape(look.creatureSprite);
-  else
-    human->SetAppearance(look.words);
+    return;
+  }
+  human->SetAppearance(look.words);
+  WindowOpener::Current().SetEquipmentLook(look.words);
 }
 
 void MapPane::PutHuman(uint32_t id, int32_t x, int32_t y, const HumanLook& look, uint8_t direction, const char* name,

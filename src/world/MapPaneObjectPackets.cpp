@@ -12,6 +12,7 @@
 #include "link/PacketField.h"
 #include "packet/AllPackets.h"
 #include "panes/BlackHole.h"
+#include "panes/DraggedPane.h"
 #include "panes/DummyPane.h"
 #include "panes/PaneRoles.h"
 #include "world/BalloonPane.h"
@@ -277,4 +278,38 @@ bool MapPane::OnSelfLook() {
   Invalidate(nullptr);
   // The equipment window and the panels read the packet too.
   return false;
+}
+
+// ---- Sides and drops ----
+
+uint8_t MapPane::GetSideBit(uint8_t index) {
+  static constexpr uint8_t kSideBits[8] = {1, 2, 4, 8, 3, 6, 12, 9};
+  return index < 8 ? kSideBits[index] : 0;
+}
+
+uint8_t MapPane::GetOppositeSideBit(uint8_t index) {
+  static constexpr uint8_t kOppositeSideBits[8] = {4, 8, 1, 2, 12, 9, 3, 6};
+  return index < 8 ? kOppositeSideBits[index] : 0;
+}
+
+bool MapPane::OfferMouseToLiving(DropRecord* drop, uint8_t hovering) {
+  if (!objects_ || !drop) return false;
+  bool accepted = false;
+  int32_t node = ObjectList::kNoNode;
+  for (bool more = objects_->GetLastInView(&node); more; more = objects_->GetPrevInView(&node)) {
+    ObjectPane* pane = objects_->GetLiveObject(node);
+    if (!pane || (pane->GetObjectKind() != kObjectHuman && pane->GetObjectKind() != kObjectMonster)) continue;
+    if (accepted) {
+      pane->EndDropHover();
+      continue;
+    }
+    Rect frame;
+    pane->GetFrame(&frame);
+    const DropRecord kept = *drop;
+    drop->v -= frame.top;
+    drop->h -= frame.left;
+    accepted = pane->AcceptDrop(drop, hovering);
+    *drop = kept;
+  }
+  return accepted;
 }

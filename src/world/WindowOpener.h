@@ -34,6 +34,9 @@ class WindowOpener {
   // 0x4F: opens the hired-merchant shop when the packet is one; false when
   // it is not.
   virtual bool OpenEmployeeShop(const uint8_t* /*payload*/, uint32_t /*length*/) { return false; }
+  // The player's own look (seven appearance words) for the equipment
+  // window's figure, when that window exists.
+  virtual void SetEquipmentLook(const uint32_t* /*look*/) {}
   // 0x6B: the full-screen paper map picture.
   virtual void ShowPaperMap(uint8_t /*picture*/) {}
 };

@@ -9,7 +9,7 @@
 class FakeWindowOpener : public WindowOpener {
  public:
   struct Call {
-    std::string window;          // "message", "merchant", "look", "users", "shop", "paper map"
+    std::string window;          // "message", "merchant", "look", "users", "shop", "equipment look", "paper map"
     std::vector<uint8_t> bytes;  // the text or the payload
     uint32_t value = 0;          // the style, the picture
     std::vector<uint32_t> look;  // the look words handed to the look window
@@ -33,6 +33,9 @@ class FakeWindowOpener : public WindowOpener {
   bool OpenEmployeeShop(const uint8_t* payload, uint32_t length) override {
     calls.push_back({"shop", Bytes(payload, length), 0, {}});
     return shopAnswer;
+  }
+  void SetEquipmentLook(const uint32_t* look) override {
+    calls.push_back({"equipment look", {}, 0, std::vector<uint32_t>(look, look + 7)});
   }
   void ShowPaperMap(uint8_t picture) override { calls.push_back({"paper map", {}, picture, {}}); }
 

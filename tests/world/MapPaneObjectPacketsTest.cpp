@@ -25,6 +25,7 @@
 #include "world/MonsterPane2.h"
 #include "world/NameObjectPane.h"
 #include "world/ObjectList.h"
+#include "panes/DraggedPane.h"
 #include "world/StaticObjectPane.h"
 
 namespace {
@@ -191,6 +192,7 @@ TEST_F(ObjectPacketsFixture, ACreatureFormKeepsTheNameAlreadyShown) {
 }
 
 TEST_F(ObjectPacketsFixture, ThePlayersRecordMovesNoSecondPaneAndReCentres) {
+  FakeWindowOpener windows;
   HumanPane* player = AddPlayer(20, 20);
   ASSERT_TRUE(view->IsWaitingForOwnFigure());
   EXPECT_TRUE(f.Feed(mapvec::DrawHuman(kObjPacketsPlayerId, 22, 21, "Me", 1, 4)));
@@ -202,6 +204,8 @@ TEST_F(ObjectPacketsFixture, ThePlayersRecordMovesNoSecondPaneAndReCentres) {
   EXPECT_EQ(player->GetOverlayValue(), 4u);
   EXPECT_FALSE(view->IsWaitingForOwnFigure());
   EXPECT_NE(player->GetNameLabel(), nullptr);
+  ASSERT_EQ(windows.Windows(), std::vector<std::string>{"equipment look"});
+  EXPECT_EQ(windows.calls[0].look[0], 0x00050001u);
 
   EXPECT_TRUE(f.Feed(mapvec::DrawCreatureHuman(kObjPacketsPlayerId, 22, 21, 0x4002, "Me")));
   EXPECT_TRUE(player->HasCreatureShape());
@@ -525,6 +529,71 @@ TEST_F(ObjectPacketsFixture, TheDebugConsoleAddsAndFindsByHand) {
   auto* label = dynamic_cast<NameObjectPane*>(dynamic_cast<LivingObjectPane*>(view->FindObject(101))->GetNameLabel());
   ASSERT_NE(label, nullptr);
   EXPECT_STREQ(label->GetName(), "");
+}
+
+// A figure that answers drags as told and records what it was offered.
+class OfferedFigure : public LivingObjectPane {
+ public:
+  OfferedFigure(uint32_t id, uint32_t x, uint32_t y, bool accepts)
+      : LivingObjectPane(kObjectMonster, id, x, y, 1), accepts_(accepts) {}
+  bool AcceptDrop(DropRecord* drop, uint8_t) override {
+    offered.push_back(Point{drop->v, drop->h});
+    return accepts_;
+  }
+  void EndDropHover() override { ++hoverEnds; }
+  std::vector<Point> offered;
+  int hoverEnds = 0;
+
+ private:
+  bool accepts_;
+};
+
+TEST_F(ObjectPacketsFixture, DragsGoToTheFrontMostFigureThatTakesThem) {
+  auto* back = new OfferedFigure(110, 20, 20, true);
+  auto* middle = new OfferedFigure(111, 20, 22, true);
+  auto* front = new OfferedFigure(112, 20, 24, false);
+  for (OfferedFigure* figure : {back, middle, front}) {
+    ASSERT_TRUE(List().Add(figure));
+    figure->SetFrame(Rect{100, 200, 150, 240});
+  }
+  DropRecord drop;
+  drop.v = 130;
+  drop.h = 210;
+  EXPECT_TRUE(view->OfferMouseToLiving(&drop, 1));
+  EXPECT_EQ(front->offered, std::vector<Point>{(Point{30, 10})});
+  EXPECT_EQ(middle->offered, std::vector<Point>{(Point{30, 10})});
+  EXPECT_TRUE(back->offered.empty());
+  EXPECT_EQ(back->hoverEnds, 1);
+  EXPECT_EQ(drop.v, 130) << "the record is given back as it came";
+}
+
+TEST_F(ObjectPacketsFixture, GroupMembersAreMarkedWhenTheFlagChanges) {
+  MapPane::SetGroupMemberTest([](const ObjectPane& pane) { return pane.GetId() == 120; });
+  EXPECT_TRUE(f.Feed(mapvec::DrawHuman(120, 21, 21, "Friend")));
+  EXPECT_TRUE(f.Feed(mapvec::DrawHuman(121, 22, 21, "Other")));
+  auto* friendly = dynamic_cast<HumanPane*>(view->FindObject(120));
+  auto* other = dynamic_cast<HumanPane*>(view->FindObject(121));
+  view->MarkGroupMembers(1);
+  EXPECT_EQ(friendly->IsHighlighted(), 1);
+  EXPECT_EQ(other->IsHighlighted(), 0);
+  other->SetHighlight(1);
+  view->MarkGroupMembers(1);
+  EXPECT_EQ(other->IsHighlighted(), 1) << "an unchanged flag walks nothing";
+  view->MarkGroupMembers(0);
+  EXPECT_EQ(friendly->IsHighlighted(), 0);
+  EXPECT_EQ(other->IsHighlighted(), 0);
+  MapPane::SetGroupMemberTest(nullptr);
+}
+
+TEST(MapPaneSides, SideBitsAndTheirOpposites) {
+  const uint8_t sides[] = {1, 2, 4, 8, 3, 6, 12, 9};
+  const uint8_t opposite[] = {4, 8, 1, 2, 12, 9, 3, 6};
+  for (uint8_t i = 0; i < 8; ++i) {
+    EXPECT_EQ(MapPane::GetSideBit(i), sides[i]);
+    EXPECT_EQ(MapPane::GetOppositeSideBit(i), opposite[i]);
+  }
+  EXPECT_EQ(MapPane::GetSideBit(8), 0);
+  EXPECT_EQ(MapPane::GetOppositeSideBit(255), 0);
 }
 
 }  // namespace
