@@ -97,7 +97,7 @@ void MapPane::PutHuman(uint32_t id, int32_t x, int32_t y, const HumanLook& look,
   const char* shown = name;
   if (existing) {
     if (const auto* human = dynamic_cast<const HumanPane*>(existing); human && look.IsCreature()) {
-      std::strncpy(kept, human->NameText(), sizeof kept - 1);
+      std::memcpy(kept, human->NameText(), strnlen(human->NameText(), sizeof kept - 1));
       shown = kept;
     }
     RemoveObject(existing);
