@@ -45,9 +45,10 @@ bool MapPane::OnEffectLayer(const SEffectLayer& packet) {
     ObjectPane* source = b != 0 ? FindObject(b) : nullptr;
     if (target && source)
       if (EffectLauncher* launcher = EffectLauncher::Current())
-        launcher->Fly(e - kFirstFlyingEffect, *source, *target,
-                      CellToPanePoint(static_cast<int32_t>(source->GetCellX()), static_cast<int32_t>(source->GetCellY())),
-                      CellToPanePoint(static_cast<int32_t>(target->GetCellX()), static_cast<int32_t>(target->GetCellY())));
+        launcher->Fly(
+            e - kFirstFlyingEffect, *source, *target,
+            CellToPanePoint(static_cast<int32_t>(source->GetCellX()), static_cast<int32_t>(source->GetCellY())),
+            CellToPanePoint(static_cast<int32_t>(target->GetCellX()), static_cast<int32_t>(target->GetCellY())));
     return true;
   }
   if (e >= kFirstDistortionEffect && e < kEndDistortionEffect) {

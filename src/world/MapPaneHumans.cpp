@@ -28,9 +28,9 @@ static_assert(MapPane::kHumanLookWords == HumanPane::kLookWords);
 MapPane::HumanLook MapPane::LookFromPacket(const SDrawHumanObjects& packet) {
   // The record's fields in their order, as the fourteen look values.
   const SDrawHumanObjects::Appearance& a = packet.look;
-  const uint16_t values[kHumanLookWords * 2] = {a.figureFlag, a.head,         a.headColor, a.figure, a.armor,
-                                                a.boots,      a.bootsColor,   a.hasBodyColor, a.bodyColor, a.armor2,
-                                                a.unused,     a.weapon,       a.cape,      a.shield};
+  const uint16_t values[kHumanLookWords * 2] = {a.figureFlag, a.head,       a.headColor,    a.figure,    a.armor,
+                                                a.boots,      a.bootsColor, a.hasBodyColor, a.bodyColor, a.armor2,
+                                                a.unused,     a.weapon,     a.cape,         a.shield};
   HumanLook look;
   for (int32_t i = 0; i < kHumanLookWords; ++i)
     look.words[i] = uint32_t{values[2 * i]} | (uint32_t{values[2 * i + 1]} << 16);
@@ -43,8 +43,8 @@ bool MapPane::OnDrawHumans(const SDrawHumanObjects& packet) {
   if (packet.IsTruncated()) return true;
   const Rect area = GetObjectRect();
   if (packet.x < area.left || packet.x >= area.right || packet.y < area.top || packet.y >= area.bottom) return true;
-  const std::string name(reinterpret_cast<const char*>(packet.name), strnlen(reinterpret_cast<const char*>(packet.name),
-                                                                             sizeof packet.name));
+  const std::string name(reinterpret_cast<const char*>(packet.name),
+                         strnlen(reinterpret_cast<const char*>(packet.name), sizeof packet.name));
   PutHuman(packet.objectId, packet.x, packet.y, LookFromPacket(packet), packet.direction, name.c_str(),
            packet.look.lastByte);
   AttachNameLabel(packet.objectId, static_cast<uint8_t>(packet.showFlag));

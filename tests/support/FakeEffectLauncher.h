@@ -28,8 +28,8 @@ class FakeEffectLauncher : public EffectLauncher {
   ~FakeEffectLauncher() override = default;
 
   void Start(EffectObjectPane& pane) override {
-    started.push_back({pane.GetTargetId(), pane.GetEffectNumber(), pane.GetFrameInterval(), pane.GetCellX(),
-                       pane.GetCellY(), &pane});
+    started.push_back(
+        {pane.GetTargetId(), pane.GetEffectNumber(), pane.GetFrameInterval(), pane.GetCellX(), pane.GetCellY(), &pane});
     if (!attachToTarget || pane.GetTargetId() == 0) return;
     MapViewInterface* view = MapViewInterface::Current();
     if (auto* figure = view ? dynamic_cast<LivingObjectPane*>(view->FindObject(pane.GetTargetId())) : nullptr)

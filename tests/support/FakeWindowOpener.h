@@ -25,7 +25,8 @@ class FakeWindowOpener : public WindowOpener {
     calls.push_back({"merchant", Bytes(payload, length), 0, {}});
   }
   void ShowOtherLook(const uint8_t* payload, uint32_t length, const uint32_t* look) override {
-    calls.push_back({"look", Bytes(payload, length), 0, look ? std::vector<uint32_t>(look, look + 7) : std::vector<uint32_t>{}});
+    calls.push_back(
+        {"look", Bytes(payload, length), 0, look ? std::vector<uint32_t>(look, look + 7) : std::vector<uint32_t>{}});
   }
   void ShowUserCounts(const uint8_t* payload, uint32_t length) override {
     calls.push_back({"users", Bytes(payload, length), 0, {}});

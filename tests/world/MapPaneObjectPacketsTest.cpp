@@ -10,6 +10,7 @@
 #include "core/FastFile.h"
 #include "core/LObject.h"
 #include "display/sound.h"
+#include "panes/DraggedPane.h"
 #include "platform/Headless.h"
 #include "support/FakeEffectLauncher.h"
 #include "support/FakeWindowOpener.h"
@@ -25,7 +26,6 @@
 #include "world/MonsterPane2.h"
 #include "world/NameObjectPane.h"
 #include "world/ObjectList.h"
-#include "panes/DraggedPane.h"
 #include "world/StaticObjectPane.h"
 
 namespace {
@@ -63,9 +63,8 @@ class ObjectPacketsFixture : public testing::Test {
 };
 
 TEST_F(ObjectPacketsFixture, SpriteNumbersChooseThePaneAndAnOldPaneOfTheIdAlwaysGoes) {
-  MapPane::SetItemPaneFactory([](uint32_t id, uint32_t x, uint32_t y, uint16_t) {
-    return new ObjectPane(kObjectItem, id, x, y);
-  });
+  MapPane::SetItemPaneFactory(
+      [](uint32_t id, uint32_t x, uint32_t y, uint16_t) { return new ObjectPane(kObjectItem, id, x, y); });
   struct SpriteCase {
     uint16_t sprite;
     int kind;  // -1: nothing
@@ -103,8 +102,8 @@ TEST_F(ObjectPacketsFixture, SpriteNumbersChooseThePaneAndAnOldPaneOfTheIdAlways
 
 TEST_F(ObjectPacketsFixture, RecordsBeyondTheViewOnlyRemoveAndTheLastOfAnIdStays) {
   // The visible cells are 8..31; three more on every side are still taken.
-  ASSERT_TRUE(f.Feed(mapvec::DrawObjects({{20, 20, 7, 0x4000}, {5, 20, 8, 0x4000}, {4, 20, 9, 0x4000},
-                                          {34, 34, 10, 0x4000}, {35, 20, 11, 0x4000}})));
+  ASSERT_TRUE(f.Feed(mapvec::DrawObjects(
+      {{20, 20, 7, 0x4000}, {5, 20, 8, 0x4000}, {4, 20, 9, 0x4000}, {34, 34, 10, 0x4000}, {35, 20, 11, 0x4000}})));
   EXPECT_NE(view->FindObject(7), nullptr);
   EXPECT_NE(view->FindObject(8), nullptr);
   EXPECT_EQ(view->FindObject(9), nullptr);
@@ -307,9 +306,8 @@ TEST_F(ObjectPacketsFixture, KnownFiguresWalkTurnPlayAndSpeak) {
   EXPECT_TRUE(f.Sent(MapPane::kRequestObjectOpcode).empty());
 
   // Items neither speak nor walk: asked for as unknown.
-  MapPane::SetItemPaneFactory([](uint32_t id, uint32_t x, uint32_t y, uint16_t) {
-    return new ObjectPane(kObjectItem, id, x, y);
-  });
+  MapPane::SetItemPaneFactory(
+      [](uint32_t id, uint32_t x, uint32_t y, uint16_t) { return new ObjectPane(kObjectItem, id, x, y); });
   EXPECT_TRUE(f.Feed(mapvec::DrawObjects({{22, 22, 61, 0x8001}})));
   EXPECT_FALSE(f.Feed(mapvec::Say(0, 61, "?")));
   EXPECT_EQ(f.Sent(MapPane::kRequestObjectOpcode).size(), 1u);
@@ -345,9 +343,8 @@ TEST_F(ObjectPacketsFixture, HitsPlayTheirSoundAndShowAGaugeUpToAHundred) {
   EXPECT_EQ(monster->GetHealthBarLevel(), 12u);
 
   // Another kind of object gets a gauge pane of its own in the list.
-  MapPane::SetItemPaneFactory([](uint32_t id, uint32_t x, uint32_t y, uint16_t) {
-    return new ObjectPane(kObjectItem, id, x, y);
-  });
+  MapPane::SetItemPaneFactory(
+      [](uint32_t id, uint32_t x, uint32_t y, uint16_t) { return new ObjectPane(kObjectItem, id, x, y); });
   EXPECT_TRUE(f.Feed(mapvec::DrawObjects({{23, 23, 71, 0x8000}})));
   const size_t before = List().GetObjectCount();
   EXPECT_TRUE(f.Feed(mapvec::DamageEffect(71, 40, 0xFF)));
@@ -366,9 +363,8 @@ TEST_F(ObjectPacketsFixture, EffectNumbersChooseWhatHappens) {
   FakeEffectLauncher effects;
   EXPECT_TRUE(f.Feed(mapvec::DrawHuman(80, 21, 21, "A")));
   EXPECT_TRUE(f.Feed(mapvec::DrawObjects({{23, 22, 81, 0x4000}})));
-  MapPane::SetItemPaneFactory([](uint32_t id, uint32_t x, uint32_t y, uint16_t) {
-    return new ObjectPane(kObjectItem, id, x, y);
-  });
+  MapPane::SetItemPaneFactory(
+      [](uint32_t id, uint32_t x, uint32_t y, uint16_t) { return new ObjectPane(kObjectItem, id, x, y); });
   EXPECT_TRUE(f.Feed(mapvec::DrawObjects({{24, 24, 82, 0x8000}})));
   auto* human = dynamic_cast<HumanPane*>(view->FindObject(80));
   auto* monster = dynamic_cast<MonsterPane2*>(view->FindObject(81));
@@ -467,9 +463,20 @@ TEST_F(ObjectPacketsFixture, DoorsOpenAndCloseAndMissingSlotsAreSkipped) {
   auto* door = new StaticObjectPane(21, 21, 1, StaticObjectPane::kDoorTable[0][0]);
   ASSERT_TRUE(List().Add(door));
   view->PlaceObject(door);
-  EXPECT_TRUE(f.Feed(PacketWriter(0x32).U8(3).U8(21).U8(21).U8(1).U8(0)  // slot 0: none there
-                         .U8(21).U8(21).U8(0).U8(1)                       // open
-                         .U8(30).U8(30).U8(1).U8(1)));                    // no object
+  EXPECT_TRUE(f.Feed(PacketWriter(0x32)
+                         .U8(3)
+                         .U8(21)
+                         .U8(21)
+                         .U8(1)
+                         .U8(0)  // slot 0: none there
+                         .U8(21)
+                         .U8(21)
+                         .U8(0)
+                         .U8(1)  // open
+                         .U8(30)
+                         .U8(30)
+                         .U8(1)
+                         .U8(1)));  // no object
   EXPECT_EQ(door->GetShownImage(), StaticObjectPane::kDoorTable[0][1]);
   EXPECT_TRUE(f.Feed(PacketWriter(0x32).U8(1).U8(21).U8(21).U8(1).U8(1)));
   EXPECT_EQ(door->GetShownImage(), StaticObjectPane::kDoorTable[0][0]);

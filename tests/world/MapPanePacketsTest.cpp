@@ -18,8 +18,8 @@
 #include "support/MapViewFixture.h"
 #include "support/PacketWriter.h"
 #include "world/HumanPane.h"
-#include "world/MapPane.h"
 #include "world/MapPacketVectors.h"
+#include "world/MapPane.h"
 #include "world/ObjectList.h"
 
 namespace {
@@ -108,8 +108,8 @@ TEST(MapPaneDispatch, EveryGoldenPacketIsConsumedOrPassedOn) {
   SpecialServerFlag = 0;
   f.OpenMap();
   f.View()->CenterOnCell(20, 20);
-  const std::vector<uint8_t> consumed = {0x03, 0x04, 0x06, 0x07, 0x0C, 0x0E, 0x11, 0x13, 0x15, 0x19, 0x1A,
-                                         0x1F, 0x29, 0x2E, 0x32, 0x33, 0x4B, 0x62, 0x63, 0x6B};
+  const std::vector<uint8_t> consumed = {0x03, 0x04, 0x06, 0x07, 0x0C, 0x0E, 0x11, 0x13, 0x15, 0x19,
+                                         0x1A, 0x1F, 0x29, 0x2E, 0x32, 0x33, 0x4B, 0x62, 0x63, 0x6B};
   // The grid's own answers (0x3B, 0x3C) are the map grid's tests' business.
   const std::vector<uint8_t> gridAnswers = {0x3B, 0x3C};
   int checked = 0;
@@ -191,8 +191,8 @@ TEST(MapPaneDispatch, MessagesEightToTenOpenTheWindowWithTabsAsLineEnds) {
     bool consumed;
     int32_t style;  // -1: no window
   };
-  const MessageCase cases[] = {{7, false, -1}, {8, true, 0}, {9, true, 0}, {10, true, 1}, {11, false, -1},
-                               {12, false, -1}, {13, false, -1}};
+  const MessageCase cases[] = {{7, false, -1},  {8, true, 0},    {9, true, 0},   {10, true, 1},
+                               {11, false, -1}, {12, false, -1}, {13, false, -1}};
   for (const MessageCase& c : cases) {
     SCOPED_TRACE(int{c.type});
     windows.calls.clear();
@@ -253,12 +253,26 @@ TEST(MapPaneDispatch, EveryPrefixOfTheRawAndObjectVectorsIsSafe) {
   const size_t before = view->GetObjectList()->GetObjectCount();
 
   using namespace mapvec;
-  const std::vector<std::vector<uint8_t>> vectors = {
-      OtherLook(0x10000005), Exchange(0), Merchant(), UserCounts(), EmployeeShop(), MapNotice(), Paper(),
-      WritablePaper(), NpcDialog(7), FieldMap(), WorldMap(), GroupInvite(),
-      DrawObjects({{20, 21, 50, 0x4000, 1, 3}}), DrawHuman(51, 21, 21, "Ann"), DrawCreatureHuman(52, 22, 21, 0x4001, "C"),
-      MoveObject(53, 2, 2, 1), Say(0, 54, "hi"), ChangeDirection(55, 1), EffectOnObjects(0x10000005, 0x10000005, 3, 4, 9),
-      EffectOnCell(3, 9, 20, 20)};
+  const std::vector<std::vector<uint8_t>> vectors = {OtherLook(0x10000005),
+                                                     Exchange(0),
+                                                     Merchant(),
+                                                     UserCounts(),
+                                                     EmployeeShop(),
+                                                     MapNotice(),
+                                                     Paper(),
+                                                     WritablePaper(),
+                                                     NpcDialog(7),
+                                                     FieldMap(),
+                                                     WorldMap(),
+                                                     GroupInvite(),
+                                                     DrawObjects({{20, 21, 50, 0x4000, 1, 3}}),
+                                                     DrawHuman(51, 21, 21, "Ann"),
+                                                     DrawCreatureHuman(52, 22, 21, 0x4001, "C"),
+                                                     MoveObject(53, 2, 2, 1),
+                                                     Say(0, 54, "hi"),
+                                                     ChangeDirection(55, 1),
+                                                     EffectOnObjects(0x10000005, 0x10000005, 3, 4, 9),
+                                                     EffectOnCell(3, 9, 20, 20)};
   for (const std::vector<uint8_t>& full : vectors) {
     for (size_t n = 1; n < full.size(); ++n) {
       SCOPED_TRACE(testing::Message() << "opcode " << int{full[0]} << " prefix " << n);
