@@ -249,7 +249,9 @@ void MapPane::PlaceObject(ObjectPane* pane) {
 uint8_t MapPane::GetStaticTileDrawFlags(uint16_t tile) { return MapTileFlags::GetStaticTileDrawFlags(tile); }
 
 void MapPane::DisposeObject(ObjectPane* pane) {
-  if (!pane) return;
+  // The player's own pane stays whatever a packet says; the map view's
+  // destructor is the one to throw it away.
+  if (!pane || IsPlayer(pane)) return;
   for (int32_t slot = 0; slot < ObjectPane::kSlotCount; ++slot)
     if (ObjectPane* child = pane->GetChild(slot)) DisposeObject(child);
   if (pane->GetObjectKind() == kObjectHuman) pane->SetOverlayValue(0);
@@ -470,6 +472,19 @@ void MapPane::SetHighlightInView(bool useGroup) {
     const bool on = useGroup && pane->GetObjectKind() == kObjectHuman && member && member(*pane);
     pane->SetHighlight(on ? 1 : 0);
   }
+}
+
+void MapPane::MarkGroupMembers(uint8_t flag) {
+  if (flag == groupMarked_ || !objects_) return;
+  const GroupMemberTest& member = MapPaneGroupMemberTest();
+  int32_t node = ObjectList::kNoNode;
+  for (bool more = objects_->GetFirstInView(&node); more; more = objects_->GetNextInView(&node)) {
+    ObjectPane* pane = objects_->GetLiveObject(node);
+    if (!pane) continue;
+    const bool inGroup = pane->GetObjectKind() == kObjectHuman && member && member(*pane);
+    pane->SetHighlight(inGroup ? flag : 0);
+  }
+  groupMarked_ = flag;
 }
 
 void MapPane::GroundAnimation(uint32_t value) {

@@ -21,10 +21,24 @@
 #include "world/MapViewState.h"
 #include "world/ReservedShortCut.h"
 
+class Event;
+struct DropRecord;
+class HumanPane;
 class ObjectList;
 class ObjectPane;
+class SChangeDirection;
+class SDamageEffect;
+class SDrawHumanObjects;
+class SDrawObjects;
+class SEffectLayer;
+class SMotion;
+class SMoveObject;
+class SRemoveObjects;
+class SSay;
+class SStaticObjectState;
 class TileArray;
 class TileCellIndex;
+class server_pck;
 
 class MapPane : public Pane, public MapViewInterface {
  public:
@@ -56,6 +70,41 @@ class MapPane : public Pane, public MapViewInterface {
   static constexpr uint8_t kGroupAnswerKind = 3;
   static constexpr int32_t kGroupAnswerLimit = 250;
 
+  // Client packet 0x0C: the map view asks for an object it does not hold.
+  static constexpr uint8_t kRequestObjectOpcode = 0x0C;
+  // Sprite numbers of 0x07 records: monsters, then map items.
+  static constexpr uint16_t kFirstMonsterSprite = 0x4000;
+  static constexpr uint16_t kLastMonsterSprite = 0x7FFF;
+  static constexpr uint16_t kFirstItemSprite = 0x8000;
+  static constexpr uint16_t kLastItemSprite = 0xBFFF;
+  // New figures are drawn in this tint while the map flags ask for it.
+  static constexpr uint8_t kTintFiguresFlag = 0x20;
+  static constexpr uint8_t kFigureTintRed = 11, kFigureTintGreen = 95, kFigureTintBlue = 255;
+  // Objects this many cells beyond the visible ones are still taken.
+  static constexpr int32_t kObjectMargin = 3;
+  static constexpr int16_t kWalkFrameInterval = 100;
+  static constexpr uint32_t kMaxHealthPercent = 100;
+  // Effect numbers of 0x29.
+  static constexpr uint16_t kPendingHitEffect = 255;
+  static constexpr uint16_t kFirstFlyingEffect = 10000;
+  static constexpr uint16_t kFirstDistortionEffect = 12000;
+  static constexpr uint16_t kEndDistortionEffect = 13000;
+  static constexpr uint32_t kDistortionInterval = 200;
+  static constexpr uint32_t kDistortionRepeats = 12;
+  static constexpr int32_t kHumanLookWords = 7;
+
+  // A human's look as a 0x33 record carries it: the seven appearance words
+  // (L1, the high half of word 0, is the form) and the creature sprite that
+  // the creature form (0xFFFF) is drawn with.
+  struct HumanLook {
+    static constexpr uint16_t kCreatureForm = 0xFFFF;
+    uint32_t words[kHumanLookWords] = {};
+    uint16_t creatureSprite = 0;
+    uint16_t Form() const { return static_cast<uint16_t>(words[0] >> 16); }
+    bool IsCreature() const { return Form() == kCreatureForm; }
+  };
+  static HumanLook LookFromPacket(const SDrawHumanObjects& packet);
+
   // The first two values are ignored; the view's width and height in cells.
   MapPane(int32_t, int32_t, int32_t viewWidth, int32_t viewHeight);
   ~MapPane() override;
@@ -68,6 +117,9 @@ class MapPane : public Pane, public MapViewInterface {
   // objects back to front and the player's translucent pass.
   void Draw() override;
   bool OnTimer(uint32_t id, uintptr_t a, uintptr_t b) override;
+  // The front door of the server packets: the opcodes the map view knows
+  // run their handler; true ends the dispatcher's walk.
+  bool HandlePacket(Event& event) override;
 
   // MapViewInterface.
   ObjectPane* FindObject(uint32_t id) override;
@@ -113,6 +165,82 @@ class MapPane : public Pane, public MapViewInterface {
   void StartFadeIn();
   uint32_t GetFadeLevel() const { return fade_.Level(); }
   bool IsGroupHighlightOn() const { return highlight_.IsOn(); }
+
+  // ---- Objects from server packets ----
+  static void RequestObject(uint32_t id);
+  bool OnDrawObjects(SDrawObjects& packet);
+  bool OnDrawHumans(const SDrawHumanObjects& packet);
+  bool OnMoveObject(const SMoveObject& packet);
+  bool OnSay(const SSay& packet);
+  bool OnRemoveObject(const SRemoveObjects& packet);
+  bool OnChangeDirection(const SChangeDirection& packet);
+  bool OnDamageEffect(const SDamageEffect& packet);
+  bool OnMotion(const SMotion& packet);
+  bool OnEffectLayer(const SEffectLayer& packet);
+  bool OnStaticObjectState(const SStaticObjectState& packet);
+  bool OnOtherLook(const uint8_t* payload, uint32_t length);
+  bool OnSelfLook();
+  // Adds or replaces a human, or updates the player's own figure.
+  void PutHuman(uint32_t id, int32_t x, int32_t y, const HumanLook& look, uint8_t direction, const char* name,
+                uint32_t light);
+  // A new name label for the object (nothing for an id not held).
+  void AttachNameLabel(uint32_t id, uint8_t showMode);
+  void DisposeNameLabel(ObjectPane* label);
+  // text: length bytes; only humans and monsters speak.
+  void ShowBalloon(uint8_t type, uint32_t id, const uint8_t* text, uint32_t length);
+  void ShowHealthGauge(uint32_t id, uint32_t level);
+  void AddEffectBody(uint32_t id, uint16_t effect, uint32_t interval, int32_t x, int32_t y);
+  // 2: drawn over the map as a child pane; 1: behind its owner; 0: in the
+  // object's own pass. Decided by which effect files "roh.dat" holds.
+  static int32_t GetEffectDrawLayer(uint16_t effect);
+  // Map items (sprites 0x8000-0xBFFF) are made by the game panels; until
+  // a factory is set they make no pane.
+  using ItemPaneFactory = std::function<ObjectPane*(uint32_t id, uint32_t x, uint32_t y, uint16_t sprite)>;
+  static void SetItemPaneFactory(ItemPaneFactory factory);
+  void SetSelfLookPending(bool on) { selfLookPending_ = on ? 1 : 0; }
+  bool IsSelfLookPending() const { return selfLookPending_ != 0; }
+
+  // Highlights the live humans of the player's group (flag 1) or nobody
+  // (0); nothing while the flag is unchanged or there is no object list.
+  void MarkGroupMembers(uint8_t flag);
+  // The side bits of directions 0-3 and the two-side combinations 4-7, and
+  // their opposites; 0 for an index beyond 7.
+  static uint8_t GetSideBit(uint8_t index);
+  static uint8_t GetOppositeSideBit(uint8_t index);
+  // Offers a drag to the humans and monsters in view, front-most first, each
+  // in its own coordinates, until one accepts; the ones behind it end their
+  // hover. Whether one accepted.
+  bool OfferMouseToLiving(DropRecord* drop, uint8_t hovering);
+
+  // ---- The debug console's entries ----
+  HumanPane* FindHumanByName(const char* name);
+  void AddEffect(uint32_t id, uint16_t effect, uint32_t interval, int32_t x, int32_t y) {
+    AddEffectBody(id, effect, interval, x, y);
+  }
+  // One object as a 0x07 record adds it, wherever it stands.
+  void AddObject(uint32_t id, int32_t x, int32_t y, uint16_t sprite, uint8_t direction, uint8_t monsterByte);
+  void AddHumanWithState(uint32_t id, int32_t x, int32_t y, const HumanLook& look, uint8_t direction, const char* name,
+                         uint8_t showMode, uint32_t light);
+
+  // ---- The map view's other server packets ----
+  // Each gives the dispatcher's result; they come to life with map entry.
+  bool OnTransferServer(const server_pck& packet);
+  bool OnUserPosition(const server_pck& packet);
+  bool OnMapArea(const server_pck& packet);
+  bool OnStatus(const server_pck& packet);
+  bool OnMapSize(const server_pck& packet);
+  bool OnSoundEffect(const server_pck& packet);
+  bool OnChangeWeather(const server_pck& packet);
+  bool OnChangeHour(const server_pck& packet);
+  bool OnWebBoard(const server_pck& packet);
+  bool OnPaper(const uint8_t* payload, uint32_t length);
+  bool OnWritablePaper(const uint8_t* payload, uint32_t length);
+  bool OnFieldMap(const uint8_t* payload, uint32_t length);
+  bool OnWorldMap(const uint8_t* payload, uint32_t length);
+  bool OpenMerchant(const uint8_t* payload, uint32_t length);
+  bool OnNpcDialog(const uint8_t* payload, uint32_t length);
+  bool OnExchange(const uint8_t* payload, uint32_t length);
+  bool OnGroup(const uint8_t* payload, uint32_t length);
 
   // Operations of the drawing, the static objects and the effects; inert
   // until those parts land.
@@ -191,6 +319,17 @@ class MapPane : public Pane, public MapViewInterface {
   void GroundAnimation(uint32_t value);
   void StaticAnimation(uint32_t value);
   void SetHighlightInView(bool useGroup);
+  // The packet handlers' shared steps.
+  bool HandleParsedPacket(server_pck& packet, uint32_t step);
+  bool HandleRawPacket(const uint8_t* payload, uint32_t length, uint32_t step, const server_pck* parsed);
+  Rect GetObjectRect();
+  void AddObjectRecord(uint32_t id, int32_t x, int32_t y, uint16_t sprite, uint8_t direction, int32_t monsterByte);
+  void TintFigure(ObjectPane* pane);
+  void TakeFatalError();
+  bool IsPlayer(const ObjectPane* pane) const;
+  // The player's own figure takes a 0x33 record (the player issue's
+  // UserPane takes over here).
+  void UpdatePlayerFigure(ObjectPane* player, int32_t x, int32_t y, const HumanLook& look);
   static Pane* PaneFromTimer(uintptr_t a, uintptr_t b);
   // A static object of the cell for a wall tile unless one is there; false
   // when a fatal error stopped it.
@@ -215,6 +354,7 @@ class MapPane : public Pane, public MapViewInterface {
   uint8_t balloonLayer_ = 0;
   uint8_t selfLookPending_ = 0;
   uint8_t playerStatusKind_ = 0;
+  uint8_t groupMarked_ = 0;
   Cell dropCell_{-1, -1};
   Cell pointerCell_{-1, -1};
   Rect refreshRect_{};

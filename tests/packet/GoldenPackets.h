@@ -38,6 +38,8 @@ std::vector<GoldenCase> MapGoldenCases();
 std::vector<GoldenCase> StatusGoldenCases();
 std::vector<GoldenCase> CommunityGoldenCases();
 std::vector<GoldenCase> AllGoldenCases();
+// A status packet (0x08) with the parts the flags name.
+std::vector<uint8_t> GoldenStatusPacket(uint8_t flags, uint8_t sixth = 0xF0);
 
 // Parses the case through a fresh factory from an exact-size heap copy and
 // runs its checks.

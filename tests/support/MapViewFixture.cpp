@@ -1,9 +1,11 @@
 // The map view's test stage.
 #include "support/MapViewFixture.h"
 
+#include "core/Event.h"
 #include "core/EventDispatcher.h"
 #include "core/FastFile.h"
 #include "link/SpecialPacketManager.h"
+#include "packet/Packet.h"
 #include "packet/PacketFactory.h"
 #include "panes/BlackHole.h"
 #include "panes/ScreenPane.h"
@@ -12,6 +14,23 @@
 #include "support/ScopedArchive.h"
 #include "world/MapPane.h"
 #include "world/ObjectPanePools.h"
+
+namespace {
+class MapViewCatchAllPane : public Pane {
+ public:
+  explicit MapViewCatchAllPane(MapViewPassedPackets* record) : Pane(kNeverComposed, 0), record_(record) {}
+  bool HandlePacket(Event& event) override {
+    if (event.buffer && event.length > 0)
+      record_->opcodes.push_back(event.buffer[0]);
+    else if (event.packet)
+      record_->opcodes.push_back(static_cast<int32_t>(event.packet->GetOpcode()));
+    return false;
+  }
+
+ private:
+  MapViewPassedPackets* record_;
+};
+}  // namespace
 
 MapViewFixture::MapViewFixture() : MapViewFixture(Options{}) {}
 
@@ -32,6 +51,8 @@ MapViewFixture::MapViewFixture(Options options) : harness_(std::make_unique<Pane
   view_ = new MapPane(32, 32, 24, 24);
   harness_->Add(view_, MapPane::kHomeFrame);
   view_->RegisterInput(nullptr, harness_->Root());
+  catchAll_ = new MapViewCatchAllPane(&passed_);
+  catchAll_->RegisterInput(view_, harness_->Root());
   if (options.openHoldQueue) {
     // The first real paint opens the queue; until the drawing exists the
     // stage does.
@@ -42,6 +63,7 @@ MapViewFixture::MapViewFixture(Options options) : harness_(std::make_unique<Pane
 
 MapViewFixture::~MapViewFixture() {
   DestroyView();
+  BlackHole::DestroyPaneNow(catchAll_);
   SpecialPacketManager::Destroy();
   DeleteObjectPanePools();
   harness_.reset();

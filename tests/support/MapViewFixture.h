@@ -16,6 +16,7 @@
 #include "world/MapLight.h"
 
 class MapPane;
+class Pane;
 namespace qvtest {
 class ScopedArchive;
 }
@@ -45,6 +46,13 @@ class FakeMapLightTables : public MapLightTables {
   std::vector<std::pair<uint16_t, int32_t>> asked;
 };
 
+// A pane registered right after the map view: it records every server
+// packet that the map view passes on and consumes none.
+struct MapViewPassedPackets {
+  // The raw opcode, or the parsed packet's when the event has no bytes.
+  std::vector<int32_t> opcodes;
+};
+
 class MapViewFixture {
  public:
   static constexpr uint16_t kMapNumber = 1;
@@ -72,6 +80,8 @@ class MapViewFixture {
   MapPane* View() const { return view_; }
   FakeLink& Link() { return link_; }
   FakeMapLightTables& Tables() { return tables_; }
+  // What reached the catch-all pane after the map view.
+  MapViewPassedPackets& Passed() { return passed_; }
 
   // Loads the sample map into the grid and starts an empty object list.
   void OpenMap();
@@ -94,4 +104,6 @@ class MapViewFixture {
   FakeMapLightTables tables_;
   std::unique_ptr<qvtest::ScopedArchive> seo_, adv_;
   MapPane* view_ = nullptr;
+  MapViewPassedPackets passed_;
+  Pane* catchAll_ = nullptr;
 };

@@ -1,0 +1,42 @@
+#pragma once
+// The one door through which the map view opens the windows that server
+// packets name and that belong to the game panels and dialogs, which stand
+// above the world view. The application installs an opener that builds the
+// real windows; tests install a recording one. Without one, the message
+// window (a world view window) still opens and the others stay shut.
+#include <cstdint>
+
+class WindowOpener {
+ public:
+  WindowOpener() = default;
+  virtual ~WindowOpener();
+  WindowOpener(const WindowOpener&) = delete;
+  WindowOpener& operator=(const WindowOpener&) = delete;
+
+  // The installed opener, or the built-in one while none is installed.
+  static WindowOpener& Current();
+  // Null goes back to the built-in one; uninstalling an opener that is not
+  // the installed one changes nothing.
+  static void Install(WindowOpener* opener);
+  static void Uninstall(WindowOpener* opener);
+
+  // Server messages 8 to 10: style 0 scrolls, style 1 is plain; the text is
+  // length bytes (no terminator).
+  virtual void OpenMessageWindow(uint8_t style, const uint8_t* text, uint32_t length);
+  // The payloads below are whole server packets (opcode first), length bytes.
+  // 0x2F: a merchant menu.
+  virtual void OpenMerchant(const uint8_t* /*payload*/, uint32_t /*length*/) {}
+  // 0x34: the other player's look window, opened or refilled; look is the
+  // human's seven appearance words, null for a figure that is no human.
+  virtual void ShowOtherLook(const uint8_t* /*payload*/, uint32_t /*length*/, const uint32_t* /*look*/) {}
+  // 0x36: fills the user count window, when it exists, and slides it open.
+  virtual void ShowUserCounts(const uint8_t* /*payload*/, uint32_t /*length*/) {}
+  // 0x4F: opens the hired-merchant shop when the packet is one; false when
+  // it is not.
+  virtual bool OpenEmployeeShop(const uint8_t* /*payload*/, uint32_t /*length*/) { return false; }
+  // The player's own look (seven appearance words) for the equipment
+  // window's figure, when that window exists.
+  virtual void SetEquipmentLook(const uint32_t* /*look*/) {}
+  // 0x6B: the full-screen paper map picture.
+  virtual void ShowPaperMap(uint8_t /*picture*/) {}
+};
