@@ -1,6 +1,7 @@
 // The Sense Monster skill and its report.
 #include "Adventure/ZA_SenseProcs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <memory>
@@ -27,18 +28,17 @@ const char* SenseMonsterNatureName(int32_t nature) {
   return kNames[nature];
 }
 
-// The tail lines of the report, formatted into a string of their own size.
+// The tail lines of the report. Every field has a bounded width (an int,
+// a byte, two short names), so one small buffer always holds them.
 std::string SenseMonsterTail(const ZA_LivingObject& monster) {
   // The natures and the level are signed bytes of the living object.
   const int level = static_cast<int8_t>(monster.GetLevel());
   const char* attack = SenseMonsterNatureName(static_cast<int8_t>(monster.GetAttackNature()));
   const char* defence = SenseMonsterNatureName(static_cast<int8_t>(monster.GetDefenceNature()));
-  const int needed = std::snprintf(nullptr, 0, kSenseMonsterTail, monster.GetHP(), level, attack, defence);
-  if (needed < 0) return {};
-  std::string tail(static_cast<size_t>(needed) + 1, '\0');
-  std::snprintf(tail.data(), tail.size(), kSenseMonsterTail, monster.GetHP(), level, attack, defence);
-  tail.resize(static_cast<size_t>(needed));
-  return tail;
+  char tail[128];
+  const int written = std::snprintf(tail, sizeof tail, kSenseMonsterTail, monster.GetHP(), level, attack, defence);
+  if (written < 0) return {};
+  return std::string(tail, std::min(static_cast<size_t>(written), sizeof tail - 1));
 }
 
 }  // namespace
