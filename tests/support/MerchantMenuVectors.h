@@ -73,6 +73,27 @@ inline constexpr const char* kNoRoom =
     "2f 00 00 20 00 00 01 00 40 0c 00 00 00 00 00 00 21 "
     "be c6 c0 cc c5 db c0 bb 20 b4 f5 20 c0 cc bb f3 20 b0 a1 c1 fa 20 bc f6 20 be f8 bd c0 b4 cf b4 d9 00";
 
+// What the sample adventure sends when the potion merchant "시약상인" (the
+// human 0x10000005) is clicked: the goods menu of the Merchant operation,
+// titled "어느 것을 사시겠습니까?", with six goods of the sample item table.
+inline constexpr const char* kSampleMerchantGoods =
+    "2f 04 fe 10 00 00 05 00 00 00 00 00 00 00 00 00 17 "
+    "be ee b4 c0 20 b0 cd c0 bb 20 bb e7 bd c3 b0 da bd c0 b4 cf b1 ee 3f "
+    "00 00 00 06 "
+    "81 2e 00 00 00 1e 08 bb a1 b0 a3 b9 b0 be e0 0e 48 65 61 6c 73 20 61 20 6c 69 74 74 6c 65 "
+    "81 32 00 00 00 28 06 c7 d8 b5 b6 c1 a6 0c 43 75 72 65 73 20 70 6f 69 73 6f 6e "
+    "81 3a 00 00 00 08 02 bb a7 13 46 72 65 73 68 20 66 72 6f 6d 20 74 68 65 20 6f 76 65 6e "
+    "81 3b 00 00 00 19 04 c8 b6 ba d2 1a 4c 69 67 68 74 73 20 74 68 65 20 77 61 79 20 69 6e 20 74 68 65 20 64 61 72 "
+    "6b "
+    "81 3c 00 00 00 28 04 b9 e5 c1 d9 15 41 20 63 6f 69 6c 20 6f 66 20 73 74 72 6f 6e 67 20 72 6f 70 65 "
+    "81 3d 00 00 00 0c 02 be a6 13 41 20 62 75 6e 64 6c 65 20 6f 66 20 6d 75 67 77 6f 72 74";
+
+// Its answer after buying "해독제": "해독제를 구입하셨습니다" from the
+// merchant.
+inline constexpr const char* kSampleMerchantBought =
+    "2f 00 fe 10 00 00 05 00 00 00 00 00 00 00 00 00 17 "
+    "c7 d8 b5 b6 c1 a6 b8 a6 20 b1 b8 c0 d4 c7 cf bc cc bd c0 b4 cf b4 d9 00";
+
 // ---- client packet 0x39: opcode, kind, speaker id, then the form ----
 
 // Entry: answer id 1 of a text menu spoken by the monster 0x20000001.
