@@ -57,8 +57,8 @@ TEST(LocalServerMerchant, OnlyALivingObjectOfTheCurrentMapOpensTheGoods) {
   // A monster: kind 0 and its picture; the layout is the list again.
   ZA_GetMerchantMenus()->Goods().SetLayout(ZA_ItemMerchantMenu::kIndexedLayout);
   s.Merchant(squirrel, 1, goods);
-  EXPECT_EQ(MerchantOpMenus(h),
-            std::vector<std::string>{"2f 04 00 20 00 00 01 00 40 0c 00 00 00 00 00 00 " + title + "00 00 00 01 " + apple});
+  EXPECT_EQ(MerchantOpMenus(h), std::vector<std::string>{"2f 04 00 20 00 00 01 00 40 0c 00 00 00 00 00 00 " + title +
+                                                         "00 00 00 01 " + apple});
 }
 
 TEST(LocalServerMerchant, TheSampleMerchantSellsWhenClicked) {
@@ -67,9 +67,10 @@ TEST(LocalServerMerchant, TheSampleMerchantSellsWhenClicked) {
   h.Pump(1000);
   const uint32_t merchant = LocalServerHarness::IdOf("시약상인");
   ASSERT_EQ(merchant, 0x10000005u);
-  const ZA_HumanObject* seller = h.Server().GetCurrentMap() ? dynamic_cast<const ZA_HumanObject*>(
-                                                                  h.Server().GetCurrentMap()->GetObjectList()->FindById(merchant))
-                                                            : nullptr;
+  const ZA_HumanObject* seller =
+      h.Server().GetCurrentMap()
+          ? dynamic_cast<const ZA_HumanObject*>(h.Server().GetCurrentMap()->GetObjectList()->FindById(merchant))
+          : nullptr;
   ASSERT_NE(seller, nullptr);
   EXPECT_EQ(seller->GetX(), adventure_sample::kMerchantStart.x);
   EXPECT_EQ(seller->GetY(), adventure_sample::kMerchantStart.y);

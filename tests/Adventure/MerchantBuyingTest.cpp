@@ -84,7 +84,8 @@ class MerchantBuyingFixture : public ::testing::Test {
   }
   static std::string TitleOf(const std::string& hex) {
     std::vector<uint8_t> bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 3) bytes.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+    for (size_t i = 0; i + 1 < hex.size(); i += 3)
+      bytes.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
     const size_t n = static_cast<size_t>((bytes[15] << 8) | bytes[16]);
     return std::string(bytes.begin() + 17, bytes.begin() + 17 + static_cast<long>(n));
   }
@@ -127,7 +128,7 @@ TEST_F(MerchantBuyingFixture, MoneyRoomAndTheOutcome) {
       {"등불", 39, 0, false, 39, 0, ZA_ItemMerchantMenu::kNotEnoughMoneyText},
       {"등불", 100, 0, true, 100, 1, ZA_ItemMerchantMenu::kNoRoomText},  // the lamps that fill it
       {"약초", 5, 0, false, 0, 1, "약초를 구입하셨습니다"},
-      {"약초", 5, 3, false, 0, 4, "약초를 구입하셨습니다"},  // onto the stack held
+      {"약초", 5, 3, false, 0, 4, "약초를 구입하셨습니다"},                // onto the stack held
       {"동전꾸러미", 30, 0, false, 0, 10, "동전꾸러미를 구입하셨습니다"},  // 10 pieces at 3
       {"동전꾸러미", 29, 0, false, 29, 0, ZA_ItemMerchantMenu::kNotEnoughMoneyText},
       // Room for 3 of the 10: those 3 are paid for and kept.

@@ -27,7 +27,8 @@ std::string MerchantMenuHex(const ZA_MerchantMenu& menu) { return PacketCapture:
 
 std::vector<uint8_t> MerchantMenuBytes(const std::string& hex) {
   std::vector<uint8_t> out;
-  for (size_t i = 0; i + 1 < hex.size(); i += 3) out.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+  for (size_t i = 0; i + 1 < hex.size(); i += 3)
+    out.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
   return out;
 }
 
@@ -86,6 +87,7 @@ TEST(MerchantMenuPackets, TitlesUpTo1023BytesOnACharacterBoundary) {
   };
   std::string korean;
   for (int i = 0; i < 1000; ++i) korean += "가";
+  // clang-format off
   const Case cases[] = {
       {std::string(300, 'a'), 300},
       {std::string(1023, 'a'), 1023},
@@ -93,12 +95,14 @@ TEST(MerchantMenuPackets, TitlesUpTo1023BytesOnACharacterBoundary) {
       {korean, 1022},        // 2,000 bytes: the 512th character would end at byte 1,024
       {"a" + korean, 1023},  // one byte in front: 511 characters fit
   };
+  // clang-format on
   for (const Case& c : cases) {
     ZA_TextMerchantMenu menu(nullptr, c.title.c_str(), nullptr);
     const std::vector<uint8_t> packet = menu.BuildPacket();
     ASSERT_EQ(packet.size(), 17 + c.sent + 1) << c.title.size();
     EXPECT_EQ((packet[15] << 8) | packet[16], static_cast<int>(c.sent));
-    EXPECT_EQ(std::string(packet.begin() + 17, packet.begin() + 17 + static_cast<long>(c.sent)), c.title.substr(0, c.sent));
+    EXPECT_EQ(std::string(packet.begin() + 17, packet.begin() + 17 + static_cast<long>(c.sent)),
+              c.title.substr(0, c.sent));
   }
 }
 

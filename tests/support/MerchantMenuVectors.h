@@ -22,8 +22,7 @@ inline constexpr const char* kTextMenuWithPrompt =
     "02 51 3f 02 03 59 65 73 00 00 02 4e 6f 00 01";
 
 // Text input (type 2), no speaker, title "Name?".
-inline constexpr const char* kTextInput =
-    "2f 02 00 00 00 00 00 00 00 00 00 00 00 00 00 00 05 4e 61 6d 65 3f 00 00";
+inline constexpr const char* kTextInput = "2f 02 00 00 00 00 00 00 00 00 00 00 00 00 00 00 05 4e 61 6d 65 3f 00 00";
 
 // Text input with a prompt (type 3): title "Name?", prompt "Q?".
 inline constexpr const char* kTextInputWithPrompt =
