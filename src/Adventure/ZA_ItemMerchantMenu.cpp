@@ -25,8 +25,11 @@ void ItemMerchantPutText(pck_writer& out, std::string_view text) {
 
 // The format with its one "%s" replaced by the name.
 std::string ItemMerchantFormat(std::string_view format, std::string_view name) {
-  std::string text(format);
-  if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, name);
+  const size_t at = format.find("%s");
+  if (at == std::string_view::npos) return std::string(format);
+  std::string text;
+  text.reserve(format.size() + name.size());
+  text.append(format.substr(0, at)).append(name).append(format.substr(at + 2));
   return text;
 }
 
