@@ -3,7 +3,7 @@
 // menu sent last.
 #include "Adventure/LocalServer.h"
 #include "Adventure/ZA_ItemDataTable.h"
-#include "Adventure/ZA_Map.h"
+#include "Adventure/ZA_LivingObject.h"
 #include "Adventure/ZA_MerchantMenus.h"
 
 namespace {
