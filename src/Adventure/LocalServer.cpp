@@ -20,6 +20,7 @@
 #include "Adventure/ZA_Map.h"
 #include "Adventure/ZA_MapList.h"
 #include "Adventure/ZA_MapObjectIterator.h"
+#include "Adventure/ZA_MerchantMenus.h"
 #include "Adventure/ZA_MonsterDataTable.h"
 #include "Adventure/ZA_MonsterObjectMan.h"
 #include "Adventure/ZA_ObjectGroup.h"
@@ -73,6 +74,8 @@ LocalServer::~LocalServer() {
   itemMan_.reset();
   groups_.reset();
   scripts_.reset();
+  // The goods point into the item definitions.
+  if (ZA_MerchantMenus* menus = ZA_GetMerchantMenus()) menus->Reset();
   items_.reset();
   skills_.reset();
   spells_.reset();
@@ -445,6 +448,8 @@ void LocalServer::Restart() {
   const uint8_t quit[2] = {0x4C, 0x01};
   DeliverServerPacket(quit, sizeof quit);
   if (scriptContext_ != kNoContext || runState_ == kRunning) EndScript();
+  // No menu of the old game answers a reply.
+  if (ZA_MerchantMenus* menus = ZA_GetMerchantMenus()) menus->ClearCurrent();
   // Frees the client packets still waiting and the pending script events.
   KillAllTimers();
   fadeState_ = kNoFade;

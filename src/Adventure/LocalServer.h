@@ -250,6 +250,7 @@ class LocalServer : public TimerHandler,
   uint32_t OnProfileRequest(pck_reader& in, const uint8_t* bytes, uint32_t length);    // 0x2D
   uint32_t OnGroupInvite(pck_reader& in, const uint8_t* bytes, uint32_t length);       // 0x2E
   uint32_t OnLaterIssue(pck_reader& in, const uint8_t* bytes, uint32_t length);        // 0x39, 0x3A
+  uint32_t OnMerchantReply(pck_reader& in, const uint8_t* bytes, uint32_t length);     // 0x39
   uint32_t OnSwapSlots(pck_reader& in, const uint8_t* bytes, uint32_t length);         // 0x30
   uint32_t OnRefresh(pck_reader& in, const uint8_t* bytes, uint32_t length);           // 0x38
   uint32_t OnUseSkill(pck_reader& in, const uint8_t* bytes, uint32_t length);          // 0x3E

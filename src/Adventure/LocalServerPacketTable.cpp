@@ -36,7 +36,7 @@ constexpr LocalServerPacketEntry kLocalServerPackets[] = {
     {0x2E, &LocalServer::OnGroupInvite, 1},        // group invitation
     {0x30, &LocalServer::OnSwapSlots, 4},         // u8 page, u8 slot a, u8 slot b
     {0x38, &LocalServer::OnRefresh, 1},
-    {0x39, &LocalServer::OnLaterIssue, 1},        // merchant menu reply
+    {0x39, &LocalServer::OnMerchantReply, 1},     // merchant menu reply; its own header checks
     {0x3A, &LocalServer::OnLaterIssue, 1},        // dialog page reply
     {0x3E, &LocalServer::OnUseSkill, 2},          // u8 slot
     {0x3F, &LocalServer::OnWorldMapChoice, 3},    // u16 destination

@@ -154,4 +154,3 @@ void LocalServer::ShowEmoticon(uint32_t id, int32_t emoticon) {
 
 int32_t LocalServer::ZidedWindow(uint32_t, int32_t, int32_t, const char*) { return 0; }
 int32_t LocalServer::AskMenu(uint32_t, const char*, int32_t, const char* const*) { return 0; }
-void LocalServer::Merchant(uint32_t, int32_t, const char* const*) {}

@@ -6,6 +6,7 @@
 #include "Adventure/ZA_ActionArg.h"
 #include "Adventure/ZA_ActionProcRegistry.h"
 #include "Adventure/ZA_CureSpellTable.h"
+#include "Adventure/ZA_MerchantMenus.h"
 #include "core/LObject.h"
 
 class ZA_ActPattern;
@@ -37,6 +38,8 @@ class ZA_AdventureRules : public Singleton<ZA_AdventureRules> {
   void SetCureSpells(std::unique_ptr<ZA_CureSpellTable> table) { cureSpells_ = std::move(table); }
   // The argument of every script use that aims at nothing; one per context.
   ZA_NoActionArg& NoTarget() { return noTarget_; }
+  // The four merchant menus and the current one.
+  ZA_MerchantMenus& Merchants() { return merchants_; }
 
   // The procedure of a key from the current context, or null when there is
   // no context or the key names no procedure.
@@ -50,4 +53,5 @@ class ZA_AdventureRules : public Singleton<ZA_AdventureRules> {
   ZA_ActPatternTable patterns_;
   std::unique_ptr<ZA_CureSpellTable> cureSpells_;
   ZA_NoActionArg noTarget_;
+  ZA_MerchantMenus merchants_;
 };

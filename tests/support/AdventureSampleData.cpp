@@ -56,6 +56,11 @@ std::string ItemTableText() {
       "Potion_307_파란물약_파란 물약_potion_\"Restores mana\"_17_0_0_50_50_11\r\n"
       "Potion_308_부활약_부활약_potion_\"Wakes the fallen\"_18_0_0_500_10_12\r\n"
       "Drugs_309_독초_독초_drug_\"Very bitter\"_19_0_0_25_20_30_40_\"Burns\"\r\n"
+      // Goods of the potion merchant beside the potions.
+      "Item_314_빵_빵_food_\"Fresh from the oven\"_24_0_0_8\r\n"
+      "Item_315_횃불_횃불_tool_\"Lights the way in the dark\"_25_0_0_25\r\n"
+      "Item_316_밧줄_밧줄_tool_\"A coil of strong rope\"_26_0_0_40\r\n"
+      "Drugs_317_쑥_쑥_drug_\"A bundle of mugwort\"_27_0_0_12_30_2_5_\"Smells green\"\r\n"
       // The coin piles; each holds its price when made.
       "Money_310_금전더미_금전더미_money_\"A heap of gold\"_20_0_0_1000_0\r\n"
       "Money_311_은전더미_은전더미_money_\"A heap of silver\"_21_0_0_100_0\r\n"
@@ -276,6 +281,14 @@ std::string HumanText() {
       .Field("mana", "20,20")
       .Field("lev", "5")
       .End();
+  w.Start()
+      .Field("name", "시약상인")
+      .Field("gender", "1")
+      .Field("class", "0")
+      .Field("hit", "40,40")
+      .Field("mana", "0,0")
+      .Field("lev", "2")
+      .End();
   return w.Text();
 }
 
@@ -332,6 +345,10 @@ std::string StartScriptText() {
          "WaitClicked \"마을 사람\" 0 1 {\r\n"
          "  CHAT \"마을 사람\" 0 NORMAL_MSG \"어서 오게, 젊은이.\"\r\n"
          "  TILE_MOVIE_END 1w \"TOWN\"\r\n"
+         "}\r\n"
+         "CreateCreature 0 12 28 S \"시약상인\"\r\n"
+         "WaitClicked \"시약상인\" 0 2 {\r\n"
+         "  Merchant \"시약상인\" 0 \"빨간물약\" \"해독제\" \"빵\" \"횃불\" \"밧줄\" \"쑥\"\r\n"
          "}\r\n";
 }
 

@@ -44,6 +44,7 @@ struct Cell {
 constexpr Cell kPlayerStart{10, 30};
 constexpr Cell kPersonStart{19, 16};
 constexpr Cell kMonsterStart{31, 8};
+constexpr Cell kMerchantStart{12, 28};
 // The house: walls around x 14..25, y 12..21, the door at (19, 21).
 constexpr Cell kHouseTopLeft{14, 12};
 constexpr Cell kHouseBottomRight{25, 21};
@@ -58,7 +59,7 @@ std::vector<uint8_t> StaticTileFlags();
 
 std::string ItemTableText();
 // The number of definitions in the sample item table.
-inline constexpr int32_t kItemTableRows = 23;
+inline constexpr int32_t kItemTableRows = 27;
 std::vector<uint8_t> ItemTableBytes();
 // Three monsters as tab rows: a squirrel, a wolf whose natures (7) are
 // drawn for each wolf, and the king "루딘왕"; and as the table "bi_mon.daz".
@@ -82,8 +83,8 @@ std::string SpellTableText();
 inline constexpr int32_t kSpellTableRows = 21;
 std::vector<uint8_t> SpellTableBytes();
 // The player knows "기본공격", the attack spell "공격마법" and "쿠로". After
-// the player the villager "마을 사람" and two more characters, the smith
-// "대장장이" and the elder "촌장".
+// the player the villager "마을 사람" and three more characters, the smith
+// "대장장이", the elder "촌장" and the potion merchant "시약상인".
 std::string HumanText();
 // The behaviour patterns "pattern.txt": an attacker (the plain attack,
 // first to strike, drops and a danger message in quotes), a group healer
@@ -95,12 +96,14 @@ inline constexpr int32_t kPatternRecords = 3;
 inline constexpr const char* kAttackerPattern = "습격자";
 inline constexpr const char* kHealerPattern = "치유사";
 inline constexpr const char* kGuardPattern = "문지기";
-inline constexpr int32_t kHumanCount = 4;
+inline constexpr int32_t kHumanCount = 5;
 
 // The story: "START.txt" (the script a new game starts) shows map 1, puts
 // the villager and a lone squirrel on it, brings the player in, greets the
 // player and waits for a click on the villager, who answers and hands over
-// to the second script, which brings the player to the house door.
+// to the second script, which brings the player to the house door. The
+// potion merchant stands at kMerchantStart and offers his goods (potions,
+// bread, a torch, rope, mugwort) each time he is clicked.
 inline constexpr const char* kSecondScriptName = "TOWN";
 std::string StartScriptText();
 std::string SecondScriptText();

@@ -297,6 +297,17 @@ Inputs ClientPacketSequences() {
     }
     seeds.push_back(seed);
   }
+  // The sample merchant clicked, an item bought by name, then an answer to
+  // the outcome menu.
+  const Inputs merchant = {{0x43, 0x01, 0x10, 0x00, 0x00, 0x05},
+                           {0x39, 0xFE, 0x10, 0x00, 0x00, 0x05, 0x00, 0x00, 0x06, 0xC7, 0xD8, 0xB5, 0xB6, 0xC1, 0xA6},
+                           {0x39, 0xFE, 0x10, 0x00, 0x00, 0x05, 0x00, 0x00}};
+  Input seed;
+  for (const Input& packet : merchant) {
+    seed.push_back(static_cast<uint8_t>(packet.size()));
+    seed.insert(seed.end(), packet.begin(), packet.end());
+  }
+  seeds.push_back(seed);
   return seeds;
 }
 

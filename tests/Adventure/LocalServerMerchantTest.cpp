@@ -1,0 +1,94 @@
+// The script operation Merchant: which speakers open the goods menu and
+// what 0x2F they send, and the sample adventure's potion merchant clicked
+// and bought from through the link.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Adventure/LocalServer.h"
+#include "Adventure/ZA_HumanObject.h"
+#include "Adventure/ZA_Map.h"
+#include "Adventure/ZA_MerchantMenus.h"
+#include "support/AdventureSampleData.h"
+#include "support/LocalServerHarness.h"
+#include "support/MerchantMenuVectors.h"
+
+namespace {
+
+std::vector<std::string> MerchantOpMenus(LocalServerHarness& h) {
+  std::vector<std::string> out;
+  for (const std::string& hex : h.TakeHexes())
+    if (hex.rfind("2f ", 0) == 0) out.push_back(hex);
+  return out;
+}
+
+}  // namespace
+
+TEST(LocalServerMerchant, OnlyALivingObjectOfTheCurrentMapOpensTheGoods) {
+  LocalServerHarness h;
+  LocalServer& s = h.Server();
+  const char* const goods[] = {"사과", "없는물건", "빨간물약"};
+  const uint32_t smith = LocalServerHarness::IdOf("대장장이");
+  s.Merchant(smith, 3, goods);  // no map
+  EXPECT_TRUE(MerchantOpMenus(h).empty());
+  s.SetCurrentMap(ZA_Map::GetOrLoad(adventure_sample::kStartMapNumber));
+  s.GetCurrentMap()->SetViewCentre(10, 30);
+  h.TakeHexes();
+  s.Merchant(smith, 3, goods);  // not on the map
+  ASSERT_NE(s.CreateCreature(12, 30, 0, "대장장이"), 0u);
+  const uint32_t squirrel = s.CreateCreature(13, 30, 0, "다람쥐");
+  s.Merchant(smith, 0, goods);
+  s.Merchant(0x10000999, 3, goods);
+  s.Merchant(smith, 3, nullptr);
+  EXPECT_TRUE(MerchantOpMenus(h).empty());
+  EXPECT_EQ(ZA_GetCurrentMerchantMenu(), nullptr);
+
+  // A human: kind 254; the unknown name is left out.
+  const std::string title = "17 be ee b4 c0 20 b0 cd c0 bb 20 bb e7 bd c3 b0 da bd c0 b4 cf b1 ee 3f ";
+  const std::string apple = "81 2d 00 00 00 0a 04 bb e7 b0 fa 0b 41 20 72 65 64 20 61 70 70 6c 65";
+  s.Merchant(smith, 3, goods);
+  const std::vector<std::string> human = MerchantOpMenus(h);
+  ASSERT_EQ(human.size(), 1u);
+  EXPECT_EQ(human[0], "2f 04 fe 10 00 00 03 00 00 00 00 00 00 00 00 00 " + title + "00 00 00 02 " + apple +
+                          " 81 2e 00 00 00 1e 08 bb a1 b0 a3 b9 b0 be e0 0e 48 65 61 6c 73 20 61 20 6c 69 74 74 6c 65");
+  EXPECT_EQ(ZA_GetCurrentMerchantMenu(), &ZA_GetMerchantMenus()->Goods());
+
+  // A monster: kind 0 and its picture; the layout is the list again.
+  ZA_GetMerchantMenus()->Goods().SetLayout(ZA_ItemMerchantMenu::kIndexedLayout);
+  s.Merchant(squirrel, 1, goods);
+  EXPECT_EQ(MerchantOpMenus(h), std::vector<std::string>{"2f 04 00 20 00 00 01 00 40 0c 00 00 00 00 00 00 " + title +
+                                                         "00 00 00 01 " + apple});
+}
+
+TEST(LocalServerMerchant, TheSampleMerchantSellsWhenClicked) {
+  LocalServerHarness h;
+  h.Start("START");
+  h.Pump(1000);
+  const uint32_t merchant = LocalServerHarness::IdOf("시약상인");
+  ASSERT_EQ(merchant, 0x10000005u);
+  const ZA_HumanObject* seller =
+      h.Server().GetCurrentMap()
+          ? dynamic_cast<const ZA_HumanObject*>(h.Server().GetCurrentMap()->GetObjectList()->FindById(merchant))
+          : nullptr;
+  ASSERT_NE(seller, nullptr);
+  EXPECT_EQ(seller->GetX(), adventure_sample::kMerchantStart.x);
+  EXPECT_EQ(seller->GetY(), adventure_sample::kMerchantStart.y);
+  h.TakeHexes();
+  h.Send("43 01 10 00 00 05");
+  h.Pump(1000);
+  EXPECT_EQ(MerchantOpMenus(h), std::vector<std::string>{merchant_vectors::kSampleMerchantGoods});
+
+  ZA_HumanObject* player = h.Server().GetUserHuman();
+  const uint32_t money = player->GetMoney();
+  h.Send("39 fe 10 00 00 05 00 00 06 c7 d8 b5 b6 c1 a6");  // "해독제"
+  h.Pump();
+  EXPECT_EQ(MerchantOpMenus(h), std::vector<std::string>{merchant_vectors::kSampleMerchantBought});
+  EXPECT_EQ(player->GetMoney(), money - 40);
+  EXPECT_NE(player->FindItemSlot("해독제"), ZA_LivingObject::kNoSlot);
+
+  // Clicked again: the goods once more.
+  h.Send("43 01 10 00 00 05");
+  h.Pump(1000);
+  EXPECT_EQ(MerchantOpMenus(h), std::vector<std::string>{merchant_vectors::kSampleMerchantGoods});
+}
