@@ -47,8 +47,8 @@ class GameOverPane : public Pane, public Singleton<GameOverPane> {
   int32_t GetState() const { return state_; }
   int32_t GetLevel() const { return level_; }
   int32_t GetKind() const { return kind_; }
-  const Canvas* Snapshot() const { return snapshot_.get(); }
-  const Canvas* TintedSnapshot() const { return tinted_.get(); }
+  Canvas* Snapshot() const { return snapshot_.get(); }
+  Canvas* TintedSnapshot() const { return tinted_.get(); }
   const PixMap& Picture() const { return picture_; }
 
   // Red monochrome of one pixel in the display's format (1 RGB565, 2 RGB555).

@@ -93,12 +93,12 @@ inline PaneHarness::Options WithAdvg(std::vector<qvfmt::ArchiveEntry> entries) {
 // One dispatcher pass after moving the clock by one 50 ms step.
 inline void Step(PaneHarness& h, int n = 1) { h.RunPasses(n, 50); }
 
-// Steps until the link has sent a 0x96 or limitMs have passed; the time
+// Steps until the link has sent a packet or limitMs have passed; the time
 // taken, or -1.
 inline int StepsUntilEnd(PaneHarness& h, const StoryLink& link, int limitMs) {
-  const int before = link.MovieEnds();
+  const size_t before = link.sent.size();
   for (int ms = 0; ms <= limitMs; ms += 50) {
-    if (link.MovieEnds() > before) return ms;
+    if (link.sent.size() > before) return ms;
     Step(h);
   }
   return -1;
