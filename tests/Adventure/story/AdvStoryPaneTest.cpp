@@ -38,7 +38,7 @@ TEST(AdvStoryTimeline, AnEmptyMovieEndsOnceWithTheReplyValue) {
   PaneHarness h;
   StoryLink link;
   story_test::StoryScreensCleanup cleanup;
-  auto* pane = static_cast<AdvStoryPane*>(OpenStoryScreen("nothere", 1234));
+  auto* pane = OpenStoryMovie("nothere", 1234);
   ASSERT_NE(pane, nullptr);
   EXPECT_EQ(pane->GetInputLevel(), Pane::kTopInputLevel);
   EXPECT_EQ(pane->GetTextPane()->GetOffset(), -480);
@@ -55,7 +55,7 @@ TEST(AdvStoryTimeline, TheClosingFadeDarkensPictureAndText) {
   PaneHarness h;
   StoryLink link;
   story_test::StoryScreensCleanup cleanup;
-  auto* pane = static_cast<AdvStoryPane*>(OpenStoryScreen("nothere", 1234));
+  auto* pane = OpenStoryMovie("nothere", 1234);
   TextRollPane* text = pane->GetTextPane();
   Step(h, 481);
   EXPECT_TRUE(pane->IsClosing());
@@ -79,7 +79,7 @@ TEST(AdvStoryTimeline, PicturesAreSpreadOverTheRoll) {
                                      {"blue.pcx", SolidPcx(640, 480, 0, 0, 248)},
                                      TextEntry("tale", script)}));
   StoryLink link;
-  auto* pane = static_cast<AdvStoryPane*>(OpenStoryScreen("tale", 1234));
+  auto* pane = OpenStoryMovie("tale", 1234);
   ASSERT_EQ(pane->Pictures().size(), 3u);
   const int total = 20 * 18 + 480;
   auto progress = [&] { return pane->GetTextPane()->GetOffset() + 480; };
@@ -134,7 +134,7 @@ TEST(AdvStoryTimeline, TheTextRollsOverThePicture) {
   StoryLink link;
   story_test::StoryFont font;
   story_test::StoryScreensCleanup cleanup;
-  auto* pane = static_cast<AdvStoryPane*>(OpenStoryScreen("tale", 1234));
+  auto* pane = OpenStoryMovie("tale", 1234);
   TextRollPane* text = pane->GetTextPane();
   EXPECT_EQ(text->GetCopyMode(), 1);
   // 100 steps: the line's top stands at 380.
@@ -156,7 +156,7 @@ TEST(AdvStoryTimeline, SeveralStepsBeforeAFrameMoveTheTextByTheirSum) {
   StoryLink link;
   story_test::StoryFont font;
   story_test::StoryScreensCleanup cleanup;
-  auto* pane = static_cast<AdvStoryPane*>(OpenStoryScreen("tale", 1234));
+  auto* pane = OpenStoryMovie("tale", 1234);
   TextRollPane* text = pane->GetTextPane();
   Step(h, 100);
   h.RunFrame();
@@ -189,7 +189,7 @@ TEST(AdvStoryTimeline, EscapeOnlyOnceTheMovieHasBeenSeen) {
   PaneHarness h;
   StoryLink link;
   story_test::StoryScreensCleanup cleanup;
-  auto* first = static_cast<AdvStoryPane*>(OpenStoryScreen("tale", 1234));
+  auto* first = OpenStoryMovie("tale", 1234);
   EXPECT_FALSE(first->WasSeenBefore());
   Step(h, 10);
   h.Key(kStoryEscape);
@@ -199,7 +199,7 @@ TEST(AdvStoryTimeline, EscapeOnlyOnceTheMovieHasBeenSeen) {
   EXPECT_EQ(SeenList(h), "tale\n");
 
   // Another case of the name is the same movie.
-  auto* second = static_cast<AdvStoryPane*>(OpenStoryScreen("TALE", 1234));
+  auto* second = OpenStoryMovie("TALE", 1234);
   EXPECT_TRUE(second->WasSeenBefore());
   Step(h, 10);
   h.Key(kStoryEscape);
@@ -216,7 +216,7 @@ TEST(AdvStoryTimeline, EscapeNearTheEndStartsOneClosingFade) {
   StoryLink link;
   story_test::StoryScreensCleanup cleanup;
   AdvStoryPane::RecordMovieSeen("tale");
-  auto* pane = static_cast<AdvStoryPane*>(OpenStoryScreen("tale", 1234));
+  auto* pane = OpenStoryMovie("tale", 1234);
   // Three steps before the roll is done.
   Step(h, 478);
   h.Key(kStoryEscape);
@@ -239,7 +239,7 @@ TEST(AdvStoryTimeline, TheStoryPaneSwallowsInput) {
   h.Key('a');
   h.RunPasses(1);
   ASSERT_EQ(below->log.size(), 1u);
-  OpenStoryScreen("tale", 1234);
+  OpenStoryMovie("tale", 1234);
   h.Key('a');
   h.Key(kStoryEscape);
   h.MouseMove(100, 100);
@@ -258,7 +258,7 @@ TEST(AdvStoryTimeline, TheRestartClosesTheMovieWithoutAWord) {
   PaneHarness h;
   StoryLink link;
   story_test::StoryScreensCleanup cleanup;
-  OpenStoryScreen("tale", 1234);
+  OpenStoryMovie("tale", 1234);
   Step(h, 20);
   EXPECT_EQ(AdvStoryPane::OpenCount(), 1);
   CloseStoryScreens();

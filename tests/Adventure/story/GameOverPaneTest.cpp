@@ -25,7 +25,7 @@ PaneHarness::Options GameOverPictures() {
 }
 
 struct GameOverCase {
-  const char* name;
+  const char* picture;
   int kind;
   int endMs;  // from opening to the 0x96
   bool closes;
@@ -36,18 +36,20 @@ struct GameOverCase {
 // one that finds them done, 3 s held, 32 steps out and the last. "title"
 // brings its picture up at once.
 const GameOverCase kGameOverCases[] = {
-    {"gameover", GameOverPane::kGameOver, 33 * 50 + 1000 + 32 * 50 + 33 * 50 + 3000 + 32 * 50, false},
-    {"continue", GameOverPane::kContinue, 33 * 50 + 1000 + 32 * 50 + 33 * 50 + 3000 + 32 * 50, false},
-    {"title", GameOverPane::kTitle, 32 * 50 + 3000 + 32 * 50, true},
+    {"gameover.pcx", GameOverPane::kGameOver, 33 * 50 + 1000 + 32 * 50 + 33 * 50 + 3000 + 32 * 50, false},
+    {"continue.pcx", GameOverPane::kContinue, 33 * 50 + 1000 + 32 * 50 + 33 * 50 + 3000 + 32 * 50, false},
+    {"title.pcx", GameOverPane::kTitle, 32 * 50 + 3000 + 32 * 50, true},
+    // The plain fade starts with the fade to black.
+    {"continue.pcx", GameOverPane::kPlainFade, 33 * 50 + 33 * 50 + 3000 + 32 * 50, false},
 };
 
 TEST(GameOverTimeline, EachKindsDurationsAndItsEnd) {
   for (const GameOverCase& c : kGameOverCases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.picture);
     PaneHarness h(GameOverPictures());
     StoryLink link;
     story_test::StoryScreensCleanup cleanup;
-    auto* pane = static_cast<GameOverPane*>(OpenStoryScreen(c.name, 1234));
+    GameOverPane* pane = OpenGameOverScreen(c.kind, c.picture, c.closes, 1234);
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(GameOverPane::GetInstance(), pane);
     EXPECT_EQ(pane->GetKind(), c.kind);
@@ -74,7 +76,7 @@ TEST(GameOverTimeline, TheStatesFollowEachOther) {
   PaneHarness h(GameOverPictures());
   StoryLink link;
   story_test::StoryScreensCleanup cleanup;
-  auto* pane = static_cast<GameOverPane*>(OpenStoryScreen("gameover", 1234));
+  auto* pane = OpenGameOverScreen(GameOverPane::kGameOver, "gameover.pcx", false, 1234);
   EXPECT_EQ(pane->GetState(), GameOverPane::kBlend);
   Step(h, 16);
   EXPECT_EQ(pane->GetLevel(), 16);
@@ -129,7 +131,7 @@ TEST(GameOverSnapshot, RedAndGreyInBothPixelFormats) {
       EXPECT_EQ(GameOverPane::RedMonochrome(c.colour, c.id), c.red);
       // White is capped at 31.
       EXPECT_EQ(GameOverPane::RedMonochrome(0xFFFF, c.id), static_cast<uint16_t>(31 << (c.id == 1 ? 11 : 10)));
-      auto* over = static_cast<GameOverPane*>(OpenStoryScreen("gameover", 1234));
+      auto* over = OpenGameOverScreen(GameOverPane::kGameOver, "gameover.pcx", false, 1234);
       int32_t pitch = 0;
       Canvas* snapshot = over->Snapshot();
       Canvas* tinted = over->TintedSnapshot();
@@ -140,7 +142,7 @@ TEST(GameOverSnapshot, RedAndGreyInBothPixelFormats) {
       EXPECT_EQ(tinted->GetPixels(&pitch)[100 * (pitch / 2) + 100], c.red);
       tinted->EndDraw();
 
-      auto* grey = static_cast<GameOverPane*>(OpenStoryScreen("continue", 1234));
+      auto* grey = OpenGameOverScreen(GameOverPane::kContinue, "continue.pcx", false, 1234);
       tinted = grey->TintedSnapshot();
       const uint16_t g = tinted->GetPixels(&pitch)[100 * (pitch / 2) + 100];
       tinted->EndDraw();
@@ -163,12 +165,12 @@ TEST(GameOverSingleton, ASecondScreenReplacesTheFirstAndInputComesBack) {
   PaintScreen(h, below, 0x1234);
   below->takesEvents = true;
   below->RegisterInput(nullptr, h.Root());
-  auto* first = static_cast<GameOverPane*>(OpenStoryScreen("gameover", 1234));
+  auto* first = OpenGameOverScreen(GameOverPane::kGameOver, "gameover.pcx", false, 1234);
   Step(h, 10);
   h.Key('a');
   h.RunPasses(1);
   EXPECT_TRUE(below->log.empty());
-  auto* second = static_cast<GameOverPane*>(OpenStoryScreen("title", 1234));
+  auto* second = OpenGameOverScreen(GameOverPane::kTitle, "title.pcx", true, 1234);
   EXPECT_NE(first, second);
   EXPECT_EQ(GameOverPane::GetInstance(), second);
   Step(h);
@@ -195,10 +197,11 @@ TEST(GameOverSingleton, MissingPicturesStillEnd) {
   PaneHarness h;
   StoryLink link;
   story_test::StoryScreensCleanup cleanup;
-  auto* pane = static_cast<GameOverPane*>(OpenStoryScreen("title", 99));
+  auto* pane = OpenGameOverScreen(GameOverPane::kTitle, "title.pcx", true, 99);
   EXPECT_EQ(pane->Picture().pBaseAddr, nullptr);
   EXPECT_EQ(StepsUntilEnd(h, link, 20000), kGameOverCases[2].endMs);
   EXPECT_EQ(link.MovieEnds(99), 1);
+  for (int32_t kind : {-1, 4, 1000}) EXPECT_EQ(OpenGameOverScreen(kind, "title.pcx", true, 99), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,123 @@
+// The story screens as the adventure reaches them: the server's movie
+// operation opens the screen through the hooks the application installs,
+// the screen's 0x96 wakes the waiting script, and a restart closes what is
+// still shown.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Adventure/LocalServer.h"
+#include "Adventure/LocalSocket.h"
+#include "Adventure/story/AdvStoryPane.h"
+#include "Adventure/story/GameOverPane.h"
+#include "Adventure/story/StoryScreens.h"
+#include "app/StoryScreenHooks.h"
+#include "core/EventDispatcher.h"
+#include "core/EventMan.h"
+#include "core/FastFile.h"
+#include "link/Socket.h"
+#include "packet/PacketFactory.h"
+#include "support/AdventureSampleData.h"
+#include "support/LocalServerHarness.h"
+#include "support/PaneHarness.h"
+#include "support/PcxWriter.h"
+#include "support/ScopedArchive.h"
+
+namespace {
+
+std::vector<uint8_t> StoryHooksText(const std::string& text) { return {text.begin(), text.end()}; }
+
+// The pane stage with the real local link and server: what the running
+// program has between a script and the story screens.
+class StoryHooksStage {
+ public:
+  explicit StoryHooksStage(const std::string& script) {
+    EventMan::LinkFactory previous = EventMan::SetLinkFactory(
+        [](EventMan& owner) { return LocalSocket::MakeForEventMan(owner, false, 0, 0); });
+    PaneHarness::Options options;
+    std::vector<uint8_t> palette(768, 0);
+    palette[3] = 200;
+    options.advgEntries.push_back(
+        {"pic.pcx", qvfmt::BuildPcx(64, 48, std::vector<uint8_t>(64 * 48, 1), palette)});
+    options.advgEntries.push_back({"intro", StoryHooksText("#file pic.pcx\nOnce upon a time\n")});
+    options.advgEntries.push_back({"title.pcx", qvfmt::BuildPcx(64, 48, std::vector<uint8_t>(64 * 48, 1), palette)});
+    h = std::make_unique<PaneHarness>(std::move(options));
+    EventMan::SetLinkFactory(std::move(previous));
+    if (Socket* link = Socket::GetLink()) link->DoGetRawBytes(false);
+    h->Dispatcher()->SetPacketFactory(std::make_unique<server_pck_factory>());
+    std::vector<qvfmt::ArchiveEntry> adv = LocalServerHarness::SampleEntries();
+    adv.push_back({"MOVIE.txt", StoryHooksText(script)});
+    adv_ = std::make_unique<qvtest::ScopedArchive>(GetAdvArchive(), std::move(adv));
+    ia_ = std::make_unique<qvtest::ScopedArchive>(
+        GetIaArchive(), std::vector<qvfmt::ArchiveEntry>{{"SOTP.DAT", adventure_sample::StaticTileFlags()}});
+    server = std::make_unique<LocalServer>();
+    InstallStoryScreenHooks(*server);
+  }
+  ~StoryHooksStage() {
+    CloseStoryScreens();
+    server.reset();
+    ia_.reset();
+    adv_.reset();
+    h.reset();
+  }
+
+  void Start() {
+    server->SetStartLabel("MOVIE");
+    const uint8_t viewRequest[1] = {0x05};
+    Socket::GetLink()->SendPacket(viewRequest, 1);
+    Steps(2);
+  }
+  void Steps(int n) { h->RunPasses(n, 50); }
+  // Steps until the condition holds, at most limitMs.
+  template <typename Condition>
+  bool StepsUntil(Condition condition, int limitMs) {
+    for (int ms = 0; ms < limitMs; ms += 50) {
+      if (condition()) return true;
+      Steps(1);
+    }
+    return condition();
+  }
+
+  std::unique_ptr<PaneHarness> h;
+  std::unique_ptr<LocalServer> server;
+
+ private:
+  std::unique_ptr<qvtest::ScopedArchive> adv_;
+  std::unique_ptr<qvtest::ScopedArchive> ia_;
+};
+
+TEST(StoryScreenHooks, TheScriptWaitsForTheMovieAndGoesOnAfterIt) {
+  StoryHooksStage s("ShowMovie 0 \"intro\"\r\nShowMovie 0 \"title\"\r\n");
+  s.Start();
+  ASSERT_TRUE(s.StepsUntil([] { return AdvStoryPane::OpenCount() == 1; }, 2000));
+  EXPECT_TRUE(s.server->IsMovieShowing());
+  // The script waits: no title while the story runs.
+  s.Steps(100);
+  EXPECT_EQ(GameOverPane::GetInstance(), nullptr);
+  // The story ends (480 + 18 pixels of roll, then the closing fade), its
+  // 0x96 reaches the server and the script opens the title.
+  ASSERT_TRUE(s.StepsUntil([] { return GameOverPane::GetInstance() != nullptr; }, 40000));
+  EXPECT_EQ(AdvStoryPane::OpenCount(), 0);
+  EXPECT_EQ(GameOverPane::GetInstance()->GetKind(), GameOverPane::kTitle);
+  EXPECT_TRUE(s.server->IsMovieShowing());
+  // The title ends, reports and closes itself.
+  ASSERT_TRUE(s.StepsUntil([&] { return !s.server->IsMovieShowing(); }, 10000));
+  s.Steps(2);
+  EXPECT_EQ(GameOverPane::GetInstance(), nullptr);
+}
+
+TEST(StoryScreenHooks, TheRestartClosesTheShownScreenWithoutAReport) {
+  StoryHooksStage s("ShowMovie 0 \"intro\"\r\n");
+  s.Start();
+  ASSERT_TRUE(s.StepsUntil([] { return AdvStoryPane::OpenCount() == 1; }, 2000));
+  OpenGameOverScreen(GameOverPane::kGameOver, "gameover.pcx", false, 1234);
+  s.server->Restart();
+  EXPECT_EQ(AdvStoryPane::OpenCount(), 0);
+  s.Steps(2);
+  EXPECT_EQ(GameOverPane::GetInstance(), nullptr);
+  EXPECT_FALSE(s.server->IsMovieShowing());
+}
+
+}  // namespace
