@@ -89,7 +89,7 @@ class StoryHooksStage {
 };
 
 TEST(StoryScreenHooks, TheScriptWaitsForTheMovieAndGoesOnAfterIt) {
-  StoryHooksStage s("ShowMovie 0 \"intro\"\r\nShowMovie 0 \"title\"\r\n");
+  StoryHooksStage s("ShowMovie 0 \"intro\"\r\nShowMovie 1w \"title\"\r\n");
   s.Start();
   ASSERT_TRUE(s.StepsUntil([] { return AdvStoryPane::OpenCount() == 1; }, 2000));
   EXPECT_TRUE(s.server->IsMovieShowing());
