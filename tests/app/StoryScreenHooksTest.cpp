@@ -10,6 +10,7 @@
 
 #include "Adventure/LocalServer.h"
 #include "Adventure/LocalSocket.h"
+#include "Adventure/ZA_HumanObject.h"
 #include "Adventure/story/AdvStoryPane.h"
 #include "Adventure/story/GameOverPane.h"
 #include "Adventure/story/StoryScreens.h"
@@ -24,6 +25,7 @@
 #include "support/PaneHarness.h"
 #include "support/PcxWriter.h"
 #include "support/ScopedArchive.h"
+#include "support/StorySampleData.h"
 
 namespace {
 
@@ -33,22 +35,25 @@ std::vector<uint8_t> StoryHooksText(const std::string& text) { return {text.begi
 // program has between a script and the story screens.
 class StoryHooksStage {
  public:
-  explicit StoryHooksStage(const std::string& script) {
+  // The script "MOVIE" (none when empty) beside the sample adventure's;
+  // "advg.dat" holds the given entries, else a short intro and a title.
+  explicit StoryHooksStage(const std::string& script, std::vector<qvfmt::ArchiveEntry> advg = {}) {
     EventMan::LinkFactory previous = EventMan::SetLinkFactory(
         [](EventMan& owner) { return LocalSocket::MakeForEventMan(owner, false, 0, 0); });
     PaneHarness::Options options;
-    std::vector<uint8_t> palette(768, 0);
-    palette[3] = 200;
-    options.advgEntries.push_back(
-        {"pic.pcx", qvfmt::BuildPcx(64, 48, std::vector<uint8_t>(64 * 48, 1), palette)});
-    options.advgEntries.push_back({"intro", StoryHooksText("#file pic.pcx\nOnce upon a time\n")});
-    options.advgEntries.push_back({"title.pcx", qvfmt::BuildPcx(64, 48, std::vector<uint8_t>(64 * 48, 1), palette)});
+    if (advg.empty()) {
+      std::vector<uint8_t> palette(768, 0);
+      palette[3] = 200;
+      const std::vector<uint8_t> pcx = qvfmt::BuildPcx(64, 48, std::vector<uint8_t>(64 * 48, 1), palette);
+      advg = {{"pic.pcx", pcx}, {"intro", StoryHooksText("#file pic.pcx\nOnce upon a time\n")}, {"title.pcx", pcx}};
+    }
+    options.advgEntries = std::move(advg);
     h = std::make_unique<PaneHarness>(std::move(options));
     EventMan::SetLinkFactory(std::move(previous));
     if (Socket* link = Socket::GetLink()) link->DoGetRawBytes(false);
     h->Dispatcher()->SetPacketFactory(std::make_unique<server_pck_factory>());
     std::vector<qvfmt::ArchiveEntry> adv = LocalServerHarness::SampleEntries();
-    adv.push_back({"MOVIE.txt", StoryHooksText(script)});
+    if (!script.empty()) adv.push_back({"MOVIE.txt", StoryHooksText(script)});
     adv_ = std::make_unique<qvtest::ScopedArchive>(GetAdvArchive(), std::move(adv));
     ia_ = std::make_unique<qvtest::ScopedArchive>(
         GetIaArchive(), std::vector<qvfmt::ArchiveEntry>{{"SOTP.DAT", adventure_sample::StaticTileFlags()}});
@@ -63,8 +68,8 @@ class StoryHooksStage {
     h.reset();
   }
 
-  void Start() {
-    server->SetStartLabel("MOVIE");
+  void Start(const char* label = "MOVIE") {
+    server->SetStartLabel(label);
     const uint8_t viewRequest[1] = {0x05};
     Socket::GetLink()->SendPacket(viewRequest, 1);
     Steps(2);
@@ -118,6 +123,23 @@ TEST(StoryScreenHooks, TheRestartClosesTheShownScreenWithoutAReport) {
   s.Steps(2);
   EXPECT_EQ(GameOverPane::GetInstance(), nullptr);
   EXPECT_FALSE(s.server->IsMovieShowing());
+}
+
+TEST(StoryScreenHooks, TheSampleAdventureOpensWithTheIntroAndEndsWithTheGameOver) {
+  StoryHooksStage s("", story_sample::Entries("advg.dat"));
+  s.Start("START");
+  ASSERT_TRUE(s.StepsUntil([] { return AdvStoryPane::OpenCount() == 1; }, 2000));
+  ASSERT_NE(s.server->GetUserHuman(), nullptr);
+  // The intro ends; the player dies: the game-over screen, then the restart
+  // takes it away.
+  ASSERT_TRUE(s.StepsUntil([] { return AdvStoryPane::OpenCount() == 0; }, 60000));
+  ASSERT_TRUE(s.StepsUntil([&] { return !s.server->IsMovieShowing(); }, 2000));
+  s.server->GetUserHuman()->Die();
+  ASSERT_TRUE(s.StepsUntil([] { return GameOverPane::GetInstance() != nullptr; }, 2000));
+  EXPECT_EQ(GameOverPane::GetInstance()->GetKind(), GameOverPane::kGameOver);
+  EXPECT_NE(GameOverPane::GetInstance()->Picture().pBaseAddr, nullptr);
+  ASSERT_TRUE(s.StepsUntil([] { return GameOverPane::GetInstance() == nullptr; }, 20000));
+  EXPECT_EQ(s.server->GetRunState(), LocalServer::kIdle);
 }
 
 }  // namespace
