@@ -17,7 +17,13 @@ namespace {
 constexpr int kGreyRamp = 0, kRedRamp = 32, kGreenRamp = 64, kBlueRamp = 96, kYellowRamp = 128;
 constexpr uint8_t kWhite = 31;
 
-uint8_t StoryRamp(int ramp, int level) { return static_cast<uint8_t>(ramp + std::clamp(level, 1, 31)); }
+// A level of a ramp; the few entries the palette gives named colours of
+// their own are passed over.
+uint8_t StoryRamp(int ramp, int level) {
+  int index = ramp + std::clamp(level, 1, 31);
+  if (index == 20 || index == 40 || index == 88 || index == 151) ++index;
+  return static_cast<uint8_t>(index);
+}
 
 // Rows from top to bottom of the box fading from one level to another.
 void StoryGradient(qvfmt::EpfFrame& f, int top, int bottom, int ramp, int fromLevel, int toLevel) {
@@ -66,8 +72,13 @@ void StoryHouse(qvfmt::EpfFrame& f, int bottom, int left, int width, int height)
 
 qvfmt::EpfFrame StoryNightValley() {
   qvfmt::EpfFrame f = qvfmt::BlankFrame(kScreenWidth, kScreenHeight);
-  StoryGradient(f, 0, 320, kBlueRamp, 3, 14);
-  for (int i = 0; i < 60; ++i) qvfmt::PutPixel(f, (i * 97) % 300, (i * 211) % kScreenWidth, kWhite);
+  StoryGradient(f, 0, 400, kBlueRamp, 3, 14);
+  uint32_t seed = 12345;
+  for (int i = 0; i < 80; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const int row = static_cast<int>((seed >> 8) % 260), col = static_cast<int>((seed >> 20) % kScreenWidth);
+    qvfmt::PutPixel(f, row, col, kWhite);
+  }
   StoryDisc(f, 90, 480, 40, StoryRamp(kYellowRamp, 28));
   StoryHills(f, 360, 80, 320, StoryRamp(kGreenRamp, 6));
   StoryHills(f, 420, 50, 200, StoryRamp(kGreenRamp, 10));
