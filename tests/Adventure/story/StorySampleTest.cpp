@@ -2,13 +2,24 @@
 // pictures, and the three closing pictures.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "Adventure/story/AdvStoryPane.h"
+#include "Adventure/story/StoryScreens.h"
 #include "Adventure/story/TextRollPane.h"
+#include "FontConverter.h"
+#include "core/FastFile.h"
 #include "core/memoryman.h"
+#include "display/FontImageLib.h"
+#include "display/VideoSystem.h"
 #include "display/pcxutil.h"
 #include "panes/BlackHole.h"
+#include "platform/Headless.h"
+#include "support/ArchiveWriter.h"
+#include "support/BmpWriter.h"
 #include "support/PaneHarness.h"
 #include "support/StorySampleData.h"
+#include "support/TestOutput.h"
 
 namespace {
 
@@ -37,6 +48,34 @@ TEST(StorySample, TheIntroHasThreePicturesAndItsText) {
     EXPECT_NE(pixels[10 * 640 + 10], pixels[240 * 640 + 320]) << which;
     MemoryMan::Free(pixels);
   }
+}
+
+// The intro half way, with the sample font, as a frame to look at
+// ("story-intro.bmp" in the test output folder).
+TEST(StorySample, TheIntroHalfWayIsAFrameForReview) {
+  PaneHarness::Options options;
+  options.advgEntries = story_sample::Entries("advg.dat");
+  PaneHarness h(std::move(options));
+  std::vector<uint8_t> lft, national;
+  ASSERT_TRUE(fontconv::BuildSampleFont(fontconv::kLatinFontPath, fontconv::kHangulFontPath, &lft, nullptr));
+  ASSERT_TRUE(qvfmt::BuildArchive({{"daz.lft", lft}}, qvfmt::ArchiveLayout::Plain, national));
+  ASSERT_EQ(GetNationalArchive()->OpenMemory(national.data(), national.size()), 1);
+  auto font = std::make_unique<FontImageLib>();
+  AdvStoryPane* pane = OpenStoryMovie(story_sample::kIntroName, 1234);
+  ASSERT_NE(pane, nullptr);
+  const int total = pane->GetTextPane()->GetTotalHeight() + 480;
+  h.RunPasses(total / 2, 50);
+  h.RunFrame();
+  EXPECT_EQ(pane->CurrentIndex(), 1u);
+  std::vector<uint16_t> frame(plat::HeadlessFrontBuffer().begin(), plat::HeadlessFrontBuffer().begin() + 640 * 480);
+  qvtest::WriteTestOutput("story-intro.bmp", qvfmt::BuildBmp16(640, 480, frame,
+                                                               VideoSystem::GetPixelFormat() == 2
+                                                                   ? qvfmt::Bmp16Format::Rgb555
+                                                                   : qvfmt::Bmp16Format::Rgb565));
+  CloseStoryScreens();
+  h.RunPasses(1);
+  font.reset();
+  GetNationalArchive()->Close();
 }
 
 }  // namespace
