@@ -23,7 +23,7 @@ using story_test::TextEntry;
 
 constexpr uint8_t kStoryEscape = 27;
 
-std::string SeenList(const PaneHarness& h) {
+std::string StorySeenList(const PaneHarness& h) {
   std::vector<uint8_t> bytes;
   if (!plat::ReadWholeFile(h.Folder() + "/adventure/adv.mvi", bytes)) return "(none)";
   return std::string(bytes.begin(), bytes.end());
@@ -32,7 +32,7 @@ std::string SeenList(const PaneHarness& h) {
 // The delay-0 first pass, 480 one-pixel steps that bring the empty roll
 // from below the bottom edge to 0, the step that finds it done, then 32 fade
 // steps and the one that ends the movie.
-constexpr int kEmptyMovieMs = (1 + 480 + 32 + 1) * 50;
+constexpr int kStoryEmptyMovieMs = (1 + 480 + 32 + 1) * 50;
 
 TEST(AdvStoryTimeline, AnEmptyMovieEndsOnceWithTheReplyValue) {
   PaneHarness h;
@@ -42,7 +42,7 @@ TEST(AdvStoryTimeline, AnEmptyMovieEndsOnceWithTheReplyValue) {
   ASSERT_NE(pane, nullptr);
   EXPECT_EQ(pane->GetInputLevel(), Pane::kTopInputLevel);
   EXPECT_EQ(pane->GetTextPane()->GetOffset(), -480);
-  EXPECT_EQ(StepsUntilEnd(h, link, 60000), kEmptyMovieMs);
+  EXPECT_EQ(StepsUntilEnd(h, link, 60000), kStoryEmptyMovieMs);
   ASSERT_EQ(link.sent.size(), 1u);
   EXPECT_EQ(link.sent[0], (std::vector<uint8_t>{0x96, 0x00, 0x00, 0x04, 0xD2}));
   Step(h, 100);
@@ -195,8 +195,8 @@ TEST(AdvStoryTimeline, EscapeOnlyOnceTheMovieHasBeenSeen) {
   h.Key(kStoryEscape);
   Step(h);
   EXPECT_FALSE(first->IsClosing());
-  EXPECT_EQ(StepsUntilEnd(h, link, 60000), kEmptyMovieMs - 11 * 50);
-  EXPECT_EQ(SeenList(h), "tale\n");
+  EXPECT_EQ(StepsUntilEnd(h, link, 60000), kStoryEmptyMovieMs - 11 * 50);
+  EXPECT_EQ(StorySeenList(h), "tale\n");
 
   // Another case of the name is the same movie.
   auto* second = OpenStoryMovie("TALE", 1234);
@@ -208,7 +208,7 @@ TEST(AdvStoryTimeline, EscapeOnlyOnceTheMovieHasBeenSeen) {
   // The closing fade starts at once: 32 steps and the last.
   EXPECT_EQ(StepsUntilEnd(h, link, 60000), 32 * 50);
   EXPECT_EQ(link.MovieEnds(), 2);
-  EXPECT_EQ(SeenList(h), "tale\n");
+  EXPECT_EQ(StorySeenList(h), "tale\n");
 }
 
 TEST(AdvStoryTimeline, EscapeNearTheEndStartsOneClosingFade) {
@@ -266,7 +266,7 @@ TEST(AdvStoryTimeline, TheRestartClosesTheMovieWithoutAWord) {
   Step(h, 600);
   EXPECT_TRUE(link.sent.empty());
   EXPECT_EQ(h.DumpTree().find("AdvStoryPane"), std::string::npos);
-  EXPECT_EQ(SeenList(h), "(none)");
+  EXPECT_EQ(StorySeenList(h), "(none)");
 }
 
 TEST(AdvStorySeenList, ReadsCaseBlindWithCarriageReturnsAndAppendsOnce) {
@@ -280,25 +280,25 @@ TEST(AdvStorySeenList, ReadsCaseBlindWithCarriageReturnsAndAppendsOnce) {
   EXPECT_FALSE(AdvStoryPane::IsMovieSeen("intr"));
   EXPECT_FALSE(AdvStoryPane::IsMovieSeen(""));
   AdvStoryPane::RecordMovieSeen("INTRO");
-  EXPECT_EQ(SeenList(h), list);
+  EXPECT_EQ(StorySeenList(h), list);
   AdvStoryPane::RecordMovieSeen("new");
   AdvStoryPane::RecordMovieSeen("new");
-  EXPECT_EQ(SeenList(h), list + "\nnew\n");
+  EXPECT_EQ(StorySeenList(h), list + "\nnew\n");
   // Names a line could not hold back are not written.
   AdvStoryPane::RecordMovieSeen("two\nlines");
   AdvStoryPane::RecordMovieSeen(std::string(300, 'x'));
-  EXPECT_EQ(SeenList(h), list + "\nnew\n");
+  EXPECT_EQ(StorySeenList(h), list + "\nnew\n");
 }
 
 TEST(AdvStorySeenList, MissingFolderIsMadeAndAnUnwritableListIsSkipped) {
   PaneHarness h;
   EXPECT_FALSE(AdvStoryPane::IsMovieSeen("intro"));
   AdvStoryPane::RecordMovieSeen("intro");
-  EXPECT_EQ(SeenList(h), "intro\n");
+  EXPECT_EQ(StorySeenList(h), "intro\n");
   plat::RefuseWritesForTests(h.Folder() + "/adventure/adv.mvi");
   AdvStoryPane::RecordMovieSeen("other");
   plat::AllowAllWritesForTests();
-  EXPECT_EQ(SeenList(h), "intro\n");
+  EXPECT_EQ(StorySeenList(h), "intro\n");
   EXPECT_FALSE(AdvStoryPane::IsMovieSeen("other"));
 }
 

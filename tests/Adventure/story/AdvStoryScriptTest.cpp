@@ -15,14 +15,14 @@ namespace {
 using story_test::SolidPcx;
 using story_test::TextEntry;
 
-struct ScriptCase {
+struct AdvStoryScriptCase {
   const char* what;
   std::string script;
   std::vector<std::string> lines;
   std::vector<int> fades;  // one per picture
 };
 
-std::vector<ScriptCase> ScriptCases() {
+std::vector<AdvStoryScriptCase> AdvStoryScriptCases() {
   const std::string a80(80, 'a'), b80(80, 'b'), c40(40, 'c');
   const std::string x79(79, 'x');
   return {
@@ -47,7 +47,7 @@ std::vector<ScriptCase> ScriptCases() {
 
 TEST(AdvStoryScript, ReadsEveryForm) {
   PaneHarness h(story_test::WithAdvg({{"pic1.pcx", SolidPcx(8, 8, 255, 0, 0)}, {"pic2.pcx", SolidPcx(8, 8, 0, 255, 0)}}));
-  for (const ScriptCase& c : ScriptCases()) {
+  for (const AdvStoryScriptCase& c : AdvStoryScriptCases()) {
     SCOPED_TRACE(c.what);
     auto* pane = new AdvStoryPane("nothere", 1);
     pane->LoadScript(reinterpret_cast<const uint8_t*>(c.script.data()), c.script.size());
@@ -55,6 +55,33 @@ TEST(AdvStoryScript, ReadsEveryForm) {
     std::vector<int> fades;
     for (const auto& p : pane->Pictures()) fades.push_back(p.fade);
     EXPECT_EQ(fades, c.fades);
+    BlackHole::DestroyPaneNow(pane);
+  }
+}
+
+TEST(AdvStoryScript, AnyBytesGiveWholePiecesOfAtMost80Bytes) {
+  PaneHarness h(story_test::WithAdvg({{"p", SolidPcx(8, 8, 255, 0, 0)}}));
+  uint32_t seed = 7;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<uint8_t>(seed >> 16);
+  };
+  for (int round = 0; round < 200; ++round) {
+    std::vector<uint8_t> script(static_cast<size_t>(next()) * 3);
+    // Line feeds, carriage returns, '#', blanks and high bytes come often.
+    static const uint8_t kAdvStoryBytes[] = {10, 13, '#', ' ', '\t', 0xB0, 0xA1, 'p', 'f', 0};
+    for (uint8_t& b : script) b = next() < 128 ? kAdvStoryBytes[next() % sizeof kAdvStoryBytes] : next();
+    if (round % 3 == 0) script.insert(script.begin(), {'#', 'f', 'i', 'l', 'e', ' ', 'p', ' '});
+    auto* pane = new AdvStoryPane("none", 1);
+    pane->LoadScript(script.data(), script.size());
+    for (const std::string& line : pane->GetTextPane()->Lines()) {
+      ASSERT_LE(line.size(), 80u);
+      // Every high byte has its partner: the line never ends inside a
+      // character.
+      size_t i = 0;
+      while (i < line.size()) i += static_cast<uint8_t>(line[i]) >= 128 ? 2 : 1;
+      ASSERT_EQ(i, line.size());
+    }
     BlackHole::DestroyPaneNow(pane);
   }
 }

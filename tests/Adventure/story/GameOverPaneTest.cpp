@@ -99,7 +99,7 @@ TEST(GameOverTimeline, TheStatesFollowEachOther) {
 }
 
 // The screen shows one colour everywhere, then the screen opens on it.
-void PaintScreen(PaneHarness& h, RecordingPane*& below, uint16_t colour) {
+void GameOverPaintScreen(PaneHarness& h, RecordingPane*& below, uint16_t colour) {
   below = new RecordingPane("below", 0, colour);
   h.Add(below, Rect{0, 0, 480, 640});
   h.RunFrame();
@@ -127,7 +127,7 @@ TEST(GameOverSnapshot, RedAndGreyInBothPixelFormats) {
       StoryLink link;
       story_test::StoryScreensCleanup cleanup;
       RecordingPane* below = nullptr;
-      PaintScreen(h, below, c.colour);
+      GameOverPaintScreen(h, below, c.colour);
       EXPECT_EQ(GameOverPane::RedMonochrome(c.colour, c.id), c.red);
       // White is capped at 31.
       EXPECT_EQ(GameOverPane::RedMonochrome(0xFFFF, c.id), static_cast<uint16_t>(31 << (c.id == 1 ? 11 : 10)));
@@ -162,7 +162,7 @@ TEST(GameOverSingleton, ASecondScreenReplacesTheFirstAndInputComesBack) {
   StoryLink link;
   story_test::StoryScreensCleanup cleanup;
   RecordingPane* below = nullptr;
-  PaintScreen(h, below, 0x1234);
+  GameOverPaintScreen(h, below, 0x1234);
   below->takesEvents = true;
   below->RegisterInput(nullptr, h.Root());
   auto* first = OpenGameOverScreen(GameOverPane::kGameOver, "gameover.pcx", false, 1234);
