@@ -18,6 +18,7 @@
 #include "support/MapSampleData.h"
 #include "support/ServerListWriter.h"
 #include "support/SoundSampleWriter.h"
+#include "support/StorySampleData.h"
 #include "support/TerritorySampleData.h"
 
 namespace {
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
     for (auto& e : gui_sample::Entries(name)) entries.push_back(std::move(e));
     for (auto& e : map_sample::Entries(name)) entries.push_back(std::move(e));
     for (auto& e : territory_sample::Entries(name)) entries.push_back(std::move(e));
+    for (auto& e : story_sample::Entries(name)) entries.push_back(std::move(e));
     ok &= WriteArchive(folder, name, std::move(entries));
   }
   return ok ? 0 : 1;

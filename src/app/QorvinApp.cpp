@@ -12,6 +12,7 @@
 #include "Adventure/LocalServer.h"
 #include "Adventure/LocalSocket.h"
 #include "app/StartHelpers.h"
+#include "app/StoryScreenHooks.h"
 #include "core/Compressor.h"
 #include "core/Edition.h"
 #include "core/Error.h"
@@ -324,6 +325,7 @@ int QorvinApp::Init(const AppSettings& settings) {
   LoadMainScreenLayout();
   SpecialPacketManager::Create();
   g.server = new LocalServer;
+  InstallStoryScreenHooks(*g.server);
 
   initialised_ = true;
   onPrivateNetwork_ = HostIsOnPrivateNetwork();

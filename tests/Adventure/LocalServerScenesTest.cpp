@@ -62,7 +62,8 @@ TEST(LocalServerScenes, StartPlacesThePlayerAndTheOthersOnMapOne) {
                                      0x37, 0x38, 0x08, 0x05, 0x15, 0x33, 0x04, 0x33, 0x0A};
   ASSERT_GE(opcodes.size(), expected.size());
   EXPECT_EQ(std::vector<int>(opcodes.begin(), opcodes.begin() + static_cast<long>(expected.size())), expected);
-  EXPECT_EQ(h.hookCalls, std::vector<std::string>{"fadeOut(5)"});
+  // The start script opens its intro movie.
+  EXPECT_EQ(h.hookCalls, (std::vector<std::string>{"fadeOut(5)", "story(intro,1234)"}));
 }
 
 TEST(LocalServerScenes, AClickOnTheVillagerMakesHimSpeakAndHandsOver) {

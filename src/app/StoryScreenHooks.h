@@ -1,0 +1,8 @@
+#pragma once
+
+class LocalServer;
+
+// Hands the in-process server the creators of the story screens (the story
+// movies, the game-over, continue and title screens) and their tear-down at
+// a restart, adding them to the hooks it already holds.
+void InstallStoryScreenHooks(LocalServer& server);
