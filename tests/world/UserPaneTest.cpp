@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Event.h"
 #include "core/EventDispatcher.h"
 #include "support/MapFileWriter.h"
 #include "support/MapViewFixture.h"
@@ -352,4 +353,40 @@ TEST(UserPaneLifecycle, ThePaneIsTheSingletonAndTheMapViewsPlayer) {
   EXPECT_EQ(s.user->GetPrivilegeLevel(), 0);
   s.f.DestroyView();
   EXPECT_EQ(UserPane::GetInstance(), nullptr);
+}
+
+TEST(UserPaneWalk, AnAttackGoesOutOnlyMoreThan100MsAfterTheLastOne) {
+  UserPaneStage s;
+  s.f.Run(1, 1000);
+  s.user->Attack();
+  s.f.Run(1, 100);
+  s.user->Attack();  // exactly 100 ms: too soon
+  s.f.Run(1, 1);
+  s.user->Attack();
+  EXPECT_EQ(s.Sent(), (UserPanePackets{{0x13}, {0x13}}));
+}
+
+TEST(UserPaneWalk, NoOffsetAndNoWalkWhileAMotionPlays) {
+  UserPaneStage s;
+  s.user->PlayMotion(1, 100);
+  ASSERT_NE(s.user->GetActivity(), LivingObjectPane::kIdle);
+  Point offset{1, 1};
+  s.user->GetStepOffset(offset);
+  EXPECT_EQ(offset, (Point{0, 0}));
+  s.user->RequestStep(2);
+  s.user->RequestStep(1);
+  EXPECT_TRUE(s.Sent().empty());
+}
+
+TEST(UserPaneLifecycle, AClickOnTheOwnFigureAsksForTheProfileAndIsNotTaken) {
+  UserPaneStage s;
+  int asked = 0;
+  UserPane::SetOwnFigureClickHook([&asked] { ++asked; });
+  Event click;
+  click.kind = kLeftDown;
+  EXPECT_FALSE(s.user->OnMouseEvent(click));
+  click.kind = kMouseMove;
+  EXPECT_FALSE(s.user->OnMouseEvent(click));
+  UserPane::SetOwnFigureClickHook(nullptr);
+  EXPECT_EQ(asked, 1);
 }
