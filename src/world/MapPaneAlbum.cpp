@@ -68,11 +68,10 @@ std::vector<uint16_t> SnapshotPixels(Canvas& picture) {
   for (int32_t row = 0; row < kSnapshotHeight; ++row) {
     const auto level = static_cast<uint8_t>(255 - row * 255 / kSnapshotHeight);
     const uint16_t colour = make(level, level, 255);
-    const uint16_t* line =
-        base ? reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(base) +
-                                                 static_cast<ptrdiff_t>(row + origin.v) * pitch) +
-                   origin.h
-             : nullptr;
+    const uint16_t* line = base ? reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(base) +
+                                                                    static_cast<ptrdiff_t>(row + origin.v) * pitch) +
+                                      origin.h
+                                : nullptr;
     for (int32_t column = 0; column < kSnapshotWidth; ++column) {
       const uint16_t pixel = line ? line[column] : 0;
       out[static_cast<size_t>(row) * kSnapshotWidth + column] = pixel == 0 ? colour : pixel;
@@ -111,7 +110,8 @@ void MapPane::SaveAlbumSnapshot(bool force) {
     ObjectPane* player = GetPlayer();
     int32_t x0 = 0, y0 = 0;
     if (player) {
-      const Point at = CellToPanePoint(static_cast<int32_t>(player->GetCellX()), static_cast<int32_t>(player->GetCellY()));
+      const Point at =
+          CellToPanePoint(static_cast<int32_t>(player->GetCellX()), static_cast<int32_t>(player->GetCellY()));
       Point step{0, 0};
       if (auto* user = dynamic_cast<UserPane*>(player)) user->GetStepOffset(step);
       x0 = at.h + step.h - kSnapshotLeft;

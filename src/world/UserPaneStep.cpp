@@ -25,7 +25,8 @@ bool UserPane::OnMove(const SMove& move) {
     if (!here) {
       SendResync();
     } else if (GetActivity() == kWalking) {
-      if (MapPane* map = LiveMap()) map->CenterOnCell(static_cast<int32_t>(GetCellX()), static_cast<int32_t>(GetCellY()));
+      if (MapPane* map = LiveMap())
+        map->CenterOnCell(static_cast<int32_t>(GetCellX()), static_cast<int32_t>(GetCellY()));
     }
     StopStep();
   } else if (!here || move.direction > SMove::kNoStep) {
@@ -35,7 +36,8 @@ bool UserPane::OnMove(const SMove& move) {
   } else {
     StartStep(static_cast<int8_t>(move.direction));
     Cell delta;
-    if (DirectionDelta(delta, move.direction)) expectedCell_ = Cell{expectedCell_.x + delta.x, expectedCell_.y + delta.y};
+    if (DirectionDelta(delta, move.direction))
+      expectedCell_ = Cell{expectedCell_.x + delta.x, expectedCell_.y + delta.y};
     if (outstandingWalks_ == 0) awaitingConfirmation_ = true;
   }
   // The connection indicator folds the round trip into its average once
@@ -73,7 +75,8 @@ void UserPane::StartStep(int8_t direction) {
 
 void UserPane::RunStepFrame(int8_t direction, uint32_t interval) {
   InvalidateMapArea(nullptr);
-  if (stepFrames_ != userstep::kShortFrames && stepFrames_ != userstep::kLongFrames) stepFrames_ = userstep::kShortFrames;
+  if (stepFrames_ != userstep::kShortFrames && stepFrames_ != userstep::kLongFrames)
+    stepFrames_ = userstep::kShortFrames;
   const int32_t n = stepFrames_;
   stepFrame_ = (stepFrame_ + 1) % (n + 1);
   const int32_t pose = userstep::StepPoseTable(n, stepFrame_);

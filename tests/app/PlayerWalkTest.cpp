@@ -46,7 +46,9 @@ class PlayerWalkStage {
     const ZA_HumanObject* human = h.Server().GetUserHuman();
     return human ? Cell{human->GetX(), human->GetY()} : Cell{-1, -1};
   }
-  Cell ClientCell() const { return Cell{static_cast<int32_t>(user->GetCellX()), static_cast<int32_t>(user->GetCellY())}; }
+  Cell ClientCell() const {
+    return Cell{static_cast<int32_t>(user->GetCellX()), static_cast<int32_t>(user->GetCellY())};
+  }
   int Count(int opcode) {
     const std::vector<int> opcodes = h.Opcodes();
     return static_cast<int>(std::count(opcodes.begin(), opcodes.end(), opcode));

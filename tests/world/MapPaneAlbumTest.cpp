@@ -59,13 +59,27 @@ std::string AlbumSnapshotMessages(const char* wait) {
   std::string table;
   for (int i = 0; i < 91; ++i) {
     switch (i) {
-      case 68: table += "Stored as picture %d."; break;
-      case 69: table += "See the album."; break;
-      case 70: table += "No album."; break;
-      case 71: table += "The album took nothing."; break;
-      case 72: table += wait; break;
-      case 73: table += "One picture an hour."; break;
-      default: table += "-"; break;
+      case 68:
+        table += "Stored as picture %d.";
+        break;
+      case 69:
+        table += "See the album.";
+        break;
+      case 70:
+        table += "No album.";
+        break;
+      case 71:
+        table += "The album took nothing.";
+        break;
+      case 72:
+        table += wait;
+        break;
+      case 73:
+        table += "One picture an hour.";
+        break;
+      default:
+        table += "-";
+        break;
     }
     table += "\r\n";
   }
@@ -130,9 +144,9 @@ uint16_t AlbumSnapshotAt(const std::vector<uint16_t>& picture, int32_t row, int3
 TEST(MapPaneAlbum, ThePictureIsTheFiguresFirstPartOnTheGradient) {
   AlbumSnapshotStage s;
   s.f.View()->SaveAlbumSnapshot(false);
-  EXPECT_EQ(s.lines, (std::vector<AlbumSnapshotLine>{{"Stored as picture 1.", 48, 48, 255},
-                                                      {"See the album.", 176, 176, 176},
-                                                      {"\n", 176, 176, 176}}));
+  EXPECT_EQ(s.lines,
+            (std::vector<AlbumSnapshotLine>{
+                {"Stored as picture 1.", 48, 48, 255}, {"See the album.", 176, 176, 176}, {"\n", 176, 176, 176}}));
   const std::vector<uint16_t> picture = s.Picture(0);
   ASSERT_EQ(picture.size(), 48u * 56u);
   const MakePixelFn make = DisplayMakePixel();
@@ -197,8 +211,8 @@ TEST(MapPaneAlbum, OnePictureAnHourAndTheMinutesLeft) {
     } else {
       const std::string minutes = std::to_string((3600 - c.later) / 60);
       EXPECT_EQ(s.lines, (std::vector<AlbumSnapshotLine>{{"Wait " + minutes + " minutes.", 255, 48, 48},
-                                                          {"One picture an hour.", 176, 176, 176},
-                                                          {"\n", 176, 176, 176}}));
+                                                         {"One picture an hour.", 176, 176, 176},
+                                                         {"\n", 176, 176, 176}}));
     }
   }
   AlbumSnapshotStage forced;

@@ -23,8 +23,8 @@
 #include "world/MapTileImageLib.h"
 #include "world/MapViewTables.h"
 #include "world/TileAnimationManager.h"
-#include "world/TileTables.h"
 #include "world/TileAttrTable.h"
+#include "world/TileTables.h"
 #include "world/WorldTestSupport.h"
 
 #ifndef QV_SAMPLE_DATA_BUILDER
