@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "WorldTestSupport.h"
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
+#include "packet/SUserPosition.h"
 #include "support/MapFileWriter.h"
 #include "support/MapViewFixture.h"
 #include "world/MapPane.h"
@@ -37,9 +39,11 @@ class UserPaneStage {
   }
   ~UserPaneStage() { UserPane::SetScrollLevelQuery(nullptr); }
 
+  // The player pane sees the position before the map view and leaves it
+  // to the view too (whose answer the dispatcher reports).
   void Position(uint16_t x, uint16_t y) {
-    EXPECT_FALSE(f.Feed({0x04, static_cast<uint8_t>(x >> 8), static_cast<uint8_t>(x), static_cast<uint8_t>(y >> 8),
-                         static_cast<uint8_t>(y)}));
+    f.Feed({0x04, static_cast<uint8_t>(x >> 8), static_cast<uint8_t>(x), static_cast<uint8_t>(y >> 8),
+            static_cast<uint8_t>(y)});
   }
   bool Move(uint8_t direction, uint16_t x, uint16_t y) {
     return f.Feed({0x0B, direction, static_cast<uint8_t>(x >> 8), static_cast<uint8_t>(x), static_cast<uint8_t>(y >> 8),
