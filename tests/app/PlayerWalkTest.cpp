@@ -4,11 +4,12 @@
 // once instead of leaving the client waiting for good.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "Adventure/LocalServer.h"
 #include "Adventure/ZA_HumanObject.h"
+#include "core/Event.h"
+#include "core/EventHandlerList.h"
 #include "support/AdventureSampleData.h"
 #include "support/LocalServerHarness.h"
 #include "world/MapPane.h"
@@ -18,10 +19,22 @@
 
 namespace {
 
+// Counts the positions (0x04) the server sends; it listens under the player
+// pane, so it hears them before any pane can take them.
+class PlayerWalkPositions : public InputHandler {
+ public:
+  bool HandlePacket(Event& e) override {
+    if (e.buffer && e.length > 0 && e.buffer[0] == 0x04) ++count;
+    return false;
+  }
+  bool IsVisible() const override { return true; }
+  Point GetPositionInParent() const override { return {}; }
+  Point GetScreenOrigin() const override { return {}; }
+  int count = 0;
+};
+
 // The client's map view and player pane on the server harness's dispatcher,
-// the grid of the start map loaded as the map packets will load it. The
-// player pane takes the move answers (0x0B) before the harness's recorder
-// sees them; the position (0x04) goes on to it.
+// the grid of the start map loaded as the map packets will load it.
 class PlayerWalkStage {
  public:
   PlayerWalkStage() {
@@ -35,9 +48,11 @@ class PlayerWalkStage {
     user = new UserPane(view);
     EXPECT_TRUE(view->GetObjectList()->Add(user));
     user->RegisterInput(nullptr, view);
+    h.time.Dispatcher().AddHandler(&positions, nullptr, user);
     h.Pump(1000);
   }
   ~PlayerWalkStage() {
+    h.time.Dispatcher().RemoveHandler(&positions);
     BlackHole::DestroyPaneNow(view);
     DeleteObjectPanePools();
   }
@@ -49,12 +64,8 @@ class PlayerWalkStage {
   Cell ClientCell() const {
     return Cell{static_cast<int32_t>(user->GetCellX()), static_cast<int32_t>(user->GetCellY())};
   }
-  int Count(int opcode) {
-    const std::vector<int> opcodes = h.Opcodes();
-    return static_cast<int>(std::count(opcodes.begin(), opcodes.end(), opcode));
-  }
-
   LocalServerHarness h;
+  PlayerWalkPositions positions;
   MapPane* view = nullptr;
   UserPane* user = nullptr;
 };
@@ -66,7 +77,7 @@ TEST(PlayerWalk, TheServersAnswerMovesThePlayerAndARefusedStepIsResynchronisedOn
   const Cell start{adventure_sample::kPlayerStart.x, adventure_sample::kPlayerStart.y};
   ASSERT_EQ(s.ClientCell(), start);
   ASSERT_EQ(s.ServerCell(), start);
-  s.h.TakeHexes();
+  s.positions.count = 0;
 
   // A confirmed step: the figure walks one cell down.
   s.user->RequestStep(2);
@@ -74,7 +85,6 @@ TEST(PlayerWalk, TheServersAnswerMovesThePlayerAndARefusedStepIsResynchronisedOn
   EXPECT_EQ(s.user->GetOutstandingWalks(), 0);
   EXPECT_EQ(s.ClientCell(), (Cell{start.x, start.y + 1}));
   EXPECT_EQ(s.ServerCell(), s.ClientCell());
-  s.h.TakeHexes();
 
   // Two requests at once: the server takes the first and drops the second
   // while the step runs; the client asks for its position once, a second
@@ -82,22 +92,22 @@ TEST(PlayerWalk, TheServersAnswerMovesThePlayerAndARefusedStepIsResynchronisedOn
   s.user->SendWalk(2);
   s.user->SendWalk(2);
   s.h.Pump(900);
-  EXPECT_EQ(s.Count(0x04), 0);
+  EXPECT_EQ(s.positions.count, 0);
   EXPECT_EQ(s.user->GetOutstandingWalks(), 1);
   s.h.Pump(200);
-  EXPECT_EQ(s.Count(0x04), 1) << "the server's answer to the resynchronisation";
+  EXPECT_EQ(s.positions.count, 1) << "the server's answer to the resynchronisation";
   EXPECT_EQ(s.user->GetOutstandingWalks(), 0);
   EXPECT_EQ(s.ClientCell(), (Cell{start.x, start.y + 2}));
   EXPECT_EQ(s.ServerCell(), s.ClientCell());
   s.h.Pump(5000);
-  EXPECT_EQ(s.Count(0x04), 1);
+  EXPECT_EQ(s.positions.count, 1);
 
   // Walking goes on.
-  s.h.TakeHexes();
+  s.positions.count = 0;
   s.user->RequestStep(2);
   s.h.Pump(600);
   EXPECT_EQ(s.user->GetOutstandingWalks(), 0);
-  EXPECT_EQ(s.Count(0x04), 0);
+  EXPECT_EQ(s.positions.count, 0);
   EXPECT_EQ(s.ClientCell(), (Cell{start.x, start.y + 3}));
   EXPECT_EQ(s.ServerCell(), s.ClientCell());
 }
