@@ -65,7 +65,6 @@ void BlindPane::StartFade(uint32_t timer, bool removeWhenDone, TimerHandler* han
 }
 
 void BlindPane::Draw() {
-  SetBackColor(0);
   EraseAll();
 }
 

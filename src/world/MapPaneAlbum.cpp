@@ -117,7 +117,6 @@ void MapPane::SaveAlbumSnapshot(bool force) {
       x0 = at.h + step.h - kSnapshotLeft;
       y0 = at.v + step.v - kSnapshotTop;
     }
-    picture->SetBackColor(0);
     picture->EraseAll();
     SnapshotCopyFigure(*picture, objects_.get(), player, x0, y0);
     std::vector<uint16_t> pixels = SnapshotPixels(*picture);

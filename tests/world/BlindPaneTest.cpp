@@ -36,21 +36,29 @@ void BlindPaneTicks(PaneHarness& h, int ticks) { h.RunPasses(ticks, BlindPane::k
 
 TEST(BlindPane, FadeInIsBlackAfter850MsAndTheBlackPaneStaysAndTakesInput) {
   PaneHarness h;
+  h.Add(new RecordingPane("below", 0, 0x1234), BlindPane::kScreenFrame);
+  h.RunFrame();
+  ASSERT_EQ(h.FrontPixel(240, 320), 0x1234);
   BlindPaneListener listener;
   BlindPane::FadeIn(&listener, 7);
   BlindPane* blind = BlindPane::GetInstance();
   ASSERT_NE(blind, nullptr);
   EXPECT_EQ(blind->GetCopyMode(), 88);  // made invisible
   EXPECT_TRUE(blind->TreeFlags() & Pane::kInTree);
-  BlindPaneTicks(h, 16);
+  h.RunFrame();  // the first step, 50 ms on: nothing shows yet
+  EXPECT_EQ(h.FrontPixel(240, 320), 0x1234);
+  BlindPaneTicks(h, 15);
   EXPECT_TRUE(listener.notices.empty());
   EXPECT_EQ(blind->GetLevel(), 0);
-  EXPECT_EQ(blind->GetCopyMode(), 118);  // shown one tick behind the level
-  BlindPaneTicks(h, 1);
+  EXPECT_EQ(blind->GetCopyMode(), 118);  // shown one step behind the level
+  BlindPaneTicks(h, 1);                   // 850 ms
   EXPECT_EQ(blind->GetCopyMode(), 120);
   h.RunPasses(1);
   EXPECT_EQ(listener.notices, (std::vector<BlindPaneListener::Notice>{{7, 0, 0}}));
   EXPECT_EQ(BlindPane::GetInstance(), blind);
+  h.RunFrame();
+  EXPECT_EQ(h.FrontPixel(240, 320), 0);
+  EXPECT_EQ(h.FrontPixel(100, 100), 0);
 
   Event key;
   key.kind = kKeyDown;
