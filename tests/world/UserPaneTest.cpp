@@ -359,6 +359,21 @@ TEST(UserPaneLifecycle, ThePaneIsTheSingletonAndTheMapViewsPlayer) {
   EXPECT_EQ(UserPane::GetInstance(), nullptr);
 }
 
+TEST(UserPaneLifecycle, AMapViewThatOutlivesThePaneAsksItNothingMore) {
+  UserPaneStage s;
+  s.Walk(2);
+  s.f.Run(1);
+  const Point at = s.f.View()->GetPositionInParent();
+  s.f.View()->GetObjectList()->Remove(s.user);
+  s.f.Harness().Bin()->ThrowPane(s.user);
+  s.f.Harness().Bin()->Purge();
+  EXPECT_EQ(UserPane::GetInstance(), nullptr);
+  EXPECT_EQ(s.f.View()->GetPlayer(), nullptr);
+  s.f.View()->ScrollStepFrame(2);  // no step increments without the pane
+  s.f.Run(10, 114);
+  EXPECT_EQ(s.f.View()->GetPositionInParent(), at);
+}
+
 TEST(UserPaneWalk, AnAttackGoesOutOnlyMoreThan100MsAfterTheLastOne) {
   UserPaneStage s;
   s.f.Run(1, 1000);
