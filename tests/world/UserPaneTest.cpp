@@ -13,6 +13,7 @@
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
 #include "packet/SUserPosition.h"
+#include "panes/BlackHole.h"
 #include "support/MapFileWriter.h"
 #include "support/MapViewFixture.h"
 #include "world/MapPane.h"
@@ -408,4 +409,16 @@ TEST(UserPaneLifecycle, AClickOnTheOwnFigureAsksForTheProfileAndIsNotTaken) {
   EXPECT_FALSE(s.user->OnMouseEvent(click));
   UserPane::SetOwnFigureClickHook(nullptr);
   EXPECT_EQ(asked, 1);
+}
+
+TEST(UserPanePackets, ThePlayerPaneTakesTheMoveAnswerAndLeavesThePositionToTheMapView) {
+  UserPaneStage s;
+  s.f.Passed().opcodes.clear();
+  s.user->RequestStep(2);
+  EXPECT_TRUE(s.Move(2, 10, 10));
+  s.Position(12, 14);
+  EXPECT_EQ(s.At(), (Cell{12, 14}));
+  // Neither reaches a pane after the map view: the move answer is the
+  // player pane's alone, and the map view takes the position after it.
+  EXPECT_TRUE(s.f.Passed().opcodes.empty());
 }
