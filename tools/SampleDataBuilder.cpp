@@ -43,6 +43,18 @@ std::string MessageTable() {
           "Smile;A warm smile",    "Laugh;A hearty laugh", "Sad;Tears well up",    "Angry;Red with anger",
           "Surprise;Eyes wide open", "Shy;A bashful blush",  "Love;Hearts all around", "Sleepy;A long yawn"};
       std::snprintf(line, sizeof line, "%s\r\n", kEmoticons[i - 36]);
+    } else if (i == 53) {
+      // The group invitation; "%s" stands for the inviter's name.
+      std::snprintf(line, sizeof line, "%s asks you into a group.\r\n", "%s");
+    } else if (i >= 68 && i <= 73) {
+      // The album snapshot's lines; "%d" is the one number a line carries.
+      static const char* const kAlbumLines[6] = {"Your picture is in the album as picture %d.",
+                                                 "Open the album to look at it.",
+                                                 "No album could be opened or made.",
+                                                 "The album could not take the picture.",
+                                                 "The next picture can be taken in %d minutes.",
+                                                 "One picture an hour goes into the album."};
+      std::snprintf(line, sizeof line, "%s\r\n", kAlbumLines[i - 68]);
     } else {
       std::snprintf(line, sizeof line, "Message %d\r\n", i);
     }

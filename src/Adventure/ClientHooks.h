@@ -11,8 +11,9 @@ class TimerHandler;
 // while that pane does not exist.
 struct ClientHooks {
   // The blind pane's two fades: each arms the handler's timer eventId (delay
-  // 0) once it has finished. fadeIn clears a blackened screen (made black
-  // first when there is no blind pane); fadeOut blackens it.
+  // 0) once it has finished. fadeIn darkens the screen to black (making the
+  // blind pane first when there is none); fadeOut clears it again and
+  // removes the pane.
   std::function<void(TimerHandler* handler, uint32_t eventId)> fadeIn;
   std::function<void(TimerHandler* handler, uint32_t eventId)> fadeOut;
   // Takes the game-over screen away when the adventure restarts.

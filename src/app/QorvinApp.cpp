@@ -73,6 +73,7 @@
 #include "world/StaticObjectPane.h"
 #include "world/TileAnimationManager.h"
 #include "world/TileTables.h"
+#include "world/UserPane.h"
 
 uint8_t QuitFlag = 0;
 uint64_t MainThreadId = 0;
@@ -223,6 +224,11 @@ int QorvinApp::Init(const AppSettings& settings) {
   dispatcherHooks.setImeWanted = [](bool wanted) {
     if (InputMan* im = InputMan::GetInstance()) wanted ? im->PostEnableIme() : im->PostDisableIme();
   };
+  // The access code guards a player of privilege level 1 only.
+  dispatcherHooks.privilegedUser = [] {
+    const UserPane* user = UserPane::GetInstance();
+    return user && user->GetPrivilegeLevel() == 1;
+  };
   g.dispatcher->SetHooks(std::move(dispatcherHooks));
   // The one link: the local link to the in-process server, open at once
   // when the configuration says so.
@@ -330,6 +336,10 @@ int QorvinApp::Init(const AppSettings& settings) {
   initialised_ = true;
   onPrivateNetwork_ = HostIsOnPrivateNetwork();
   MapPane::SetAccessLockQuery([this] { return IsAccessLockDisabled(); });
+  UserPane::SetScrollLevelQuery([] {
+    const Config* config = Config::Instance();
+    return config ? static_cast<int32_t>(config->scrollLevel) : 0;
+  });
   return 0;
 }
 
@@ -506,6 +516,7 @@ void QorvinApp::TearDown() {
   Delete(g.memory);
   pane_roles::Reset();
   MapPane::SetAccessLockQuery(nullptr);
+  UserPane::SetScrollLevelQuery(nullptr);
   plat::CloseMainWindow();
 }
 

@@ -260,6 +260,20 @@ class MapPane : public Pane, public MapViewInterface {
   // At the end of a step in direction d: the pointer cell and every object
   // in view go back by one cell's pixels, matching the re-centred view.
   void EndStepScroll(int8_t direction);
+  // The player's walking (MapPanePlayer.cpp). Whether the player may step
+  // from (x, y) in the direction: the target cell must lie on the map; the
+  // objects and wall sides that also block a step arrive with the walking
+  // input, like the clicked path that the remaining operations serve.
+  bool CanStep(int32_t x, int32_t y, int8_t direction);
+  bool IsInsideMap(int32_t x, int32_t y);
+  void StepAlongPath() {}
+  bool HasPendingPath() const { return false; }
+  void ChaseTarget() {}
+  // The background picture panes follow the player's cell once they exist.
+  void SetBackgroundCell(int32_t, int32_t) {}
+  // A dated picture of the player into the album, at most once an hour
+  // unless forced (MapPaneAlbum.cpp).
+  void SaveAlbumSnapshot(bool force);
   void CollectVisibleAnimatedTiles() {}
   void BuildStaticObjects() {}
   void AddStaticEffectsInView() {}

@@ -143,7 +143,7 @@ TEST_F(AppStart, EachMissingArchiveStopsStartUpWithItsMessage) {
 
 // Every hook whose neighbour exists is joined by Init. Seams for parts still
 // to come stay empty until those parts install them: the dispatcher's system
-// capture, privileged-user query and access expiry; the event manager's
+// capture and access expiry; the event manager's
 // system cursor; the input manager's game-screen query and input-method
 // indicator; the keyboard's indicator; the palette manager's world hooks;
 // the pane roles of the game screens.
@@ -165,6 +165,8 @@ TEST_F(AppStart, InitInstallsEveryHook) {
   EXPECT_TRUE(dispatcher.appEvent);
   EXPECT_TRUE(dispatcher.purge);
   EXPECT_TRUE(dispatcher.setImeWanted);
+  ASSERT_TRUE(dispatcher.privilegedUser);
+  EXPECT_FALSE(dispatcher.privilegedUser()) << "no player yet";
   const EventMan::Hooks& events = EventMan::GetInstance()->GetHooks();
   EXPECT_TRUE(events.onAltF4);
   EXPECT_TRUE(events.setCursorShape);

@@ -8,6 +8,7 @@
 
 #include "core/Compressor.h"
 #include "core/FastFile.h"
+#include "core/Language.h"
 #include "display/GrafPort.h"
 #include "display/ImageLib.h"
 #include "panes/GUI.h"
@@ -15,14 +16,15 @@
 #include "support/GuiSampleData.h"
 #include "support/MapSampleData.h"
 #include "support/TempDir.h"
+#include "world/GameMessage.h"
 #include "world/MapGrid.h"
 #include "world/MapProgressDisplay.h"
 #include "world/MapTileFlags.h"
 #include "world/MapTileImageLib.h"
 #include "world/MapViewTables.h"
 #include "world/TileAnimationManager.h"
-#include "world/TileTables.h"
 #include "world/TileAttrTable.h"
+#include "world/TileTables.h"
 #include "world/WorldTestSupport.h"
 
 #ifndef QV_SAMPLE_DATA_BUILDER
@@ -175,4 +177,21 @@ TEST_F(BuiltSampleSet, MapProgressPictureAndNamedColours) {
     EXPECT_NE(rgb(i), rgb(i + 1)) << i;
   }
   EXPECT_EQ(colours.size(), std::size(named));
+}
+
+TEST_F(BuiltSampleSet, TheMessagesOfTheGroupInvitationAndTheAlbumSnapshot) {
+  ASSERT_EQ(GetNationalArchive()->OpenHostPath(dir.File("national.dat")), 1);
+  {
+    Language language;
+    EXPECT_NE(std::string(Language::GetMessage(53)).find("%s"), std::string::npos);
+    for (int n = 68; n <= 73; ++n) {
+      const std::string text = Language::GetMessage(n);
+      EXPECT_FALSE(text.empty()) << n;
+      // Only the stored-picture and the wait lines carry a number.
+      EXPECT_EQ(text.find("%d") != std::string::npos, n == 68 || n == 72) << n;
+      EXPECT_EQ(text.find("%s"), std::string::npos) << n;
+    }
+    EXPECT_NE(FormatMessageNumber(Language::GetMessage(72), 50).find(" 50 "), std::string::npos);
+  }
+  GetNationalArchive()->Close();
 }
