@@ -50,7 +50,8 @@ TEST(LocalServerScenes, StartPlacesThePlayerAndTheOthersOnMapOne) {
   EXPECT_EQ(player->GetY(), adventure_sample::kPlayerStart.y);
   const uint32_t villager = LocalServerHarness::IdOf("마을 사람");
   ASSERT_NE(map->GetObjectList()->FindById(villager), nullptr);
-  EXPECT_EQ(ZA_MonsterObjectMan::GetInstance()->GetCount(), 1u);
+  // The squirrel and, far off, the band of two.
+  EXPECT_EQ(ZA_MonsterObjectMan::GetInstance()->GetCount(), 3u);
   // The villager joins the player's group; the player gets its gear and gold.
   EXPECT_EQ(SceneMessages(h, 0x0A),
             (std::vector<std::string>{"모험을 시작합니다.", std::string("마을 사람") + "님 그룹에 참가"}));
