@@ -89,7 +89,9 @@ inline constexpr int32_t kSpellTableRows = 21;
 std::vector<uint8_t> SpellTableBytes();
 // The player knows "기본공격", the attack spell "공격마법" and "쿠로". After
 // the player the villager "마을 사람" and three more characters, the smith
-// "대장장이", the elder "촌장" and the potion merchant "시약상인".
+// "대장장이" (curly hair 2, colour 2), the elder "촌장" (long hair 3,
+// colour 1) and the potion merchant "시약상인"; the part images of the
+// player, the villager, the smith and the elder are FigureSampleData.h's.
 std::string HumanText();
 // The behaviour patterns "pattern.txt": an attacker (the plain attack,
 // first to strike, drops and a danger message in quotes), a group healer
