@@ -149,6 +149,7 @@ TEST(LocalServerScenes, BeatingTheSquirrelPlaysSoundAndMusicAndSaves) {
   h.Server().SetStartLabel("elsewhere");
   EXPECT_EQ(h.Server().Load(LocalServer::kSavePath), 1u);
   EXPECT_EQ(h.Server().GetStartLabel(), "START");
+}
 
 // The looks the server sends for the start's people are the ones the sample
 // part images are drawn for: every part they name has its pictures.
