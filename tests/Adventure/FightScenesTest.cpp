@@ -128,7 +128,11 @@ TEST(FightScenes, TheSampleBandTakesItsTurnsAndTriesToRescueItsFallenMember) {
   // player and without wandering, they draw nothing.
   LocalServerHarness h;
   h.Start("START");
-  h.Pump(1250);
+  // Patterns rest while the intro movie shows: the client ends it.
+  h.Pump(1000);
+  ASSERT_TRUE(h.Server().IsMovieShowing());
+  h.Send("96 00 00 00 00");
+  h.Pump(250);
   const uint32_t banditId = LocalServerHarness::IdOf(adventure_sample::kBandAttacker);
   const uint32_t healerId = LocalServerHarness::IdOf(adventure_sample::kBandHealer);
   ZA_LivingObject* bandit = h.Server().FindLivingObject(banditId);
