@@ -2,7 +2,9 @@
 //  - through the real map view pane under the root pane: the ground from its
 //    cache with a one-cell shift and 32 animated dirty cells, the rings,
 //    walls and items, 40 figures (20 of them real monster panes drawn from
-//    a sprite), the player's translucent pass, the map's
+//    a sprite, the other 20 people composed from the sample part images,
+//    turning every frame and drawn from the human image cache as in play),
+//    the player's translucent pass, the map's
 //    light map under a tint, two full-view blended layers above it (a 50 %
 //    layer, mode 3, and a level layer, mode 10 + L), composed and presented;
 //  - the same drawing by the map view's drawing classes into plain canvases,
@@ -25,6 +27,7 @@
 #include "core/FastFile.h"
 #include "display/BitBlt.h"
 #include "display/DirectDrawCanvas.h"
+#include "display/ImageCache.h"
 #include "display/ImageLib.h"
 #include "display/ImageServicesBinding.h"
 #include "display/PaletteMan.h"
@@ -36,12 +39,14 @@
 #include "platform/Clock.h"
 #include "platform/Headless.h"
 #include "support/ArchiveWriter.h"
+#include "support/FigureSampleData.h"
 #include "support/ImageSampleData.h"
 #include "support/LightMapWriter.h"
 #include "support/MapFileWriter.h"
 #include "support/MapSampleData.h"
 #include "support/MpfWriter.h"
 #include "world/GroundLayer.h"
+#include "world/HumanPane.h"
 #include "world/MapObjectPainter.h"
 #include "world/MapPane.h"
 #include "world/MapTileImageLib.h"
@@ -228,9 +233,12 @@ std::vector<uint8_t> BenchArchive(std::vector<qvfmt::ArchiveEntry> entries, Fast
 // The real map view under the root pane, on the headless display.
 struct MapPaneStage {
   static constexpr uint16_t kSide = 200;
-  std::vector<uint8_t> mainBytes, seoBytes, advBytes, hadesBytes, light = BenchLightMap();
+  std::vector<uint8_t> mainBytes, seoBytes, advBytes, hadesBytes, khanBytes, light = BenchLightMap();
   VideoSystem video;
   std::unique_ptr<PaletteMan> palettes;
+  HumanImageLib humanImages;
+  HumanImageCache humanCache;
+  std::vector<HumanPane*> humans;
   BlackHole bin;
   EventDispatcher dispatcher;
   Screen screen;
@@ -248,6 +256,7 @@ struct MapPaneStage {
         map.At(x, y).floor = static_cast<uint16_t>((x * 7 + y * 13) % map_sample::kGroundTileCount + 1);
     advBytes = BenchArchive({{qvfmt::MapEntryName(1), map.Bytes()}}, GetAdvArchive());
     hadesBytes = BenchArchive({{"mns000.mpf", BenchMonsterSprite()}}, GetHadesArchive());
+    khanBytes = BenchArchive(figure_sample::Entries("khan.dat"), GetKhanArchive());
     video.Init(kScreenW, kScreenH, VideoSystem::kFullScreen);
     video.SetActive(true);
     palettes = std::make_unique<PaletteMan>();
@@ -276,7 +285,14 @@ struct MapPaneStage {
     for (int i = 0; i < 30; ++i) place(kObjectItem, 32, 32);
     for (int i = 0; i < 40; ++i) {
       if (i % 2) {
-        place(kObjectHuman, 48, 80);
+        // People without an animated part: their figures come from the cache.
+        static const figure_sample::Look kLooks[] = {figure_sample::VillagerLook(), figure_sample::SmithLook(),
+                                                     figure_sample::ElderLook()};
+        const uint32_t x = 88 + rng() % 24, y = 88 + rng() % 24;
+        auto* human = new HumanPane(id++, x, y, 1, kLooks[humans.size() % 3].words);
+        objects->Add(human);
+        view->PlaceObject(human);
+        humans.push_back(human);
         continue;
       }
       const uint32_t x = 88 + rng() % 24, y = 88 + rng() % 24;
@@ -310,6 +326,7 @@ struct MapPaneStage {
   void Frame() {
     flip = !flip;
     view->CenterOnCell(flip ? 101 : 100, 100);
+    for (HumanPane* h : humans) h->SetDirection(flip ? 2 : 1);
     for (int i = 0; i < 32; ++i) view->AddDirtyCell(92 + i / 16, 92 + i % 16);
     root->OnTimer(ScreenPane::kSuspendTimer, 0, 0);
     root->Refresh();
@@ -438,6 +455,10 @@ int main(int argc, char** argv) {
     std::printf("pane frames: %.1f ground cell draws and %.2f presents per frame; light map %s (%d rows)\n",
                 double(g_paneFrames.cellDraws) / double(g_paneFrames.frames),
                 double(g_paneFrames.presents) / double(g_paneFrames.frames), lit ? "on" : "off", lightRows);
+  const HumanImageCache& figures = TheMapPaneStage().humanCache;
+  std::printf("people: %zu composed humans, %d of %d figure requests served by the cache\n",
+              TheMapPaneStage().humans.size(), static_cast<int>(figures.GetHits()),
+              static_cast<int>(figures.GetRequests()));
   if (shift > 0 && paint > 0)
     std::printf("ground rebuild %.1f us = %.1f x a one-cell shift (%.1f us) = %.1f x a paint from cache (%.1f us)\n",
                 rebuild, rebuild / shift, shift, rebuild / paint, paint);

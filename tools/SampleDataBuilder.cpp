@@ -12,6 +12,7 @@
 #include "support/AdventureSampleData.h"
 #include "support/ArchiveWriter.h"
 #include "support/CaptionWriter.h"
+#include "support/FigureSampleData.h"
 #include "support/GuiSampleData.h"
 #include "support/ImageSampleData.h"
 #include "support/MapFileWriter.h"
@@ -64,7 +65,11 @@ std::string MessageTable() {
 }
 
 std::string SkillMotionTable() {
-  return "; skill motions: row, three values, then the appearances it applies to\n";
+  // Skill motion 0 (image 'a', frames from 0, two poses per facing) for the
+  // sample sword's look.
+  char row[64];
+  std::snprintf(row, sizeof row, "0 0 0 2 %d\n", figure_sample::kSword);
+  return std::string("; skill motions: row, image, first frame, poses - 1, then the weapon looks it allows\n") + row;
 }
 
 bool WriteArchive(const std::string& folder, const std::string& name, std::vector<qvfmt::ArchiveEntry> entries) {

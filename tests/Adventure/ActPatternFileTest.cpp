@@ -317,7 +317,8 @@ TEST(ZA_ActPatternTable, TheSampleFileNamesRowsOfTheSampleTables) {
   ASSERT_TRUE(ZA_ActPatternData::Load(table, ZA_ActPatternTable::kArchiveEntry));
   ASSERT_EQ(table.Count(), adventure_sample::kPatternRecords);
   for (const char* name :
-       {adventure_sample::kAttackerPattern, adventure_sample::kHealerPattern, adventure_sample::kGuardPattern}) {
+       {adventure_sample::kAttackerPattern, adventure_sample::kHealerPattern, adventure_sample::kGuardPattern,
+        adventure_sample::kEscortPattern}) {
     SCOPED_TRACE(name);
     const ZA_ActPatternData* r = table.Find(name);
     ASSERT_NE(r, nullptr);
@@ -341,6 +342,10 @@ TEST(ZA_ActPatternTable, TheSampleFileNamesRowsOfTheSampleTables) {
   EXPECT_EQ(healer.decomaGroup, 1);
   EXPECT_EQ(healer.despell[ZA_ActPatternData::kPoison], 1);
   EXPECT_EQ(table.Find(adventure_sample::kGuardPattern)->returnHome, 1);
+  const ZA_ActPatternData& escort = *table.Find(adventure_sample::kEscortPattern);
+  EXPECT_EQ(escort.firstAttack, 0);
+  EXPECT_EQ(escort.chaseGroupLeader, 2);
+  EXPECT_EQ(escort.dangerItemName, "비상약");
   // The records' actions point into the definition tables: the server
   // empties the pattern table before it deletes them.
   rules.rules.ClearPatterns();

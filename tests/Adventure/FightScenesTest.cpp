@@ -1,7 +1,8 @@
 // The first fights through the local link, as the client sends them: the
 // basic attack and the attack spell against the sample squirrel, a grouped
-// monster falling into coma instead of dying, and a script waiting for the
-// spell to land.
+// monster falling into coma instead of dying, a script waiting for the
+// spell to land, and the sample START's band taking its turns, the
+// herbalist turning to its fallen bandit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,8 +12,12 @@
 
 #include "Adventure/LocalServer.h"
 #include "Adventure/ZA_HumanObject.h"
+#include "Adventure/ZA_Direction.h"
+#include "Adventure/ZA_ItemObjectMan.h"
 #include "Adventure/ZA_LivingObject.h"
+#include "Adventure/ZA_Map.h"
 #include "Adventure/ZA_ObjectGroup.h"
+#include "support/AdventureSampleData.h"
 #include "support/LocalServerHarness.h"
 
 namespace {
@@ -115,4 +120,45 @@ TEST(FightScenes, AGroupedMonsterAtTheEndOfItsHealthFallsIntoComa) {
   ASSERT_NE(fallen, nullptr);
   int32_t slot = -1;
   EXPECT_TRUE(fallen->FindSpelledSlot(237, slot));
+}
+
+TEST(FightScenes, TheSampleBandTakesItsTurnsAndTriesToRescueItsFallenMember) {
+  // The band's patterns take their turns on the real server from the start
+  // (healer every 1200 ms, bandit every 900 ms); idle, out of sight of the
+  // player and without wandering, they draw nothing.
+  LocalServerHarness h;
+  h.Start("START");
+  // Patterns rest while the intro movie shows: the client ends it.
+  h.Pump(1000);
+  ASSERT_TRUE(h.Server().IsMovieShowing());
+  h.Send("96 00 00 00 00");
+  h.Pump(250);
+  const uint32_t banditId = LocalServerHarness::IdOf(adventure_sample::kBandAttacker);
+  const uint32_t healerId = LocalServerHarness::IdOf(adventure_sample::kBandHealer);
+  ZA_LivingObject* bandit = h.Server().FindLivingObject(banditId);
+  ZA_LivingObject* healer = h.Server().FindLivingObject(healerId);
+  ASSERT_NE(bandit, nullptr);
+  ASSERT_NE(healer, nullptr);
+  EXPECT_EQ(bandit->GetX(), adventure_sample::kBandAttackerStart.x);
+  EXPECT_EQ(healer->GetX(), adventure_sample::kBandHealerStart.x);
+  const ZA_HumanObject* player = h.Server().GetUserHuman();
+  EXPECT_GT(ZA_GetDistance(*player, *bandit), static_cast<int16_t>(h.Server().GetCurrentMap()->GetViewRange()));
+  EXPECT_TRUE(ZA_ObjectGroup::GetInstance()->IsSameGroup(banditId, healerId));
+
+  // Beaten to 0 HP while grouped, the bandit falls into coma. At its turn
+  // at 2400 ms the herbalist beside it turns to it and makes a "코마디움"
+  // from the item table; a monster holds no inventory, so the cure is
+  // refused and deleted, and the bandit stays down.
+  const size_t items = ZA_ItemObjectMan::GetInstance()->GetCount();
+  bandit->SetHP(1, false);
+  bandit->TakeDamage(nullptr, 5, 0, false);
+  h.Pump(0);
+  ASSERT_TRUE(bandit->GetStateFlags() & ZA_LivingObject::kComa);
+  healer->ChangeDir(0);
+  h.Pump(1200);
+  ASSERT_EQ(h.Server().FindLivingObject(banditId), bandit);
+  EXPECT_EQ(healer->GetDirection(), 1) << "turned right, to the fallen member";
+  EXPECT_TRUE(bandit->GetStateFlags() & ZA_LivingObject::kComa);
+  EXPECT_EQ(ZA_ItemObjectMan::GetInstance()->GetCount(), items);
+  EXPECT_EQ(h.random.draws, 0);
 }

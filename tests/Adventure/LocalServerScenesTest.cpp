@@ -9,6 +9,7 @@
 
 #include "Adventure/LocalServer.h"
 #include "Adventure/ZA_HumanObject.h"
+#include "Adventure/ZA_HumanObjectMan.h"
 #include "Adventure/ZA_Map.h"
 #include "Adventure/ZA_MonsterObjectMan.h"
 #include "Adventure/ZA_ObjectGroup.h"
@@ -50,7 +51,8 @@ TEST(LocalServerScenes, StartPlacesThePlayerAndTheOthersOnMapOne) {
   EXPECT_EQ(player->GetY(), adventure_sample::kPlayerStart.y);
   const uint32_t villager = LocalServerHarness::IdOf("마을 사람");
   ASSERT_NE(map->GetObjectList()->FindById(villager), nullptr);
-  EXPECT_EQ(ZA_MonsterObjectMan::GetInstance()->GetCount(), 1u);
+  // The squirrel and, far off, the band of two.
+  EXPECT_EQ(ZA_MonsterObjectMan::GetInstance()->GetCount(), 3u);
   // The villager joins the player's group; the player gets its gear and gold.
   EXPECT_EQ(SceneMessages(h, 0x0A),
             (std::vector<std::string>{"모험을 시작합니다.", std::string("마을 사람") + "님 그룹에 참가"}));
@@ -147,4 +149,35 @@ TEST(LocalServerScenes, BeatingTheSquirrelPlaysSoundAndMusicAndSaves) {
   h.Server().SetStartLabel("elsewhere");
   EXPECT_EQ(h.Server().Load(LocalServer::kSavePath), 1u);
   EXPECT_EQ(h.Server().GetStartLabel(), "START");
+}
+
+// The looks the server sends for the start's people are the ones the sample
+// part images are drawn for: every part they name has its pictures.
+#include "support/FigureSampleData.h"
+
+TEST(LocalServerScenes, ThePeopleOfTheStartWearTheLooksOfTheSamplePartImages) {
+  LocalServerHarness h;
+  h.Start("START");
+  h.Pump(1000);
+  // The last 0x33 of an id, as the human pane's seven words.
+  auto looks = [&h](uint32_t id) {
+    figure_sample::Look look;
+    for (const auto& p : h.received.packets) {
+      if (p.size() < 26 || p[0] != 0x33 || (uint32_t{p[6]} << 24 | p[7] << 16 | p[8] << 8 | p[9]) != id) continue;
+      auto u16 = [&p](size_t at) { return static_cast<uint32_t>(p[at] << 8 | p[at + 1]); };
+      const uint32_t sex = (p[12] >> 4) == 2 ? 1 : 0, bodyColour = p[12] & 0x0F;
+      const uint32_t l[14] = {sex,   u16(10),          p[20],      1,     u16(13), p[15], p[21],
+                              bodyColour != 0, bodyColour, u16(16), 0,     p[19],   p[22], p[18]};
+      for (int i = 0; i < 7; ++i) look.words[i] = l[2 * i] | l[2 * i + 1] << 16;
+    }
+    return std::vector<uint32_t>(look.words, look.words + 7);
+  };
+  auto expected = [](const figure_sample::Look& look) { return std::vector<uint32_t>(look.words, look.words + 7); };
+  EXPECT_EQ(looks(h.Server().GetUserHuman()->GetId()), expected(figure_sample::PlayerLook()));
+  // The villager stands out of the player's view: asked for its figure.
+  const ZA_HumanObject* villager = ZA_HumanObjectMan::GetInstance()->FindByName("마을 사람");
+  ASSERT_NE(villager, nullptr);
+  villager->SendDrawHuman();
+  h.Pump();
+  EXPECT_EQ(looks(villager->GetId()), expected(figure_sample::VillagerLook()));
 }

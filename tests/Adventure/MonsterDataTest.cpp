@@ -312,7 +312,7 @@ TEST(ZA_MonsterDataTable, FileAndArchiveRoundTrips) {
   const MonsterBytes bytes = table.SaveToBytes();
   // The count, then "Monster" with L = 8.
   ASSERT_GE(bytes.size(), 16u);
-  EXPECT_EQ(MonsterBytes(bytes.begin(), bytes.begin() + 8), (MonsterBytes{3, 0, 0, 0, 8, 0, 0, 0}));
+  EXPECT_EQ(MonsterBytes(bytes.begin(), bytes.begin() + 8), (MonsterBytes{adventure_sample::kMonsterTableRows, 0, 0, 0, 8, 0, 0, 0}));
   EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 16), std::string("Monster\0", 8));
   EXPECT_EQ(bytes, adventure_sample::MonsterTableBytes());
 
@@ -321,10 +321,10 @@ TEST(ZA_MonsterDataTable, FileAndArchiveRoundTrips) {
   ZA_MonsterDataTable fromFile;
   ZA_TableLoadResult r = fromFile.LoadFromFile(dir.File("bi_mon.daz"));
   EXPECT_TRUE(r.complete);
-  EXPECT_EQ(r.added, 3);
+  EXPECT_EQ(r.added, adventure_sample::kMonsterTableRows);
   EXPECT_EQ(fromFile.SaveToBytes(), bytes);
   EXPECT_FALSE(fromFile.LoadFromFile(dir.File("missing.daz")).complete);
-  EXPECT_EQ(fromFile.Count(), 3);
+  EXPECT_EQ(fromFile.Count(), adventure_sample::kMonsterTableRows);
 
   qvtest::ScopedArchive adv(GetAdvArchive(), {{"bi_mon.daz", bytes}});
   ZA_MonsterDataTable fromArchive;
@@ -332,7 +332,7 @@ TEST(ZA_MonsterDataTable, FileAndArchiveRoundTrips) {
   EXPECT_EQ(fromArchive.Count(), 0);
   r = fromArchive.LoadFromArchive(ZA_MonsterDataTable::kArchiveEntry);
   EXPECT_TRUE(r.complete);
-  EXPECT_EQ(r.added, 3);
+  EXPECT_EQ(r.added, adventure_sample::kMonsterTableRows);
   EXPECT_EQ(fromArchive.SaveToBytes(), bytes);
   fromArchive.DeleteAll();
   EXPECT_EQ(fromArchive.Count(), 0);

@@ -339,6 +339,7 @@ TEST(StaticObjImageLib, DecodesOnceAndChoosesTheSeasonalFile) {
 #include "display/EffectImagePool.h"
 #include "display/Image.h"
 #include "display/MpfImage.h"
+#include "support/FigureSampleData.h"
 #include "support/ImageSampleData.h"
 
 namespace {
@@ -348,7 +349,7 @@ TEST(ImageSampleData, EveryPictureDecodes) {
   Compressor compressor;
   ScopedArchive main(GetMainArchive(), image_sample::Entries("Qorvin.dat"));
   ScopedArchive setoa(GetSetoaArchive(), image_sample::Entries("setoa.dat"));
-  ScopedArchive khan(GetKhanArchive(), image_sample::Entries("khan.dat"));
+  ScopedArchive khan(GetKhanArchive(), figure_sample::Entries("khan.dat"));
   ScopedArchive hades(GetHadesArchive(), image_sample::Entries("hades.dat"));
   ScopedArchive roh(GetRohArchive(), image_sample::Entries("roh.dat"));
   ScopedArchive seo(GetSeoArchive(), image_sample::Entries("seo.dat"));
@@ -362,14 +363,27 @@ TEST(ImageSampleData, EveryPictureDecodes) {
   IconImageLib::GetIcon(IconImageLib::kSpell, 3, &m);
   EXPECT_NE(m.pBaseAddr, nullptr);
 
+  // The people's parts in every image set and facing measure as a figure
+  // standing on the sole row.
   HumanImageLib human;
   HumanAppearance look;
-  look.partB = look.partH = look.partL = 1;
+  look.partB = 1;
+  look.partH = figure_sample::kLeatherCap;
+  look.partA = look.partU = figure_sample::kLeatherArmour;
+  look.partL = figure_sample::kLeatherShoes;
+  look.partW = figure_sample::kSword;
   look.partS = 255;
-  Rect r;
-  human.DrawHuman(0, look, 0, 1, nullptr, &r, -1, 1, 0, 0);
-  EXPECT_EQ(r.Width(), 28) << "body 4..28, the face 24..32";
-  EXPECT_GT(r.Height(), 60);
+  const struct {
+    int32_t set, frames;
+  } kSets[] = {{0, 10}, {1, 4}, {2, 10}};
+  for (const auto& s : kSets)
+    for (int32_t frame = 0; frame < s.frames; ++frame) {
+      Rect r;
+      human.DrawHuman(frame < s.frames / 2 ? 0 : 1, look, s.set, frame, nullptr, &r, -1, 0, 0, 0);
+      EXPECT_GT(r.Height(), 50) << s.set << " " << frame;
+      EXPECT_NEAR(r.bottom, figure_sample::kSoleRow, 3) << s.set << " " << frame;
+      EXPECT_GT(r.Width(), 20) << s.set << " " << frame;
+    }
 
   for (int step = 0; step < 4; ++step) {
     MonsterImageLib::GetFrame(MonsterImageLib::kFirstMonster, 1, step % 4, step, &m);

@@ -65,7 +65,11 @@ std::string ItemTableText() {
       "Money_310_금전더미_금전더미_money_\"A heap of gold\"_20_0_0_1000_0\r\n"
       "Money_311_은전더미_은전더미_money_\"A heap of silver\"_21_0_0_100_0\r\n"
       "Money_312_동전더미_동전더미_money_\"A heap of copper\"_22_0_0_10_0\r\n"
-      "Money_313_동전_동전_money_\"A copper coin\"_23_0_0_1_0\r\n";
+      "Money_313_동전_동전_money_\"A copper coin\"_23_0_0_1_0\r\n"
+      // What a group healer brings a fallen member round with, and the
+      // strong draught a monster keeps for when it is hurt.
+      "Potion_318_코마디움_코마디움_potion_\"Brings the fallen round\"_28_0_0_300_10_12\r\n"
+      "Potion_319_비상약_비상약_potion_\"Kept for the worst moment\"_29_0_0_150_50_2\r\n";
 }
 
 std::string MonsterTableText() {
@@ -80,7 +84,13 @@ std::string MonsterTableText() {
          "Monster\t40\t늑대^Wolf\t늑대\twolf\t2\t5/6\t60/1\t200/250\t20\t0\t0\t0\t0\t0\t30\t0\t"
          "0\t0\t15/5\t0\t-\t-\t-\t3m9\tfang\t0\t-\t0\t7\t7\r\n"
          "Monster\t77\t루딘왕^Rudin\t루딘왕\tking\t3\t20\t0/0\t2000\t300/400\t0\t0\t0\t0\t0\t500\t0\t"
-         "0\t0\t40/30\t0\t-\t-\t-\t20m60\tcrown\t1\t-\t0\t3\t5\r\n";
+         "0\t0\t40/30\t0\t-\t-\t-\t20m60\tcrown\t1\t-\t0\t3\t5\r\n"
+         // A band of two: the bandit fights, the herbalist heals and
+         // rescues it.
+         "Monster\t13\t도적^Bandit\t도적\tbandit\t2\t3/4\t70/0\t80/100\t0\t0\t0\t0\t0\t0\t20\t0\t"
+         "0\t0\t20/10\t0\t-\t-\t-\t2m6\tdagger\t0\t-\t0\t0\t0\r\n"
+         "Monster\t14\t약초꾼^Herbalist\t약초꾼\therbalist\t2\t3/4\t80/0\t60/80\t100/120\t0\t0\t0\t0\t0\t20\t0\t"
+         "0\t0\t10/20\t0\t-\t-\t-\t1m3\therbs\t0\t-\t0\t0\t0\r\n";
 }
 
 std::vector<uint8_t> MonsterTableBytes() {
@@ -269,6 +279,8 @@ std::string HumanText() {
       .Field("name", "대장장이")
       .Field("gender", "0")
       .Field("class", "0")
+      .Field("hair", "2")
+      .Field("color", "2")
       .Field("hit", "60,60")
       .Field("mana", "0,0")
       .Field("lev", "3")
@@ -277,6 +289,8 @@ std::string HumanText() {
       .Field("name", "촌장")
       .Field("gender", "0")
       .Field("class", "0")
+      .Field("hair", "3")
+      .Field("color", "1")
       .Field("hit", "40,40")
       .Field("mana", "20,20")
       .Field("lev", "5")
@@ -307,6 +321,7 @@ std::string PatternText() {
          "\r\n"
          "MON_PATTERN_NAME 치유사\r\n"
          "SPEED 1200\r\n"
+         "NOWANDERING T\r\n"
          "HEAL_GROUP 50\r\n"
          "DECOMA_GROUP T\r\n"
          "DESPELL_POISON T\r\n"
@@ -320,6 +335,17 @@ std::string PatternText() {
          "TARGET_SIGHT_RANGE 5\r\n"
          "CHASE_SIGHT_RANGE 6\r\n"
          "SKILL_ATTACK 1 기본공격 100\r\n"
+         "MON_PATTERN_END\r\n"
+         "\r\n"
+         "MON_PATTERN_NAME 호위병\r\n"
+         "SPEED 900\r\n"
+         "NOWANDERING T\r\n"
+         "CHASE_GROUP_LEADER 2\r\n"
+         "TARGET_CHANGEABLE T\r\n"
+         "SKILL_ATTACK 1 기본공격 100\r\n"
+         "DANGER_ITEM 비상약 30\r\n"
+         "DROP_ITEM 1 빨간물약 40\r\n"
+         "DROP_MONEY 50 40\r\n"
          "MON_PATTERN_END\r\n";
 }
 
@@ -327,6 +353,12 @@ std::string StartScriptText() {
   return "TILE_MOVIE_START 1\r\n"
          "CreateCreature 0 19 16 S \"마을 사람\"\r\n"
          "CreateCreature 0 31 8 W \"다람쥐\"\r\n"
+         // A band far from the start that fights only when attacked.
+         "CreateCreature 0 33 35 W \"약초꾼\"\r\n"
+         "CreateCreature 0 34 35 W \"도적\"\r\n"
+         "SetGroup \"도적\" 0 \"약초꾼\"\r\n"
+         "DoAI \"약초꾼\" 0 \"치유사\"\r\n"
+         "DoAI \"도적\" 0 \"호위병\"\r\n"
          "ImportUser 0 10 30 N\r\n"
          "ShowMovie 0 \"intro\"\r\n"
          "WaitDie \"User\" 0 0 {\r\n"

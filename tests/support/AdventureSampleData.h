@@ -59,12 +59,17 @@ std::vector<uint8_t> StaticTileFlags();
 
 std::string ItemTableText();
 // The number of definitions in the sample item table.
-inline constexpr int32_t kItemTableRows = 27;
+inline constexpr int32_t kItemTableRows = 29;
 std::vector<uint8_t> ItemTableBytes();
-// Three monsters as tab rows: a squirrel, a wolf whose natures (7) are
-// drawn for each wolf, and the king "루딘왕"; and as the table "bi_mon.daz".
+// Five monsters as tab rows: a squirrel, a wolf whose natures (7) are
+// drawn for each wolf, the king "루딘왕", and the band of the bandit "도적"
+// and the herbalist "약초꾼"; and as the table "bi_mon.daz".
 std::string MonsterTableText();
-inline constexpr int32_t kMonsterTableRows = 3;
+inline constexpr int32_t kMonsterTableRows = 5;
+inline constexpr const char* kBandAttacker = "도적";
+inline constexpr const char* kBandHealer = "약초꾼";
+inline constexpr Cell kBandHealerStart{33, 35};
+inline constexpr Cell kBandAttackerStart{34, 35};
 std::vector<uint8_t> MonsterTableBytes();
 // Skills and spells as tab rows and as "bi_skill.daz" and "bi_spell.daz":
 // "기본공격" (the plain attack), a kick, "몬스터감지" (the monster sense),
@@ -84,22 +89,29 @@ inline constexpr int32_t kSpellTableRows = 21;
 std::vector<uint8_t> SpellTableBytes();
 // The player knows "기본공격", the attack spell "공격마법" and "쿠로". After
 // the player the villager "마을 사람" and three more characters, the smith
-// "대장장이", the elder "촌장" and the potion merchant "시약상인".
+// "대장장이" (curly hair 2, colour 2), the elder "촌장" (long hair 3,
+// colour 1) and the potion merchant "시약상인"; the part images of the
+// player, the villager, the smith and the elder are FigureSampleData.h's.
 std::string HumanText();
 // The behaviour patterns "pattern.txt": an attacker (the plain attack,
 // first to strike, drops and a danger message in quotes), a group healer
-// (heals and wakes its group, cures its own poison, casts the attack spell)
-// and a guard that returns home; every skill, spell and item they name is a
-// row of the sample tables.
+// (heals and wakes its group with "코마디움", cures its own poison, casts the
+// attack spell, stays where it stands), a guard that returns home, and an
+// escort that keeps near its leader, never strikes first and drinks
+// "비상약" when hurt; every skill, spell and item they name is a row of the
+// sample tables.
 std::string PatternText();
-inline constexpr int32_t kPatternRecords = 3;
+inline constexpr int32_t kPatternRecords = 4;
 inline constexpr const char* kAttackerPattern = "습격자";
 inline constexpr const char* kHealerPattern = "치유사";
 inline constexpr const char* kGuardPattern = "문지기";
+inline constexpr const char* kEscortPattern = "호위병";
 inline constexpr int32_t kHumanCount = 5;
 
 // The story: "START.txt" (the script a new game starts) shows map 1, puts
-// the villager and a lone squirrel on it, brings the player in, greets the
+// the villager and a lone squirrel on it, and far from the player's view the
+// band: the herbalist (healer pattern) leading the bandit (escort
+// pattern); brings the player in, greets the
 // player and waits for a click on the villager, who answers and hands over
 // to the second script, which brings the player to the house door. The
 // potion merchant stands at kMerchantStart and offers his goods (potions,

@@ -23,15 +23,6 @@ std::vector<uint8_t> Icons(int count) {
   return qvfmt::BuildEpf(frames, 30, 30);
 }
 
-// One part of a figure for the first order's directions, four frames that
-// bob up and down.
-std::vector<uint8_t> Part(int width, int height, int top, int left, uint8_t index) {
-  std::vector<qvfmt::EpfFrame> frames;
-  for (int f = 0; f < 4; ++f)
-    frames.push_back(DiscFrame(width, height, index, static_cast<int16_t>(top + (f % 2)), static_cast<int16_t>(left)));
-  return qvfmt::BuildEpf(frames, 56, 84);
-}
-
 std::vector<uint8_t> Monster() {
   qvfmt::MpfLayout layout;
   layout.walkStart = 0;
@@ -114,10 +105,6 @@ std::vector<ArchiveEntry> Entries(const std::string& archive) {
   if (archive == "Qorvin.dat")
     return {{"item001.epf", Icons(8)}, {"emot01.epf", qvfmt::BuildEpf({DiscFrame(8, 4, 200, 14, 24)}, 56, 84)}};
   if (archive == "setoa.dat") return {{"skill001.epf", Icons(4)}, {"spell001.epf", Icons(4)}};
-  if (archive == "khan.dat")
-    return {{"MB00101.epf", Part(24, 40, 26, 4, 100)},
-            {"MH00101.epf", Part(18, 18, 8, 7, 230)},
-            {"ML00101.epf", Part(20, 20, 62, 6, 150)}};
   if (archive == "hades.dat") return {{"mns000.mpf", Monster()}, {"mns000.pal", MonsterPalette()}};
   if (archive == "national.dat") return {{"dist000.epf", Distortion()}};
   if (archive == "roh.dat") return {{"Efct001.efa", Effect()}, {"Effect.tbl", Text("1\r\n0 1 2\r\n")}};

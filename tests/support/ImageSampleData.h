@@ -4,10 +4,10 @@
 
 #include "support/ArchiveWriter.h"
 
-// A few pictures of every image format for the sample data set: a human
-// figure, a monster, an effect and icons, all simple shapes. Entries by
-// archive file name ("khan.dat", ...). The map's tiles and static objects
-// are the map view's share (MapSampleData.h).
+// A few pictures of every image format for the sample data set: a monster,
+// an effect and icons, all simple shapes. Entries by archive file name
+// ("hades.dat", ...). The map's tiles and static objects and the people's
+// part images are the map view's share (MapSampleData.h).
 namespace image_sample {
 
 // A static object file ("stc%05d.hpf"): 28-pixel rows of palette indices,

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "support/AdventureSampleData.h"
+#include "support/FigureSampleData.h"
 #include "support/ImageSampleData.h"
 #include "support/MapFileWriter.h"
 #include "support/TileAnimationWriter.h"
@@ -236,6 +237,7 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
     }
     return entries;
   }
+  if (archive == "khan.dat") return figure_sample::Entries(archive);
   return {};
 }
 

@@ -13,7 +13,8 @@
 // "stc%05d.hpf" for every static tile the start map uses, the door pair's
 // both pictures and every torch frame. The start map and "SOTP.DAT" are
 // the adventure's (AdventureSampleData.h). Pictures use the default
-// palette's colour bands.
+// palette's colour bands. In "khan.dat": the people's part images and
+// their palettes (FigureSampleData.h).
 namespace map_sample {
 
 // The pond's shade: colour, level and depth in pixels.
@@ -39,7 +40,8 @@ std::string StaticAnimationText();
 std::vector<uint16_t> StaticPictureNumbers();
 std::vector<uint8_t> StaticPicture(uint16_t number);
 
-// Entries by archive file name ("seo.dat", "ia.dat"); none for the others.
+// Entries by archive file name ("seo.dat", "ia.dat", "khan.dat"); none for
+// the others.
 std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive);
 
 }  // namespace map_sample

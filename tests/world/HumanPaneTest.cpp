@@ -430,3 +430,132 @@ TEST(HumanEmoticonText, SplitsAtTheFirstSeparatorCharacter) {
 }
 
 }  // namespace
+
+// The sample data set's people, composed through the real human pane, the
+// image services and the part palettes of "khan.dat".
+#include "display/PaletteMan.h"
+#include "display/VideoSystem.h"
+#include "support/BmpWriter.h"
+#include "support/FigureSampleData.h"
+#include "support/TestOutput.h"
+
+namespace {
+
+class SampleFigureFixture : public testing::Test {
+ protected:
+  ~SampleFigureFixture() override {
+    for (auto& [pane, ref] : made)
+      if (ref.Get()) {
+        list.Remove(pane);
+        harness.Bin()->ThrowPane(pane);
+      }
+    harness.Bin()->Purge();
+    HumanPane::ReleaseSharedCanvases();
+  }
+  HumanPane* Make(const figure_sample::Look& look, int8_t direction) {
+    auto* h = new HumanPane(0x10000100 + static_cast<uint32_t>(made.size()), 10, 10, direction, look.words);
+    EXPECT_TRUE(list.Add(h));
+    made.emplace_back(h, LiveRef<LObject>(h->AsObject()));
+    h->SetFrame(Rect{100, 100, 184, 210});
+    h->InvalidateOnMap(nullptr);
+    return h;
+  }
+  // Whether the pixel is one of a ramp's shades in the part palette of a
+  // layer and part.
+  static bool InRamp(uint16_t pixel, uint8_t ramp, int32_t layer, int32_t part) {
+    const uint16_t* palette = PaletteMan::GetInstance()->GetPalette(GetImageServices()->PartPaletteId(layer, part));
+    for (int k = 0; k < figure_sample::kRampShades; ++k)
+      if (pixel == palette[ramp + k]) return true;
+    return false;
+  }
+  int32_t RampPixels(HumanPane* h, int32_t fromRow, int32_t toRow, uint8_t ramp, int32_t layer, int32_t part) {
+    int32_t n = 0;
+    for (int32_t y = fromRow; y < toRow; ++y)
+      for (int32_t x = 0; x < h->Width(); ++x)
+        if (InRamp(PaneHarness::PanePixel(h, y, x), ramp, layer, part)) ++n;
+    return n;
+  }
+  // The runs of drawn pixels of a row.
+  static std::vector<std::pair<int32_t, int32_t>> Runs(HumanPane* h, int32_t row) {
+    std::vector<std::pair<int32_t, int32_t>> runs;
+    for (int32_t x = 0; x < h->Width(); ++x) {
+      if (PaneHarness::PanePixel(h, row, x) == 0) continue;
+      if (runs.empty() || runs.back().second != x)
+        runs.emplace_back(x, x + 1);
+      else
+        runs.back().second = x + 1;
+    }
+    return runs;
+  }
+  static int32_t Width(HumanPane* h, int32_t row) {
+    const auto runs = Runs(h, row);
+    return runs.empty() ? 0 : runs.back().second - runs.front().first;
+  }
+
+  // The part palettes are read when the palette manager starts: the
+  // archive comes first.
+  qvtest::ScopedArchive khan{GetKhanArchive(), figure_sample::Entries("khan.dat")};
+  PaneHarness harness;
+  HumanImageLib lib;
+  HumanImageCache cache;
+  FakeMapView view;
+  ObjectList list{40, 40};
+  std::vector<std::pair<ObjectPane*, LiveRef<LObject>>> made;
+};
+
+}  // namespace
+
+TEST_F(SampleFigureFixture, PeopleStandAsFiguresOfHeadBodyAndLegsInTheirOwnClothes) {
+  view.list = &list;
+  struct Case {
+    const char* who;
+    figure_sample::Look look;
+    uint8_t torso;  // the ramp of the clothes on the chest
+    uint16_t clothes;
+    uint8_t head;  // the cap, or the hair
+  };
+  const Case cases[] = {
+      {"player", figure_sample::PlayerLook(), figure_sample::kLeatherRamp, figure_sample::kLeatherArmour,
+       figure_sample::kLeatherRamp},
+      {"villager", figure_sample::VillagerLook(), figure_sample::kDressRamp, figure_sample::kPlainClothes,
+       figure_sample::kLeatherRamp},
+      {"smith", figure_sample::SmithLook(), figure_sample::kTunicRamp, figure_sample::kPlainClothes, 0},
+  };
+  std::vector<uint16_t> sheet(static_cast<size_t>(110 * 3) * 84, 0);
+  int column = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.who);
+    HumanPane* h = Make(c.look, 1);
+    int32_t top = -1, bottom = -1;
+    for (int32_t y = 0; y < h->Height(); ++y)
+      if (!Runs(h, y).empty()) {
+        if (top < 0) top = y;
+        bottom = y;
+      }
+    // A person half the box tall, standing on the sole row.
+    ASSERT_GE(top, 0);
+    EXPECT_GE(bottom - top, 50);
+    EXPECT_NEAR(bottom, figure_sample::kSoleRow, 2);
+    // Head, shoulders and legs: the head narrower than the chest; a man's
+    // legs apart at the shins.
+    const int32_t headRow = top + 8, chestRow = top + 26;
+    EXPECT_LT(Width(h, headRow), Width(h, chestRow));
+    EXPECT_GE(Width(h, headRow), 10);
+    if (c.look.words[0] % 2 == 0) {
+      EXPECT_EQ(Runs(h, bottom - 6).size(), 2u);
+    }
+    // The clothes on the chest and the cap on the head, in their colours.
+    EXPECT_GT(RampPixels(h, chestRow - 4, chestRow + 4, c.torso, 8, c.clothes), 40);
+    if (c.head) {
+      EXPECT_GT(RampPixels(h, top, top + 6, c.head, 4, figure_sample::kLeatherCap), 20);
+    }
+    EXPECT_GT(RampPixels(h, top + 6, top + 18, figure_sample::kSkinRamp, 1, figure_sample::kBodyPart), 10)
+        << "a face";
+    for (int32_t y = 0; y < 84; ++y)
+      for (int32_t x = 0; x < 110; ++x)
+        sheet[static_cast<size_t>(y) * 330 + static_cast<size_t>(column) * 110 + x] = PaneHarness::PanePixel(h, y, x);
+    ++column;
+  }
+  const auto format = VideoSystem::GetPixelFormat() == 2 ? qvfmt::Bmp16Format::Rgb555 : qvfmt::Bmp16Format::Rgb565;
+  EXPECT_TRUE(qvtest::WriteTestOutput("sample-figures.bmp", qvfmt::BuildBmp16(330, 84, sheet, format)));
+}

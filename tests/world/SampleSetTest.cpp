@@ -46,7 +46,8 @@ class BuiltSampleSet : public testing::Test {
   }
   void TearDown() override {
     FreeMapViewTables();
-    for (FastFile* archive : {GetAdvArchive(), GetIaArchive(), GetSeoArchive(), GetMainArchive(), GetAdvGArchive()})
+    for (FastFile* archive :
+         {GetAdvArchive(), GetIaArchive(), GetSeoArchive(), GetMainArchive(), GetAdvGArchive(), GetKhanArchive()})
       archive->Close();
   }
 
@@ -194,4 +195,47 @@ TEST_F(BuiltSampleSet, TheMessagesOfTheGroupInvitationAndTheAlbumSnapshot) {
     EXPECT_NE(FormatMessageNumber(Language::GetMessage(72), 50).find(" 50 "), std::string::npos);
   }
   GetNationalArchive()->Close();
+}
+
+// The people's part images, their palettes and the sword's skill motion.
+#include "core/SkillMotionTable.h"
+#include "support/FigureSampleData.h"
+#include "world/HumanPane.h"
+
+TEST_F(BuiltSampleSet, EveryPartThePeopleWearHasItsPicturesAndPalette) {
+  for (auto [archive, name] : {std::pair{GetKhanArchive(), "khan.dat"}, {GetMainArchive(), "Qorvin.dat"}})
+    ASSERT_EQ(archive->OpenHostPath(dir.File(name)), 1) << name << ": " << archive->LastError();
+  const figure_sample::Look looks[] = {figure_sample::PlayerLook(), figure_sample::VillagerLook(),
+                                       figure_sample::SmithLook(), figure_sample::ElderLook()};
+  int32_t parts = 0;
+  for (const figure_sample::Look& look : looks) {
+    const HumanAppearance a = HumanPane::AppearanceFromWords(look.words);
+    // Layer 7 is never drawn; 12, 13 and 14 (a weapon's back, the face
+    // layers) are drawn by no sample figure.
+    for (int32_t layer : {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11}) {
+      if (HumanImageLib::PartOfLayer(a, layer) == 0) continue;
+      for (int32_t set = 0; set < 3; ++set) {
+        char name[32];
+        ASSERT_TRUE(HumanImageLib::MakePartName(a, layer, set, -1, name, sizeof name));
+        int32_t width = 0, height = 0, frames = 0;
+        ImageLib::ReadEpfHeader(name, &width, &height, &frames, GetKhanArchive());
+        EXPECT_GE(frames, set == 1 ? 4 : 10) << name;
+        ++parts;
+      }
+      char palette[16];
+      std::snprintf(palette, sizeof palette, "pal%c000.pal", HumanImageLib::kLayerLetters[layer]);
+      uint32_t size = 0;
+      EXPECT_NE(GetKhanArchive()->FindEntryData(palette, &size), nullptr) << palette;
+      EXPECT_EQ(size, 768u) << palette;
+    }
+  }
+  EXPECT_GE(parts, 3 * 10);
+  // The player's sword idles: 4 poses a facing.
+  int32_t width = 0, height = 0, frames = 0;
+  ImageLib::ReadEpfHeader("MW02604.epf", &width, &height, &frames, GetKhanArchive());
+  EXPECT_EQ(frames, 8);
+  LoadSkillMotionTable();
+  EXPECT_TRUE(SkillMotionTable[0].allowed[figure_sample::kSword]);
+  EXPECT_EQ(SkillMotionTable[0].value3, 3);
+  SkillMotionTable[0] = SkillMotionRow{};
 }
