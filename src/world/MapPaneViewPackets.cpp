@@ -220,11 +220,13 @@ bool MapPane::OnGroup(const uint8_t* payload, uint32_t length) {
   const uint8_t* name = payload + 3;
   GroupAskList* asks = GroupAskList::GetInstance();
   const std::string key(reinterpret_cast<const char*>(name), n);
-  if (asks && (asks->Contains(key) || asks->IsFull())) return true;
+  if (asks && asks->Contains(key)) return true;
   if (GetLinkSettings().answerGroups) {
     SendGroupAnswer(name, static_cast<int32_t>(n));
     return true;
   }
+  // With every alert slot taken the invitation goes unanswered.
+  if (asks && asks->IsFull()) return true;
   const char* format = Language::GetMessage(kGroupAlertMessage);
   std::string text = format ? format : "";
   const size_t at = text.find("%s");

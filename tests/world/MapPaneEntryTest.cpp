@@ -172,6 +172,9 @@ TEST_F(MapEntryFixture, BuildingTwiceGivesTheSameSet) {
 }
 
 TEST_F(MapEntryFixture, TheLastRowOfAnEntryLeavesTheWallsToThePosition) {
+  // The view of the previous map also shows the cell of the new wall.
+  f.OpenMap();
+  view->CenterOnCell(27, 27);
   ASSERT_TRUE(f.Feed(EntryMapSize(kEntryOtherMap)));
   for (uint16_t y = 0; y < MapViewFixture::kMapHeight; ++y) ASSERT_TRUE(f.Feed(EntryRow(y, y == 30 ? 30 : 0xFFFF)));
   EXPECT_TRUE(Statics().empty()) << "no origin for the new map yet";
