@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/LObject.h"
+#include "display/PaletteMan.h"
 #include "panes/ScreenPane.h"
 #include "support/FakeWindowOpener.h"
 #include "support/MapFileWriter.h"
@@ -17,6 +18,9 @@
 #include "world/MapTileImageLib.h"
 #include "world/ObjectList.h"
 #include "world/StaticObjectPane.h"
+#include "world/TileAnimationManager.h"
+#include "world/TileCellIndex.h"
+#include "world/TileTables.h"
 
 namespace {
 
@@ -193,6 +197,54 @@ TEST_F(MapEntryFixture, TheLastRowOfAnEntryLeavesTheWallsToThePosition) {
   // Rows of the map in view build at the origin they find, once.
   for (uint16_t y = 0; y < MapViewFixture::kMapHeight; ++y) ASSERT_TRUE(f.Feed(EntryRow(y, y == 31 ? 31 : 0xFFFF)));
   EXPECT_EQ(Statics(), (std::vector<std::vector<uint32_t>>{{30, 30, 1}, {31, 31, 1}}));
+}
+
+}  // namespace
+
+namespace {
+
+// The animated tiles: bit 0 of a tile's flags; the palettes and the tile
+// animations exist as in the game.
+TEST(MapEntryAnimatedTiles, TheMapCollectsOnceAndTheViewCollectsItsCells) {
+  MapViewFixture::Options o;
+  qvfmt::MapFileWriter map(MapViewFixture::kMapWidth, MapViewFixture::kMapHeight);
+  map.FillFloor(1);
+  map.At(20, 21).floor = 4;
+  map.At(22, 19).floor = 4;
+  map.At(1, 1).floor = 4;  // far from the view
+  o.advEntries.push_back({qvfmt::MapEntryName(MapViewFixture::kMapNumber), map.Bytes()});
+  MapViewFixture f(std::move(o));
+  const bool ownFlags = GroundTileFlags() == nullptr;
+  const bool ownStaticFlags = StaticTileFlags() == nullptr;
+  InitGroundTileFlags();
+  InitStaticTileFlags();
+  GroundTileFlags()->AddFlags(4, 1);
+  auto* palettes = new PaletteMan;
+  auto* animations = new TileAnimationManager;
+  MapPane* view = f.View();
+
+  ASSERT_TRUE(f.Feed(EntryMapSize(MapViewFixture::kMapNumber)));
+  EXPECT_TRUE(view->IsTileAnimationOn());
+  int32_t count = -1;
+  view->GetGroundIndex()->FindCells(4, &count);
+  EXPECT_EQ(count, 0) << "nothing on screen while entering";
+  ASSERT_TRUE(f.Feed(EntryPosition(20, 20)));
+  count = -1;
+  const TileCellPosition* cells = view->GetGroundIndex()->FindCells(4, &count);
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(cells[0].row, 19);
+  EXPECT_EQ(cells[0].column, 22);
+  EXPECT_EQ(view->GetLastCollectedCells(), view->GetGeometry().GetVisibleCellRect());
+
+  // A plain map turns the animation off.
+  ASSERT_TRUE(f.Feed(EntryMapSize(kEntryOtherMap)));
+  EXPECT_FALSE(view->IsTileAnimationOn());
+
+  f.DestroyView();
+  delete animations;
+  delete palettes;
+  if (ownFlags) delete GroundTileFlags();
+  if (ownStaticFlags) delete StaticTileFlags();
 }
 
 }  // namespace
