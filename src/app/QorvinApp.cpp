@@ -340,6 +340,16 @@ int QorvinApp::Init(const AppSettings& settings) {
     const Config* config = Config::Instance();
     return config ? static_cast<int32_t>(config->scrollLevel) : 0;
   });
+  MapPane::SetLinkSettingsSource([] {
+    MapPane::LinkSettings settings;
+    if (const Config* config = Config::Instance()) {
+      settings.answerGroups = config->groupAnswer != 0;
+      settings.networkLink = config->connectionPort == Config::kNetworkPort;
+      settings.serverAddress = config->serverHost;
+      settings.serverPort = config->serverPort;
+    }
+    return settings;
+  });
   return 0;
 }
 
@@ -517,6 +527,7 @@ void QorvinApp::TearDown() {
   pane_roles::Reset();
   MapPane::SetAccessLockQuery(nullptr);
   UserPane::SetScrollLevelQuery(nullptr);
+  MapPane::SetLinkSettingsSource(nullptr);
   plat::CloseMainWindow();
 }
 

@@ -223,10 +223,11 @@ class MapPane : public Pane, public MapViewInterface {
                          uint8_t showMode, uint32_t light);
 
   // ---- The map view's other server packets ----
-  // Each gives the dispatcher's result; they come to life with map entry.
+  // Each gives the dispatcher's result.
   bool OnTransferServer(const server_pck& packet);
   bool OnUserPosition(const server_pck& packet);
   bool OnMapArea(const server_pck& packet);
+  bool OnMapRow(const server_pck& packet);
   bool OnStatus(const server_pck& packet);
   bool OnMapSize(const server_pck& packet);
   bool OnSoundEffect(const server_pck& packet);
@@ -241,6 +242,41 @@ class MapPane : public Pane, public MapViewInterface {
   bool OnNpcDialog(const uint8_t* payload, uint32_t length);
   bool OnExchange(const uint8_t* payload, uint32_t length);
   bool OnGroup(const uint8_t* payload, uint32_t length);
+
+  // ---- Entering a map ----
+  // Every object but the player leaves, the grid follows the map number (a
+  // new number loads the map), a new object list starts and the waiting
+  // cursor shows until the static objects are built.
+  void EnterMap(uint16_t mapNumber, uint8_t width, uint8_t height, uint8_t mapByte, uint32_t value);
+  void LoadMapData(uint16_t mapNumber);
+  void CloseFieldMap();
+  void SetViewTint(uint8_t red, uint8_t green, uint8_t blue, uint8_t level);
+  void ClearViewTint() { SetViewTint(0, 0, 0, kClearTintLevel); }
+  static constexpr uint8_t kClearTintLevel = 32;
+  bool IsEnteringMap() const { return enteringMap_ != 0; }
+  bool IsMapEntered() const { return mapEntered_ != 0; }
+  bool IsPositionReceived() const { return positionReceived_ != 0; }
+  bool IsTileAnimationOn() const { return tileAnimationOn_ != 0; }
+  uint8_t GetStatusFlagA() const { return statusFlagA_; }
+  uint8_t GetStatusByte() const { return statusByte_; }
+  uint8_t GetMapByte() const { return mapByte_; }
+  const Rect& GetLastCollectedCells() const { return lastCollectedCells_; }
+
+  // What the map view needs of the player's settings: whether group
+  // invitations are answered at once, whether the link is the network one,
+  // and the configured server (its address as decimal text).
+  struct LinkSettings {
+    bool answerGroups = false;
+    bool networkLink = false;
+    const char* serverAddress = "";
+    uint16_t serverPort = 0;
+  };
+  using LinkSettingsSource = std::function<LinkSettings()>;
+  static void SetLinkSettingsSource(LinkSettingsSource source);
+  static LinkSettings GetLinkSettings();
+  // The decimal text of an address as a number; 0 for text that is not
+  // one or does not fit 32 bits.
+  static uint32_t ParseServerAddress(const char* text);
 
   // Operations of the drawing, the static objects and the effects; inert
   // until those parts land.
@@ -274,8 +310,14 @@ class MapPane : public Pane, public MapViewInterface {
   // A dated picture of the player into the album, at most once an hour
   // unless forced (MapPaneAlbum.cpp).
   void SaveAlbumSnapshot(bool force);
-  void CollectVisibleAnimatedTiles() {}
-  void BuildStaticObjects() {}
+  // The wall tiles of the visible cells (with the view's margin) as static
+  // objects; a cell that already has one keeps it, so building twice gives
+  // the same set. Ends the waiting cursor.
+  void BuildStaticObjects();
+  // The animated tiles of the whole map (once per map) and the cells of
+  // them on screen (each time the visible cells change).
+  void CollectAnimatedTiles();
+  void CollectVisibleAnimatedTiles();
   void AddStaticEffectsInView() {}
 
   // Whether the program's access lock is off (the program's host check);
@@ -373,6 +415,8 @@ class MapPane : public Pane, public MapViewInterface {
   Cell pointerCell_{-1, -1};
   Rect refreshRect_{};
   Rect lastCollectedCells_{};
+  // Per view, not per process: a new view has empty tile structures.
+  uint16_t collectedMap_ = MapGrid::kNoMap;
 
   MapGrid grid_;
   MapGeometry geometry_;

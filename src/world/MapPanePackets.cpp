@@ -55,10 +55,7 @@ bool MapPane::HandlePacket(Event& event) {
           if (step == 3) return parsed ? OnMapArea(*parsed) : false;
           break;
         case ServerOp::SMapPart:
-          if (step == 3) {
-            auto* row = parsed ? MapPacketAs<SMapPart>(*parsed) : nullptr;
-            return row && GetGrid().ApplyRow(*row) != MapRowResult::Refused;
-          }
+          if (step == 3) return parsed ? OnMapRow(*parsed) : false;
           break;
         case ServerOp::SFieldMap:
           if (step == 5) return OnFieldMap(raw, length);

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "link/Socket.h"
@@ -21,10 +22,12 @@ class FakeLink : public Socket {
   }
   void ClosePort() override {}
   uint32_t IsConnected(bool* out) override {
-    if (out) *out = connected;
+    if (!out) return 0;
+    *out = connected;
+    if (!transfers.empty() && transfers.size() <= transferAnswers.size()) *out = transferAnswers[transfers.size() - 1];
     return 0;
   }
-  void TransferServer(uint32_t, uint16_t) override {}
+  void TransferServer(uint32_t address, uint16_t port) override { transfers.emplace_back(address, port); }
   void HandleIncomingPacket() override {}
   int32_t SendPacket(const uint8_t* data, int16_t length) override {
     if (TransferModeBlocks(transfer, data, length)) return data[0];
@@ -53,6 +56,10 @@ class FakeLink : public Socket {
 
   bool transfer = false;
   bool connected = true;
+  // The servers transferred to, and what IsConnected answers after each
+  // (empty: `connected`).
+  std::vector<std::pair<uint32_t, uint16_t>> transfers;
+  std::vector<bool> transferAnswers;
   std::vector<std::vector<uint8_t>> sent;
   std::string wire;
   std::vector<std::string> calls;

@@ -39,6 +39,25 @@ class FakeWindowOpener : public WindowOpener {
     calls.push_back({"equipment look", {}, 0, std::vector<uint32_t>(look, look + 7)});
   }
   void ShowPaperMap(uint8_t picture) override { calls.push_back({"paper map", {}, picture, {}}); }
+  void OpenServerDialog(int8_t type, const uint8_t* payload, uint32_t length) override {
+    calls.push_back({"dialog", Bytes(payload, length), static_cast<uint32_t>(static_cast<int32_t>(type)), {}});
+  }
+  void OpenPaper(const uint8_t* payload, uint32_t length, bool writable) override {
+    calls.push_back({writable ? "writable paper" : "paper", Bytes(payload, length), 0, {}});
+  }
+  void OpenExchange(const uint8_t* payload, uint32_t length) override {
+    calls.push_back({"trade", Bytes(payload, length), 0, {}});
+  }
+  void OpenWebBoard(const server_pck&) override { calls.push_back({"web board", {}, 0, {}}); }
+  void OpenFieldMap(const FieldMapRequest& request) override {
+    calls.push_back({"field map", {}, 0, {}});
+    maps.push_back(request);
+  }
+  void OpenTerritoryMap(const FieldMapRequest& request, uint8_t mode) override {
+    calls.push_back({"territory map", {}, mode, {}});
+    maps.push_back(request);
+  }
+  void CloseFieldMap() override { ++fieldMapCloses; }
 
   std::vector<std::string> Windows() const {
     std::vector<std::string> out;
@@ -48,6 +67,8 @@ class FakeWindowOpener : public WindowOpener {
 
   bool shopAnswer = false;
   std::vector<Call> calls;
+  std::vector<FieldMapRequest> maps;
+  int fieldMapCloses = 0;
 
  private:
   static std::vector<uint8_t> Bytes(const uint8_t* p, uint32_t n) {
