@@ -39,4 +39,9 @@ class WindowOpener {
   virtual void SetEquipmentLook(const uint32_t* /*look*/) {}
   // 0x6B: the full-screen paper map picture.
   virtual void ShowPaperMap(uint8_t /*picture*/) {}
+  // 0x2E while the special-server flag is clear: the field map over the
+  // game screen; a field map already open gives way to the new one.
+  virtual void OpenFieldMap(const uint8_t* /*payload*/, uint32_t /*length*/) {}
+  // The next map is entered (0x15): the field map, when one is open, goes.
+  virtual void CloseFieldMap() {}
 };
