@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 #include "support/EpfWriter.h"
 #include "support/FakeLink.h"
+#include "support/FieldMapSampleData.h"
 #include "support/PaletteWriter.h"
 #include "support/PaneHarness.h"
 #include "support/PcxWriter.h"
@@ -66,7 +67,7 @@ struct FieldMapPoint {
 // Server 0x2E as the in-process server builds it: every value of point i
 // is i, unless a position is given.
 std::vector<uint8_t> FieldMapPacket(const std::vector<FieldMapPoint>& points, uint8_t start, uint8_t destination,
-                                    const std::string& map = "ftest") {
+                                    const std::string& map = "ftest", bool serverValues = false) {
   std::vector<uint8_t> b = {0x2E, static_cast<uint8_t>(map.size())};
   b.insert(b.end(), map.begin(), map.end());
   b.push_back(static_cast<uint8_t>(points.size()));
@@ -82,7 +83,7 @@ std::vector<uint8_t> FieldMapPacket(const std::vector<FieldMapPoint>& points, ui
     u16(points[i].y ? points[i].y : index);
     b.push_back(static_cast<uint8_t>(points[i].name.size()));
     b.insert(b.end(), points[i].name.begin(), points[i].name.end());
-    for (int v = 0; v < 4; ++v) u16(static_cast<uint16_t>(index + 10 * v));
+    for (int v = 0; v < 4; ++v) u16(static_cast<uint16_t>(serverValues ? index : index + 10 * v));
   }
   return b;
 }
@@ -333,6 +334,28 @@ TEST(FieldMapPane, DrawsWithItsPicturesMissing) {
   s.h.RunFrame();
   s.h.RunFrame();
   EXPECT_NE(PaneHarness::PanePixel(map->Marker(), 5, 5), 0);
+}
+
+TEST(FieldMapPane, TheSampleTravelScene) {
+  // The packet as the in-process server sends it for the sample story.
+  FieldMapStage s(field_map_sample::Entries("advg.dat"));
+  const std::vector<FieldMapPoint> points = {{field_map_sample::kDestinations[0]},
+                                             {field_map_sample::kDestinations[1]}};
+  FieldMapPane* map = s.Open(FieldMapPacket(points, 0, 1, "field001", true));
+  ASSERT_NE(map, nullptr);
+  EXPECT_TRUE(map->HasPicture());
+  for (int32_t i = 0; i < 2; ++i) {
+    FieldMapPointPane* point = map->GetPoint(i);
+    ASSERT_TRUE(point->IsKindOf(&ImageFieldMapPointPane::classInfo)) << i;
+    EXPECT_TRUE(static_cast<ImageFieldMapPointPane*>(point)->HasPicture()) << i;
+  }
+  ASSERT_NE(map->Marker(), nullptr);
+  EXPECT_EQ(map->Marker()->ImageName(), "walker");
+  s.h.RunFrame();
+  EXPECT_GT(s.RunUntilSent(6000), 1000);
+  ASSERT_EQ(s.link.sent.size(), 1u);
+  EXPECT_EQ(s.link.sent[0], (std::vector<uint8_t>{0x3F, 0, 1, 0, 1, 0, 1, 0, 1}));
+  EXPECT_EQ(map->Marker()->X(), map->GetPoint(1)->X());
 }
 
 }  // namespace
