@@ -2,8 +2,7 @@
 #include "app/GameWindowOpener.h"
 
 #include "dialogs/FieldMap.h"
-#include "world/HumanPane.h"
-#include "world/MapPane.h"
+#include "world/UserPane.h"
 
 GameWindowOpener::GameWindowOpener() {
   FieldMapPane::SetFemalePlayerQuery(&GameWindowOpener::PlayerIsFemale);
@@ -15,15 +14,11 @@ GameWindowOpener::~GameWindowOpener() {
   Uninstall(this);
 }
 
-void GameWindowOpener::OpenFieldMap(const uint8_t* payload, uint32_t length) {
-  FieldMapPane::OpenFromPayload(payload, length);
-}
+void GameWindowOpener::OpenFieldMap(const FieldMapRequest& request) { FieldMapPane::OpenFromRequest(request); }
 
 void GameWindowOpener::CloseFieldMap() { FieldMapPane::CloseOpen(); }
 
 bool GameWindowOpener::PlayerIsFemale() {
-  MapPane* map = MapPane::GetInstance();
-  ObjectPane* player = map ? map->GetPlayer() : nullptr;
-  if (!player || !player->IsKindOf(&HumanPane::classInfo)) return false;
-  return static_cast<HumanPane*>(player)->GetAppearance().sex != 0;
+  const UserPane* player = UserPane::GetInstance();
+  return player && player->GetAppearance().sex != 0;
 }

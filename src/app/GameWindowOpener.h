@@ -9,7 +9,7 @@ class GameWindowOpener : public WindowOpener {
   GameWindowOpener();
   ~GameWindowOpener() override;
 
-  void OpenFieldMap(const uint8_t* payload, uint32_t length) override;
+  void OpenFieldMap(const FieldMapRequest& request) override;
   void CloseFieldMap() override;
 
   // Whether the player's own figure is a woman's (the field map's marker).

@@ -16,6 +16,7 @@
 #include "panes/BlackHole.h"
 #include "panes/ScreenPane.h"
 #include "platform/CodePage.h"
+#include "world/WindowOpener.h"
 
 const ClassInfo FieldMapPane::classInfo(nullptr, &Pane::classInfo);
 
@@ -63,13 +64,12 @@ std::vector<FieldMapPane::PointSpec> FieldMapPane::PointsFromPacket(const SField
   return points;
 }
 
-FieldMapPane* FieldMapPane::OpenFromPacket(const SFieldMap& packet) {
+FieldMapPane* FieldMapPane::Open(const std::string& mapName, const std::vector<PointSpec>& points,
+                                 int16_t startIndex, int16_t destinationIndex) {
   ScreenPane* root = ScreenPane::GetInstance();
   if (!root) return nullptr;
   CloseOpen();
-  std::string name;
-  const std::vector<PointSpec> points = PointsFromPacket(packet, &name);
-  auto* map = new FieldMapPane(name, points, static_cast<int16_t>(packet.value2), static_cast<int16_t>(packet.value3));
+  auto* map = new FieldMapPane(mapName, points, startIndex, destinationIndex);
   map->Attach(kFieldMapScreen, nullptr, root);
   if (map->Status() == 0 && GetFatalError() == 0) map->RegisterInput(nullptr, root);
   if (map->Status() != 0 || GetFatalError() != 0) {
@@ -78,6 +78,23 @@ FieldMapPane* FieldMapPane::OpenFromPacket(const SFieldMap& packet) {
   }
   OpenFieldMapRef() = LiveRef<FieldMapPane>(map);
   return map;
+}
+
+FieldMapPane* FieldMapPane::OpenFromPacket(const SFieldMap& packet) {
+  std::string name;
+  const std::vector<PointSpec> points = PointsFromPacket(packet, &name);
+  return Open(name, points, static_cast<int16_t>(packet.value2), static_cast<int16_t>(packet.value3));
+}
+
+FieldMapPane* FieldMapPane::OpenFromRequest(const FieldMapRequest& request) {
+  std::vector<PointSpec> points;
+  const size_t n = std::min<size_t>(request.destinations.size(), SFieldMap::kMaxDestinations);
+  for (size_t i = 0; i < n; ++i) {
+    const FieldMapDestination& d = request.destinations[i];
+    points.push_back(PointSpec{d.y, d.x, d.text, {d.valueC, d.valueD, d.x2, d.y2}});
+  }
+  const std::string name(plat::CutText(request.name, kMaxMapName));
+  return Open(name, points, request.valueA, request.valueB);
 }
 
 FieldMapPane* FieldMapPane::OpenFromPayload(const uint8_t* payload, uint32_t length) {

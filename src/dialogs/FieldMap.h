@@ -15,6 +15,7 @@
 
 class FieldMapPane;
 class SFieldMap;
+struct FieldMapRequest;
 
 // One named place on the map; never made by itself.
 class FieldMapPointPane : public Pane {
@@ -170,9 +171,15 @@ class FieldMapPane : public Pane {
 
   // The points of a field map packet, with the map name cut to its width.
   static std::vector<PointSpec> PointsFromPacket(const SFieldMap& packet, std::string* mapName);
-  // Builds the map for the packet, attaches it over the whole screen under
-  // the root pane and registers it for input; the map open before goes
-  // first. Null when there is no root, or when building failed.
+  // Builds the map, attaches it over the whole screen under the root pane
+  // and registers it for input; the map open before goes first. Null when
+  // there is no root, or when building failed.
+  static FieldMapPane* Open(const std::string& mapName, const std::vector<PointSpec>& points, int16_t startIndex,
+                            int16_t destinationIndex);
+  // The map view's request: value A is the start, value B the destination,
+  // a destination's values C, D, x2 and y2 the four values of its arrival.
+  static FieldMapPane* OpenFromRequest(const FieldMapRequest& request);
+  // Open for a parsed packet.
   static FieldMapPane* OpenFromPacket(const SFieldMap& packet);
   // The same for a whole server packet (opcode first); null for a packet
   // of another opcode.

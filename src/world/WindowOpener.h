@@ -5,6 +5,25 @@
 // real windows; tests install a recording one. Without one, the message
 // window (a world view window) still opens and the others stay shut.
 #include <cstdint>
+#include <string>
+#include <vector>
+
+// A field map (0x2E) or world map (0x24) as the server describes it; the
+// windows give values A to F their meaning. Texts are copied out of the
+// packet (no terminator inside).
+struct FieldMapDestination {
+  uint16_t x = 0, y = 0;
+  std::string text;
+  uint16_t valueC = 0, valueD = 0;
+  uint16_t x2 = 0, y2 = 0;
+  uint8_t valueE = 0, valueF = 0;  // only on the special server
+};
+struct FieldMapRequest {
+  std::string name;  // the map picture
+  uint8_t valueA = 0;
+  uint8_t valueB = 0;  // 0x2E only
+  std::vector<FieldMapDestination> destinations;
+};
 
 class WindowOpener {
  public:
@@ -39,9 +58,8 @@ class WindowOpener {
   virtual void SetEquipmentLook(const uint32_t* /*look*/) {}
   // 0x6B: the full-screen paper map picture.
   virtual void ShowPaperMap(uint8_t /*picture*/) {}
-  // 0x2E while the special-server flag is clear: the field map over the
-  // game screen; a field map already open gives way to the new one.
-  virtual void OpenFieldMap(const uint8_t* /*payload*/, uint32_t /*length*/) {}
-  // The next map is entered (0x15): the field map, when one is open, goes.
+  // 0x2E without the special server: the field map pane over the whole
+  // screen; it stays the map view's until CloseFieldMap (the next 0x15).
+  virtual void OpenFieldMap(const FieldMapRequest& /*request*/) {}
   virtual void CloseFieldMap() {}
 };
