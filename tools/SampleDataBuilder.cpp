@@ -12,6 +12,7 @@
 #include "support/AdventureSampleData.h"
 #include "support/ArchiveWriter.h"
 #include "support/CaptionWriter.h"
+#include "support/FieldMapSampleData.h"
 #include "support/FigureSampleData.h"
 #include "support/GuiSampleData.h"
 #include "support/ImageSampleData.h"
@@ -154,6 +155,7 @@ int main(int argc, char** argv) {
     for (auto& e : map_sample::Entries(name)) entries.push_back(std::move(e));
     for (auto& e : territory_sample::Entries(name)) entries.push_back(std::move(e));
     for (auto& e : story_sample::Entries(name)) entries.push_back(std::move(e));
+    for (auto& e : field_map_sample::Entries(name)) entries.push_back(std::move(e));
     ok &= WriteArchive(folder, name, std::move(entries));
   }
   return ok ? 0 : 1;

@@ -90,6 +90,9 @@ void LocalServer::PlaySoundEffect(int32_t index) {
 void LocalServer::ShowWorldMap(const char* const* points, int32_t count, int32_t first, int32_t second) {
   if (!points || count <= 0) return;
   const int32_t shown = std::min(count, kPresentationMaxDestinations);
+  // A destination that names no point would leave the map waiting for an
+  // arrival that never comes.
+  if (second < 0 || second >= shown) return;
   std::vector<uint8_t> packet;
   // Far more than the fields can carry, so the writer never refuses.
   BEWriter out(packet, 1u << 20);

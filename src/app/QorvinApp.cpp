@@ -11,6 +11,7 @@
 
 #include "Adventure/LocalServer.h"
 #include "Adventure/LocalSocket.h"
+#include "app/GameWindowOpener.h"
 #include "app/StartHelpers.h"
 #include "app/StoryScreenHooks.h"
 #include "core/Compressor.h"
@@ -110,6 +111,7 @@ struct Owned {
   ImageCacheMan* imageCaches = nullptr;
   BlackHole* bin = nullptr;
   LocalServer* server = nullptr;
+  GameWindowOpener* windows = nullptr;
   Screen* screen = nullptr;
   ScreenPane* root = nullptr;
   GUI* gui = nullptr;
@@ -332,6 +334,7 @@ int QorvinApp::Init(const AppSettings& settings) {
   SpecialPacketManager::Create();
   g.server = new LocalServer;
   InstallStoryScreenHooks(*g.server);
+  g.windows = new GameWindowOpener;
 
   initialised_ = true;
   onPrivateNetwork_ = HostIsOnPrivateNetwork();
@@ -467,6 +470,7 @@ void QorvinApp::HandleAppEvent(Event& event) {
 
 void QorvinApp::TearDown() {
   Delete(g.server);
+  Delete(g.windows);
   // What the last pass threw away goes while everything it may reach exists.
   if (g.bin) g.bin->Purge();
   SpecialPacketManager::Destroy();

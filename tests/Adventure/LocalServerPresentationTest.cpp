@@ -45,15 +45,19 @@ TEST(LocalServerPresentation, WorldMapBytes) {
   LocalServerHarness h;
   h.TakeHexes();
   const char* const two[] = {"a", "bc"};
-  h.Server().ShowWorldMap(two, 2, 1, 2);
+  h.Server().ShowWorldMap(two, 2, 1, 0);
   EXPECT_EQ(h.TakeHexes(), std::vector<std::string>{
-                               "2e 08 66 69 65 6c 64 30 30 31 02 01 02 "
+                               "2e 08 66 69 65 6c 64 30 30 31 02 01 00 "
                                "00 00 00 00 01 61 00 00 00 00 00 00 00 00 "
                                "00 01 00 01 02 62 63 00 01 00 01 00 01 00 01"});
 
   h.Server().ShowWorldMap(two, 0, 1, 2);
   h.Server().ShowWorldMap(two, -1, 1, 2);
   h.Server().ShowWorldMap(nullptr, 2, 1, 2);
+  // A destination that names no point is refused: the map would wait for
+  // an arrival that never comes.
+  h.Server().ShowWorldMap(two, 2, 1, 2);
+  h.Server().ShowWorldMap(two, 2, 1, -1);
   EXPECT_TRUE(h.TakeHexes().empty());
 
   // 300 destinations: 255 go out, every name cut at 255 bytes.

@@ -1,9 +1,11 @@
 // Whole scenes through the local link, as the client lives them: the
-// sample START script, a click that makes the villager speak and hands over
-// to the next script, a frozen player's walk and turn, a game over
-// followed by a new start, and the sound, music and save of the first win.
+// sample START script, a click that makes the villager speak and, after the
+// field map's travel, hands over to the next script, a frozen player's walk
+// and turn, a game over followed by a new start, and the sound, music and
+// save of the first win.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,19 @@ TEST(LocalServerScenes, AClickOnTheVillagerMakesHimSpeakAndHandsOver) {
   h.Send("43 01 " + SceneId(LocalServerHarness::IdOf("마을 사람")));
   h.Pump(2000);
   EXPECT_EQ(SceneMessages(h, 0x0D), std::vector<std::string>{"마을 사람: 어서 오게, 젊은이."});
+  // The travel scene: the field map from the village to its entrance, and
+  // the story waits for the arrival.
+  const std::vector<int> opcodes = h.Opcodes();
+  ASSERT_NE(std::find(opcodes.begin(), opcodes.end(), 0x2E), opcodes.end());
+  EXPECT_EQ(h.Server().GetCurrentScript(), "START");
+  h.TakeHexes();
+  h.Pump(2000);
+  EXPECT_EQ(h.Server().GetCurrentScript(), "START");
+  // The client's 9-byte arrival for destination 1 moves the player on.
+  h.Send("3f 00 01 00 01 00 01 00 01");
+  h.Pump(2000);
+  const std::vector<int> after = h.Opcodes();
+  EXPECT_NE(std::find(after.begin(), after.end(), 0x15), after.end());
   EXPECT_EQ(h.Server().GetCurrentScript(), adventure_sample::kSecondScriptName);
   h.Pump(1000);
   EXPECT_EQ(SceneMessages(h, 0x0A), std::vector<std::string>{"마을 입구입니다."});

@@ -381,6 +381,7 @@ std::string StartScriptText() {
          "}\r\n"
          "WaitClicked \"마을 사람\" 0 1 {\r\n"
          "  CHAT \"마을 사람\" 0 NORMAL_MSG \"어서 오게, 젊은이.\"\r\n"
+         "  ShowWorldMap 0 \"마을\" \"마을입구\" 0 1\r\n"
          "  TILE_MOVIE_END 1w \"TOWN\"\r\n"
          "}\r\n"
          "CreateCreature 0 12 28 S \"시약상인\"\r\n"

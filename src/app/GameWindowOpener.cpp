@@ -1,0 +1,24 @@
+// The application's window opener.
+#include "app/GameWindowOpener.h"
+
+#include "dialogs/FieldMap.h"
+#include "world/UserPane.h"
+
+GameWindowOpener::GameWindowOpener() {
+  FieldMapPane::SetFemalePlayerQuery(&GameWindowOpener::PlayerIsFemale);
+  Install(this);
+}
+
+GameWindowOpener::~GameWindowOpener() {
+  FieldMapPane::SetFemalePlayerQuery(nullptr);
+  Uninstall(this);
+}
+
+void GameWindowOpener::OpenFieldMap(const FieldMapRequest& request) { FieldMapPane::OpenFromRequest(request); }
+
+void GameWindowOpener::CloseFieldMap() { FieldMapPane::CloseOpen(); }
+
+bool GameWindowOpener::PlayerIsFemale() {
+  const UserPane* player = UserPane::GetInstance();
+  return player && player->GetAppearance().sex != 0;
+}

@@ -1,0 +1,47 @@
+// The application's window opener: the map view's field map requests open
+// and close the field map pane.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/GameWindowOpener.h"
+#include "dialogs/FieldMap.h"
+#include "dialogs/FieldMapInfo.h"
+#include "support/PaneHarness.h"
+
+TEST(GameWindowOpener, OpensAndClosesTheFieldMap) {
+  PaneHarness h;
+  ResetFieldMapInfo();
+  {
+    GameWindowOpener opener;
+    EXPECT_EQ(&WindowOpener::Current(), &opener);
+    // A map without definitions: one text point, start and destination 0.
+    FieldMapRequest request;
+    request.name = "z";
+    FieldMapDestination d;
+    d.x = 40;
+    d.y = 30;
+    d.text = "p";
+    d.valueC = 1;
+    d.valueD = 2;
+    d.x2 = 3;
+    d.y2 = 4;
+    request.destinations.push_back(d);
+    WindowOpener::Current().OpenFieldMap(request);
+    FieldMapPane* map = FieldMapPane::OpenMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->GetPointCount(), 1);
+    EXPECT_EQ(map->GetPoint(0)->X(), 40);
+    EXPECT_EQ(map->GetPoint(0)->Y(), 30);
+    EXPECT_EQ(map->GetPoint(0)->GetValues().a, 1);
+    EXPECT_EQ(map->GetPoint(0)->GetValues().b, 2);
+    EXPECT_EQ(map->GetPoint(0)->GetValues().c1, 3);
+    EXPECT_EQ(map->GetPoint(0)->GetValues().c2, 4);
+    EXPECT_FALSE(GameWindowOpener::PlayerIsFemale()) << "no player pane";
+    WindowOpener::Current().CloseFieldMap();
+    EXPECT_EQ(FieldMapPane::OpenMap(), nullptr);
+    h.RunPasses(1);
+  }
+  EXPECT_EQ(dynamic_cast<GameWindowOpener*>(&WindowOpener::Current()), nullptr) << "uninstalled when it goes";
+  ResetFieldMapInfo();
+}
