@@ -7,6 +7,7 @@
 #include "Adventure/ZA_ActionProcRegistry.h"
 #include "Adventure/ZA_CureSpellTable.h"
 #include "Adventure/ZA_MerchantMenus.h"
+#include "Adventure/ZA_Pursuit.h"
 #include "core/LObject.h"
 
 class ZA_ActPattern;
@@ -40,6 +41,8 @@ class ZA_AdventureRules : public Singleton<ZA_AdventureRules> {
   ZA_NoActionArg& NoTarget() { return noTarget_; }
   // The four merchant menus and the current one.
   ZA_MerchantMenus& Merchants() { return merchants_; }
+  // The character dialogs and their pages.
+  ZA_Pursuit& Pursuit() { return pursuit_; }
 
   // The procedure of a key from the current context, or null when there is
   // no context or the key names no procedure.
@@ -54,4 +57,5 @@ class ZA_AdventureRules : public Singleton<ZA_AdventureRules> {
   std::unique_ptr<ZA_CureSpellTable> cureSpells_;
   ZA_NoActionArg noTarget_;
   ZA_MerchantMenus merchants_;
+  ZA_Pursuit pursuit_;
 };
