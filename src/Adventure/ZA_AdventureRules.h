@@ -14,8 +14,8 @@ class ZA_ActPattern;
 class ZA_Object;
 
 // The rules context of one adventure: what the definition tables need to
-// turn their rows into working skills and spells, and the behaviour pattern
-// table. The local server owns it and destroys it after the definition
+// turn their rows into working skills and spells, the behaviour pattern
+// table and the character dialogs. The local server owns it and destroys it after the definition
 // tables (their rows point into the procedure registry); tests make their
 // own.
 //
