@@ -150,6 +150,7 @@ class LocalServer : public TimerHandler,
   bool IsMovieShowing() override { return movieShowing_ != 0; }
   void SetMovieShowing(uint8_t on) { movieShowing_ = on; }
   size_t PendingEventCount() const { return pending_.size(); }
+  const ZA_SCRIPT_EVENT* PendingEvent(size_t i) const { return i < pending_.size() ? pending_[i] : nullptr; }
   size_t HeldEventCount() const { return held_.size(); }
   size_t PendingPacketCount() const { return packets_.size(); }
 
@@ -249,8 +250,8 @@ class LocalServer : public TimerHandler,
   uint32_t OnDropMoney(pck_reader& in, const uint8_t* bytes, uint32_t length);         // 0x24
   uint32_t OnProfileRequest(pck_reader& in, const uint8_t* bytes, uint32_t length);    // 0x2D
   uint32_t OnGroupInvite(pck_reader& in, const uint8_t* bytes, uint32_t length);       // 0x2E
-  uint32_t OnLaterIssue(pck_reader& in, const uint8_t* bytes, uint32_t length);        // 0x39, 0x3A
   uint32_t OnMerchantReply(pck_reader& in, const uint8_t* bytes, uint32_t length);     // 0x39
+  uint32_t OnDialogReply(pck_reader& in, const uint8_t* bytes, uint32_t length);       // 0x3A
   uint32_t OnSwapSlots(pck_reader& in, const uint8_t* bytes, uint32_t length);         // 0x30
   uint32_t OnRefresh(pck_reader& in, const uint8_t* bytes, uint32_t length);           // 0x38
   uint32_t OnUseSkill(pck_reader& in, const uint8_t* bytes, uint32_t length);          // 0x3E

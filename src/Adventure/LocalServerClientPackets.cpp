@@ -89,8 +89,6 @@ uint32_t LocalServer::OnProfileRequest(pck_reader&, const uint8_t*, uint32_t) {
   return 1;
 }
 
-uint32_t LocalServer::OnLaterIssue(pck_reader&, const uint8_t*, uint32_t) { return 1; }
-
 uint32_t LocalServer::OnSwapSlots(pck_reader&, const uint8_t* bytes, uint32_t length) {
   if (user_) user_->HandleSwapSlots(bytes, length);
   return 1;

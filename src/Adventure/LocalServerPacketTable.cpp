@@ -37,7 +37,7 @@ constexpr LocalServerPacketEntry kLocalServerPackets[] = {
     {0x30, &LocalServer::OnSwapSlots, 4},         // u8 page, u8 slot a, u8 slot b
     {0x38, &LocalServer::OnRefresh, 1},
     {0x39, &LocalServer::OnMerchantReply, 1},     // merchant menu reply; its own header checks
-    {0x3A, &LocalServer::OnLaterIssue, 1},        // dialog page reply
+    {0x3A, &LocalServer::OnDialogReply, 10},      // u8 kind, u32 id, u16 dialog id, u16 answer, data
     {0x3E, &LocalServer::OnUseSkill, 2},          // u8 slot
     {0x3F, &LocalServer::OnWorldMapChoice, 3},    // u16 destination
     {0x43, &LocalServer::OnObjectClick, 2},       // u8 kind; kind 1: u32 id

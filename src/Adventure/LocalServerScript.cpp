@@ -1,7 +1,6 @@
 // The operations through which story scripts act on the game: the shared
 // ones of the server (running scripts, maps, placing and removing objects,
-// speech, input, fades, game over, posted events). The operations that
-// later parts of the server fill in keep their failure value until then.
+// speech, input, fades, game over, posted events).
 #include <string>
 
 #include "Adventure/LocalServer.h"
@@ -149,8 +148,3 @@ void LocalServer::ScreenFadeIn() { BeginFadeIn(); }
 void LocalServer::ShowEmoticon(uint32_t id, int32_t emoticon) {
   if (ZA_LivingObject* living = FindLivingObject(id)) living->SendMotion(static_cast<uint8_t>(emoticon + 9), 100);
 }
-
-// ---- filled in by the later parts of the server ----------------------------------
-
-int32_t LocalServer::ZidedWindow(uint32_t, int32_t, int32_t, const char*) { return 0; }
-int32_t LocalServer::AskMenu(uint32_t, const char*, int32_t, const char* const*) { return 0; }

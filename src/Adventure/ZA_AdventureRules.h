@@ -7,14 +7,15 @@
 #include "Adventure/ZA_ActionProcRegistry.h"
 #include "Adventure/ZA_CureSpellTable.h"
 #include "Adventure/ZA_MerchantMenus.h"
+#include "Adventure/ZA_Pursuit.h"
 #include "core/LObject.h"
 
 class ZA_ActPattern;
 class ZA_Object;
 
 // The rules context of one adventure: what the definition tables need to
-// turn their rows into working skills and spells, and the behaviour pattern
-// table. The local server owns it and destroys it after the definition
+// turn their rows into working skills and spells, the behaviour pattern
+// table and the character dialogs. The local server owns it and destroys it after the definition
 // tables (their rows point into the procedure registry); tests make their
 // own.
 //
@@ -40,6 +41,8 @@ class ZA_AdventureRules : public Singleton<ZA_AdventureRules> {
   ZA_NoActionArg& NoTarget() { return noTarget_; }
   // The four merchant menus and the current one.
   ZA_MerchantMenus& Merchants() { return merchants_; }
+  // The character dialogs and their pages.
+  ZA_Pursuit& Pursuit() { return pursuit_; }
 
   // The procedure of a key from the current context, or null when there is
   // no context or the key names no procedure.
@@ -54,4 +57,5 @@ class ZA_AdventureRules : public Singleton<ZA_AdventureRules> {
   std::unique_ptr<ZA_CureSpellTable> cureSpells_;
   ZA_NoActionArg noTarget_;
   ZA_MerchantMenus merchants_;
+  ZA_Pursuit pursuit_;
 };

@@ -60,7 +60,7 @@ std::vector<std::string> ClientPacketMessages(const LocalServerHarness& h) {
 }  // namespace
 
 TEST(LocalServerPackets, EveryOpcodeAloneGivesItsResultAndItsBufferBack) {
-  const std::set<int> answered = {0x05, 0x13, 0x2D, 0x2E, 0x38, 0x39, 0x3A};
+  const std::set<int> answered = {0x05, 0x13, 0x2D, 0x2E, 0x38, 0x39};
   LocalServerHarness h;
   for (int op = 0; op < 256; ++op) {
     auto one = std::make_unique<uint8_t[]>(1);

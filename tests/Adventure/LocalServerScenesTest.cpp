@@ -1,8 +1,8 @@
 // Whole scenes through the local link, as the client lives them: the
-// sample START script, a click that makes the villager speak and, after the
-// field map's travel, hands over to the next script, a frozen player's walk
-// and turn, a game over followed by a new start, and the sound, music and
-// save of the first win.
+// sample START script, a click that makes the villager speak and, once the
+// player has answered his pages and the field map's travel has arrived, hand
+// over to the next script, a frozen player's walk and turn, a game over
+// followed by a new start, and the sound, music and save of the first win.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,8 @@
 #include "Adventure/ZA_Map.h"
 #include "Adventure/ZA_MonsterObjectMan.h"
 #include "Adventure/ZA_ObjectGroup.h"
+#include "panes/MessageDialogPacket.h"
+#include "panes/MessageDialogReply.h"
 #include "platform/Path.h"
 #include "support/AdventureSampleData.h"
 #include "support/FakeSpelled.h"
@@ -78,6 +80,19 @@ TEST(LocalServerScenes, AClickOnTheVillagerMakesHimSpeakAndHandsOver) {
   h.Send("43 01 " + SceneId(LocalServerHarness::IdOf("마을 사람")));
   h.Pump(2000);
   EXPECT_EQ(SceneMessages(h, 0x0D), std::vector<std::string>{"마을 사람: 어서 오게, 젊은이."});
+  // He shows the way in a page, then asks; the first entry is to go.
+  for (uint8_t choice : {0, 1}) {
+    std::vector<uint8_t> page;
+    for (const auto& p : h.received.packets)
+      if (!p.empty() && p[0] == 0x30) page = p;
+    ASSERT_FALSE(page.empty());
+    h.TakeHexes();
+    MessageDialogPacket shown;
+    ASSERT_TRUE(shown.Read(page.data(), page.size()));
+    EXPECT_TRUE(choice == 0 ? MessageDialogReply(shown).Next() : MessageDialogReply(shown).Choose(choice));
+    h.Pump(1000);
+  }
+  h.Pump(1000);
   // The travel scene: the field map from the village to its entrance, and
   // the story waits for the arrival.
   const std::vector<int> opcodes = h.Opcodes();

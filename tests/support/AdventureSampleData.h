@@ -110,12 +110,13 @@ inline constexpr int32_t kHumanCount = 5;
 
 // The story: "START.txt" (the script a new game starts) shows map 1, puts
 // the villager and a lone squirrel on it, and far from the player's view the
-// band: the herbalist (healer pattern) leading the bandit (escort
-// pattern); brings the player in, greets the
-// player and waits for a click on the villager, who answers and hands over
-// to the second script, which brings the player to the house door. The
-// potion merchant stands at kMerchantStart and offers his goods (potions,
-// bread, a torch, rope, mugwort) each time he is clicked.
+// band: the herbalist (healer pattern) leading the bandit (escort pattern);
+// brings the player in, greets the player and waits for a click on the
+// villager, who answers, shows the way in a text page and asks in a menu
+// whether to go: the first entry hands over to the second script, which
+// brings the player to the house door; the second leaves the player where he
+// is, to click again. The potion merchant stands at kMerchantStart and offers
+// his goods (potions, bread, a torch, rope, mugwort) each time he is clicked.
 inline constexpr const char* kSecondScriptName = "TOWN";
 std::string StartScriptText();
 std::string SecondScriptText();
