@@ -366,6 +366,10 @@ TEST(PursuitScene, TheVillagerTalksInPagesAndTheChosenEntryDecidesTheWay) {
       EXPECT_EQ(h.Server().GetCurrentScript(), "START");
     }
   }
+  // Going means the field map's travel; its arrival hands over.
+  EXPECT_EQ(h.Server().GetCurrentScript(), "START");
+  h.Send("3f 00 01 00 01 00 01 00 01");
+  h.Pump(2000);
   EXPECT_EQ(h.Server().GetCurrentScript(), adventure_sample::kSecondScriptName);
   EXPECT_EQ(h.Server().IsInputBlocked(), 0);
 }
