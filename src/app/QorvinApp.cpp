@@ -66,6 +66,7 @@
 #include "screens/TerminalPane.h"
 #include "screens/TerminalSetupPane.h"
 #include "screens/VolumeControl.h"
+#include "world/EffectAnimations.h"
 #include "world/HumanPane.h"
 #include "world/MapPane.h"
 #include "world/MapTileImageLib.h"
@@ -107,6 +108,7 @@ struct Owned {
   IconImageLib* iconImages = nullptr;
   FontImageLib* fonts = nullptr;
   EffectImagePool* effects = nullptr;
+  EffectAnimations* effectAnimations = nullptr;
   ImageCacheMan* imageCaches = nullptr;
   BlackHole* bin = nullptr;
   LocalServer* server = nullptr;
@@ -301,6 +303,8 @@ int QorvinApp::Init(const AppSettings& settings) {
   g.iconImages = new IconImageLib;
   g.fonts = new FontImageLib;
   g.effects = new EffectImagePool;
+  g.effectAnimations = new EffectAnimations;
+  EffectLauncher::Install(g.effectAnimations);
 
   g.preference = new Preference(IsEnglishEdition() ? ".\\adventure\\Harrowen.prf" : ".\\adventure\\Qorvin.prf");
   g_preference = g.preference;
@@ -471,6 +475,7 @@ void QorvinApp::TearDown() {
   start_screens::ResetHooks();
   g_preference = nullptr;
   Delete(g.preference);
+  Delete(g.effectAnimations);
   Delete(g.effects);
   Delete(g.fonts);
   BlackHole::DestroyPaneNow(IMECandidatePane::GetInstance());

@@ -276,7 +276,9 @@ class MapPane : public Pane, public MapViewInterface {
   void SaveAlbumSnapshot(bool force);
   void CollectVisibleAnimatedTiles() {}
   void BuildStaticObjects() {}
-  void AddStaticEffectsInView() {}
+  // A looping effect on every cell of the view (with its margin) that the
+  // static effect map names and that has none yet.
+  void AddStaticEffectsInView();
 
   // Whether the program's access lock is off (the program's host check);
   // unset: on.
@@ -348,6 +350,8 @@ class MapPane : public Pane, public MapViewInterface {
   // A static object of the cell for a wall tile unless one is there; false
   // when a fatal error stopped it.
   bool AddStaticObjectAt(int32_t x, int32_t y, uint8_t slot, uint16_t tile);
+  // False when a fatal error ends the walk.
+  bool AddStaticEffectAt(int32_t x, int32_t y);
 
   // Ground and flags.
   uint8_t tileAnimationOn_ = 0;
