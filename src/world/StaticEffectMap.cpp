@@ -1,11 +1,13 @@
 // The static effect cells of every map and the static effect clock.
 #include "world/StaticEffectMap.h"
 
+#include <memory>
+
 #include "core/EventDispatcher.h"
 #include "panes/MetaTable.h"
-#include "panes/MetaTableManager.h"
 #include "world/MapPane.h"
 #include "world/MapViewInterface.h"
+#include "world/StaticEffectTables.h"
 
 const ClassInfo StaticEffectMap::classInfo{nullptr, &TimerHandler::classInfo};
 
@@ -34,7 +36,7 @@ StaticEffectMap::StaticEffectMap() { RequestTable("SEffect"); }
 StaticEffectMap::~StaticEffectMap() = default;
 
 void StaticEffectMap::RequestTable(const char* name) {
-  if (MetaTableManager* tables = MetaTableManager::GetInstance()) tables->RequestTable(name, this, kTableTimer);
+  if (StaticEffectTables* tables = StaticEffectTables::Current()) tables->RequestTable(name, this, kTableTimer);
 }
 
 void StaticEffectMap::SetMap(uint16_t map, int32_t width, int32_t height) {
@@ -104,8 +106,8 @@ bool StaticEffectMap::OnTimer(uint32_t id, uintptr_t a, uintptr_t b) {
     return true;
   }
   if (id != kTableTimer) return false;
-  MetaTableManager* tables = MetaTableManager::GetInstance();
-  if (a != 0 || !tables) return true;
+  StaticEffectTables* tables = StaticEffectTables::Current();
+  if (a != StaticEffectTables::kTableReady || !tables) return true;
   const MetaTable* table = tables->GetTable(static_cast<uint32_t>(b));
   if (!table) return true;
   LoadTable(*table);

@@ -3,6 +3,7 @@
 // "SEffect" (row key: map number; fields: x, y, effect number + 1), the grids
 // of the current map (effect per cell, and whether a pane stands there), and
 // the 50 ms clock on which every static effect steps.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -28,7 +29,7 @@ class StaticEffectMap : public TimerHandler, public Singleton<StaticEffectMap> {
     uint16_t value = 0;  // effect number + 1
   };
 
-  // Asks the table manager, when there is one, for "SEffect".
+  // Asks the table source, when there is one, for "SEffect".
   StaticEffectMap();
   ~StaticEffectMap() override;
 

@@ -10,6 +10,7 @@
 #include "core/FastFile.h"
 #include "core/LObject.h"
 #include "display/EffectImagePool.h"
+#include "panes/BlackHole.h"
 #include "support/EfaWriter.h"
 #include "support/FakeMapView.h"
 #include "support/PaneHarness.h"
