@@ -16,6 +16,7 @@
 #include "core/Compressor.h"
 #include "core/Edition.h"
 #include "core/Error.h"
+#include "core/ExpressionGenerator.h"
 #include "core/EventDispatcher.h"
 #include "core/EventMan.h"
 #include "core/ExceptionHandler.h"
@@ -70,6 +71,7 @@
 #include "world/HumanPane.h"
 #include "world/MapPane.h"
 #include "world/MapTileImageLib.h"
+#include "world/MovingEffectTable.h"
 #include "world/ObjectPanePools.h"
 #include "world/StaticObjectPane.h"
 #include "world/TileAnimationManager.h"
@@ -109,6 +111,7 @@ struct Owned {
   FontImageLib* fonts = nullptr;
   EffectImagePool* effects = nullptr;
   EffectAnimations* effectAnimations = nullptr;
+  ExpressionGenerator* movingEffectFormulas = nullptr;
   ImageCacheMan* imageCaches = nullptr;
   BlackHole* bin = nullptr;
   LocalServer* server = nullptr;
@@ -305,6 +308,9 @@ int QorvinApp::Init(const AppSettings& settings) {
   g.effects = new EffectImagePool;
   g.effectAnimations = new EffectAnimations;
   EffectLauncher::Install(g.effectAnimations);
+  // Flights' formulas see t (elapsed), T (total time) and d (distance).
+  g.movingEffectFormulas = new ExpressionGenerator("tTd", "");
+  MovingEffectTable::SetFormulas(g.movingEffectFormulas);
 
   g.preference = new Preference(IsEnglishEdition() ? ".\\adventure\\Harrowen.prf" : ".\\adventure\\Qorvin.prf");
   g_preference = g.preference;
@@ -476,6 +482,8 @@ void QorvinApp::TearDown() {
   g_preference = nullptr;
   Delete(g.preference);
   Delete(g.effectAnimations);
+  MovingEffectTable::SetFormulas(nullptr);
+  Delete(g.movingEffectFormulas);
   Delete(g.effects);
   Delete(g.fonts);
   BlackHole::DestroyPaneNow(IMECandidatePane::GetInstance());

@@ -1,7 +1,7 @@
 #pragma once
 // The effect launcher of the running program: a packet's effect pane starts
-// its own animation. Flights between objects wait for the moving effects;
-// until those exist a flight shows nothing.
+// its own animation, and a flight becomes a moving effect pane in the map
+// view's object list.
 #include "world/EffectLauncher.h"
 
 class EffectAnimations : public EffectLauncher {

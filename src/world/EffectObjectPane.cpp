@@ -7,6 +7,7 @@
 #include "world/LivingObjectPane.h"
 #include "world/MapGeometry.h"
 #include "world/MapViewInterface.h"
+#include "world/UserPane.h"
 
 const ClassInfo EffectObjectPane::classInfo(nullptr, &ObjectPane::classInfo);
 
@@ -102,10 +103,11 @@ Point EffectObjectPane::Anchor() {
   const int32_t phase = figure->GetFrameIndex();
   const int32_t stepH = phase * figure->GetStepX(kEffectStepSpeedClass) * (pixels.h / kEffectCellHalfWidth);
   const int32_t stepV = phase * figure->GetStepY(kEffectStepSpeedClass) * (pixels.v / kEffectCellHalfHeight);
-  if (view->GetPlayer() == figure) {
-    // The player's own figure: its walk offset comes with the player pane.
-    anchor.h += stepH;
-    anchor.v += stepV;
+  if (const auto* player = dynamic_cast<const UserPane*>(figure)) {
+    Point offset;
+    player->GetStepOffset(offset);
+    anchor.h += offset.h;
+    anchor.v += offset.v;
   } else if (figure->GetObjectKind() == kObjectMonster) {
     // A monster stands on its new cell while it walks: the whole step lies
     // behind it, and each phase brings it nearer.

@@ -130,6 +130,8 @@ class MapPane : public Pane, public MapViewInterface {
   uint8_t GetStaticTileDrawFlags(uint16_t tile) override;
   bool IsBusy() override { return enteringMap_ || downloadPending_; }
   Point CellToPanePoint(int32_t x, int32_t y) override { return geometry_.CellToPanePoint(Cell{x, y}); }
+  Cell PanePointToCell(Point point) override { return geometry_.PanePointToCell(point); }
+  bool ListObject(ObjectPane* pane) override;
 
   // Objects.
   ObjectList* GetObjectList() const { return objects_.get(); }

@@ -39,3 +39,5 @@ void MapPane::AddStaticEffectsInView() {
     for (int32_t x = cells.left; going && x < cells.right; ++x) going = AddStaticEffectAt(x, y);
   if (ScreenPane* screen = ScreenPane::GetInstance()) screen->SetCursorShape(0);
 }
+
+bool MapPane::ListObject(ObjectPane* pane) { return objects_ && pane && objects_->Add(pane); }
