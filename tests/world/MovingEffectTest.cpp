@@ -11,6 +11,7 @@
 #include "core/LObject.h"
 #include "panes/BlackHole.h"
 #include "support/FakeMapView.h"
+#include "support/ImageSampleData.h"
 #include "support/PaneHarness.h"
 #include "support/ScriptedRandom.h"
 #include "world/MovingEffectObjectPane.h"
@@ -175,6 +176,20 @@ TEST_F(MovingEffectFixture, ATotalTimeIsKeptToAMinute) {
   EXPECT_EQ(Fly(1, Point{0, 0}, Point{0, 100})->GetStepCount(), 0) << "NaN";
   Load(kMovingEffectLongTime);
   EXPECT_EQ(Fly(1, Point{0, 0}, Point{0, 100})->GetStepCount(), MovingEffectObjectPane::kMaxFlightTime / 50);
+}
+
+TEST_F(MovingEffectFixture, TheSampleTableReadsToItsEnd) {
+  for (const auto& entry : image_sample::Entries("roh.dat")) {
+    if (entry.name != "meffect.tbl") continue;
+    MovingEffectTable::Reset();
+    MovingEffectTable::LoadText(entry.data.data(), entry.data.size());
+    EXPECT_EQ(MovingEffectTable::GetStopPosition(), -1);
+    EXPECT_TRUE(MovingEffectTable::GetInfo(0, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(MovingEffectTable::GetInfo(1, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(MovingEffectTable::GetRecord(1).groupCount, 1);
+    return;
+  }
+  ADD_FAILURE() << "no sample meffect.tbl";
 }
 
 TEST(MovingEffectTableFuzz, Bounded) {

@@ -14,6 +14,7 @@
 #include "panes/MetaTable.h"
 #include "support/EfaWriter.h"
 #include "support/MapViewFixture.h"
+#include "support/MetaTableWriter.h"
 #include "support/PaneHarness.h"
 #include "support/ScopedArchive.h"
 #include "world/MapGeometry.h"
@@ -183,6 +184,24 @@ TEST(StaticEffectView, PlacedOnceHoweverOftenTheViewAsks) {
   EXPECT_EQ(pane->GetEffectNumber(), 3);
   EXPECT_TRUE(statics.IsPresent(cells.left + 1, cells.top + 1));
   fixture.DestroyView();
+}
+
+TEST(StaticEffectRowsFuzz, Bounded) {
+  PaneHarness harness;
+  const std::vector<uint8_t> body = qvfmt::BuildMetaTableBody(
+      {{"12", {"3", "4", "6"}}, {"12", {"5", "5"}}, {"7", {"250", "255", "65535"}}, {"12", {"0", "9", "300"}}});
+  EXPECT_TRUE(FuzzStaticEffectRows(body.data(), body.size()));
+  uint32_t state = 1267;
+  for (int round = 0; round < 300; ++round) {
+    std::vector<uint8_t> m = body;
+    for (int e = 0; e < 3; ++e) {
+      state = state * 1103515245u + 12345u;
+      const size_t at = m.empty() ? 0 : (state >> 8) % m.size();
+      if (!m.empty()) m[at] = static_cast<uint8_t>(state >> 24);
+      if (e == 2 && (state & 1)) m.resize(at);
+    }
+    FuzzStaticEffectRows(m.data(), m.size());
+  }
 }
 
 }  // namespace
