@@ -107,7 +107,7 @@ class EffectPoolTest : public ::testing::Test {
 TEST_F(EffectPoolTest, MapsStepsThroughFilesAndTable) {
   ScopedArchive roh(GetRohArchive(), {{"Efct001.efa", qvfmt::BuildEfa(Efa(1))},
                                       {"Efct002.efa", qvfmt::BuildEfa(Efa(3))}});
-  EffectImagePool pool(Table("3\n9 255\n9 8\n3 4 5\n"));
+  EffectImagePool pool(Table("3\r\n9 255\r\n9 8\r\n3 4 5\r\n"));
   int user = 0;
   EXPECT_EQ(pool.MapFrame(2, 1), 4) << "no session: the table";
   EXPECT_EQ(pool.MapFrame(2, 3), -1);
