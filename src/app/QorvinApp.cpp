@@ -17,6 +17,7 @@
 #include "core/Compressor.h"
 #include "core/Edition.h"
 #include "core/Error.h"
+#include "core/ExpressionGenerator.h"
 #include "core/EventDispatcher.h"
 #include "core/EventMan.h"
 #include "core/ExceptionHandler.h"
@@ -67,9 +68,11 @@
 #include "screens/TerminalPane.h"
 #include "screens/TerminalSetupPane.h"
 #include "screens/VolumeControl.h"
+#include "world/EffectAnimations.h"
 #include "world/HumanPane.h"
 #include "world/MapPane.h"
 #include "world/MapTileImageLib.h"
+#include "world/MovingEffectTable.h"
 #include "world/ObjectPanePools.h"
 #include "world/StaticObjectPane.h"
 #include "world/TileAnimationManager.h"
@@ -108,6 +111,8 @@ struct Owned {
   IconImageLib* iconImages = nullptr;
   FontImageLib* fonts = nullptr;
   EffectImagePool* effects = nullptr;
+  EffectAnimations* effectAnimations = nullptr;
+  ExpressionGenerator* movingEffectFormulas = nullptr;
   ImageCacheMan* imageCaches = nullptr;
   BlackHole* bin = nullptr;
   LocalServer* server = nullptr;
@@ -303,6 +308,11 @@ int QorvinApp::Init(const AppSettings& settings) {
   g.iconImages = new IconImageLib;
   g.fonts = new FontImageLib;
   g.effects = new EffectImagePool;
+  g.effectAnimations = new EffectAnimations;
+  EffectLauncher::Install(g.effectAnimations);
+  // Flights' formulas see t (elapsed), T (total time) and d (distance).
+  g.movingEffectFormulas = new ExpressionGenerator("tTd", "");
+  MovingEffectTable::SetFormulas(g.movingEffectFormulas);
 
   g.preference = new Preference(IsEnglishEdition() ? ".\\adventure\\Harrowen.prf" : ".\\adventure\\Qorvin.prf");
   g_preference = g.preference;
@@ -485,6 +495,9 @@ void QorvinApp::TearDown() {
   start_screens::ResetHooks();
   g_preference = nullptr;
   Delete(g.preference);
+  Delete(g.effectAnimations);
+  MovingEffectTable::SetFormulas(nullptr);
+  Delete(g.movingEffectFormulas);
   Delete(g.effects);
   Delete(g.fonts);
   BlackHole::DestroyPaneNow(IMECandidatePane::GetInstance());

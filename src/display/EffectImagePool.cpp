@@ -47,6 +47,7 @@ void EffectFrameTable::Parse(const uint8_t* text, size_t size) {
   if (pos >= size) return;
   const uint32_t count = ReadNumber(text, size, &pos);
   if (pos >= size || count == 0) return;  // the count must be followed by a non-digit
+  ++pos;                                  // the byte that ends a number goes with it
   count_ = static_cast<int32_t>(std::min<uint32_t>(count, 0xFFFF));
   offsets_.assign(static_cast<size_t>(count_), 0);
   area_.reserve(static_cast<size_t>(count_) * 4);
@@ -55,15 +56,21 @@ void EffectFrameTable::Parse(const uint8_t* text, size_t size) {
     while (pos < size && !IsDigit(text[pos])) ++pos;
     while (pos < size) {
       const uint8_t frame = static_cast<uint8_t>(ReadNumber(text, size, &pos));
+      // The byte that ends a number is taken with it: a carriage return
+      // leaves the line feed to end the sequence, while a bare line feed
+      // lets the next line's numbers join this sequence.
+      const bool endedLine = pos < size && text[pos] == '\n';
+      if (pos < size) ++pos;
       if (frame == kEnd) {
         // The rest of the line is not part of the next effect.
-        while (pos < size && text[pos] != '\n' && text[pos] != '\r') ++pos;
+        if (!endedLine)
+          while (pos < size && text[pos] != '\n' && text[pos] != '\r') ++pos;
         break;
       }
       area_.push_back(frame);
       bool lineEnd = false;
       while (pos < size && !IsDigit(text[pos])) {
-        if (text[pos] == '\n' || text[pos] == '\r') lineEnd = true;
+        if (text[pos] == '\n') lineEnd = true;
         ++pos;
         if (lineEnd) break;
       }

@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 #include "world/BalloonPane.h"
 #include "world/DamageEffectObjectPane.h"
+#include "world/EffectObjectPane.h"
 #include "world/MapGeometry.h"
 #include "world/MapViewInterface.h"
 #include "world/NameObjectPane.h"
@@ -238,7 +239,7 @@ uint16_t LivingObjectPane::GetMotionFrameCount(int32_t motion) const {
 // ---- Riding panes ----
 
 void LivingObjectPane::MoveAttachments(int8_t) {
-  // The effect in slot 0 follows once its own placing exists.
+  if (auto* effect = dynamic_cast<EffectObjectPane*>(GetEffect())) effect->UpdateFrame();
   if (balloon_ && LObject::IsAlive(static_cast<InputHandler*>(balloon_)))
     if (auto* balloon = dynamic_cast<BalloonPane*>(balloon_)) balloon->Place();
   if (auto* gauge = dynamic_cast<DamageEffectObjectPane*>(GetHealthGauge())) {

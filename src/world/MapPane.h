@@ -130,6 +130,8 @@ class MapPane : public Pane, public MapViewInterface {
   uint8_t GetStaticTileDrawFlags(uint16_t tile) override;
   bool IsBusy() override { return enteringMap_ || downloadPending_; }
   Point CellToPanePoint(int32_t x, int32_t y) override { return geometry_.CellToPanePoint(Cell{x, y}); }
+  Cell PanePointToCell(Point point) override { return geometry_.PanePointToCell(point); }
+  bool ListObject(ObjectPane* pane) override;
 
   // Objects.
   ObjectList* GetObjectList() const { return objects_.get(); }
@@ -318,7 +320,9 @@ class MapPane : public Pane, public MapViewInterface {
   // them on screen (each time the visible cells change).
   void CollectAnimatedTiles();
   void CollectVisibleAnimatedTiles();
-  void AddStaticEffectsInView() {}
+  // A looping effect on every cell of the view (with its margin) that the
+  // static effect map names and that has none yet.
+  void AddStaticEffectsInView();
 
   // Whether the program's access lock is off (the program's host check);
   // unset: on.
@@ -390,6 +394,8 @@ class MapPane : public Pane, public MapViewInterface {
   // A static object of the cell for a wall tile unless one is there; false
   // when a fatal error stopped it.
   bool AddStaticObjectAt(int32_t x, int32_t y, uint8_t slot, uint16_t tile);
+  // False when a fatal error ends the walk.
+  bool AddStaticEffectAt(int32_t x, int32_t y);
 
   // Ground and flags.
   uint8_t tileAnimationOn_ = 0;

@@ -15,6 +15,7 @@
 #include "world/MapTileImageLib.h"
 #include "world/ObjectList.h"
 #include "world/ObjectPane.h"
+#include "world/StaticEffectMap.h"
 #include "world/TileAnimationManager.h"
 #include "world/TileArray.h"
 #include "world/TileCellIndex.h"
@@ -88,8 +89,9 @@ void MapPane::EnterMap(uint16_t mapNumber, uint8_t width, uint8_t height, uint8_
 
 void MapPane::LoadMapData(uint16_t mapNumber) {
   grid_.LoadFromArchive(mapNumber);
-  // The bottom layer and the static effect map of the map are asked for
-  // here once they exist.
+  if (StaticEffectMap* statics = StaticEffectMap::GetInstance())
+    statics->SetMap(mapNumber, grid_.GetWidth(), grid_.GetHeight());
+  // The bottom layer of the map is asked for here once it exists.
 }
 
 bool MapPane::OnUserPosition(const server_pck& packet) {
@@ -153,9 +155,8 @@ void MapPane::BuildStaticObjects() {
     bool stopped = false;
     for (int32_t y = cells.top; y < cells.bottom && !stopped; ++y) {
       for (int32_t x = cells.left; x < cells.right && !stopped; ++x) {
-        // The static effects of the cell join here once they exist.
         stopped = !AddStaticObjectAt(x, y, 1, grid_.GetWallTile1(x, y)) ||
-                  !AddStaticObjectAt(x, y, 0, grid_.GetWallTile2(x, y));
+                  !AddStaticObjectAt(x, y, 0, grid_.GetWallTile2(x, y)) || !AddStaticEffectAt(x, y);
       }
     }
   }

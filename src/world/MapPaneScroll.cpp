@@ -57,7 +57,7 @@ void MapPane::ShiftViewOneCell(int8_t direction) {
   IntersectRect(strip, Rect{0, 0, grid_.GetHeight(), grid_.GetWidth()}, &cells);
   for (int32_t y = cells.top; y < cells.bottom; ++y) {
     for (int32_t x = cells.left; x < cells.right; ++x) {
-      // The static map effects of the strip join here once they exist.
+      if (!AddStaticEffectAt(x, y)) return;
       if (!AddStaticObjectAt(x, y, 1, grid_.GetWallTile1(x, y))) return;
       if (!AddStaticObjectAt(x, y, 0, grid_.GetWallTile2(x, y))) return;
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/Geometry.h"
+#include "world/MapGeometry.h"
 
 class LObject;
 class ObjectPane;
@@ -50,12 +51,18 @@ class MapViewInterface {
   // Moves the pane's entry in the object list from the old cell to the new
   // one; the pane's own cell fields keep their values.
   virtual void MoveObjectCell(ObjectPane* pane, int32_t oldY, int32_t oldX, int32_t newY, int32_t newX) = 0;
+  // Puts a new pane into the object list at its cell; false when it is not
+  // listed.
+  virtual bool ListObject(ObjectPane* /*pane*/) { return false; }
   // Takes the pane off the object list and throws it away with its riders.
   virtual void RemoveObject(ObjectPane* pane) = 0;
   // Throws a speech balloon away (nothing for one that is gone).
   virtual void RemoveBalloon(Pane* balloon) = 0;
   // The canvas point of the top corner of the cell's diamond.
   virtual Point CellToPanePoint(int32_t x, int32_t y) = 0;
+  // The cell under a canvas point (the view's coarse pick); a view without
+  // geometry answers cell (0, 0).
+  virtual Cell PanePointToCell(Point /*point*/) { return Cell{}; }
   // The player's own figure, or null.
   virtual ObjectPane* GetPlayer() const = 0;
   // Where the map view's top-left corner lies on the screen.

@@ -107,7 +107,7 @@ class EffectPoolTest : public ::testing::Test {
 TEST_F(EffectPoolTest, MapsStepsThroughFilesAndTable) {
   ScopedArchive roh(GetRohArchive(), {{"Efct001.efa", qvfmt::BuildEfa(Efa(1))},
                                       {"Efct002.efa", qvfmt::BuildEfa(Efa(3))}});
-  EffectImagePool pool(Table("3\n9 255\n9 8\n3 4 5\n"));
+  EffectImagePool pool(Table("3\r\n9 255\r\n9 8\r\n3 4 5\r\n"));
   int user = 0;
   EXPECT_EQ(pool.MapFrame(2, 1), 4) << "no session: the table";
   EXPECT_EQ(pool.MapFrame(2, 3), -1);
@@ -202,4 +202,30 @@ TEST(EffectFrameTable, FuzzBounded) {
   imgtest::RunMutations(fuzzseeds::EffectTable(), FuzzEffectTable, 2000);
 }
 
+}  // namespace
+
+namespace {
+TEST(EffectFrameTableLines, CarriageReturnsEndLinesAndBareLineFeedsJoin) {
+  struct Case {
+    const char* text;
+    int32_t effect, step;
+    uint8_t frame;
+  } cases[] = {
+      {"2\r\n1 2\r\n3\r\n", 0, 2, 255},   // CRLF: the line ends the sequence
+      {"2\r\n1 2\r\n3\r\n", 1, 0, 3},
+      {"2\n1 2\n3\n4\n", 0, 2, 3},         // a bare LF after a number joins the next line
+      {"2\n1 2\n3\n4\n", 0, 3, 4},
+      {"2\n1 2 \n3\n", 0, 2, 255},        // a blank before the LF ends the line
+      {"2\n1 2 \n3\n", 1, 0, 3},
+      {"2\n1 255\n7\n", 1, 0, 7},         // 255 at a line's end keeps the next line
+      {"2\n1 255 9\n7\n", 1, 0, 7},       // the rest of 255's line is dropped
+      {"2\n1\n", 5, 0, 255},
+      {"2\n1\n", 0, 9, 255},
+  };
+  for (const Case& c : cases) {
+    const std::string text = c.text;
+    EffectFrameTable t(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    EXPECT_EQ(t.GetFrame(c.effect, c.step), c.frame) << c.text << " effect " << c.effect << " step " << c.step;
+  }
+}
 }  // namespace

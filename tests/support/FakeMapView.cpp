@@ -54,6 +54,8 @@ void FakeMapView::MoveObjectCell(ObjectPane* pane, int32_t oldY, int32_t oldX, i
   pane->SetCell(keptX, keptY);
 }
 
+bool FakeMapView::ListObject(ObjectPane* pane) { return list && list->Add(pane); }
+
 void FakeMapView::RemoveObject(ObjectPane* pane) {
   if (!pane) return;
   removed.push_back(pane);

@@ -42,6 +42,8 @@ class FakeMapView : public MapViewInterface {
   void RemoveObject(ObjectPane* pane) override;
   void RemoveBalloon(Pane* balloon) override { removedBalloons.push_back(balloon); }
   Point CellToPanePoint(int32_t x, int32_t y) override { return geometry.CellToPanePoint(Cell{x, y}); }
+  Cell PanePointToCell(Point point) override { return geometry.PanePointToCell(point); }
+  bool ListObject(ObjectPane* pane) override;
   ObjectPane* GetPlayer() const override { return player; }
   Rect ViewBounds() override { return viewBounds; }
   void CancelPath() override { ++cancelledPaths; }

@@ -107,7 +107,18 @@ std::vector<ArchiveEntry> Entries(const std::string& archive) {
   if (archive == "setoa.dat") return {{"skill001.epf", Icons(4)}, {"spell001.epf", Icons(4)}};
   if (archive == "hades.dat") return {{"mns000.mpf", Monster()}, {"mns000.pal", MonsterPalette()}};
   if (archive == "national.dat") return {{"dist000.epf", Distortion()}};
-  if (archive == "roh.dat") return {{"Efct001.efa", Effect()}, {"Effect.tbl", Text("1\r\n0 1 2\r\n")}};
+  if (archive == "roh.dat")
+    return {{"Efct001.efa", Effect()},
+            {"Effect.tbl", Text("1\r\n0 1 2\r\n")},
+            // Flights: 0 straight with an arc, 1 along formulas of time;
+            // time records stand last, since the line after one is read as
+            // its fields.
+            {"meffect.tbl", Text("2\r\n"
+                                 "0 0 2 distance 30 40 1 0 3\r\n"
+                                 "1 0 1 time 50 % d * 2 % % 0 % % t / 2 % % 20 %\r\n")},
+            {"Mefc000.epf", qvfmt::BuildEpf({DiscFrame(12, 12, 200), DiscFrame(12, 12, 220)}, 12, 12)},
+            {"Mefc000.pal", DefaultPalette()},
+            {"Mefc001.epf", qvfmt::BuildEpf({DiscFrame(10, 10, 90)}, 10, 10)}};
   return {};
 }
 
