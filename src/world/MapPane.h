@@ -321,6 +321,16 @@ class MapPane : public Pane, public MapViewInterface {
   // The player's own turn arrived (0x11): a path that waited for it goes on.
   void OnPlayerTurned();
   ReservedShortCut& GetPathHolder() { return pathHolder_; }
+  // The mouse over the map: objects first, then the pointer cell ring, a
+  // right click's walk, Shift's turn (MapPaneInput.cpp).
+  bool OnMouseEvent(Event& event) override;
+  // 'y' opens the group view, F8 takes an album snapshot; other keys are
+  // swallowed while the view is busy.
+  bool OnKeyEvent(Event& event) override;
+  // Opens the group view (the group panel); unset: nothing.
+  static void SetGroupViewOpener(std::function<void()> opener);
+  // Canvas rows from here down belong to the bottom bar, not the map.
+  static constexpr int32_t kMapClickRowLimit = 335;
   // The background picture panes follow the player's cell once they exist.
   void SetBackgroundCell(int32_t, int32_t) {}
   // A dated picture of the player into the album, at most once an hour

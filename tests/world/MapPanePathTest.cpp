@@ -200,3 +200,25 @@ TEST(MapPanePath, ShiftTurnsTowardsTheQuadrantAndTheLightRadiusGrows) {
   EXPECT_EQ(LightRadius(1), 5);
   EXPECT_EQ(LightRadius(10), 32);
 }
+
+TEST(MapPaneMouse, ARightClickWalksAndOneBelowTheMapCancels) {
+  PathStage s;
+  Rect r;
+  s.f.View()->GetCellRect(8, 10, &r);
+  const Point at = s.f.View()->GetPositionInParent();
+  const int32_t v = at.v + (r.top + r.bottom) / 2;
+  const int32_t h = at.h + (r.left + r.right) / 2;
+  ASSERT_LT(v, MapPane::kMapClickRowLimit);
+  s.f.Harness().MouseDown(v, h, false);
+  s.f.Harness().MouseUp(v, h, false);
+  s.f.Run(2, 1);
+  EXPECT_EQ(s.f.Sent(0x11), (PathPackets{{0x11, 3}}));
+  EXPECT_TRUE(s.f.View()->HasPath());
+  EXPECT_EQ(s.f.View()->GetPathHolder().GetGoal(), (Cell{8, 10}));
+
+  s.f.Harness().MouseDown(MapPane::kMapClickRowLimit, h, false);
+  s.f.Harness().MouseUp(MapPane::kMapClickRowLimit, h, false);
+  s.f.Run(1);
+  EXPECT_FALSE(s.f.View()->HasPath());
+  EXPECT_EQ(s.f.View()->GetPathHolder().GetState(), ReservedShortCut::kIdle);
+}
