@@ -524,6 +524,9 @@ bool MapPane::OnTimer(uint32_t id, uintptr_t a, uintptr_t b) {
     case kScrollStepTimer:
       ScrollStepFrame(static_cast<int8_t>(static_cast<uint8_t>(a)));
       break;
+    case kTurnResumeTimer:
+      OnPlayerTurned();
+      break;
     case kRemoveBalloonTimer:
       if (Pane* balloon = PaneFromTimer(a, b)) RemoveBalloon(balloon);
       break;

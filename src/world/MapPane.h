@@ -59,6 +59,7 @@ class MapPane : public Pane, public MapViewInterface {
     kLightRetryTimer = 11,  // interval, retries left
     kFadeOutTimer = 12,     // interval
     kFadeInTimer = 13,      // interval
+    kTurnResumeTimer = 14,  // a path waits no longer for its turn
   };
   static constexpr uintptr_t kAllTimerGroups = 0x7FFFFFFF;
   // Where the game screen puts the view, and the map area of the screen in
@@ -299,14 +300,39 @@ class MapPane : public Pane, public MapViewInterface {
   // in view go back by one cell's pixels, matching the re-centred view.
   void EndStepScroll(int8_t direction);
   // The player's walking (MapPanePlayer.cpp). Whether the player may step
-  // from (x, y) in the direction: the target cell must lie on the map; the
-  // objects and wall sides that also block a step arrive with the walking
-  // input, like the clicked path that the remaining operations serve.
+  // from (x, y) in the direction: onto the map, past the figures of the
+  // target cell and through the wall sides of both cells.
   bool CanStep(int32_t x, int32_t y, int8_t direction);
   bool IsInsideMap(int32_t x, int32_t y);
-  void StepAlongPath() {}
-  bool HasPendingPath() const { return false; }
-  void ChaseTarget() {}
+  // The clicked path and the chase (MapPanePath.cpp).
+  bool FindPath(ReservedShortCut& holder, Cell start, const Cell (&goals)[4]);
+  void StepAlongPath();
+  bool HasPendingPath() const { return pathHolder_.HasPath(); }
+  bool HasPath() const { return pathHolder_.HasPath(); }
+  void ChaseTarget();
+  void CancelPath() override;
+  void StartChase(uint32_t id) override;
+  // The direction of the next step, searching once more when the path broke;
+  // -1 without one.
+  int32_t ContinuePath();
+  // Starts a walk to the cell (a right click); nothing when the cell lies
+  // beyond the player's light at night.
+  void StartWalkTo(Cell cell);
+  // Client 0x11 for the quadrant of the canvas point.
+  void SendTurnTowards(int32_t y, int32_t x);
+  // The player's own turn arrived (0x11): a path that waited for it goes on.
+  void OnPlayerTurned();
+  ReservedShortCut& GetPathHolder() { return pathHolder_; }
+  // The mouse over the map: objects first, then the pointer cell ring, a
+  // right click's walk, Shift's turn (MapPaneInput.cpp).
+  bool OnMouseEvent(Event& event) override;
+  // 'y' opens the group view, F8 takes an album snapshot; other keys are
+  // swallowed while the view is busy.
+  bool OnKeyEvent(Event& event) override;
+  // Opens the group view (the group panel); unset: nothing.
+  static void SetGroupViewOpener(std::function<void()> opener);
+  // Canvas rows from here down belong to the bottom bar, not the map.
+  static constexpr int32_t kMapClickRowLimit = 335;
   // The background picture panes follow the player's cell once they exist.
   void SetBackgroundCell(int32_t, int32_t) {}
   // A dated picture of the player into the album, at most once an hour
@@ -427,6 +453,10 @@ class MapPane : public Pane, public MapViewInterface {
   MapGrid grid_;
   MapGeometry geometry_;
   ReservedShortCut pathHolder_;
+  // A path's turn goes out once; the path waits for the player's 0x11 or
+  // for the resume timer instead of asking again on every pass.
+  bool pathTurnPending_ = false;
+  int32_t pathTurnDirection_ = -1;
   DirtyCellList dirtyCells_;
   MapFade fade_;
   GroupHighlight highlight_;

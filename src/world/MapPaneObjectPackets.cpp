@@ -150,6 +150,7 @@ bool MapPane::OnChangeDirection(const SChangeDirection& packet) {
     return true;
   }
   figure->SetDirection(packet.direction);
+  if (IsPlayer(figure)) OnPlayerTurned();
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
+#include "core/EventMan.h"
 #include "link/Socket.h"
 #include "packet/SMove.h"
 #include "packet/SUserPosition.h"
@@ -53,6 +54,11 @@ UserPane::UserPane(MapPane* map) : HumanPane(0, 0, 0, 2, nullptr), map_(map), ma
 }
 
 UserPane::~UserPane() {
+  // A lock the server set must not keep the keyboard and mouse locked once
+  // the pane that could take the release is gone.
+  if (holdsInputLock_) {
+    if (EventMan* events = EventMan::GetInstance()) events->UnlockInput();
+  }
   // The map view may outlive the pane; it must not ask a pane that is gone.
   if (MapPane* map = LiveMap()) {
     map->SetStepIncrements(nullptr);
@@ -80,9 +86,7 @@ bool UserPane::HandlePacket(Event& event) {
       if (const auto* move = dynamic_cast<const SMove*>(packet)) return OnMove(*move);
       return false;
     default:
-      // The player's records (status, inventory, spells, appearance) are
-      // taken here once they exist.
-      return false;
+      return HandleRecordPacket(*packet);
   }
 }
 

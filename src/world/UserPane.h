@@ -15,11 +15,21 @@
 #include "core/LObject.h"
 #include "world/HumanPane.h"
 #include "world/MapGeometry.h"
+#include "world/UserRecords.h"
 
 class Event;
 class MapPane;
 class SMove;
 class SUserPosition;
+class SUserAppearance;
+class SStatus;
+class SAddInventory;
+class SRemoveInventory;
+class SAddSpell;
+class SRemoveSpell;
+class SBlockInput;
+class SCheckTime;
+class server_pck;
 
 class UserPane : public HumanPane, public Singleton<UserPane> {
  public:
@@ -45,6 +55,16 @@ class UserPane : public HumanPane, public Singleton<UserPane> {
   // Server packets.
   static constexpr uint8_t kUserPositionOpcode = 0x04;
   static constexpr uint8_t kMoveOpcode = 0x0B;
+  static constexpr uint8_t kAppearanceOpcode = 0x05;
+  static constexpr uint8_t kStatusOpcode = 0x08;
+  static constexpr uint8_t kAddInventoryOpcode = 0x0F;
+  static constexpr uint8_t kRemoveInventoryOpcode = 0x10;
+  static constexpr uint8_t kAddSpellOpcode = 0x17;
+  static constexpr uint8_t kRemoveSpellOpcode = 0x18;
+  static constexpr uint8_t kManualOpcode = 0x50;
+  static constexpr uint8_t kBlockInputOpcode = 0x51;
+  static constexpr uint8_t kCheckTimeOpcode = 0x68;
+  static constexpr uint8_t kCheckTimeAnswerOpcode = 0x75;
 
   // Builds the human part with id 0 at (0, 0) facing down without a look,
   // and becomes the map view's player.
@@ -60,6 +80,11 @@ class UserPane : public HumanPane, public Singleton<UserPane> {
   // What a click on the own figure asks for (the bottom bar's profile);
   // unset: nothing.
   static void SetOwnFigureClickHook(std::function<void()> hook);
+  // The bottom bar's counter redraw after new base values; unset: none.
+  static void SetCounterRedrawHook(std::function<void()> hook);
+  // Opens the manufacture dialog for a manual packet unless one is open,
+  // answering whether it did; unset: never.
+  static void SetManufactureOpener(std::function<bool(const server_pck&)> opener);
 
   // Pane and HumanPane.
   Pane* GetParent() const override;
@@ -90,6 +115,39 @@ class UserPane : public HumanPane, public Singleton<UserPane> {
   void PostWhisperInput(const char* name);
   void OpenWhisperInput(const char* name);
 
+  // Records from the server's packets.
+  bool OnAppearance(const SUserAppearance& appearance);
+  bool OnStatus(const SStatus& status);
+  bool OnAddInventory(const SAddInventory& item);
+  bool OnRemoveInventory(const SRemoveInventory& item);
+  bool OnAddSpell(const SAddSpell& spell);
+  bool OnRemoveSpellPacket(const SRemoveSpell& spell);
+  bool OnBlockInput(const SBlockInput& block);
+  bool OnCheckTime(const SCheckTime& check);
+  void ClearInventorySlot(uint8_t slot);
+
+  // The lowest unused inventory slot 1..60, 0 when all are used.
+  int32_t FindFreeInventorySlot() const;
+  // Copies of the 60 slots or the 72 entries, allocated with MemoryMan
+  // (the caller frees them); null after a failure (status 2).
+  InventorySlot* CopyInventory();
+  void SetInventory(const InventorySlot* slots);
+  SpellBookEntry* CopySpellSkillBooks();
+  void SetSpellSkillBooks(const SpellBookEntry* entries);
+  const InventorySlot& GetInventorySlot(int32_t slot) const { return inventory_[slot - 1]; }
+  const SpellBookEntry& GetSpellBookEntry(int32_t entry) const { return spells_[entry - 1]; }
+
+  // The group text: one line per member, '*' for the leader or a space,
+  // a space, the name.
+  void SetGroupMembers(const char* text);
+  int32_t GetGroupMemberCount() const { return groupCount_; }
+  const GroupMember& GetGroupMember(int32_t i) const { return group_[i]; }
+
+  const UserStatusValues& GetStatusValues() const { return statusValues_; }
+  uint32_t GetStatusKind() const { return statusKind_; }
+  uint8_t GetAppearanceByte(int32_t i) const { return appearanceBytes_[i & 1]; }
+  bool HoldsInputLock() const { return holdsInputLock_; }
+
   // The privilege level the server grants (0 until it says otherwise): it
   // guards the access code and the screenshot stamp.
   int32_t GetPrivilegeLevel() const { return privilegeLevel_; }
@@ -112,6 +170,8 @@ class UserPane : public HumanPane, public Singleton<UserPane> {
 
  private:
   MapPane* LiveMap() const;
+  // The record packets' rows of the packet handler.
+  bool HandleRecordPacket(const server_pck& packet);
   void Send(const uint8_t* bytes, int16_t length);
   void RunStepFrame(int8_t direction, uint32_t interval);
   // The position check: an unanswered walk request or a cell other than
@@ -138,4 +198,14 @@ class UserPane : public HumanPane, public Singleton<UserPane> {
   int32_t privilegeLevel_ = 0;
   std::string whisperName_;
   uintptr_t whisperSerial_ = 0;
+
+  GroupMember group_[kGroupMemberCount] = {};
+  int32_t groupCount_ = 0;
+  UserStatusValues statusValues_;
+  uint8_t appearanceBytes_[2] = {};
+  InventorySlot inventory_[kInventorySlotCount] = {};
+  SpellBookEntry spells_[kSpellBookEntryCount] = {};
+  uint32_t statusKind_ = 0;
+  // The server's input lock must not outlive the pane that took it.
+  bool holdsInputLock_ = false;
 };

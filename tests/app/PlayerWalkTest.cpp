@@ -77,6 +77,13 @@ TEST(PlayerWalk, TheServersAnswerMovesThePlayerAndARefusedStepIsResynchronisedOn
   const Cell start{adventure_sample::kPlayerStart.x, adventure_sample::kPlayerStart.y};
   ASSERT_EQ(s.ClientCell(), start);
   ASSERT_EQ(s.ServerCell(), start);
+  // The server's appearance packet gives the player its facing: turn down
+  // first, so that the next wish is a step.
+  if (s.user->GetDirection() != 2) {
+    s.user->RequestStep(2);
+    s.h.Pump(600);
+  }
+  ASSERT_EQ(s.user->GetDirection(), 2);
   s.positions.count = 0;
 
   // A confirmed step: the figure walks one cell down.
