@@ -52,6 +52,9 @@ void WeatherPane::SetWeather(WeatherKind kind) {
       if (dispatcher) dispatcher->SetPaneTimer(this, kRainTimer, kTickInterval, kTickInterval, 0);
       break;
     case WeatherKind::Night:
+      // No dark overlay is drawn yet: the pane must not show what an
+      // earlier rain left in it.
+      SetCopyMode(kIdleCopyMode);
       break;
   }
   Invalidate(nullptr);

@@ -14,6 +14,8 @@
 #include "panes/BlackHole.h"
 #include "panes/ScreenPane.h"
 #include "support/EpfWriter.h"
+#include "support/MapViewFixture.h"
+#include "support/PacketWriter.h"
 #include "support/PaneHarness.h"
 #include "world/SnowParticlePane.h"
 
@@ -142,6 +144,8 @@ TEST(WeatherPaneRain, TicksAddFiveRepaintsFiftyAndTheImageWraps) {
   EXPECT_EQ(WeatherPixel(*s.pane, 19, 3), WeatherPixel(rain, 4, 3));
   EXPECT_EQ(WeatherPixel(*s.pane, 0, 0), WeatherPixel(rain, 5, 0));
   EXPECT_EQ(WeatherPixel(*s.pane, 10, 2), WeatherPixel(rain, 15, 2));
+  s.pane->SetWeather(WeatherKind::Night);
+  EXPECT_EQ(s.pane->GetCopyMode(), WeatherPane::kIdleCopyMode);
   s.pane->SetWeather(WeatherKind::Clear);
   EXPECT_EQ(s.pane->GetCopyMode(), WeatherPane::kIdleCopyMode);
 }
@@ -156,4 +160,33 @@ TEST(WeatherPaneRain, APaneOfNoHeightDrawsNoRainAndNoSnow) {
   s.pane->OnTimer(WeatherPane::kRainTimer, WeatherPane::kTickInterval, 0);
   s.Paint();
   EXPECT_EQ(s.pane->RainOffset(), 5);
+}
+
+TEST(WeatherPaneMapEntry, TheMapFlagsOfEachEntrySetTheWeather) {
+  SnowSchedule::Shared().Reset();
+  WeatherCountingRandom random;
+  MapViewFixture f;
+  f.OpenMap();
+  auto* pane = new WeatherPane;
+  pane->Attach(WeatherPane::kMapArea, nullptr, f.Harness().Root());
+  struct Case {
+    uint8_t flags;
+    WeatherKind kind;
+  };
+  const Case cases[] = {{0x01, WeatherKind::Snow}, {0x43, WeatherKind::Night}, {0x02, WeatherKind::Rain},
+                        {0x04, WeatherKind::Clear}, {0x0F, WeatherKind::Clear}, {0x11, WeatherKind::Snow}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.flags));
+    ASSERT_TRUE(f.Feed(PacketWriter(0x15)
+                           .U16(MapViewFixture::kMapNumber)
+                           .U8(MapViewFixture::kMapWidth)
+                           .U8(MapViewFixture::kMapHeight)
+                           .U8(c.flags)
+                           .U8(4)
+                           .U24(0)));
+    EXPECT_EQ(pane->GetWeather(), c.kind);
+    EXPECT_EQ(pane->Flakes().empty(), c.kind != WeatherKind::Snow);
+  }
+  BlackHole::DestroyPaneNow(pane);
+  SnowSchedule::Shared().Reset();
 }
