@@ -20,6 +20,7 @@
 #include "world/TileArray.h"
 #include "world/TileCellIndex.h"
 #include "world/TileTables.h"
+#include "world/WeatherPane.h"
 #include "world/WindowOpener.h"
 
 namespace {
@@ -66,8 +67,12 @@ void MapPane::EnterMap(uint16_t mapNumber, uint8_t width, uint8_t height, uint8_
     dispatcher->KillPaneTimers(this, kAllTimerGroups);
     if (ObjectPane* player = GetPlayer()) dispatcher->KillPaneTimers(player, kAllTimerGroups);
   }
-  // The weather pane takes its kind from the map flags once it exists.
   balloonLayer_ = 0;
+  if (WeatherPane* weather = WeatherPane::GetInstance()) {
+    weather->SetWeather(WeatherKindFromMapFlags(mapFlags_));
+    // Balloons go above the night's overlay.
+    balloonLayer_ = weather->GetWeather() == WeatherKind::Night ? 1 : 0;
+  }
   Invalidate(nullptr);
   mapByte_ = mapByte;
   drawingEnabled_ = 1;

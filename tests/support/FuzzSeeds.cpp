@@ -152,6 +152,15 @@ Inputs TileAttrText() {
   return {bytes(qvfmt::TileAttrText({water, plain})), bytes(qvfmt::TileAttrText({plain}))};
 }
 
+Inputs LightTable() {
+  return {qvfmt::BuildMetaTableBody({{"12", {"dusk"}},
+                                     {"dusk_1", {"0", "10", "20", "1", "2", "3"}},
+                                     {"dusk_2", {"5", "24", "21", "4", "5", "6", "D"}},
+                                     {"short", {"1", "2", "3"}},
+                                     {"99999999999", {"short"}}}),
+          qvfmt::BuildMetaTableBody({{"x_", {"-5", "+9", "300"}}, {"1", {}}})};
+}
+
 Inputs TileAnimationList() {
   auto bytes = [](const std::string& s) { return Input(s.begin(), s.end()); };
   return {bytes(qvfmt::TileAnimationText({{{5, 6, 7}, 3}, {{9}, 4}, {{0, 30}, 1}})),
@@ -331,6 +340,7 @@ bool ForTarget(const std::string& name, Inputs* out) {
       {"tile_attr_text", TileAttrText},
       {"tile_animation_list", TileAnimationList},
       {"tile_store", TileStore},
+      {"light_table", LightTable},
       {"script_compile", ScriptTexts},
       {"script_state_blob", ScriptStateBlobs},
       {"pattern_file", PatternTexts},

@@ -24,6 +24,8 @@ Inputs MapEntry();
 Inputs TileAttrText();
 Inputs TileAnimationList();
 Inputs TileStore();
+// "Light" table bodies, as the light list reads them.
+Inputs LightTable();
 // Script texts that compile.
 Inputs ScriptTexts();
 // Script texts that run (the run target's inputs add a NUL and event bytes).

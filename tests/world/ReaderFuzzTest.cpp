@@ -45,6 +45,11 @@ TEST(WorldReaderFuzz, MapEntries) {
   RunFuzz(fuzzseeds::MapEntry(), FuzzMapEntry, 400);
 }
 
+TEST(WorldReaderFuzz, LightTables) {
+  worldtest::LogCatcher quiet;
+  RunFuzz(fuzzseeds::LightTable(), FuzzLightTable, 300);
+}
+
 TEST(WorldReaderFuzz, TileAttrTexts) {
   worldtest::LogCatcher quiet;
   RunFuzz(fuzzseeds::TileAttrText(), FuzzTileAttrText, 300);

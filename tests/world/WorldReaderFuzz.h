@@ -14,6 +14,8 @@
 #include "core/GeneralTextFile.h"
 #include "support/ArchiveWriter.h"
 #include "world/MapGrid.h"
+#include "panes/MetaTable.h"
+#include "world/LightList.h"
 #include "world/MapTileImageLib.h"
 #include "world/MapTileStorage.h"
 #include "world/TileAnimationManager.h"
@@ -30,6 +32,20 @@ inline void FuzzMapEntry(const uint8_t* data, size_t size) {
     grid.LoadCells(bytes.empty() ? nullptr : bytes.data(), bytes.size(), "fuzz");
     grid.ComputeChecksum();
   }
+}
+
+// A "Light" table body read as the table manager does, then parsed into the
+// light list and looked up at the ends of every range.
+inline void FuzzLightTable(const uint8_t* data, size_t size) {
+  const std::vector<uint8_t> bytes(data, data + size);
+  std::unique_ptr<MetaTable> table = ParseMetaTableBody(bytes.data(), bytes.size());
+  if (!table) return;
+  LightList list;
+  list.Parse(table.get());
+  uint8_t level = 0;
+  bool lightMap = false;
+  for (int32_t map : {0, 1, 12, 65535})
+    for (int32_t time : {-1, 0, 6, 24, 25}) list.Lookup(map, time, nullptr, nullptr, nullptr, &level, &lightMap);
 }
 
 inline void FuzzTileAttrText(const uint8_t* data, size_t size) {

@@ -1,0 +1,179 @@
+// The weather pane: snow and rain over the map area.
+#include "world/WeatherPane.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/EventDispatcher.h"
+#include "display/DirectDrawCanvas.h"
+#include "display/GrafPort.h"
+#include "display/ImageLib.h"
+#include "panes/BlackHole.h"
+#include "world/SnowParticlePane.h"
+
+const ClassInfo WeatherPane::classInfo(nullptr, &Pane::classInfo);
+
+namespace {
+// Every second flake visited turns its frame; the count carries over from
+// tick to tick.
+bool& WeatherFlakeToggle() {
+  static bool toggle = false;
+  return toggle;
+}
+}  // namespace
+
+WeatherPane::WeatherPane() : Pane(kIdleCopyMode, 0) {}
+
+WeatherPane::~WeatherPane() { RemoveAllSnow(); }
+
+void WeatherPane::SetWeather(WeatherKind kind) {
+  if (EventDispatcher* dispatcher = EventDispatcher::GetInstance())
+    dispatcher->KillPaneTimers(this, TimerHandler::kAllTimers);
+  if (kind != WeatherKind::Snow) RemoveAllSnow();
+  const WeatherKind old = kind_;
+  kind_ = kind;
+  EventDispatcher* dispatcher = EventDispatcher::GetInstance();
+  switch (kind) {
+    case WeatherKind::Clear:
+      SetCopyMode(kIdleCopyMode);
+      BeginDraw();
+      EraseAll();
+      EndDraw();
+      break;
+    case WeatherKind::Snow:
+      SetCopyMode(kIdleCopyMode);
+      // From another weather the pane starts full of flakes.
+      if (old != WeatherKind::Snow) AddSnow(Height());
+      if (dispatcher) dispatcher->SetPaneTimer(this, kSnowTimer, kTickInterval, kTickInterval, 0);
+      break;
+    case WeatherKind::Rain:
+      SetCopyMode(kRainLoadCopyMode);
+      LoadRainImage();
+      if (dispatcher) dispatcher->SetPaneTimer(this, kRainTimer, kTickInterval, kTickInterval, 0);
+      break;
+    case WeatherKind::Night:
+      // No dark overlay is drawn yet: the pane must not show what an
+      // earlier rain left in it.
+      SetCopyMode(kIdleCopyMode);
+      break;
+  }
+  Invalidate(nullptr);
+}
+
+void WeatherPane::RemoveAllSnow() {
+  std::vector<SnowParticlePane*> flakes;
+  flakes.swap(flakes_);
+  for (SnowParticlePane* flake : flakes) BlackHole::DestroyPaneNow(flake);
+}
+
+void WeatherPane::AddSnow(int32_t steps) {
+  // A pane of no height has nowhere for flakes to fall.
+  if (Height() <= 0) return;
+  std::vector<SnowSchedule::Release> released;
+  for (int32_t i = 0; i < steps; ++i) {
+    released.clear();
+    SnowSchedule::Shared().Step(&released);
+    for (const SnowSchedule::Release& r : released) {
+      char name[32];
+      std::snprintf(name, sizeof name, "snowa%02d.epf", static_cast<int>(r.kind));
+      auto* flake = new SnowParticlePane(name, 0);
+      const int32_t top = r.age + (steps - i) - 6;
+      flake->Attach(Rect{top, r.x, top + flake->Height(), r.x + flake->Width()}, nullptr, this);
+      flakes_.push_back(flake);
+    }
+  }
+}
+
+void WeatherPane::LoadOverlayImage(const PixMap& image) {
+  if (!overlay_) overlay_ = std::make_unique<Canvas>();
+  const int32_t width = image.bounds.right - image.bounds.left;
+  const int32_t height = image.bounds.bottom - image.bounds.top;
+  if (width <= 0 || height <= 0 || overlay_->Create(width, height) != 0) return;
+  overlay_->BeginDraw();
+  overlay_->EraseAll();
+  const Rect dest{0, 0, height, width};
+  overlay_->DrawPixMap(&image, &image.bounds, &dest, 0, 0);
+  overlay_->EndDraw();
+}
+
+void WeatherPane::LoadRainImage() {
+  PixMap image;
+  ImageLib::GetImage("Rain01.epf", 0, &image);
+  if (!image.pBaseAddr) return;
+  LoadOverlayImage(image);
+}
+
+void WeatherPane::LoadSnowImage() {
+  PixMap image;
+  ImageLib::GetImage("Snow01.epf", 0, &image);
+  if (!image.pBaseAddr) return;
+  LoadOverlayImage(image);
+}
+
+bool WeatherPane::OnTimer(uint32_t id, uintptr_t a, uintptr_t b) {
+  EventDispatcher* dispatcher = EventDispatcher::GetInstance();
+  if (id == kRainTimer) {
+    rainOffset_ += kRainTickStep;
+    if (Height() > 0) rainOffset_ %= Height();
+    Invalidate(nullptr);
+    if (dispatcher) dispatcher->SetPaneTimer(this, kRainTimer, static_cast<uint32_t>(a), a, 0);
+  } else if (id == kSnowTimer) {
+    if (kind_ == WeatherKind::Snow) {
+      MoveFlakes();
+      if (dispatcher) dispatcher->SetPaneTimer(this, kSnowTimer, static_cast<uint32_t>(a), a, b);
+    }
+  }
+  return true;
+}
+
+void WeatherPane::MoveFlakes() {
+  if (flakes_.empty()) {
+    AddSnow(kFlakesPerTick);
+    return;
+  }
+  std::vector<SnowParticlePane*> kept;
+  kept.reserve(flakes_.size());
+  for (SnowParticlePane* flake : flakes_) {
+    Rect frame;
+    flake->GetFrame(&frame);
+    const int32_t top = frame.top + kFlakeFallStep + flake->Drift();
+    flake->MoveTo(top, frame.left);
+    if (frame.left < 0 || frame.left > Width() || top >= Height()) {
+      BlackHole::DestroyPaneNow(flake);
+      continue;
+    }
+    bool& toggle = WeatherFlakeToggle();
+    toggle = !toggle;
+    if (!toggle) flake->NextFrame();
+    kept.push_back(flake);
+  }
+  flakes_.swap(kept);
+  if (Width() != 0) AddSnow(kFlakesPerTick);
+}
+
+void WeatherPane::Draw() {
+  if (kind_ == WeatherKind::Rain) DrawRain();
+}
+
+void WeatherPane::DrawRain() {
+  EraseAll();
+  SetCopyMode(kRainCopyMode);
+  const int32_t height = Height();
+  // A pane of no height has no rows to scroll the rain over.
+  if (height <= 0) return;
+  // Kept modulo the height: the offset only grows otherwise.
+  rainOffset_ = (rainOffset_ + kRainRepaintStep) % height;
+  if (!overlay_ || overlay_->Width() <= 0 || overlay_->Height() <= 0) return;
+  const int32_t shift = rainOffset_;
+  const int32_t width = std::min(Width(), overlay_->Width());
+  const int32_t imageHeight = overlay_->Height();
+  const int32_t upper = std::min(height - shift, imageHeight);
+  const Rect topSource{0, 0, upper, width};
+  const Rect topDest{shift, 0, shift + upper, width};
+  CopyBits(overlay_.get(), &topSource, &topDest, 0);
+  if (imageHeight > upper) {
+    const Rect restSource{upper, 0, imageHeight, width};
+    const Rect restDest{0, 0, imageHeight - upper, width};
+    CopyBits(overlay_.get(), &restSource, &restDest, 0);
+  }
+}
