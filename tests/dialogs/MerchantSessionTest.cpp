@@ -8,7 +8,7 @@
 #include "dialogs/TextMenuDialogEx.h"
 #include "support/MerchantMenuVectors.h"
 #include "support/PacketWriter.h"
-#include "MerchantMenuStage.h"
+#include "support/MerchantMenuStage.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "support/GuiSampleData.h"
 #include "support/MerchantMenuVectors.h"
 #include "support/PacketWriter.h"
-#include "MerchantMenuStage.h"
+#include "support/MerchantMenuStage.h"
 
 namespace {
 
