@@ -1,10 +1,11 @@
 #pragma once
 // The application's window opener: where the map view's requests for the
 // windows of the game dialogs meet the dialogs themselves. Installed while
-// the application runs.
-#include "world/WindowOpener.h"
+// the application runs. It opens the dialogs' windows too (the NPC menu
+// session), so one opener serves the whole map view.
+#include "app/DialogWindowOpener.h"
 
-class GameWindowOpener : public WindowOpener {
+class GameWindowOpener : public DialogWindowOpener {
  public:
   GameWindowOpener();
   ~GameWindowOpener() override;

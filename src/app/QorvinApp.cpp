@@ -11,6 +11,7 @@
 
 #include "Adventure/LocalServer.h"
 #include "Adventure/LocalSocket.h"
+#include "app/DialogWindowOpener.h"
 #include "app/GameWindowOpener.h"
 #include "app/StartHelpers.h"
 #include "app/StoryScreenHooks.h"
@@ -260,6 +261,7 @@ int QorvinApp::Init(const AppSettings& settings) {
   paneRoles.mainMenuPane = []() -> Pane* { return MainMenuPane::GetInstance(); };
   paneRoles.openMainMenu = [] { OpenMainMenu(); };
   pane_roles::SetHooks(std::move(paneRoles));
+  DialogWindowOpener::Install();
   // The start screens end the run through the quit flag; the screens of
   // the later stages install their own answers when they exist.
   start_screens::Hooks startHooks;
@@ -481,6 +483,7 @@ void QorvinApp::HandleAppEvent(Event& event) {
 void QorvinApp::TearDown() {
   Delete(g.server);
   Delete(g.windows);
+  DialogWindowOpener::Uninstall();
   // What the last pass threw away goes while everything it may reach exists.
   if (g.bin) g.bin->Purge();
   SpecialPacketManager::Destroy();

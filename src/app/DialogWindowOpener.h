@@ -1,0 +1,17 @@
+#pragma once
+// The application's window opener: the map view asks it for the windows that
+// belong to the dialogs above it. Built so far: the NPC menu session (0x2F).
+// Also tells the NPC dialogs how to find a speaking human on the map.
+#include <cstdint>
+
+#include "world/WindowOpener.h"
+
+class DialogWindowOpener : public WindowOpener {
+ public:
+  void OpenMerchant(const uint8_t* payload, uint32_t length) override;
+
+  // Installs the opener, the NPC menu creators and the human lookup;
+  // Uninstall takes the opener and the lookup back.
+  static void Install();
+  static void Uninstall();
+};

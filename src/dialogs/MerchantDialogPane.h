@@ -1,0 +1,122 @@
+#pragma once
+// The base of every NPC menu dialog: the speaker from the 0x2F header, the
+// link to its menu session, the portrait and the description, the place on
+// the screen with the remembered drag offset, the closing, and the answers
+// to the server (0x39 and the return button's 0x43).
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/LObject.h"
+#include "dialogs/MerchantMenuReader.h"
+#include "display/ImageLib.h"
+#include "panes/DialogPane.h"
+
+class MerchantSession;
+
+class MerchantDialogPane : public DialogPane {
+ public:
+  DECLARE_CLASSINFO()
+
+  // The controls every NPC dialog keeps at fixed indices.
+  static constexpr int32_t kPortraitControl = 0;
+  static constexpr int32_t kDescriptionControl = 1;
+  // The standard buttons of the shared button picture.
+  static constexpr int32_t kCloseButton = 3;
+  static constexpr int32_t kOkButton = 15;
+  static constexpr int32_t kReturnButton = 24;
+  static constexpr int32_t kHumanPortraitWidth = 110;
+  static constexpr int32_t kHumanPortraitHeight = 84;
+  // The screen the dialogs are centred on and kept inside.
+  static constexpr int32_t kScreenWidth = 640;
+  static constexpr int32_t kScreenHeight = 480;
+  // The Preference entries of the drag offset (x, then y).
+  static constexpr int32_t kOffsetXEntry = 8;
+  static constexpr int32_t kOffsetYEntry = 9;
+
+  // frameStyle 0: the one picture of "lmerd.txt"; else the standard frame.
+  explicit MerchantDialogPane(int32_t frameStyle);
+  ~MerchantDialogPane() override;
+
+  bool OnMouseEvent(Event& event) override;
+  bool HandlePacket(Event& event) override;
+  void Draw() override;
+
+  // Places the dialog centred on the screen, moved by the drag offset, under
+  // its session (the back pane without one) and registers it for input.
+  virtual void Open();
+  virtual void SetPortrait(uint16_t picture);
+  virtual void AddDescription(const char* text);
+  // Stores the header's speaker, picture and text; false when it is short.
+  virtual bool ParseHeader(MerchantMenuReader& r);
+  // Every menu packet goes on to the session.
+  virtual bool OnMenuPacket(const uint8_t*, uint32_t) { return false; }
+
+  // Closes the whole session; without one, the dialog alone.
+  void Close();
+  // The return button: the server hears the speaker clicked again.
+  void SendNpcClick();
+
+  void SetSession(MerchantSession* session);
+  MerchantSession* GetSession() const;
+  void SetSpeaker(uint8_t kind, uint32_t npcId) {
+    kind_ = kind;
+    npcId_ = npcId;
+  }
+  bool HasPortrait() const { return npcId_ != 0 || picture_ != 0; }
+  void GetPortraitSize(uint16_t picture, int32_t* width, int32_t* height) const;
+  // Draws the speaking human found on the map into the portrait; false when
+  // the speaker is no human on the map.
+  bool DrawHumanPortrait();
+
+  uint8_t Kind() const { return kind_; }
+  uint32_t NpcId() const { return npcId_; }
+  int32_t FrameStyle() const { return frameStyle_; }
+  uint16_t Picture() const { return picture_; }
+  const std::string& Text() const { return text_; }
+  bool PortraitReady() const { return portraitReady_; }
+  const HumanAppearance& Appearance() const { return appearance_; }
+
+ protected:
+  // The portrait's place: size centred in seller.
+  Rect PortraitRect(const Rect& seller, int32_t width, int32_t height) const;
+  // Adds the portrait control at r: the creature's frame, or for a human
+  // speaker a picture control with the human's figure.
+  void AddPortraitControl(uint16_t picture, const Rect& r);
+
+  uint16_t menuId_ = 0;
+
+ private:
+  LiveRef<MerchantSession> session_;
+  uint8_t kind_ = 0;
+  uint32_t npcId_ = 0;
+  int32_t frameStyle_ = 0;
+  uint16_t picture_ = 0;
+  std::string text_;
+  HumanAppearance appearance_{};
+  bool portraitReady_ = false;
+  bool closed_ = false;
+};
+
+// How a speaking human's look is found on the map: installed by the
+// application (the dialogs stand above the map view and may not ask it);
+// without one no human is found.
+namespace merchant_portrait {
+using HumanLookup = std::function<bool(uint32_t npcId, HumanAppearance* out)>;
+void SetHumanLookup(HumanLookup lookup);
+bool FindHuman(uint32_t npcId, HumanAppearance* out);
+}  // namespace merchant_portrait
+
+// The client answers of the NPC menus, sent on the link; false without one.
+namespace merchant_reply {
+bool SendEntry(uint8_t kind, uint32_t npcId, uint16_t entryId);
+bool SendEntryWithArgument(uint8_t kind, uint32_t npcId, uint16_t entryId, const std::string& argument);
+bool SendNpcClick(uint32_t npcId);
+}  // namespace merchant_reply
+
+// The rectangle of a one-picture menu: the back picture centred across the
+// screen, moved by the drag offset.
+Rect GetNpcMenuDialogRect();
+// The rectangle of a text question: one row of the stacked pictures, 20 from
+// the top, moved by the drag offset.
+Rect GetTextInputMenuRect();
