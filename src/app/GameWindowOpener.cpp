@@ -6,12 +6,12 @@
 
 GameWindowOpener::GameWindowOpener() {
   FieldMapPane::SetFemalePlayerQuery(&GameWindowOpener::PlayerIsFemale);
-  Install(this);
+  WindowOpener::Install(this);
 }
 
 GameWindowOpener::~GameWindowOpener() {
   FieldMapPane::SetFemalePlayerQuery(nullptr);
-  Uninstall(this);
+  WindowOpener::Uninstall(this);
 }
 
 void GameWindowOpener::OpenFieldMap(const FieldMapRequest& request) { FieldMapPane::OpenFromRequest(request); }
