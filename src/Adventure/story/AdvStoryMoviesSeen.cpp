@@ -4,22 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "Adventure/ZA_TextColumns.h"
 #include "Adventure/story/AdvStoryPane.h"
 #include "platform/File.h"
 #include "platform/Path.h"
 
 namespace {
-bool AdvStorySameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 // The list's bytes; false when it is missing, unreadable or too large.
 bool AdvStoryReadSeenList(std::vector<uint8_t>& out) {
   out.clear();
@@ -37,7 +27,7 @@ bool AdvStoryListHolds(const std::vector<uint8_t>& list, std::string_view name) 
     // Lists written elsewhere may end their lines with CR LF.
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.size() > AdvStoryPane::kSeenLineBytes) line = line.substr(0, AdvStoryPane::kSeenLineBytes);
-    if (AdvStorySameName(line, name)) return true;
+    if (ZA_EqualsNoCase(line, name)) return true;
     start = end + 1;
   }
   return false;
