@@ -128,7 +128,7 @@ qvfmt::EpfFrame StoryStaffBanner() {
     qvfmt::FillBox(f, row, 0, row + 1, kBannerWidth, StoryRamp(kBlueRamp, 4 + 10 * row / kScreenHeight));
   qvfmt::DrawBevel(f, 40, 30, 440, 290, true, StoryRamp(kBlueRamp, 8));
   StoryDisc(f, 170, 160, 60, StoryRamp(kYellowRamp, 28));
-  StoryBigText(f, 280, "STAFF", 4, kWhite);
+  qvfmt::DrawCentredText(f, 270, 30, 300, 290, "STAFF", kWhite);
   return f;
 }
 
