@@ -43,10 +43,17 @@ class GalleryStoryKeys : public Pane {
   bool OnKeyEvent(Event& event) override {
     if (event.kind != kKeyDown) return false;
     switch (event.keyCode) {
-      case kKeyF5: OpenGalleryStoryDialog(); return true;
-      case kKeyF6: OpenBackgroundStory(); return true;
-      case kKeyF7: OpenStaffCredits(); return true;
-      default: return false;
+      case kKeyF5:
+        OpenGalleryStoryDialog();
+        return true;
+      case kKeyF6:
+        OpenBackgroundStory();
+        return true;
+      case kKeyF7:
+        OpenStaffCredits();
+        return true;
+      default:
+        return false;
     }
   }
 };

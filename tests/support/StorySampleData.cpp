@@ -212,6 +212,7 @@ std::vector<uint8_t> BackgroundPalette(int chapter) {
 
 std::vector<uint8_t> BackgroundPicture(int chapter) {
   qvfmt::EpfFrame f;
+  // clang-format off
   switch (chapter) {
     case 1: f = StoryNightValley(); break;
     case 2: f = StoryVillage(); break;
@@ -220,6 +221,7 @@ std::vector<uint8_t> BackgroundPicture(int chapter) {
     case 5: f = StoryClosing(kGreyRamp, 16, "V", "The forgotten gate"); break;
     default: f = StoryClosing(kRedRamp, 16, "VI", "Your turn"); break;
   }
+  // clang-format on
   return qvfmt::BuildEpf({f}, kScreenWidth, kScreenHeight);
 }
 

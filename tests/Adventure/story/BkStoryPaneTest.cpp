@@ -101,8 +101,8 @@ TEST(BkStoryReveal, EachLineGlowsDownTheChapterPaletteAndSettles) {
 
 TEST(BkStoryChapters, PagesAndChaptersRunToTheEndAndMissingTextsEndAtOnce) {
   PaneHarness h(BkStoryOptions());
-  story_test::StoryFont font({story_test::TextEntry("story1.tbl", "a}&b}c}#"),
-                              story_test::TextEntry("story2.tbl", "no end mark}")});
+  story_test::StoryFont font(
+      {story_test::TextEntry("story1.tbl", "a}&b}c}#"), story_test::TextEntry("story2.tbl", "no end mark}")});
   const int cursor = plat::HeadlessSystemCursorCount();
   BkStoryPane* pane = OpenBackgroundStory();
   LiveRef<BkStoryPane> live(pane);

@@ -102,9 +102,9 @@ TEST(StaffCredits, AClickOrEscapeEndsThemAndTheGamePaletteComesBack) {
     }
     h.RunPasses(1);
     EXPECT_FALSE(live) << escape;
-    EXPECT_EQ(std::vector<uint16_t>(PaletteMan::GetInstance()->GetPalette(0),
-                                    PaletteMan::GetInstance()->GetPalette(0) + 256),
-              game)
+    EXPECT_EQ(
+        std::vector<uint16_t>(PaletteMan::GetInstance()->GetPalette(0), PaletteMan::GetInstance()->GetPalette(0) + 256),
+        game)
         << escape;
   }
 }

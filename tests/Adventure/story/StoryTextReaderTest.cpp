@@ -20,6 +20,7 @@ struct StoryReaderCase {
 
 std::vector<StoryReaderCase> StoryReaderCases() {
   const std::string pair = "\xB1}";  // a double-byte character whose second byte is '}'
+  // clang-format off
   return {
       {"LinesPagesAndEnd", "one}two}&\r\nthree}#ignored}", 79, 16, {{"one", "two"}, {"three"}},
        {StoryTextReader::kPageEnd, StoryTextReader::kTextEnd}},
@@ -35,6 +36,7 @@ std::vector<StoryReaderCase> StoryReaderCases() {
       {"TrailingLeadByteIsNotReadPast", "one}\xB1", 79, 16, {{"one"}}, {StoryTextReader::kTextEnd}},
       {"EmptyText", "", 79, 16, {{}}, {StoryTextReader::kTextEnd}},
   };
+  // clang-format on
 }
 
 class StoryReaderTable : public testing::TestWithParam<StoryReaderCase> {};
