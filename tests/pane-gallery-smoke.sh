@@ -9,7 +9,10 @@
 # seven message dialog kinds answered with a reply sent, and the character
 # menu's click sent; last the territory map from the recorded packet sent
 # the home territory's travel request on a click and closed, and in view
-# mode closed on "t".
+# mode closed on "t"; then the story dialog scrolled to its end over its
+# faded picture and closed on a click, the background story revealed its
+# first page, turned it on a click and left on Escape, and the credits
+# scrolled and left on Escape.
 set -eu
 gallery=$1
 builder=$2
@@ -26,4 +29,5 @@ echo "$out" | grep -q 'clipboard "line"; candidate list shown 2 time(s), shown n
 echo "$out" | grep -q "alerts answered 1 first, 1 second; tab 1; quantity 35"
 echo "$out" | grep -q "message dialogs opened 7, answered 7; popup menu open, click sent"
 echo "$out" | grep -q "territory map: travel sent 3F 01 0A 02 0A 03 0A 04 0A, closed; view closed by t"
+echo "$out" | grep -q "story screens: dialog finished at fade 42, closed; story chapter 1 page of 5 lines ready, next page of 2, left by Escape; credits of 21 lines at line -7, left by Escape"
 echo "1 passed, 0 failed"

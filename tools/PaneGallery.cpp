@@ -18,7 +18,10 @@
 // end it opens and answers each kind of server message dialog and the
 // character menu, printing the bytes they send, then the territory map from
 // a recorded packet in travel mode, answered by a click, and in view mode,
-// closed by "t". F3 and F4 open the territory map in travel and view mode.
+// closed by "t", and last the story screens: the story dialog, the
+// background story and the staff credits. F3 and F4 open the territory map
+// in travel and view mode; F5, F6 and F7 the story dialog, the background
+// story and the credits.
 //
 //   pane-gallery <data folder> [--headless] [--passes N] [--shot]
 //
@@ -33,6 +36,7 @@
 
 #include "PaneGalleryDialogs.h"
 #include "PaneGalleryMessages.h"
+#include "PaneGalleryStory.h"
 #include "PaneGalleryWorldMap.h"
 #include "core/Error.h"
 #include "core/EventDispatcher.h"
@@ -618,6 +622,8 @@ int Run(const Options& o) {
   const LiveRef<Pane> numberRef(number), argsRef(args);
   // F3 and F4 open the territory map in its two modes.
   Pane* mapKeys = gallery::CreateWorldMapKeys(root);
+  // F5, F6 and F7 the story dialog, the background story and the credits.
+  Pane* storyKeys = gallery::CreateStoryKeys(root);
 
   long passes = 0;
   bool quit = false;
@@ -663,6 +669,8 @@ int Run(const Options& o) {
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::DialogReport().c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunMessageDialogs(root).c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunWorldMaps(dispatcher, root, o.shot).c_str());
+  if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunStoryScreens(dispatcher, root, o.shot).c_str());
+  BlackHole::DestroyPaneNow(storyKeys);
   BlackHole::DestroyPaneNow(mapKeys);
   gallery::CloseDialogs();
   ToolTipPane::DestroyInstance();

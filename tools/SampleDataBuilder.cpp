@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
                                                    {"Skill.tbl", Bytes(SkillMotionTable())}};
   for (auto& e : image_sample::Entries("Qorvin.dat")) mainEntries.push_back(std::move(e));
   for (auto& e : gui_sample::Entries("Qorvin.dat")) mainEntries.push_back(std::move(e));
+  for (auto& e : story_sample::Entries("Qorvin.dat")) mainEntries.push_back(std::move(e));
   for (auto& e : qvfmt::SampleSoundEffects()) mainEntries.push_back(std::move(e));
   std::vector<uint8_t> music = qvfmt::SampleMusic();
   ok &= plat::AtomicWriteFile(folder + "/music/1.mus", music.data(), music.size());
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
                                                {"kesu.lft", font},
                                                {"taiwan.lft", font}};
   for (qvfmt::ArchiveEntry& e : image_sample::Entries("national.dat")) national.push_back(std::move(e));
+  for (qvfmt::ArchiveEntry& e : story_sample::Entries("national.dat")) national.push_back(std::move(e));
   ok &= WriteArchive(folder, "national.dat", std::move(national));
   ok &= WriteArchive(folder, "adv.dat",
                      {{"bi_item.daz", adventure_sample::ItemTableBytes()},

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/Geometry.h"
+
 class TimerHandler;
 
 // The few services of the client's screens that the in-process server uses,
@@ -27,6 +29,10 @@ struct ClientHooks {
   std::function<bool(int32_t kind, const char* picture, int32_t flag, uint32_t replyValue)> showGameOver;
   // The story of that name from the story file.
   std::function<bool(const char* story, uint32_t replyValue)> playStory;
+  // A story dialog (LocalServer::OpenStoryPane): its text, whether it sits
+  // on the dialogs' own background, a picture of the interface images to
+  // fade in (or null) and its frame (null: the whole screen).
+  std::function<bool(const char* text, bool background, const char* picture, const Rect* frame)> openStoryPane;
 
   // ---- the side panel ----
   // Presses the page's panel button (page 0 to 4) and switches to the page.

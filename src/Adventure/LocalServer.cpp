@@ -177,6 +177,10 @@ void LocalServer::SetStartLabel(const char* name) { startLabel_ = name ? LocalSe
 
 void LocalServer::PostStoryEvent() { SetTimer(kStoryClosedTimer, 0); }
 
+bool LocalServer::OpenStoryPane(const char* text, bool background, const char* picture, const Rect* frame) {
+  return hooks_.openStoryPane && hooks_.openStoryPane(text, background, picture, frame);
+}
+
 // ---- client packets ---------------------------------------------------------
 
 void LocalServer::PostClientPacket(uint8_t* buffer, int16_t length, PacketBufferPool* pool) {

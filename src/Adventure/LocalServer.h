@@ -87,6 +87,9 @@ class LocalServer : public TimerHandler,
   const std::string& GetStartLabel() const { return startLabel_; }
   // The story pane closed.
   void PostStoryEvent();
+  // Opens a story dialog through the client hooks (null picture: none; null
+  // frame: the whole screen); false when there is none to open it.
+  bool OpenStoryPane(const char* text, bool background, const char* picture, const Rect* frame);
 
   // ---- the local link ----
   // Takes over a buffer of the pool holding length bytes (and a zero behind

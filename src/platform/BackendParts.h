@@ -41,6 +41,8 @@ void CloseWindow();
 bool IsWindowOpen();
 // The next scripted event; false when none is left.
 bool TakeScriptedEvent(WindowEvent* out);
+// The system cursor's show count after a change.
+void RecordSystemCursor(int32_t count);
 }  // namespace headless
 
 // ---- Display ----

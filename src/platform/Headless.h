@@ -29,6 +29,10 @@ void HeadlessLosePrimary(int failedRestores);
 // Window: scripted input, taken before any event of the window.
 void PushScriptedEvent(const WindowEvent& event);
 void ClearScriptedEvents();
+// The system cursor's show count as the last ShowSystemCursor left it (the
+// cursor is visible while it is 0 or more), and how many calls changed it.
+int32_t HeadlessSystemCursorCount();
+uint64_t HeadlessSystemCursorChanges();
 
 // PC set-1 scan code (extended keys + 0x80) of an SDL scancode; 0 when the key
 // has none.

@@ -9,6 +9,7 @@ namespace {
 bool g_fullScreen = false;
 bool g_textInput = false;
 bool g_windowedForced = false;
+int32_t g_cursorCount = 0;
 
 bool WindowOnSdl() { return CurrentBackend() == Backend::Sdl; }
 }  // namespace
@@ -50,8 +51,13 @@ void StopTextInput() {
 
 bool IsTextInputActive() { return g_textInput; }
 
-void ShowSystemCursor(bool show) {
-  if (WindowOnSdl()) sdl::ShowSystemCursor(show);
+int32_t ShowSystemCursor(bool show) {
+  g_cursorCount += show ? 1 : -1;
+  if (WindowOnSdl())
+    sdl::ShowSystemCursor(g_cursorCount >= 0);
+  else
+    headless::RecordSystemCursor(g_cursorCount);
+  return g_cursorCount;
 }
 
 }  // namespace plat

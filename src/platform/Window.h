@@ -60,6 +60,10 @@ void StartTextInput(int x, int y, int w, int h);
 void StopTextInput();
 bool IsTextInputActive();
 
-void ShowSystemCursor(bool show);
+// The system's mouse cursor, counted as the system counts it: every hide
+// lowers the count and every show raises it, and the cursor is visible while
+// the count is 0 or more, so that a show undoes only its own hide. Returns the
+// new count.
+int32_t ShowSystemCursor(bool show);
 
 }  // namespace plat

@@ -10,15 +10,24 @@ namespace plat {
 namespace {
 bool g_headlessOpen = false;
 std::deque<WindowEvent> g_scripted;
+int32_t g_headlessCursorCount = 0;
+uint64_t g_headlessCursorChanges = 0;
 }  // namespace
 
 void PushScriptedEvent(const WindowEvent& event) { g_scripted.push_back(event); }
 void ClearScriptedEvents() { g_scripted.clear(); }
+int32_t HeadlessSystemCursorCount() { return g_headlessCursorCount; }
+uint64_t HeadlessSystemCursorChanges() { return g_headlessCursorChanges; }
 
 namespace headless {
 void OpenWindow() { g_headlessOpen = true; }
 void CloseWindow() { g_headlessOpen = false; }
 bool IsWindowOpen() { return g_headlessOpen; }
+
+void RecordSystemCursor(int32_t count) {
+  g_headlessCursorCount = count;
+  ++g_headlessCursorChanges;
+}
 
 bool TakeScriptedEvent(WindowEvent* out) {
   if (g_scripted.empty()) return false;

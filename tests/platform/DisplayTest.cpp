@@ -100,6 +100,18 @@ TEST(Window, ScriptedEventsComeBackInOrder) {
 
 // The SDL back end runs under the dummy video driver so that it is built and
 // exercised without a screen.
+TEST(Window, TheSystemCursorIsCountedAndTheHeadlessBackEndRecordsIt) {
+  const int32_t start = plat::HeadlessSystemCursorCount();
+  const uint64_t changes = plat::HeadlessSystemCursorChanges();
+  EXPECT_EQ(plat::ShowSystemCursor(false), start - 1);
+  EXPECT_EQ(plat::ShowSystemCursor(false), start - 2);
+  // A show undoes only its own hide.
+  EXPECT_EQ(plat::ShowSystemCursor(true), start - 1);
+  EXPECT_EQ(plat::HeadlessSystemCursorCount(), start - 1);
+  EXPECT_EQ(plat::ShowSystemCursor(true), start);
+  EXPECT_EQ(plat::HeadlessSystemCursorChanges(), changes + 4);
+}
+
 TEST(SdlBackend, OpensPresentsAndClosesOnTheDummyDriver) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   plat::ForceWindowed(true);

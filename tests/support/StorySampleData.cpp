@@ -119,6 +119,19 @@ qvfmt::EpfFrame StoryClosing(int ramp, int level, const std::string& caption, co
   return f;
 }
 
+// The staff credits' picture: a tall banner at the left of the screen,
+// beside the column the credits scroll up.
+qvfmt::EpfFrame StoryStaffBanner() {
+  constexpr int kBannerWidth = 320;
+  qvfmt::EpfFrame f = qvfmt::BlankFrame(kBannerWidth, kScreenHeight);
+  for (int row = 0; row < kScreenHeight; ++row)
+    qvfmt::FillBox(f, row, 0, row + 1, kBannerWidth, StoryRamp(kBlueRamp, 4 + 10 * row / kScreenHeight));
+  qvfmt::DrawBevel(f, 40, 30, 440, 290, true, StoryRamp(kBlueRamp, 8));
+  StoryDisc(f, 170, 160, 60, StoryRamp(kYellowRamp, 28));
+  qvfmt::DrawCentredText(f, 270, 30, 300, 290, "STAFF", kWhite);
+  return f;
+}
+
 }  // namespace
 
 std::string IntroScript() {
@@ -151,8 +164,86 @@ std::vector<uint8_t> StoryPicture(int which) {
   return qvfmt::BuildPcx(kScreenWidth, kScreenHeight, f.pixels, image_sample::DefaultPalette());
 }
 
+std::string BackgroundStoryText(int chapter) {
+  // Each chapter has two pages.
+  static const char* const kChapters[kStoryChapters] = {
+      "오래전, 하로웬 골짜기에는}달빛 아래 조용한 마을이 있었습니다.}}"
+      "사람들은 밭을 갈고,}숲의 짐승들과 어울려 살았습니다.}&"
+      "Chapter I: the quiet valley.}Click, Enter or Space turns the page.}#",
+      "마을에는 오래된 탑이 하나 서 있었습니다.}탑의 종은 백 년 동안 울리지 않았습니다.}&"
+      "Chapter II: the silent tower.}#",
+      "어느 날 밤, 종이 세 번 울렸습니다.}숲이 술렁이기 시작했습니다.}&"
+      "Chapter III: the bell at night.}#",
+      "젊은 모험가들이 길을 나섰습니다.}새벽의 길은 멀고 험했습니다.}&"
+      "Chapter IV: the dawn road.}#",
+      "그들은 숲 너머에서 잊힌 문을 찾았습니다.}&"
+      "Chapter V: the forgotten gate.}#",
+      "이제 당신의 차례입니다.}모험이 시작됩니다.}&"
+      "Chapter VI: your turn.}Escape ends the story at any time.}#",
+  };
+  return chapter >= 1 && chapter <= kStoryChapters ? kChapters[chapter - 1] : "#";
+}
+
+std::string StaffText() {
+  static const char* const kRoles[][2] = {{"Direction", "Harrowen team"}, {"Programming", "The engineers"},
+                                          {"Pictures", "Sample shapes"},  {"Music", "One sample tune"},
+                                          {"Story", "The valley folk"},   {"Testing", "Everyone"}};
+  std::string text = "HARROWEN}}";
+  for (const auto& role : kRoles) text += std::string(role[0]) + "}  " + role[1] + "}}";
+  return text + "Thank you for playing.}#";
+}
+
+std::vector<uint8_t> BackgroundPalette(int chapter) {
+  std::vector<uint8_t> pal = image_sample::DefaultPalette();
+  // 208 to 223 the outline, from black to an ember glow; 224 to 239 the
+  // text, from parchment to a bright flare tinted by the chapter.
+  for (int i = 0; i < 16; ++i) {
+    uint8_t* outline = &pal[static_cast<size_t>(208 + i) * 3];
+    outline[0] = static_cast<uint8_t>(i * 14);
+    outline[1] = static_cast<uint8_t>(i * 8);
+    outline[2] = static_cast<uint8_t>(i * 2 + chapter * 4);
+    uint8_t* text = &pal[static_cast<size_t>(224 + i) * 3];
+    text[0] = static_cast<uint8_t>(216 + i * 39 / 15);
+    text[1] = static_cast<uint8_t>(200 + i * (40 - chapter * 4) / 15);
+    text[2] = static_cast<uint8_t>(160 - i * 6);
+  }
+  return pal;
+}
+
+std::vector<uint8_t> BackgroundPicture(int chapter) {
+  qvfmt::EpfFrame f;
+  // clang-format off
+  switch (chapter) {
+    case 1: f = StoryNightValley(); break;
+    case 2: f = StoryVillage(); break;
+    case 3: f = StoryDawnRoad(); break;
+    case 4: f = StoryClosing(kGreenRamp, 16, "IV", "The dawn road"); break;
+    case 5: f = StoryClosing(kGreyRamp, 16, "V", "The forgotten gate"); break;
+    default: f = StoryClosing(kRedRamp, 16, "VI", "Your turn"); break;
+  }
+  // clang-format on
+  return qvfmt::BuildEpf({f}, kScreenWidth, kScreenHeight);
+}
+
 std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
+  auto bytes = [](const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); };
+  if (archive == "national.dat") {
+    std::vector<qvfmt::ArchiveEntry> texts;
+    for (int n = 1; n <= kStoryChapters; ++n)
+      texts.push_back({"story" + std::to_string(n) + ".tbl", bytes(BackgroundStoryText(n))});
+    texts.push_back({"staff.tbl", bytes(StaffText())});
+    return texts;
+  }
+  if (archive == "Qorvin.dat") {
+    std::vector<qvfmt::ArchiveEntry> chapters;
+    for (int n = 1; n <= kStoryChapters; ++n) {
+      chapters.push_back({"bkstory" + std::to_string(n) + ".epf", BackgroundPicture(n)});
+      chapters.push_back({"backpal" + std::to_string(n) + ".pal", BackgroundPalette(n)});
+    }
+    return chapters;
+  }
   if (archive != "advg.dat") return {};
+  const qvfmt::EpfFrame banner = StoryStaffBanner();
   const std::string script = IntroScript();
   return {
       {kIntroName, std::vector<uint8_t>(script.begin(), script.end())},
@@ -162,6 +253,7 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
       {"gameover.pcx", StoryPicture(3)},
       {"continue.pcx", StoryPicture(4)},
       {"title.pcx", StoryPicture(5)},
+      {"staff.epf", qvfmt::BuildEpf({banner}, static_cast<uint16_t>(banner.right), kScreenHeight)},
   };
 }
 

@@ -40,18 +40,19 @@ class StoryLink : public FakeLink {
   }
 };
 
-// A font whose letters and digits are solid 6 x 12 blocks, for the test's
-// length.
+// A font whose letters and digits are solid 6 x 12 blocks, in "national.dat"
+// with the test's other entries of that archive, for the test's length.
 class StoryFont {
  public:
-  StoryFont() {
+  explicit StoryFont(std::vector<qvfmt::ArchiveEntry> national = {}) {
     std::map<uint16_t, qvfmt::FontGlyph> glyphs;
     glyphs[' '] = {6, std::vector<uint16_t>(12, 0)};
     for (int c = '0'; c <= 'z'; ++c)
       if (std::isalnum(c)) glyphs[static_cast<uint16_t>(c)] = {6, std::vector<uint16_t>(12, 0xFC00)};
     std::vector<uint8_t> lft;
     EXPECT_TRUE(qvfmt::BuildFontFile(12, glyphs, lft));
-    EXPECT_TRUE(qvfmt::BuildArchive({{"daz.lft", lft}}, qvfmt::ArchiveLayout::Plain, archive_));
+    national.push_back({"daz.lft", lft});
+    EXPECT_TRUE(qvfmt::BuildArchive(std::move(national), qvfmt::ArchiveLayout::Plain, archive_));
     EXPECT_EQ(GetNationalArchive()->OpenMemory(archive_.data(), archive_.size()), 1);
     font_ = std::make_unique<FontImageLib>();
   }
