@@ -6,7 +6,10 @@
 //    turning every frame and drawn from the human image cache as in play),
 //    the player's translucent pass, the map's
 //    light map under a tint, two full-view blended layers above it (a 50 %
-//    layer, mode 3, and a level layer, mode 10 + L), composed and presented;
+//    layer, mode 3, and a level layer, mode 10 + L), ten running effects of
+//    the sample set (five on figures, five on cells) and two flights between
+//    figures, each started afresh once it ends; one dispatcher pass on a
+//    50 ms step runs their timers, then the root composes and presents;
 //  - the same drawing by the map view's drawing classes into plain canvases,
 //    without the pane tree, to show what the tree adds.
 // Beside them a row-by-row memcpy of the 640 x 480 frame, and the full
@@ -16,17 +19,23 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "core/EventDispatcher.h"
+#include "core/ExpressionGenerator.h"
 #include "core/FastFile.h"
+#include "core/LObject.h"
 #include "display/BitBlt.h"
 #include "display/DirectDrawCanvas.h"
+#include "display/EffectImagePool.h"
 #include "display/ImageCache.h"
 #include "display/ImageLib.h"
 #include "display/ImageServicesBinding.h"
@@ -45,12 +54,16 @@
 #include "support/MapFileWriter.h"
 #include "support/MapSampleData.h"
 #include "support/MpfWriter.h"
+#include "world/EffectAnimations.h"
 #include "world/GroundLayer.h"
 #include "world/HumanPane.h"
+#include "world/LivingObjectPane.h"
 #include "world/MapObjectPainter.h"
 #include "world/MapPane.h"
 #include "world/MapTileImageLib.h"
 #include "world/MonsterPane2.h"
+#include "world/MovingEffectObjectPane.h"
+#include "world/MovingEffectTable.h"
 #include "world/ObjectList.h"
 #include "world/ObjectPane.h"
 
@@ -233,12 +246,14 @@ std::vector<uint8_t> BenchArchive(std::vector<qvfmt::ArchiveEntry> entries, Fast
 // The real map view under the root pane, on the headless display.
 struct MapPaneStage {
   static constexpr uint16_t kSide = 200;
-  std::vector<uint8_t> mainBytes, seoBytes, advBytes, hadesBytes, khanBytes, light = BenchLightMap();
+  std::vector<uint8_t> mainBytes, seoBytes, advBytes, hadesBytes, khanBytes, rohBytes, light = BenchLightMap();
   VideoSystem video;
   std::unique_ptr<PaletteMan> palettes;
   HumanImageLib humanImages;
   HumanImageCache humanCache;
-  std::vector<HumanPane*> humans;
+  // The map view drops the figures outside its view window: a dropped
+  // one is no longer turned.
+  std::vector<std::pair<HumanPane*, LiveRef<LObject>>> humans;
   BlackHole bin;
   EventDispatcher dispatcher;
   Screen screen;
@@ -246,6 +261,16 @@ struct MapPaneStage {
   MapPane* view = nullptr;
   std::unique_ptr<MapTileImageLib> tiles;
   bool flip = false;
+  // The effects: the sample effect 0 on five figures and five cells, the
+  // sample flights 0 (straight with an arc) and 1 (along formulas of time)
+  // between two pairs of figures.
+  static constexpr int kFigureEffects = 5, kCellEffects = 5, kFlights = 2;
+  std::unique_ptr<EffectImagePool> effects;
+  EffectAnimations launcher;
+  ExpressionGenerator formulas{"tTd", ""};
+  std::vector<uint32_t> figures;
+  LiveRef<LObject> running[kFigureEffects + kCellEffects], flying[kFlights];
+  int64_t effectStarts = 0, flightStarts = 0;
 
   MapPaneStage() {
     mainBytes = BenchArchive({{"qorvin.pal", image_sample::DefaultPalette()}}, GetMainArchive());
@@ -292,7 +317,8 @@ struct MapPaneStage {
         auto* human = new HumanPane(id++, x, y, 1, kLooks[humans.size() % 3].words);
         objects->Add(human);
         view->PlaceObject(human);
-        humans.push_back(human);
+        humans.emplace_back(human, LiveRef<LObject>(human->AsObject()));
+        figures.push_back(human->GetId());
         continue;
       }
       const uint32_t x = 88 + rng() % 24, y = 88 + rng() % 24;
@@ -300,6 +326,7 @@ struct MapPaneStage {
       objects->Add(monster);
       view->PlaceObject(monster);
       monster->Redraw();
+      figures.push_back(monster->GetId());
     }
     auto* player = new BenchFigure(kObjectHuman, id, 100, 100, 48, 80, id);
     view->PlaceObject(player);
@@ -317,8 +344,94 @@ struct MapPaneStage {
       layer->Attach(MapPane::kHomeFrame, nullptr, root);
       layer->SetClipRect(&MapPane::kMapClip);
     }
+    rohBytes = BenchArchive(image_sample::Entries("roh.dat"), GetRohArchive());
+    effects = std::make_unique<EffectImagePool>();
+    EffectLauncher::Install(&launcher);
+    MovingEffectTable::SetFormulas(&formulas);
+    EventDispatcher::Hooks hooks;
+    hooks.purge = &BlackHole::PurgeInstance;
+    dispatcher.SetHooks(std::move(hooks));
+    // The effects ride on the figures nearest the centre, which stay in the
+    // view window as it moves.
+    std::erase_if(figures, [this](uint32_t id) { return view->FindObject(id) == nullptr; });
+    const auto away = [this](uint32_t id) {
+      const ObjectPane* p = view->FindObject(id);
+      return std::max(std::abs(static_cast<int32_t>(p->GetCellX()) - 100),
+                      std::abs(static_cast<int32_t>(p->GetCellY()) - 100));
+    };
+    std::stable_sort(figures.begin(), figures.end(),
+                     [&away](uint32_t a, uint32_t b) { return away(a) < away(b); });
+    if (figures.size() < static_cast<size_t>(kFigureEffects + 2 * kFlights))
+      std::fprintf(stderr, "bench_MapView: too few figures in view for the effects\n");
+    KeepEffectsRunning();
+
     root->ForceFullRedraw();
     root->Refresh();
+  }
+
+  // An effect in the list on a cell, as a 0x29 for that cell leaves it.
+  ObjectPane* CellEffect(int32_t x, int32_t y) const {
+    const ObjectList* objects = view->GetObjectList();
+    int32_t node = 0;
+    for (bool more = objects->GetFirstInCell(x, y, &node); more; more = objects->GetNextInCell(&node))
+      if (ObjectPane* pane = objects->GetLiveObject(node); pane && pane->GetObjectKind() == kObjectEffect)
+        return pane;
+    return nullptr;
+  }
+
+  // Starts afresh every effect and flight that has left the map.
+  void KeepEffectsRunning() {
+    if (figures.size() < static_cast<size_t>(kFigureEffects + 2 * kFlights)) return;
+    for (int i = 0; i < kFigureEffects + kCellEffects; ++i) {
+      if (running[i].Get()) continue;
+      ObjectPane* pane = nullptr;
+      if (i < kFigureEffects) {
+        const uint32_t id = figures[static_cast<size_t>(i)];
+        view->AddEffect(id, 0, 0, 0, 0);
+        if (auto* figure = dynamic_cast<LivingObjectPane*>(view->FindObject(id))) pane = figure->GetEffect();
+      } else {
+        const int32_t x = 94 + 2 * (i - kFigureEffects), y = 97;
+        view->AddEffect(0, 0, 0, x, y);
+        pane = CellEffect(x, y);
+      }
+      running[i] = LiveRef<LObject>(pane ? pane->AsObject() : nullptr);
+      ++effectStarts;
+    }
+    for (int i = 0; i < kFlights; ++i) {
+      if (flying[i].Get()) continue;
+      ObjectPane* source = view->FindObject(figures[static_cast<size_t>(kFigureEffects + i)]);
+      ObjectPane* target = view->FindObject(figures[static_cast<size_t>(kFigureEffects + kFlights + i)]);
+      if (!source || !target) continue;
+      const auto cell = [](const ObjectPane* p) {
+        return Point{static_cast<int32_t>(p->GetCellY()), static_cast<int32_t>(p->GetCellX())};
+      };
+      // The flight as the program's launcher makes it, kept to see it end.
+      auto* pane = new MovingEffectObjectPane(
+          i, source->GetCellX(), source->GetCellY(), target->GetId(),
+          view->CellToPanePoint(static_cast<int32_t>(source->GetCellX()), static_cast<int32_t>(source->GetCellY())),
+          view->CellToPanePoint(static_cast<int32_t>(target->GetCellX()), static_cast<int32_t>(target->GetCellY())),
+          cell(source), cell(target));
+      if (!view->ListObject(pane)) {
+        view->DisposeObject(pane);
+        continue;
+      }
+      pane->Start();
+      flying[i] = LiveRef<LObject>(pane->AsObject());
+      ++flightStarts;
+    }
+  }
+
+  size_t LiveHumans() const {
+    size_t n = 0;
+    for (const auto& h : humans) n += h.second.Get() != nullptr;
+    return n;
+  }
+
+  int32_t LiveEffects() const {
+    int32_t n = 0;
+    for (const LiveRef<LObject>& r : running) n += r.Get() != nullptr;
+    for (const LiveRef<LObject>& r : flying) n += r.Get() != nullptr;
+    return n;
   }
 
   // A frame of a step: the view moves by one cell, animated tiles are
@@ -326,8 +439,13 @@ struct MapPaneStage {
   void Frame() {
     flip = !flip;
     view->CenterOnCell(flip ? 101 : 100, 100);
-    for (HumanPane* h : humans) h->SetDirection(flip ? 2 : 1);
+    for (auto& [human, alive] : humans)
+      if (alive.Get()) human->SetDirection(flip ? 2 : 1);
     for (int i = 0; i < 32; ++i) view->AddDirtyCell(92 + i / 16, 92 + i % 16);
+    // 50 ms of effect steps, flight steps and their ends; then fresh ones.
+    plat::AdvanceFakeClock(ScreenPane::kFrameInterval);
+    dispatcher.RunOnce();
+    KeepEffectsRunning();
     root->OnTimer(ScreenPane::kSuspendTimer, 0, 0);
     root->Refresh();
   }
@@ -340,7 +458,7 @@ MapPaneStage& TheMapPaneStage() {
 
 // What the pane frames did, to show that each did the whole work.
 struct PaneFrameCounts {
-  int64_t frames = 0, cellDraws = 0;
+  int64_t frames = 0, cellDraws = 0, liveEffects = 0;
   uint64_t presents = 0;
 };
 PaneFrameCounts g_paneFrames;
@@ -353,6 +471,7 @@ void PaneFrame(benchmark::State& state) {
   for (auto _ : state) {
     s.Frame();
     ++frames;
+    g_paneFrames.liveEffects += s.LiveEffects();
     benchmark::ClobberMemory();
   }
   g_paneFrames.frames += frames;
@@ -455,9 +574,14 @@ int main(int argc, char** argv) {
     std::printf("pane frames: %.1f ground cell draws and %.2f presents per frame; light map %s (%d rows)\n",
                 double(g_paneFrames.cellDraws) / double(g_paneFrames.frames),
                 double(g_paneFrames.presents) / double(g_paneFrames.frames), lit ? "on" : "off", lightRows);
+  if (g_paneFrames.frames > 0)
+    std::printf("effects: %.2f of 12 on the map per frame; %lld effects and %lld flights started\n",
+                double(g_paneFrames.liveEffects) / double(g_paneFrames.frames),
+                static_cast<long long>(TheMapPaneStage().effectStarts),
+                static_cast<long long>(TheMapPaneStage().flightStarts));
   const HumanImageCache& figures = TheMapPaneStage().humanCache;
   std::printf("people: %zu composed humans, %d of %d figure requests served by the cache\n",
-              TheMapPaneStage().humans.size(), static_cast<int>(figures.GetHits()),
+              TheMapPaneStage().LiveHumans(), static_cast<int>(figures.GetHits()),
               static_cast<int>(figures.GetRequests()));
   if (shift > 0 && paint > 0)
     std::printf("ground rebuild %.1f us = %.1f x a one-cell shift (%.1f us) = %.1f x a paint from cache (%.1f us)\n",

@@ -84,8 +84,8 @@ class GalleryControls : public DialogPane {
  public:
   GalleryControls() : DialogPane("controls", 1, 0) {
     const Rect less{190, 20, 210, 80}, more{190, 90, 210, 150};
-    AddControl(new ImageButtonControlPane(3, &less, nullptr, nullptr, nullptr));  // "Prev"
-    AddControl(new ImageButtonControlPane(6, &more, nullptr, nullptr, nullptr));  // "Next"
+    AddControl(new ImageButtonControlPane(12, &less, nullptr, nullptr, nullptr));  // "Down"
+    AddControl(new ImageButtonControlPane(9, &more, nullptr, nullptr, nullptr));   // "Up"
     const Rect radio{20, 20, 80, 140};
     auto* group = new RadioGroupControlPane(&radio);
     static const char* const kWords[3] = {"Sword", "Bow", "Staff"};

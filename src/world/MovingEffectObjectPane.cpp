@@ -133,12 +133,10 @@ void MovingEffectObjectPane::DrawStep() {
   frameCounter_ = (frameCounter_ + 1) % framesPerCycle_;
   char name[32];
   std::snprintf(name, sizeof name, "Mefc%03d.epf", effectIndex_);
+  // The frame's pixels are borrowed from the archive: never freed here.
   PixMap map;
   ImageLib::LoadEpfFrame(name, frame, &map, GetRohArchive());
-  if (!map.pBaseAddr || map.bounds.IsEmpty() || map.hotSpotH > kMaxHotSpot || map.hotSpotV > kMaxHotSpot) {
-    map.Free();
-    return;
-  }
+  if (!map.pBaseAddr || map.bounds.IsEmpty() || map.hotSpotH > kMaxHotSpot || map.hotSpotV > kMaxHotSpot) return;
   std::snprintf(name, sizeof name, "Mefc%03d.pal", effectIndex_);
   uint32_t paletteSize = 0;
   FastFile* roh = GetRohArchive();
@@ -171,7 +169,6 @@ void MovingEffectObjectPane::DrawStep() {
     DrawPixMap(&map, nullptr, &dest, 0, 0);
     EndDraw();
   }
-  map.Free();
   const Cell& cell = cells_[static_cast<size_t>(currentStep_)];
   if (view)
     view->MoveObjectCell(this, static_cast<int32_t>(GetCellY()), static_cast<int32_t>(GetCellX()), cell.y, cell.x);

@@ -97,7 +97,19 @@ TEST(FightScenes, TheAttackSpellCastAtTheSquirrelCostsManaAndWakesTheWaitingScri
   s.h.Send("0f 01 " + FightHex(s.squirrelId, 4) + FightHex(10, 2) + FightHex(29, 2));
   s.h.Pump();
   EXPECT_LT(s.player->GetMP(), mana);
-  EXPECT_TRUE(FightSaw(s.h, 0x29));
+  // The sample spell's picture is the flight 10000 from the player to the
+  // squirrel.
+  const auto be32 = [](uint32_t v) {
+    return std::vector<uint8_t>{static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16),
+                                static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
+  };
+  std::vector<uint8_t> flight{0x29};
+  for (uint32_t id : {s.squirrelId, s.player->GetId()})
+    for (uint8_t b : be32(id)) flight.push_back(b);
+  flight.insert(flight.end(), {0x27, 0x10});
+  EXPECT_TRUE(std::any_of(s.h.received.packets.begin(), s.h.received.packets.end(), [&flight](const auto& p) {
+    return p.size() >= flight.size() && std::equal(flight.begin(), flight.end(), p.begin());
+  }));
   if (ZA_LivingObject* still = s.h.Server().FindLivingObject(s.squirrelId)) {
     EXPECT_LT(still->GetHP(), before);
   }

@@ -9,14 +9,18 @@
 #include "Adventure/LocalSocket.h"
 #include "Adventure/ZA_HumanObject.h"
 #include "Adventure/ZA_ItemDataTable.h"
+#include "app/GameWindowOpener.h"
 #include "app/QorvinApp.h"
 #include "core/Error.h"
 #include "core/EventDispatcher.h"
+#include "core/EventHandlerList.h"
 #include "core/EventMan.h"
 #include "core/InputMan.h"
 #include "core/KeyboardMan.h"
 #include "display/DirectDrawCanvas.h"
 #include "display/DistortionMap.h"
+#include "dialogs/MerchantSession.h"
+#include "dialogs/TextMenuDialogEx.h"
 #include "display/ImageServicesBinding.h"
 #include "panes/BlackHole.h"
 #include "panes/CIPane.h"
@@ -42,6 +46,8 @@
 #include "support/AdventureSampleData.h"
 #include "support/GuiSampleData.h"
 #include "support/LocalServerHarness.h"
+#include "support/MerchantMenuStage.h"
+#include "support/MerchantMenuVectors.h"
 #include "support/TempDir.h"
 #include "world/MapTileImageLib.h"
 #include "world/TileAnimationManager.h"
@@ -184,6 +190,31 @@ TEST_F(AppStart, InitInstallsEveryHook) {
   EXPECT_EQ(GetImageServices(), DisplayImageServices());
   EXPECT_NE(Config::GetVolumeControl(), nullptr);
   EXPECT_TRUE(pane_roles::GetHooks().isClosing);
+  EXPECT_EQ(app->Shutdown(), 0);
+}
+
+// The program has one window opener, and it is the one the map view hands a
+// 0x2F to: the NPC menu session opens with the menu's dialog shown.
+TEST_F(AppStart, TheOneWindowOpenerOpensTheNpcMenuSession) {
+  Build();
+  // Start-up registers the menu creators itself.
+  merchant_menus::ClearAll();
+  QorvinApp* app = QorvinApp::GetInstance();
+  ASSERT_EQ(app->Init(AppSettings{}), 0);
+  ASSERT_NE(dynamic_cast<GameWindowOpener*>(&WindowOpener::Current()), nullptr);
+  const std::vector<uint8_t> menu = MerchantHexBytes(merchant_vectors::kTextMenuWithPrompt);
+  WindowOpener::Current().OpenMerchant(menu.data(), static_cast<uint32_t>(menu.size()));
+  const EventHandlerList& handlers = EventDispatcher::GetInstance()->Handlers();
+  MerchantSession* session = nullptr;
+  for (int32_t i = 0; i < handlers.Count() && !session; ++i)
+    session = dynamic_cast<MerchantSession*>(handlers.PaneAt(i));
+  ASSERT_NE(session, nullptr);
+  EXPECT_FALSE(session->IsClosed());
+  // The human's two-option menu with its prompt: the short argumented menu.
+  auto* dialog = dynamic_cast<ArgumentedTextMenuDialogEx*>(session->GetShownDialog());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->EntryCount(), 2);
+  EXPECT_EQ(dialog->NpcId(), 0x10000002u);
   EXPECT_EQ(app->Shutdown(), 0);
 }
 

@@ -6,10 +6,13 @@
 #include "dialogs/MerchantMenuReader.h"
 #include "dialogs/TaskListDialog.h"
 #include "dialogs/TextMenuDialogEx.h"
+#include "display/GrafPort.h"
+#include "display/epfutil.h"
 #include "panes/ButtonControlPane.h"
 #include "panes/PortraitControlPane.h"
 #include "panes/TextButtonControlPane.h"
 #include "panes/TextEditControlPane.h"
+#include "support/CaptionWriter.h"
 #include "support/GuiSampleData.h"
 #include "support/MerchantMenuVectors.h"
 #include "support/PacketWriter.h"
@@ -282,3 +285,27 @@ TEST(MerchantMenuReader, TextsAreCutAtCharacterBoundaries) {
 }
 
 }  // namespace
+
+// The sample button picture captions the buttons the NPC menus use: each
+// look of frames 3, 15 and 24 is the caption drawn for it.
+TEST(TextMenuButtons, TheSampleButtonPictureReadsCloseOkAndBack) {
+  const std::vector<uint8_t> bytes = gs::StandardButtons();
+  EpfView epf;
+  ASSERT_TRUE(ParseEpf(bytes.data(), bytes.size(), &epf));
+  const struct {
+    int32_t first;
+    const char* caption;
+  } cases[] = {{MerchantDialogPane::kCloseButton, "Close"},
+               {MerchantDialogPane::kOkButton, "OK"},
+               {MerchantDialogPane::kReturnButton, "Back"}};
+  for (const auto& c : cases)
+    for (int look = 0; look < 3; ++look) {
+      SCOPED_TRACE(testing::Message() << c.caption << " look " << look);
+      qvfmt::EpfFrame expected = qvfmt::BlankFrame(gs::kButtonWidth, gs::kButtonHeight);
+      qvfmt::DrawCaption(expected, c.caption, look);
+      PixMap frame;
+      ASSERT_TRUE(GetEpfFrame(epf, c.first + look, &frame));
+      ASSERT_EQ(frame.bounds.Width() * frame.bounds.Height(), static_cast<int32_t>(expected.pixels.size()));
+      EXPECT_EQ(std::vector<uint8_t>(frame.pBaseAddr, frame.pBaseAddr + expected.pixels.size()), expected.pixels);
+    }
+}

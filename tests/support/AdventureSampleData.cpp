@@ -136,8 +136,8 @@ std::string SkillTableText() {
   // Columns, tab-separated: procedure key, icon, name, delay, motion,
   // motion time, sound, extras a/b, five job values, five job motions,
   // target/user/extra effect, area[/size], target kind, two extra bytes,
-  // damage percent (0 reads as 100). Effect 1 and sounds 1 to 4 exist in
-  // the sample set.
+  // damage percent (0 reads as 100). Effect 1 (the ring), the flights
+  // 10000 and 10001 and sounds 1 to 4 exist in the sample set.
   return "; skill definitions of the sample adventure\r\n"
          "PlainAttackSkill\t1\t기본공격\t0\t1\t300\t1\t0/0\t0\t0\t0\t0\t0\t1\t1\t1\t1\t1\t0/0/0\t0\tCreature\t"
          "0\t0\t0\r\n"
@@ -167,11 +167,12 @@ std::string SkillTableText() {
 
 std::string SpellTableText() {
   // The common columns as in the skill table, then mana cost, argument
-  // kind, duration, hostile, power[/text] and the prompt.
+  // kind, duration, hostile, power[/text] and the prompt. The attack spell
+  // flies from its caster to its target (flight 10000).
   return "; spell definitions of the sample adventure\r\n"
          "StunSpell\t10\t기절\t0\t0\t0\t4\t0/0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0/0/0\t0\tCreature\t"
          "0\t5\t40\t0\t0\t-\r\n"
-         "AttackSpell\t11\t공격마법\t1\t4\t400\t3\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/1/0\t0\tCreature\t"
+         "AttackSpell\t11\t공격마법\t1\t4\t400\t3\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t10000/0/0\t0\tCreature\t"
          "10\t2\t0\t1\t30\t\"누구를 공격할까요?\"\r\n"
          "HealSpell\t12\t쿠로\t1\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
          "5\t2\t0\t0\t50\t\"누구를 치료할까요?\"\r\n"

@@ -339,9 +339,11 @@ std::vector<uint8_t> ScrollBarPieces() {
 }
 
 std::vector<uint8_t> StandardButtons() {
-  // Standard button n (1..14) has frames 3(n-1) .. 3(n-1)+2.
-  static const char* const kCaptions[14] = {"Close", "Prev", "Next",  "Up",   "Down", "OK",   "Yes",
-                                            "No",    "Cancel", "Apply", "Send", "Save", "Help", "Quit"};
+  // Standard button n (1..14) has frames 3(n-1) .. 3(n-1)+2. The dialogs
+  // close on frame 3 and the NPC menus go back to their speaker on frame 24
+  // (which the quantity and terms layouts use to back out too).
+  static const char* const kCaptions[14] = {"Close", "Close", "Next",  "Up",   "Down", "OK",   "Yes",
+                                            "No",    "Back",  "Apply", "Send", "Save", "Help", "Quit"};
   std::vector<EpfFrame> frames;
   for (const char* caption : kCaptions)
     for (int look = 0; look < 3; ++look) {

@@ -8,11 +8,13 @@
 
 #include "core/EventDispatcher.h"
 #include "core/ExpressionGenerator.h"
+#include "core/FastFile.h"
 #include "core/LObject.h"
 #include "panes/BlackHole.h"
 #include "support/FakeMapView.h"
 #include "support/ImageSampleData.h"
 #include "support/PaneHarness.h"
+#include "support/ScopedArchive.h"
 #include "support/ScriptedRandom.h"
 #include "world/MovingEffectObjectPane.h"
 #include "world/MovingEffectTable.h"
@@ -190,6 +192,33 @@ TEST_F(MovingEffectFixture, TheSampleTableReadsToItsEnd) {
     return;
   }
   ADD_FAILURE() << "no sample meffect.tbl";
+}
+
+TEST_F(MovingEffectFixture, ASampleFlightDrawsEveryStepFromTheArchiveAndArrives) {
+  const std::vector<qvfmt::ArchiveEntry> entries = image_sample::Entries("roh.dat");
+  qvtest::ScopedArchive roh(GetRohArchive(), entries);
+  for (const auto& entry : entries)
+    if (entry.name == "meffect.tbl") {
+      MovingEffectTable::Reset();
+      MovingEffectTable::LoadText(entry.data.data(), entry.data.size());
+    }
+  MovingEffectObjectPane* pane = Fly(0, Point{100, 100}, Point{100, 300});
+  ASSERT_GT(pane->GetStepCount(), 1);
+  ASSERT_TRUE(list.Add(pane));
+  pane->Start();
+  const uint32_t interval = static_cast<uint32_t>(pane->GetStepInterval());
+  for (int step = 0; step < pane->GetStepCount(); ++step) {
+    harness.RunPasses(1, interval);
+    SCOPED_TRACE(step);
+    // "Mefc000.epf": 12 x 12 frames, whose pixels stay the archive's.
+    Rect frame;
+    pane->GetFrame(&frame);
+    EXPECT_EQ(frame.Width(), 12);
+    EXPECT_EQ(frame.Height(), 12);
+    EXPECT_TRUE(pane->HasPixels());
+  }
+  harness.RunPasses(1, interval);
+  EXPECT_EQ(FlashTimers(), 1);
 }
 
 TEST(MovingEffectTableFuzz, Bounded) {

@@ -9,13 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "MapPacketVectors.h"
 #include "WorldTestSupport.h"
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
+#include "core/FastFile.h"
+#include "display/EffectImagePool.h"
 #include "packet/SUserPosition.h"
 #include "panes/BlackHole.h"
 #include "support/MapFileWriter.h"
+#include "support/EfaWriter.h"
 #include "support/MapViewFixture.h"
+#include "support/PacketWriter.h"
+#include "support/ScopedArchive.h"
+#include "world/EffectAnimations.h"
+#include "world/EffectObjectPane.h"
 #include "world/MapPane.h"
 #include "world/ObjectList.h"
 #include "world/UserStepTables.h"
@@ -28,12 +36,21 @@ using UserPanePackets = std::vector<std::vector<uint8_t>>;
 // builder will leave them: registered under the view, in its object list.
 class UserPaneStage {
  public:
-  explicit UserPaneStage(int32_t scrollLevel = 0, MapViewFixture::Options options = {}) : f(std::move(options)) {
+  // With an id, the appearance packet names the player before it is
+  // listed, so that packets naming that id find it.
+  explicit UserPaneStage(int32_t scrollLevel = 0, MapViewFixture::Options options = {}, uint32_t id = 0)
+      : f(std::move(options)) {
     UserPane::SetScrollLevelQuery([scrollLevel] { return scrollLevel; });
     f.OpenMap();
     user = new UserPane(f.View());
-    EXPECT_TRUE(f.View()->GetObjectList()->Add(user));
-    user->RegisterInput(nullptr, f.View());
+    if (id != 0) {
+      user->RegisterInput(nullptr, f.View());
+      f.Feed(PacketWriter(0x05).U32(id).U8(2).U8(0).U8(0).Bytes());
+      EXPECT_TRUE(f.View()->GetObjectList()->Add(user));
+    } else {
+      EXPECT_TRUE(f.View()->GetObjectList()->Add(user));
+      user->RegisterInput(nullptr, f.View());
+    }
     Position(10, 10);
     f.Run(1);
     f.Link().sent.clear();
@@ -207,6 +224,52 @@ TEST(UserPaneStep, TheStepShowsItsPosesAndScrollsTwentyEightByFourteen) {
     s.user->GetStepOffset(offset);
     EXPECT_EQ(offset, (Point{0, 0}));
   }
+}
+
+TEST(UserPaneStep, AnEffectOnThePlayerRidesAlongEveryPoseOfTheStep) {
+  constexpr uint32_t kUserEffectPlayerId = 0x1234;
+  UserPaneStage s(0, {}, kUserEffectPlayerId);
+  // Effect 0: twelve 8 x 8 frames around their centre, 100 ms apart, so
+  // that it outlasts the step.
+  qvfmt::EfaLayout layout;
+  layout.interval = 100;
+  for (int i = 0; i < 12; ++i) {
+    qvfmt::EfaFrame frame;
+    frame.width = frame.height = 8;
+    frame.hotX = frame.hotY = 4;
+    frame.pixels.assign(64, 0x7C00);
+    layout.frames.push_back(frame);
+  }
+  const std::string table = "1\r\n0\r\n";
+  qvtest::ScopedArchive roh(GetRohArchive(), {{"Efct001.efa", qvfmt::BuildEfa(layout)},
+                                              {"Effect.tbl", std::vector<uint8_t>(table.begin(), table.end())}});
+  EffectImagePool pool;
+  EffectAnimations launcher;
+  EffectLauncher::Install(&launcher);
+  s.Position(20, 20);
+  const auto effectFromFigure = [&s] {
+    auto* effect = dynamic_cast<EffectObjectPane*>(s.user->GetEffect());
+    if (!effect) return Point{-9999, -9999};
+    Rect frame;
+    effect->GetFrame(&frame);
+    const Point figure = s.FigureAt();
+    return Point{frame.top - figure.v, frame.left - figure.h};
+  };
+  ASSERT_TRUE(s.f.Feed(mapvec::EffectOnObjects(kUserEffectPlayerId, 0, 1, 0, 100)));
+  ASSERT_NE(s.user->GetEffect(), nullptr);
+  const Point standing = effectFromFigure();
+  s.Walk(2);
+  for (int pose = 1; pose <= s.user->GetStepFrameCount(); ++pose) {
+    SCOPED_TRACE(pose);
+    s.f.Run(1, pose > 1 ? 114 : 0);
+    Point offset;
+    s.user->GetStepOffset(offset);
+    EXPECT_NE(offset, (Point{0, 0})) << "still stepping";
+    EXPECT_EQ(effectFromFigure(), standing);
+  }
+  s.FinishStep();
+  EXPECT_EQ(s.At(), (Cell{20, 21}));
+  EXPECT_EQ(effectFromFigure(), standing);
 }
 
 TEST(UserPaneStep, TheSameWishDuringTheLastPoseWalksOnExactlyAtTheStepsEnd) {
