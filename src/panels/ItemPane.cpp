@@ -14,6 +14,7 @@
 #include "panels/PanelSupport.h"
 #include "panes/BlackHole.h"
 #include "panes/LineInputPane.h"
+#include "panes/Screen.h"
 #include "panes/TextEditPane.h"
 
 const ClassInfo ItemPane::classInfo(nullptr, &Pane::classInfo);
@@ -51,7 +52,23 @@ void DropItemAmountInput() {
   panels::ThrowAway(input);
 }
 
+ItemDescriptionBox*& InstalledItemDescriptionBox() {
+  static ItemDescriptionBox* box = nullptr;
+  return box;
+}
+
+constexpr int32_t kDescriptionDown = 17, kDescriptionRight = 12, kDescriptionMargin = 12;
+constexpr int32_t kDescriptionScreenWidth = 640, kDescriptionScreenHeight = 480;
+
 }  // namespace
+
+ItemDescriptionBox* ItemDescriptionBox::Current() { return InstalledItemDescriptionBox(); }
+
+void ItemDescriptionBox::Install(ItemDescriptionBox* box) { InstalledItemDescriptionBox() = box; }
+
+void ItemDescriptionBox::Uninstall(ItemDescriptionBox* box) {
+  if (InstalledItemDescriptionBox() == box) InstalledItemDescriptionBox() = nullptr;
+}
 
 int32_t SplitNameSuffix(const char* name, int32_t* first, int32_t* second) {
   if (first) *first = -1;
@@ -126,6 +143,52 @@ InvItemPane* InvItemPane::CopyForDrag(const InvItemPane& source) {
 
 InvItemPane::~InvItemPane() {
   if (PendingItemAmount().owner == this) DropItemAmountInput();
+  if (ItemDescriptionBox* box = ItemDescriptionBox::Current())
+    if (box->Owner() == this) box->Hide();
+}
+
+std::string InvItemPane::DescriptionText(const char* keptName, int32_t value1, int32_t value2,
+                                         const std::string& description) {
+  std::string text = "{=u";
+  text += keptName ? keptName : "";
+  if (value2 > 0) text += "\n{=e" + std::to_string(value1) + " / " + std::to_string(value2);
+  if (!description.empty()) text += "\n{=s" + description;
+  return text;
+}
+
+std::string InvItemPane::DescriptionName(const char* keptName, bool stackable) {
+  std::string name = keptName ? keptName : "";
+  if (stackable) name = name.substr(0, name.find('['));
+  return name;
+}
+
+Point InvItemPane::DescriptionPlace(Point paneOrigin, int32_t v, int32_t h, int32_t textHeight) {
+  int32_t x = paneOrigin.h + h + kDescriptionRight;
+  int32_t y = paneOrigin.v + v + kDescriptionDown;
+  if (x + kDescriptionWidth >= kDescriptionScreenWidth) x -= kDescriptionBoxWidth;
+  if (y + textHeight + kDescriptionMargin >= kDescriptionScreenHeight)
+    y -= textHeight + kDescriptionMargin + kDescriptionDown;
+  return Point{y, x};
+}
+
+void InvItemPane::Hover(const Event& event) {
+  ItemDescriptionBox* box = ItemDescriptionBox::Current();
+  if (!box) return;
+  if (!SlotPress::Inside(*BoundsRect(), event.v, event.h)) {
+    if (box->Owner() == this) box->Hide();
+    return;
+  }
+  std::string text;
+  if (box->Owner() != this)
+    text = DescriptionText(GetName(), value1_, value2_,
+                           box->Describe(slot_, DescriptionName(GetName(), stackable_ != 0)));
+  Point origin;
+  if (Screen* screen = Screen::GetInstance()) screen->GetPaneOrigin(origin, this);
+  // The new text first, so that the place follows its height.
+  if (!text.empty()) box->ShowText(kDescriptionWidth, text.c_str(), origin.h + event.h + kDescriptionRight,
+                                   origin.v + event.v + kDescriptionDown, this);
+  const Point at = DescriptionPlace(origin, event.v, event.h, box->TextHeight());
+  box->ShowText(kDescriptionWidth, nullptr, at.h, at.v, this);
 }
 
 NumLineInputPane* InvItemPane::GetAmountInput() { return PendingItemAmount().input.Get(); }
@@ -158,6 +221,7 @@ bool InvItemPane::OnMouseEvent(Event& event) {
     Use();
     return true;
   }
+  if (event.kind == kMouseMove && !press_.pressed) Hover(event);
   return HandlePress(event, dragEnabled_ != 0);
 }
 

@@ -13,6 +13,28 @@
 
 class NumLineInputPane;
 
+// The floating description box of the side panel as the inventory slots use
+// it: the side panel publishes it, and while none is published hovering
+// shows nothing.
+class ItemDescriptionBox {
+ public:
+  virtual ~ItemDescriptionBox() = default;
+  static ItemDescriptionBox* Current();
+  static void Install(ItemDescriptionBox* box);
+  static void Uninstall(ItemDescriptionBox* box);
+
+  // The pane whose description is shown, or null.
+  virtual const Pane* Owner() const = 0;
+  // Shows the text (null: the text shown now) of the given width at the
+  // screen point, under the game screen's root pane, for the owner.
+  virtual void ShowText(int32_t width, const char* text, int32_t x, int32_t y, Pane* owner) = 0;
+  virtual int32_t TextHeight() const = 0;
+  virtual void Hide() = 0;
+  // The description text of an item looked up by name for the slot (the
+  // per-slot cache decides whether to look again); empty for none.
+  virtual std::string Describe(uint8_t slot, const std::string& name) = 0;
+};
+
 // A skill or spell name may end in " (first/second)". Returns the length
 // of the base name before that blank and gives both numbers (saturated at
 // the i32 maximum); without the suffix the whole length and -1, -1.
@@ -90,6 +112,21 @@ class InvItemPane : public ItemPane {
   static NumLineInputPane* GetAmountInput();
   static std::string KeptName(const char* name, uint8_t stackable, int32_t count);
 
+  // The description box: 156 pixels of text, 168 wide with its margins.
+  static constexpr int32_t kDescriptionWidth = 156;
+  static constexpr int32_t kDescriptionBoxWidth = 168;
+  // The text: the kept name, the two values when the second is above 0,
+  // and the description line when there is one.
+  static std::string DescriptionText(const char* keptName, int32_t value1, int32_t value2,
+                                     const std::string& description);
+  // The name the description is looked up by: a stackable item's kept name
+  // up to its first "[".
+  static std::string DescriptionName(const char* keptName, bool stackable);
+  // Where the box goes for a pointer at (v, h) in a pane whose screen
+  // origin is given: 17 below and 12 right of the pointer, flipped left at
+  // the right edge and above the pointer at the bottom edge. {y, x}.
+  static Point DescriptionPlace(Point paneOrigin, int32_t v, int32_t h, int32_t textHeight);
+
  protected:
   // Press, drag and release; false for what they do not take.
   bool HandlePress(Event& event, bool dragAllowed);
@@ -97,6 +134,8 @@ class InvItemPane : public ItemPane {
   void SendDrop(uint32_t cellX, uint32_t cellY, uint32_t count);
   void SendGive(uint32_t targetId, uint32_t count);
   void OpenAmountInput(uint32_t cellX, uint32_t cellY);
+  // A pointer move while not pressed: the description box follows.
+  void Hover(const Event& event);
 
  private:
   uint8_t slot_;

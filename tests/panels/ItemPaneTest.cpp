@@ -242,3 +242,80 @@ TEST(ItemSlotDeferredActions, ASlotDeletedUnderItsAmountInputTakesTheInputAlong)
   s.h.Throw(other);
   s.h.Run(1);
 }
+
+namespace {
+
+// The side panel's description box, recorded.
+class FakeItemDescriptionBox : public ItemDescriptionBox {
+ public:
+  FakeItemDescriptionBox() { Install(this); }
+  ~FakeItemDescriptionBox() override { Uninstall(this); }
+  const Pane* Owner() const override { return owner; }
+  void ShowText(int32_t width, const char* text, int32_t x, int32_t y, Pane* who) override {
+    if (text) shown = text;
+    log.push_back("show " + std::to_string(width) + (text ? " text " : " ") + std::to_string(x) + "," +
+                  std::to_string(y));
+    owner = who;
+  }
+  int32_t TextHeight() const override { return 36; }
+  void Hide() override {
+    log.push_back("hide");
+    owner = nullptr;
+  }
+  std::string Describe(uint8_t slot, const std::string& name) override {
+    log.push_back("describe " + std::to_string(slot) + " " + name);
+    return name == "Potion" ? "Heals" : "";
+  }
+  const Pane* owner = nullptr;
+  std::string shown;
+  std::vector<std::string> log;
+};
+
+}  // namespace
+
+TEST(ItemSlotDescription, TextAndPlaceOfTheBox) {
+  EXPECT_EQ(InvItemPane::DescriptionText("Potion[ 25 ]", 3, 0, "Heals"), "{=uPotion[ 25 ]\n{=sHeals");
+  EXPECT_EQ(InvItemPane::DescriptionText("Sword", 3, 9, ""), "{=uSword\n{=e3 / 9");
+  EXPECT_EQ(InvItemPane::DescriptionName("Potion[ 25 ]", true), "Potion");
+  EXPECT_EQ(InvItemPane::DescriptionName("Bow[x]", false), "Bow[x]");
+  struct Case {
+    Point origin;
+    int32_t v, h;
+    Point at;
+  };
+  const Case cases[] = {
+      {{100, 100}, 5, 5, {122, 117}},
+      {{100, 470}, 5, 5, {122, 487 - 168}},  // 487 + 156 reaches 640
+      {{100, 460}, 5, 5, {122, 477}},
+      {{410, 100}, 5, 5, {432 - 48 - 17, 117}},  // 432 + 36 + 12 reaches 480
+      {{409, 100}, 5, 5, {431, 117}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(InvItemPane::DescriptionPlace(c.origin, c.v, c.h, 36), c.at);
+
+  ItemSlotStage s(new InvItemPane(3, 0x8003, "Potion", 25, 1, 0, 0, 0));
+  FakeItemDescriptionBox box;
+  Event inside = ItemSlotMouse(kMouseMove, 5, 6), outside = ItemSlotMouse(kMouseMove, 40, 6);
+  EXPECT_FALSE(s.slot->OnMouseEvent(inside));
+  EXPECT_EQ(box.shown, "{=uPotion[ 25 ]\n{=sHeals");
+  EXPECT_EQ(box.owner, s.slot);
+  EXPECT_EQ(box.log.back(), "show 156 350,122");
+  box.log.clear();
+  // Already shown: only moved.
+  s.slot->OnMouseEvent(inside);
+  EXPECT_EQ(box.log, (std::vector<std::string>{"show 156 350,122"}));
+  s.slot->OnMouseEvent(outside);
+  EXPECT_EQ(box.log.back(), "hide");
+  s.slot->OnMouseEvent(inside);
+  // The slot goes: the box it owns hides.
+  box.log.clear();
+  s.h.Throw(s.slot);
+  s.h.Run(1);
+  EXPECT_EQ(box.log, (std::vector<std::string>{"hide"}));
+  // A container item shows none.
+  auto* container = new ContainerItemPane(1, 2, 0x8003, "Potion", 1);
+  s.h.Attach(container, Rect{100, 500, 132, 532});
+  box.log.clear();
+  container->OnMouseEvent(inside);
+  EXPECT_TRUE(box.log.empty());
+  s.h.Throw(container);
+}
