@@ -43,7 +43,7 @@ class CastLineReader {
 
 void SetAdventurePathMaker(PathMaker maker) { CastLinePathMaker() = std::move(maker); }
 
-bool Find(const std::vector<uint8_t>& bytes, const std::string& baseName, std::string* out) {
+bool Find(const std::vector<uint8_t>& bytes, const char* prefix, const std::string& baseName, std::string* out) {
   CastLineReader reader(bytes);
   std::string line;
   if (!reader.Next(&line)) return false;
@@ -51,13 +51,15 @@ bool Find(const std::vector<uint8_t>& bytes, const std::string& baseName, std::s
     if (line != baseName) continue;
     std::string cast;
     if (!reader.Next(&cast)) return false;
+    const std::string_view lead = prefix ? prefix : "";
+    if (!lead.empty() && cast.compare(0, lead.size(), lead) == 0) cast.erase(0, lead.size());
     if (out) *out = panels::CutText(cast.c_str(), kCastLineCap);
     return true;
   }
   return false;
 }
 
-bool Read(const char* bookName, const std::string& baseName, std::string* out) {
+bool Read(const char* bookName, const char* prefix, const std::string& baseName, std::string* out) {
   const PathMaker& maker = CastLinePathMaker();
   if (!maker || !bookName) return false;
   const std::string relative = maker(bookName);
@@ -65,7 +67,7 @@ bool Read(const char* bookName, const std::string& baseName, std::string* out) {
   const std::optional<std::string> path = plat::FindFile(relative);
   std::vector<uint8_t> bytes;
   if (!path || !plat::ReadFileUpTo(*path, kMaxBookBytes, bytes)) return false;
-  return Find(bytes, baseName, out);
+  return Find(bytes, prefix, baseName, out);
 }
 
 }  // namespace cast_lines

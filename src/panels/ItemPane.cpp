@@ -132,7 +132,9 @@ InvItemPane::InvItemPane(uint8_t slot, uint16_t icon, const char* name, int32_t 
       value1_(value1),
       value2_(value2),
       count_(count),
-      stackable_(stackable) {}
+      stackable_(stackable) {
+  if (ItemDescriptionBox* box = ItemDescriptionBox::Current()) box->ForgetSlot(slot);
+}
 
 InvItemPane* InvItemPane::CopyForDrag(const InvItemPane& source) {
   auto* copy = new InvItemPane(source.slot_, source.GetIcon(), source.GetName(), source.count_, 0, 0, 0,

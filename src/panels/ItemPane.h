@@ -33,6 +33,8 @@ class ItemDescriptionBox {
   // The description text of an item looked up by name for the slot (the
   // per-slot cache decides whether to look again); empty for none.
   virtual std::string Describe(uint8_t slot, const std::string& name) = 0;
+  // A new slot pane: the next hover of the slot looks its item up again.
+  virtual void ForgetSlot(uint8_t /*slot*/) {}
 };
 
 // A skill or spell name may end in " (first/second)". Returns the length

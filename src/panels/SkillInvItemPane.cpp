@@ -73,7 +73,7 @@ void SkillInvItemPane::StartDrag() {
 void SkillInvItemPane::Use() {
   if (disabled_) return;
   const std::string base = GetBaseName();
-  cast_lines::Read(cast_lines::kSkillBook, base, &castLine_);
+  cast_lines::Read(cast_lines::kSkillBook, cast_lines::kSkillLinePrefix, base, &castLine_);
   if (!castLine_.empty()) {
     uint8_t packet[2 + cast_lines::kCastLineCap] = {ClientOp::SpellLine, static_cast<uint8_t>(castLine_.size())};
     for (size_t i = 0; i < castLine_.size(); ++i) packet[2 + i] = static_cast<uint8_t>(castLine_[i]);

@@ -262,6 +262,7 @@ class FakeItemDescriptionBox : public ItemDescriptionBox {
     log.push_back("hide");
     owner = nullptr;
   }
+  void ForgetSlot(uint8_t slot) override { log.push_back("forget " + std::to_string(slot)); }
   std::string Describe(uint8_t slot, const std::string& name) override {
     log.push_back("describe " + std::to_string(slot) + " " + name);
     return name == "Potion" ? "Heals" : "";
@@ -311,8 +312,10 @@ TEST(ItemSlotDescription, TextAndPlaceOfTheBox) {
   s.h.Throw(s.slot);
   s.h.Run(1);
   EXPECT_EQ(box.log, (std::vector<std::string>{"hide"}));
-  // A container item shows none.
+  // A container item shows none; each new slot pane makes its slot looked
+  // up again.
   auto* container = new ContainerItemPane(1, 2, 0x8003, "Potion", 1);
+  EXPECT_EQ(box.log.back(), "forget 2");
   s.h.Attach(container, Rect{100, 500, 132, 532});
   box.log.clear();
   container->OnMouseEvent(inside);

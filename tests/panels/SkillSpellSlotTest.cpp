@@ -48,6 +48,8 @@ TEST(SkillCastLine, ReadFromTheBookAfterItsFirstLine) {
   };
   const Case cases[] = {
       {"CR LF", true, "Slash\r\nSlash\r\nHyah!\r\n", {"4E 05 48 79 61 68 21", "3E 03"}},
+      {"book form", true, "SkillbookUsed\nSlash\nSkill:Hyah!\n", {"4E 05 48 79 61 68 21", "3E 03"}},
+      {"empty line", true, "SkillbookUsed\nSlash\nSkill:\n", {"3E 03"}},
       {"LF", true, "header\nOther\nNo\nSlash\nHyah!\n", {"4E 05 48 79 61 68 21", "3E 03"}},
       {"CR", true, "header\rSlash\rHi\r", {"4E 02 48 69", "3E 03"}},
       {"cut", true, "h\r\nSlash\r\n" + cut40 + "\r\n", {"4E 1F " + PanelHarness::Hex(reinterpret_cast<const uint8_t*>(cut40.data()), 31), "3E 03"}},
@@ -64,11 +66,11 @@ TEST(SkillCastLine, ReadFromTheBookAfterItsFirstLine) {
   // The whole book's first match; a base name that is a prefix does not count.
   std::string line;
   const std::string book = "x\nSlashing\nno\nSlash\nyes\nSlash\nlater\n";
-  EXPECT_TRUE(cast_lines::Find(std::vector<uint8_t>(book.begin(), book.end()), "Slash", &line));
+  EXPECT_TRUE(cast_lines::Find(std::vector<uint8_t>(book.begin(), book.end()), "Skill:", "Slash", &line));
   EXPECT_EQ(line, "yes");
   const std::string tail = "x\nSlash";
   line = "kept";
-  EXPECT_FALSE(cast_lines::Find(std::vector<uint8_t>(tail.begin(), tail.end()), "Slash", &line));
+  EXPECT_FALSE(cast_lines::Find(std::vector<uint8_t>(tail.begin(), tail.end()), "Skill:", "Slash", &line));
   EXPECT_EQ(line, "kept");
 }
 
