@@ -183,3 +183,24 @@ TEST(DraggedItemPanes, ADragWhoseSourceWentAwayEndsAtTheNextOffer) {
   EXPECT_TRUE(s.target->drops.empty());
   EXPECT_TRUE(s.h.Sent().empty());
 }
+
+TEST(DraggedItemPanes, APressedSlotDraggedWithTheMouseDropsOnTheTarget) {
+  DragStage s;
+  auto* slot = new InvItemPane(5, 0x8003, "Axe", 1, 0, 0, 0, 0);
+  s.h.Attach(slot, Rect{100, 500, 132, 532});
+  s.target->expected = slot;
+  // A frame places the panes' screen origins, which captured points use.
+  s.h.Panes().RunFrame();
+  s.h.Panes().MouseDown(105, 505);
+  s.h.Panes().MouseMove(106, 506);
+  EXPECT_EQ(s.h.Panes().Dispatcher()->GetCapturePane(), slot) << "a press inside takes the capture";
+  s.h.Panes().MouseMove(110, 512);
+  auto* drag = dynamic_cast<DraggedInvItemPane*>(s.h.Panes().Dispatcher()->GetCapturePane());
+  ASSERT_NE(drag, nullptr);
+  s.h.Panes().MouseMove(150, 160);
+  s.h.Panes().MouseUp(150, 160);
+  s.h.Run(1);
+  EXPECT_EQ(s.target->drops, (std::vector<std::string>{"0 source 150,160 0"}));
+  EXPECT_FALSE(slot->IsPressed());
+  s.h.Throw(slot);
+}

@@ -160,6 +160,13 @@ void PanelHarness::WriteAdventureFile(const std::string& name, const std::string
   std::ofstream(folder / name, std::ios::binary) << bytes;
 }
 
-std::vector<uint8_t> PanelHarness::ItemIcons() { return PanelHarnessIcons(kItemIconFrames, 40); }
+// Built once per test program: every stage opens the same files.
+std::vector<uint8_t> PanelHarness::ItemIcons() {
+  static const std::vector<uint8_t> icons = PanelHarnessIcons(kItemIconFrames, 40);
+  return icons;
+}
 
-std::vector<uint8_t> PanelHarness::SkillSpellIcons() { return PanelHarnessIcons(kSkillSpellIconFrames, 100); }
+std::vector<uint8_t> PanelHarness::SkillSpellIcons() {
+  static const std::vector<uint8_t> icons = PanelHarnessIcons(kSkillSpellIconFrames, 100);
+  return icons;
+}
