@@ -11,6 +11,7 @@
 #include "panels/DraggedInvItemPane.h"
 #include "panels/SkillInvItemPane.h"
 #include "panels/SpellInvItemPane.h"
+#include "panels/ItemPane.h"
 #include "support/PanelHarness.h"
 #include "world/MapPane.h"
 
@@ -152,4 +153,33 @@ TEST(SpellSlot, TargetedCastDeniedDisabledAndTheBook) {
   EXPECT_EQ(SpellInvItemPane::KindOfDropSource(static_cast<Pane*>(s.slot)), 2);
   EXPECT_EQ(SpellInvItemPane::KindOfDropSource(s.h.GameScreen()), 0);
   EXPECT_EQ(SpellInvItemPane::KindOfDropSource(nullptr), 0);
+}
+
+TEST(SlotDrawing, IconRulesAndTheDisabledOverlay) {
+  PanelHarness h;
+  auto* below = new InvItemPane(1, 0x8000, "a", 1, 0, 0, 0, 0);
+  auto* first = new InvItemPane(2, 0x8001, "b", 1, 0, 0, 0, 0);
+  auto* second = new InvItemPane(3, 0x8002, "c", 1, 0, 0, 0, 0);
+  auto* skill = new SkillInvItemPane(1, 2, "Slash");
+  auto* spell = new SpellInvItemPane(1, 2, 5, "Bolt", "", 0);
+  h.Attach(below, Rect{10, 10, 42, 42});
+  h.Attach(first, Rect{10, 50, 42, 82});
+  h.Attach(second, Rect{10, 90, 42, 122});
+  h.Attach(skill, Rect{50, 10, 82, 42});
+  h.Attach(spell, Rect{50, 50, 82, 82});
+  h.Panes().RunFrame();
+  // Numbers below 0x8001 draw item icon 0, as 0x8001 does.
+  EXPECT_EQ(PaneHarness::PanePixel(below, 16, 16), PaneHarness::PanePixel(first, 16, 16));
+  EXPECT_NE(PaneHarness::PanePixel(first, 16, 16), PaneHarness::PanePixel(second, 16, 16));
+  const uint16_t skillLit = PaneHarness::PanePixel(skill, 16, 16), spellLit = PaneHarness::PanePixel(spell, 16, 16);
+  skill->Disable();
+  spell->Disable();
+  h.Panes().RunFrame();
+  EXPECT_NE(PaneHarness::PanePixel(skill, 16, 16), skillLit);
+  EXPECT_NE(PaneHarness::PanePixel(spell, 16, 16), spellLit);
+  skill->Enable();
+  h.Panes().RunFrame();
+  EXPECT_EQ(PaneHarness::PanePixel(skill, 16, 16), skillLit);
+  for (Pane* pane : std::vector<Pane*>{below, first, second, skill, spell}) h.Throw(pane);
+  h.Run(1);
 }
