@@ -33,8 +33,8 @@ class GameWindows {
   virtual void OpenNumberSpellInput(SpellInvItemPane& /*spell*/, int32_t /*count*/) {}
   // Every cast goes through the cast delay: the whole client packet, the
   // spell's icon, its cast-line count and its whole name.
-  virtual void CastSpell(const uint8_t* /*packet*/, int32_t /*length*/, uint16_t /*icon*/,
-                         uint8_t /*castLineCount*/, const char* /*name*/) {}
+  virtual void CastSpell(const uint8_t* /*packet*/, int32_t /*length*/, uint16_t /*icon*/, uint8_t /*castLineCount*/,
+                         const char* /*name*/) {}
 
   // The denied lists of a map (names as the slots keep them: an item's
   // kept name, a skill's or spell's base name).

@@ -57,8 +57,8 @@ ItemDescriptionBox*& InstalledItemDescriptionBox() {
   return box;
 }
 
-constexpr int32_t kDescriptionDown = 17, kDescriptionRight = 12, kDescriptionMargin = 12;
-constexpr int32_t kDescriptionScreenWidth = 640, kDescriptionScreenHeight = 480;
+constexpr int32_t kItemHoverDown = 17, kItemHoverRight = 12, kItemHoverMargin = 12;
+constexpr int32_t kItemHoverScreenWidth = 640, kItemHoverScreenHeight = 480;
 
 }  // namespace
 
@@ -120,7 +120,8 @@ std::string InvItemPane::KeptName(const char* name, uint8_t stackable, int32_t c
   char suffix[24];
   std::snprintf(suffix, sizeof suffix, "[ %d ]", count);
   // The count stays whole: the name gives way to it.
-  const std::string base = panels::CutText(name, kNameCap - static_cast<int32_t>(std::char_traits<char>::length(suffix)));
+  const std::string base =
+      panels::CutText(name, kNameCap - static_cast<int32_t>(std::char_traits<char>::length(suffix)));
   return base + suffix;
 }
 
@@ -137,8 +138,8 @@ InvItemPane::InvItemPane(uint8_t slot, uint16_t icon, const char* name, int32_t 
 }
 
 InvItemPane* InvItemPane::CopyForDrag(const InvItemPane& source) {
-  auto* copy = new InvItemPane(source.slot_, source.GetIcon(), source.GetName(), source.count_, 0, 0, 0,
-                               kInventoryItem);
+  auto* copy =
+      new InvItemPane(source.slot_, source.GetIcon(), source.GetName(), source.count_, 0, 0, 0, kInventoryItem);
   copy->stackable_ = source.stackable_;
   return copy;
 }
@@ -165,11 +166,10 @@ std::string InvItemPane::DescriptionName(const char* keptName, bool stackable) {
 }
 
 Point InvItemPane::DescriptionPlace(Point paneOrigin, int32_t v, int32_t h, int32_t textHeight) {
-  int32_t x = paneOrigin.h + h + kDescriptionRight;
-  int32_t y = paneOrigin.v + v + kDescriptionDown;
-  if (x + kDescriptionWidth >= kDescriptionScreenWidth) x -= kDescriptionBoxWidth;
-  if (y + textHeight + kDescriptionMargin >= kDescriptionScreenHeight)
-    y -= textHeight + kDescriptionMargin + kDescriptionDown;
+  int32_t x = paneOrigin.h + h + kItemHoverRight;
+  int32_t y = paneOrigin.v + v + kItemHoverDown;
+  if (x + kDescriptionWidth >= kItemHoverScreenWidth) x -= kDescriptionBoxWidth;
+  if (y + textHeight + kItemHoverMargin >= kItemHoverScreenHeight) y -= textHeight + kItemHoverMargin + kItemHoverDown;
   return Point{y, x};
 }
 
@@ -182,13 +182,14 @@ void InvItemPane::Hover(const Event& event) {
   }
   std::string text;
   if (box->Owner() != this)
-    text = DescriptionText(GetName(), value1_, value2_,
-                           box->Describe(slot_, DescriptionName(GetName(), stackable_ != 0)));
+    text =
+        DescriptionText(GetName(), value1_, value2_, box->Describe(slot_, DescriptionName(GetName(), stackable_ != 0)));
   Point origin;
   if (Screen* screen = Screen::GetInstance()) screen->GetPaneOrigin(origin, this);
   // The new text first, so that the place follows its height.
-  if (!text.empty()) box->ShowText(kDescriptionWidth, text.c_str(), origin.h + event.h + kDescriptionRight,
-                                   origin.v + event.v + kDescriptionDown, this);
+  if (!text.empty())
+    box->ShowText(kDescriptionWidth, text.c_str(), origin.h + event.h + kItemHoverRight,
+                  origin.v + event.v + kItemHoverDown, this);
   const Point at = DescriptionPlace(origin, event.v, event.h, box->TextHeight());
   box->ShowText(kDescriptionWidth, nullptr, at.h, at.v, this);
 }
@@ -267,11 +268,11 @@ void InvItemPane::SendGive(uint32_t targetId, uint32_t count) {
 void InvItemPane::OpenAmountInput(uint32_t cellX, uint32_t cellY) {
   DropItemAmountInput();
   char prompt[200];
-  std::snprintf(prompt, sizeof prompt, "%s [ 0 - %d ]: ", panels::CutText(Language::GetMessage(kAmountPromptMessage), 160).c_str(),
-                count_);
+  std::snprintf(prompt, sizeof prompt,
+                "%s [ 0 - %d ]: ", panels::CutText(Language::GetMessage(kAmountPromptMessage), 160).c_str(), count_);
   const Rect& frame = kAmountInputFrame;
-  auto* input = new NumLineInputPane(static_cast<int16_t>(frame.Width()), static_cast<int16_t>(frame.Height()), 255,
-                                     0, prompt);
+  auto* input =
+      new NumLineInputPane(static_cast<int16_t>(frame.Width()), static_cast<int16_t>(frame.Height()), 255, 0, prompt);
   if (GetFatalError()) {
     status_ = GetFatalError();
     BlackHole::DestroyPaneNow(input);

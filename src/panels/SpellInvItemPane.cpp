@@ -39,11 +39,16 @@ int32_t SpellInvItemPane::KindOfDropSource(const void* source) {
 
 int32_t SpellInvItemPane::NumberArgumentCount(uint8_t kind) {
   switch (kind) {
-    case kFourNumbers: return 4;
-    case kThreeNumbers: return 3;
-    case kTwoNumbers: return 2;
-    case kOneNumber: return 1;
-    default: return 0;
+    case kFourNumbers:
+      return 4;
+    case kThreeNumbers:
+      return 3;
+    case kTwoNumbers:
+      return 2;
+    case kOneNumber:
+      return 1;
+    default:
+      return 0;
   }
 }
 

@@ -22,9 +22,9 @@ namespace {
 
 // Takes every drop and logs it: kind, whether the source is the expected
 // pane, the point and the spell byte.
-class DragLogTarget : public Pane {
+class DraggedItemTarget : public Pane {
  public:
-  DragLogTarget() : Pane(1, 1) {}
+  DraggedItemTarget() : Pane(1, 1) {}
   bool AcceptDrop(DropRecord* drop, uint8_t hovering) override {
     if (hovering) {
       ++hovers;
@@ -40,7 +40,7 @@ class DragLogTarget : public Pane {
   std::vector<std::string> drops;
 };
 
-Event DragMouse(EventKind kind, int32_t v, int32_t h) {
+Event DraggedItemMouse(EventKind kind, int32_t v, int32_t h) {
   Event e;
   e.kind = kind;
   e.v = v;
@@ -48,24 +48,24 @@ Event DragMouse(EventKind kind, int32_t v, int32_t h) {
   return e;
 }
 
-struct DragStage {
-  DragStage() {
-    target = new DragLogTarget;
+struct DraggedItemStage {
+  DraggedItemStage() {
+    target = new DraggedItemTarget;
     h.Attach(target, Rect{0, 0, 400, 640});
   }
-  ~DragStage() {
+  ~DraggedItemStage() {
     h.Throw(target);
     h.Run(1);
   }
   // Press at (5, 5) and move out of the threshold: the drag starts.
   DraggedPane* StartDrag(Pane* source) {
-    Event down = DragMouse(kLeftDown, 5, 5), move = DragMouse(kMouseMove, 20, 20);
+    Event down = DraggedItemMouse(kLeftDown, 5, 5), move = DraggedItemMouse(kMouseMove, 20, 20);
     source->OnMouseEvent(down);
     source->OnMouseEvent(move);
     return dynamic_cast<DraggedPane*>(h.Panes().Dispatcher()->GetCapturePane());
   }
   PanelHarness h;
-  DragLogTarget* target;
+  DraggedItemTarget* target;
 };
 
 }  // namespace
@@ -73,17 +73,19 @@ struct DragStage {
 TEST(DraggedItemPanes, EachKindHandsItsRecord) {
   struct Case {
     const char* label;
-    std::function<Pane*(DragStage&)> make;
+    std::function<Pane*(DraggedItemStage&)> make;
     std::string drop;
   };
   const Case cases[] = {
-      {"inventory", [](DragStage&) { return new InvItemPane(5, 0x8003, "Axe", 1, 0, 0, 0, 0); }, "0 source 150,160 0"},
-      {"container", [](DragStage&) { return new ContainerItemPane(1, 5, 0x8003, "Axe", 1); }, "1 source 150,160 0"},
-      {"skill", [](DragStage&) { return new SkillInvItemPane(2, 1, "Slash"); }, "4 source 150,160 0"},
-      {"spell", [](DragStage&) { return new SpellInvItemPane(2, 1, 2, "Bolt", "", 0); }, "3 source 150,160 1"},
+      {"inventory", [](DraggedItemStage&) { return new InvItemPane(5, 0x8003, "Axe", 1, 0, 0, 0, 0); },
+       "0 source 150,160 0"},
+      {"container", [](DraggedItemStage&) { return new ContainerItemPane(1, 5, 0x8003, "Axe", 1); },
+       "1 source 150,160 0"},
+      {"skill", [](DraggedItemStage&) { return new SkillInvItemPane(2, 1, "Slash"); }, "4 source 150,160 0"},
+      {"spell", [](DraggedItemStage&) { return new SpellInvItemPane(2, 1, 2, "Bolt", "", 0); }, "3 source 150,160 1"},
   };
   for (const Case& c : cases) {
-    DragStage s;
+    DraggedItemStage s;
     Pane* slot = c.make(s);
     s.h.Attach(slot, Rect{100, 100, 132, 132});
     s.target->expected = slot;
@@ -98,7 +100,7 @@ TEST(DraggedItemPanes, EachKindHandsItsRecord) {
     s.h.Throw(slot);
   }
   // An item lying on the map.
-  DragStage s;
+  DraggedItemStage s;
   s.h.View()->AddObject(99, 10, 12, 0x8005, 0, 0);
   auto* item = dynamic_cast<MapItemPane*>(s.h.View()->FindObject(99));
   ASSERT_NE(item, nullptr);
@@ -118,7 +120,7 @@ TEST(DraggedItemPanes, EachKindHandsItsRecord) {
 }
 
 TEST(DraggedItemPanes, TheCopyStartsOnTheSlotThenKeepsTheGrabOffset) {
-  DragStage s;
+  DraggedItemStage s;
   auto* slot = new InvItemPane(5, 0x8003, "Arrow", 25, 1, 0, 0, 0);
   s.h.Attach(slot, Rect{100, 500, 132, 532});
   DraggedPane* drag = s.StartDrag(slot);
@@ -144,11 +146,11 @@ TEST(DraggedItemPanes, TheCopyStartsOnTheSlotThenKeepsTheGrabOffset) {
 }
 
 TEST(DraggedItemPanes, ATargetingSpellDropsAtTheClickAfterTheDoubleClick) {
-  DragStage s;
+  DraggedItemStage s;
   auto* spell = new SpellInvItemPane(3, 1, SpellInvItemPane::kTargeted, "Bolt", "", 0);
   s.h.Attach(spell, Rect{100, 500, 132, 532});
   s.target->expected = static_cast<Pane*>(spell);
-  Event twice = DragMouse(kLeftDoubleClick, 5, 5);
+  Event twice = DraggedItemMouse(kLeftDoubleClick, 5, 5);
   spell->OnMouseEvent(twice);
   auto* drag = dynamic_cast<DraggedSpellInvItemPane*>(s.h.Panes().Dispatcher()->GetCapturePane());
   ASSERT_NE(drag, nullptr);
@@ -166,7 +168,7 @@ TEST(DraggedItemPanes, ATargetingSpellDropsAtTheClickAfterTheDoubleClick) {
 }
 
 TEST(DraggedItemPanes, ADragWhoseSourceWentAwayEndsAtTheNextOffer) {
-  DragStage s;
+  DraggedItemStage s;
   auto* slot = new InvItemPane(5, 0x8003, "Axe", 1, 0, 0, 0, 0);
   s.h.Attach(slot, Rect{100, 500, 132, 532});
   DraggedPane* drag = s.StartDrag(slot);
@@ -185,7 +187,7 @@ TEST(DraggedItemPanes, ADragWhoseSourceWentAwayEndsAtTheNextOffer) {
 }
 
 TEST(DraggedItemPanes, APressedSlotDraggedWithTheMouseDropsOnTheTarget) {
-  DragStage s;
+  DraggedItemStage s;
   auto* slot = new InvItemPane(5, 0x8003, "Axe", 1, 0, 0, 0, 0);
   s.h.Attach(slot, Rect{100, 500, 132, 532});
   s.target->expected = slot;

@@ -60,12 +60,9 @@ TEST(MapItemPane, PickUpsIntoTheGivenOrFirstFreeSlot) {
     std::vector<std::string> sent;
   };
   const Case cases[] = {
-      {7, 0, {"07 07 00 0A 00 0C"}},
-      {0x307, 0, {"07 07 00 0A 00 0C"}},  // the low byte
-      {0, 2, {"07 03 00 0A 00 0C"}},
-      {0, 59, {}},  // slot 60 is the gold line
-      {60, 59, {"07 3C 00 0A 00 0C"}},
-      {61, 0, {}},
+      {7, 0, {"07 07 00 0A 00 0C"}},   {0x307, 0, {"07 07 00 0A 00 0C"}},  // the low byte
+      {0, 2, {"07 03 00 0A 00 0C"}},   {0, 59, {}},                        // slot 60 is the gold line
+      {60, 59, {"07 3C 00 0A 00 0C"}}, {61, 0, {}},
   };
   for (const Case& c : cases) {
     MapItemStage s;

@@ -22,8 +22,8 @@ TEST(PanelSampleData, EveryIconOfTheAdventureDecodes) {
   qvtest::ScopedArchive setoa(GetSetoaArchive(), image_sample::Entries("setoa.dat"));
   // The items' wire icons are their sprites + 0x8000; 0x8088 is the gold line.
   std::vector<uint16_t> items = {0x8088};
-  for (uint16_t sprite : {101, 102, 103, 104, 105, 201, 202, 203, 204, 205, 301, 302, 303, 304, 305, 306, 307, 308,
-                          309, 314})
+  for (uint16_t sprite :
+       {101, 102, 103, 104, 105, 201, 202, 203, 204, 205, 301, 302, 303, 304, 305, 306, 307, 308, 309, 314})
     items.push_back(static_cast<uint16_t>(0x8000 + sprite));
   PixMap icon;
   for (uint16_t number : items) {

@@ -9,9 +9,9 @@
 #include "core/EventDispatcher.h"
 #include "panels/CastLineBook.h"
 #include "panels/DraggedInvItemPane.h"
+#include "panels/ItemPane.h"
 #include "panels/SkillInvItemPane.h"
 #include "panels/SpellInvItemPane.h"
-#include "panels/ItemPane.h"
 #include "support/PanelHarness.h"
 #include "world/MapPane.h"
 
@@ -53,7 +53,10 @@ TEST(SkillCastLine, ReadFromTheBookAfterItsFirstLine) {
       {"empty line", true, "SkillbookUsed\nSlash\nSkill:\n", {"3E 03"}},
       {"LF", true, "header\nOther\nNo\nSlash\nHyah!\n", {"4E 05 48 79 61 68 21", "3E 03"}},
       {"CR", true, "header\rSlash\rHi\r", {"4E 02 48 69", "3E 03"}},
-      {"cut", true, "h\r\nSlash\r\n" + cut40 + "\r\n", {"4E 1F " + PanelHarness::Hex(reinterpret_cast<const uint8_t*>(cut40.data()), 31), "3E 03"}},
+      {"cut",
+       true,
+       "h\r\nSlash\r\n" + cut40 + "\r\n",
+       {"4E 1F " + PanelHarness::Hex(reinterpret_cast<const uint8_t*>(cut40.data()), 31), "3E 03"}},
       {"first line only", true, "Slash\r\nHyah!\r\n", {"3E 03"}},
       {"missing", false, "", {"3E 03"}},
   };
@@ -136,7 +139,8 @@ TEST(SpellSlot, TargetedCastDeniedDisabledAndTheBook) {
   d->SetPaneTimer(s.slot, SpellInvItemPane::kTargetedCastTimer, 0, 0, 99);
   d->SetPaneTimer(s.slot, SpellInvItemPane::kTargetedCastTimer, 0, 0, 98);  // gone meanwhile
   s.h.Run(1);
-  EXPECT_EQ(s.h.Windows().calls, (std::vector<std::string>{"cast 0F 04 00 00 00 63 00 0A 00 0C icon 6 lines 2 Bolt (2/9)"}));
+  EXPECT_EQ(s.h.Windows().calls,
+            (std::vector<std::string>{"cast 0F 04 00 00 00 63 00 0A 00 0C icon 6 lines 2 Bolt (2/9)"}));
   s.h.Windows().calls.clear();
   s.h.Windows().deniedSpells = {"Bolt"};
   d->SetPaneTimer(s.slot, SpellInvItemPane::kTargetedCastTimer, 0, 0, 99);
