@@ -114,6 +114,8 @@ int main(int argc, char** argv) {
   for (auto& e : gui_sample::Entries("Qorvin.dat")) mainEntries.push_back(std::move(e));
   for (auto& e : story_sample::Entries("Qorvin.dat")) mainEntries.push_back(std::move(e));
   for (auto& e : qvfmt::SampleSoundEffects()) mainEntries.push_back(std::move(e));
+  const std::string skillBook = adventure_sample::SkillBookText();
+  ok &= plat::AtomicWriteFile(folder + "/adventure/SkillBook.cfg", skillBook.data(), skillBook.size());
   std::vector<uint8_t> music = qvfmt::SampleMusic();
   ok &= plat::AtomicWriteFile(folder + "/music/1.mus", music.data(), music.size());
   // Two servers for the server selection, the first a gateway to the second.

@@ -43,6 +43,9 @@
 #include "display/sound.h"
 #include "link/SpecialPacketManager.h"
 #include "packet/PacketFactory.h"
+#include "panels/CastLineBook.h"
+#include "panels/GameWindows.h"
+#include "panels/PanelJoins.h"
 #include "panes/BlackHole.h"
 #include "panes/CIPane.h"
 #include "panes/GUI.h"
@@ -68,6 +71,7 @@
 #include "screens/StartScreenHooks.h"
 #include "screens/TerminalPane.h"
 #include "screens/TerminalSetupPane.h"
+#include "screens/UserInfo.h"
 #include "screens/VolumeControl.h"
 #include "world/EffectAnimations.h"
 #include "world/HumanPane.h"
@@ -118,6 +122,7 @@ struct Owned {
   BlackHole* bin = nullptr;
   LocalServer* server = nullptr;
   GameWindowOpener* windows = nullptr;
+  GameWindows* gameWindows = nullptr;
   Screen* screen = nullptr;
   ScreenPane* root = nullptr;
   GUI* gui = nullptr;
@@ -347,6 +352,12 @@ int QorvinApp::Init(const AppSettings& settings) {
   g.server = new LocalServer;
   InstallStoryScreenHooks(*g.server);
   g.windows = new GameWindowOpener;
+  // The later windows of the game panels fill their entries as they come;
+  // until then each entry opens nothing.
+  g.gameWindows = new GameWindows;
+  GameWindows::Install(g.gameWindows);
+  panels::InstallWorldJoins();
+  cast_lines::SetAdventurePathMaker(&PrefixAdventureFolder);
 
   initialised_ = true;
   onPrivateNetwork_ = HostIsOnPrivateNetwork();
@@ -483,6 +494,9 @@ void QorvinApp::HandleAppEvent(Event& event) {
 void QorvinApp::TearDown() {
   Delete(g.server);
   Delete(g.windows);
+  panels::RemoveWorldJoins();
+  cast_lines::SetAdventurePathMaker(nullptr);
+  Delete(g.gameWindows);
   DialogWindowOpener::Uninstall();
   // What the last pass threw away goes while everything it may reach exists.
   if (g.bin) g.bin->Purge();

@@ -4,12 +4,14 @@
 #include "panes/Pane.h"
 
 // What a dragged item hands to a drop target's AcceptDrop: built for the one
-// call, the point in the target's own coordinates.
+// call, the point in the target's own coordinates. A dragged spell adds
+// whether it was dragged out of its slot (1) or is a targeting spell (0).
 struct DropRecord {
   uint32_t kind = 0;
   const void* source = nullptr;
   int32_t v = 0;
   int32_t h = 0;
+  uint32_t startedByDragging = 0;
 };
 
 // The stand-in of something the player drags: it holds the mouse capture,

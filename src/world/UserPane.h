@@ -126,7 +126,8 @@ class UserPane : public HumanPane, public Singleton<UserPane> {
   bool OnCheckTime(const SCheckTime& check);
   void ClearInventorySlot(uint8_t slot);
 
-  // The lowest unused inventory slot 1..60, 0 when all are used.
+  // The lowest unused inventory slot 1..59 (60 is the gold line), 0 when
+  // all are used.
   int32_t FindFreeInventorySlot() const;
   // Copies of the 60 slots or the 72 entries, allocated with MemoryMan
   // (the caller frees them); null after a failure (status 2).

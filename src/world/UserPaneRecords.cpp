@@ -203,7 +203,8 @@ bool UserPane::OnCheckTime(const SCheckTime& check) {
 }
 
 int32_t UserPane::FindFreeInventorySlot() const {
-  for (int32_t i = 0; i < kInventorySlotCount; ++i)
+  // Slot 60 is the gold line, never a place for an item picked up.
+  for (int32_t i = 0; i < kInventorySlotCount - 1; ++i)
     if (!inventory_[i].used) return i + 1;
   return 0;
 }

@@ -435,4 +435,6 @@ std::vector<uint8_t> StaticTileFlags() {
       kTorchTile + 6);  // the torch's whole row of pictures
 }
 
+std::string SkillBookText() { return "SkillbookUsed\n기본공격\nSkill:얍!\n발차기\nSkill:받아라!\n"; }
+
 }  // namespace adventure_sample

@@ -121,4 +121,9 @@ inline constexpr const char* kSecondScriptName = "TOWN";
 std::string StartScriptText();
 std::string SecondScriptText();
 
+// "SkillBook.cfg" of the adventure folder as the skill book writes it: the
+// header line, then per skill its base name and "Skill:" with the line the
+// character says: the player's plain attack and the kick.
+std::string SkillBookText();
+
 }  // namespace adventure_sample

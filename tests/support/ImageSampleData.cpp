@@ -23,6 +23,25 @@ std::vector<uint8_t> Icons(int count) {
   return qvfmt::BuildEpf(frames, 30, 30);
 }
 
+// An icon file of 266 frames (fewer for the last file of a kind): the
+// frames listed are discs, the others single transparent pixels.
+std::vector<uint8_t> IconFile(int count, const std::vector<int>& used) {
+  std::vector<qvfmt::EpfFrame> frames;
+  for (int i = 0; i < count; ++i) {
+    const bool disc = std::find(used.begin(), used.end(), i) != used.end();
+    frames.push_back(disc ? DiscFrame(30, 30, static_cast<uint8_t>(32 * (i % 7) + 60)) : DiscFrame(1, 1, 0));
+  }
+  return qvfmt::BuildEpf(frames, 30, 30);
+}
+
+// Item icon n is frame n % 266 of file n / 266 + 1. The sample adventure's
+// items use icons 100-104, 200-204, 300-308 and 313 (sprite - 1); 135 is
+// the gold line's; 0-7 stay for the tests of the icon library.
+std::vector<uint8_t> ItemIconsFirst() {
+  return IconFile(266, {0, 1, 2, 3, 4, 5, 6, 7, 100, 101, 102, 103, 104, 135, 200, 201, 202, 203, 204});
+}
+std::vector<uint8_t> ItemIconsSecond() { return IconFile(48, {34, 35, 36, 37, 38, 39, 40, 41, 42, 47}); }
+
 std::vector<uint8_t> Monster() {
   qvfmt::MpfLayout layout;
   layout.walkStart = 0;
@@ -103,8 +122,11 @@ std::vector<uint8_t> StaticObjectFile(const std::vector<uint8_t>& pixels) {
 
 std::vector<ArchiveEntry> Entries(const std::string& archive) {
   if (archive == "Qorvin.dat")
-    return {{"item001.epf", Icons(8)}, {"emot01.epf", qvfmt::BuildEpf({DiscFrame(8, 4, 200, 14, 24)}, 56, 84)}};
-  if (archive == "setoa.dat") return {{"skill001.epf", Icons(4)}, {"spell001.epf", Icons(4)}};
+    return {{"item001.epf", ItemIconsFirst()},
+            {"item002.epf", ItemIconsSecond()},
+            {"emot01.epf", qvfmt::BuildEpf({DiscFrame(8, 4, 200, 14, 24)}, 56, 84)}};
+  // The sample adventure's skills use icons 1-11, its spells 10-30.
+  if (archive == "setoa.dat") return {{"skill001.epf", Icons(12)}, {"spell001.epf", Icons(31)}};
   if (archive == "hades.dat") return {{"mns000.mpf", Monster()}, {"mns000.pal", MonsterPalette()}};
   if (archive == "national.dat") return {{"dist000.epf", Distortion()}};
   if (archive == "roh.dat")

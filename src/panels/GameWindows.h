@@ -1,0 +1,54 @@
+#pragma once
+// The one door through which the slot panes reach the windows of the game
+// that stand apart from them: the gold dialogs, the spell argument inputs
+// and the cast delay, the denied lists, the books, and the trade and
+// manufacture windows whose presence holds item requests back. Each entry
+// is empty until its window exists: an empty entry opens nothing and sends
+// nothing, and the questions answer "none". The application installs its
+// object at start-up; tests install a recording one.
+#include <cstdint>
+
+class SpellInvItemPane;
+
+class GameWindows {
+ public:
+  GameWindows() = default;
+  virtual ~GameWindows();
+  GameWindows(const GameWindows&) = delete;
+  GameWindows& operator=(const GameWindows&) = delete;
+
+  // The installed object, or a built-in empty one while none is installed.
+  static GameWindows& Current();
+  // Null goes back to the built-in one.
+  static void Install(GameWindows* windows);
+  // Uninstalling an object that is not the installed one changes nothing.
+  static void Uninstall(GameWindows* windows);
+
+  // Gold: the gold line dropped on a cell, or given to a character.
+  virtual void OpenDropGold(uint32_t /*cellX*/, uint32_t /*cellY*/) {}
+  virtual void OpenGiveGold(uint32_t /*targetId*/) {}
+
+  // Spell arguments: a text (kind 1), or count numbers (kinds 3, 4, 6, 7).
+  virtual void OpenTextSpellInput(SpellInvItemPane& /*spell*/) {}
+  virtual void OpenNumberSpellInput(SpellInvItemPane& /*spell*/, int32_t /*count*/) {}
+  // Every cast goes through the cast delay: the whole client packet, the
+  // spell's icon, its cast-line count and its whole name.
+  virtual void CastSpell(const uint8_t* /*packet*/, int32_t /*length*/, uint16_t /*icon*/, uint8_t /*castLineCount*/,
+                         const char* /*name*/) {}
+
+  // The denied lists of a map (names as the slots keep them: an item's
+  // kept name, a skill's or spell's base name).
+  virtual bool IsItemDenied(const char* /*name*/, uint16_t /*map*/) { return false; }
+  virtual bool IsSkillDenied(const char* /*baseName*/, uint16_t /*map*/) { return false; }
+  virtual bool IsSpellDenied(const char* /*baseName*/, uint16_t /*map*/) { return false; }
+
+  // The skill and spell books, opened for one slot.
+  virtual void OpenSkillBook(uint8_t /*slot*/, uint16_t /*icon*/, const char* /*name*/) {}
+  virtual void OpenSpellBook(uint8_t /*slot*/, uint16_t /*icon*/, uint8_t /*kind*/, const char* /*name*/,
+                             const char* /*prompt*/, uint8_t /*castLineCount*/) {}
+
+  // Trade and manufacture: while a trade window is open (count above 0) or
+  // the manufacture window exists, requests that move items are not sent.
+  virtual int32_t TradeOpenCount() { return 0; }
+  virtual bool ManufactureWindowExists() { return false; }
+};

@@ -1,0 +1,110 @@
+// The item lying on the map: made by the map view through the panels'
+// join, the deferred and double-click pick-ups, the trade hold and the late
+// timer after the game screen is gone.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Event.h"
+#include "core/EventDispatcher.h"
+#include "panels/MapItemPane.h"
+#include "panes/BlackHole.h"
+#include "support/PanelHarness.h"
+#include "world/MapPane.h"
+
+namespace {
+
+Event MapItemMouse(EventKind kind, int32_t v = 5, int32_t h = 5) {
+  Event e;
+  e.kind = kind;
+  e.v = v;
+  e.h = h;
+  return e;
+}
+
+struct MapItemStage {
+  MapItemStage() {
+    h.View()->AddObject(0x1234, 10, 12, 0x8005, 0, 0);
+    item = dynamic_cast<MapItemPane*>(h.View()->FindObject(0x1234));
+  }
+  void PickUpTimer(uint32_t a) {
+    h.Panes().Dispatcher()->SetPaneTimer(item, MapItemPane::kPickUpTimer, 0, a, 0);
+    h.Run(1);
+  }
+  PanelHarness h;
+  MapItemPane* item = nullptr;
+};
+
+}  // namespace
+
+TEST(MapItemPane, TheMapViewMakesItemsThroughThePanels) {
+  MapItemStage s;
+  ASSERT_NE(s.item, nullptr);
+  EXPECT_EQ(s.item->GetIcon(), 0x8005);
+  EXPECT_EQ(s.item->GetObjectKind(), kObjectItem);
+  int32_t x = 0, y = 0;
+  s.item->GetDrawOffset(&x, &y);
+  EXPECT_EQ(x, 32);
+  EXPECT_EQ(y, 32);
+  Rect frame;
+  s.item->GetFrame(&frame);
+  EXPECT_EQ(frame.Width(), 32);
+  EXPECT_EQ(frame.Height(), 32);
+}
+
+TEST(MapItemPane, PickUpsIntoTheGivenOrFirstFreeSlot) {
+  struct Case {
+    uint32_t timerValue;
+    int filled;  // slots 1..filled hold items
+    std::vector<std::string> sent;
+  };
+  const Case cases[] = {
+      {7, 0, {"07 07 00 0A 00 0C"}},   {0x307, 0, {"07 07 00 0A 00 0C"}},  // the low byte
+      {0, 2, {"07 03 00 0A 00 0C"}},   {0, 59, {}},                        // slot 60 is the gold line
+      {60, 59, {"07 3C 00 0A 00 0C"}}, {61, 0, {}},
+  };
+  for (const Case& c : cases) {
+    MapItemStage s;
+    ASSERT_NE(s.item, nullptr);
+    for (int i = 1; i <= c.filled; ++i) s.h.AddInventoryItem(static_cast<uint8_t>(i), 0x8002, "x");
+    s.PickUpTimer(c.timerValue);
+    EXPECT_EQ(s.h.Sent(), c.sent) << c.timerValue << " " << c.filled;
+  }
+}
+
+TEST(MapItemPane, DoubleClicksPickUpUnlessFullOrHeld) {
+  MapItemStage s;
+  ASSERT_NE(s.item, nullptr);
+  Event twice = MapItemMouse(kLeftDoubleClick);
+  EXPECT_TRUE(s.item->OnMouseEvent(twice));
+  EXPECT_EQ(s.h.Sent(), (std::vector<std::string>{"07 01 00 0A 00 0C"}));
+  s.h.ClearSent();
+  // A trade swallows presses and holds the pick-up.
+  s.h.Windows().tradeOpen = 1;
+  Event down = MapItemMouse(kLeftDown);
+  EXPECT_TRUE(s.item->OnMouseEvent(down));
+  EXPECT_FALSE(s.item->IsPressed());
+  EXPECT_TRUE(s.item->OnMouseEvent(twice));
+  s.PickUpTimer(4);
+  EXPECT_TRUE(s.h.Sent().empty());
+  s.h.Windows().tradeOpen = 0;
+  // A full inventory: the double click is taken and sends nothing.
+  for (int i = 1; i <= 60; ++i) s.h.AddInventoryItem(static_cast<uint8_t>(i), 0x8002, "x");
+  EXPECT_TRUE(s.item->OnMouseEvent(twice));
+  EXPECT_TRUE(s.h.Sent().empty());
+  Event outside = MapItemMouse(kLeftDoubleClick, 40, 5);
+  EXPECT_FALSE(s.item->OnMouseEvent(outside));
+}
+
+TEST(MapItemPane, ALateTimerWithoutTheGameScreenSendsAndFreesNothing) {
+  PanelHarness h;
+  // An item of a map view that is gone: it stays its owner's to free.
+  auto* item = new MapItemPane(0x55, 3, 4, 0x8001);
+  h.Map().DestroyView();
+  h.Panes().Dispatcher()->SetPaneTimer(item, MapItemPane::kPickUpTimer, 0, 7, 0);
+  h.Run(2);
+  EXPECT_TRUE(h.Sent().empty());
+  EXPECT_TRUE(LObject::IsAlive(item->AsObject()));
+  BlackHole::DestroyPaneNow(item);
+}
