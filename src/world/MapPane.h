@@ -326,6 +326,13 @@ class MapPane : public Pane, public MapViewInterface {
   // The mouse over the map: objects first, then the pointer cell ring, a
   // right click's walk, Shift's turn (MapPaneInput.cpp).
   bool OnMouseEvent(Event& event) override;
+  // A dragged item (kind 0) or spell (kind 3): the humans and monsters in
+  // view first, else an item goes on the ground (MapPaneDrop.cpp).
+  bool AcceptDrop(DropRecord* drop, uint8_t hovering) override;
+  bool DropOnGround(DropRecord* drop, uint8_t hovering);
+  // The first map item (kind 0) of the cell's chain, or null.
+  ObjectPane* FindItemAt(int32_t x, int32_t y);
+  Cell GetDropCell() const { return dropCell_; }
   // 'y' opens the group view, F8 takes an album snapshot; other keys are
   // swallowed while the view is busy.
   bool OnKeyEvent(Event& event) override;
