@@ -375,6 +375,8 @@ class MapPane : public Pane, public MapViewInterface {
   uint8_t GetMapFlags() const { return mapFlags_; }
   void SetMapFlags(uint8_t flags) { mapFlags_ = flags; }
   uint8_t GetHour() const { return hour_; }
+  // Night: balloons above the overlay, clicks only inside the player's light.
+  void SetBalloonLayer(bool on) { balloonLayer_ = on ? 1 : 0; }
   void SetHour(uint8_t hour) { hour_ = hour; }
   static bool IsMaskEnabled() { return false; }
   void DisableObjectMouse() { objectMouseEnabled_ = 0; }
