@@ -1,6 +1,7 @@
 // The player walks by keys against the in-process server: key events reach
 // the player pane through the dispatcher, Right turns the figure and Right
-// again steps it, and both sides agree on the cell.
+// again steps it, and both sides agree on the cell. The last frame is
+// written into the test output folder for review.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,10 +9,25 @@
 #include "Adventure/LocalServer.h"
 #include "Adventure/LocalSocket.h"
 #include "Adventure/ZA_HumanObject.h"
+#include "core/Compressor.h"
 #include "core/Event.h"
+#include "core/FastFile.h"
+#include "display/ImageCache.h"
+#include "display/ImageLib.h"
+#include "display/VideoSystem.h"
 #include "panes/BlackHole.h"
+#include "panes/ScreenPane.h"
+#include "platform/Headless.h"
 #include "support/AdventureSampleData.h"
+#include "support/BmpWriter.h"
+#include "support/FigureSampleData.h"
+#include "support/ImageSampleData.h"
 #include "support/LocalServerHarness.h"
+#include "support/MapSampleData.h"
+#include "support/PaneHarness.h"
+#include "support/ScopedArchive.h"
+#include "support/TestOutput.h"
+#include "world/MapTileImageLib.h"
 #include "world/MapPane.h"
 #include "world/ObjectList.h"
 #include "world/ObjectPanePools.h"
@@ -56,12 +72,29 @@ class KeyWalkTap : public Socket {
   Socket& inner_;
 };
 
+LocalServerHarness::Options KeyWalkServerOptions() {
+  LocalServerHarness::Options options;
+  options.iaEntries = map_sample::Entries("ia.dat");
+  return options;
+}
+
+PaneHarness::Options KeyWalkDisplayOptions() {
+  PaneHarness::Options options;
+  options.runningDispatcher = true;
+  options.startRoot = false;
+  options.mainEntries = {{"Qorvin.pal", image_sample::DefaultPalette()}};
+  return options;
+}
+
+// The server harness runs the dispatcher and the clock; the display and the
+// pane tree sit on them, the map view where the game screen puts it.
 class KeyWalkStage {
  public:
   KeyWalkStage() {
     h.Server().SetStartLabel("START");
     view = new MapPane(32, 32, 24, 24);
-    view->RegisterInput(nullptr, nullptr);
+    display.Add(view, MapPane::kHomeFrame);
+    view->RegisterInput(nullptr, display.Root());
     user = new UserPane(view);
     user->RegisterInput(nullptr, view);
     h.Pump(1000);
@@ -87,7 +120,26 @@ class KeyWalkStage {
   Cell ClientCell() const {
     return Cell{static_cast<int32_t>(user->GetCellX()), static_cast<int32_t>(user->GetCellY())};
   }
-  LocalServerHarness h;
+  // Composes the screen once and writes the front buffer.
+  void WriteFrame(const std::string& name) {
+    display.Root()->Start();
+    view->Invalidate(nullptr);
+    display.RunFrame();
+    const std::vector<uint16_t>& front = plat::HeadlessFrontBuffer();
+    ASSERT_EQ(front.size(), size_t{640} * 480);
+    const auto format = VideoSystem::GetPixelFormat() == 2 ? qvfmt::Bmp16Format::Rgb555 : qvfmt::Bmp16Format::Rgb565;
+    EXPECT_TRUE(qvtest::WriteTestOutput(name, qvfmt::BuildBmp16(640, 480, front, format)))
+        << qvtest::TestOutputFolder();
+  }
+  LocalServerHarness h{KeyWalkServerOptions()};
+  qvtest::ScopedArchive seo{GetSeoArchive(), map_sample::Entries("seo.dat")};
+  qvtest::ScopedArchive khan{GetKhanArchive(), figure_sample::Entries("khan.dat")};
+  PaneHarness display{KeyWalkDisplayOptions()};
+  HumanImageLib figures;
+  HumanImageCache figureCache;
+  Compressor compressor;
+  StaticObjImageLib images;
+  MapTileImageLib tiles;
   KeyWalkTap tap{h.Link()};
   MapPane* view = nullptr;
   UserPane* user = nullptr;
@@ -113,4 +165,14 @@ TEST(PlayerKeyWalk, RightTurnsThenStepsAndBothSidesAgree) {
   EXPECT_EQ(s.ServerCell(), s.ClientCell());
   EXPECT_EQ(s.user->GetOutstandingWalks(), 0);
   EXPECT_EQ(GetFatalError(), 0);
+  s.WriteFrame("player-key-walk.bmp");
+  // The player's figure stands in the middle of the map area.
+  Rect figure;
+  s.user->GetFrame(&figure);
+  const Point at = s.view->GetPositionInParent();
+  const int32_t v = at.v + (figure.top + figure.bottom) / 2, h = at.h + (figure.left + figure.right) / 2;
+  EXPECT_GT(v, 0);
+  EXPECT_LT(v, 336);
+  EXPECT_GT(h, 0);
+  EXPECT_LT(h, 640);
 }
