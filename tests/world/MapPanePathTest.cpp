@@ -342,3 +342,36 @@ TEST(MapPaneMouse, AtNightAClickWalksOnlyInsideThePlayersLight) {
     EXPECT_EQ(s.f.View()->HasPath(), c.walks);
   }
 }
+
+TEST(MapPanePath, AChaseBesideButFacingAwayTurnsOnceThenAttacks) {
+  PathStage s;
+  s.f.Feed(mapvec::DrawObjects({{11, 10, 0x500, 0x4001, 1, 1}}));  // right of the player, who faces down
+  s.f.View()->StartChase(0x500);
+  for (int i = 0; i < 10; ++i) s.f.Run(1, 50);
+  EXPECT_EQ(s.f.Sent(0x11), (PathPackets{{0x11, 1}}));
+  EXPECT_TRUE(s.f.Sent(0x13).empty());
+  EXPECT_TRUE(s.Turned(1));
+  s.f.Run(1, 120);
+  EXPECT_EQ(s.f.Sent(0x13).size(), 1u);
+  // The chase goes on attacking, never turning again.
+  s.f.Run(3, 120);
+  EXPECT_EQ(s.f.Sent(0x13).size(), 4u);
+  EXPECT_EQ(s.f.Sent(0x11).size(), 1u);
+}
+
+TEST(MapPanePath, AStepThatNoLongerFitsSearchesOnceFromWhereThePlayerStands) {
+  PathStage s;
+  s.f.View()->StartWalkTo(Cell{10, 14});  // straight down, the way the player faces
+  s.f.Run(2, 1);
+  ASSERT_EQ(s.f.Sent(0x06).size(), 1u);
+  // The server puts the player elsewhere instead of confirming.
+  s.f.Feed({0x04, 0, 12, 0, 10});
+  ASSERT_EQ(s.user->GetCellX(), 12u);
+  s.f.Link().sent.clear();
+  s.f.View()->StepAlongPath();
+  s.f.Run(2, 1);
+  EXPECT_TRUE(s.f.View()->HasPath());
+  EXPECT_EQ(s.f.View()->GetPathHolder().GetGoal(), (Cell{10, 14}));
+  // Facing down, the new path's first step (down before left) is walked.
+  EXPECT_EQ(s.f.Link().sent, (PathPackets{{0x06, 2, 1}}));
+}
