@@ -42,7 +42,9 @@ constexpr const char* kUserDiaryOfflineText = "일기장 기능은 온라인에�
 
 // Printable in the one-byte range, or the first byte of a double-byte
 // character; the C library's test would judge code-page bytes by locale.
-bool UserKeyIsPrintable(uint8_t code) { return (code >= 0x20 && code <= 0x7E) || plat::IsLeadByte(static_cast<char>(code)); }
+bool UserKeyIsPrintable(uint8_t code) {
+  return (code >= 0x20 && code <= 0x7E) || plat::IsLeadByte(static_cast<char>(code));
+}
 
 // The event's character: the key code of key events, the first text byte of
 // text and composition events.

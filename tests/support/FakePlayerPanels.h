@@ -19,8 +19,8 @@ class FakePlayerPanels : public PlayerPanels {
   std::string GetChatMacro(int32_t n) override { return "macro " + std::to_string(n); }
   bool OpenChatLine(const ChatLineRequest& request) override {
     ChatLine line{request.chatType, request.mode, request.prompt, request.text, request.frame, 0};
-    if (request.key) line.keyCode = request.key->kind == kKeyDown ? request.key->keyCode
-                                                                   : static_cast<uint8_t>(request.key->text[0]);
+    if (request.key)
+      line.keyCode = request.key->kind == kKeyDown ? request.key->keyCode : static_cast<uint8_t>(request.key->text[0]);
     chatLines.push_back(line);
     calls.push_back("chat");
     return true;

@@ -9,8 +9,8 @@
 #include "core/FastFile.h"
 #include "support/MapFileWriter.h"
 #include "support/MapViewFixture.h"
-#include "support/ScopedArchive.h"
 #include "support/PacketWriter.h"
+#include "support/ScopedArchive.h"
 #include "world/LightRadius.h"
 #include "world/MapPane.h"
 #include "world/ObjectList.h"
@@ -237,19 +237,10 @@ constexpr uint16_t kWallsRightBar = 104;   // bit 2
 constexpr uint16_t kWallsClosedDoor = 1994;
 constexpr uint16_t kWallsOpenDoor = 1997;
 
-class WallStage {
+class PathWallStage {
  public:
-  explicit WallStage(std::vector<std::pair<Cell, uint16_t>> walls, bool table = true)
-      : ia_(GetIaArchive(), table ? std::vector<qvfmt::ArchiveEntry>{{"SOTP.DAT", qvfmt::StaticTileFlagBytes({
-                                                                                  {kWallsTopBar, 4},
-                                                                                  {kWallsBottomBar, 1},
-                                                                                  {kWallsSides, 0x0A},
-                                                                                  {kWallsRightBar, 2},
-                                                                                  {kWallsClosedDoor, 1},
-                                                                                  {kWallsOpenDoor, 0},
-                                                                              })}}
-                                  : std::vector<qvfmt::ArchiveEntry>{}),
-        f(MapOptions(walls)) {
+  explicit PathWallStage(std::vector<std::pair<Cell, uint16_t>> walls, bool table = true)
+      : ia_(GetIaArchive(), WallTable(table)), f(MapOptions(walls)) {
     f.OpenMap();
     user = new UserPane(f.View());
     EXPECT_TRUE(f.View()->GetObjectList()->Add(user));
@@ -258,6 +249,16 @@ class WallStage {
     f.Feed({0x04, 0, 10, 0, 10});
     f.Run(1);
     f.Link().sent.clear();
+  }
+  // "SOTP.DAT" with the side bits of the test's tiles, or no table.
+  static std::vector<qvfmt::ArchiveEntry> WallTable(bool table) {
+    if (!table) return {};
+    return {{"SOTP.DAT", qvfmt::StaticTileFlagBytes({{kWallsTopBar, 4},
+                                                     {kWallsBottomBar, 1},
+                                                     {kWallsSides, 0x0A},
+                                                     {kWallsRightBar, 2},
+                                                     {kWallsClosedDoor, 1},
+                                                     {kWallsOpenDoor, 0}})}};
   }
   static MapViewFixture::Options MapOptions(const std::vector<std::pair<Cell, uint16_t>>& walls) {
     qvfmt::MapFileWriter map(MapViewFixture::kMapWidth, MapViewFixture::kMapHeight);
@@ -292,19 +293,19 @@ TEST(MapPaneCanStep, SideBitsOfBothCellsDoorsAndWallsBeyondTheView) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WallStage s(c.walls, c.table);
+    PathWallStage s(c.walls, c.table);
     EXPECT_EQ(s.f.View()->CanStep(10, 10, 0), c.up);
   }
 
   // Far beyond the view no static object is built: the grid's tile still
   // closes the cell, and a path goes round it.
-  WallStage far({{{38, 30}, kWallsRightBar}});
+  PathWallStage far({{{38, 30}, kWallsRightBar}});
   ASSERT_EQ(far.f.View()->GetObjectList()->FindStaticObject(38, 30, 1), nullptr);
   EXPECT_FALSE(far.f.View()->CanStep(37, 30, 1));
   EXPECT_TRUE(far.f.View()->CanStep(38, 29, 2));
 
   // A closed door bars the way until its picture shows it open.
-  WallStage door({{{10, 9}, kWallsClosedDoor}});
+  PathWallStage door({{{10, 9}, kWallsClosedDoor}});
   door.f.View()->BuildStaticObjects();
   ASSERT_NE(door.f.View()->GetObjectList()->FindStaticObject(10, 9, 1), nullptr);
   EXPECT_FALSE(door.f.View()->CanStep(10, 10, 0));
