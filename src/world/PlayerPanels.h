@@ -47,6 +47,9 @@ class PlayerPanels {
   // gone again).
   virtual bool OpenChatLine(const ChatLineRequest& /*request*/) { return false; }
   virtual void OpenWhisperReceiverLine(const Rect& /*frame*/) {}
+  // A name whispered to from the character menu, kept for the whisper
+  // lines' recent names.
+  virtual void AddRecentWhisperName(const std::string& /*name*/) {}
   // Unless one exists.
   virtual void OpenBlockListenInput() {}
   // Slot n (0 means 10) of the visible inventory, skill or spell panel;

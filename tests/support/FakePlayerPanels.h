@@ -26,6 +26,7 @@ class FakePlayerPanels : public PlayerPanels {
     return true;
   }
   void OpenWhisperReceiverLine(const Rect&) override { calls.push_back("whisper receiver"); }
+  void AddRecentWhisperName(const std::string& name) override { calls.push_back("recent " + name); }
   void OpenBlockListenInput() override { calls.push_back("block list"); }
   bool UseSlotOfCurrentPanel(int32_t n) override {
     calls.push_back("slot " + std::to_string(n));
