@@ -2,20 +2,30 @@
 #include "panels/PanelJoins.h"
 
 #include "panels/MapItemPane.h"
+#include "panels/PlayerPanelsJoin.h"
 #include "panels/SpellInvItemPane.h"
 #include "world/LivingObjectPane.h"
 #include "world/MapPane.h"
 
 namespace panels {
 
+namespace {
+PlayerPanelsJoin& PanelJoinsPlayerDoor() {
+  static PlayerPanelsJoin join;
+  return join;
+}
+}  // namespace
+
 void InstallWorldJoins() {
   MapPane::SetItemPaneFactory(&MapItemPane::Create);
   LivingObjectPane::SetDropSourceKindQuery(&SpellInvItemPane::KindOfDropSource);
+  PlayerPanels::Install(&PanelJoinsPlayerDoor());
 }
 
 void RemoveWorldJoins() {
   MapPane::SetItemPaneFactory(nullptr);
   LivingObjectPane::SetDropSourceKindQuery(nullptr);
+  PlayerPanels::Uninstall(&PanelJoinsPlayerDoor());
 }
 
 }  // namespace panels

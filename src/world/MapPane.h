@@ -326,6 +326,13 @@ class MapPane : public Pane, public MapViewInterface {
   // The mouse over the map: objects first, then the pointer cell ring, a
   // right click's walk, Shift's turn (MapPaneInput.cpp).
   bool OnMouseEvent(Event& event) override;
+  // A dragged item (kind 0) or spell (kind 3): the humans and monsters in
+  // view first, else an item goes on the ground (MapPaneDrop.cpp).
+  bool AcceptDrop(DropRecord* drop, uint8_t hovering) override;
+  bool DropOnGround(DropRecord* drop, uint8_t hovering);
+  // The first map item (kind 0) of the cell's chain, or null.
+  ObjectPane* FindItemAt(int32_t x, int32_t y);
+  Cell GetDropCell() const { return dropCell_; }
   // 'y' opens the group view, F8 takes an album snapshot; other keys are
   // swallowed while the view is busy.
   bool OnKeyEvent(Event& event) override;
@@ -368,6 +375,8 @@ class MapPane : public Pane, public MapViewInterface {
   uint8_t GetMapFlags() const { return mapFlags_; }
   void SetMapFlags(uint8_t flags) { mapFlags_ = flags; }
   uint8_t GetHour() const { return hour_; }
+  // Night: balloons above the overlay, clicks only inside the player's light.
+  void SetBalloonLayer(bool on) { balloonLayer_ = on ? 1 : 0; }
   void SetHour(uint8_t hour) { hour_ = hour; }
   static bool IsMaskEnabled() { return false; }
   void DisableObjectMouse() { objectMouseEnabled_ = 0; }

@@ -5,6 +5,7 @@
 // steps and is drawn anew, from the program's random source, when it runs
 // out. The weather pane creates a flake for every entry a step releases.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -10,8 +10,10 @@
 #include "link/Socket.h"
 #include "packet/SMove.h"
 #include "packet/SUserPosition.h"
+#include "panes/PopupMenuPane.h"
 #include "platform/Clock.h"
 #include "world/MapPane.h"
+#include "world/UserPopupWorld.h"
 
 const ClassInfo UserPane::classInfo(nullptr, &HumanPane::classInfo);
 
@@ -46,6 +48,7 @@ void UserPane::SetOwnFigureClickHook(std::function<void()> hook) { UserPaneHookS
 UserPane::UserPane(MapPane* map) : HumanPane(0, 0, 0, 2, nullptr), map_(map), mapRef_(map) {
   // The per-user settings are loaded here once the player's records exist.
   if (EventDispatcher* dispatcher = EventDispatcher::GetInstance()) dispatcher->ClearAccessCodeState();
+  PopupMenuPane::SetWorld(&UserPopupWorld::Shared());
   if (map_) {
     map_->SetPlayer(this);
     map_->SetPlayerStatusKind(static_cast<uint8_t>(privilegeLevel_));
@@ -54,6 +57,7 @@ UserPane::UserPane(MapPane* map) : HumanPane(0, 0, 0, 2, nullptr), map_(map), ma
 }
 
 UserPane::~UserPane() {
+  PopupMenuPane::SetWorld(nullptr);
   // A lock the server set must not keep the keyboard and mouse locked once
   // the pane that could take the release is gone.
   if (holdsInputLock_) {

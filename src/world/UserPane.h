@@ -89,6 +89,9 @@ class UserPane : public HumanPane, public Singleton<UserPane> {
   // Pane and HumanPane.
   Pane* GetParent() const override;
   bool OnMouseEvent(Event& event) override;
+  // The game screen's key table (UserPaneKeys.cpp): quick slots, chat,
+  // gestures, pick-up and the movement keys, which stay unconsumed.
+  bool OnKeyEvent(Event& event) override;
   bool HandlePacket(Event& event) override;
   bool OnTimer(uint32_t id, uintptr_t a, uintptr_t b) override;
 
@@ -114,6 +117,28 @@ class UserPane : public HumanPane, public Singleton<UserPane> {
   // once. Null opens it for the last whisperer.
   void PostWhisperInput(const char* name);
   void OpenWhisperInput(const char* name);
+
+  // The key table's lines and senders (UserPaneKeys.cpp). Chat mode 0
+  // speaks, 1 shouts, others use the mode as the chat type.
+  static constexpr uint8_t kGestureOpcode = 0x1D;
+  static constexpr uint8_t kEmoticonOpcode = 0x79;
+  static constexpr uint8_t kClickOpcode = 0x43;
+  static constexpr Rect kChatLineFrame{444, 94, 456, 524};
+  void OpenChatInput(int32_t mode, const char* text, Event* key);
+  void OpenEmptyChatInput(int32_t mode, Event* key) { OpenChatInput(mode, nullptr, key); }
+  // Chat macro n (0..9); other n do nothing.
+  void OpenMacro(int32_t n);
+  void OpenWhisperReceiverInput();
+  void OpenBlockListenInput();
+  void SendGesture(uint8_t gesture);
+  // e outside 0..7 becomes 0.
+  void SendEmoticon(int32_t emoticon);
+  static void SendClickValue(uint16_t value);
+  static int8_t KeyToDirection(uint8_t keyCode);
+  void StepByKey(uint8_t keyCode) { RequestStep(KeyToDirection(keyCode)); }
+  // Records {u16 x, u16 y, u32 id, 5 bytes} after a u16 count at byte 1;
+  // the one with the own id places the figure. Answers false.
+  bool PlaceSelfFromRecords(const uint8_t* packet, uint32_t length);
 
   // Records from the server's packets.
   bool OnAppearance(const SUserAppearance& appearance);

@@ -17,6 +17,7 @@
 #include "packet/SRemoveSpell.h"
 #include "packet/SStatus.h"
 #include "packet/SUserAppearance.h"
+#include "panes/PopupMenuPane.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "world/MapPane.h"
@@ -275,5 +276,11 @@ void UserPane::SetGroupMembers(const char* text) {
     // The second byte of a double-byte character is never a token border.
     if (plat::IsLeadByte(static_cast<char>(b)) && text[i + 1] != 0) ++i;
     ++i;
+  }
+  // An open character menu shows the group item that fits the new list.
+  PopupMenuPane* menu = PopupMenuPane::GetInstance();
+  if (menu && menu->IsOpen() && menu->Target()) {
+    PopupMenuPane::UpdateGroupItems();
+    menu->Invalidate(nullptr);
   }
 }

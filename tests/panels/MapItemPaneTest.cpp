@@ -10,8 +10,12 @@
 #include "core/EventDispatcher.h"
 #include "panels/MapItemPane.h"
 #include "panes/BlackHole.h"
+#include "panes/DraggedPane.h"
+#include "support/PacketWriter.h"
 #include "support/PanelHarness.h"
+#include "world/MapPacketVectors.h"
 #include "world/MapPane.h"
+#include "world/UserPane.h"
 
 namespace {
 
@@ -107,4 +111,31 @@ TEST(MapItemPane, ALateTimerWithoutTheGameScreenSendsAndFreesNothing) {
   EXPECT_TRUE(h.Sent().empty());
   EXPECT_TRUE(LObject::IsAlive(item->AsObject()));
   BlackHole::DestroyPaneNow(item);
+}
+
+TEST(MapItemPane, ThePickUpKeyAndTheGroundDropMeetTheItemAndTheTradeHold) {
+  MapItemStage s;
+  ASSERT_NE(s.item, nullptr);
+  // The player on the item's cell, its figure in place.
+  s.h.Feed(PacketWriter(0x05).U32(0x99).U8(2).U8(0).U8(0).Bytes());
+  s.h.Feed({0x04, 0, 10, 0, 12});
+  s.h.Feed(mapvec::DrawHuman(0x99, 10, 12, "hero"));
+  s.h.Run(1);
+  s.h.ClearSent();
+  Event b;
+  b.kind = kKeyDown;
+  b.keyCode = 'b';
+  EXPECT_TRUE(s.h.Player()->OnKeyEvent(b));
+  s.h.Run(1);
+  EXPECT_EQ(s.h.Sent(), (std::vector<std::string>{"07 01 00 0A 00 0C"}));
+  // While a trade is open an item finds no ground to hover over.
+  Rect cell;
+  s.h.View()->GetCellRect(11, 12, &cell);
+  DropRecord drop{0, nullptr, (cell.top + cell.bottom) / 2, (cell.left + cell.right) / 2};
+  EXPECT_FALSE(s.h.View()->AcceptDrop(&drop, 1));
+  EXPECT_EQ(s.h.View()->GetDropCell(), (Cell{11, 12}));
+  s.h.View()->SetDropCell(Cell{-1, -1});
+  s.h.Windows().tradeOpen = 1;
+  EXPECT_FALSE(s.h.View()->AcceptDrop(&drop, 1));
+  EXPECT_EQ(s.h.View()->GetDropCell(), (Cell{-1, -1}));
 }

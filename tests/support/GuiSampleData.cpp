@@ -371,24 +371,53 @@ std::vector<uint8_t> WindowButtons() {
   return Build(frames);
 }
 
+// Face i (normal or pressed) as a 20 x 20 button with its top-left corner
+// at (top, left).
+void EmoticonFace(EpfFrame& f, int top, int left, int i, int pressed) {
+  qvfmt::DrawBevel(f, top, left, top + 20, left + 20, pressed != 0, ink::kFace);
+  Disc(f, top + 10 + pressed, left + 10 + pressed, 7, ink::kGold);
+  qvfmt::PutPixel(f, top + 8 + pressed, left + 7 + pressed, ink::kBlack);
+  qvfmt::PutPixel(f, top + 8 + pressed, left + 12 + pressed, ink::kBlack);
+  // The mouth changes from face to face: a smile, a line, a frown.
+  for (int c = 7; c <= 13; ++c) {
+    const int bend = (i % 3 == 0) ? ((c == 7 || c == 13) ? -1 : 0) : (i % 3 == 2) ? ((c == 7 || c == 13) ? 1 : 0) : 0;
+    qvfmt::PutPixel(f, top + 13 + pressed + bend, left + c + pressed, ink::kBlack);
+  }
+}
+
 std::vector<uint8_t> Emoticons() {
   // Eight faces, each normal then pressed: frames 2i and 2i + 1.
   std::vector<EpfFrame> frames;
   for (int i = 0; i < 8; ++i)
     for (int pressed = 0; pressed < 2; ++pressed) {
       EpfFrame f = qvfmt::BlankFrame(20, 20);
-      qvfmt::DrawBevel(f, 0, 0, 20, 20, pressed != 0, ink::kFace);
-      Disc(f, 10 + pressed, 10 + pressed, 7, ink::kGold);
-      qvfmt::PutPixel(f, 8 + pressed, 7 + pressed, ink::kBlack);
-      qvfmt::PutPixel(f, 8 + pressed, 12 + pressed, ink::kBlack);
-      // The mouth changes from face to face: a smile, a line, a frown.
-      for (int c = 7; c <= 13; ++c) {
-        const int bend = (i % 3 == 0) ? ((c == 7 || c == 13) ? -1 : 0) : (i % 3 == 2) ? ((c == 7 || c == 13) ? 1 : 0) : 0;
-        qvfmt::PutPixel(f, 13 + pressed + bend, c + pressed, ink::kBlack);
-      }
+      EmoticonFace(f, 0, 0, i, pressed);
       frames.push_back(std::move(f));
     }
   return Build(frames);
+}
+
+std::string EmoticonLayout() {
+  qvfmt::LayoutText t;
+  t.Control("Noname", Rect{0, 0, kEmoticonWindow.Height(), kEmoticonWindow.Width()}).Image(kEmoticonBackImage, 0);
+  // The faces of the window: normal, hovered and current looks of
+  // "emoticon.epf"; the next face is two frames on.
+  t.Control("Emot0", kEmoticonFirst).Image("emoticon.epf", 0).Image("emoticon.epf", 1).Image("emoticon.epf", 1);
+  t.Control("Emot1", Rect{kEmoticonFirst.top, kEmoticonFirst.left + kEmoticonStep, kEmoticonFirst.bottom,
+                          kEmoticonFirst.right + kEmoticonStep})
+      .Image("emoticon.epf", 2);
+  t.Control("Description", kEmoticonCaption);
+  return t.Text();
+}
+
+std::vector<uint8_t> EmoticonBackground() {
+  const int w = kEmoticonWindow.Width(), h = kEmoticonWindow.Height();
+  EpfFrame f = qvfmt::BlankFrame(w, h);
+  qvfmt::DrawBevel(f, 0, 0, h, w, false, ink::kFace);
+  // The faces show in their normal look where the window leaves them.
+  for (int i = 0; i < 8; ++i) EmoticonFace(f, kEmoticonFirst.top, kEmoticonFirst.left + i * kEmoticonStep, i, 0);
+  SunkenWell(f, kEmoticonCaption, Rect{});
+  return Build({f});
 }
 
 std::vector<uint8_t> BottomButtons() {
@@ -871,6 +900,8 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
       {"lback01.epf", BottomBar()},
       {"winbtn.epf", WindowButtons()},
       {"emoticon.epf", Emoticons()},
+      {"lemot.txt", Bytes(EmoticonLayout())},
+      {kEmoticonBackImage, EmoticonBackground()},
       {"botbtn.epf", BottomButtons()},
       {"barbtn.epf", BarButtons()},
       {"invback.epf", InventoryBackground(false)},

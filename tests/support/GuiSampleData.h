@@ -26,6 +26,7 @@ std::string NpcListLayout();   // "lmerd.txt": the one-picture NPC list dialog
 std::string MessageLayout();   // "lmsg.txt": the page dialogs
 std::string PopupLayout();     // "lpopup.txt": the character popup menu
 std::string MapProgressLayout();  // "lzymmap.txt": the map download's progress picture
+std::string EmoticonLayout();     // "lemot.txt": the emoticon window
 std::string TerminalLayout();     // "lterm.txt": the start terminal
 std::string MenuLayout();         // "lmain.txt": the main menu's places
 std::string MenuButtonLayout();   // "lmain_av.txt": the main menu's buttons
@@ -43,6 +44,7 @@ std::vector<uint8_t> StandardButtons();   // "butt001.epf": 14 buttons x 3 looks
 std::vector<uint8_t> BottomBar();         // "lback01.epf"
 std::vector<uint8_t> WindowButtons();     // "winbtn.epf"
 std::vector<uint8_t> Emoticons();         // "emoticon.epf"
+std::vector<uint8_t> EmoticonBackground();  // "emotdlg.epf": the window with the faces
 std::vector<uint8_t> BottomButtons();     // "botbtn.epf"
 std::vector<uint8_t> BarButtons();        // "barbtn.epf": help, town map, group, expand
 std::vector<uint8_t> InventoryBackground(bool expanded);  // "invback.epf", "invbackx.epf"
@@ -81,6 +83,15 @@ std::vector<uint8_t> ServerPictureParts();
 std::vector<uint8_t> TerminalCorner();       // "addimg.pcx" of "national.dat"
 std::string VersionFile();                   // "Version.nfo" of "adv.dat"
 std::string Announcement();                  // "announce.txt" of "adv.dat"
+
+// The emoticon window: its size (the "EmoticonDialog" frame of "lback.txt"),
+// the first face, the step from face to face and the caption, in its own
+// coordinates.
+constexpr Rect kEmoticonWindow{0, 0, 80, 164};
+constexpr Rect kEmoticonFirst{28, 2, 48, 22};
+constexpr int kEmoticonStep = 20;
+constexpr Rect kEmoticonCaption{56, 4, 72, 160};
+inline constexpr const char* kEmoticonBackImage = "emotdlg.epf";
 
 // The start screens' places.
 constexpr Rect kTerminalSetup{8, 8, 32, 88};

@@ -82,8 +82,9 @@ LocalServerHarness::LocalServerHarness(Options options) : options_(std::move(opt
     plat::SetProgramFolder(folder_->Path());
   }
   adv_ = std::make_unique<qvtest::ScopedArchive>(GetAdvArchive(), options_.archive);
-  ia_ = std::make_unique<qvtest::ScopedArchive>(
-      GetIaArchive(), std::vector<qvfmt::ArchiveEntry>{{"SOTP.DAT", adventure_sample::StaticTileFlags()}});
+  std::vector<qvfmt::ArchiveEntry> ia = std::move(options_.iaEntries);
+  ia.push_back({"SOTP.DAT", adventure_sample::StaticTileFlags()});
+  ia_ = std::make_unique<qvtest::ScopedArchive>(GetIaArchive(), std::move(ia));
   EventDispatcher& d = time.Dispatcher();
   d.SetMainThreadId(plat::CurrentThreadId());
   d.SetPacketFactory(std::make_unique<server_pck_factory>());

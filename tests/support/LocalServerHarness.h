@@ -28,6 +28,9 @@ class LocalServerHarness {
   struct Options {
     // The adventure archive; SampleEntries() when empty.
     std::vector<qvfmt::ArchiveEntry> archive;
+    // Added to "ia.dat" beside the static tile flags (the wall pictures of a
+    // test that draws).
+    std::vector<qvfmt::ArchiveEntry> iaEntries;
     // The link starts in packet mode, as the start screen leaves it.
     bool packetMode = true;
     // Fades end at once through the hooks (recorded); when false they stay

@@ -98,7 +98,8 @@ PaneHarness::PaneHarness() : PaneHarness(Options{}) {}
 PaneHarness::PaneHarness(Options options) { Build(std::move(options)); }
 
 void PaneHarness::Build(Options options) {
-  plat::UseFakeClock(1000);
+  ownsDispatcher_ = !options.runningDispatcher;
+  if (ownsDispatcher_) plat::UseFakeClock(1000);
   oldFolder_ = plat::ProgramFolder();
   plat::SetProgramFolder(folder_.Path());
   ScreenPane::ResetFrameValues();
@@ -129,9 +130,9 @@ void PaneHarness::Build(Options options) {
   SetImageServices(DisplayImageServices());
   Canvas::SetHooks(DisplayCanvasHooks());
   bin_ = new BlackHole;
-  dispatcher_ = new EventDispatcher;
+  dispatcher_ = ownsDispatcher_ ? new EventDispatcher : EventDispatcher::GetInstance();
   SetHook(*dispatcher_, &EventDispatcher::Hooks::purge, &BlackHole::PurgeInstance);
-  events_ = new EventMan;
+  events_ = ownsDispatcher_ ? new EventMan : EventMan::GetInstance();
   input_ = new InputMan;
   InputMan::Hooks inputHooks;
   inputHooks.moveCursor = &ScreenPane::FollowMouse;
@@ -158,8 +159,10 @@ PaneHarness::~PaneHarness() {
   BlackHole::DestroyPaneNow(root_);
   delete screen_;
   delete input_;
-  delete events_;
-  delete dispatcher_;
+  if (ownsDispatcher_) {
+    delete events_;
+    delete dispatcher_;
+  }
   delete bin_;
   delete palettes_;
   SetImageServices(nullptr);
@@ -170,7 +173,7 @@ PaneHarness::~PaneHarness() {
   pane_roles::Reset();
   ScreenPane::ResetFrameValues();
   plat::SetProgramFolder(oldFolder_);
-  plat::UseFakeClock(0);
+  if (ownsDispatcher_) plat::UseFakeClock(0);
 }
 
 void PaneHarness::Add(Pane* pane, const Rect& frame, Pane* parent, Pane* sibling) {

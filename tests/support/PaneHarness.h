@@ -59,6 +59,10 @@ class PaneHarness {
     int32_t windowMode = 0;  // VideoSystem::WindowMode
     std::vector<qvfmt::ArchiveEntry> mainEntries;  // added to the main archive
     std::vector<qvfmt::ArchiveEntry> advgEntries;  // added to "advg.dat"
+    // The display and the pane tree on a dispatcher, event manager and clock
+    // that another harness runs (the in-process server's); the harness then
+    // neither makes nor ends them.
+    bool runningDispatcher = false;
   };
 
   PaneHarness();
@@ -117,6 +121,7 @@ class PaneHarness {
   EventDispatcher* dispatcher_ = nullptr;
   EventMan* events_ = nullptr;
   InputMan* input_ = nullptr;
+  bool ownsDispatcher_ = true;
   Screen* screen_ = nullptr;
   ScreenPane* root_ = nullptr;
 };

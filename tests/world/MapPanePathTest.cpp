@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "MapPacketVectors.h"
+#include "core/FastFile.h"
+#include "support/MapFileWriter.h"
 #include "support/MapViewFixture.h"
 #include "support/PacketWriter.h"
+#include "support/ScopedArchive.h"
 #include "world/LightRadius.h"
 #include "world/MapPane.h"
 #include "world/ObjectList.h"
@@ -221,4 +224,155 @@ TEST(MapPaneMouse, ARightClickWalksAndOneBelowTheMapCancels) {
   s.f.Run(1);
   EXPECT_FALSE(s.f.View()->HasPath());
   EXPECT_EQ(s.f.View()->GetPathHolder().GetState(), ReservedShortCut::kIdle);
+}
+
+namespace {
+
+// Wall tiles with their side bits on a 40 x 40 field ("SOTP.DAT" loaded by
+// the map view), the player on (10, 10) facing down.
+constexpr uint16_t kWallsTopBar = 101;     // side bit 4: closed towards up
+constexpr uint16_t kWallsBottomBar = 102;  // side bit 1
+constexpr uint16_t kWallsSides = 103;      // bits 2 and 8
+constexpr uint16_t kWallsRightBar = 104;   // bit 2
+constexpr uint16_t kWallsClosedDoor = 1994;
+constexpr uint16_t kWallsOpenDoor = 1997;
+
+class PathWallStage {
+ public:
+  explicit PathWallStage(std::vector<std::pair<Cell, uint16_t>> walls, bool table = true)
+      : ia_(GetIaArchive(), WallTable(table)), f(MapOptions(walls)) {
+    f.OpenMap();
+    user = new UserPane(f.View());
+    EXPECT_TRUE(f.View()->GetObjectList()->Add(user));
+    user->RegisterInput(nullptr, f.View());
+    f.Feed(PacketWriter(0x05).U32(PathStage::kPlayerId).U8(2).U8(0).U8(0).Bytes());
+    f.Feed({0x04, 0, 10, 0, 10});
+    f.Run(1);
+    f.Link().sent.clear();
+  }
+  // "SOTP.DAT" with the side bits of the test's tiles, or no table.
+  static std::vector<qvfmt::ArchiveEntry> WallTable(bool table) {
+    if (!table) return {};
+    return {{"SOTP.DAT", qvfmt::StaticTileFlagBytes({{kWallsTopBar, 4},
+                                                     {kWallsBottomBar, 1},
+                                                     {kWallsSides, 0x0A},
+                                                     {kWallsRightBar, 2},
+                                                     {kWallsClosedDoor, 1},
+                                                     {kWallsOpenDoor, 0}})}};
+  }
+  static MapViewFixture::Options MapOptions(const std::vector<std::pair<Cell, uint16_t>>& walls) {
+    qvfmt::MapFileWriter map(MapViewFixture::kMapWidth, MapViewFixture::kMapHeight);
+    map.FillFloor(1);
+    for (const auto& [cell, tile] : walls)
+      map.SetStatic1(static_cast<uint16_t>(cell.x), static_cast<uint16_t>(cell.y), tile);
+    MapViewFixture::Options options;
+    options.advEntries.push_back({qvfmt::MapEntryName(MapViewFixture::kMapNumber), map.Bytes()});
+    return options;
+  }
+  qvtest::ScopedArchive ia_;
+  MapViewFixture f;
+  UserPane* user = nullptr;
+};
+
+}  // namespace
+
+TEST(MapPaneCanStep, SideBitsOfBothCellsDoorsAndWallsBeyondTheView) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<Cell, uint16_t>> walls;
+    bool table;
+    bool up;  // may the player step up from (10, 10)
+  };
+  const Case cases[] = {
+      {"bit 4 on the source bars up", {{{10, 10}, kWallsTopBar}}, true, false},
+      {"bit 1 on the target bars up", {{{10, 9}, kWallsBottomBar}}, true, false},
+      {"bit 1 on the source does not", {{{10, 10}, kWallsBottomBar}}, true, true},
+      {"bit 4 on the target does not", {{{10, 9}, kWallsTopBar}}, true, true},
+      {"bits 2 and 8 on both do not", {{{10, 10}, kWallsSides}, {{10, 9}, kWallsSides}}, true, true},
+      {"no side table: no walls", {{{10, 10}, kWallsTopBar}, {{10, 9}, kWallsBottomBar}}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PathWallStage s(c.walls, c.table);
+    EXPECT_EQ(s.f.View()->CanStep(10, 10, 0), c.up);
+  }
+
+  // Far beyond the view no static object is built: the grid's tile still
+  // closes the cell, and a path goes round it.
+  PathWallStage far({{{38, 30}, kWallsRightBar}});
+  ASSERT_EQ(far.f.View()->GetObjectList()->FindStaticObject(38, 30, 1), nullptr);
+  EXPECT_FALSE(far.f.View()->CanStep(37, 30, 1));
+  EXPECT_TRUE(far.f.View()->CanStep(38, 29, 2));
+
+  // A closed door bars the way until its picture shows it open.
+  PathWallStage door({{{10, 9}, kWallsClosedDoor}});
+  door.f.View()->BuildStaticObjects();
+  ASSERT_NE(door.f.View()->GetObjectList()->FindStaticObject(10, 9, 1), nullptr);
+  EXPECT_FALSE(door.f.View()->CanStep(10, 10, 0));
+  ASSERT_TRUE(door.f.Feed(PacketWriter(0x32).U8(1).U8(10).U8(9).U8(0).U8(1).Bytes()));
+  door.f.Run(5, 200);
+  EXPECT_TRUE(door.f.View()->CanStep(10, 10, 0));
+}
+
+TEST(MapPaneCanStep, FiguresDoNotBarAPlayerWhoseL3Is2) {
+  PathStage s;
+  s.f.Feed(mapvec::DrawHuman(0x501, 10, 9, "other"));
+  s.f.Feed(mapvec::DrawObjects({{11, 10, 0x500, 0x4001, 1, 1}}));
+  EXPECT_FALSE(s.f.View()->CanStep(10, 10, 0));
+  EXPECT_FALSE(s.f.View()->CanStep(10, 10, 1));
+  uint32_t look[MapPane::kHumanLookWords] = {};
+  look[1] = uint32_t{2} << 16;  // L3
+  s.user->SetAppearance(look);
+  EXPECT_TRUE(s.f.View()->CanStep(10, 10, 0));
+  EXPECT_TRUE(s.f.View()->CanStep(10, 10, 1));
+}
+
+TEST(MapPaneMouse, AtNightAClickWalksOnlyInsideThePlayersLight) {
+  struct Case {
+    Cell goal;
+    bool walks;
+  };
+  // Light value 2: radius 8.
+  const Case cases[] = {{{17, 10}, true}, {{18, 10}, false}, {{14, 13}, true}, {{14, 14}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.goal.x * 100 + c.goal.y);
+    PathStage s;
+    s.f.Feed(mapvec::DrawHuman(PathStage::kPlayerId, 10, 10, "hero", 1, 2));
+    s.f.View()->SetBalloonLayer(true);
+    s.f.View()->StartWalkTo(c.goal);
+    EXPECT_EQ(s.f.View()->HasPath(), c.walks);
+  }
+}
+
+TEST(MapPanePath, AChaseBesideButFacingAwayTurnsOnceThenAttacks) {
+  PathStage s;
+  s.f.Feed(mapvec::DrawObjects({{11, 10, 0x500, 0x4001, 1, 1}}));  // right of the player, who faces down
+  s.f.View()->StartChase(0x500);
+  for (int i = 0; i < 10; ++i) s.f.Run(1, 50);
+  EXPECT_EQ(s.f.Sent(0x11), (PathPackets{{0x11, 1}}));
+  EXPECT_TRUE(s.f.Sent(0x13).empty());
+  EXPECT_TRUE(s.Turned(1));
+  s.f.Run(1, 120);
+  EXPECT_EQ(s.f.Sent(0x13).size(), 1u);
+  // The chase goes on attacking, never turning again.
+  s.f.Run(3, 120);
+  EXPECT_EQ(s.f.Sent(0x13).size(), 4u);
+  EXPECT_EQ(s.f.Sent(0x11).size(), 1u);
+}
+
+TEST(MapPanePath, AStepThatNoLongerFitsSearchesOnceFromWhereThePlayerStands) {
+  PathStage s;
+  s.f.View()->StartWalkTo(Cell{10, 14});  // straight down, the way the player faces
+  s.f.Run(2, 1);
+  ASSERT_EQ(s.f.Sent(0x06).size(), 1u);
+  // The server puts the player elsewhere instead of confirming.
+  s.f.Feed({0x04, 0, 12, 0, 10});
+  ASSERT_EQ(s.user->GetCellX(), 12u);
+  s.f.Link().sent.clear();
+  s.f.View()->StepAlongPath();
+  s.f.Run(2, 1);
+  EXPECT_TRUE(s.f.View()->HasPath());
+  EXPECT_EQ(s.f.View()->GetPathHolder().GetGoal(), (Cell{10, 14}));
+  // Facing down, the new path's first step (down before left) is walked.
+  EXPECT_EQ(s.f.Link().sent, (PathPackets{{0x06, 2, 1}}));
 }

@@ -9,15 +9,20 @@
 #include <vector>
 
 #include "MapPacketVectors.h"
+#include "core/ClientPlayerName.h"
 #include "core/Edition.h"
 #include "core/EventMan.h"
 #include "core/LObject.h"
 #include "core/memoryman.h"
+#include "panes/BlackHole.h"
+#include "panes/GUI.h"
+#include "panes/PopupMenuPane.h"
+#include "panes/ScreenPane.h"
+#include "support/FakePlayerPanels.h"
 #include "support/MapViewFixture.h"
 #include "support/PacketWriter.h"
 #include "world/MapPane.h"
 #include "world/ObjectList.h"
-#include "panes/BlackHole.h"
 #include "world/UserPane.h"
 
 namespace {
@@ -226,4 +231,45 @@ TEST(UserPaneRecords, TheGroupTextGivesMembersAndStopsAtSixtyFour) {
   s.user->SetGroupMembers(many.c_str());
   EXPECT_EQ(s.user->GetGroupMemberCount(), 64);
   EXPECT_STREQ(s.user->GetGroupMember(63).name, "m63");
+}
+
+namespace {
+
+class UserRecordsMenuTarget : public Pane, public PopupCharacter {
+ public:
+  explicit UserRecordsMenuTarget(std::string name) : Pane(1, 0), name_(std::move(name)) {}
+  Pane* CharacterPane() override { return this; }
+  uint32_t ObjectId() const override { return 0x501; }
+  std::string Name() const override { return name_; }
+
+ private:
+  std::string name_;
+};
+
+}  // namespace
+
+TEST(UserPaneRecords, AnOpenCharacterMenuFollowsTheGroupTextAndWhispersThroughThePlayer) {
+  UserRecordsStage s;
+  GUI gui;
+  FakePlayerPanels panels;
+  SetClientPlayerName("hero");
+  std::vector<std::string> whispers;
+  UserPane::SetWhisperInputOpener([&whispers](const char* name) { whispers.push_back(name ? name : "(last)"); });
+  UserRecordsMenuTarget two("two");
+  PopupMenuPane::Open(&two, s.f.Harness().Root(), Point{10, 20}, nullptr);
+  PopupMenuPane* menu = PopupMenuPane::GetInstance();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->GroupItemMessage(), PopupMenuPane::kInviteMessage);
+  s.user->SetGroupMembers("* hero\n  two\n");
+  EXPECT_EQ(menu->GroupItemMessage(), PopupMenuPane::kLeaderMessage);
+  menu->DoItem(2);
+  EXPECT_EQ(whispers, (std::vector<std::string>{"two"}));
+  // Opening asked for the profile (a fresh group list); the whisper keeps
+  // the name among the recent ones.
+  EXPECT_EQ(panels.calls, (std::vector<std::string>{"self look", "recent two"}));
+  PopupMenuPane::CloseMenu();
+  s.f.Harness().Bin()->ThrowPane(menu);
+  s.f.Run(1);
+  UserPane::SetWhisperInputOpener(nullptr);
+  SetClientPlayerName(nullptr);
 }

@@ -1,0 +1,14 @@
+// The panels' share of the player pane's door.
+#include "panels/PlayerPanelsJoin.h"
+
+#include "panels/GameWindows.h"
+#include "panels/MapItemPane.h"
+
+void PlayerPanelsJoin::PickUpItem(ObjectPane& item, uint8_t slot) {
+  if (auto* mapItem = dynamic_cast<MapItemPane*>(&item)) mapItem->PickUp(slot);
+}
+
+bool PlayerPanelsJoin::IsItemDropBlocked() {
+  GameWindows& windows = GameWindows::Current();
+  return windows.TradeOpenCount() > 0 || windows.ManufactureWindowExists();
+}
