@@ -44,9 +44,7 @@ void MapBackImageOutPane::Update(int32_t offsetY, int32_t offsetX) {
 }
 
 void MapBackImageOutPane::Draw() {
-  BeginDraw();
   EraseAll();
   SetForeColorIndex(kIndicatorColour);
   FillRect(&indicator_);
-  EndDraw();
 }

@@ -199,7 +199,6 @@ void MapBackImagePaneSegmented::DrawPicture(const Rect& window) {
   if (x0 + w <= pane.left) x0 += ((pane.left - x0 - w) / w + 1) * w;
   if (y0 + h <= pane.top) y0 += ((pane.top - y0 - h) / h + 1) * h;
   const Rect whole{0, 0, h, w};
-  BeginDraw();
   for (int64_t y = y0; y < pane.bottom; y += h) {
     for (int64_t x = x0; x < pane.right; x += w) {
       const Rect target{static_cast<int32_t>(y), static_cast<int32_t>(x), static_cast<int32_t>(y + h),
@@ -207,7 +206,6 @@ void MapBackImagePaneSegmented::DrawPicture(const Rect& window) {
       DrawPixMap(&picture_, &whole, &target, 0, 0);
     }
   }
-  EndDraw();
 }
 
 // ---- Composed ----
@@ -254,7 +252,6 @@ bool MapBackImagePaneComposed::Load(GeneralTextFile& text) {
 void MapBackImagePaneComposed::DrawPicture(const Rect& window) {
   drawn_.clear();
   const Rect pane = *BoundsRect();
-  BeginDraw();
   SetForeColorRGB(static_cast<uint8_t>(red_), static_cast<uint8_t>(green_), static_cast<uint8_t>(blue_));
   FillRect(&pane);
   const int32_t cw = cell_.right, ch = cell_.bottom;
@@ -284,5 +281,4 @@ void MapBackImagePaneComposed::DrawPicture(const Rect& window) {
       }
     }
   }
-  EndDraw();
 }

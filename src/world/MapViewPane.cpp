@@ -126,11 +126,9 @@ void MapViewPane::MarkLitCells() {
 
 void MapViewPane::Draw() {
   Refresh();
-  BeginDraw();
   EraseAll();
   for (int32_t y = 0; y < mapHeight_; ++y)
     for (int32_t x = 0; x < mapWidth_; ++x) DrawCell(x, y);
-  EndDraw();
 }
 
 namespace {
