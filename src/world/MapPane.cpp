@@ -112,6 +112,7 @@ MapPane::MapPane(int32_t, int32_t, int32_t viewWidth, int32_t viewHeight)
 MapPane::~MapPane() {
   WorldLog(WorldLogLevel::Trace, "map view: closing the map");
   grid_.FreeCells();
+  bottom_.Clear();
   SetSecondTileSetQuery(nullptr);
   MapPaneSetAnimationPosts(nullptr);
 
@@ -134,15 +135,6 @@ MapPane::~MapPane() {
 
   WorldLog(WorldLogLevel::Trace, "map view: objects");
   ClearObjects();
-
-  WorldLog(WorldLogLevel::Trace, "map view: layers");
-  bottom_.Clear();
-  if (MapBackImagePane* background = background_.Get()) {
-    if (BlackHole* bin = BlackHole::GetInstance())
-      bin->ThrowPane(background);
-    else
-      BlackHole::DestroyPaneNow(background);
-  }
 
   WorldLog(WorldLogLevel::Trace, "map view: pools");
   if (EffectObjectPool* effects = EffectObjectPool::GetInstance()) effects->Empty();
@@ -173,6 +165,12 @@ MapPane::~MapPane() {
   WorldLog(WorldLogLevel::Trace, "map view: object list");
   objects_.reset();
   delete GroupAskList::GetInstance();
+  if (MapBackImagePane* background = background_.Get()) {
+    if (BlackHole* bin = BlackHole::GetInstance())
+      bin->ThrowPane(background);
+    else
+      BlackHole::DestroyPaneNow(background);
+  }
   WorldLog(WorldLogLevel::Trace, "map view: gone");
 }
 

@@ -48,7 +48,7 @@ bool MapPane::OnMapSize(const server_pck& packet) {
   ground_.VetoShift();
   mapFlags_ = size->mapFlags;
   if (mapFlags_ & SMapSize::kNoOverviewMap)
-    if (MapViewPane* overview = MapViewPane::GetInstance()) {
+    if (MapViewPane* overview = MapViewPane::Current()) {
       if (BlackHole* bin = BlackHole::GetInstance())
         bin->ThrowPane(overview);
       else

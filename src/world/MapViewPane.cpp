@@ -25,8 +25,13 @@ MapViewPane::~MapViewPane() {
   if (TreeFlags() & kRegistered) UnregisterInput();
 }
 
+MapViewPane* MapViewPane::Current() {
+  MapViewPane* overview = GetInstance();
+  return overview && LObject::IsAlive(static_cast<InputHandler*>(overview)) ? overview : nullptr;
+}
+
 void MapViewPane::RedrawIfOpen() {
-  if (MapViewPane* overview = GetInstance()) overview->Redraw();
+  if (MapViewPane* overview = Current()) overview->Redraw();
 }
 
 void MapViewPane::Redraw() { Invalidate(nullptr); }

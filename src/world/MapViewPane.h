@@ -57,6 +57,8 @@ class MapViewPane : public Pane, public Singleton<MapViewPane> {
   MapViewPane(Pane* parent, uint8_t flags, uint8_t scale, const Rect& frame = kDefaultFrame);
   ~MapViewPane() override;
 
+  // The open overview: the instance unless it has been thrown away.
+  static MapViewPane* Current();
   // Repaints the overview when it is open.
   static void RedrawIfOpen();
   void Redraw();
