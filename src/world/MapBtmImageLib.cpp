@@ -22,6 +22,7 @@ void MapBtmImageLib::Clear() {
   for (int32_t i = 0; i < count_; ++i) pictures_[static_cast<size_t>(i)].Free();
   numbers_.clear();
   pictures_.clear();
+  indexByNumber_.clear();
   numbers_.shrink_to_fit();
   pictures_.shrink_to_fit();
   count_ = 0;
@@ -52,9 +53,8 @@ int16_t MapBtmImageLib::Number(int32_t index) const {
 }
 
 int32_t MapBtmImageLib::Find(int16_t number) const {
-  for (int32_t i = 0; i < count_; ++i)
-    if (numbers_[static_cast<size_t>(i)] == number) return i;
-  return -1;
+  const auto found = indexByNumber_.find(number);
+  return found == indexByNumber_.end() ? -1 : found->second;
 }
 
 int32_t MapBtmImageLib::Store(int16_t number, const uint8_t* data, size_t size) {
@@ -70,6 +70,7 @@ int32_t MapBtmImageLib::Store(int16_t number, const uint8_t* data, size_t size) 
   p.bounds = Rect{0, 0, height, width};
   p.paletteId = -1;
   numbers_[static_cast<size_t>(index)] = number;
+  indexByNumber_[number] = index;
   ++count_;
   return index;
 }

@@ -3,6 +3,7 @@
 // once under its picture number. The builders reserve exactly the number of
 // distinct pictures a layer names before loading any.
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "display/GrafPort.h"
@@ -41,4 +42,5 @@ class MapBtmImageLib {
   int16_t count_ = 0;
   std::vector<int16_t> numbers_;
   std::vector<PixMap> pictures_;
+  std::unordered_map<int16_t, int32_t> indexByNumber_;
 };

@@ -65,14 +65,8 @@ void MapBtmLayer::Clear() {
   KillAllTimers();
   if (MetaTableManager* manager = MetaTableManager::GetInstance()) manager->CancelWaiting(this);
   requested_.clear();
-  records_.clear();
-  outside_.clear();
-  visible_.clear();
-  pictures_.Clear();
-  loaded_ = 0;
+  ResetRecords();
   mapWidth_ = mapHeight_ = 0;
-  lastViewCell_ = Cell{-1, -1};
-  recordCount_ = 0;
 }
 
 void MapBtmLayer::SetMapSize(uint16_t width, uint16_t height) {
@@ -106,19 +100,20 @@ bool MapBtmLayer::OnTimer(uint32_t id, uintptr_t a, uintptr_t b) {
   return true;
 }
 
-void MapBtmLayer::AddRecord(int32_t picture, int32_t x, int32_t y, std::vector<int16_t>* distinct) {
+void MapBtmLayer::AddRecord(int32_t picture, int32_t x, int32_t y) {
   MapBtmRecord record;
   record.picture = static_cast<int16_t>(static_cast<uint16_t>(picture));
   record.rect = Rect{y, x, y, x};
-  if (std::find(distinct->begin(), distinct->end(), static_cast<int16_t>(record.picture)) == distinct->end())
-    distinct->push_back(static_cast<int16_t>(record.picture));
+  const auto bits = static_cast<uint16_t>(picture);
+  if (!seenNumbers_[bits]) {
+    seenNumbers_[bits] = true;
+    ++distinctNumbers_;
+  }
   outside_.push_back(static_cast<int32_t>(records_.size()));
   records_.push_back(record);
 }
 
-bool MapBtmLayer::BuildFromTable(const MetaTable* table) {
-  // A second build starts from empty: records of an earlier one would keep
-  // indexes into pictures that are freed here.
+void MapBtmLayer::ResetRecords() {
   records_.clear();
   outside_.clear();
   visible_.clear();
@@ -126,6 +121,14 @@ bool MapBtmLayer::BuildFromTable(const MetaTable* table) {
   loaded_ = 0;
   lastViewCell_ = Cell{-1, -1};
   recordCount_ = 0;
+  seenNumbers_.assign(size_t{1} << 16, false);
+  distinctNumbers_ = 0;
+}
+
+bool MapBtmLayer::BuildFromTable(const MetaTable* table) {
+  // A second build starts from empty: records of an earlier one would keep
+  // indexes into pictures that are freed here.
+  ResetRecords();
   if (!MetaTableManager::GetInstance() || !table || table->GetRowCount() < 2) return false;
   const MetaRow* first = table->GetRow(0);
   int32_t count = 0;
@@ -134,20 +137,22 @@ bool MapBtmLayer::BuildFromTable(const MetaTable* table) {
     if (!MapBtmReadNumber(&key, key + first->GetKeyLength(), &count)) count = 0;
   }
   recordCount_ = count;
-  std::vector<int16_t> distinct;
   const int64_t last = std::min<int64_t>(count, int64_t{table->GetRowCount()} - 1);
   for (int64_t i = 1; i <= last; ++i) {
     const MetaRow* row = table->GetRow(static_cast<int32_t>(i));
     int32_t picture = 0, x = 0, y = 0;
     // A row of fewer than three numbers places nothing.
     if (!row || !ReadMapBtmRow(row->GetKey(), &picture, &x, &y)) continue;
-    AddRecord(picture, x, y, &distinct);
+    AddRecord(picture, x, y);
   }
-  return LoadPictures(distinct, true);
+  return LoadPictures(true);
 }
 
-bool MapBtmLayer::LoadPictures(const std::vector<int16_t>& distinct, bool fromArchive) {
-  if (!pictures_.Reserve(static_cast<int32_t>(distinct.size()))) {
+bool MapBtmLayer::LoadPictures(bool fromArchive) {
+  seenNumbers_.clear();
+  seenNumbers_.shrink_to_fit();
+  // More distinct pictures than a library holds: nothing is built.
+  if (!pictures_.Reserve(distinctNumbers_)) {
     records_.clear();
     outside_.clear();
     return false;
@@ -165,28 +170,21 @@ bool MapBtmLayer::LoadPictures(const std::vector<int16_t>& distinct, bool fromAr
 }
 
 bool MapBtmLayer::BuildFromText(const uint8_t* data, size_t size) {
-  records_.clear();
-  outside_.clear();
-  visible_.clear();
-  pictures_.Clear();
-  loaded_ = 0;
-  lastViewCell_ = Cell{-1, -1};
-  recordCount_ = 0;
+  ResetRecords();
   if (!data) return false;
   const char* p = reinterpret_cast<const char*>(data);
   const char* end = p + size;
   int32_t count = 0;
   if (!MapBtmReadNumber(&p, end, &count) || count < 1) return false;
   recordCount_ = count;
-  std::vector<int16_t> distinct;
   for (int32_t i = 0; i < count; ++i) {
     int32_t picture = 0, x = 0, y = 0;
     if (!MapBtmReadNumber(&p, end, &picture) || !MapBtmReadNumber(&p, end, &x) || !MapBtmReadNumber(&p, end, &y))
       break;
-    AddRecord(picture, x, y, &distinct);
+    AddRecord(picture, x, y);
   }
   // The loose layer file comes with the archive's pictures.
-  return LoadPictures(distinct, true);
+  return LoadPictures(true);
 }
 
 bool MapBtmLayer::LoadFile(uint16_t mapNumber) {

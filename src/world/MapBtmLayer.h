@@ -81,9 +81,11 @@ class MapBtmLayer : public TimerHandler {
  private:
   // Appends a record read from the data; the picture number joins the
   // distinct numbers.
-  void AddRecord(int32_t picture, int32_t x, int32_t y, std::vector<int16_t>* distinct);
+  void AddRecord(int32_t picture, int32_t x, int32_t y);
   // Loads the pictures of every record and marks the layer loaded.
-  bool LoadPictures(const std::vector<int16_t>& distinct, bool fromArchive);
+  bool LoadPictures(bool fromArchive);
+  // Empties the records and pictures before a build.
+  void ResetRecords();
   static std::string TableName(uint16_t mapNumber);
 
   InputHandler* view_ = nullptr;
@@ -98,6 +100,10 @@ class MapBtmLayer : public TimerHandler {
   std::vector<int32_t> visible_;
   // The table this layer waits for; answers for any other are ignored.
   std::string requested_;
+  // The picture numbers the records name (by the number's u16 bits), and
+  // how many distinct ones.
+  std::vector<bool> seenNumbers_;
+  int32_t distinctNumbers_ = 0;
   int32_t visibleUpdates_ = 0;
 };
 

@@ -347,6 +347,9 @@ class MapPane : public Pane, public MapViewInterface {
   MapBtmLayer& GetBottomLayer() { return bottom_; }
   // The background picture pane follows the player's cell.
   void SetBackgroundCell(int32_t x, int32_t y);
+  // In a step: the background and its indicator follow the pane's position
+  // (the view's pixel offset from where the pane rests).
+  void MoveBackgroundWithStep(Point panePosition);
   // The map's background picture pane (not owned: it leaves with its
   // indicator or as a pane); null for none.
   void SetBackgroundPane(MapBackImagePane* pane);

@@ -3,12 +3,14 @@
 // gives the overview map, and the overview's repaints.
 #include "world/HumanPane.h"
 #include "world/LivingObjectPane.h"
+#include "world/MapBackImageOutPane.h"
 #include "world/MapBackImagePane.h"
 #include "world/MapPane.h"
 #include "world/MapTileFlags.h"
 #include "world/MapViewPane.h"
 #include "world/MonsterPane2.h"
 #include "world/ObjectList.h"
+#include "world/ObjectPane.h"
 
 namespace {
 // In the wall layers this tile number stands for no tile.
@@ -22,6 +24,18 @@ MapBackImagePane* MapPane::GetBackgroundPane() const { return background_.Get();
 
 void MapPane::SetBackgroundCell(int32_t x, int32_t y) {
   if (MapBackImagePane* background = background_.Get()) background->SetView(y, x, 0, 0);
+}
+
+void MapPane::MoveBackgroundWithStep(Point panePosition) {
+  const int32_t offsetY = kHomeFrame.top - panePosition.v;
+  const int32_t offsetX = kHomeFrame.left - panePosition.h;
+  if (MapBackImagePane* background = background_.Get()) {
+    if (const ObjectPane* player = GetPlayer())
+      background->SetView(static_cast<int32_t>(player->GetCellY()), static_cast<int32_t>(player->GetCellX()), offsetY,
+                          offsetX);
+  }
+  MapBackImageOutPane* indicator = MapBackImageOutPane::GetInstance();
+  if (indicator && LObject::IsAlive(static_cast<InputHandler*>(indicator))) indicator->Update(offsetY, offsetX);
 }
 
 void MapPane::NoteObjectMoved(ObjectPane*) { MapViewPane::RedrawIfOpen(); }

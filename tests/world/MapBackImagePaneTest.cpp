@@ -20,6 +20,7 @@
 #include "support/PacketWriter.h"
 #include "support/PaneHarness.h"
 #include "support/PcxWriter.h"
+#include "world/HumanPane.h"
 #include "world/MapBackImageOutPane.h"
 #include "world/MapPane.h"
 
@@ -306,6 +307,15 @@ TEST(MapBackImageMapView, TheMapSizeAndThePlayersCellReachTheBackground) {
   EXPECT_EQ(background->PictureWidth(), 1708);
   view->SetBackgroundCell(20, 10);
   EXPECT_EQ(background->WindowToDraw(), background->GetViewRect(10, 20, 0, 0));
+  // A step frame moves the view: the background follows by the pane's
+  // offset from where it rests, for the player's cell.
+  auto* player = new HumanPane(0x10000001, 20, 10, 1, nullptr);
+  view->SetPlayer(player);
+  view->ScrollStepFrame(1, 4, 4);
+  const Point at = view->GetPositionInParent();
+  ASSERT_NE(at, (Point{MapPane::kHomeFrame.top, MapPane::kHomeFrame.left}));
+  EXPECT_EQ(background->WindowToDraw(),
+            background->GetViewRect(10, 20, MapPane::kHomeFrame.top - at.v, MapPane::kHomeFrame.left - at.h));
   // The map view throws it away with itself.
   f.DestroyView();
   EXPECT_FALSE(LObject::IsAlive(static_cast<InputHandler*>(background)));
