@@ -22,7 +22,9 @@ MapBackImageOutPane::~MapBackImageOutPane() {
   }
 }
 
-void MapBackImageOutPane::SetBackground(MapBackImagePane* background) { background_ = LiveRef<MapBackImagePane>(background); }
+void MapBackImageOutPane::SetBackground(MapBackImagePane* background) {
+  background_ = LiveRef<MapBackImagePane>(background);
+}
 
 void MapBackImageOutPane::Update(int32_t offsetY, int32_t offsetX) {
   MapBackImagePane* background = background_.Get();
@@ -36,10 +38,9 @@ void MapBackImageOutPane::Update(int32_t offsetY, int32_t offsetX) {
   }
   const Rect window = background->GetViewRect(cellY, cellX, offsetY, offsetX);
   const int64_t w = Width(), h = Height();
-  indicator_ = Rect{static_cast<int32_t>(window.top * h / pictureHeight_),
-                    static_cast<int32_t>(window.left * w / pictureWidth_),
-                    static_cast<int32_t>(window.bottom * h / pictureHeight_),
-                    static_cast<int32_t>(window.right * w / pictureWidth_)};
+  indicator_ = Rect{
+      static_cast<int32_t>(window.top * h / pictureHeight_), static_cast<int32_t>(window.left * w / pictureWidth_),
+      static_cast<int32_t>(window.bottom * h / pictureHeight_), static_cast<int32_t>(window.right * w / pictureWidth_)};
   Invalidate(nullptr);
 }
 

@@ -58,7 +58,8 @@ MapBackImagePane* MapBackImagePane::Create(const char* entryName, FastFile* arch
 
 MapBackImagePane* MapBackImagePane::CreateFromText(GeneralTextFile& text) {
   char token[kNameLength + 1];
-  if (text.ReadToken(token, kNameLength) == GeneralTextFile::kNoToken || std::strcmp(token, "Type") != 0) return nullptr;
+  if (text.ReadToken(token, kNameLength) == GeneralTextFile::kNoToken || std::strcmp(token, "Type") != 0)
+    return nullptr;
   if (text.ReadToken(token, kNameLength) == GeneralTextFile::kNoToken || std::strlen(token) != 1) return nullptr;
   MapBackImagePane* pane = nullptr;
   if (token[0] == 'S')

@@ -29,15 +29,15 @@ bool MapBtmReadNumber(const char** cursor, const char* end, int32_t* out) {
   int64_t value = 0;
   for (; p < end && *p >= '0' && *p <= '9'; ++p) value = std::min(value * 10 + (*p - '0'), kMapBtmNumberCap);
   if (negative) value = -value;
-  *out = static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  *out = static_cast<int32_t>(
+      std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
   *cursor = p;
   return true;
 }
 
 int32_t MapBtmClampAdd(int32_t a, int32_t b) {
-  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(int64_t{a} + b, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 // Touching edges count as meeting.
@@ -179,8 +179,7 @@ bool MapBtmLayer::BuildFromText(const uint8_t* data, size_t size) {
   recordCount_ = count;
   for (int32_t i = 0; i < count; ++i) {
     int32_t picture = 0, x = 0, y = 0;
-    if (!MapBtmReadNumber(&p, end, &picture) || !MapBtmReadNumber(&p, end, &x) || !MapBtmReadNumber(&p, end, &y))
-      break;
+    if (!MapBtmReadNumber(&p, end, &picture) || !MapBtmReadNumber(&p, end, &x) || !MapBtmReadNumber(&p, end, &y)) break;
     AddRecord(picture, x, y);
   }
   // The loose layer file comes with the archive's pictures.

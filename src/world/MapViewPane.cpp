@@ -104,8 +104,8 @@ void MapViewPane::MarkLitCells() {
   const int32_t w = mapWidth_, h = mapHeight_;
   std::vector<int32_t> spans(static_cast<size_t>(w + 1) * h, 0);
   for (const OverviewLight& light : OverviewLightSource::Current()->OverviewLightList()) {
-    const int64_t radius = std::clamp<int64_t>(LightRadius(std::clamp(light.lightClass, -1, kMaxCells)), -1,
-                                               2 * kMaxCells);
+    const int64_t radius =
+        std::clamp<int64_t>(LightRadius(std::clamp(light.lightClass, -1, kMaxCells)), -1, 2 * kMaxCells);
     if (radius < 0) continue;
     const int64_t top = std::max<int64_t>(0, int64_t{light.y} - radius);
     const int64_t bottom = std::min<int64_t>(h - 1, int64_t{light.y} + radius);

@@ -242,8 +242,7 @@ TEST(MapBackImageDraw, ComposedCellsOfTheWindow) {
   BackWritePictures(h);
   // A 100 x 50 cell of one colour with part 0 (10 x 10) at its corner and a
   // placement of a part that does not exist.
-  auto* pane = dynamic_cast<MapBackImagePaneComposed*>(
-      BackFromText("Type C 100 50 255 0 0 1 part.pcx 2 0 0 0 7 1 1"));
+  auto* pane = dynamic_cast<MapBackImagePaneComposed*>(BackFromText("Type C 100 50 255 0 0 1 part.pcx 2 0 0 0 7 1 1"));
   ASSERT_NE(pane, nullptr);
   h.Add(pane, Rect{0, 0, 120, 250});
   pane->SetViewRect(Rect{0, 0, 120, 250});

@@ -14,9 +14,9 @@
 
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
+#include "core/memoryman.h"
 #include "display/DirectDrawCanvas.h"
 #include "display/pcxutil.h"
-#include "core/memoryman.h"
 #include "panes/BlackHole.h"
 #include "panes/MetaTable.h"
 #include "panes/MetaTableManager.h"

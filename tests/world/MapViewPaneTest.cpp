@@ -33,8 +33,8 @@ constexpr uint32_t kOverviewPlayerId = 0x10000001;
 constexpr uint16_t kOverviewWall = 5, kOverviewHalfA = 6, kOverviewHalfB = 7, kOverviewNoTile = 10000;
 
 std::vector<uint8_t> OverviewSideFlags() {
-  return qvfmt::StaticTileFlagBytes({{kOverviewWall, 0x0F}, {kOverviewHalfA, 0x03}, {kOverviewHalfB, 0x0C},
-                                     {kOverviewNoTile, 0x0F}});
+  return qvfmt::StaticTileFlagBytes(
+      {{kOverviewWall, 0x0F}, {kOverviewHalfA, 0x03}, {kOverviewHalfB, 0x0C}, {kOverviewNoTile, 0x0F}});
 }
 
 MapViewFixture::Options OverviewMapOptions() {
@@ -102,8 +102,13 @@ class OverviewFixture : public testing::Test {
   }
 
   void Enter(uint8_t mapFlags = 0) {
-    ASSERT_TRUE(f.Feed(PacketWriter(0x15).U16(MapViewFixture::kMapNumber).U8(MapViewFixture::kMapWidth)
-                           .U8(MapViewFixture::kMapHeight).U8(mapFlags).U8(0).U24(0)));
+    ASSERT_TRUE(f.Feed(PacketWriter(0x15)
+                           .U16(MapViewFixture::kMapNumber)
+                           .U8(MapViewFixture::kMapWidth)
+                           .U8(MapViewFixture::kMapHeight)
+                           .U8(mapFlags)
+                           .U8(0)
+                           .U24(0)));
     if (!player) {
       player = new HumanPane(kOverviewPlayerId, 20, 20, 1, nullptr);
       view->SetPlayer(player);
@@ -343,7 +348,7 @@ TEST_F(OverviewFixture, AtNightOnlyLitCellsShow) {
   f.Harness().Add(weather, WeatherPane::kMapArea);
   OverviewTestLights lights;
   lights.lights.push_back({20, 20, 2});  // radius 8
-  Enter(3);  // night
+  Enter(3);                              // night
   ASSERT_TRUE(view->IsNightView());
   AddMonster(100, 28, 20, 0);  // 8 steps away
   AddMonster(101, 24, 25, 0);  // 9 steps
