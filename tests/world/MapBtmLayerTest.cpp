@@ -24,7 +24,9 @@
 #include "support/MetaTableWriter.h"
 #include "support/PacketWriter.h"
 #include "support/PcxWriter.h"
+#include "world/HumanPane.h"
 #include "world/MapPane.h"
+#include "world/ObjectList.h"
 
 namespace {
 
@@ -350,4 +352,22 @@ TEST(MapBtmLayerAnswer, AnAnswerForThePreviousMapIsIgnored) {
   layer.OnTimer(MapBtmLayer::kTableAnswerTimer, MetaTableManager::kTableReady, 1);
   EXPECT_EQ(layer.OutsideRecords().size() + layer.VisibleRecords().size(), 1u);
   EXPECT_EQ(layer.Pictures().Count(), 1);
+}
+
+TEST(MapBtmLayerAnswer, TheMapViewsPaintDrawsTheLayerIntoItsGround) {
+  MapViewFixture f(BtmOptions());
+  // The window of cell (20, 20) on a 40-high map starts at {910, 756}.
+  BtmTables tables(f, {{"daz1.mbl", BtmRows({"1", "12 856 960"})}});
+  ASSERT_TRUE(f.Feed(BtmMapSize(1)));
+  f.Run(2);
+  ASSERT_TRUE(f.View()->GetBottomLayer().IsLoaded());
+  auto* player = new HumanPane(0x10000001, 20, 20, 1, nullptr);
+  f.View()->SetPlayer(player);
+  f.View()->GetObjectList()->Add(player);
+  ASSERT_TRUE(f.Feed(PacketWriter(0x04).U16(20).U16(20)));
+  f.View()->Draw();
+  Canvas& ground = *f.View()->GetGroundSurface();
+  EXPECT_EQ(BtmPixel(ground, 50, 100), BtmColumnPixel(64, 0));
+  EXPECT_EQ(BtmPixel(ground, 81, 163), BtmColumnPixel(64, 63));
+  EXPECT_EQ(f.View()->GetBottomLayer().VisibleRecords().size(), 1u);
 }
