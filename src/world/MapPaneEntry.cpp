@@ -47,13 +47,13 @@ bool MapPane::OnMapSize(const server_pck& packet) {
   ground_.RequestRebuild();
   ground_.VetoShift();
   mapFlags_ = size->mapFlags;
-  if (mapFlags_ & SMapSize::kNoOverviewMap)
-    if (MapViewPane* overview = MapViewPane::Current()) {
-      if (BlackHole* bin = BlackHole::GetInstance())
-        bin->ThrowPane(overview);
-      else
-        BlackHole::DestroyPaneNow(overview);
-    }
+  MapViewPane* overview = MapViewPane::Current();
+  if ((mapFlags_ & SMapSize::kNoOverviewMap) && overview) {
+    if (BlackHole* bin = BlackHole::GetInstance())
+      bin->ThrowPane(overview);
+    else
+      BlackHole::DestroyPaneNow(overview);
+  }
   EnterMap(size->mapNumber, size->width, size->height, size->byte5, size->value6);
   if (GetFatalError()) return true;
   light_.GetLightMap().Unload();
