@@ -22,6 +22,7 @@
 #include "world/EffectObjectPane.h"
 #include "world/GroupAskList.h"
 #include "world/LivingObjectPane.h"
+#include "world/MapBackImagePane.h"
 #include "world/MapObjectPainter.h"
 #include "world/MapTileFlags.h"
 #include "world/MapTileImageLib.h"
@@ -111,6 +112,7 @@ MapPane::MapPane(int32_t, int32_t, int32_t viewWidth, int32_t viewHeight)
 MapPane::~MapPane() {
   WorldLog(WorldLogLevel::Trace, "map view: closing the map");
   grid_.FreeCells();
+  bottom_.Clear();
   SetSecondTileSetQuery(nullptr);
   MapPaneSetAnimationPosts(nullptr);
 
@@ -163,6 +165,12 @@ MapPane::~MapPane() {
   WorldLog(WorldLogLevel::Trace, "map view: object list");
   objects_.reset();
   delete GroupAskList::GetInstance();
+  if (MapBackImagePane* background = background_.Get()) {
+    if (BlackHole* bin = BlackHole::GetInstance())
+      bin->ThrowPane(background);
+    else
+      BlackHole::DestroyPaneNow(background);
+  }
   WorldLog(WorldLogLevel::Trace, "map view: gone");
 }
 
@@ -202,9 +210,10 @@ void MapPane::Draw() {
   ObjectPane* player = GetPlayer();
   const Cell playerCell = player ? Cell{static_cast<int32_t>(player->GetCellX()), static_cast<int32_t>(player->GetCellY())}
                                  : Cell{};
-  // Mid-step comes from the player pane's step frame and the bottom layer
-  // draws into a changed ground here, once both exist.
-  ground_.Refresh(cells, false, player ? &playerCell : nullptr);
+  // Mid-step comes from the player pane's step frame once it exists.
+  const bool groundChanged = ground_.Refresh(cells, false, player ? &playerCell : nullptr);
+  if (groundChanged && bottom_.IsLoaded() && groundSurface_ && player)
+    bottom_.Draw(groundSurface_, *groundSurface_->BoundsRect(), playerCell);
   for (int32_t i = 0; i < dirtyCells_.Count(); ++i) ground_.DrawCell(dirtyCells_.At(i).h, dirtyCells_.At(i).v);
   dirtyCells_.Clear();
 

@@ -14,6 +14,7 @@
 #include "core/LObject.h"
 #include "panes/Pane.h"
 #include "world/GroundLayer.h"
+#include "world/MapBtmLayer.h"
 #include "world/MapGeometry.h"
 #include "world/MapGrid.h"
 #include "world/MapLight.h"
@@ -24,6 +25,7 @@
 class Event;
 struct DropRecord;
 class HumanPane;
+class MapBackImagePane;
 class ObjectList;
 class ObjectPane;
 class SChangeDirection;
@@ -340,8 +342,25 @@ class MapPane : public Pane, public MapViewInterface {
   static void SetGroupViewOpener(std::function<void()> opener);
   // Canvas rows from here down belong to the bottom bar, not the map.
   static constexpr int32_t kMapClickRowLimit = 335;
-  // The background picture panes follow the player's cell once they exist.
-  void SetBackgroundCell(int32_t, int32_t) {}
+  // ---- Map layers: bottom layer, background picture, overview map ----
+  // (MapPaneLayers.cpp)
+  MapBtmLayer& GetBottomLayer() { return bottom_; }
+  // The background picture pane follows the player's cell.
+  void SetBackgroundCell(int32_t x, int32_t y);
+  // In a step: the background and its indicator follow the pane's position
+  // (the view's pixel offset from where the pane rests).
+  void MoveBackgroundWithStep(Point panePosition);
+  // The map's background picture pane (not owned: it leaves with its
+  // indicator or as a pane); null for none.
+  void SetBackgroundPane(MapBackImagePane* pane);
+  MapBackImagePane* GetBackgroundPane() const;
+  bool HasBackground() const { return backgroundShown_ != 0; }
+  // The cell's class for the overview map: 0 free, 1 walled, 2 monster, 3
+  // human, 4 outside the map, 5-7 monsters of classes 1-3.
+  int32_t ClassifyCell(int16_t x, int16_t y);
+  // At night the overview map shows only lit cells.
+  bool IsNightView() const { return balloonLayer_ != 0; }
+  void NoteObjectMoved(ObjectPane* pane) override;
   // A dated picture of the player into the album, at most once an hour
   // unless forced (MapPaneAlbum.cpp).
   void SaveAlbumSnapshot(bool force);
@@ -482,4 +501,7 @@ class MapPane : public Pane, public MapViewInterface {
   Canvas* groundSurface_ = nullptr;
   GroundLayer ground_;
   StepIncrements stepIncrements_;
+  MapBtmLayer bottom_{this};
+  LiveRef<MapBackImagePane> background_;
+  uint8_t backgroundShown_ = 0;
 };

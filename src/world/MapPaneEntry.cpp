@@ -10,9 +10,12 @@
 #include "packet/SMapPart.h"
 #include "packet/SMapSize.h"
 #include "packet/SUserPosition.h"
+#include "panes/BlackHole.h"
 #include "panes/ScreenPane.h"
+#include "world/MapBackImagePane.h"
 #include "world/MapPane.h"
 #include "world/MapTileImageLib.h"
+#include "world/MapViewPane.h"
 #include "world/ObjectList.h"
 #include "world/ObjectPane.h"
 #include "world/StaticEffectMap.h"
@@ -44,14 +47,25 @@ bool MapPane::OnMapSize(const server_pck& packet) {
   ground_.RequestRebuild();
   ground_.VetoShift();
   mapFlags_ = size->mapFlags;
-  // The overview map closes on kNoOverviewMap once it exists.
+  MapViewPane* overview = MapViewPane::Current();
+  if ((mapFlags_ & SMapSize::kNoOverviewMap) && overview) {
+    if (BlackHole* bin = BlackHole::GetInstance())
+      bin->ThrowPane(overview);
+    else
+      BlackHole::DestroyPaneNow(overview);
+  }
   EnterMap(size->mapNumber, size->width, size->height, size->byte5, size->value6);
   if (GetFatalError()) return true;
   light_.GetLightMap().Unload();
   // Level 32 is the untinted view; level 0 would black it out.
   ClearViewTint();
   UpdateLight(0);
-  // The background picture pane takes the new map size once it exists.
+  if (MapBackImagePane* background = background_.Get()) {
+    background->SetMapSize(size->width, size->height);
+    backgroundShown_ = 1;
+  } else {
+    backgroundShown_ = 0;
+  }
   CloseFieldMap();
   mapEntered_ = 1;
   enteringMap_ = 1;
@@ -80,7 +94,7 @@ void MapPane::EnterMap(uint16_t mapNumber, uint8_t width, uint8_t height, uint8_
   pointerCell_ = Cell{-1, -1};
   if (mapNumber != grid_.GetMapNumber()) {
     if (MapTileImageLib* lib = MapTileImageLib::GetInstance()) lib->ClearCache();
-    // The bottom layer is cleared here once it exists.
+    bottom_.Clear();
     if (GetFatalError()) return;
     grid_.SetSize(width, height);
     LoadMapData(mapNumber);
@@ -89,14 +103,18 @@ void MapPane::EnterMap(uint16_t mapNumber, uint8_t width, uint8_t height, uint8_
     CollectAnimatedTiles();
   }
   ReplaceObjectList();
-  if (!GetFatalError()) EntrySetCursor(kEntryWaitCursor);
+  if (GetFatalError())
+    bottom_.Clear();
+  else
+    EntrySetCursor(kEntryWaitCursor);
 }
 
 void MapPane::LoadMapData(uint16_t mapNumber) {
   grid_.LoadFromArchive(mapNumber);
   if (StaticEffectMap* statics = StaticEffectMap::GetInstance())
     statics->SetMap(mapNumber, grid_.GetWidth(), grid_.GetHeight());
-  // The bottom layer of the map is asked for here once it exists.
+  bottom_.Request(mapNumber);
+  bottom_.SetMapSize(grid_.GetWidth(), grid_.GetHeight());
 }
 
 bool MapPane::OnUserPosition(const server_pck& packet) {
@@ -111,6 +129,7 @@ bool MapPane::OnUserPosition(const server_pck& packet) {
     if (!downloadPending_) BuildStaticObjects();
     enteringMap_ = 0;
     CollectVisibleAnimatedTiles();
+    MapViewPane::RedrawIfOpen();
   }
   waitingForOwnFigure_ = 1;
   // The transfer progress window closes here once it exists.

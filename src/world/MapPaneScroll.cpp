@@ -28,8 +28,8 @@ void MapPane::ScrollStepFrame(int8_t direction, int32_t ix, int32_t iy) {
   GetClipRegion(&clip);
   clip.Offset(-dh, -dv);
   SetClipRegion(&clip);
-  // The weather pane and the two background picture panes follow the pane
-  // here once they exist.
+  // The weather pane follows the pane here once it exists.
+  MoveBackgroundWithStep(Point{at.v + dv, at.h + dh});
   if (ScreenPane* screen = ScreenPane::GetInstance()) screen->Refresh();
 }
 

@@ -7,6 +7,7 @@
 #include "packet/SUserPosition.h"
 #include "platform/Clock.h"
 #include "world/MapPane.h"
+#include "world/MapViewPane.h"
 #include "world/UserPane.h"
 #include "world/UserStepTables.h"
 
@@ -135,7 +136,7 @@ void UserPane::SetCell(int32_t x, int32_t y) {
   if (x != oldX || y != oldY) {
     if (map) map->MoveObjectCell(this, oldY, oldX, y, x);
     HumanPane::SetCell(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
-    // The overview map is redrawn here once it exists.
+    MapViewPane::RedrawIfOpen();
     if (map) map->CenterOnCell(x, y);
   }
   KillTimerGroup(kAllTimerGroups);

@@ -161,6 +161,18 @@ Inputs LightTable() {
           qvfmt::BuildMetaTableBody({{"x_", {"-5", "+9", "300"}}, {"1", {}}})};
 }
 
+Inputs MapBottomRows() {
+  auto bytes = [](const std::string& s) { return Input(s.begin(), s.end()); };
+  return {qvfmt::BuildMetaTableBody({{"3", {}}, {"12 100 40", {}}, {"7 -5 9", {}}, {"12 1", {}}}),
+          bytes("3\n12 100 40\n7 0 0\n-1 99999999999 -3\n"), bytes("2 1 2 3 4 5")};
+}
+
+Inputs MapBackDescriptions() {
+  auto bytes = [](const std::string& s) { return Input(s.begin(), s.end()); };
+  return {bytes("Type S back.pcx\n"), bytes("# sea\nType C 100 50 10 20 30 2 a.pcx b.pcx 2 0 0 0 1 - 5 7\n"),
+          bytes("Type C 1 1 0 0 0 0 3 0 0 0 0 0 0 0 0 0")};
+}
+
 Inputs TileAnimationList() {
   auto bytes = [](const std::string& s) { return Input(s.begin(), s.end()); };
   return {bytes(qvfmt::TileAnimationText({{{5, 6, 7}, 3}, {{9}, 4}, {{0, 30}, 1}})),
@@ -341,6 +353,8 @@ bool ForTarget(const std::string& name, Inputs* out) {
       {"tile_animation_list", TileAnimationList},
       {"tile_store", TileStore},
       {"light_table", LightTable},
+      {"map_bottom_rows", MapBottomRows},
+      {"map_back_description", MapBackDescriptions},
       {"script_compile", ScriptTexts},
       {"script_state_blob", ScriptStateBlobs},
       {"pattern_file", PatternTexts},

@@ -26,6 +26,10 @@ Inputs TileAnimationList();
 Inputs TileStore();
 // "Light" table bodies, as the light list reads them.
 Inputs LightTable();
+// Bottom layer data ("daz%d.mbl"): table bodies and loose texts.
+Inputs MapBottomRows();
+// Background picture descriptions of both kinds.
+Inputs MapBackDescriptions();
 // Script texts that compile.
 Inputs ScriptTexts();
 // Script texts that run (the run target's inputs add a NUL and event bytes).

@@ -5,7 +5,9 @@
 #include <random>
 #include <string>
 
+#include "platform/Path.h"
 #include "support/FuzzSeeds.h"
+#include "support/TempDir.h"
 #include "world/WorldReaderFuzz.h"
 #include "world/WorldTestSupport.h"
 
@@ -48,6 +50,21 @@ TEST(WorldReaderFuzz, MapEntries) {
 TEST(WorldReaderFuzz, LightTables) {
   worldtest::LogCatcher quiet;
   RunFuzz(fuzzseeds::LightTable(), FuzzLightTable, 300);
+}
+
+TEST(WorldReaderFuzz, MapBottomRows) {
+  worldtest::LogCatcher quiet;
+  RunFuzz(fuzzseeds::MapBottomRows(), FuzzMapBtmRows, 300);
+}
+
+TEST(WorldReaderFuzz, MapBackDescriptions) {
+  worldtest::LogCatcher quiet;
+  // Picture names are looked up in an empty folder of the test's own.
+  TempDir folder;
+  const std::string previous = plat::ProgramFolder();
+  plat::SetProgramFolder(folder.Path());
+  RunFuzz(fuzzseeds::MapBackDescriptions(), FuzzMapBackDescription, 300);
+  plat::SetProgramFolder(previous);
 }
 
 TEST(WorldReaderFuzz, TileAttrTexts) {

@@ -14,8 +14,11 @@
 #include "core/GeneralTextFile.h"
 #include "support/ArchiveWriter.h"
 #include "world/MapGrid.h"
+#include "panes/BlackHole.h"
 #include "panes/MetaTable.h"
 #include "world/LightList.h"
+#include "world/MapBackImagePane.h"
+#include "world/MapBtmLayer.h"
 #include "world/MapTileImageLib.h"
 #include "world/MapTileStorage.h"
 #include "world/TileAnimationManager.h"
@@ -46,6 +49,38 @@ inline void FuzzLightTable(const uint8_t* data, size_t size) {
   bool lightMap = false;
   for (int32_t map : {0, 1, 12, 65535})
     for (int32_t time : {-1, 0, 6, 24, 25}) list.Lookup(map, time, nullptr, nullptr, nullptr, &level, &lightMap);
+}
+
+// The bottom layer's data: the bytes as a "daz%d.mbl" table body, every
+// row read as the layer reads it, and as the loose layer text, built and
+// its visible list computed for a few cells.
+inline void FuzzMapBtmRows(const uint8_t* data, size_t size) {
+  const std::vector<uint8_t> bytes(data, data + size);
+  if (std::unique_ptr<MetaTable> table = ParseMetaTableBody(bytes.data(), bytes.size())) {
+    uint32_t cursor = 0;
+    table->FirstRow(cursor);
+    int32_t p = 0, x = 0, y = 0;
+    while (const MetaRow* row = table->NextRow(cursor)) ReadMapBtmRow(row->GetKey(), &p, &x, &y);
+  }
+  MapBtmLayer layer;
+  layer.SetMapSize(40, 200);
+  if (!layer.BuildFromText(bytes.data(), bytes.size())) return;
+  for (Cell cell : {Cell{0, 0}, Cell{20, 20}, Cell{-5, 300}}) layer.UpdateVisible(layer.GetViewRect(cell));
+}
+
+// A background picture description read as the archive's text, and the
+// pane it gives taken through a few map sizes and views.
+inline void FuzzMapBackDescription(const uint8_t* data, size_t size) {
+  const std::vector<uint8_t> bytes(data, data + size);
+  GeneralTextFile text = GeneralTextFile::FromBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+  MapBackImagePane* pane = MapBackImagePane::CreateFromText(text);
+  if (!pane) return;
+  for (auto [w, h] : {std::pair<int32_t, int32_t>{1, 1}, {100, 100}, {255, 3}}) {
+    pane->SetMapSize(w, h);
+    pane->SetView(h / 2, w / 2, 0, 0);
+    pane->GetViewRect(h, -w, 7, -7);
+  }
+  BlackHole::DestroyPaneNow(pane);
 }
 
 inline void FuzzTileAttrText(const uint8_t* data, size_t size) {
