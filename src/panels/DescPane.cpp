@@ -62,8 +62,7 @@ void DescPane::Hide() {
   owner_ = LiveRef<Pane>();
 }
 
-void DescPane::Show(int32_t width, const char* text, int32_t y, int32_t x, Pane* sibling, Pane* parent,
-                    Pane* owner) {
+void DescPane::Show(int32_t width, const char* text, int32_t y, int32_t x, Pane* sibling, Pane* parent, Pane* owner) {
   width = std::clamp(width, 1, kMaxWidth);
   // The editor's canvas follows the width, so that every laid-out pixel
   // can be copied.
@@ -113,8 +112,10 @@ int32_t DescPane::Render(int32_t width) {
 
 bool DescPane::HandlePacket(Event& event) {
   uint32_t opcode = 0x100;
-  if (event.buffer && event.length > 0) opcode = event.buffer[0];
-  else if (event.packet) opcode = event.packet->GetOpcode();
+  if (event.buffer && event.length > 0)
+    opcode = event.buffer[0];
+  else if (event.packet)
+    opcode = event.packet->GetOpcode();
   if (opcode == kDescCloseTrade || opcode == kDescCloseGroup) Hide();
   return false;
 }

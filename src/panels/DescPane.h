@@ -38,8 +38,7 @@ class DescPane : public Pane, public Singleton<DescPane> {
   // last. Lays the text out at the width, then attaches the box at (y, x)
   // of the screen under parent (the root pane when null) next to sibling,
   // and records the owner.
-  static void ShowText(int32_t width, const char* text, int32_t y, int32_t x, Pane* sibling, Pane* parent,
-                       Pane* owner);
+  static void ShowText(int32_t width, const char* text, int32_t y, int32_t x, Pane* sibling, Pane* parent, Pane* owner);
   // The owner of the box shown, or null (also when there is no box).
   static Pane* GetOwner();
   static bool Exists() { return GetInstance() != nullptr; }

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "panels/DescPane.h"
+#include "panels/PanelSupport.h"
 #include "panes/MetaTable.h"
 #include "platform/File.h"
 #include "platform/Path.h"
@@ -25,10 +27,11 @@ uint16_t ItemDescIdNumber(const char* text) {
 }  // namespace
 
 ItemMetaDescMan::ItemMetaDescMan() {
+  Install(this);
   if (StaticEffectTables* tables = StaticEffectTables::Current()) tables->RequestTable(kTableName, this, kTableTimer);
 }
 
-ItemMetaDescMan::~ItemMetaDescMan() = default;
+ItemMetaDescMan::~ItemMetaDescMan() { Uninstall(this); }
 
 bool ItemMetaDescMan::OnTimer(uint32_t id, uintptr_t a, uintptr_t b) {
   if (id != kTableTimer) return false;
@@ -69,10 +72,28 @@ const ItemDescEntry* ItemMetaDescMan::CachedEntry(int32_t slot) const {
   return IsKnown(slot) ? cached_[slot] : nullptr;
 }
 
-void ItemMetaDescMan::ForgetSlot(int32_t slot) {
+void ItemMetaDescMan::ForgetSlot(uint8_t slot) {
   if (!IsSlot(slot)) return;
   known_[slot] = 0;
   cached_[slot] = nullptr;
+}
+
+const Pane* ItemMetaDescMan::Owner() const { return DescPane::GetOwner(); }
+
+void ItemMetaDescMan::ShowText(int32_t width, const char* text, int32_t x, int32_t y, Pane* owner) {
+  DescPane::ShowText(width, text, y, x, nullptr, panels::FloatingParent(), owner);
+}
+
+int32_t ItemMetaDescMan::TextHeight() const {
+  const DescPane* box = DescPane::GetInstance();
+  return box ? box->TextHeight() : 0;
+}
+
+void ItemMetaDescMan::Hide() { DescPane::HideBox(); }
+
+std::string ItemMetaDescMan::Describe(uint8_t slot, const std::string& name) {
+  const ItemDescEntry* entry = LookupForSlot(slot, name);
+  return entry ? entry->description : std::string();
 }
 
 bool ItemMetaDescMan::DumpTable() const {

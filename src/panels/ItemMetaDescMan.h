@@ -2,7 +2,9 @@
 // The item descriptions: the server's "SItemDes" table (one row per item
 // name: id, description) held as a name-ordered map, answered by name and
 // cached per inventory slot. Without a table source the table stays empty
-// and descriptions show the name and the item values only.
+// and descriptions show the name and the item values only. While it lives
+// it is the inventory slots' description box: the floating description
+// pane with this table behind it.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -10,6 +12,7 @@
 
 #include "core/LObject.h"
 #include "core/TimerHandler.h"
+#include "panels/ItemPane.h"
 
 class MetaTable;
 
@@ -18,7 +21,7 @@ struct ItemDescEntry {
   std::string description;
 };
 
-class ItemMetaDescMan : public TimerHandler, public Singleton<ItemMetaDescMan> {
+class ItemMetaDescMan : public TimerHandler, public Singleton<ItemMetaDescMan>, public ItemDescriptionBox {
  public:
   DECLARE_CLASSINFO()
 
@@ -49,8 +52,16 @@ class ItemMetaDescMan : public TimerHandler, public Singleton<ItemMetaDescMan> {
   // Null while the slot is not known or its item has no entry.
   const ItemDescEntry* CachedEntry(int32_t slot) const;
   // A new slot pane for the slot: its item is looked up again.
-  void ForgetSlot(int32_t slot);
+  void ForgetSlot(uint8_t slot) override;
   size_t EntryCount() const { return entries_.size(); }
+
+  // The description box of the inventory slots: the floating description
+  // pane under the game screen's root pane, and the entry's description.
+  const Pane* Owner() const override;
+  void ShowText(int32_t width, const char* text, int32_t x, int32_t y, Pane* owner) override;
+  int32_t TextHeight() const override;
+  void Hide() override;
+  std::string Describe(uint8_t slot, const std::string& name) override;
 
   // Writes "name TAB id TAB description" lines in name order to kDumpFile;
   // false, with nothing written, when the file cannot be written.

@@ -16,8 +16,8 @@
 #include "panes/BlackHole.h"
 #include "panes/ScreenPane.h"
 #include "panes/TextEditPane.h"
-#include "support/PacketWriter.h"
 #include "support/FontFileWriter.h"
+#include "support/PacketWriter.h"
 #include "support/PaneHarness.h"
 #include "support/ScopedArchive.h"
 
@@ -102,9 +102,9 @@ TEST_F(DescPaneStage, PressesKeysAndTheTradeAndGroupPacketsCloseTheBoxAMoveDoesN
     int8_t kind;
     bool closes;
   };
-  for (const Case c : {Case{kMouseMove, false}, Case{kLeftDown, true}, Case{kLeftDoubleClick, true},
-                       Case{kLeftUp, false}, Case{kRightDown, true}, Case{kRightDoubleClick, true},
-                       Case{kRightUp, false}}) {
+  for (const Case c :
+       {Case{kMouseMove, false}, Case{kLeftDown, true}, Case{kLeftDoubleClick, true}, Case{kLeftUp, false},
+        Case{kRightDown, true}, Case{kRightDoubleClick, true}, Case{kRightUp, false}}) {
     DescPane::ShowText(DescPane::kItemWidth, "x", 0, 0, nullptr, nullptr, nullptr);
     Event e;
     e.kind = static_cast<EventKind>(c.kind);

@@ -5,11 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "core/Event.h"
+#include "panels/DescPane.h"
 #include "panels/ItemMetaDescMan.h"
+#include "panels/ItemPane.h"
+#include "panes/TextEditPane.h"
 #include "platform/File.h"
 #include "platform/Path.h"
 #include "support/FakeServerTables.h"
 #include "support/PaneHarness.h"
+#include "support/PanelHarness.h"
 
 namespace {
 
@@ -17,7 +22,7 @@ void FillItemDescTable(MetaTable& table) {
   table.AppendRow(FakeServerTables::Row("Sword", {"12", "A sharp sword"}));
   table.AppendRow(FakeServerTables::Row("Sword", {"13", "The second row"}));  // the first stays
   table.AppendRow(FakeServerTables::Row("Stone", {"5"}));                     // one field: skipped
-  table.AppendRow(FakeServerTables::Row("Bell", {"99999", "Rings"}));        // saturates
+  table.AppendRow(FakeServerTables::Row("Bell", {"99999", "Rings"}));         // saturates
   table.AppendRow(FakeServerTables::Row("Cap", {"", ""}));
   table.AppendRow(nullptr);  // an empty slot of the table
 }
@@ -97,6 +102,39 @@ TEST(ItemMetaDescMan, DumpTableWritesNameOrderedLinesOrNothing) {
   EXPECT_FALSE(descriptions.DumpTable());
   plat::AllowAllWritesForTests();
   EXPECT_TRUE(harness.WrittenFiles().empty());
+}
+
+TEST(ItemMetaDescMan, IsTheSlotsDescriptionBoxWhileItLives) {
+  PanelHarness h;
+  FakeServerTables tables;
+  tables.table.AppendRow(FakeServerTables::Row("Potion", {"3", "Heals"}));
+  {
+    ItemMetaDescMan descriptions;
+    EXPECT_EQ(ItemDescriptionBox::Current(), &descriptions);
+    auto* slot = new InvItemPane(3, 0x8003, "Potion", 1, 0, 2, 5, 0);
+    h.Attach(slot, Rect{300, 200, 332, 232});
+    Event move;
+    move.kind = kMouseMove;
+    move.v = 5;
+    move.h = 6;
+    slot->OnMouseEvent(move);
+    ASSERT_TRUE(DescPane::Exists());
+    EXPECT_EQ(descriptions.Owner(), slot);
+    EXPECT_EQ(DescPane::GetInstance()->Editor()->GetString(), "Potion\n2 / 5\nHeals") << "colour codes are styles";
+    EXPECT_EQ(DescPane::GetInstance()->GetParent(), h.GameScreen());
+    EXPECT_EQ(descriptions.TextHeight(), 36);
+    EXPECT_TRUE(descriptions.IsKnown(3));
+    // A new slot pane of the slot looks its item up again.
+    auto* next = new InvItemPane(3, 0x8003, "Elixir", 1, 0, 0, 0, 0);
+    EXPECT_FALSE(descriptions.IsKnown(3));
+    h.Throw(slot);
+    h.Run();
+    EXPECT_EQ(descriptions.Owner(), nullptr);
+    h.Throw(next);
+  }
+  EXPECT_EQ(ItemDescriptionBox::Current(), nullptr);
+  DescPane::DestroyInstance();
+  h.Run();
 }
 
 }  // namespace

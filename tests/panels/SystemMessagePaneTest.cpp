@@ -70,8 +70,8 @@ TEST_F(SystemMessageStage, ShowsTypesZeroToSixElevenAndTwelveAndPassesTheOthersO
     uint8_t type;
     bool shown;
   };
-  for (const Case c : {Case{0, true}, Case{6, true}, Case{7, false}, Case{8, false}, Case{11, true},
-                       Case{12, true}, Case{13, false}}) {
+  for (const Case c : {Case{0, true}, Case{6, true}, Case{7, false}, Case{8, false}, Case{11, true}, Case{12, true},
+                       Case{13, false}}) {
     const std::string before = box->GetString();
     const bool handled = Send(c.type, "T");
     EXPECT_EQ(handled, c.shown) << int{c.type};
