@@ -39,6 +39,9 @@ std::string MessageTable() {
       std::snprintf(line, sizeof line, "Local play\r\n");
     } else if (i == 27) {
       std::snprintf(line, sizeof line, "Connect: start   Setup: line   Space: keyboard   Exit: quit\r\n");
+    } else if (i == 34) {
+      // The word of the item amount prompt, "%s [ 0 - %d ]: ".
+      std::snprintf(line, sizeof line, "Amount\r\n");
     } else if (i >= 36 && i <= 43) {
       // The emoticons' names and descriptions.
       static const char* const kEmoticons[8] = {

@@ -1,13 +1,15 @@
 #pragma once
 // The one door through which the slot panes reach the windows of the game
 // that stand apart from them: the gold dialogs, the spell argument inputs
-// and the cast delay, the denied lists, the books, and the trade and
-// manufacture windows whose presence holds item requests back. Each entry
+// and the cast delay, the denied lists, the books, the trade and
+// manufacture windows whose presence holds item requests back, and what the
+// pages ask of the side panel, the container and the equipment windows. Each entry
 // is empty until its window exists: an empty entry opens nothing and sends
 // nothing, and the questions answer "none". The application installs its
 // object at start-up; tests install a recording one.
 #include <cstdint>
 
+class InventoryPane;
 class SpellInvItemPane;
 
 class GameWindows {
@@ -51,4 +53,19 @@ class GameWindows {
   // the manufacture window exists, requests that move items are not sent.
   virtual int32_t TradeOpenCount() { return 0; }
   virtual bool ManufactureWindowExists() { return false; }
+
+  // The side panel's one-line description: the name under the pointer, and
+  // closing it on the next dispatcher pass.
+  virtual void ShowPanelDescription(const char* /*text*/) {}
+  virtual void HidePanelDescriptionSoon() {}
+  // The container window opened by the inventory's container mark (the
+  // payload); false when none opened.
+  virtual bool OpenContainer(const uint8_t* /*payload*/, uint32_t /*length*/, InventoryPane* /*inventory*/) {
+    return false;
+  }
+  // Hiding the inventory hides the player's equipment window.
+  virtual void HideEquipWindow() {}
+  // The side panel puts its separator in front again after the inventory
+  // changed its size.
+  virtual void ReattachSeparator() {}
 };

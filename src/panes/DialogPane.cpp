@@ -226,22 +226,5 @@ void DialogPane::DrawFrame() {
 
 void DialogPane::DrawFramePieces() {
   if (!backgroundName_.empty()) return;
-  const int32_t w = BoundsRect()->Width(), hgt = BoundsRect()->Height();
-  constexpr int32_t s = kFramePieceSize;
-  auto piece = [this](int32_t which, int32_t y, int32_t x) {
-    const PixMap& p = frameImages[which];
-    if (!p.pBaseAddr) return;
-    const Rect dst{y, x, y + p.bounds.Height(), x + p.bounds.Width()};
-    DrawPixMap(&p, &p.bounds, &dst, 1, 0);
-  };
-  // Along each edge the first piece is always drawn, each further one only
-  // while it ends before the last column or row.
-  for (int32_t x = s; x == s || x + s < w - 1; x += s) piece(1, 0, x);
-  for (int32_t x = s; x == s || x + s < w - 1; x += s) piece(6, hgt - s, x);
-  for (int32_t y = s; y == s || y + s < hgt - 1; y += s) piece(3, y, 0);
-  for (int32_t y = s; y == s || y + s < hgt - 1; y += s) piece(4, y, w - s);
-  piece(0, 0, 0);
-  piece(2, 0, w - s);
-  piece(5, hgt - s, 0);
-  piece(7, hgt - s, w - s);
+  DrawSharedFrame();
 }

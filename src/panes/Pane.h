@@ -40,6 +40,9 @@ class Pane : public Canvas, public InputHandler {
   // manager.
   static void LoadFrameImages();
   static void ReleaseFrameImages();
+  // Draws the eight frame pieces along the pane's bounds: a corner piece at
+  // each corner, edge pieces every 16 pixels between them.
+  void DrawSharedFrame();
 
   Pane(int32_t copyMode, uint8_t acceptsDrops);
   ~Pane() override;

@@ -40,6 +40,15 @@ std::vector<uint8_t> PanelHarnessIcons(int32_t count, int32_t firstColour) {
 
 // ---------------------------------------------------------------- RecordingGameWindows
 
+void RecordingGameWindows::ShowPanelDescription(const char* text) {
+  calls.push_back(std::string("describe ") + (text ? text : ""));
+}
+
+bool RecordingGameWindows::OpenContainer(const uint8_t*, uint32_t length, InventoryPane*) {
+  calls.push_back("container " + std::to_string(length));
+  return containerOpens;
+}
+
 void RecordingGameWindows::OpenDropGold(uint32_t cellX, uint32_t cellY) {
   calls.push_back("dropGold " + std::to_string(cellX) + " " + std::to_string(cellY));
 }

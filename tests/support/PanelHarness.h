@@ -43,10 +43,18 @@ class RecordingGameWindows : public GameWindows {
                      uint8_t castLineCount) override;
   int32_t TradeOpenCount() override { return tradeOpen; }
   bool ManufactureWindowExists() override { return manufacture; }
+  // "describe <text>", "hide description", "container <length>" (opens while
+  // containerOpens is set), "hide equipment", "separator".
+  void ShowPanelDescription(const char* text) override;
+  void HidePanelDescriptionSoon() override { calls.push_back("hide description"); }
+  bool OpenContainer(const uint8_t* payload, uint32_t length, InventoryPane* inventory) override;
+  void HideEquipWindow() override { calls.push_back("hide equipment"); }
+  void ReattachSeparator() override { calls.push_back("separator"); }
 
   std::vector<std::string> calls;
   int32_t tradeOpen = 0;
   bool manufacture = false;
+  bool containerOpens = true;
   std::set<std::string> deniedItems, deniedSkills, deniedSpells;
 };
 

@@ -13,6 +13,7 @@
 #include "panes/BlackHole.h"
 #include "panes/MetaTable.h"
 #include "support/EfaWriter.h"
+#include "support/FakeServerTables.h"
 #include "support/MapViewFixture.h"
 #include "support/MetaTableWriter.h"
 #include "support/PaneHarness.h"
@@ -27,26 +28,8 @@
 namespace {
 
 std::unique_ptr<MetaRow> StaticEffectRow(const std::string& key, const std::vector<std::string>& fields) {
-  auto row = std::make_unique<MetaRow>(key.data(), static_cast<int32_t>(key.size()));
-  for (size_t i = 0; i < fields.size(); ++i)
-    row->SetField(static_cast<uint32_t>(i), fields[i].data(), static_cast<int32_t>(fields[i].size()));
-  return row;
+  return FakeServerTables::Row(key, fields);
 }
-
-// Answers every request at once from the rows a test gives.
-class FakeStaticEffectTables : public StaticEffectTables {
- public:
-  FakeStaticEffectTables() { Install(this); }
-  void RequestTable(const char* name, TimerHandler* handler, uint32_t id) override {
-    requests.push_back(name);
-    handler->OnTimer(id, status, 0);
-  }
-  const MetaTable* GetTable(uint32_t index) override { return index == 0 ? &table : nullptr; }
-
-  MetaTable table;
-  uintptr_t status = kTableReady;
-  std::vector<std::string> requests;
-};
 
 TEST(StaticEffectMap, RowsGiveCellsOfTheirMap) {
   PaneHarness harness;
@@ -74,7 +57,7 @@ TEST(StaticEffectMap, RowsGiveCellsOfTheirMap) {
 
 TEST(StaticEffectMap, TheTableAnswerLoadsRowsAndStartsTheClock) {
   PaneHarness harness;
-  FakeStaticEffectTables tables;
+  FakeServerTables tables;
   tables.table.AppendRow(StaticEffectRow("1", {"2", "3", "4"}));
   tables.status = 1;
   {
