@@ -24,6 +24,7 @@
 #include "world/LightList.h"
 #include "world/LivingObjectPane.h"
 #include "world/MapBackImagePane.h"
+#include "world/MapMaskPane.h"
 #include "world/MapObjectPainter.h"
 #include "world/MapTileFlags.h"
 #include "world/MapTileImageLib.h"
@@ -170,6 +171,13 @@ MapPane::~MapPane() {
 
   WorldLog(WorldLogLevel::Trace, "map view: object list");
   objects_.reset();
+  // The mask over the map goes with the map view.
+  if (MapMaskPane* mask = MapMaskPane::GetInstance()) {
+    if (BlackHole* bin = BlackHole::GetInstance())
+      bin->ThrowPane(mask);
+    else
+      BlackHole::DestroyPaneNow(mask);
+  }
   delete GroupAskList::GetInstance();
   if (MapBackImagePane* background = background_.Get()) {
     if (BlackHole* bin = BlackHole::GetInstance())

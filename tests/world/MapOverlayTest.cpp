@@ -13,6 +13,7 @@
 #include "panes/BlackHole.h"
 #include "support/EfaWriter.h"
 #include "support/EpfWriter.h"
+#include "support/MapViewFixture.h"
 #include "support/PaneHarness.h"
 #include "support/ScopedArchive.h"
 #include "world/MapEffectPane.h"
@@ -157,4 +158,13 @@ TEST(MapMaskPaneShow, AMissingMaskHidesThePaneAndAPresentOneShowsIt) {
   EXPECT_EQ(sun->penMode, 0);
   EXPECT_EQ(PaneHarness::PanePixel(sun, 5, 5), PaletteIndexToPixel(Sun::kSunColourIndex));
   BlackHole::DestroyPaneNow(sun);
+}
+
+TEST(MapMaskPaneShow, TheMapViewTakesTheMaskAwayWithItself) {
+  MapViewFixture f;
+  auto* mask = new MapMaskPane;
+  f.Harness().Add(mask, Rect{2, 2, 310, 618});
+  f.DestroyView();
+  f.Run(1);
+  EXPECT_EQ(MapMaskPane::GetInstance(), nullptr);
 }
