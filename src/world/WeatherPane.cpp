@@ -24,7 +24,7 @@ bool& WeatherFlakeToggle() {
 }
 }  // namespace
 
-WeatherPane::WeatherPane() : Pane(kIdleCopyMode, 0) {}
+WeatherPane::WeatherPane() : Pane(kIdleCopyMode, 0) { OverviewLightSource::Publish(this); }
 
 WeatherPane::~WeatherPane() {
   RemoveAllSnow();

@@ -13,6 +13,7 @@
 #include "core/Geometry.h"
 #include "core/LObject.h"
 #include "panes/Pane.h"
+#include "world/OverviewLights.h"
 #include "world/SnowSchedule.h"
 
 class Canvas;
@@ -21,7 +22,7 @@ class ObjectPane;
 class SnowParticlePane;
 struct PixMap;
 
-class WeatherPane : public Pane, public Singleton<WeatherPane> {
+class WeatherPane : public Pane, public Singleton<WeatherPane>, public OverviewLightSource {
  public:
   DECLARE_CLASSINFO()
 
@@ -104,7 +105,9 @@ class WeatherPane : public Pane, public Singleton<WeatherPane> {
   void ScrollLights(int32_t dx, int32_t dy);
   // Lists the lit cells for the overview map; 0 when not at night or when
   // the list is already up to date.
-  int32_t ListLightsForOverview();
+  int32_t ListLightsForOverview() override;
+  bool IsOverviewListed() const override { return listed_ != 0; }
+  const std::vector<OverviewLight>& OverviewLightList() const override { return overviewList_; }
   int32_t GetLights(int32_t* classes, Point* cells, int32_t maximum) const;
   int32_t GetLightMode() const { return lightMode_; }
   // Mode 0 and 1 are both complete; the program keeps mode 1, tests and
@@ -140,4 +143,6 @@ class WeatherPane : public Pane, public Singleton<WeatherPane> {
   uint8_t listed_ = 0;
   std::vector<SnowParticlePane*> flakes_;
   Rect home_ = kMapArea;
+  // The overview map's copy of the lit cells.
+  std::vector<OverviewLight> overviewList_;
 };

@@ -7,6 +7,7 @@
 #include "display/DirectDrawCanvas.h"
 #include "display/HalfEncodedAlpha.h"
 #include "world/MapPane.h"
+#include "world/MapViewPane.h"
 #include "world/NightLightData.h"
 #include "world/ObjectPane.h"
 #include "world/WeatherPane.h"
@@ -187,6 +188,9 @@ int32_t WeatherPane::ListLightsForOverview() {
     ++count;
   }
   nightlight::OverviewLightCount() = count;
+  overviewList_.clear();
+  for (int32_t i = 0; i < count; ++i)
+    overviewList_.push_back(OverviewLight{list[i].cell.h, list[i].cell.v, list[i].lightClass});
   listed_ = 1;
   return count;
 }
@@ -201,9 +205,7 @@ int32_t WeatherPane::GetLights(int32_t* classes, Point* cells, int32_t maximum) 
   return std::max(n, 0);
 }
 
-void WeatherPane::RedrawOverview() {
-  // The overview map redraws its lit cells here once it exists.
-}
+void WeatherPane::RedrawOverview() { MapViewPane::RedrawIfOpen(); }
 
 void WeatherPane::DrawNight() {
   SetForeColorIndex(kNightColourIndex);

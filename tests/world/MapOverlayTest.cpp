@@ -5,12 +5,14 @@
 
 #include <vector>
 
+#include "core/EventDispatcher.h"
 #include "core/FastFile.h"
 #include "core/General2.h"
 #include "core/LObject.h"
 #include "display/EffectImagePool.h"
 #include "display/PixelTables.h"
 #include "panes/BlackHole.h"
+#include "panes/ScreenPane.h"
 #include "support/EfaWriter.h"
 #include "support/EpfWriter.h"
 #include "support/MapViewFixture.h"

@@ -10,7 +10,9 @@
 #include "display/DirectDrawCanvas.h"
 #include "display/HalfEncodedAlpha.h"
 #include "display/PixelTables.h"
+#include "core/EventDispatcher.h"
 #include "panes/BlackHole.h"
+#include "panes/ScreenPane.h"
 #include "platform/File.h"
 #include "platform/Path.h"
 #include "support/ImageSampleData.h"
@@ -185,6 +187,13 @@ TEST(WeatherNightOverlay, TheOverviewListsLitCellsOnceAndSkipsGoneObjects) {
   EXPECT_EQ(classes[1], 4);
   EXPECT_EQ(cells[1], (Point{20, 23}));
   EXPECT_EQ(s.weather->GetLights(classes, cells, 1), 1);
+  // The overview map reads the same list through its seam.
+  ASSERT_EQ(OverviewLightSource::Current(), s.weather);
+  EXPECT_TRUE(s.weather->IsOverviewListed());
+  ASSERT_EQ(s.weather->OverviewLightList().size(), 2u);
+  EXPECT_EQ(s.weather->OverviewLightList()[1].x, 23);
+  EXPECT_EQ(s.weather->OverviewLightList()[1].y, 20);
+  EXPECT_EQ(s.weather->OverviewLightList()[1].lightClass, 4);
 
   s.view->GetObjectList()->Remove(s.lamp);
   s.view->CenterOnCell(20, 20);  // re-centring lists anew
