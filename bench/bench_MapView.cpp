@@ -10,12 +10,18 @@
 //    the sample set (five on figures, five on cells) and two flights between
 //    figures, each started afresh once it ends; one dispatcher pass on a
 //    50 ms step runs their timers, then the root composes and presents;
+//  - the same frame at night with rain: the same tiles, objects and figures,
+//    the map view's canvas carrying the night's two alpha layers (light
+//    mode 0: the opaque copy applies them in place of the light map, and
+//    every re-centring repaints them with the player's and four other
+//    lights) and the rain scrolled over the view by a second weather pane
+//    (the game shows one weather at a time; this frame pays for both);
 //  - the same drawing by the map view's drawing classes into plain canvases,
 //    without the pane tree, to show what the tree adds.
 // Beside them a row-by-row memcpy of the 640 x 480 frame, and the full
 // ground rebuild against a one-cell shift and a paint from the cache.
 //
-// Goal: the frame under 0.5 ms (1 % of the 50 ms frame).
+// Goal: both pane frames under 0.5 ms (1 % of the 50 ms frame).
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
@@ -36,6 +43,7 @@
 #include "display/BitBlt.h"
 #include "display/DirectDrawCanvas.h"
 #include "display/EffectImagePool.h"
+#include "display/HalfEncodedAlpha.h"
 #include "display/ImageCache.h"
 #include "display/ImageLib.h"
 #include "display/ImageServicesBinding.h"
@@ -46,7 +54,9 @@
 #include "panes/ScreenPane.h"
 #include "platform/Backend.h"
 #include "platform/Clock.h"
+#include "platform/File.h"
 #include "platform/Headless.h"
+#include "platform/Path.h"
 #include "support/ArchiveWriter.h"
 #include "support/FigureSampleData.h"
 #include "support/ImageSampleData.h"
@@ -64,8 +74,10 @@
 #include "world/MonsterPane2.h"
 #include "world/MovingEffectObjectPane.h"
 #include "world/MovingEffectTable.h"
+#include "world/NightLightData.h"
 #include "world/ObjectList.h"
 #include "world/ObjectPane.h"
+#include "world/WeatherPane.h"
 
 namespace {
 
@@ -260,6 +272,10 @@ struct MapPaneStage {
   ScreenPane* root = nullptr;
   MapPane* view = nullptr;
   std::unique_ptr<MapTileImageLib> tiles;
+  WeatherPane* rain = nullptr;
+  WeatherPane* night = nullptr;
+  std::vector<uint32_t> lamps;  // ids of the figures that carry a light
+  std::filesystem::path folder;
   bool flip = false;
   // The effects: the sample effect 0 on five figures and five cells, the
   // sample flights 0 (straight with an arc) and 1 (along formulas of time)
@@ -273,7 +289,17 @@ struct MapPaneStage {
   int64_t effectStarts = 0, flightStarts = 0;
 
   MapPaneStage() {
-    mainBytes = BenchArchive({{"qorvin.pal", image_sample::DefaultPalette()}}, GetMainArchive());
+    std::vector<qvfmt::ArchiveEntry> mainEntries = image_sample::WeatherPictures();
+    mainEntries.push_back({"qorvin.pal", image_sample::DefaultPalette()});
+    mainBytes = BenchArchive(std::move(mainEntries), GetMainArchive());
+    // The night's light alphas are a loose file of the program's folder.
+    folder = std::filesystem::temp_directory_path() / "qv-bench-mapview-night";
+    std::filesystem::create_directories(folder);
+    plat::SetProgramFolder(folder.string());
+    const std::vector<uint8_t> alpha =
+        qvfmt::BuildLightAlphaFile(160, 160, qvfmt::LightDiscRows(160, 72, 32, 10));
+    if (!plat::AtomicWriteFile(plat::PathForWrite(nightlight::kAlphaFileName), alpha.data(), alpha.size()))
+      std::fprintf(stderr, "bench_MapView: no light alpha file\n");
     seoBytes = BenchArchive(map_sample::Entries("seo.dat"), GetSeoArchive());
     qvfmt::MapFileWriter map(kSide, kSide);
     for (uint16_t y = 0; y < kSide; ++y)
@@ -327,6 +353,7 @@ struct MapPaneStage {
       view->PlaceObject(monster);
       monster->Redraw();
       figures.push_back(monster->GetId());
+      if (lamps.size() < 4) lamps.push_back(monster->GetId());
     }
     auto* player = new BenchFigure(kObjectHuman, id, 100, 100, 48, 80, id);
     view->PlaceObject(player);
@@ -365,6 +392,13 @@ struct MapPaneStage {
       std::fprintf(stderr, "bench_MapView: too few figures in view for the effects\n");
     KeepEffectsRunning();
 
+    // The rain's pane first: the night's is the one the map view tells of
+    // lights and re-centring.
+    rain = new WeatherPane;
+    rain->Attach(WeatherPane::kMapArea, nullptr, root);
+    night = new WeatherPane;
+    night->Attach(WeatherPane::kMapArea, nullptr, root);
+    night->SetLightModeSetting(WeatherPane::kAlphaLightMode);
     root->ForceFullRedraw();
     root->Refresh();
   }
@@ -434,6 +468,19 @@ struct MapPaneStage {
     return n;
   }
 
+  ~MapPaneStage() { std::filesystem::remove_all(folder); }
+
+  void SetNight(bool on) {
+    rain->SetWeather(on ? WeatherKind::Rain : WeatherKind::Clear);
+    night->SetWeather(on ? WeatherKind::Night : WeatherKind::Clear);
+    if (!on) return;
+    view->GetPlayer()->SetOverlayValue(1);
+    for (size_t i = 0; i < lamps.size(); ++i)
+      if (ObjectPane* lamp = view->FindObject(lamps[i])) lamp->SetOverlayValue(1 + i % 2);
+    night->RebuildLightAlphas();
+  }
+  bool IsNight() const { return night->GetWeather() == WeatherKind::Night; }
+
   // A frame of a step: the view moves by one cell, animated tiles are
   // dirty, and the root composes and presents.
   void Frame() {
@@ -446,6 +493,8 @@ struct MapPaneStage {
     plat::AdvanceFakeClock(ScreenPane::kFrameInterval);
     dispatcher.RunOnce();
     KeepEffectsRunning();
+    // The rain falls by its repaint step every frame.
+    if (rain->GetWeather() == WeatherKind::Rain) rain->Invalidate(nullptr);
     root->OnTimer(ScreenPane::kSuspendTimer, 0, 0);
     root->Refresh();
   }
@@ -465,6 +514,7 @@ PaneFrameCounts g_paneFrames;
 
 void PaneFrame(benchmark::State& state) {
   MapPaneStage& s = TheMapPaneStage();
+  s.SetNight(false);
   s.view->GetGroundLayer().ResetCellDraws();
   const uint64_t presents = plat::HeadlessPresentCount();
   int64_t frames = 0;
@@ -477,6 +527,18 @@ void PaneFrame(benchmark::State& state) {
   g_paneFrames.frames += frames;
   g_paneFrames.cellDraws += s.view->GetGroundLayer().CellDraws();
   g_paneFrames.presents += plat::HeadlessPresentCount() - presents;
+}
+
+int64_t g_nightFrames = 0;
+
+void NightFrame(benchmark::State& state) {
+  MapPaneStage& s = TheMapPaneStage();
+  s.SetNight(true);
+  for (auto _ : state) {
+    s.Frame();
+    ++g_nightFrames;
+    benchmark::ClobberMemory();
+  }
 }
 
 void BusyFrame(benchmark::State& state) {
@@ -550,6 +612,7 @@ int main(int argc, char** argv) {
   TheMapPaneStage();
   for (int i = 0; i < 3; ++i) {
     benchmark::RegisterBenchmark("map view pane frame, composed", PaneFrame)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("map view pane frame, night and rain", NightFrame)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("map view busy frame, drawing classes", BusyFrame)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("640x480 frame memcpy", FrameMemcpy)->Unit(benchmark::kMicrosecond);
   }
@@ -561,6 +624,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double frame = reporter.At("map view pane frame, composed"), copy = reporter.At("640x480 frame memcpy");
   const double classes = reporter.At("map view busy frame, drawing classes");
+  const double nightFrame = reporter.At("map view pane frame, night and rain");
   const double rebuild = reporter.At("ground rebuild"), shift = reporter.At("ground one-cell shift"),
                paint = reporter.At("ground paint from cache");
   if (copy > 0)
@@ -568,6 +632,11 @@ int main(int argc, char** argv) {
         "\nmap view frame %.1f us, frame memcpy %.1f us, ratio %.1f (goal: frame < 500 us); "
         "the drawing alone %.1f us\n",
         frame, copy, frame / copy, classes);
+  if (copy > 0 && g_nightFrames > 0) {
+    const HalfEncodedAlpha* alpha = nightlight::GetLightAlpha(1);
+    std::printf("night and rain frame %.1f us, ratio %.1f to the frame memcpy (goal: < 500 us); light alphas %s\n",
+                nightFrame, nightFrame / copy, alpha ? "loaded" : "missing");
+  }
   int32_t lightRows = 0, lightOffset = 0;
   const bool lit = TheMapPaneStage().view->GetLightMap(&lightRows, &lightOffset) != nullptr;
   if (g_paneFrames.frames > 0)

@@ -21,8 +21,10 @@
 #include "panes/ScreenPane.h"
 #include "world/EffectObjectPane.h"
 #include "world/GroupAskList.h"
+#include "world/LightList.h"
 #include "world/LivingObjectPane.h"
 #include "world/MapBackImagePane.h"
+#include "world/MapMaskPane.h"
 #include "world/MapObjectPainter.h"
 #include "world/MapTileFlags.h"
 #include "world/MapTileImageLib.h"
@@ -34,6 +36,7 @@
 #include "world/TileAnimationManager.h"
 #include "world/TileArray.h"
 #include "world/TileCellIndex.h"
+#include "world/WeatherPane.h"
 #include "world/WorldLog.h"
 
 const ClassInfo MapPane::classInfo(nullptr, &Pane::classInfo);
@@ -102,6 +105,9 @@ MapPane::MapPane(int32_t, int32_t, int32_t viewWidth, int32_t viewHeight)
   SendViewRequest(Rect{0, 0, grid_.GetHeight(), grid_.GetWidth()}, grid_.GetChecksum());
   if (!GroupAskList::GetInstance()) new GroupAskList();
   fade_.SetLevel(MapFade::kFullLevel);
+  // The "Light" table's list, unless another source of the table is in
+  // place already.
+  if (!LightList::GetInstance() && !MapLightTables::Current()) ownLightList_ = std::make_unique<LightList>();
 
   MapPaneInstance() = this;
   Publish(this);
@@ -117,6 +123,7 @@ MapPane::~MapPane() {
   MapPaneSetAnimationPosts(nullptr);
 
   WorldLog(WorldLogLevel::Trace, "map view: light map");
+  ownLightList_.reset();
   light_.GetLightMap().Unload();
   ClearLightMap();
   if (TileAnimationManager* animations = TileAnimationManager::GetInstance()) animations->DeactivateAll();
@@ -164,6 +171,13 @@ MapPane::~MapPane() {
 
   WorldLog(WorldLogLevel::Trace, "map view: object list");
   objects_.reset();
+  // The mask over the map goes with the map view.
+  if (MapMaskPane* mask = MapMaskPane::GetInstance()) {
+    if (BlackHole* bin = BlackHole::GetInstance())
+      bin->ThrowPane(mask);
+    else
+      BlackHole::DestroyPaneNow(mask);
+  }
   delete GroupAskList::GetInstance();
   if (MapBackImagePane* background = background_.Get()) {
     if (BlackHole* bin = BlackHole::GetInstance())
@@ -317,8 +331,10 @@ void MapPane::MoveObjectCell(ObjectPane* pane, int32_t oldY, int32_t oldX, int32
   objects_->Remove(pane);
   pane->SetCell(static_cast<uint32_t>(newX), static_cast<uint32_t>(newY));
   objects_->Add(pane);
+  // The night's light follows a human to the cell it moves to.
+  if (pane->GetObjectKind() == kObjectHuman)
+    if (WeatherPane* weather = WeatherPane::GetInstance()) weather->UpdateLight(pane);
   pane->SetCell(keptX, keptY);
-  // The weather follows humans once it exists.
 }
 
 void MapPane::InvalidateObject(ObjectPane* pane) {
@@ -435,7 +451,10 @@ void MapPane::CenterOnCell(int32_t x, int32_t y) {
     ApplyLightMap(x, y);
   }
   CollectVisibleAnimatedTiles();
-  // The weather follows the view once it exists.
+  if (WeatherPane* weather = WeatherPane::GetInstance()) {
+    weather->FollowView(0, 0);
+    weather->RefreshAllLights();
+  }
 }
 
 // ---- Light and fade ----

@@ -25,6 +25,7 @@
 class Event;
 struct DropRecord;
 class HumanPane;
+class LightList;
 class MapBackImagePane;
 class ObjectList;
 class ObjectPane;
@@ -489,6 +490,8 @@ class MapPane : public Pane, public MapViewInterface {
   MapFade fade_;
   GroupHighlight highlight_;
   MapLight light_;
+  // The "Light" table's list when this view made it.
+  std::unique_ptr<LightList> ownLightList_;
   ObjectPane* player_ = nullptr;
   const LObject* playerSelf_ = nullptr;
   uint64_t playerSerial_ = 0;

@@ -10,6 +10,7 @@
 #include "world/ObjectList.h"
 #include "world/ObjectPane.h"
 #include "world/StaticObjectPane.h"
+#include "world/WeatherPane.h"
 
 void MapPane::ScrollStepFrame(int8_t direction) {
   int32_t ix = 0, iy = 0;
@@ -28,7 +29,11 @@ void MapPane::ScrollStepFrame(int8_t direction, int32_t ix, int32_t iy) {
   GetClipRegion(&clip);
   clip.Offset(-dh, -dv);
   SetClipRegion(&clip);
-  // The weather pane follows the pane here once it exists.
+  if (WeatherPane* weather = WeatherPane::GetInstance()) {
+    const Point moved = GetPositionInParent();
+    weather->FollowView(moved.h - kHomeFrame.left, moved.v - kHomeFrame.top);
+    weather->ScrollLights(moved.h - kHomeFrame.left, moved.v - kHomeFrame.top);
+  }
   MoveBackgroundWithStep(Point{at.v + dv, at.h + dh});
   if (ScreenPane* screen = ScreenPane::GetInstance()) screen->Refresh();
 }

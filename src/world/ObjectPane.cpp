@@ -4,6 +4,7 @@
 
 #include "display/PixelTables.h"
 #include "world/MapViewInterface.h"
+#include "world/WeatherPane.h"
 
 const ClassInfo ObjectPane::classInfo(nullptr, &Pane::classInfo);
 
@@ -23,6 +24,11 @@ ObjectPane::~ObjectPane() {
     if (child && child->owner_ == this) child->owner_ = nullptr;
     child = nullptr;
   }
+}
+
+void ObjectPane::SetOverlayValue(uint32_t value) {
+  overlayValue_ = value;
+  if (WeatherPane* weather = WeatherPane::GetInstance()) weather->UpdateLight(this);
 }
 
 void ObjectPane::SetTint(uint8_t red, uint8_t green, uint8_t blue) {

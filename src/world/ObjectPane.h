@@ -65,7 +65,8 @@ class ObjectPane : public Pane {
   ObjectPane* GetChild(int32_t slot) const;
   ObjectPane* GetOwner() const { return owner_; }
 
-  void SetOverlayValue(uint32_t value) { overlayValue_ = value; }
+  // The light class at night: the weather pane hears of every change.
+  void SetOverlayValue(uint32_t value);
   uint32_t GetOverlayValue() const { return overlayValue_; }
   void SetMapRedraw(uint32_t on) { mapRedraw_ = on; }
   uint32_t GetMapRedraw() const { return mapRedraw_; }

@@ -1,4 +1,5 @@
-// The weather pane: snow and rain over the map area.
+// The weather pane: snow and rain over the map area, and the choice of the
+// weather.
 #include "world/WeatherPane.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "display/GrafPort.h"
 #include "display/ImageLib.h"
 #include "panes/BlackHole.h"
+#include "world/NightLightData.h"
 #include "world/SnowParticlePane.h"
 
 const ClassInfo WeatherPane::classInfo(nullptr, &Pane::classInfo);
@@ -22,15 +24,25 @@ bool& WeatherFlakeToggle() {
 }
 }  // namespace
 
-WeatherPane::WeatherPane() : Pane(kIdleCopyMode, 0) {}
+WeatherPane::WeatherPane() : Pane(kIdleCopyMode, 0) { OverviewLightSource::Publish(this); }
 
-WeatherPane::~WeatherPane() { RemoveAllSnow(); }
+WeatherPane::~WeatherPane() {
+  RemoveAllSnow();
+  nightlight::FreeLightMasks();
+  nightlight::FreeLightAlphas();
+}
+
+void WeatherPane::Attach(const Rect& frame, Pane* sibling, Pane* parent) {
+  Pane::Attach(frame, sibling, parent);
+  home_ = frame;
+}
 
 void WeatherPane::SetWeather(WeatherKind kind) {
   if (EventDispatcher* dispatcher = EventDispatcher::GetInstance())
     dispatcher->KillPaneTimers(this, TimerHandler::kAllTimers);
   if (kind != WeatherKind::Snow) RemoveAllSnow();
   const WeatherKind old = kind_;
+  if (old == WeatherKind::Night && kind != WeatherKind::Night && lightMode_ == kAlphaLightMode) DeleteNightLayers();
   kind_ = kind;
   EventDispatcher* dispatcher = EventDispatcher::GetInstance();
   switch (kind) {
@@ -52,9 +64,7 @@ void WeatherPane::SetWeather(WeatherKind kind) {
       if (dispatcher) dispatcher->SetPaneTimer(this, kRainTimer, kTickInterval, kTickInterval, 0);
       break;
     case WeatherKind::Night:
-      // No dark overlay is drawn yet: the pane must not show what an
-      // earlier rain left in it.
-      SetCopyMode(kIdleCopyMode);
+      StartNight();
       break;
   }
   Invalidate(nullptr);
@@ -117,6 +127,11 @@ bool WeatherPane::OnTimer(uint32_t id, uintptr_t a, uintptr_t b) {
     if (Height() > 0) rainOffset_ %= Height();
     Invalidate(nullptr);
     if (dispatcher) dispatcher->SetPaneTimer(this, kRainTimer, static_cast<uint32_t>(a), a, 0);
+  } else if (id == kNightTimer) {
+    if (kind_ == WeatherKind::Night && lightMode_ == kAlphaLightMode) {
+      RebuildLightAlphas();
+      if (dispatcher) dispatcher->SetPaneTimer(this, kNightTimer, kNightInterval, 0, 0);
+    }
   } else if (id == kSnowTimer) {
     if (kind_ == WeatherKind::Snow) {
       MoveFlakes();
@@ -153,6 +168,7 @@ void WeatherPane::MoveFlakes() {
 
 void WeatherPane::Draw() {
   if (kind_ == WeatherKind::Rain) DrawRain();
+  if (kind_ == WeatherKind::Night && lightMode_ == kOverlayLightMode) DrawNight();
 }
 
 void WeatherPane::DrawRain() {

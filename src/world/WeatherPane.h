@@ -1,40 +1,66 @@
 #pragma once
 // The weather over the map area: falling snow (flake panes, children of this
-// pane, fed from the snow schedule), or rain (one picture scrolled down over
-// the pane and wrapped). The map view sets the weather on every map entry,
-// from the map flags. Night keeps its kind here; its dark overlay and lights
-// are drawn by the night part, which this pane does not have yet.
+// pane, fed from the snow schedule), rain (one picture scrolled down over
+// the pane and wrapped), or night: a dark overlay in which every map object
+// that carries a light class shows a lit area (WeatherPaneNight.cpp). The
+// map view sets the weather on every map entry, from the map flags, and
+// tells the pane of moving lights, scrolls and re-centred views.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "core/Geometry.h"
 #include "core/LObject.h"
 #include "panes/Pane.h"
+#include "world/OverviewLights.h"
 #include "world/SnowSchedule.h"
 
 class Canvas;
+class MapPane;
+class ObjectPane;
 class SnowParticlePane;
 struct PixMap;
 
-class WeatherPane : public Pane, public Singleton<WeatherPane> {
+class WeatherPane : public Pane, public Singleton<WeatherPane>, public OverviewLightSource {
  public:
   DECLARE_CLASSINFO()
 
   static constexpr uint32_t kRainTimer = 0;
   static constexpr uint32_t kSnowTimer = 1;
+  static constexpr uint32_t kNightTimer = 2;
+  static constexpr uint32_t kNightInterval = 500;
   static constexpr uint32_t kTickInterval = 100;
   // Copy modes: not composed (clear, snow: only the flakes are seen), and
   // composed while raining.
   static constexpr int32_t kIdleCopyMode = 7;
   static constexpr int32_t kRainCopyMode = 3;
   static constexpr int32_t kRainLoadCopyMode = 0;
+  // Night in light mode 1: the dark overlay is composed keyed, its cleared
+  // pixels showing the map.
+  static constexpr int32_t kNightCopyMode = 1;
   static constexpr int32_t kRainTickStep = 5;
   static constexpr int32_t kRainRepaintStep = 50;
   static constexpr int32_t kFlakeFallStep = 2;
   static constexpr int32_t kFlakesPerTick = 2;
   // Where the game screen puts it.
   static constexpr Rect kMapArea{2, 2, 310, 618};
+
+  // Night. Mode 1 draws the dark overlay with a light mask per source on
+  // this pane; mode 0 paints the map view's two alpha layers instead (layer
+  // 0 the player's light, layer 1 the others').
+  static constexpr int32_t kOverlayLightMode = 1;
+  static constexpr int32_t kAlphaLightMode = 0;
+  // The default palette's colour of the dark overlay.
+  static constexpr uint8_t kNightColourIndex = 31;
+  // The dark level of the alpha layers outside every light.
+  static constexpr int32_t kNightAlphaLevel = 10;
+  static constexpr int32_t kAlphaLayerCreateLevel = 100;
+  // A light without a mask lights a square of this side.
+  static constexpr int32_t kPlainLightSide = 100;
+  // Map view canvas points to this pane's points (mode 1).
+  static constexpr int32_t kLightShiftH = 56;
+  static constexpr int32_t kLightShiftV = 28;
 
   WeatherPane();
   ~WeatherPane() override;
@@ -52,8 +78,46 @@ class WeatherPane : public Pane, public Singleton<WeatherPane> {
   void LoadSnowImage();
   void LoadOverlayImage(const PixMap& image);
 
+  void Attach(const Rect& frame, Pane* sibling, Pane* parent) override;
   void Draw() override;
   bool OnTimer(uint32_t id, uintptr_t a, uintptr_t b) override;
+
+  // ---- Night (WeatherPaneNight.cpp) ----
+  void StartNight();
+  void ClearLights();
+  // An object moved to another cell or changed its light class.
+  void UpdateLight(ObjectPane* object);
+  void AddLight(uint32_t id);
+  void RemoveLight(uint32_t id);
+  // The rectangle the source's light last covered; false and {0, 0, 0, 0}
+  // for an id that is no source.
+  bool GetLightRect(uint32_t id, Rect* out) const;
+  // Where the source's light falls now; false without one.
+  bool ComputeLightRect(uint32_t id, Rect* out);
+  // The cached mask canvas of a class 0 to 10, or null.
+  Canvas* GetLightMask(int32_t lightClass);
+  // which < 0: both alpha layers, 0: layer 1, otherwise layer 0 (mode 0);
+  // the rectangle of this pane (mode 1).
+  void InvalidateLightArea(const Rect& rect, int32_t which);
+  // The map view re-centred.
+  void RefreshAllLights();
+  // The map view stands (dx, dy) pixels off its home during a step.
+  void ScrollLights(int32_t dx, int32_t dy);
+  // Lists the lit cells for the overview map; 0 when not at night or when
+  // the list is already up to date.
+  int32_t ListLightsForOverview() override;
+  bool IsOverviewListed() const override { return listed_ != 0; }
+  const std::vector<OverviewLight>& OverviewLightList() const override { return overviewList_; }
+  int32_t GetLights(int32_t* classes, Point* cells, int32_t maximum) const;
+  int32_t GetLightMode() const { return lightMode_; }
+  // Mode 0 and 1 are both complete; the program keeps mode 1, tests and
+  // the benchmark choose.
+  void SetLightModeSetting(int32_t mode) { lightModeSetting_ = mode; }
+  void RebuildLightAlphas();
+  int32_t LightCount() const { return lightCount_; }
+  bool IsLightListed() const { return listed_ != 0; }
+  // The map view's step: the pane keeps its place over the moving map.
+  void FollowView(int32_t dx, int32_t dy);
 
   int32_t RainOffset() const { return rainOffset_; }
   const std::vector<SnowParticlePane*>& Flakes() const { return flakes_; }
@@ -62,9 +126,23 @@ class WeatherPane : public Pane, public Singleton<WeatherPane> {
  private:
   void MoveFlakes();
   void DrawRain();
+  void DrawNight();
+  void DeleteNightLayers();
+  void RedrawOverview();
+  // The object's light point in map view canvas points (mode 1 shifts it
+  // into this pane's).
+  Point LightPoint(MapPane& view, const ObjectPane& object) const;
 
   int32_t rainOffset_ = 0;
   WeatherKind kind_ = WeatherKind::Clear;
   std::unique_ptr<Canvas> overlay_;
+  int32_t lightMode_ = kOverlayLightMode;
+  int32_t lightModeSetting_ = kOverlayLightMode;
+  std::map<uint32_t, Rect> lights_;
+  int32_t lightCount_ = 0;
+  uint8_t listed_ = 0;
   std::vector<SnowParticlePane*> flakes_;
+  Rect home_ = kMapArea;
+  // The overview map's copy of the lit cells.
+  std::vector<OverviewLight> overviewList_;
 };

@@ -9,6 +9,7 @@
 #include "support/CompressedBufferWriter.h"
 #include "support/EfaWriter.h"
 #include "support/EpfWriter.h"
+#include "support/LightMapWriter.h"
 #include "support/MapFileWriter.h"
 #include "support/MetaTableWriter.h"
 #include "support/MpfWriter.h"
@@ -171,6 +172,11 @@ Inputs MapBackDescriptions() {
   auto bytes = [](const std::string& s) { return Input(s.begin(), s.end()); };
   return {bytes("Type S back.pcx\n"), bytes("# sea\nType C 100 50 10 20 30 2 a.pcx b.pcx 2 0 0 0 1 - 5 7\n"),
           bytes("Type C 1 1 0 0 0 0 3 0 0 0 0 0 0 0 0 0")};
+}
+
+Inputs LightAlphaFile() {
+  return {qvfmt::BuildLightAlphaFile(12, 12, qvfmt::LightDiscRows(12, 5, 30, 10)),
+          qvfmt::BuildLightAlphaFile(300, 2, {{qvfmt::AlphaRun(255, 3), qvfmt::AlphaRun(45, 9)}, {qvfmt::AlphaRun(0, 1)}})};
 }
 
 Inputs TileAnimationList() {
@@ -355,6 +361,7 @@ bool ForTarget(const std::string& name, Inputs* out) {
       {"light_table", LightTable},
       {"map_bottom_rows", MapBottomRows},
       {"map_back_description", MapBackDescriptions},
+      {"light_alpha_file", LightAlphaFile},
       {"script_compile", ScriptTexts},
       {"script_state_blob", ScriptStateBlobs},
       {"pattern_file", PatternTexts},

@@ -30,6 +30,8 @@ Inputs LightTable();
 Inputs MapBottomRows();
 // Background picture descriptions of both kinds.
 Inputs MapBackDescriptions();
+// Light alpha files ("healpha.bin").
+Inputs LightAlphaFile();
 // Script texts that compile.
 Inputs ScriptTexts();
 // Script texts that run (the run target's inputs add a NUL and event bytes).

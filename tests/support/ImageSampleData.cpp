@@ -121,10 +121,13 @@ std::vector<uint8_t> StaticObjectFile(const std::vector<uint8_t>& pixels) {
 }
 
 std::vector<ArchiveEntry> Entries(const std::string& archive) {
-  if (archive == "Qorvin.dat")
-    return {{"item001.epf", ItemIconsFirst()},
-            {"item002.epf", ItemIconsSecond()},
-            {"emot01.epf", qvfmt::BuildEpf({DiscFrame(8, 4, 200, 14, 24)}, 56, 84)}};
+  if (archive == "Qorvin.dat") {
+    std::vector<ArchiveEntry> entries = {{"item001.epf", ItemIconsFirst()},
+                                         {"item002.epf", ItemIconsSecond()},
+                                         {"emot01.epf", qvfmt::BuildEpf({DiscFrame(8, 4, 200, 14, 24)}, 56, 84)}};
+    for (ArchiveEntry& e : WeatherPictures()) entries.push_back(std::move(e));
+    return entries;
+  }
   // The sample adventure's skills use icons 1-11, its spells 10-30.
   if (archive == "setoa.dat") return {{"skill001.epf", Icons(12)}, {"spell001.epf", Icons(31)}};
   if (archive == "hades.dat") return {{"mns000.mpf", Monster()}, {"mns000.pal", MonsterPalette()}};
@@ -142,6 +145,47 @@ std::vector<ArchiveEntry> Entries(const std::string& archive) {
             {"Mefc000.pal", DefaultPalette()},
             {"Mefc001.epf", qvfmt::BuildEpf({DiscFrame(10, 10, 90)}, 10, 10)}};
   return {};
+}
+
+int WeatherMaskWidth(int lightClass) { return 48 + 8 * lightClass; }
+int WeatherMaskHeight(int lightClass) { return 32 + 8 * lightClass; }
+
+std::vector<ArchiveEntry> WeatherPictures() {
+  std::vector<ArchiveEntry> out;
+  // Rain: slanted streaks of a light grey on a transparent field.
+  qvfmt::EpfFrame rain;
+  rain.bottom = 160;
+  rain.right = 616;
+  for (int y = 0; y < rain.bottom; ++y)
+    for (int x = 0; x < rain.right; ++x) rain.pixels.push_back((x + y / 3) % 23 == 0 && y % 16 < 9 ? 28 : 0);
+  out.push_back({"Rain01.epf", qvfmt::BuildEpf({rain}, rain.right, rain.bottom)});
+  out.push_back({"Snow01.epf", qvfmt::BuildEpf({DiscFrame(6, 6, 30)}, 6, 6)});
+  // Flakes: two frames each, larger for the rarer kinds.
+  const int flakeSide[4] = {3, 3, 5, 7};
+  for (int kind = 0; kind < 4; ++kind) {
+    char name[32];
+    std::snprintf(name, sizeof name, "snowa%02d.epf", kind);
+    const int side = flakeSide[kind];
+    out.push_back({name, qvfmt::BuildEpf({DiscFrame(side, side, 31), DiscFrame(side, side - 1, 30)}, side, side)});
+  }
+  for (int c = 0; c <= 10; ++c) {
+    qvfmt::EpfFrame mask;
+    mask.right = static_cast<int16_t>(WeatherMaskWidth(c));
+    mask.bottom = static_cast<int16_t>(WeatherMaskHeight(c));
+    const double rx = mask.right / 2.0, ry = mask.bottom / 2.0;
+    for (int y = 0; y < mask.bottom; ++y)
+      for (int x = 0; x < mask.right; ++x) {
+        const double dx = (x + 0.5 - rx) / rx, dy = (y + 0.5 - ry) / ry;
+        const double d = dx * dx + dy * dy;
+        // The lit hole, a dithered edge, the night's own colour outside.
+        const bool lit = d < 0.55 || (d < 0.9 && (x + y) % 2 == 0);
+        mask.pixels.push_back(lit ? 0 : 31);
+      }
+    char name[32];
+    std::snprintf(name, sizeof name, "mask%03d.epf", c);
+    out.push_back({name, qvfmt::BuildEpf({mask}, mask.right, mask.bottom)});
+  }
+  return out;
 }
 
 std::vector<uint8_t> DefaultPalette() {

@@ -21,4 +21,13 @@ std::vector<uint8_t> DefaultPalette();
 
 std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive);
 
+// The weather's pictures of the main archive: "Rain01.epf", "Snow01.epf",
+// the flakes "snowa00.epf" to "snowa03.epf" and the light masks
+// "mask000.epf" to "mask010.epf" (a lit hole in the night's colour 31,
+// wider for every class).
+std::vector<qvfmt::ArchiveEntry> WeatherPictures();
+// The side of class c's mask: width 48 + 8c, height 32 + 8c.
+int WeatherMaskWidth(int lightClass);
+int WeatherMaskHeight(int lightClass);
+
 }  // namespace image_sample

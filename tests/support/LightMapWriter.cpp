@@ -38,4 +38,36 @@ std::vector<uint8_t> BuildAlphaRows(const std::vector<std::vector<uint16_t>>& ro
   return out;
 }
 
+std::vector<uint8_t> BuildLightAlphaFile(uint32_t width, uint32_t height,
+                                         const std::vector<std::vector<uint16_t>>& rows) {
+  std::vector<uint8_t> out;
+  PutU32(out, width);
+  PutU32(out, height);
+  const std::vector<uint8_t> body = BuildAlphaRows(rows);
+  out.insert(out.end(), body.begin(), body.end());
+  return out;
+}
+
+std::vector<std::vector<uint16_t>> LightDiscRows(int side, int radius, uint32_t inside, uint32_t outside) {
+  std::vector<std::vector<uint16_t>> rows;
+  const int centre = side / 2;
+  for (int y = 0; y < side; ++y) {
+    std::vector<uint16_t> row;
+    uint32_t level = 0xFFFF, length = 0;
+    for (int x = 0; x < side; ++x) {
+      const int dx = x - centre, dy = y - centre;
+      const uint32_t l = dx * dx + dy * dy < radius * radius ? inside : outside;
+      if (l != level || length == 255) {
+        if (length) row.push_back(AlphaRun(length, level));
+        level = l;
+        length = 0;
+      }
+      ++length;
+    }
+    if (length) row.push_back(AlphaRun(length, level));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
 }  // namespace qvfmt

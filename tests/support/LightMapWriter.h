@@ -24,4 +24,12 @@ std::vector<uint8_t> BuildLightMap(const LightMap& map);
 // height u32 byte offsets from the end of the table, then each row's runs.
 std::vector<uint8_t> BuildAlphaRows(const std::vector<std::vector<uint16_t>>& rows);
 
+// A light alpha file ("healpha.bin"): u32 width and height, then the rows
+// as BuildAlphaRows writes them.
+std::vector<uint8_t> BuildLightAlphaFile(uint32_t width, uint32_t height,
+                                         const std::vector<std::vector<uint16_t>>& rows);
+// A lit disc: level `inside` within the radius, `outside` beyond, on a
+// square of that side.
+std::vector<std::vector<uint16_t>> LightDiscRows(int side, int radius, uint32_t inside, uint32_t outside);
+
 }  // namespace qvfmt

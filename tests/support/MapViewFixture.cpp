@@ -48,6 +48,7 @@ MapViewFixture::MapViewFixture(Options options) : harness_(std::make_unique<Pane
   SpecialPacketManager::Create();
   harness_->Dispatcher()->SetPacketFactory(std::make_unique<server_pck_factory>());
 
+  if (!options.fakeLightTables) MapLightTables::Install(nullptr);
   view_ = new MapPane(32, 32, 24, 24);
   harness_->Add(view_, MapPane::kHomeFrame);
   view_->RegisterInput(nullptr, harness_->Root());

@@ -64,6 +64,8 @@ class MapViewFixture {
     // the first real paint will.
     bool openHoldQueue = true;
     bool lightMap = true;  // "000001.hea" in "seo.dat"
+    // The fake "Light" table; without it the map view makes its own list.
+    bool fakeLightTables = true;
     std::vector<qvfmt::ArchiveEntry> seoEntries;
     // "adv.dat" in place of the plain 40 x 40 field map number 1.
     std::vector<qvfmt::ArchiveEntry> advEntries;

@@ -193,3 +193,31 @@ TEST(LightListTable, AnAnsweredTableTintsTheViewAndLoadsItsLightMap) {
   manager->UnregisterInput();
   BlackHole::DestroyPaneNow(manager);
 }
+
+TEST(LightListTable, TheMapViewMakesTheListAndDeletesItWithItself) {
+  MapViewFixture::Options options;
+  options.fakeLightTables = false;
+  auto* manager = new MetaTableManager;  // this edition refuses every table
+  {
+    MapViewFixture f(options);
+    f.OpenMap();
+    LightList* list = LightList::GetInstance();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(MapLightTables::Current(), list);
+    f.Run(1);
+    EXPECT_TRUE(list->IsLoaded());
+    f.View()->SetTint(1, 2, 3, 4);
+    f.View()->UpdateLight(0);
+    uint8_t r = 9, g = 9, b = 9, level = 0;
+    f.View()->GetTint(&r, &g, &b, &level);
+    EXPECT_EQ(level, MapLight::kNoTint);
+    f.DestroyView();
+    EXPECT_EQ(LightList::GetInstance(), nullptr);
+    EXPECT_EQ(MapLightTables::Current(), nullptr);
+  }
+  BlackHole::DestroyPaneNow(manager);
+  // Another source of the table in place: the view leaves it alone.
+  MapViewFixture f;
+  EXPECT_EQ(LightList::GetInstance(), nullptr);
+  EXPECT_EQ(MapLightTables::Current(), &f.Tables());
+}

@@ -1,7 +1,8 @@
 // The sample map's start area drawn by the real map view on the headless
 // screen: floor from the tile store, trees and walls, rings, the player and its pass
-// through a wall. Each frame is read back from the front buffer and written
-// as a BMP into the test output folder for review.
+// through a wall, and the weather over it: snow, rain and a night with two
+// lights in both light modes. Each frame is read back from the front buffer
+// and written as a BMP into the test output folder for review.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,14 +13,19 @@
 #include "core/Compressor.h"
 #include "core/FastFile.h"
 #include "core/General2.h"
+#include "core/Random.h"
 #include "display/GrafPort.h"
 #include "display/ImageLib.h"
 #include "display/PixelTables.h"
 #include "display/VideoSystem.h"
+#include "panes/BlackHole.h"
+#include "platform/File.h"
 #include "platform/Headless.h"
+#include "platform/Path.h"
 #include "support/AdventureSampleData.h"
 #include "support/BmpWriter.h"
 #include "support/ImageSampleData.h"
+#include "support/LightMapWriter.h"
 #include "support/MapFileWriter.h"
 #include "support/MapSampleData.h"
 #include "support/MapViewFixture.h"
@@ -30,7 +36,9 @@
 #include "world/MapPane.h"
 #include "world/MapTileImageLib.h"
 #include "world/ObjectList.h"
+#include "world/NightLightData.h"
 #include "world/StaticObjectPane.h"
+#include "world/WeatherPane.h"
 
 namespace {
 
@@ -53,7 +61,8 @@ MapViewFixture::Options MapRenderOptions() {
   options.lightMap = false;
   options.seoEntries = map_sample::Entries("seo.dat");
   options.advEntries = {{qvfmt::MapEntryName(adventure_sample::kStartMapNumber), adventure_sample::StartMap()}};
-  options.harness.mainEntries = {{"Qorvin.pal", image_sample::DefaultPalette()}};
+  options.harness.mainEntries = image_sample::WeatherPictures();
+  options.harness.mainEntries.push_back({"Qorvin.pal", image_sample::DefaultPalette()});
   return options;
 }
 
@@ -113,6 +122,20 @@ class MapViewRender : public testing::Test {
     EXPECT_EQ(bmp[topRow] | bmp[topRow + 1] << 8, front[0]);
     EXPECT_NE(front[0], front[lastRow]) << "the cursor's corner against the black below the map";
     EXPECT_TRUE(qvtest::WriteTestOutput(name, bmp)) << qvtest::TestOutputFolder();
+  }
+
+  // The screen as the last frame left it.
+  static std::vector<uint16_t> Screen() { return plat::HeadlessFrontBuffer(); }
+  // How many pixels of the screen's map area differ between two frames.
+  static int32_t MapAreaChanges(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b) {
+    int32_t changed = 0;
+    const Rect& area = WeatherPane::kMapArea;
+    for (int32_t v = area.top; v < area.bottom; ++v)
+      for (int32_t h = area.left; h < area.right; ++h) {
+        const size_t i = static_cast<size_t>(v) * kRenderScreenWidth + static_cast<size_t>(h);
+        if (a[i] != b[i]) ++changed;
+      }
+    return changed;
   }
 
   // A point of the view's canvas on the screen.
@@ -190,6 +213,89 @@ TEST_F(MapViewRender, ThePlayerShowsHalfThroughTheWallInFrontOfIt) {
       ++blended;
     }
   EXPECT_GT(blended, 10);
+}
+
+// Counts up: the snow schedule gets spread starts without a script.
+class MapRenderRandom : public RandomSource {
+ public:
+  MapRenderRandom() { previous_ = SetRandomSource(this); }
+  ~MapRenderRandom() override { SetRandomSource(previous_); }
+  int32_t Next() override { return next_++ * 7919 % 100003; }
+
+ private:
+  int32_t next_ = 0;
+  RandomSource* previous_ = nullptr;
+};
+
+TEST_F(MapViewRender, SnowRainAndANightWithTwoLights) {
+  MapRenderRandom random;
+  SnowSchedule::Shared().Reset();
+  nightlight::FreeLightAlphas();
+  const Cell start{adventure_sample::kPlayerStart.x, adventure_sample::kPlayerStart.y};
+  TestFigure* player = AddPlayer(start);
+  AddStaticObjects();
+  // A second figure carrying a lamp, three cells to the right.
+  auto* lamp = new TestFigure(60, static_cast<uint32_t>(start.x + 3), static_cast<uint32_t>(start.y), kObjectHuman);
+  lamp->drawWidth = 20;
+  lamp->drawHeight = 50;
+  lamp->Create(lamp->drawWidth, lamp->drawHeight);
+  lamp->SetForeColorIndex(200);
+  const Rect all{0, 0, lamp->drawHeight, lamp->drawWidth};
+  lamp->FillRect(&all);
+  ASSERT_TRUE(view->GetObjectList()->Add(lamp));
+  view->PlaceObject(lamp);
+  auto* weather = new WeatherPane;
+  fixture.Harness().Add(weather, WeatherPane::kMapArea);
+  Render("weather_clear.bmp");
+  const std::vector<uint16_t> clear = Screen();
+
+  weather->SetWeather(WeatherKind::Snow);
+  fixture.Run(20, WeatherPane::kTickInterval);
+  Render("weather_snow.bmp");
+  EXPECT_GT(MapAreaChanges(clear, Screen()), 300) << "flakes over the map";
+
+  weather->SetWeather(WeatherKind::Rain);
+  Render("weather_rain.bmp");
+  EXPECT_GT(MapAreaChanges(clear, Screen()), 1000) << "streaks over the map";
+
+  // Mode 1: the dark overlay with a hole per light.
+  weather->SetWeather(WeatherKind::Night);
+  player->SetOverlayValue(1);
+  lamp->SetOverlayValue(3);
+  Render("weather_night.bmp");
+  const std::vector<uint16_t> night = Screen();
+  const uint16_t dark = PaletteIndexToPixel(WeatherPane::kNightColourIndex);
+  EXPECT_EQ(night[size_t{100} * kRenderScreenWidth + 20], dark) << "the map area far from the lights";
+  for (const Cell& c : {start, Cell{start.x + 3, start.y}}) {
+    const Point p = view->GetGeometry().CellToPanePoint(c);
+    const size_t i = static_cast<size_t>(p.v + MapPane::kHomeFrame.top) * kRenderScreenWidth +
+                     static_cast<size_t>(p.h + MapPane::kHomeFrame.left);
+    EXPECT_EQ(night[i], clear[i]) << "the map shows in the light of " << c.x;
+  }
+
+  // Mode 0: the map view's alpha layers from "healpha.bin".
+  const std::vector<uint8_t> alpha =
+      qvfmt::BuildLightAlphaFile(120, 120, qvfmt::LightDiscRows(120, 56, 32, 10));
+  ASSERT_TRUE(plat::AtomicWriteFile(plat::PathForWrite(nightlight::kAlphaFileName), alpha.data(), alpha.size()));
+  weather->SetWeather(WeatherKind::Clear);
+  weather->SetLightModeSetting(WeatherPane::kAlphaLightMode);
+  weather->SetWeather(WeatherKind::Night);
+  player->SetOverlayValue(1);
+  player->SetOverlayValue(1);
+  lamp->SetOverlayValue(2);
+  fixture.Run(1, WeatherPane::kNightInterval);
+  Render("weather_night_alpha.bmp");
+  const std::vector<uint16_t> shaded = Screen();
+  const Point p = view->GetGeometry().CellToPanePoint(start);
+  const size_t lit = static_cast<size_t>(p.v + MapPane::kHomeFrame.top) * kRenderScreenWidth +
+                     static_cast<size_t>(p.h + MapPane::kHomeFrame.left);
+  EXPECT_EQ(shaded[lit], clear[lit]) << "level 32 leaves the player's cell as it is";
+  EXPECT_GT(MapAreaChanges(clear, shaded), 20000) << "the rest of the map darkened";
+
+  weather->SetWeather(WeatherKind::Clear);
+  EXPECT_EQ(view->GetAlphaLayer(0), nullptr);
+  BlackHole::DestroyPaneNow(weather);
+  SnowSchedule::Shared().Reset();
 }
 
 }  // namespace

@@ -67,6 +67,11 @@ TEST(WorldReaderFuzz, MapBackDescriptions) {
   plat::SetProgramFolder(previous);
 }
 
+TEST(WorldReaderFuzz, LightAlphaFiles) {
+  worldtest::LogCatcher quiet;
+  RunFuzz(fuzzseeds::LightAlphaFile(), FuzzLightAlphaFile, 300);
+}
+
 TEST(WorldReaderFuzz, TileAttrTexts) {
   worldtest::LogCatcher quiet;
   RunFuzz(fuzzseeds::TileAttrText(), FuzzTileAttrText, 300);

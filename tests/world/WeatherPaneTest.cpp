@@ -145,7 +145,7 @@ TEST(WeatherPaneRain, TicksAddFiveRepaintsFiftyAndTheImageWraps) {
   EXPECT_EQ(WeatherPixel(*s.pane, 0, 0), WeatherPixel(rain, 5, 0));
   EXPECT_EQ(WeatherPixel(*s.pane, 10, 2), WeatherPixel(rain, 15, 2));
   s.pane->SetWeather(WeatherKind::Night);
-  EXPECT_EQ(s.pane->GetCopyMode(), WeatherPane::kIdleCopyMode);
+  EXPECT_EQ(s.pane->GetCopyMode(), WeatherPane::kNightCopyMode);
   s.pane->SetWeather(WeatherKind::Clear);
   EXPECT_EQ(s.pane->GetCopyMode(), WeatherPane::kIdleCopyMode);
 }

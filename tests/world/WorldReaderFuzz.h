@@ -16,11 +16,13 @@
 #include "world/MapGrid.h"
 #include "panes/BlackHole.h"
 #include "panes/MetaTable.h"
+#include "display/HalfEncodedAlpha.h"
 #include "world/LightList.h"
 #include "world/MapBackImagePane.h"
 #include "world/MapBtmLayer.h"
 #include "world/MapTileImageLib.h"
 #include "world/MapTileStorage.h"
+#include "world/NightLightData.h"
 #include "world/TileAnimationManager.h"
 #include "world/TileAnimationRegistry.h"
 #include "world/TileAttrTable.h"
@@ -81,6 +83,20 @@ inline void FuzzMapBackDescription(const uint8_t* data, size_t size) {
     pane->GetViewRect(h, -w, 7, -7);
   }
   BlackHole::DestroyPaneNow(pane);
+}
+
+// A light alpha file read into an alpha map, which is then merged into a
+// small night layer at its corners, as the night's repaint does.
+inline void FuzzLightAlphaFile(const uint8_t* data, size_t size) {
+  const std::vector<uint8_t> bytes(data, data + size);
+  HalfEncodedAlpha alpha;
+  if (!nightlight::ReadHalfAlpha(bytes.data(), bytes.size(), &alpha)) return;
+  HalfEncodedAlpha layer;
+  layer.Create(64, 48, 0, 0, 0);
+  for (auto [x, y] : {std::pair<int32_t, int32_t>{-5, -5}, {30, 20}, {60, 40}}) {
+    layer.CombineRows(x, y, alpha.GetWidth(), alpha.GetHeight(), alpha, 0, 0);
+    layer.CombineRowsMax(x, y, alpha.GetWidth(), alpha.GetHeight(), alpha, 0, 0);
+  }
 }
 
 inline void FuzzTileAttrText(const uint8_t* data, size_t size) {
