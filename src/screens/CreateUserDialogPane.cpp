@@ -39,8 +39,7 @@ constexpr int32_t kCreateWaitShade = 5;
 constexpr int32_t kCreateTipDrop = 20;
 constexpr int32_t kCreateLookMessage = 18;
 const Rect kCreateScreenFrame{0, 0, 480, 640};
-constexpr const char kCreateBadNameText[] =
-    "이름은 완전한 한글로만 입력해주셔야 하며, 띄어쓰기는 허용되지 않습니다.";
+constexpr const char kCreateBadNameText[] = "이름은 완전한 한글로만 입력해주셔야 하며, 띄어쓰기는 허용되지 않습니다.";
 constexpr const char kCreateNameRefusedText[] = "해당 이름은 허용되지 않습니다. 다른 이름을 입력해 주세요.";
 // Shown when the screen darkened for a game screen that cannot be built.
 constexpr const char kCreateNoGameScreenText[] = "게임 화면을 열 수 없습니다.";
@@ -204,16 +203,27 @@ void CreateUserDialogPane::ShowTip(const Event& event) {
   HitTestControls(Point{event.v, event.h}, &index);
   const char* text = nullptr;
   switch (index) {
-    case kName: text = kCreateTipName; break;
+    case kName:
+      text = kCreateTipName;
+      break;
     case kMale:
-    case kFemale: text = kCreateTipSex; break;
+    case kFemale:
+      text = kCreateTipSex;
+      break;
     case kAngleLeft:
-    case kAngleRight: text = kCreateTipAngle; break;
+    case kAngleRight:
+      text = kCreateTipAngle;
+      break;
     case kHairLeft:
-    case kHairRight: text = kCreateTipHair; break;
+    case kHairRight:
+      text = kCreateTipHair;
+      break;
     case kColorLeft:
-    case kColorRight: text = kCreateTipColour; break;
-    default: break;
+    case kColorRight:
+      text = kCreateTipColour;
+      break;
+    default:
+      break;
   }
   if (!text) {
     ToolTipPane::HideTip();
@@ -256,17 +266,38 @@ void CreateUserDialogPane::SetSex(uint16_t sex) {
 
 void CreateUserDialogPane::OnControlEvent(int32_t index, int32_t) {
   switch (index) {
-    case kMale: SetSex(0); break;
-    case kFemale: SetSex(1); break;
-    case kAngleLeft: angle_ = static_cast<int8_t>(angle_ >= 3 ? 0 : angle_ + 1); break;
-    case kAngleRight: angle_ = static_cast<int8_t>(angle_ <= 0 ? 3 : angle_ - 1); break;
-    case kHairLeft: hair_ = static_cast<int16_t>(hair_ <= 1 ? MaxHair() : hair_ - 1); break;
-    case kHairRight: hair_ = static_cast<int16_t>(hair_ >= MaxHair() ? 1 : hair_ + 1); break;
-    case kColorLeft: colour_ = static_cast<int16_t>(colour_ <= 0 ? kHairColours - 1 : colour_ - 1); break;
-    case kColorRight: colour_ = static_cast<int16_t>(colour_ >= kHairColours - 1 ? 0 : colour_ + 1); break;
-    case kOk: CheckNameAndStart(); return;
-    case kCancel: Close(); return;
-    default: return;
+    case kMale:
+      SetSex(0);
+      break;
+    case kFemale:
+      SetSex(1);
+      break;
+    case kAngleLeft:
+      angle_ = static_cast<int8_t>(angle_ >= 3 ? 0 : angle_ + 1);
+      break;
+    case kAngleRight:
+      angle_ = static_cast<int8_t>(angle_ <= 0 ? 3 : angle_ - 1);
+      break;
+    case kHairLeft:
+      hair_ = static_cast<int16_t>(hair_ <= 1 ? MaxHair() : hair_ - 1);
+      break;
+    case kHairRight:
+      hair_ = static_cast<int16_t>(hair_ >= MaxHair() ? 1 : hair_ + 1);
+      break;
+    case kColorLeft:
+      colour_ = static_cast<int16_t>(colour_ <= 0 ? kHairColours - 1 : colour_ - 1);
+      break;
+    case kColorRight:
+      colour_ = static_cast<int16_t>(colour_ >= kHairColours - 1 ? 0 : colour_ + 1);
+      break;
+    case kOk:
+      CheckNameAndStart();
+      return;
+    case kCancel:
+      Close();
+      return;
+    default:
+      return;
   }
   Invalidate(&preview_);
 }

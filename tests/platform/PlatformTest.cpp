@@ -45,7 +45,8 @@ TEST(CodePage, ACodeTheConverterTakesWholeBeforeRefusingIsReplacedOnce) {
   // The C library's CP949 converter consumes both bytes of 0xA2E8 and then
   // reports it invalid: nothing may be read past the text's end.
   EXPECT_EQ(plat::ToUtf8("\xA2\xE8", plat::kCodePageKorean), "?");
-  EXPECT_EQ(plat::ToUtf8("\xA2\xE8" "\xB0\xA1", plat::kCodePageKorean).substr(0, 1), "?");
+  const std::string followed = std::string("\xA2\xE8") + "\xB0\xA1";
+  EXPECT_EQ(plat::ToUtf8(followed, plat::kCodePageKorean).substr(0, 1), "?");
 }
 
 TEST(CodePage, LeadBytesByCodePage) {

@@ -106,22 +106,22 @@ TEST(CreateUserNameTable, NamesOfCompleteHangulOnly) {
     bool accepted;
   };
   const Case cases[] = {
-      {CreateUserCode(0xA4A1), false},                         // a basic consonant
-      {CreateUserCode(0xA4BF), false},                         // a basic vowel
+      {CreateUserCode(0xA4A1), false},                           // a basic consonant
+      {CreateUserCode(0xA4BF), false},                           // a basic vowel
       {CreateUserCode(0xB0A1) + CreateUserCode(0xA4A1), false},  // ... anywhere in the name
-      {CreateUserCode(0xA241), false},                         // one of the six extension codes left out
-      {CreateUserCode(0xB0A1) + "\xB0", false},                // odd length
-      {"\xB0", false},                                         // one byte
-      {CreateUserCode(0xB0A1) + " A", false},                  // a space
+      {CreateUserCode(0xA241), false},                           // one of the six extension codes left out
+      {CreateUserCode(0xB0A1) + "\xB0", false},                  // odd length
+      {"\xB0", false},                                           // one byte
+      {CreateUserCode(0xB0A1) + " A", false},                    // a space
       {"  ", false},
-      {"ab", false},                                           // Latin
+      {"ab", false},  // Latin
       {"", false},
-      {CreateUserCode(0xA4A2), true},                          // a double consonant
-      {CreateUserCode(0xA4C0), true},                          // a compound vowel
-      {CreateUserCode(0x8141), true},                          // an extension syllable
-      {CreateUserCode(0xB0A1), true},                          // one syllable
+      {CreateUserCode(0xA4A2), true},  // a double consonant
+      {CreateUserCode(0xA4C0), true},  // a compound vowel
+      {CreateUserCode(0x8141), true},  // an extension syllable
+      {CreateUserCode(0xB0A1), true},  // one syllable
       {CreateUserCode(0xB0A1) + CreateUserCode(0xB3AA) + CreateUserCode(0xC8FE), true},
-      {CreateUserCode(0xA1A1), false},                         // a symbol row
+      {CreateUserCode(0xA1A1), false},  // a symbol row
   };
   for (const Case& c : cases)
     EXPECT_EQ(hangul_name::IsAcceptedName(c.name.data(), c.name.size()), c.accepted) << c.name.size() << " bytes";
@@ -164,17 +164,17 @@ TEST_F(CreateUserDialogTest, ControlsFollowTheTableWithTheScriptedRandomSource) 
   };
   const Rect* b = gui_sample::kCreateButtons;
   const Case cases[] = {
-      {b[2], {}, 1, 17, 0, 1},                          // HairLeft from 1: the woman's 17
-      {gui_sample::kCreateMale, {17, 5}, 0, 18, 5, 1},  // Male: hair 17 % 18 + 1, colour 5
-      {b[3], {}, 0, 1, 5, 1},                           // HairRight above 18
-      {b[2], {}, 0, 18, 5, 1},                          // HairLeft from 1: the man's 18
+      {b[2], {}, 1, 17, 0, 1},                              // HairLeft from 1: the woman's 17
+      {gui_sample::kCreateMale, {17, 5}, 0, 18, 5, 1},      // Male: hair 17 % 18 + 1, colour 5
+      {b[3], {}, 0, 1, 5, 1},                               // HairRight above 18
+      {b[2], {}, 0, 18, 5, 1},                              // HairLeft from 1: the man's 18
       {gui_sample::kCreateFemale, {32, 13}, 1, 16, 13, 1},  // Female at 18: 32 % 17 + 1
-      {b[5], {}, 1, 16, 0, 1},                          // ColorRight from 13
-      {b[4], {}, 1, 16, 13, 1},                         // ColorLeft from 0
-      {b[0], {}, 1, 16, 13, 2},                         // AngleLeft: + 1
+      {b[5], {}, 1, 16, 0, 1},                              // ColorRight from 13
+      {b[4], {}, 1, 16, 13, 1},                             // ColorLeft from 0
+      {b[0], {}, 1, 16, 13, 2},                             // AngleLeft: + 1
       {b[0], {}, 1, 16, 13, 3},
-      {b[0], {}, 1, 16, 13, 0},                         // from 3 to 0
-      {b[1], {}, 1, 16, 13, 3},                         // AngleRight from 0 to 3
+      {b[0], {}, 1, 16, 13, 0},  // from 3 to 0
+      {b[1], {}, 1, 16, 13, 3},  // AngleRight from 0 to 3
   };
   int step = 0;
   for (const Case& c : cases) {
@@ -377,9 +377,9 @@ TEST_F(CreateUserExchangeTest, ErrorAnswersShowTheServersTextReadWithinThePacket
       {{0x01, 0x03, 0x02, 'n', 'o'}, true, "no", true},
       {{0x02, 0x04, 0x05, 'c', 'u', 't'}, true, "cut", true},  // a length past the end
       {{0x01, 0x05, 0xFF}, true, "", false},
-      {{0x01, 0x0B}, true, "", false},                         // no text at all
-      {{0x01, 0x02, 0x00}, false, "", false},                  // for the menu
-      {{0x01}, false, "", false},                              // no result byte
+      {{0x01, 0x0B}, true, "", false},         // no text at all
+      {{0x01, 0x02, 0x00}, false, "", false},  // for the menu
+      {{0x01}, false, "", false},              // no result byte
   };
   for (const Case& c : cases) {
     CreateUserDialogPane* dialog = Requested();

@@ -238,11 +238,10 @@ void PaintFigureStyledHair(FigureSheet& s, const FigurePose& p, const FigureJoin
   const int cut = (style + (woman ? 4 : 0)) % 6;
   const bool fringe = style >= 10;
   const double head = j.headY;
-  if (cut == 5)
-    s.Trapezoid(kFigureCentre, static_cast<int>(head - 2), static_cast<int>(j.hipY - 4), 6.5, 9, kHairRamp);
-  if (cut == 4)
-    s.Trapezoid(kFigureCentre, static_cast<int>(head - 3), static_cast<int>(head + 8), 7, 8.5, kHairRamp);
-  if (cut == 3) s.Limb(kFigureCentre + (p.facing ? 6 : 0), head - 1, kFigureCentre + 8, j.shoulderY + 8, 2.4, kHairRamp);
+  if (cut == 5) s.Trapezoid(kFigureCentre, static_cast<int>(head - 2), static_cast<int>(j.hipY - 4), 6.5, 9, kHairRamp);
+  if (cut == 4) s.Trapezoid(kFigureCentre, static_cast<int>(head - 3), static_cast<int>(head + 8), 7, 8.5, kHairRamp);
+  if (cut == 3)
+    s.Limb(kFigureCentre + (p.facing ? 6 : 0), head - 1, kFigureCentre + 8, j.shoulderY + 8, 2.4, kHairRamp);
   s.Ellipse(kFigureCentre, head - 2.5, cut == 0 ? 6.2 : 6.8, cut == 0 ? 4.2 : 5.4, kHairRamp);
   if (cut == 1)
     for (int k = -2; k <= 2; ++k)
