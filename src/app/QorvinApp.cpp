@@ -66,6 +66,7 @@
 #include "platform/Window.h"
 #include "screens/AgreementDialogPane.h"
 #include "screens/Config.h"
+#include "screens/CreateUserDialogPane.h"
 #include "screens/LogoPane.h"
 #include "screens/MainMenu.h"
 #include "screens/StartScreenHooks.h"
@@ -275,6 +276,8 @@ int QorvinApp::Init(const AppSettings& settings) {
     quitRequested_ = true;
   };
   startHooks.openTerminalSetup = [](TerminalPane& owner) { TerminalSetupPane::Open(owner); };
+  // START: character creation over the menu.
+  startHooks.openCreateUser = [](MainMenu& menu) -> Pane* { return CreateUserDialogPane::Open(menu.pane); };
   // CONTINUE: the save file restores the adventure's server.
   startHooks.loadSave = [](const char* path) { return g.server && path && g.server->Load(path) != 0; };
   start_screens::SetHooks(std::move(startHooks));

@@ -26,8 +26,10 @@ std::string Convert(std::string_view in, const char* from, const char* to, std::
     out.append(buf, dst - buf);
     if (r == static_cast<size_t>(-1)) {
       if (errno == E2BIG) continue;
-      // An invalid or cut sequence: replace one byte and go on.
+      // An invalid or cut sequence: replace one byte and go on. Some
+      // converters take the whole bad sequence before they refuse it.
       out.append(replacement);
+      if (srcLeft == 0) break;
       ++src;
       --srcLeft;
       iconv(cd, nullptr, nullptr, nullptr, nullptr);

@@ -41,6 +41,14 @@ TEST(CodePage, NarrowLiteralsAreCp949) {
   EXPECT_EQ(plat::FromUtf8(reinterpret_cast<const char*>(u8"한글"), plat::kCodePageKorean), s);
 }
 
+TEST(CodePage, ACodeTheConverterTakesWholeBeforeRefusingIsReplacedOnce) {
+  // The C library's CP949 converter consumes both bytes of 0xA2E8 and then
+  // reports it invalid: nothing may be read past the text's end.
+  EXPECT_EQ(plat::ToUtf8("\xA2\xE8", plat::kCodePageKorean), "?");
+  const std::string followed = std::string("\xA2\xE8") + "\xB0\xA1";
+  EXPECT_EQ(plat::ToUtf8(followed, plat::kCodePageKorean).substr(0, 1), "?");
+}
+
 TEST(CodePage, LeadBytesByCodePage) {
   struct Case { int cp; uint8_t b; bool lead; } cases[] = {
       {949, 0x80, false}, {949, 0x81, true}, {949, 0xFE, true}, {949, 0xFF, false}, {949, 'A', false},

@@ -152,6 +152,8 @@ class StartScreensFixture : public testing::Test {
     archive->Close();
     ASSERT_EQ(archive->OpenMemory(bytes.data(), bytes.size()), 1);
   }
+
+ protected:
   static void DestroyAlerts(const HierList* list) {
     std::vector<Pane*> alerts;
     CollectAlerts(list, alerts);
@@ -179,6 +181,7 @@ class StartScreensFixture : public testing::Test {
     return n;
   }
 
+ private:
   std::vector<std::pair<std::string, std::string>> advOverrides;
   bool setoaEmpty = false;
   std::vector<uint8_t> advBytes, nationalBytes, setoaBytes;

@@ -230,6 +230,33 @@ void PaintFigureHair(FigureSheet& s, const FigurePose& p, const FigureJoints& j,
   s.Outline();
 }
 
+// The hair styles a new character picks from (every number but the cap's):
+// six cuts - a crop, spikes, a top bun, a ponytail, a bob to the chin and
+// hair to the waist - turned through the numbers, the higher numbers with a
+// fringe over the brow, so that each step of the style shows.
+void PaintFigureStyledHair(FigureSheet& s, const FigurePose& p, const FigureJoints& j, int style, bool woman) {
+  const int cut = (style + (woman ? 4 : 0)) % 6;
+  const bool fringe = style >= 10;
+  const double head = j.headY;
+  if (cut == 5) s.Trapezoid(kFigureCentre, static_cast<int>(head - 2), static_cast<int>(j.hipY - 4), 6.5, 9, kHairRamp);
+  if (cut == 4) s.Trapezoid(kFigureCentre, static_cast<int>(head - 3), static_cast<int>(head + 8), 7, 8.5, kHairRamp);
+  if (cut == 3)
+    s.Limb(kFigureCentre + (p.facing ? 6 : 0), head - 1, kFigureCentre + 8, j.shoulderY + 8, 2.4, kHairRamp);
+  s.Ellipse(kFigureCentre, head - 2.5, cut == 0 ? 6.2 : 6.8, cut == 0 ? 4.2 : 5.4, kHairRamp);
+  if (cut == 1)
+    for (int k = -2; k <= 2; ++k)
+      s.Trapezoid(kFigureCentre + 2.8 * k, static_cast<int>(head - 12 + std::abs(k)), static_cast<int>(head - 5), 0.5,
+                  2, kHairRamp);
+  if (cut == 2) s.Ellipse(kFigureCentre, head - 10, 3.5, 3.2, kHairRamp);
+  if (p.facing == 0) s.Ellipse(kFigureCentre, head + 0.5, 6.4, 6.2, kHairRamp);
+  if (p.facing == 1) {
+    const int clearTop = static_cast<int>(head) + (fringe ? 1 : -1);
+    for (int y = clearTop; y < static_cast<int>(head) + 7; ++y)
+      for (int x = static_cast<int>(kFigureCentre) - 3; x < static_cast<int>(kFigureCentre) + 6; ++x) s.Put(x, y, 0);
+  }
+  s.Outline();
+}
+
 // The leather cap with a fringe of hair under its brim.
 void PaintFigureCap(FigureSheet& s, const FigurePose& p, const FigureJoints& j) {
   const int head = static_cast<int>(j.headY);
@@ -422,7 +449,16 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
        [](FigureSheet& s, const FigurePose& p, const FigureJoints& j) { PaintFigureSword(s, p, j, -1); }},
   };
   std::vector<qvfmt::ArchiveEntry> entries;
-  for (const FigurePart& part : parts)
+  std::vector<FigurePart> all = parts;
+  // The rest of the hair styles of character creation, for both sexes.
+  for (char sex : {'M', 'W'})
+    for (int style = 1; style <= (sex == 'M' ? kMaleHairStyles : kFemaleHairStyles); ++style) {
+      if (style == kLeatherCap || (sex == 'M' && style <= kLongHair)) continue;
+      all.push_back({sex, 'H', style, false, [style, sex](FigureSheet& s, const FigurePose& p, const FigureJoints& j) {
+                       PaintFigureStyledHair(s, p, j, style, sex == 'W');
+                     }});
+    }
+  for (const FigurePart& part : all)
     for (int set = 0; set < 3; ++set)
       entries.push_back({FigurePartName(part.sex, part.letter, part.number, set),
                          FigurePartImage(set, part.wide, part.sex == 'W', part.paint)});

@@ -7,7 +7,8 @@
 
 // The people of the sample data set, drawn by code as part images of
 // "khan.dat": bodies, hair, caps, clothes, shoes and a sword for the player
-// and the other characters of "human1.txt", each part in the three image
+// and the other characters of "human1.txt" and every hair style of
+// character creation, each part in the three image
 // sets a figure plays ("01" standing and walking, "02" the blow, "03" the
 // other motions) for both drawn facings, with the part palettes
 // "pal%c000.pal" of their letters. The player's sword glints while he
@@ -24,6 +25,9 @@ constexpr uint16_t kLeatherShoes = 8;    // L
 constexpr uint16_t kLeatherCap = 7;      // H: the cap, over any hair
 constexpr uint16_t kSword = 0x1A;        // W: the player's wooden sword
 constexpr uint16_t kShortHair = 1, kCurlyHair = 2, kLongHair = 3;  // H
+// Character creation offers hair 1 to 18 to a man and 1 to 17 to a woman;
+// every number is a part of both sexes' sets (7 is the cap).
+constexpr int kMaleHairStyles = 18, kFemaleHairStyles = 17;
 // The rows of the figure box the soles stand on, and where the parts reach.
 constexpr int kSoleRow = 72;
 constexpr int kHeadTopRow = 14;

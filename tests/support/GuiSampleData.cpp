@@ -728,6 +728,71 @@ std::string TermsLayout() {
   return t.Text();
 }
 
+std::string CreateUserLayout() {
+  static const char* const names[8] = {"AngleLeft", "AngleRight", "HairLeft", "HairRight",
+                                       "ColorLeft", "ColorRight", "OK",       "Cancel"};
+  qvfmt::LayoutText t;
+  t.Control("Noname", Rect{0, 0, 480, 640}).Image("lcrebk.epf", 0);
+  t.Control("NAME", kCreateName);
+  t.Control("HUMAN", kCreateHuman);
+  t.Control("Male", kCreateMale).Image("lcresex.epf", 0).Image("lcresex.epf", 1).Image("lcresex.epf", 2);
+  t.Control("Female", kCreateFemale).Image("lcresex.epf", 3).Image("lcresex.epf", 4).Image("lcresex.epf", 5);
+  for (int i = 0; i < 6; ++i)
+    t.Control(names[i], kCreateButtons[i]).Image("lcrebtn.epf", 2 * i).Image("lcrebtn.epf", 2 * i + 1);
+  t.Control(names[6], kCreateButtons[6]).Image("lcrebtn.epf", 12).Image("lcrebtn.epf", 13).Image("lcrebtn.epf", 14);
+  t.Control(names[7], kCreateButtons[7]).Image("lcrebtn.epf", 15).Image("lcrebtn.epf", 16);
+  return t.Text();
+}
+
+std::vector<uint8_t> CreateUserBackground() {
+  EpfFrame f = qvfmt::BlankFrame(640, 480);
+  // A parchment-coloured hall: the title, a sunken stage for the figure and
+  // labelled rows for the name, the sex, the hair and its colour.
+  for (int row = 0; row < 480; ++row)
+    qvfmt::FillBox(f, row, 0, row + 1, 640, static_cast<uint8_t>(100 + row * 10 / 480));
+  qvfmt::DrawBevel(f, 40, 80, 440, 560, false, ink::kFace);
+  qvfmt::DrawCentredText(f, 52, 80, 80, 560, "Create your character", ink::kBlack);
+  qvfmt::DrawBevel(f, kCreateHuman.top - 6, kCreateHuman.left - 6, kCreateHuman.bottom + 6, kCreateHuman.right + 6,
+                   true, ink::kShadow);
+  qvfmt::DrawText(f, kCreateName.top + 3, 230, "Name", ink::kBlack);
+  qvfmt::DrawBevel(f, kCreateName.top - 2, kCreateName.left - 2, kCreateName.bottom + 2, kCreateName.right + 2, true,
+                   ink::kHighlight);
+  qvfmt::DrawText(f, kCreateMale.top + 8, 230, "Sex", ink::kBlack);
+  qvfmt::DrawCentredText(f, 250, 330, 274, 440, "Hair", ink::kBlack);
+  qvfmt::DrawCentredText(f, 290, 330, 314, 440, "Colour", ink::kBlack);
+  qvfmt::DrawCentredText(f, 300, 150, 324, 200, "Turn", ink::kBlack);
+  return Build({f});
+}
+
+std::vector<uint8_t> CreateUserSexButtons() {
+  std::vector<EpfFrame> frames;
+  for (const char* caption : {"Male", "Female"})
+    for (int look = 0; look < 3; ++look) {
+      EpfFrame f = qvfmt::BlankFrame(80, 28);
+      // Normal, pointer over (lit), pressed.
+      if (look == 1) {
+        qvfmt::DrawBevel(f, 0, 0, 28, 80, false, ink::kGold);
+        qvfmt::DrawCentredText(f, 0, 0, 28, 80, caption, ink::kBlack);
+      } else {
+        qvfmt::DrawCaption(f, caption, look == 2 ? 1 : 0);
+      }
+      frames.push_back(std::move(f));
+    }
+  return Build(frames);
+}
+
+std::vector<uint8_t> CreateUserButtons() {
+  std::vector<EpfFrame> frames;
+  for (int i = 0; i < 6; ++i) AddButtonPair(frames, 30, 24, i % 2 ? ">" : "<");
+  AddButtonPair(frames, 80, 24, "OK");
+  EpfFrame disabled = qvfmt::BlankFrame(80, 24);
+  qvfmt::DrawBevel(disabled, 0, 0, 24, 80, false, ink::kDark);
+  qvfmt::DrawCentredText(disabled, 0, 0, 24, 80, "OK", ink::kShadow);
+  frames.push_back(std::move(disabled));
+  AddButtonPair(frames, 80, 24, "Cancel");
+  return Build(frames);
+}
+
 std::vector<uint8_t> TerminalBackground() {
   EpfFrame f = qvfmt::BlankFrame(640, 480);
   // A deep blue desk with a title strip, a sunken screen and a status tray.
@@ -864,6 +929,10 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
       {"lmain.txt", Bytes(MenuLayout())},
       {"lmain_av.txt", Bytes(MenuButtonLayout())},
       {"lagre.txt", Bytes(TermsLayout())},
+      {"lcre_av.txt", Bytes(CreateUserLayout())},
+      {"lcrebk.epf", CreateUserBackground()},
+      {"lcresex.epf", CreateUserSexButtons()},
+      {"lcrebtn.epf", CreateUserButtons()},
       {"ltermset.txt", Bytes(TerminalSetupLayout())},
       {"ltset.epf", TerminalSetupBackground()},
       {"ltsetbtn.epf", TerminalSetupButtons()},

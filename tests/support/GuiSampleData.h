@@ -35,6 +35,7 @@ std::string TerminalSetupLayout();  // "ltermset.txt": the terminal's set-up dia
 std::string ServerLayout();         // "lsvr.txt": the framed server selection
 std::string ServerFramelessLayout();  // a "lsvr.txt" without background: the growing picture
 std::string GatewayServerLayout();  // "lsvrb.txt": the gateway's server selection
+std::string CreateUserLayout();     // "lcre_av.txt": character creation
 
 // Pictures ("advg.dat" unless noted).
 std::vector<uint8_t> DialogFrame();       // "DlgFrame.epf": eight 16 x 16 pieces
@@ -81,6 +82,13 @@ std::vector<uint8_t> ServerButtons();      // "lsvrbtn.epf": Up, Down x 2 looks
 // "lsvrpc.epf": the growing picture's top, middle row and bottom.
 std::vector<uint8_t> ServerPictureParts();
 std::vector<uint8_t> TerminalCorner();       // "addimg.pcx" of "national.dat"
+std::vector<uint8_t> CreateUserBackground();  // "lcrebk.epf"
+// "lcresex.epf": Male and Female, three looks each (normal, pointer over,
+// pressed).
+std::vector<uint8_t> CreateUserSexButtons();
+// "lcrebtn.epf": the arrows of angle, hair and colour, two looks each, then
+// OK (three looks: normal, pressed, disabled) and Cancel (two).
+std::vector<uint8_t> CreateUserButtons();
 std::string VersionFile();                   // "Version.nfo" of "adv.dat"
 std::string Announcement();                  // "announce.txt" of "adv.dat"
 
@@ -128,6 +136,17 @@ constexpr int kServerTopHeight = 150;
 constexpr int kServerBottomHeight = 30;
 constexpr int kServerWidth = 240;
 constexpr Rect kServerUp{160, 30, 184, 90};
+
+// Character creation, full screen: the name field, the figure's box, the
+// sex buttons, and the arrows AngleLeft, AngleRight, HairLeft, HairRight,
+// ColorLeft, ColorRight, then OK and Cancel.
+constexpr Rect kCreateName{150, 300, 170, 460};
+constexpr Rect kCreateHuman{200, 120, 284, 230};
+constexpr Rect kCreateMale{196, 300, 224, 380};
+constexpr Rect kCreateFemale{196, 390, 224, 470};
+constexpr Rect kCreateButtons[8] = {{300, 120, 324, 150}, {300, 200, 324, 230}, {250, 300, 274, 330},
+                                    {250, 440, 274, 470}, {290, 300, 314, 330}, {290, 440, 314, 470},
+                                    {380, 230, 404, 310}, {380, 330, 404, 410}};
 constexpr Rect kServerDown{160, 150, 184, 210};
 
 // Names the layouts and pictures use.
