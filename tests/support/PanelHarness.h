@@ -43,10 +43,23 @@ class RecordingGameWindows : public GameWindows {
                      uint8_t castLineCount) override;
   int32_t TradeOpenCount() override { return tradeOpen; }
   bool ManufactureWindowExists() override { return manufacture; }
+  // The bottom bar's doors: "profile <bytes>", "information", "townMap",
+  // "groupView", "expand", "url <address> <flag>".
+  bool EquipmentWindowExists() override { return equipment; }
+  void HandProfileToEquipment(const uint8_t* data, int32_t length) override;
+  bool OpenInformationWindow() override;
+  void OpenTownMap() override { calls.push_back("townMap"); }
+  void OpenGroupView(const Rect&) override { calls.push_back("groupView"); }
+  bool IsInventoryExpanded() override { return expanded; }
+  void ToggleInventoryExpanded() override;
+  void OpenUrlAlert(const char* address, uint8_t flag) override;
 
   std::vector<std::string> calls;
   int32_t tradeOpen = 0;
   bool manufacture = false;
+  bool equipment = false;
+  bool informationWindow = false;
+  bool expanded = false;
   std::set<std::string> deniedItems, deniedSkills, deniedSpells;
 };
 
