@@ -18,6 +18,7 @@
 #include "panes/ScreenPane.h"
 #include "panes/ToolTipPane.h"
 #include "platform/CodePage.h"
+#include "support/GuiSampleData.h"
 #include "support/PacketWriter.h"
 #include "support/PanelHarness.h"
 
@@ -328,6 +329,21 @@ TEST_F(BackPaneTest, QuitTearsTheGameScreenDownAtTheNextPass) {
   EXPECT_TRUE(game_screen::Recorded().empty());
   EXPECT_EQ(menusOpened, 1);
   stage.Run(3, 2000);  // no timer reaches a pane that is gone
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BackPaneSampleTest, SamplePortraitIsTakenWhole) {
+  const std::vector<uint8_t> picture = gui_sample::PlayerPortrait();
+  ASSERT_TRUE(portrait::IsAcceptedPicture(picture.data(), picture.size()));
+  const std::vector<uint8_t> packet = portrait::BuildPacket(picture, gui_sample::PlayerProfile());
+  portrait::Picture shown;
+  std::string text;
+  ASSERT_TRUE(portrait::ReadPortraitAndProfile(packet.data() + 1, packet.size() - 1, &shown, &text, 370));
+  EXPECT_EQ(shown.Map().bounds, (Rect{0, 0, 56, 48}));
+  EXPECT_EQ(text, gui_sample::PlayerProfile());
 }
 
 }  // namespace
