@@ -363,7 +363,11 @@ std::vector<uint8_t> BottomBar() {
   SunkenWell(f, Rect{390, 110, 402, 200}, kBottomBar);
   SunkenWell(f, Rect{440, 56, 452, 104}, kBottomBar);
   SunkenWell(f, Rect{456, 56, 468, 104}, kBottomBar);
-  return Build({f});
+  // The bar draws its background at the picture's own rectangle: the
+  // bottom of the screen.
+  f.top = static_cast<int16_t>(kBottomBar.top);
+  f.bottom = static_cast<int16_t>(kBottomBar.bottom);
+  return qvfmt::BuildEpf({f}, static_cast<uint16_t>(kBottomBar.Width()), static_cast<uint16_t>(kBottomBar.bottom));
 }
 
 std::vector<uint8_t> WindowButtons() {
