@@ -564,7 +564,8 @@ int Run(const Options& o) {
                   nullptr, root);
     pictures.push_back(piece);
   }
-  AddPicture(pictures, "lback01.epf", 0, 384, 0, root);
+  // The bar picture carries its place on the screen in its own rectangle.
+  AddPicture(pictures, "lback01.epf", 0, 0, 0, root);
   AddPicture(pictures, "status.epf", 0, 0, 480, root);
 
   // The animation, and a "dialog" (the OK button) that the dimmer falls

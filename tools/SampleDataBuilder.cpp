@@ -60,6 +60,10 @@ std::string MessageTable() {
                                                  "The next picture can be taken in %d minutes.",
                                                  "One picture an hour goes into the album."};
       std::snprintf(line, sizeof line, "%s\r\n", kAlbumLines[i - 68]);
+    } else if (i >= 87 && i <= 89) {
+      // The bottom bar's button tips.
+      static const char* const kBarTips[3] = {"Help", "Town map", "Group"};
+      std::snprintf(line, sizeof line, "%s\r\n", kBarTips[i - 87]);
     } else {
       std::snprintf(line, sizeof line, "Message %d\r\n", i);
     }
@@ -117,6 +121,11 @@ int main(int argc, char** argv) {
   for (auto& e : gui_sample::Entries("Qorvin.dat")) mainEntries.push_back(std::move(e));
   for (auto& e : story_sample::Entries("Qorvin.dat")) mainEntries.push_back(std::move(e));
   for (auto& e : qvfmt::SampleSoundEffects()) mainEntries.push_back(std::move(e));
+  // The player's portrait (the 48 x 56 picture form) and profile.
+  const std::vector<uint8_t> portrait = gui_sample::PlayerPortrait();
+  ok &= plat::AtomicWriteFile(folder + "/adventure/portrait.epf", portrait.data(), portrait.size());
+  const std::string profile = gui_sample::PlayerProfile();
+  ok &= plat::AtomicWriteFile(folder + "/adventure/profile.txt", profile.data(), profile.size());
   const std::string skillBook = adventure_sample::SkillBookText();
   ok &= plat::AtomicWriteFile(folder + "/adventure/SkillBook.cfg", skillBook.data(), skillBook.size());
   std::vector<uint8_t> music = qvfmt::SampleMusic();

@@ -43,7 +43,10 @@
 #include "display/sound.h"
 #include "link/SpecialPacketManager.h"
 #include "packet/PacketFactory.h"
+#include "panels/BackPane.h"
 #include "panels/CastLineBook.h"
+#include "panels/GameMessagePane.h"
+#include "panels/GameScreenPanes.h"
 #include "panels/GameWindows.h"
 #include "panels/PanelJoins.h"
 #include "panes/BlackHole.h"
@@ -83,6 +86,7 @@
 #include "world/StaticObjectPane.h"
 #include "world/TileAnimationManager.h"
 #include "world/TileTables.h"
+#include "world/GameMessage.h"
 #include "world/UserPane.h"
 
 uint8_t QuitFlag = 0;
@@ -159,6 +163,12 @@ int NiceOf(PriorityClass priority) {
   return 0;
 }
 
+// The bottom bar's input-mode indicator follows the input method and the
+// keyboard's conversion mode.
+void InvalidateBarIndicator() {
+  if (BackPane* bar = BackPane::GetInstance()) bar->InvalidateImeIndicator();
+}
+
 template <class T>
 void Delete(T*& p) {
   delete p;
@@ -215,7 +225,7 @@ int QorvinApp::Init(const AppSettings& settings) {
   g.language = new Language;
   g.compressor = new Compressor;
   g.keyboard = new KeyboardMan;
-  KeyboardMan::SetHooks({[] { return static_cast<int>(GetEditionCode()); }, {}});
+  KeyboardMan::SetHooks({[] { return static_cast<int>(GetEditionCode()); }, &InvalidateBarIndicator});
 
   // The configuration settles the edition, which selects the message
   // table's language and the code page of every text.
@@ -229,6 +239,7 @@ int QorvinApp::Init(const AppSettings& settings) {
   InputMan::Hooks inputHooks;
   inputHooks.quit = [] { QuitFlag = 1; };
   inputHooks.moveCursor = &ScreenPane::FollowMouse;
+  inputHooks.invalidateImeIndicator = &InvalidateBarIndicator;
   g.input->SetHooks(std::move(inputHooks));
   g.dispatcher = new EventDispatcher;
   g.dispatcher->SetPacketFactory(std::make_unique<server_pck_factory>());
@@ -266,6 +277,10 @@ int QorvinApp::Init(const AppSettings& settings) {
   paneRoles.isClosing = [] { return QuitFlag != 0; };
   paneRoles.mainMenuPane = []() -> Pane* { return MainMenuPane::GetInstance(); };
   paneRoles.openMainMenu = [] { OpenMainMenu(); };
+  // The bottom bar is the game screen's root: dialogs, alerts and the
+  // description box attach under it while it exists.
+  paneRoles.backPane = []() -> Pane* { return BackPane::GetInstance(); };
+  paneRoles.bottomBar = []() -> Pane* { return BackPane::GetInstance(); };
   pane_roles::SetHooks(std::move(paneRoles));
   DialogWindowOpener::Install();
   // The start screens end the run through the quit flag; the screens of
@@ -361,6 +376,10 @@ int QorvinApp::Init(const AppSettings& settings) {
   GameWindows::Install(g.gameWindows);
   panels::InstallWorldJoins();
   cast_lines::SetAdventurePathMaker(&PrefixAdventureFolder);
+  SetGameMessageSink(&ShowGameMessageOnPane);
+  UserPane::SetCounterRedrawHook([] {
+    if (BackPane* bar = BackPane::GetInstance()) bar->InvalidateCounter();
+  });
 
   initialised_ = true;
   onPrivateNetwork_ = HostIsOnPrivateNetwork();
@@ -495,6 +514,11 @@ void QorvinApp::HandleAppEvent(Event& event) {
 }
 
 void QorvinApp::TearDown() {
+  // The game screen goes first, newest pane first, while everything its
+  // panes reach still exists.
+  game_screen::TearDown(false);
+  SetGameMessageSink(nullptr);
+  UserPane::SetCounterRedrawHook(nullptr);
   Delete(g.server);
   Delete(g.windows);
   panels::RemoveWorldJoins();

@@ -43,6 +43,11 @@ class CastLineReader {
 
 void SetAdventurePathMaker(PathMaker maker) { CastLinePathMaker() = std::move(maker); }
 
+std::string AdventurePath(std::string_view name) {
+  const PathMaker& maker = CastLinePathMaker();
+  return maker ? maker(name) : std::string();
+}
+
 bool Find(const std::vector<uint8_t>& bytes, const char* prefix, const std::string& baseName, std::string* out) {
   CastLineReader reader(bytes);
   std::string line;

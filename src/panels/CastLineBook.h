@@ -24,6 +24,9 @@ constexpr const char* kSkillLinePrefix = "Skill:";
 // is found.
 using PathMaker = std::function<std::string(std::string_view name)>;
 void SetAdventurePathMaker(PathMaker maker);
+// The installed maker's path of the name; empty without one. The other
+// readers of adventure folder files (the portrait and profile) go through it.
+std::string AdventurePath(std::string_view name);
 
 // The cast line of the base name in the named book, without the prefix
 // when the line starts with it; false when the book is missing or does not

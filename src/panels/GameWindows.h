@@ -9,6 +9,8 @@
 // object at start-up; tests install a recording one.
 #include <cstdint>
 
+#include "core/Geometry.h"
+
 class InventoryPane;
 class SpellInvItemPane;
 
@@ -68,4 +70,18 @@ class GameWindows {
   // The side panel puts its separator in front again after the inventory
   // changed its size.
   virtual void ReattachSeparator() {}
+  // The bottom bar's doors. The equipment window takes the portrait and
+  // profile packet from its rest-length field on; the help button opens
+  // the information window the equipment window holds (false when it
+  // holds none).
+  virtual bool EquipmentWindowExists() { return false; }
+  virtual void HandProfileToEquipment(const uint8_t* /*data*/, int32_t /*length*/) {}
+  virtual bool OpenInformationWindow() { return false; }
+  virtual void OpenTownMap() {}
+  virtual void OpenGroupView(const Rect& /*buttonRect*/) {}
+  // The side panel's expanded inventory.
+  virtual bool IsInventoryExpanded() { return false; }
+  virtual void ToggleInventoryExpanded() {}
+  // Asks before opening a web address (flag 1 for a server's type 1).
+  virtual void OpenUrlAlert(const char* /*address*/, uint8_t /*flag*/) {}
 };

@@ -12,3 +12,7 @@ bool PlayerPanelsJoin::IsItemDropBlocked() {
   GameWindows& windows = GameWindows::Current();
   return windows.TradeOpenCount() > 0 || windows.ManufactureWindowExists();
 }
+
+bool PlayerPanelsJoin::HasEquipmentWindow() { return GameWindows::Current().EquipmentWindowExists(); }
+
+bool PlayerPanelsJoin::OpenInformationWindow() { return GameWindows::Current().OpenInformationWindow(); }

@@ -11,4 +11,8 @@ class PlayerPanelsJoin : public PlayerPanels {
  public:
   void PickUpItem(ObjectPane& item, uint8_t slot) override;
   bool IsItemDropBlocked() override;
+  // The equipment window and its information window, as the bottom bar
+  // sees them through the later windows' door.
+  bool HasEquipmentWindow() override;
+  bool OpenInformationWindow() override;
 };

@@ -73,6 +73,17 @@ Screen::Entry* Screen::FindPaneEntry(const Pane* pane) const { return pane ? Fin
 
 bool Screen::Contains(const Pane* pane) const { return FindPaneEntry(pane) != nullptr; }
 
+std::vector<Pane*> Screen::ChildPanes(const Pane* pane) const {
+  std::vector<Pane*> out;
+  const Entry* e = FindPaneEntry(pane);
+  const HierList* list = e ? e->child : nullptr;
+  for (int32_t i = list ? list->GetCount() - 1 : -1; i >= 0; --i) {
+    const PaneNode* node = NodeOf(list->EntryAt(i));
+    if (IsNodeAlive(node) && !node->removed) out.push_back(node->pane);
+  }
+  return out;
+}
+
 bool Screen::AddPane(const Rect& frame, Pane* pane, Pane* sibling, Pane* parent) {
   if (!pane) return false;
   // One node per pane: a second one would be walked twice and outlive the

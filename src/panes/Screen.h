@@ -46,6 +46,9 @@ class Screen : public HierList, public Singleton<Screen> {
   void ForgetPane(Pane* pane);
 
   bool Contains(const Pane* pane) const;
+  // The live panes attached directly under pane, front-most first (each
+  // owns what hangs under it).
+  std::vector<Pane*> ChildPanes(const Pane* pane) const;
   Pane* GetParent(const Pane* pane) const;
   // Leaves out unchanged when the pane has no node.
   void GetPaneOrigin(Point& out, const Pane* pane) const;

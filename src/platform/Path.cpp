@@ -98,6 +98,25 @@ std::optional<std::string> FindFile(std::string_view systemPath) {
   return path;
 }
 
+std::optional<std::string> FindFirstFileEndingIn(std::string_view systemFolder, std::string_view suffix) {
+  const std::optional<std::string> folder = FindFile(systemFolder);
+  if (!folder) return std::nullopt;
+  DIR* d = opendir(folder->c_str());
+  if (!d) return std::nullopt;
+  std::optional<std::string> best;
+  while (dirent* e = readdir(d)) {
+    const std::string_view name(e->d_name);
+    if (name.size() <= suffix.size() || !EqualNoCase(name.substr(name.size() - suffix.size()), suffix)) continue;
+    struct stat st;
+    const std::string path = *folder + "/" + e->d_name;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (!best || name < std::string_view(*best)) best = std::string(name);
+  }
+  closedir(d);
+  if (!best) return std::nullopt;
+  return *folder + "/" + *best;
+}
+
 std::string PathForWrite(std::string_view systemPath, bool createFolders) {
   std::string rel = NormalizePath(systemPath);
   if (rel.empty()) return {};

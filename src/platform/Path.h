@@ -23,6 +23,11 @@ std::string NormalizePath(std::string_view systemPath);
 // refused.
 std::optional<std::string> FindFile(std::string_view systemPath);
 
+// The host path of the first regular file, in byte order of the names, of
+// an existing folder inside the program's folder whose name ends in suffix
+// (ASCII case ignored, e.g. ".epf"); nullopt when there is none.
+std::optional<std::string> FindFirstFileEndingIn(std::string_view systemFolder, std::string_view suffix);
+
 // The host path for writing a file inside the program's folder: existing
 // components are matched without regard to case, missing ones keep their
 // spelling. Missing folders are created when createFolders is set. Empty

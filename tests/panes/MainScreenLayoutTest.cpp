@@ -118,7 +118,7 @@ TEST(MainScreenLayout, TheSampleFilesGiveTheGoldenRecord) {
   EXPECT_EQ(L.hpOrbImageName, "orb001.epf");
   EXPECT_EQ(L.mpOrbImageName, "orb002.epf");
   EXPECT_EQ(L.hpOrbFrames[0], 0);
-  EXPECT_EQ(L.hpOrbFrames[1], 1);
+  EXPECT_EQ(L.hpOrbFrames[1], gui_sample::kOrbLastFrame);
   EXPECT_EQ(L.hpTextRect, (Rect{464, 480, 476, 520}));
   EXPECT_EQ(L.mpTextRect, (Rect{464, 560, 476, 600}));
   for (int i = 0; i < 5; ++i) {

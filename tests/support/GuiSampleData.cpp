@@ -1,6 +1,7 @@
 #include "support/GuiSampleData.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "support/CaptionWriter.h"
 #include "support/EpfWriter.h"
@@ -245,8 +246,8 @@ std::string BackLayout() {
   t.Control("ExpandInventory", Rect{184, 600, 196, 632}).Image("barbtn.epf", 6).Image("barbtn.epf", 7);
   t.Control("Separator", Rect{180, 480, 190, 640}).Image("separ.epf", 0);
   t.Control("SeparatorInit", Rect{180, 480, 190, 640});
-  t.Control("HP", Rect{400, 480, 476, 560}).Image("orb001.epf", 0).Image("orb001.epf", 1);
-  t.Control("MP", Rect{400, 560, 476, 640}).Image("orb002.epf", 0).Image("orb002.epf", 1);
+  t.Control("HP", Rect{400, 480, 476, 560}).Image("orb001.epf", 0).Image("orb001.epf", kOrbLastFrame);
+  t.Control("MP", Rect{400, 560, 476, 640}).Image("orb002.epf", 0).Image("orb002.epf", kOrbLastFrame);
   t.Control("HPText", Rect{464, 480, 476, 520});
   t.Control("MPText", Rect{464, 560, 476, 600});
   t.Control("InventoryTop", Rect{352, 484, 376, 514})
@@ -362,7 +363,11 @@ std::vector<uint8_t> BottomBar() {
   SunkenWell(f, Rect{390, 110, 402, 200}, kBottomBar);
   SunkenWell(f, Rect{440, 56, 452, 104}, kBottomBar);
   SunkenWell(f, Rect{456, 56, 468, 104}, kBottomBar);
-  return Build({f});
+  // The bar draws its background at the picture's own rectangle: the
+  // bottom of the screen.
+  f.top = static_cast<int16_t>(kBottomBar.top);
+  f.bottom = static_cast<int16_t>(kBottomBar.bottom);
+  return qvfmt::BuildEpf({f}, static_cast<uint16_t>(kBottomBar.Width()), static_cast<uint16_t>(kBottomBar.bottom));
 }
 
 std::vector<uint8_t> WindowButtons() {
@@ -456,12 +461,40 @@ std::vector<uint8_t> Separator() {
 }
 
 std::vector<uint8_t> Orb(bool mana) {
-  // Frame 0 the empty glass, frame 1 the full orb.
-  EpfFrame empty = qvfmt::BlankFrame(40, 40);
-  Disc(empty, 20, 20, 19, ink::kDark + 4);
-  EpfFrame full = qvfmt::BlankFrame(40, 40);
-  Disc(full, 20, 20, 19, mana ? ink::kBlue : ink::kRed);
-  return Build({empty, full});
+  // Frame 0 the full orb, frame kOrbLastFrame the empty glass: the liquid
+  // sinks one step a frame.
+  std::vector<EpfFrame> frames;
+  for (int k = 0; k <= kOrbLastFrame; ++k) {
+    EpfFrame f = qvfmt::BlankFrame(40, 40);
+    Disc(f, 20, 20, 19, ink::kDark + 4);
+    EpfFrame full = qvfmt::BlankFrame(40, 40);
+    Disc(full, 20, 20, 19, mana ? ink::kBlue : ink::kRed);
+    const int surface = 1 + (38 * k) / kOrbLastFrame;
+    for (int r = surface; r < 40; ++r)
+      for (int c = 0; c < 40; ++c) {
+        const uint8_t v = full.pixels[static_cast<size_t>(r) * 40 + c];
+        if (v) f.pixels[static_cast<size_t>(r) * 40 + c] = v;
+      }
+    frames.push_back(std::move(f));
+  }
+  return Build(frames);
+}
+
+std::vector<uint8_t> HourClock() {
+  // Frame k shows the hours k + 3 and k + 15: a sun arc over the day's
+  // half and the hour as text.
+  std::vector<EpfFrame> frames;
+  for (int k = 0; k < 12; ++k) {
+    EpfFrame f = qvfmt::BlankFrame(50, 16);
+    qvfmt::DrawBevel(f, 0, 0, 16, 50, true, ink::kShadow);
+    const int hour = (k + 3) % 12;
+    qvfmt::FillBox(f, 12, 2, 14, 2 + (46 * hour) / 11, ink::kGold);
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d", hour);
+    qvfmt::DrawText(f, 2, 18, text, ink::kHighlight);
+    frames.push_back(std::move(f));
+  }
+  return Build(frames);
 }
 
 std::vector<uint8_t> PanelButtons() {
@@ -499,6 +532,40 @@ std::vector<uint8_t> Portrait() {
       if (c > 3 && c < 36) qvfmt::PutPixel(f, r, c, ink::kLight - 4);
   return Build({f});
 }
+
+std::vector<uint8_t> PlayerPortrait() {
+  // A face of 48 x 56 pixels, packed in the picture form the portrait
+  // upload takes: a 12-byte head whose u32 at 8 is 2,800, 2,800 pixel bytes
+  // (48 a row), one frame rectangle {0, 0, 56, 48} and its pixel range.
+  EpfFrame f = qvfmt::BlankFrame(48, 56);
+  qvfmt::FillBox(f, 0, 0, 56, 48, ink::kBlue - 6);
+  Disc(f, 22, 24, 14, ink::kLight);
+  qvfmt::FillBox(f, 8, 11, 14, 37, ink::kGold - 4);  // hair
+  qvfmt::PutPixel(f, 20, 18, ink::kBlack);
+  qvfmt::PutPixel(f, 20, 30, ink::kBlack);
+  for (int c = 19; c <= 29; ++c) qvfmt::PutPixel(f, 29 + ((c == 19 || c == 29) ? -1 : 0), c, ink::kRed);
+  for (int r = 38; r < 56; ++r)
+    for (int c = 24 - (r - 30); c <= 24 + (r - 30); ++c)
+      if (c >= 0 && c < 48) qvfmt::PutPixel(f, r, c, ink::kGreen);
+  std::vector<uint8_t> out(2844, 0);
+  auto le = [&out](size_t at, uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  le(0, 1, 2);
+  le(2, 48, 2);
+  le(4, 56, 2);
+  le(8, 2800, 4);
+  for (size_t i = 0; i < f.pixels.size() && i < 2800; ++i) out[12 + i] = f.pixels[i];
+  le(2812, 0, 2);
+  le(2814, 0, 2);
+  le(2816, 56, 2);
+  le(2818, 48, 2);
+  le(2820, 0, 4);
+  le(2824, 48 * 56, 4);
+  return out;
+}
+
+std::string PlayerProfile() { return "A traveller from the northern hills.\r\nLikes maps and quiet roads.\r\n"; }
 
 std::vector<uint8_t> StatusPanel() {
   // The panel with its seventeen labels and wells, then the extra page.
@@ -919,7 +986,10 @@ std::string Announcement() {
 
 std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
   if (archive == "Qorvin.dat")
-    return {{kAnimationImage, Animation()}, {"noback.epf", NoBackground()}, {"woodbk.epf", WoodBackground()}};
+    return {{kAnimationImage, Animation()},
+            {"noback.epf", NoBackground()},
+            {"woodbk.epf", WoodBackground()},
+            {"Clock01.epf", HourClock()}};
   if (archive == "setoa.dat") return {{"zymbk00.epf", MenuExtraBackground()}};
   if (archive == "adv.dat") return {{"Version.nfo", Bytes(VersionFile())}, {"announce.txt", Bytes(Announcement())}};
   if (archive == "national.dat") return {{"addimg.pcx", TerminalCorner()}};

@@ -50,10 +50,17 @@ std::vector<uint8_t> BottomButtons();     // "botbtn.epf"
 std::vector<uint8_t> BarButtons();        // "barbtn.epf": help, town map, group, expand
 std::vector<uint8_t> InventoryBackground(bool expanded);  // "invback.epf", "invbackx.epf"
 std::vector<uint8_t> Separator();         // "separ.epf"
-std::vector<uint8_t> Orb(bool mana);      // "orb001.epf" (HP), "orb002.epf" (MP)
+// "orb001.epf" (HP), "orb002.epf" (MP): frames 0 (full) to kOrbLastFrame.
+constexpr int kOrbLastFrame = 20;
+std::vector<uint8_t> Orb(bool mana);
+std::vector<uint8_t> HourClock();         // "Clock01.epf" of the main archive: 12 frames
 std::vector<uint8_t> PanelButtons();      // "panbtn.epf": five buttons x 3 looks
 std::vector<uint8_t> Ping();              // "ping.epf"
 std::vector<uint8_t> Portrait();          // "portrait.epf"
+// The sample adventure folder's "portrait.epf" (the 2,844-byte picture form,
+// 48 wide, 56 high) and "profile.txt".
+std::vector<uint8_t> PlayerPortrait();
+std::string PlayerProfile();
 std::vector<uint8_t> StatusPanel();       // "status.epf": the panel and its extra page
 std::vector<uint8_t> LevelUp();           // "lvlup.epf"
 std::vector<uint8_t> WideButton(int width);  // "btn220.epf" (220), "buttonex.epf" (300)

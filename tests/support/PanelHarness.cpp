@@ -89,6 +89,24 @@ void RecordingGameWindows::OpenSpellBook(uint8_t slot, uint16_t icon, uint8_t ki
                   (name ? name : "") + " / " + (prompt ? prompt : "") + " " + std::to_string(castLineCount));
 }
 
+void RecordingGameWindows::HandProfileToEquipment(const uint8_t*, int32_t length) {
+  calls.push_back("profile " + std::to_string(length));
+}
+
+bool RecordingGameWindows::OpenInformationWindow() {
+  calls.push_back("information");
+  return informationWindow;
+}
+
+void RecordingGameWindows::ToggleInventoryExpanded() {
+  expanded = !expanded;
+  calls.push_back("expand");
+}
+
+void RecordingGameWindows::OpenUrlAlert(const char* address, uint8_t flag) {
+  calls.push_back(std::string("url ") + (address ? address : "") + " " + std::to_string(flag));
+}
+
 // ---------------------------------------------------------------- PanelHarness
 
 PanelHarness::PanelHarness() : PanelHarness(Options{}) {}

@@ -50,11 +50,24 @@ class RecordingGameWindows : public GameWindows {
   bool OpenContainer(const uint8_t* payload, uint32_t length, InventoryPane* inventory) override;
   void HideEquipWindow() override { calls.push_back("hide equipment"); }
   void ReattachSeparator() override { calls.push_back("separator"); }
+  // The bottom bar's doors: "profile <bytes>", "information", "townMap",
+  // "groupView", "expand", "url <address> <flag>".
+  bool EquipmentWindowExists() override { return equipment; }
+  void HandProfileToEquipment(const uint8_t* data, int32_t length) override;
+  bool OpenInformationWindow() override;
+  void OpenTownMap() override { calls.push_back("townMap"); }
+  void OpenGroupView(const Rect&) override { calls.push_back("groupView"); }
+  bool IsInventoryExpanded() override { return expanded; }
+  void ToggleInventoryExpanded() override;
+  void OpenUrlAlert(const char* address, uint8_t flag) override;
 
   std::vector<std::string> calls;
   int32_t tradeOpen = 0;
   bool manufacture = false;
   bool containerOpens = true;
+  bool equipment = false;
+  bool informationWindow = false;
+  bool expanded = false;
   std::set<std::string> deniedItems, deniedSkills, deniedSpells;
 };
 

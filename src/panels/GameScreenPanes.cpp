@@ -1,0 +1,110 @@
+// The game screen's registry and its one teardown.
+#include "panels/GameScreenPanes.h"
+
+#include <algorithm>
+
+#include "core/TimerHandler.h"
+#include "panels/ItemPane.h"
+#include "panes/BlackHole.h"
+#include "panes/Pane.h"
+#include "panes/PaneRoles.h"
+#include "panes/Screen.h"
+#include "panes/ToolTipPane.h"
+
+namespace game_screen {
+namespace {
+
+struct GameScreenRecord {
+  LiveRef<InputHandler> live;
+  Pane* pane = nullptr;
+  std::function<void()> clear;
+};
+
+std::vector<GameScreenRecord>& GameScreenRecords() {
+  static std::vector<GameScreenRecord> records;
+  return records;
+}
+
+bool GameScreenRecordAlive(const GameScreenRecord& r) { return r.live.Get() != nullptr; }
+
+void GameScreenDestroy(Pane* pane) {
+  if (!pane || !LObject::IsAlive(static_cast<InputHandler*>(pane))) return;
+  pane->UnregisterInput();
+  pane->Detach();
+  BlackHole::DestroyPaneNow(pane);
+}
+
+// The teardown runs from a timer of an object no teardown destroys.
+class GameScreenTearDownTimer : public TimerHandler {
+ public:
+  bool OnTimer(uint32_t, uintptr_t, uintptr_t) override {
+    armed = false;
+    TearDown();
+    return true;
+  }
+  bool armed = false;
+};
+
+GameScreenTearDownTimer& GameScreenTimer() {
+  static GameScreenTearDownTimer timer;
+  return timer;
+}
+
+}  // namespace
+
+void Record(Pane* pane, std::function<void()> clear) {
+  if (!pane || IsRecorded(pane)) return;
+  GameScreenRecord r;
+  r.live = LiveRef<InputHandler>(pane);
+  r.pane = pane;
+  r.clear = std::move(clear);
+  GameScreenRecords().push_back(std::move(r));
+}
+
+std::vector<Pane*> Recorded() {
+  std::vector<Pane*> out;
+  for (const GameScreenRecord& r : GameScreenRecords())
+    if (GameScreenRecordAlive(r)) out.push_back(r.pane);
+  return out;
+}
+
+bool IsRecorded(const Pane* pane) {
+  const auto& records = GameScreenRecords();
+  return std::any_of(records.begin(), records.end(),
+                     [pane](const GameScreenRecord& r) { return r.pane == pane && GameScreenRecordAlive(r); });
+}
+
+void TearDown(bool openMainMenu) {
+  if (ItemDescriptionBox* box = ItemDescriptionBox::Current()) box->Hide();
+  ToolTipPane::HideTip();
+  std::vector<GameScreenRecord> records;
+  records.swap(GameScreenRecords());
+  for (size_t i = records.size(); i-- > 0;) {
+    GameScreenRecord& r = records[i];
+    if (i == 0 && GameScreenRecordAlive(r)) {
+      // What nobody recorded and nobody owns still hangs under the root.
+      if (Screen* screen = Screen::GetInstance())
+        for (Pane* below : screen->ChildPanes(r.pane)) GameScreenDestroy(below);
+    }
+    if (GameScreenRecordAlive(r)) GameScreenDestroy(r.pane);
+    if (r.clear) r.clear();
+  }
+  if (openMainMenu) pane_roles::OpenMainMenu();
+}
+
+void ScheduleTearDown() {
+  GameScreenTearDownTimer& timer = GameScreenTimer();
+  if (timer.armed) return;
+  timer.armed = true;
+  timer.SetTimer(0, 0);
+}
+
+bool IsTearDownScheduled() { return GameScreenTimer().armed; }
+
+void Forget() {
+  GameScreenRecords().clear();
+  GameScreenTimer().KillAllTimers();
+  GameScreenTimer().armed = false;
+}
+
+}  // namespace game_screen
