@@ -1,0 +1,163 @@
+// The window button row: buttons and keys, above modal dialogs and in chat
+// mode, with recording stand-ins for the windows it opens.
+#include "panels/WindowButtonsPane.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/EventDispatcher.h"
+#include "panels/PanelRowsStage.h"
+
+namespace {
+
+struct WindowRowStage : PanelRowsStage {
+  WindowRowStage() {
+    PanelHooks& h = GetPanelHooks();
+    h.chatMode = [this] { return chat; };
+    h.openOptionsMenu = [this] { opened.push_back("options"); };
+    h.openTownMap = [this] { opened.push_back("town map"); };
+    h.isMacroDialogOpen = [this] { return macroOpen; };
+    h.openMacroDialog = [this] {
+      macroOpen = true;
+      opened.push_back("macro");
+    };
+    h.isGameSettingDialogOpen = [this] { return settingsOpen; };
+    h.openGameSettingDialog = [this] {
+      settingsOpen = true;
+      opened.push_back("settings");
+    };
+    h.createUserCountWindow = [this](Pane* root) {
+      auto* w = new RecordingPane("users");
+      Harness().Add(w, Rect{150, 200, 300, 440}, root);
+      users = w;
+      return w;
+    };
+    h.createEmoticonChooser = [this] {
+      chooser = new RecordingPane("chooser");
+      return chooser;
+    };
+    h.openEmoticonChooser = [this](Pane*, int32_t current) { opened.push_back("emoticon " + std::to_string(current)); };
+    row = new WindowButtonsPane(Root());
+  }
+  ~WindowRowStage() {
+    Harness().Dispatcher()->SetInputLevel(0);
+    Throw(row);
+  }
+  bool Click(int32_t v, int32_t h) {
+    Event e = Mouse(kLeftDown, v, h);
+    return row->OnMouseEvent(e);
+  }
+  bool Press(uint8_t key, uint8_t modifiers = 0) {
+    Event e = Key(key, modifiers);
+    return row->OnKeyEvent(e);
+  }
+  WindowButtonsPane* row = nullptr;
+  RecordingPane* users = nullptr;
+  RecordingPane* chooser = nullptr;
+  bool chat = false;
+  bool macroOpen = false;
+  bool settingsOpen = false;
+  std::vector<std::string> opened;
+};
+
+TEST(WindowRow, SitsOnTheButtonsAboveEveryModalLevel) {
+  WindowRowStage s;
+  Rect frame;
+  s.row->GetFrame(&frame);
+  EXPECT_EQ(frame, (Rect{452, 110, 472, 256}));
+  EXPECT_EQ(s.row->GetInputLevel(), Pane::kTopInputLevel);
+  EXPECT_EQ(WindowButtonsPane::GetInstance(), s.row);
+  ASSERT_NE(s.users, nullptr);
+  EXPECT_FALSE(s.users->IsShown());
+  EXPECT_EQ(s.row->EmoticonChooser(), s.chooser);
+}
+
+TEST(WindowRow, ButtonsOpenTheirWindows) {
+  WindowRowStage s;
+  // Option, board and users, relative to the row; a gap between buttons.
+  EXPECT_TRUE(s.Click(5, 5));
+  EXPECT_EQ(s.row->PressedButton(), 0);
+  EXPECT_EQ(s.opened, (std::vector<std::string>{"options"}));
+  s.row->ClearPressedButton();
+  EXPECT_EQ(s.row->PressedButton(), -1);
+  EXPECT_FALSE(s.Click(5, 41));
+  EXPECT_EQ(s.row->PressedButton(), -1);
+  // The board works only online: a notice, and the button springs back.
+  EXPECT_FALSE(s.TreeHas("AlertPane"));
+  EXPECT_TRUE(s.Click(5, 60));
+  EXPECT_EQ(s.row->PressedButton(), -1);
+  EXPECT_TRUE(s.TreeHas("AlertPane"));
+  // The emoticon without a player's character opens nothing.
+  EXPECT_TRUE(s.Click(5, 130));
+  EXPECT_EQ(s.opened.size(), 1u);
+}
+
+TEST(WindowRow, AboveAModalDialogOnlyTheOptionsMenuOpens) {
+  WindowRowStage s;
+  s.Harness().Dispatcher()->SetInputLevel(1);
+  EXPECT_FALSE(s.Click(5, 60));
+  EXPECT_FALSE(s.TreeHas("AlertPane"));
+  EXPECT_TRUE(s.Click(5, 5));
+  EXPECT_EQ(s.row->PressedButton(), -1);  // opened, not marked
+  EXPECT_FALSE(s.Press('W'));
+  EXPECT_FALSE(s.Press(WindowButtonsPane::kKeyF3));
+  EXPECT_TRUE(s.Press('q'));
+  EXPECT_EQ(s.row->PressedButton(), 0);
+  EXPECT_EQ(s.opened, (std::vector<std::string>{"options", "options"}));
+}
+
+TEST(WindowRow, KeysInAndOutOfChatMode) {
+  const struct {
+    bool chat;
+    uint8_t key;
+    uint8_t modifiers;
+    bool handled;
+    const char* opened;
+  } kKeys[] = {
+      {false, 'Q', 0, true, "options"},   {false, 'q', 0, true, "options"},  {true, 'q', 0, false, ""},
+      {true, 'Q', kModAlt, true, "options"}, {false, 't', 0, true, "town map"}, {true, 'T', 0, false, ""},
+      {true, WindowButtonsPane::kKeyF3, 0, true, "macro"}, {false, WindowButtonsPane::kKeyF4, 0, true, "settings"},
+      {false, 'x', 0, false, ""},         {true, 'E', kModAlt, true, ""},
+  };
+  for (const auto& k : kKeys) {
+    WindowRowStage s;
+    s.chat = k.chat;
+    EXPECT_EQ(s.Press(k.key, k.modifiers), k.handled) << k.key;
+    EXPECT_EQ(s.opened.empty() ? std::string() : s.opened[0], std::string(k.opened)) << k.key;
+  }
+}
+
+TEST(WindowRow, F3AndF4OpenOneDialogEach) {
+  WindowRowStage s;
+  EXPECT_TRUE(s.Press(WindowButtonsPane::kKeyF3));
+  EXPECT_TRUE(s.Press(WindowButtonsPane::kKeyF3));
+  EXPECT_TRUE(s.Press(WindowButtonsPane::kKeyF4));
+  EXPECT_TRUE(s.Press(WindowButtonsPane::kKeyF4));
+  EXPECT_EQ(s.opened, (std::vector<std::string>{"macro", "settings"}));
+  EXPECT_EQ(s.row->PressedButton(), -1);
+}
+
+TEST(WindowRow, TheRowTakesItsWindowsAlong) {
+  WindowRowStage s;
+  LiveRef<Pane> users(s.users), chooser(s.chooser);
+  s.Throw(s.row);
+  s.row = nullptr;
+  EXPECT_FALSE(users.Get());
+  EXPECT_FALSE(chooser.Get());
+  EXPECT_EQ(WindowButtonsPane::GetInstance(), nullptr);
+}
+
+TEST(WindowRow, WithoutItsWindowsNothingOpens) {
+  PanelRowsStage s;
+  auto* row = new WindowButtonsPane(s.Root());
+  Event q = PanelRowsStage::Key('q');
+  EXPECT_TRUE(row->OnKeyEvent(q));
+  Event f3 = PanelRowsStage::Key(WindowButtonsPane::kKeyF3);
+  EXPECT_TRUE(row->OnKeyEvent(f3));
+  EXPECT_EQ(row->UserCountWindow(), nullptr);
+  s.Throw(row);
+}
+
+}  // namespace
