@@ -45,6 +45,7 @@
 #include "packet/PacketFactory.h"
 #include "panels/CastLineBook.h"
 #include "panels/GameWindows.h"
+#include "panels/PanelHooks.h"
 #include "panels/PanelJoins.h"
 #include "panes/BlackHole.h"
 #include "panes/CIPane.h"
@@ -366,6 +367,18 @@ int QorvinApp::Init(const AppSettings& settings) {
     const Config* config = Config::Instance();
     return config ? static_cast<int32_t>(config->scrollLevel) : 0;
   });
+  // The panels read the player's settings and open the town map through
+  // their hooks; the windows of later panels fill theirs as they come.
+  PanelHooks& panelHooks = GetPanelHooks();
+  panelHooks.chatMode = [] {
+    const Config* config = Config::Instance();
+    return config && config->chatMode != 0;
+  };
+  panelHooks.skillSpellSelectByToggle = [] {
+    const Config* config = Config::Instance();
+    return config && config->skillSpellSelectByToggle != 0;
+  };
+  panelHooks.openTownMap = [] { OpenTownMap(); };
   MapPane::SetLinkSettingsSource([] {
     MapPane::LinkSettings settings;
     if (const Config* config = Config::Instance()) {
@@ -562,6 +575,7 @@ void QorvinApp::TearDown() {
   MapPane::SetAccessLockQuery(nullptr);
   UserPane::SetScrollLevelQuery(nullptr);
   MapPane::SetLinkSettingsSource(nullptr);
+  ResetPanelHooks();
   plat::CloseMainWindow();
 }
 
