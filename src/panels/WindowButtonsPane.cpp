@@ -50,6 +50,10 @@ WindowButtonsPane::~WindowButtonsPane() {
   if (BlackHole* bin = BlackHole::GetInstance()) {
     bin->ThrowPane(chooser_.Get());
     bin->ThrowPane(users_.Get());
+  } else {
+    // Without the bin (the program's end) nothing can reach them any more.
+    BlackHole::DestroyPaneNow(chooser_.Get());
+    BlackHole::DestroyPaneNow(users_.Get());
   }
   KillAllTimers();
   if (TreeFlags() & kInTree) Detach();
