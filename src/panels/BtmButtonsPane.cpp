@@ -48,10 +48,14 @@ void BtmButtonsPane::RequestSelfLook() { SendSelfLookRequest(); }
 Rect BtmButtonsPane::ButtonRect(int32_t button) {
   const MainScreenLayout& L = MainLayout();
   switch (button) {
-    case kMailButton: return L.mailButtonRect;
-    case kGroupButton: return L.groupViewButtonRect;
-    case kShotButton: return L.shotButtonRect;
-    default: return Rect{};
+    case kMailButton:
+      return L.mailButtonRect;
+    case kGroupButton:
+      return L.groupViewButtonRect;
+    case kShotButton:
+      return L.shotButtonRect;
+    default:
+      return Rect{};
   }
 }
 
@@ -108,8 +112,7 @@ bool BtmButtonsPane::OnMouseEvent(Event& event) {
     } else {
       Rect frame;
       GetFrame(&frame);
-      ToolTipPane::ShowTip(GetParent(), tips_[hit], frame.top - 12, frame.left + ButtonRect(hit).left, nullptr,
-                           this);
+      ToolTipPane::ShowTip(GetParent(), tips_[hit], frame.top - 12, frame.left + ButtonRect(hit).left, nullptr, this);
     }
   }
   const Rect* b = BoundsRect();

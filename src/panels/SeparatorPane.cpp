@@ -55,8 +55,8 @@ bool SeparatorPane::OnMouseEvent(Event& event) {
     // pointer at or below the top and the rounding works on a distance >= 0.
     const int32_t p = std::max(lowest, std::min(event.v + top, L.separatorRect.bottom - kLineHeight - k));
     const int32_t distance = std::max(0, p - top);
-    const int32_t line = std::clamp(top + distance / kLineHeight * kLineHeight, lowest,
-                                    std::max(lowest, L.separatorRect.bottom));
+    const int32_t line =
+        std::clamp(top + distance / kLineHeight * kLineHeight, lowest, std::max(lowest, L.separatorRect.bottom));
     SetBottom(this, line + kLineHeight + k);
     Invalidate(nullptr);
     SetBottom(upper, line + kLineHeight);

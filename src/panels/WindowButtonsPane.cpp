@@ -63,11 +63,16 @@ WindowButtonsPane::~WindowButtonsPane() {
 Rect WindowButtonsPane::ButtonRect(int32_t button) {
   const MainScreenLayout& L = MainLayout();
   switch (button) {
-    case 0: return L.optionButtonRect;
-    case 1: return L.boardButtonRect;
-    case 2: return L.usersButtonRect;
-    case kEmoticonButton: return L.hasEmoticonButton ? L.emoticonButtonRect : Rect{};
-    default: return Rect{};
+    case 0:
+      return L.optionButtonRect;
+    case 1:
+      return L.boardButtonRect;
+    case 2:
+      return L.usersButtonRect;
+    case kEmoticonButton:
+      return L.hasEmoticonButton ? L.emoticonButtonRect : Rect{};
+    default:
+      return Rect{};
   }
 }
 
@@ -149,10 +154,18 @@ bool WindowButtonsPane::OnKeyEvent(Event& event) {
   if (panel_hooks::ChatMode() && !(event.modifiers & kModAlt) && printable) return false;
   PanelHooks& hooks = GetPanelHooks();
   switch (lower) {
-    case 'q': Press(0); return true;
-    case 'w': Press(1); return true;
-    case 'e': Press(2); return true;
-    case 'r': Press(kEmoticonButton); return true;
+    case 'q':
+      Press(0);
+      return true;
+    case 'w':
+      Press(1);
+      return true;
+    case 'e':
+      Press(2);
+      return true;
+    case 'r':
+      Press(kEmoticonButton);
+      return true;
     case 't':
       if (hooks.openTownMap) hooks.openTownMap();
       return true;

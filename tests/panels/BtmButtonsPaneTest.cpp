@@ -37,7 +37,8 @@ struct BottomRowStage : PanelRowsStage {
   }
   bool SelfLook(uint8_t groupFlag) {
     return fixture.Feed(
-        PacketWriter(0x39).U8(1).Str8("").Str8("").Str8("").U8(groupFlag).U8(0).U8(0).U8(0).Str8("Warrior").Str8("").U8(0));
+        PacketWriter(0x39).U8(1).Str8("").Str8("").Str8("").U8(groupFlag).U8(0).U8(0).U8(0).Str8("Warrior").Str8("").U8(
+            0));
   }
   bool Send(int8_t kind, int32_t v, int32_t h, uint8_t modifiers = 0) {
     Event e = Mouse(kind, v, h, modifiers);
@@ -63,7 +64,7 @@ TEST(BottomRow, MailNoticeFollowsTheStatusFlags) {
     uint8_t mailByte;
     bool on;
   } kCases[] = {
-      {0x05, 0x10, true},  {0x05, 0xF0, true}, {0x05, 0x0F, false}, {0x04, 0x10, false},
+      {0x05, 0x10, true},  {0x05, 0xF0, true},  {0x05, 0x0F, false}, {0x04, 0x10, false},
       {0x01, 0x10, false}, {0x10, 0x10, false}, {0x3D, 0x20, true},
   };
   for (const auto& c : kCases) {

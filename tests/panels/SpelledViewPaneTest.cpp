@@ -47,12 +47,12 @@ TEST(SpelledStrip, ListsTenAndReusesTheFirstFreedEntry) {
     uint8_t level;
     std::vector<int32_t> icons;
   } kSteps[] = {
-      {11, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},   // an eleventh is not listed
-      {4, 0, {1, 2, 3, 0, 5, 6, 7, 8, 9, 10}},    // the fourth ends: entry 3 empties
-      {11, 0, {1, 2, 3, 0, 5, 6, 7, 8, 9, 10}},   // the end of an unlisted effect
+      {11, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},      // an eleventh is not listed
+      {4, 0, {1, 2, 3, 0, 5, 6, 7, 8, 9, 10}},       // the fourth ends: entry 3 empties
+      {11, 0, {1, 2, 3, 0, 5, 6, 7, 8, 9, 10}},      // the end of an unlisted effect
       {0xFFFF, 5, {1, 2, 3, 0, 5, 6, 7, 8, 9, 10}},  // the empty mark is no effect
-      {12, 2, {1, 2, 3, 12, 5, 6, 7, 8, 9, 10}},  // the next new one takes entry 3
-      {11, 3, {1, 2, 3, 12, 5, 6, 7, 8, 9, 10}},  // full again
+      {12, 2, {1, 2, 3, 12, 5, 6, 7, 8, 9, 10}},     // the next new one takes entry 3
+      {11, 3, {1, 2, 3, 12, 5, 6, 7, 8, 9, 10}},     // full again
   };
   for (const auto& step : kSteps) {
     EXPECT_TRUE(s.Effect(step.icon, step.level));

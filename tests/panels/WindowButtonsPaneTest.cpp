@@ -116,10 +116,16 @@ TEST(WindowRow, KeysInAndOutOfChatMode) {
     bool handled;
     const char* opened;
   } kKeys[] = {
-      {false, 'Q', 0, true, "options"},   {false, 'q', 0, true, "options"},  {true, 'q', 0, false, ""},
-      {true, 'Q', kModAlt, true, "options"}, {false, 't', 0, true, "town map"}, {true, 'T', 0, false, ""},
-      {true, WindowButtonsPane::kKeyF3, 0, true, "macro"}, {false, WindowButtonsPane::kKeyF4, 0, true, "settings"},
-      {false, 'x', 0, false, ""},         {true, 'E', kModAlt, true, ""},
+      {false, 'Q', 0, true, "options"},
+      {false, 'q', 0, true, "options"},
+      {true, 'q', 0, false, ""},
+      {true, 'Q', kModAlt, true, "options"},
+      {false, 't', 0, true, "town map"},
+      {true, 'T', 0, false, ""},
+      {true, WindowButtonsPane::kKeyF3, 0, true, "macro"},
+      {false, WindowButtonsPane::kKeyF4, 0, true, "settings"},
+      {false, 'x', 0, false, ""},
+      {true, 'E', kModAlt, true, ""},
   };
   for (const auto& k : kKeys) {
     WindowRowStage s;
