@@ -130,6 +130,13 @@ struct Owned {
 };
 Owned g;
 
+// The later windows of the game panels: the town map opens here; the other
+// entries stay empty until their windows exist.
+class AppGameWindows : public GameWindows {
+ public:
+  void OpenTownMap() override { ::OpenTownMap(); }
+};
+
 // The configuration reads and writes the volume levels through the sound
 // manager.
 class SoundVolumes : public VolumeControl {
@@ -355,7 +362,7 @@ int QorvinApp::Init(const AppSettings& settings) {
   g.windows = new GameWindowOpener;
   // The later windows of the game panels fill their entries as they come;
   // until then each entry opens nothing.
-  g.gameWindows = new GameWindows;
+  g.gameWindows = new AppGameWindows;
   GameWindows::Install(g.gameWindows);
   panels::InstallWorldJoins();
   cast_lines::SetAdventurePathMaker(&PrefixAdventureFolder);
@@ -367,8 +374,7 @@ int QorvinApp::Init(const AppSettings& settings) {
     const Config* config = Config::Instance();
     return config ? static_cast<int32_t>(config->scrollLevel) : 0;
   });
-  // The panels read the player's settings and open the town map through
-  // their hooks; the windows of later panels fill theirs as they come.
+  // The panels read the player's settings through their hooks.
   PanelHooks& panelHooks = GetPanelHooks();
   panelHooks.chatMode = [] {
     const Config* config = Config::Instance();
@@ -378,7 +384,6 @@ int QorvinApp::Init(const AppSettings& settings) {
     const Config* config = Config::Instance();
     return config && config->skillSpellSelectByToggle != 0;
   };
-  panelHooks.openTownMap = [] { OpenTownMap(); };
   MapPane::SetLinkSettingsSource([] {
     MapPane::LinkSettings settings;
     if (const Config* config = Config::Instance()) {

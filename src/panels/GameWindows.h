@@ -1,15 +1,18 @@
 #pragma once
-// The one door through which the slot panes reach the windows of the game
-// that stand apart from them: the gold dialogs, the spell argument inputs
-// and the cast delay, the denied lists, the books, the trade and
-// manufacture windows whose presence holds item requests back, and what the
-// pages ask of the side panel, the container and the equipment windows. Each entry
+// The one door through which the slot panes and the window button row reach
+// the windows of the game that stand apart from them: the gold dialogs, the
+// spell argument inputs and the cast delay, the denied lists, the books, the
+// trade and manufacture windows whose presence holds item requests back,
+// what the pages ask of the side panel, the container and the equipment
+// windows, and the options menu, the macro and settings dialogs, the town
+// map and the user count window. Each entry
 // is empty until its window exists: an empty entry opens nothing and sends
 // nothing, and the questions answer "none". The application installs its
 // object at start-up; tests install a recording one.
 #include <cstdint>
 
 class InventoryPane;
+class Pane;
 class SpellInvItemPane;
 
 class GameWindows {
@@ -68,4 +71,15 @@ class GameWindows {
   // The side panel puts its separator in front again after the inventory
   // changed its size.
   virtual void ReattachSeparator() {}
+  // The window button row's windows: the options menu, the macro and game
+  // settings dialogs (opened only while not open), the town map, and the
+  // user count window, made hidden under the game screen's root pane and
+  // thrown away by the row.
+  virtual void OpenOptionsMenu() {}
+  virtual bool IsMacroDialogOpen() { return false; }
+  virtual void OpenMacroDialog() {}
+  virtual bool IsGameSettingDialogOpen() { return false; }
+  virtual void OpenGameSettingDialog() {}
+  virtual void OpenTownMap() {}
+  virtual Pane* CreateUserCountWindow(Pane* /*root*/) { return nullptr; }
 };

@@ -1,8 +1,8 @@
 #pragma once
 // What the game panels need of neighbours they may not include: the
-// player's settings (kept by the start screens' configuration), the town
-// map (opened by the application), and the windows of panels still to come.
-// The application fills the entries it can; tests fill their own. An empty
+// player's settings (kept by the start screens' configuration) and the
+// emoticon chooser of the world view, which is still to come. The
+// application fills the entries it can; tests fill their own. An empty
 // entry answers false and does nothing.
 #include <cstdint>
 #include <functional>
@@ -16,16 +16,7 @@ struct PanelHooks {
   // "SkillSpellSelectByToggle": S and D flip the page's halves.
   std::function<bool()> skillSpellSelectByToggle;
 
-  // ---- windows the window row opens ----
-  std::function<void()> openTownMap;
-  std::function<void()> openOptionsMenu;
-  std::function<bool()> isMacroDialogOpen;
-  std::function<void()> openMacroDialog;
-  std::function<bool()> isGameSettingDialogOpen;
-  std::function<void()> openGameSettingDialog;
-  // The user count window, made hidden with the row under the game screen's
-  // root pane; the row throws it away.
-  std::function<Pane*(Pane* root)> createUserCountWindow;
+  // ---- the window row's emoticon chooser ----
   // The emoticon chooser, made once by the row and opened on the player's
   // current emoticon; the row throws it away.
   std::function<Pane*()> createEmoticonChooser;

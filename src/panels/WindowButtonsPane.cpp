@@ -3,6 +3,7 @@
 
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
+#include "panels/GameWindows.h"
 #include "panels/PanelHooks.h"
 #include "panes/AlertPane.h"
 #include "panes/BlackHole.h"
@@ -36,11 +37,9 @@ void WindowRowDrawAt(Pane& pane, const PixMap& image, int32_t top, int32_t left)
 WindowButtonsPane::WindowButtonsPane(Pane* root) : Pane(1, 0) {
   Attach(MainLayout().windowButtonRowRect, nullptr, root);
   RegisterInput(nullptr, root);
+  users_ = LiveRef<Pane>(GameWindows::Current().CreateUserCountWindow(root));
+  if (Pane* users = users_.Get()) users->Hide();
   PanelHooks& hooks = GetPanelHooks();
-  if (hooks.createUserCountWindow) {
-    users_ = LiveRef<Pane>(hooks.createUserCountWindow(root));
-    if (Pane* users = users_.Get()) users->Hide();
-  }
   if (MainLayout().hasEmoticonButton && hooks.createEmoticonChooser)
     chooser_ = LiveRef<Pane>(hooks.createEmoticonChooser());
   SetInputLevel(kTopInputLevel);
@@ -105,7 +104,7 @@ void WindowButtonsPane::OpenWindow(int8_t button) {
   PanelHooks& hooks = GetPanelHooks();
   switch (button) {
     case 0:
-      if (hooks.openOptionsMenu) hooks.openOptionsMenu();
+      GameWindows::Current().OpenOptionsMenu();
       break;
     case 1:
     case 2:
@@ -152,7 +151,7 @@ bool WindowButtonsPane::OnKeyEvent(Event& event) {
   }
   const bool printable = key >= 0x20 && key < 0x7F;
   if (panel_hooks::ChatMode() && !(event.modifiers & kModAlt) && printable) return false;
-  PanelHooks& hooks = GetPanelHooks();
+  GameWindows& windows = GameWindows::Current();
   switch (lower) {
     case 'q':
       Press(0);
@@ -167,14 +166,13 @@ bool WindowButtonsPane::OnKeyEvent(Event& event) {
       Press(kEmoticonButton);
       return true;
     case 't':
-      if (hooks.openTownMap) hooks.openTownMap();
+      windows.OpenTownMap();
       return true;
     case kKeyF3:
-      if (hooks.openMacroDialog && !(hooks.isMacroDialogOpen && hooks.isMacroDialogOpen())) hooks.openMacroDialog();
+      if (!windows.IsMacroDialogOpen()) windows.OpenMacroDialog();
       return true;
     case kKeyF4:
-      if (hooks.openGameSettingDialog && !(hooks.isGameSettingDialogOpen && hooks.isGameSettingDialogOpen()))
-        hooks.openGameSettingDialog();
+      if (!windows.IsGameSettingDialogOpen()) windows.OpenGameSettingDialog();
       return true;
     default:
       return false;

@@ -33,10 +33,10 @@ TEST(PanelRowsRender, RowsStripAndSeparatorOnTheSampleLayout) {
   auto* windows = new WindowButtonsPane(s.Root());
   auto* bottom = new BtmButtonsPane(s.Root());
   auto* strip = new SpelledViewPane(s.Root());
-  for (uint8_t level : {1, 4, 6}) s.fixture.Feed(PacketWriter(0x3A).U16(level).U8(level));
+  for (uint8_t level : {1, 4, 6}) s.Feed(PacketWriter(0x3A).U16(level).U8(level));
   Event q = PanelRowsStage::Key('q');
   windows->OnKeyEvent(q);  // the options button drawn pressed
-  s.fixture.View()->Invalidate(nullptr);
+  s.panels.View()->Invalidate(nullptr);
   s.Harness().RunFrame();
 
   // Each pane shows on the screen as it drew itself.

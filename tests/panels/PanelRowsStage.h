@@ -1,9 +1,9 @@
 #pragma once
-// The stage of the side panel's small panes: the map view stage (headless
-// screen and dispatcher on the fake clock, recording link, the map view
-// under the root where the game screen puts it), the layout manager with
-// the sample "lback.txt" read into the main screen layout, and the panels'
-// hooks emptied again at the end.
+// The stage of the side panel's small panes: the panel harness (map view
+// stage, recording link and later windows, the game screen's stand-in root,
+// the player's pane), the layout manager with the sample "lback.txt" read
+// into the main screen layout, and the panels' hooks emptied again at the
+// end.
 #include <string>
 #include <vector>
 
@@ -12,19 +12,20 @@
 #include "panes/BlackHole.h"
 #include "panes/GUI.h"
 #include "panes/MainScreenLayout.h"
-#include "support/MapViewFixture.h"
+#include "support/PanelHarness.h"
 #include "world/MapPane.h"
 
 struct PanelRowsStage {
-  PanelRowsStage() {
+  PanelRowsStage() : PanelRowsStage(PanelHarness::Options{}) {}
+  explicit PanelRowsStage(PanelHarness::Options options) : panels(std::move(options)) {
     ResetPanelHooks();
     ResetMainScreenLayout();
     gui = new GUI;
     LoadMainScreenLayout();
-    sentBefore = fixture.Link().sent.size();
+    panels.ClearSent();
   }
   ~PanelRowsStage() {
-    if (BlackHole* bin = fixture.Harness().Bin()) bin->Purge();
+    if (BlackHole* bin = Harness().Bin()) bin->Purge();
     ResetPanelHooks();
     ResetMainScreenLayout();
     delete gui;
@@ -32,31 +33,16 @@ struct PanelRowsStage {
   PanelRowsStage(const PanelRowsStage&) = delete;
   PanelRowsStage& operator=(const PanelRowsStage&) = delete;
 
-  // The game screen's root pane: the map view's parent.
-  Pane* Root() const { return fixture.View()->GetParent(); }
-  PaneHarness& Harness() { return fixture.Harness(); }
-  void Run(int passes, uint32_t ms = 0) { fixture.Run(passes, ms); }
+  // The game screen's root pane.
+  Pane* Root() const { return panels.GameScreen(); }
+  PaneHarness& Harness() { return panels.Panes(); }
+  RecordingGameWindows& Windows() { return panels.Windows(); }
+  void Run(int passes, uint32_t ms = 0) { panels.Run(passes, ms); }
+  bool Feed(const std::vector<uint8_t>& bytes) { return panels.Feed(bytes); }
   // Throws the pane away and empties the bin.
   void Throw(Pane* pane) {
-    fixture.Harness().Bin()->ThrowPane(pane);
-    fixture.Harness().Bin()->Purge();
-  }
-  // Client packets sent since the stage was built (the map view's own
-  // requests left out), as hex, in sending order.
-  std::vector<std::string> SentHex() const {
-    std::vector<std::string> out;
-    static const char* const kDigits = "0123456789ABCDEF";
-    const auto& sent = fixture_link().sent;
-    for (size_t i = sentBefore; i < sent.size(); ++i) {
-      const auto& p = sent[i];
-      std::string s;
-      for (uint8_t b : p) {
-        s += kDigits[b >> 4];
-        s += kDigits[b & 15];
-      }
-      out.push_back(s);
-    }
-    return out;
+    panels.Throw(pane);
+    Harness().Bin()->Purge();
   }
   bool TreeHas(const std::string& className) { return Harness().DumpTree().find(className) != std::string::npos; }
 
@@ -76,10 +62,6 @@ struct PanelRowsStage {
     return e;
   }
 
-  MapViewFixture fixture;
+  PanelHarness panels;
   GUI* gui = nullptr;
-  size_t sentBefore = 0;
-
- private:
-  const FakeLink& fixture_link() const { return const_cast<MapViewFixture&>(fixture).Link(); }
 };

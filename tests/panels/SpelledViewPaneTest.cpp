@@ -14,7 +14,7 @@ namespace {
 struct SpelledStage : PanelRowsStage {
   SpelledStage() { strip = new SpelledViewPane(Root()); }
   ~SpelledStage() { Throw(strip); }
-  bool Effect(uint16_t icon, uint8_t level) { return fixture.Feed(PacketWriter(0x3A).U16(icon).U8(level)); }
+  bool Effect(uint16_t icon, uint8_t level) { return Feed(PacketWriter(0x3A).U16(icon).U8(level)); }
   // The listed icons, 0 for an empty entry.
   std::vector<int32_t> Icons() const {
     std::vector<int32_t> out;

@@ -16,29 +16,13 @@ struct WindowRowStage : PanelRowsStage {
   WindowRowStage() {
     PanelHooks& h = GetPanelHooks();
     h.chatMode = [this] { return chat; };
-    h.openOptionsMenu = [this] { opened.push_back("options"); };
-    h.openTownMap = [this] { opened.push_back("town map"); };
-    h.isMacroDialogOpen = [this] { return macroOpen; };
-    h.openMacroDialog = [this] {
-      macroOpen = true;
-      opened.push_back("macro");
-    };
-    h.isGameSettingDialogOpen = [this] { return settingsOpen; };
-    h.openGameSettingDialog = [this] {
-      settingsOpen = true;
-      opened.push_back("settings");
-    };
-    h.createUserCountWindow = [this](Pane* root) {
-      auto* w = new RecordingPane("users");
-      Harness().Add(w, Rect{150, 200, 300, 440}, root);
-      users = w;
-      return w;
-    };
     h.createEmoticonChooser = [this] {
       chooser = new RecordingPane("chooser");
       return chooser;
     };
-    h.openEmoticonChooser = [this](Pane*, int32_t current) { opened.push_back("emoticon " + std::to_string(current)); };
+    h.openEmoticonChooser = [this](Pane*, int32_t current) {
+      Windows().calls.push_back("emoticon " + std::to_string(current));
+    };
     row = new WindowButtonsPane(Root());
   }
   ~WindowRowStage() {
@@ -53,13 +37,16 @@ struct WindowRowStage : PanelRowsStage {
     Event e = Key(key, modifiers);
     return row->OnKeyEvent(e);
   }
+  // What the row opened, its own user count window left out.
+  std::vector<std::string> Opened() {
+    std::vector<std::string> out;
+    for (const std::string& c : Windows().calls)
+      if (c != "userCount") out.push_back(c);
+    return out;
+  }
   WindowButtonsPane* row = nullptr;
-  RecordingPane* users = nullptr;
   RecordingPane* chooser = nullptr;
   bool chat = false;
-  bool macroOpen = false;
-  bool settingsOpen = false;
-  std::vector<std::string> opened;
 };
 
 TEST(WindowRow, SitsOnTheButtonsAboveEveryModalLevel) {
@@ -69,8 +56,9 @@ TEST(WindowRow, SitsOnTheButtonsAboveEveryModalLevel) {
   EXPECT_EQ(frame, (Rect{452, 110, 472, 256}));
   EXPECT_EQ(s.row->GetInputLevel(), Pane::kTopInputLevel);
   EXPECT_EQ(WindowButtonsPane::GetInstance(), s.row);
-  ASSERT_NE(s.users, nullptr);
-  EXPECT_FALSE(s.users->IsShown());
+  ASSERT_NE(s.Windows().userCountWindow, nullptr);
+  EXPECT_EQ(s.row->UserCountWindow(), s.Windows().userCountWindow);
+  EXPECT_FALSE(s.Windows().userCountWindow->IsShown());
   EXPECT_EQ(s.row->EmoticonChooser(), s.chooser);
 }
 
@@ -79,7 +67,7 @@ TEST(WindowRow, ButtonsOpenTheirWindows) {
   // Option, board and users, relative to the row; a gap between buttons.
   EXPECT_TRUE(s.Click(5, 5));
   EXPECT_EQ(s.row->PressedButton(), 0);
-  EXPECT_EQ(s.opened, (std::vector<std::string>{"options"}));
+  EXPECT_EQ(s.Opened(), (std::vector<std::string>{"options"}));
   s.row->ClearPressedButton();
   EXPECT_EQ(s.row->PressedButton(), -1);
   EXPECT_FALSE(s.Click(5, 41));
@@ -89,9 +77,10 @@ TEST(WindowRow, ButtonsOpenTheirWindows) {
   EXPECT_TRUE(s.Click(5, 60));
   EXPECT_EQ(s.row->PressedButton(), -1);
   EXPECT_TRUE(s.TreeHas("AlertPane"));
-  // The emoticon without a player's character opens nothing.
+  // The emoticon chooser opens on the player's emoticon.
   EXPECT_TRUE(s.Click(5, 130));
-  EXPECT_EQ(s.opened.size(), 1u);
+  EXPECT_EQ(s.row->PressedButton(), WindowButtonsPane::kEmoticonButton);
+  EXPECT_EQ(s.Opened(), (std::vector<std::string>{"options", "emoticon 0"}));
 }
 
 TEST(WindowRow, AboveAModalDialogOnlyTheOptionsMenuOpens) {
@@ -105,7 +94,7 @@ TEST(WindowRow, AboveAModalDialogOnlyTheOptionsMenuOpens) {
   EXPECT_FALSE(s.Press(WindowButtonsPane::kKeyF3));
   EXPECT_TRUE(s.Press('q'));
   EXPECT_EQ(s.row->PressedButton(), 0);
-  EXPECT_EQ(s.opened, (std::vector<std::string>{"options", "options"}));
+  EXPECT_EQ(s.Opened(), (std::vector<std::string>{"options", "options"}));
 }
 
 TEST(WindowRow, KeysInAndOutOfChatMode) {
@@ -131,7 +120,8 @@ TEST(WindowRow, KeysInAndOutOfChatMode) {
     WindowRowStage s;
     s.chat = k.chat;
     EXPECT_EQ(s.Press(k.key, k.modifiers), k.handled) << k.key;
-    EXPECT_EQ(s.opened.empty() ? std::string() : s.opened[0], std::string(k.opened)) << k.key;
+    const std::vector<std::string> opened = s.Opened();
+    EXPECT_EQ(opened.empty() ? std::string() : opened[0], std::string(k.opened)) << k.key;
   }
 }
 
@@ -141,13 +131,13 @@ TEST(WindowRow, F3AndF4OpenOneDialogEach) {
   EXPECT_TRUE(s.Press(WindowButtonsPane::kKeyF3));
   EXPECT_TRUE(s.Press(WindowButtonsPane::kKeyF4));
   EXPECT_TRUE(s.Press(WindowButtonsPane::kKeyF4));
-  EXPECT_EQ(s.opened, (std::vector<std::string>{"macro", "settings"}));
+  EXPECT_EQ(s.Opened(), (std::vector<std::string>{"macro", "settings"}));
   EXPECT_EQ(s.row->PressedButton(), -1);
 }
 
 TEST(WindowRow, TheRowTakesItsWindowsAlong) {
   WindowRowStage s;
-  LiveRef<Pane> users(s.users), chooser(s.chooser);
+  LiveRef<Pane> users(s.Windows().userCountWindow), chooser(s.chooser);
   s.Throw(s.row);
   s.row = nullptr;
   EXPECT_FALSE(users.Get());
@@ -155,14 +145,17 @@ TEST(WindowRow, TheRowTakesItsWindowsAlong) {
   EXPECT_EQ(WindowButtonsPane::GetInstance(), nullptr);
 }
 
-TEST(WindowRow, WithoutItsWindowsNothingOpens) {
-  PanelRowsStage s;
+TEST(WindowRow, WithoutAPlayerOrAChooserTheEmoticonOpensNothing) {
+  PanelHarness::Options options;
+  options.player = false;
+  PanelRowsStage s(options);
+  int opened = 0;
+  GetPanelHooks().openEmoticonChooser = [&opened](Pane*, int32_t) { ++opened; };
   auto* row = new WindowButtonsPane(s.Root());
-  Event q = PanelRowsStage::Key('q');
-  EXPECT_TRUE(row->OnKeyEvent(q));
-  Event f3 = PanelRowsStage::Key(WindowButtonsPane::kKeyF3);
-  EXPECT_TRUE(row->OnKeyEvent(f3));
-  EXPECT_EQ(row->UserCountWindow(), nullptr);
+  Event r = PanelRowsStage::Key('r');
+  EXPECT_TRUE(row->OnKeyEvent(r));
+  EXPECT_EQ(row->EmoticonChooser(), nullptr);
+  EXPECT_EQ(opened, 0);
   s.Throw(row);
 }
 

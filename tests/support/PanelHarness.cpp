@@ -47,6 +47,20 @@ void RecordingGameWindows::ShowPanelDescription(const char* text) {
 bool RecordingGameWindows::OpenContainer(const uint8_t*, uint32_t length, InventoryPane*) {
   calls.push_back("container " + std::to_string(length));
   return containerOpens;
+void RecordingGameWindows::OpenMacroDialog() {
+  macroOpen = true;
+  calls.push_back("macro");
+}
+
+void RecordingGameWindows::OpenGameSettingDialog() {
+  settingsOpen = true;
+  calls.push_back("settings");
+}
+
+Pane* RecordingGameWindows::CreateUserCountWindow(Pane*) {
+  calls.push_back("userCount");
+  userCountWindow = new RecordingPane("users");
+  return userCountWindow;
 }
 
 void RecordingGameWindows::OpenDropGold(uint32_t cellX, uint32_t cellY) {

@@ -50,12 +50,25 @@ class RecordingGameWindows : public GameWindows {
   bool OpenContainer(const uint8_t* payload, uint32_t length, InventoryPane* inventory) override;
   void HideEquipWindow() override { calls.push_back("hide equipment"); }
   void ReattachSeparator() override { calls.push_back("separator"); }
+  // The window row's windows record "options", "macro", "settings",
+  // "town map" and "userCount"; the two dialogs count as open once opened.
+  void OpenOptionsMenu() override { calls.push_back("options"); }
+  bool IsMacroDialogOpen() override { return macroOpen; }
+  void OpenMacroDialog() override;
+  bool IsGameSettingDialogOpen() override { return settingsOpen; }
+  void OpenGameSettingDialog() override;
+  void OpenTownMap() override { calls.push_back("town map"); }
+  // A stand-in pane, unattached; the row throws it away.
+  Pane* CreateUserCountWindow(Pane* root) override;
 
   std::vector<std::string> calls;
   int32_t tradeOpen = 0;
   bool manufacture = false;
   bool containerOpens = true;
   std::set<std::string> deniedItems, deniedSkills, deniedSpells;
+  bool macroOpen = false;
+  bool settingsOpen = false;
+  Pane* userCountWindow = nullptr;
 };
 
 class PanelHarness {
