@@ -3,6 +3,8 @@
 
 #include "panels/GameWindows.h"
 #include "panels/MapItemPane.h"
+#include "panels/PanelHooks.h"
+#include "panels/WindowButtonsPane.h"
 
 void PlayerPanelsJoin::PickUpItem(ObjectPane& item, uint8_t slot) {
   if (auto* mapItem = dynamic_cast<MapItemPane*>(&item)) mapItem->PickUp(slot);
@@ -11,4 +13,14 @@ void PlayerPanelsJoin::PickUpItem(ObjectPane& item, uint8_t slot) {
 bool PlayerPanelsJoin::IsItemDropBlocked() {
   GameWindows& windows = GameWindows::Current();
   return windows.TradeOpenCount() > 0 || windows.ManufactureWindowExists();
+}
+
+bool PlayerPanelsJoin::IsChattingMode() { return panel_hooks::ChatMode(); }
+
+void PlayerPanelsJoin::InvalidateEmoticonButton() {
+  if (WindowButtonsPane* row = WindowButtonsPane::GetInstance()) row->InvalidateEmoticonButton();
+}
+
+void PlayerPanelsJoin::ClearPressedButton() {
+  if (WindowButtonsPane* row = WindowButtonsPane::GetInstance()) row->ClearPressedButton();
 }

@@ -8,6 +8,7 @@
 #include "panes/AlertPane.h"
 #include "panes/BlackHole.h"
 #include "panes/MainScreenLayout.h"
+#include "world/EmoticonSelectPane.h"
 #include "world/MapPane.h"
 #include "world/UserPane.h"
 
@@ -39,9 +40,7 @@ WindowButtonsPane::WindowButtonsPane(Pane* root) : Pane(1, 0) {
   RegisterInput(nullptr, root);
   users_ = LiveRef<Pane>(GameWindows::Current().CreateUserCountWindow(root));
   if (Pane* users = users_.Get()) users->Hide();
-  PanelHooks& hooks = GetPanelHooks();
-  if (MainLayout().hasEmoticonButton && hooks.createEmoticonChooser)
-    chooser_ = LiveRef<Pane>(hooks.createEmoticonChooser());
+  if (MainLayout().hasEmoticonButton) chooser_ = LiveRef<Pane>(new EmoticonSelectPane);
   SetInputLevel(kTopInputLevel);
 }
 
@@ -83,6 +82,10 @@ int8_t WindowButtonsPane::HitTest(int32_t v, int32_t h) const {
   return -1;
 }
 
+EmoticonSelectPane* WindowButtonsPane::EmoticonChooser() const {
+  return static_cast<EmoticonSelectPane*>(chooser_.Get());
+}
+
 void WindowButtonsPane::ClearPressedButton() {
   pressed_ = -1;
   Invalidate(nullptr);
@@ -101,7 +104,6 @@ void WindowButtonsPane::Press(int8_t button) {
 
 void WindowButtonsPane::OpenWindow(int8_t button) {
   Invalidate(nullptr);
-  PanelHooks& hooks = GetPanelHooks();
   switch (button) {
     case 0:
       GameWindows::Current().OpenOptionsMenu();
@@ -115,9 +117,11 @@ void WindowButtonsPane::OpenWindow(int8_t button) {
       break;
     case kEmoticonButton: {
       const UserPane* player = UserPane::GetInstance();
-      Pane* chooser = chooser_.Get();
-      if (player && chooser && MainLayout().hasEmoticonButton && hooks.openEmoticonChooser)
-        hooks.openEmoticonChooser(chooser, player->GetEmoticon());
+      EmoticonSelectPane* chooser = EmoticonChooser();
+      if (player && chooser && MainLayout().hasEmoticonButton) {
+        chooser->SetCurrent(player->GetEmoticon());
+        chooser->Open();
+      }
       break;
     }
     default:

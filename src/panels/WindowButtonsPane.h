@@ -9,6 +9,8 @@
 #include "core/LObject.h"
 #include "panes/Pane.h"
 
+class EmoticonSelectPane;
+
 class WindowButtonsPane : public Pane, public Singleton<WindowButtonsPane> {
  public:
   DECLARE_CLASSINFO()
@@ -43,12 +45,12 @@ class WindowButtonsPane : public Pane, public Singleton<WindowButtonsPane> {
 
   int8_t PressedButton() const { return pressed_; }
   Pane* UserCountWindow() const { return users_.Get(); }
-  Pane* EmoticonChooser() const { return chooser_.Get(); }
+  EmoticonSelectPane* EmoticonChooser() const;
 
  private:
   void Press(int8_t button);
 
   int8_t pressed_ = -1;
   LiveRef<Pane> users_;
-  LiveRef<Pane> chooser_;
+  LiveRef<Pane> chooser_;  // an EmoticonSelectPane
 };

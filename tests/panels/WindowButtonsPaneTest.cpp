@@ -9,20 +9,14 @@
 
 #include "core/EventDispatcher.h"
 #include "panels/PanelRowsStage.h"
+#include "world/EmoticonSelectPane.h"
+#include "world/UserPane.h"
 
 namespace {
 
 struct WindowRowStage : PanelRowsStage {
   WindowRowStage() {
-    PanelHooks& h = GetPanelHooks();
-    h.chatMode = [this] { return chat; };
-    h.createEmoticonChooser = [this] {
-      chooser = new RecordingPane("chooser");
-      return chooser;
-    };
-    h.openEmoticonChooser = [this](Pane*, int32_t current) {
-      Windows().calls.push_back("emoticon " + std::to_string(current));
-    };
+    GetPanelHooks().chatMode = [this] { return chat; };
     row = new WindowButtonsPane(Root());
   }
   ~WindowRowStage() {
@@ -45,7 +39,6 @@ struct WindowRowStage : PanelRowsStage {
     return out;
   }
   WindowButtonsPane* row = nullptr;
-  RecordingPane* chooser = nullptr;
   bool chat = false;
 };
 
@@ -59,7 +52,8 @@ TEST(WindowRow, SitsOnTheButtonsAboveEveryModalLevel) {
   ASSERT_NE(s.Windows().userCountWindow, nullptr);
   EXPECT_EQ(s.row->UserCountWindow(), s.Windows().userCountWindow);
   EXPECT_FALSE(s.Windows().userCountWindow->IsShown());
-  EXPECT_EQ(s.row->EmoticonChooser(), s.chooser);
+  ASSERT_NE(s.row->EmoticonChooser(), nullptr);
+  EXPECT_FALSE(s.row->EmoticonChooser()->IsInTree());
 }
 
 TEST(WindowRow, ButtonsOpenTheirWindows) {
@@ -77,10 +71,18 @@ TEST(WindowRow, ButtonsOpenTheirWindows) {
   EXPECT_TRUE(s.Click(5, 60));
   EXPECT_EQ(s.row->PressedButton(), -1);
   EXPECT_TRUE(s.TreeHas("AlertPane"));
-  // The emoticon chooser opens on the player's emoticon.
+  // The emoticon chooser opens on the player's emoticon; choosing one
+  // there releases the button.
+  EmoticonSelectPane* chooser = s.row->EmoticonChooser();
+  chooser->SetCurrent(5);
   EXPECT_TRUE(s.Click(5, 130));
   EXPECT_EQ(s.row->PressedButton(), WindowButtonsPane::kEmoticonButton);
-  EXPECT_EQ(s.Opened(), (std::vector<std::string>{"options", "emoticon 0"}));
+  EXPECT_TRUE(chooser->IsInTree());
+  EXPECT_EQ(chooser->GetCurrent(), s.panels.Player()->GetEmoticon());
+  Event three = PanelRowsStage::Key('3');
+  EXPECT_TRUE(chooser->OnKeyEvent(three));
+  EXPECT_EQ(s.row->PressedButton(), -1);
+  EXPECT_EQ(s.Opened(), (std::vector<std::string>{"options"}));
 }
 
 TEST(WindowRow, AboveAModalDialogOnlyTheOptionsMenuOpens) {
@@ -137,7 +139,7 @@ TEST(WindowRow, F3AndF4OpenOneDialogEach) {
 
 TEST(WindowRow, TheRowTakesItsWindowsAlong) {
   WindowRowStage s;
-  LiveRef<Pane> users(s.Windows().userCountWindow), chooser(s.chooser);
+  LiveRef<Pane> users(s.Windows().userCountWindow), chooser(s.row->EmoticonChooser());
   s.Throw(s.row);
   s.row = nullptr;
   EXPECT_FALSE(users.Get());
@@ -145,17 +147,15 @@ TEST(WindowRow, TheRowTakesItsWindowsAlong) {
   EXPECT_EQ(WindowButtonsPane::GetInstance(), nullptr);
 }
 
-TEST(WindowRow, WithoutAPlayerOrAChooserTheEmoticonOpensNothing) {
+TEST(WindowRow, WithoutAPlayerTheEmoticonOpensNothing) {
   PanelHarness::Options options;
   options.player = false;
   PanelRowsStage s(options);
-  int opened = 0;
-  GetPanelHooks().openEmoticonChooser = [&opened](Pane*, int32_t) { ++opened; };
   auto* row = new WindowButtonsPane(s.Root());
   Event r = PanelRowsStage::Key('r');
   EXPECT_TRUE(row->OnKeyEvent(r));
-  EXPECT_EQ(row->EmoticonChooser(), nullptr);
-  EXPECT_EQ(opened, 0);
+  ASSERT_NE(row->EmoticonChooser(), nullptr);
+  EXPECT_FALSE(row->EmoticonChooser()->IsInTree());
   s.Throw(row);
 }
 
