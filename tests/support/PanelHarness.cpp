@@ -47,6 +47,8 @@ void RecordingGameWindows::ShowPanelDescription(const char* text) {
 bool RecordingGameWindows::OpenContainer(const uint8_t*, uint32_t length, InventoryPane*) {
   calls.push_back("container " + std::to_string(length));
   return containerOpens;
+}
+
 void RecordingGameWindows::OpenMacroDialog() {
   macroOpen = true;
   calls.push_back("macro");
