@@ -60,6 +60,11 @@ std::string MessageTable() {
                                                  "The next picture can be taken in %d minutes.",
                                                  "One picture an hour goes into the album."};
       std::snprintf(line, sizeof line, "%s\r\n", kAlbumLines[i - 68]);
+    } else if (i >= 78 && i <= 80) {
+      // The bottom buttons' tips: group, screenshot, mail.
+      static const char* const kBottomTips[3] = {"Group answer on or off", "Picture of your character for the album",
+                                                 "Mail box"};
+      std::snprintf(line, sizeof line, "%s\r\n", kBottomTips[i - 78]);
     } else if (i >= 87 && i <= 89) {
       // The bottom bar's button tips.
       static const char* const kBarTips[3] = {"Help", "Town map", "Group"};

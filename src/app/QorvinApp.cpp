@@ -48,6 +48,7 @@
 #include "panels/GameMessagePane.h"
 #include "panels/GameScreenPanes.h"
 #include "panels/GameWindows.h"
+#include "panels/PanelHooks.h"
 #include "panels/PanelJoins.h"
 #include "panes/BlackHole.h"
 #include "panes/CIPane.h"
@@ -133,6 +134,13 @@ struct Owned {
   GUI* gui = nullptr;
 };
 Owned g;
+
+// The later windows of the game panels: the town map opens here; the other
+// entries stay empty until their windows exist.
+class AppGameWindows : public GameWindows {
+ public:
+  void OpenTownMap() override { ::OpenTownMap(); }
+};
 
 // The configuration reads and writes the volume levels through the sound
 // manager.
@@ -372,7 +380,7 @@ int QorvinApp::Init(const AppSettings& settings) {
   g.windows = new GameWindowOpener;
   // The later windows of the game panels fill their entries as they come;
   // until then each entry opens nothing.
-  g.gameWindows = new GameWindows;
+  g.gameWindows = new AppGameWindows;
   GameWindows::Install(g.gameWindows);
   panels::InstallWorldJoins();
   cast_lines::SetAdventurePathMaker(&PrefixAdventureFolder);
@@ -388,6 +396,16 @@ int QorvinApp::Init(const AppSettings& settings) {
     const Config* config = Config::Instance();
     return config ? static_cast<int32_t>(config->scrollLevel) : 0;
   });
+  // The panels read the player's settings through their hooks.
+  PanelHooks& panelHooks = GetPanelHooks();
+  panelHooks.chatMode = [] {
+    const Config* config = Config::Instance();
+    return config && config->chatMode != 0;
+  };
+  panelHooks.skillSpellSelectByToggle = [] {
+    const Config* config = Config::Instance();
+    return config && config->skillSpellSelectByToggle != 0;
+  };
   MapPane::SetLinkSettingsSource([] {
     MapPane::LinkSettings settings;
     if (const Config* config = Config::Instance()) {
@@ -589,6 +607,7 @@ void QorvinApp::TearDown() {
   MapPane::SetAccessLockQuery(nullptr);
   UserPane::SetScrollLevelQuery(nullptr);
   MapPane::SetLinkSettingsSource(nullptr);
+  ResetPanelHooks();
   plat::CloseMainWindow();
 }
 

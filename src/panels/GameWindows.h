@@ -1,9 +1,11 @@
 #pragma once
-// The one door through which the slot panes reach the windows of the game
-// that stand apart from them: the gold dialogs, the spell argument inputs
-// and the cast delay, the denied lists, the books, the trade and
-// manufacture windows whose presence holds item requests back, and what the
-// pages ask of the side panel, the container and the equipment windows. Each entry
+// The one door through which the slot panes and the window button row reach
+// the windows of the game that stand apart from them: the gold dialogs, the
+// spell argument inputs and the cast delay, the denied lists, the books, the
+// trade and manufacture windows whose presence holds item requests back,
+// what the pages ask of the side panel, the container and the equipment
+// windows, and the options menu, the macro and settings dialogs, the town
+// map and the user count window. Each entry
 // is empty until its window exists: an empty entry opens nothing and sends
 // nothing, and the questions answer "none". The application installs its
 // object at start-up; tests install a recording one.
@@ -12,6 +14,7 @@
 #include "core/Geometry.h"
 
 class InventoryPane;
+class Pane;
 class SpellInvItemPane;
 
 class GameWindows {
@@ -84,4 +87,14 @@ class GameWindows {
   virtual void ToggleInventoryExpanded() {}
   // Asks before opening a web address (flag 1 for a server's type 1).
   virtual void OpenUrlAlert(const char* /*address*/, uint8_t /*flag*/) {}
+  // The window button row's windows: the options menu, the macro and game
+  // settings dialogs (opened only while not open), the town map (above), and the
+  // user count window, made hidden under the game screen's root pane and
+  // thrown away by the row.
+  virtual void OpenOptionsMenu() {}
+  virtual bool IsMacroDialogOpen() { return false; }
+  virtual void OpenMacroDialog() {}
+  virtual bool IsGameSettingDialogOpen() { return false; }
+  virtual void OpenGameSettingDialog() {}
+  virtual Pane* CreateUserCountWindow(Pane* /*root*/) { return nullptr; }
 };

@@ -3,6 +3,8 @@
 
 #include "panels/GameWindows.h"
 #include "panels/MapItemPane.h"
+#include "panels/PanelHooks.h"
+#include "panels/WindowButtonsPane.h"
 
 void PlayerPanelsJoin::PickUpItem(ObjectPane& item, uint8_t slot) {
   if (auto* mapItem = dynamic_cast<MapItemPane*>(&item)) mapItem->PickUp(slot);
@@ -16,3 +18,13 @@ bool PlayerPanelsJoin::IsItemDropBlocked() {
 bool PlayerPanelsJoin::HasEquipmentWindow() { return GameWindows::Current().EquipmentWindowExists(); }
 
 bool PlayerPanelsJoin::OpenInformationWindow() { return GameWindows::Current().OpenInformationWindow(); }
+
+bool PlayerPanelsJoin::IsChattingMode() { return panel_hooks::ChatMode(); }
+
+void PlayerPanelsJoin::InvalidateEmoticonButton() {
+  if (WindowButtonsPane* row = WindowButtonsPane::GetInstance()) row->InvalidateEmoticonButton();
+}
+
+void PlayerPanelsJoin::ClearPressedButton() {
+  if (WindowButtonsPane* row = WindowButtonsPane::GetInstance()) row->ClearPressedButton();
+}

@@ -1,8 +1,10 @@
 #pragma once
 // The panels' answers to the player pane's keys and the map view's drops:
-// the pick-up key picks a map item up through its pane, and items are not
+// the pick-up key picks a map item up through its pane, items are not
 // dropped on the ground while the trade or manufacture window holds item
-// requests back. The other services stay empty until their windows exist.
+// requests back, the chatting mode is the configuration's, and the emoticon
+// chooser redraws and releases the window button row. The other services
+// stay empty until their windows exist.
 #include <cstdint>
 
 #include "world/PlayerPanels.h"
@@ -15,4 +17,9 @@ class PlayerPanelsJoin : public PlayerPanels {
   // sees them through the later windows' door.
   bool HasEquipmentWindow() override;
   bool OpenInformationWindow() override;
+  // The configuration's "Chatting Mode", through the panels' hooks.
+  bool IsChattingMode() override;
+  // The emoticon chooser tells the window button row.
+  void InvalidateEmoticonButton() override;
+  void ClearPressedButton() override;
 };

@@ -152,6 +152,7 @@ void LoadMainScreenLayout() {
   L.expandButtonRect = Button(gui, "ExpandInventory", L.expandButtonImages);
 
   const Rect sep = ControlRect(gui, "Separator");
+  L.separatorRect = sep;
   gui.LoadControlImage(0, &L.separatorImage, nullptr);
   const Rect si = ControlRect(gui, "SeparatorInit");
   L.separatorInitRect = si;

@@ -64,6 +64,7 @@ struct MainScreenLayout {
   PixMap inventoryExpandedImage;
   Rect inventoryExpandedRect;
   PixMap separatorImage;
+  Rect separatorRect;  // "Separator": its bottom is as far as the bar drags
   Rect separatorInitRect;
   int32_t separatorOffset = 0;
   Rect separatorInnerRect;

@@ -7,6 +7,7 @@
 
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
+#include "panels/DraggedInvItemPane.h"
 #include "panels/SkillInvItemPane.h"
 #include "panels/SkillSpellPage.h"
 #include "panels/SpellInvItemPane.h"
@@ -29,16 +30,16 @@ std::vector<uint8_t> SkillSpellPageDelay(uint8_t kind, uint8_t slot, uint32_t se
   return PacketWriter(0x3F).U8(kind).U8(slot).U32(seconds);
 }
 
-class SkillSpellStage : public testing::Test {
+class SkillSpellPageStage : public testing::Test {
  protected:
-  SkillSpellStage() {
+  SkillSpellPageStage() {
     MainLayout().inventoryBackgroundRect = kSkillSpellPageFrame;
     skills = new SkillInventoryPane();
     spells = new SpellInventoryPane();
     h.Attach(skills, kSkillSpellPageFrame);
     h.Attach(spells, kSkillSpellPageFrame);
   }
-  ~SkillSpellStage() override {
+  ~SkillSpellPageStage() override {
     h.Throw(skills);
     h.Throw(spells);
     h.Run();
@@ -58,7 +59,7 @@ class SkillSpellStage : public testing::Test {
   SpellInventoryPane* spells = nullptr;
 };
 
-TEST_F(SkillSpellStage, ASecondHalfSlotIsMadeButShownOnlyWithTheSecondHalf) {
+TEST_F(SkillSpellPageStage, ASecondHalfSlotIsMadeButShownOnlyWithTheSecondHalf) {
   EXPECT_FALSE(h.Feed(SkillPageAdd(40, "Kick")));
   SkillInvItemPane* kick = skills->GetSlot(39);
   ASSERT_NE(kick, nullptr);
@@ -80,7 +81,7 @@ TEST_F(SkillSpellStage, ASecondHalfSlotIsMadeButShownOnlyWithTheSecondHalf) {
   EXPECT_EQ(skills->SlotAt(2, 4), -1) << "between cells";
 }
 
-TEST_F(SkillSpellStage, AddReplacesThroughTheBinAndRemoveThrowsAway) {
+TEST_F(SkillSpellPageStage, AddReplacesThroughTheBinAndRemoveThrowsAway) {
   h.Feed(SpellPageAdd(3, "Heal (1/2)"));
   SpellInvItemPane* first = spells->GetSlot(2);
   ASSERT_NE(first, nullptr);
@@ -96,7 +97,7 @@ TEST_F(SkillSpellStage, AddReplacesThroughTheBinAndRemoveThrowsAway) {
   EXPECT_EQ(skills->GetSlot(0), nullptr);
 }
 
-TEST_F(SkillSpellStage, MoveTable) {
+TEST_F(SkillSpellPageStage, MoveTable) {
   for (uint8_t slot : {1, 2, 36, 37, 72}) h.Feed(SkillPageAdd(slot, "S" + std::to_string(slot)));
   h.Feed(SkillSpellPageDelay(1, 2, 10));
   struct Case {
@@ -128,7 +129,7 @@ TEST_F(SkillSpellStage, MoveTable) {
   EXPECT_EQ(h.Sent(), std::vector<std::string>{"30 01 01 04"}) << "the spell page's byte";
 }
 
-TEST_F(SkillSpellStage, DropsAcceptTheirOwnKindAndADraggedSpellOnly) {
+TEST_F(SkillSpellPageStage, DropsAcceptTheirOwnKindAndADraggedSpellOnly) {
   h.Feed(SkillPageAdd(1, "Kick"));
   h.Feed(SpellPageAdd(1, "Bolt"));
   EXPECT_TRUE(DropOn(skills, kDropSkill, skills->GetSlot(0), 35));
@@ -146,7 +147,7 @@ TEST_F(SkillSpellStage, DropsAcceptTheirOwnKindAndADraggedSpellOnly) {
   EXPECT_EQ(spells->GetHighlightedSlot(), -1);
 }
 
-TEST_F(SkillSpellStage, ActionDelaysGoToTheirPageAndEndOnTheClock) {
+TEST_F(SkillSpellPageStage, ActionDelaysGoToTheirPageAndEndOnTheClock) {
   h.Feed(SkillPageAdd(5, "Kick"));
   h.Feed(SpellPageAdd(5, "Bolt"));
   h.Run();  // the dispatcher's time is the clock's
@@ -167,7 +168,7 @@ TEST_F(SkillSpellStage, ActionDelaysGoToTheirPageAndEndOnTheClock) {
   EXPECT_FALSE(skills->GetSlot(4)->IsDisabled());
 }
 
-TEST_F(SkillSpellStage, TheLongestDelayIsClampedNotWrapped) {
+TEST_F(SkillSpellPageStage, TheLongestDelayIsClampedNotWrapped) {
   h.Feed(SkillPageAdd(5, "Kick"));
   h.Run();
   // 0xFFFFFFFF seconds would wrap to a short delay in 32 bits.
@@ -178,7 +179,7 @@ TEST_F(SkillSpellStage, TheLongestDelayIsClampedNotWrapped) {
   EXPECT_FALSE(skills->GetSlot(4)->IsDisabled()) << "re-enabled at the clock's longest delay";
 }
 
-TEST_F(SkillSpellStage, ThePointerNamesTheSlotOrClosesTheLine) {
+TEST_F(SkillSpellPageStage, ThePointerNamesTheSlotOrClosesTheLine) {
   h.Feed(SkillPageAdd(1, "Kick (3/9)"));
   Event e;
   e.kind = kMouseMove;

@@ -109,9 +109,10 @@ TEST(MainScreenLayout, TheSampleFilesGiveTheGoldenRecord) {
   EXPECT_EQ(L.inventoryOffsetX, 8);
   EXPECT_EQ(L.inventoryExpandedRect, (Rect{130, 480, 380, 640}));
   EXPECT_EQ(L.expandButtonRect, (Rect{184, 600, 196, 632}));
-  EXPECT_EQ(L.separatorInitRect, (Rect{180, 480, 190, 640}));
-  EXPECT_EQ(L.separatorOffset, 2);
-  EXPECT_EQ(L.separatorInnerRect, (Rect{180, 483, 187, 637}));
+  EXPECT_EQ(L.separatorInitRect, (Rect{4, 480, 112, 640}));
+  EXPECT_EQ(L.separatorRect, (Rect{12, 480, 196, 640}));
+  EXPECT_EQ(L.separatorOffset, 10);
+  EXPECT_EQ(L.separatorInnerRect, (Rect{4, 483, 185, 637}));
 
   EXPECT_EQ(L.hpOrbRect, (Rect{436, 480, 476, 520}));
   EXPECT_EQ(L.mpOrbRect, (Rect{436, 560, 476, 600}));

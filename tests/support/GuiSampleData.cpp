@@ -126,6 +126,19 @@ std::string ScrollLayout() {
   return qvfmt::LayoutText().Control("Noname", Rect{0, 0, kScrollPieceSize, kScrollPieceSize}).Image(kScrollImage, 0).Text();
 }
 
+std::string UsersLoadLayout() {
+  const Rect bar = kUsersLoadBar;
+  qvfmt::LayoutText t;
+  t.Control("Noname", Rect{0, 0, kUsersLoadHeight, kUsersLoadWidth}).Image(kUsersLoadImage, 0);
+  t.Control("Head", Rect{bar.top, bar.left, bar.bottom, bar.left + kUsersLoadCap})
+      .Image(kUsersLoadImage, 1)
+      .Color(ink::kGreen);
+  t.Control("Body", Rect{bar.top, bar.left + kUsersLoadCap, bar.bottom, bar.right - kUsersLoadCap})
+      .Image(kUsersLoadImage, 2);
+  t.Control("Tail", Rect{bar.top, bar.right - kUsersLoadCap, bar.bottom, bar.right}).Image(kUsersLoadImage, 3);
+  return t.Text();
+}
+
 std::string MapProgressLayout() {
   const Rect bar = kMapProgressBar;
   qvfmt::LayoutText t;
@@ -244,8 +257,13 @@ std::string BackLayout() {
   t.Control("NewInventoryBackground", kSidePanel).Image("invback.epf", 0);
   t.Control("NewInventoryBackgroundExpanded", Rect{130, 480, 380, 640}).Image("invbackx.epf", 0);
   t.Control("ExpandInventory", Rect{184, 600, 196, 632}).Image("barbtn.epf", 6).Image("barbtn.epf", 7);
-  t.Control("Separator", Rect{180, 480, 190, 640}).Image("separ.epf", 0);
-  t.Control("SeparatorInit", Rect{180, 480, 190, 640});
+  // The message box starts at kSeparatorInit's top and ends 2 above its
+  // bottom; the bar below it is kSeparatorBar high and drags down to
+  // kSeparatorLowest.
+  t.Control("Separator", Rect{kSeparatorInit.top + kSeparatorBar - 2, kSeparatorInit.left, kSeparatorLowest,
+                              kSeparatorInit.right})
+      .Image("separ.epf", 0);
+  t.Control("SeparatorInit", kSeparatorInit);
   t.Control("HP", Rect{400, 480, 476, 560}).Image("orb001.epf", 0).Image("orb001.epf", kOrbLastFrame);
   t.Control("MP", Rect{400, 560, 476, 640}).Image("orb002.epf", 0).Image("orb002.epf", kOrbLastFrame);
   t.Control("HPText", Rect{464, 480, 476, 520});
@@ -427,7 +445,8 @@ std::vector<uint8_t> EmoticonBackground() {
 
 std::vector<uint8_t> BottomButtons() {
   std::vector<EpfFrame> frames;
-  for (const char* caption : {"Mail", "Grp", "Grp", "Shot"}) AddButtonPair(frames, 30, 16, caption);
+  // The group button says whether the player answers group requests.
+  for (const char* caption : {"Mail", "Grp", "Solo", "Shot"}) AddButtonPair(frames, 30, 16, caption);
   return Build(frames);
 }
 
@@ -457,6 +476,9 @@ std::vector<uint8_t> Separator() {
   EpfFrame f = qvfmt::BlankFrame(kSidePanel.Width(), 10);
   qvfmt::DrawBevel(f, 0, 0, 10, kSidePanel.Width(), false, ink::kFace);
   qvfmt::FillBox(f, 4, 4, 6, kSidePanel.Width() - 4, ink::kGold);
+  // A grip in the middle: the bar can be dragged.
+  const int mid = kSidePanel.Width() / 2;
+  for (int c = mid - 12; c <= mid + 12; c += 4) qvfmt::FillBox(f, 3, c, 7, c + 2, ink::kDark);
   return Build({f});
 }
 
@@ -498,12 +520,20 @@ std::vector<uint8_t> HourClock() {
 }
 
 std::vector<uint8_t> PanelButtons() {
-  // Five buttons, each normal, pressed and disabled: frames 3i .. 3i + 2.
+  // The side panel's five page buttons (items, skills, spells, chat,
+  // status), each normal, pressed and pointed at: frames 3i .. 3i + 2. The
+  // word stands over its key.
   std::vector<EpfFrame> frames;
-  for (const char* caption : {"Inv", "Skl", "Spl", "Sta", "Grp"})
+  static const char* const kWords[5] = {"Item", "Skil", "Spel", "Chat", "Stat"};
+  static const char* const kKeys[5] = {"A", "S", "D", "F", "G"};
+  for (int i = 0; i < 5; ++i)
     for (int look = 0; look < 3; ++look) {
       EpfFrame f = qvfmt::BlankFrame(30, 24);
-      qvfmt::DrawCaption(f, caption, look);
+      const bool pressed = look == 1;
+      qvfmt::DrawBevel(f, 0, 0, 24, 30, pressed, look == 2 ? ink::kLight : pressed ? ink::kDark + 4 : ink::kFace);
+      const uint8_t colour = look == 2 ? ink::kBlue : ink::kBlack;
+      qvfmt::DrawCentredText(f, 0, 0, 12, 30, kWords[i], colour, pressed);
+      qvfmt::DrawCentredText(f, 11, 0, 23, 30, kKeys[i], colour, pressed);
       frames.push_back(std::move(f));
     }
   return Build(frames);
@@ -658,6 +688,43 @@ std::vector<uint8_t> LevelUp() {
     frames.push_back(std::move(f));
   }
   return Build(frames);
+}
+
+std::vector<uint8_t> UsersLoadPieces() {
+  // A raised panel with its title over a sunken groove; the bar is green
+  // with a light top edge, its caps rounded off.
+  const Rect bar = kUsersLoadBar;
+  EpfFrame back = qvfmt::BlankFrame(kUsersLoadWidth, kUsersLoadHeight);
+  qvfmt::DrawBevel(back, 0, 0, kUsersLoadHeight, kUsersLoadWidth, false, ink::kFace);
+  qvfmt::DrawText(back, 10, 12, "Loading the users list", ink::kBlack);
+  qvfmt::DrawBevel(back, bar.top - 2, bar.left - 2, bar.bottom + 2, bar.right + 2, true, ink::kShadow);
+  const int h = bar.bottom - bar.top;
+  auto piece = [h](int width, int roundLeft, int roundRight) {
+    EpfFrame f = qvfmt::BlankFrame(width, h);
+    qvfmt::FillBox(f, 0, 0, h, width, ink::kGreen);
+    qvfmt::FillBox(f, 1, 0, 3, width, ink::kGreen + 6);
+    qvfmt::FillBox(f, h - 2, 0, h, width, ink::kGreen - 10);
+    for (int r : {0, h - 1}) {
+      if (roundLeft) qvfmt::PutPixel(f, r, 0, 0);
+      if (roundRight) qvfmt::PutPixel(f, r, width - 1, 0);
+    }
+    return f;
+  };
+  return Build({back, piece(kUsersLoadCap, 1, 0), piece(bar.right - bar.left - 2 * kUsersLoadCap, 0, 0),
+                piece(kUsersLoadCap, 0, 1)});
+}
+
+std::vector<uint8_t> SpelledStrip() {
+  // A dark sunken column with one groove per effect: the icon's cell and
+  // the time bar's track below it.
+  EpfFrame f = qvfmt::BlankFrame(kSpelledWidth, kSpelledHeight);
+  qvfmt::DrawBevel(f, 0, 0, kSpelledHeight, kSpelledWidth, false, ink::kDark);
+  for (int i = 0; i < 10; ++i) {
+    const int top = 23 * i;
+    qvfmt::DrawBevel(f, top + 2, 2, top + 19, 19, true, ink::kShadow);
+    qvfmt::FillBox(f, top + 19, 4, top + 21, kSpelledWidth - 2, ink::kBlack);
+  }
+  return Build({f});
 }
 
 std::vector<uint8_t> MapProgressPieces() {
@@ -1027,6 +1094,9 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
       {"lmsg.txt", Bytes(MessageLayout())},
       {"lpopup.txt", Bytes(PopupLayout())},
       {"lzymmap.txt", Bytes(MapProgressLayout())},
+      {"lzymusr.txt", Bytes(UsersLoadLayout())},
+      {kUsersLoadImage, UsersLoadPieces()},
+      {"spelled.epf", SpelledStrip()},
       {kMapProgressImage, MapProgressPieces()},
       {"npcdlg.epf", NpcDialogPieces()},
       {"npclist.epf", NpcListBack()},

@@ -27,6 +27,7 @@ std::string MessageLayout();   // "lmsg.txt": the page dialogs
 std::string PopupLayout();     // "lpopup.txt": the character popup menu
 std::string MapProgressLayout();  // "lzymmap.txt": the map download's progress picture
 std::string EmoticonLayout();     // "lemot.txt": the emoticon window
+std::string UsersLoadLayout();    // "lzymusr.txt": the users list's loading gauge
 std::string TerminalLayout();     // "lterm.txt": the start terminal
 std::string MenuLayout();         // "lmain.txt": the main menu's places
 std::string MenuButtonLayout();   // "lmain_av.txt": the main menu's buttons
@@ -72,6 +73,10 @@ std::vector<uint8_t> Animation();         // "anim01.epf" of the main archive: 5
 // "mapprog.epf": the progress picture's background, then the bar's head,
 // body and tail.
 std::vector<uint8_t> MapProgressPieces();
+// "lzymusr.epf": the users gauge's background, then the bar's head, body and
+// tail.
+std::vector<uint8_t> UsersLoadPieces();
+std::vector<uint8_t> SpelledStrip();  // "spelled.epf": the active spell strip's background
 
 // The start screens' pictures.
 std::vector<uint8_t> TerminalBackground();   // "ltermbk.epf"
@@ -165,6 +170,21 @@ constexpr int kMapProgressWidth = 240;
 constexpr int kMapProgressHeight = 60;
 constexpr Rect kMapProgressBar{36, 12, 48, 228};
 constexpr int kMapProgressCap = 8;
+// The users gauge: a kUsersLoadWidth x kUsersLoadHeight panel whose bar
+// runs through kUsersLoadBar, its head and tail kUsersLoadCap wide.
+constexpr const char* kUsersLoadImage = "lzymusr.epf";
+constexpr int kUsersLoadWidth = 200;
+constexpr int kUsersLoadHeight = 48;
+constexpr Rect kUsersLoadBar{28, 12, 38, 188};
+constexpr int kUsersLoadCap = 6;
+// The active spell strip's background: ten 23-pixel bands.
+constexpr int kSpelledWidth = 22;
+constexpr int kSpelledHeight = 232;
+// The message box and the separator bar below it ("SeparatorInit" and
+// "Separator" of "lback.txt").
+constexpr Rect kSeparatorInit{4, 480, 112, 640};
+constexpr int kSeparatorBar = 10;
+constexpr int kSeparatorLowest = 196;
 constexpr const char* kScrollImage = "scroll.epf";
 constexpr const char* kAnimationImage = "anim01.epf";
 constexpr int kScrollPieceSize = 14;

@@ -49,6 +49,22 @@ bool RecordingGameWindows::OpenContainer(const uint8_t*, uint32_t length, Invent
   return containerOpens;
 }
 
+void RecordingGameWindows::OpenMacroDialog() {
+  macroOpen = true;
+  calls.push_back("macro");
+}
+
+void RecordingGameWindows::OpenGameSettingDialog() {
+  settingsOpen = true;
+  calls.push_back("settings");
+}
+
+Pane* RecordingGameWindows::CreateUserCountWindow(Pane*) {
+  calls.push_back("userCount");
+  userCountWindow = new RecordingPane("users");
+  return userCountWindow;
+}
+
 void RecordingGameWindows::OpenDropGold(uint32_t cellX, uint32_t cellY) {
   calls.push_back("dropGold " + std::to_string(cellX) + " " + std::to_string(cellY));
 }

@@ -60,6 +60,15 @@ class RecordingGameWindows : public GameWindows {
   bool IsInventoryExpanded() override { return expanded; }
   void ToggleInventoryExpanded() override;
   void OpenUrlAlert(const char* address, uint8_t flag) override;
+  // The window row's windows record "options", "macro", "settings",
+  // "townMap" (above) and "userCount"; the two dialogs count as open once opened.
+  void OpenOptionsMenu() override { calls.push_back("options"); }
+  bool IsMacroDialogOpen() override { return macroOpen; }
+  void OpenMacroDialog() override;
+  bool IsGameSettingDialogOpen() override { return settingsOpen; }
+  void OpenGameSettingDialog() override;
+  // A stand-in pane, unattached; the row throws it away.
+  Pane* CreateUserCountWindow(Pane* root) override;
 
   std::vector<std::string> calls;
   int32_t tradeOpen = 0;
@@ -69,6 +78,9 @@ class RecordingGameWindows : public GameWindows {
   bool informationWindow = false;
   bool expanded = false;
   std::set<std::string> deniedItems, deniedSkills, deniedSpells;
+  bool macroOpen = false;
+  bool settingsOpen = false;
+  Pane* userCountWindow = nullptr;
 };
 
 class PanelHarness {

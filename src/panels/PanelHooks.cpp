@@ -1,0 +1,20 @@
+// The game panels' hooks into their neighbours.
+#include "panels/PanelHooks.h"
+
+PanelHooks& GetPanelHooks() {
+  static PanelHooks hooks;
+  return hooks;
+}
+
+void ResetPanelHooks() { GetPanelHooks() = PanelHooks{}; }
+
+namespace panel_hooks {
+bool ChatMode() {
+  const PanelHooks& h = GetPanelHooks();
+  return h.chatMode && h.chatMode();
+}
+bool SkillSpellSelectByToggle() {
+  const PanelHooks& h = GetPanelHooks();
+  return h.skillSpellSelectByToggle && h.skillSpellSelectByToggle();
+}
+}  // namespace panel_hooks

@@ -1,0 +1,24 @@
+#pragma once
+// What the game panels need of a neighbour they may not include: the
+// player's settings, kept by the start screens' configuration. The
+// application fills the entries; tests fill their own. An empty entry
+// answers false.
+#include <functional>
+
+struct PanelHooks {
+  // ---- settings ----
+  // "Chatting Mode": typed characters go to the chat line.
+  std::function<bool()> chatMode;
+  // "SkillSpellSelectByToggle": S and D flip the page's halves.
+  std::function<bool()> skillSpellSelectByToggle;
+};
+
+PanelHooks& GetPanelHooks();
+// Every entry empty again (shutdown and tests).
+void ResetPanelHooks();
+
+// The entries read with their empty answers.
+namespace panel_hooks {
+bool ChatMode();
+bool SkillSpellSelectByToggle();
+}  // namespace panel_hooks

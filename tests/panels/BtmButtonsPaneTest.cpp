@@ -1,0 +1,158 @@
+// The bottom button row: the mail blink from status packets, the group
+// switch from the profile, the group and screenshot buttons, the tips.
+#include "panels/BtmButtonsPane.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "panels/PanelRowsStage.h"
+#include "panes/ToolTipPane.h"
+#include "support/PacketWriter.h"
+#include "world/GameMessage.h"
+
+namespace {
+
+struct BottomRowStage : PanelRowsStage {
+  BottomRowStage() {
+    SetGameMessageSink([this](const char* text, uint8_t, uint8_t, uint8_t) { snapshotLines.push_back(text); });
+    row = new BtmButtonsPane(Root());
+  }
+  ~BottomRowStage() {
+    SetGameMessageSink(nullptr);
+    ToolTipPane::DestroyInstance();
+    Throw(row);
+  }
+  // A status packet with the extra group (whose sixth byte carries the mail
+  // nibble) and the notice bit, or with the health group only.
+  bool Status(uint8_t flags, uint8_t mailByte = 0x10) {
+    PacketWriter p(0x08);
+    p.U8(flags);
+    if (flags & 0x20) p.Fill(32, 0);
+    if (flags & 0x10) p.Fill(8, 0);
+    if (flags & 0x08) p.Fill(24, 0);
+    if (flags & 0x04) p.Fill(5, 0).U8(mailByte).Fill(7, 0);
+    return Feed(p);
+  }
+  bool SelfLook(uint8_t groupFlag) {
+    return Feed(
+        PacketWriter(0x39).U8(1).Str8("").Str8("").Str8("").U8(groupFlag).U8(0).U8(0).U8(0).Str8("Warrior").Str8("").U8(
+            0));
+  }
+  bool Send(int8_t kind, int32_t v, int32_t h, uint8_t modifiers = 0) {
+    Event e = Mouse(kind, v, h, modifiers);
+    return row->OnMouseEvent(e);
+  }
+  BtmButtonsPane* row = nullptr;
+  std::vector<std::string> snapshotLines;
+};
+
+TEST(BottomRow, AsksForTheProfileAndSitsOnItsButtons) {
+  BottomRowStage s;
+  EXPECT_EQ(s.panels.Sent(), (std::vector<std::string>{"2D"}));
+  Rect frame;
+  s.row->GetFrame(&frame);
+  EXPECT_EQ(frame, (Rect{420, 110, 436, 204}));
+  EXPECT_EQ(s.row->GroupMode(), 1);
+  EXPECT_EQ(BtmButtonsPane::GetInstance(), s.row);
+}
+
+TEST(BottomRow, MailNoticeFollowsTheStatusFlags) {
+  const struct {
+    uint8_t flags;
+    uint8_t mailByte;
+    bool on;
+  } kCases[] = {
+      {0x05, 0x10, true},  {0x05, 0xF0, true},  {0x05, 0x0F, false}, {0x04, 0x10, false},
+      {0x01, 0x10, false}, {0x10, 0x10, false}, {0x3D, 0x20, true},
+  };
+  for (const auto& c : kCases) {
+    BottomRowStage s;
+    EXPECT_FALSE(s.Status(c.flags, c.mailByte));  // the other panels read it too
+    EXPECT_EQ(s.row->IsMailNoticeOn(), c.on) << int{c.flags} << " " << int{c.mailByte};
+  }
+  BottomRowStage s;
+  s.Status(0x05);
+  ASSERT_TRUE(s.row->IsMailNoticeOn());
+  s.Status(0x10);  // health and mana only: off
+  EXPECT_FALSE(s.row->IsMailNoticeOn());
+}
+
+TEST(BottomRow, MailOffAndOnWithinTheBlinkRunsOneChain) {
+  BottomRowStage s;
+  s.Status(0x05);
+  s.Run(1, 100);
+  s.Status(0x10);
+  s.Run(1, 100);
+  s.Status(0x05);  // t = 200: the first chain would fire at 500
+  s.Run(1, 300);
+  EXPECT_FALSE(s.row->IsBlinkOn());
+  s.Run(1, 200);  // 700
+  EXPECT_TRUE(s.row->IsBlinkOn());
+  s.Run(1, 500);
+  EXPECT_FALSE(s.row->IsBlinkOn());
+  s.Run(1, 500);
+  EXPECT_TRUE(s.row->IsBlinkOn());
+  // Off: the chain ends at its next step with the outline cleared.
+  s.Status(0x10);
+  s.Run(1, 500);
+  EXPECT_FALSE(s.row->IsBlinkOn());
+  s.Run(3, 500);
+  EXPECT_FALSE(s.row->IsBlinkOn());
+}
+
+TEST(BottomRow, GroupPressSendsTheSwitchThenTheProfileRequest) {
+  BottomRowStage s;
+  EXPECT_TRUE(s.Send(kLeftDown, 5, 40));
+  EXPECT_TRUE(s.row->IsPressed(BtmButtonsPane::kGroupButton));
+  EXPECT_EQ(s.panels.Sent(), (std::vector<std::string>{"2D", "2F", "2D"}));
+  // The profile's switch chooses the picture and releases the button.
+  EXPECT_FALSE(s.SelfLook(0));
+  EXPECT_EQ(s.row->GroupMode(), 0);
+  EXPECT_FALSE(s.row->IsPressed(BtmButtonsPane::kGroupButton));
+  s.SelfLook(7);
+  EXPECT_EQ(s.row->GroupMode(), 1);
+}
+
+TEST(BottomRow, ScreenshotStaysPressedFor200Ms) {
+  BottomRowStage s;
+  EXPECT_TRUE(s.Send(kLeftDown, 5, 70));
+  EXPECT_TRUE(s.row->IsPressed(BtmButtonsPane::kShotButton));
+  // An idle pass sleeps a few milliseconds past its own time: within one
+  // pass of the 200 ms.
+  s.Run(1, 150);
+  EXPECT_TRUE(s.row->IsPressed(BtmButtonsPane::kShotButton));
+  s.Run(1, 50);
+  EXPECT_FALSE(s.row->IsPressed(BtmButtonsPane::kShotButton));
+  // The map view took the snapshot and said how it went.
+  EXPECT_FALSE(s.snapshotLines.empty());
+}
+
+TEST(BottomRow, MailAnswersWithANoticeAlsoOnF7) {
+  BottomRowStage s;
+  EXPECT_TRUE(s.Send(kLeftDown, 5, 5));
+  EXPECT_FALSE(s.row->IsPressed(BtmButtonsPane::kMailButton));
+  EXPECT_TRUE(s.TreeHas("AlertPane"));
+  GetPanelHooks().chatMode = [] { return true; };
+  Event f7 = PanelRowsStage::Key(BtmButtonsPane::kKeyF7);
+  EXPECT_TRUE(s.row->OnKeyEvent(f7));
+  Event m = PanelRowsStage::Key('m');
+  EXPECT_FALSE(s.row->OnKeyEvent(m));
+}
+
+TEST(BottomRow, TipsFollowThePointerButNotADrag) {
+  BottomRowStage s;
+  EXPECT_TRUE(s.Send(kMouseMove, 5, 40));
+  EXPECT_EQ(s.row->PointedButton(), BtmButtonsPane::kGroupButton);
+  EXPECT_EQ(ToolTipPane::GetTipOwner(), s.row);
+  // With the left button held the tip stays as it was.
+  EXPECT_TRUE(s.Send(kMouseMove, 5, 70, kModLeftButton));
+  EXPECT_EQ(s.row->PointedButton(), BtmButtonsPane::kGroupButton);
+  EXPECT_TRUE(s.Send(kMouseMove, 5, 31));  // the gap
+  EXPECT_EQ(s.row->PointedButton(), -1);
+  EXPECT_NE(ToolTipPane::GetTipOwner(), s.row);
+  EXPECT_FALSE(s.Send(kMouseMove, 30, 40));
+}
+
+}  // namespace
