@@ -7,7 +7,10 @@
 
 #include "core/FastFile.h"
 #include "panels/CastLineBook.h"
+#include "panels/ChatInputPane.h"
+#include "panels/ChattingPane.h"
 #include "panels/PanelJoins.h"
+#include "panels/SidePanelDoor.h"
 #include "panels/SpellInvItemPane.h"
 #include "panes/BlackHole.h"
 #include "panes/PaneRoles.h"
@@ -135,6 +138,8 @@ PanelHarness::PanelHarness(Options options) {
       std::vector<qvfmt::ArchiveEntry>{{"skill001.epf", SkillSpellIcons()}, {"spell001.epf", SkillSpellIcons()}});
   panels::InstallWorldJoins();
   cast_lines::SetAdventurePathMaker(&PrefixAdventureFolder);
+  ChattingPane::SetRecordPathMaker(&PrefixAdventureFolder);
+  chat_lines::ResetWhisperState();
 
   gameScreen_ = new PanelGameScreenPane;
   gameScreen_->Attach(Rect{0, 0, 480, 640}, nullptr, Panes().Root());
@@ -160,6 +165,9 @@ PanelHarness::~PanelHarness() {
   BlackHole::DestroyPaneNow(gameScreen_);
   panels::RemoveWorldJoins();
   cast_lines::SetAdventurePathMaker(nullptr);
+  ChattingPane::SetRecordPathMaker(nullptr);
+  side_panel_door::Reset();
+  chat_lines::ResetWhisperState();
   map_.reset();
   setoa_.reset();
 }
