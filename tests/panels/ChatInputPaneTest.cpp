@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "core/ClientPlayerName.h"
 #include "core/Event.h"
 #include "panels/ChatInputPane.h"
 #include "panels/SidePanelDoor.h"
 #include "panes/TextEditPane.h"
 #include "support/PanelHarness.h"
+#include "world/PlayerPanels.h"
 #include "world/UserPane.h"
 
 namespace {
@@ -221,4 +223,59 @@ TEST(ChatInputPane, ATypedReceiverBecomesCurrentAndIsWhisperedTo) {
   s.h.Panes().Key(kChatLineEnter);
   s.h.Run(1);
   EXPECT_EQ(s.h.Sent(), std::vector<std::string>{"19 02 42 6F 02 68 69"});
+}
+
+TEST(ChatInputPane, ThePlayersKeysOpenTheLines) {
+  SetClientPlayerName("Abcdef");
+  ChatLineStage s;
+  auto focused = [&] { return dynamic_cast<TextEditPane*>(s.h.Panes().Input()->GetTextEditPane()); };
+  struct Case {
+    const char* what;
+    uint8_t key;
+    uint32_t colour;
+    int16_t max;
+    std::string sent;
+  };
+  const Case cases[] = {
+      {"Enter says", 13, 255, 61, "0E 00 02 68 69"},
+      {"the apostrophe says", '\'', 255, 61, "0E 00 02 68 69"},
+      {"! shouts", '!', 69, 61, "0E 01 02 68 69"},
+  };
+  s.h.PlacePlayer(0x99, 10, 10, "Abcdef");
+  for (const Case& c : cases) {
+    s.h.ClearSent();
+    s.h.Panes().Key(c.key);
+    s.h.Run(1);
+    TextEditPane* editor = focused();
+    ASSERT_NE(editor, nullptr) << c.what;
+    EXPECT_EQ(editor->GetTextColor(), c.colour) << c.what;
+    EXPECT_EQ(editor->GetMaxLength(), c.max) << c.what;
+    editor->InsertText("hi");
+    s.h.Panes().Key(13);
+    s.h.Run(1);
+    EXPECT_EQ(s.h.Sent(), std::vector<std::string>{c.sent}) << c.what;
+    EXPECT_EQ(focused(), nullptr) << c.what;
+  }
+
+  // The double quote asks for the receiver, then the text.
+  s.h.ClearSent();
+  s.h.Panes().Key('"');
+  s.h.Run(1);
+  s.Type("Bo");
+  s.h.Panes().Key(13);
+  s.h.Run(2);
+  s.Type("x");
+  s.h.Panes().Key(13);
+  s.h.Run(1);
+  EXPECT_EQ(s.h.Sent(), std::vector<std::string>{"19 02 42 6F 01 78"});
+  EXPECT_EQ(chat_lines::WhisperReceiverPrompt(), "to [Bo]? ");
+  SetClientPlayerName(nullptr);
+}
+
+TEST(ChatInputPane, TheCharacterMenusWhisperIsKeptAmongTheRecentReceivers) {
+  ChatLineStage s;
+  ASSERT_NE(PlayerPanels::Installed(), nullptr);
+  PlayerPanels::Installed()->AddRecentWhisperName("Cy");
+  EXPECT_EQ(chat_lines::RecentWhisperName(0), "Cy");
+  EXPECT_EQ(chat_lines::CurrentWhisperReceiver(), "Cy");
 }

@@ -205,6 +205,17 @@ void PanelHarness::AddInventoryItem(uint8_t slot, uint16_t icon, const std::stri
   Feed(PacketWriter(0x0F).U8(slot).U16(icon).Str8(name).U32(1).U8(0).U32(0).U32(0).Bytes());
 }
 
+void PanelHarness::PlacePlayer(uint32_t id, uint16_t x, uint16_t y, const std::string& name) {
+  Feed(PacketWriter(0x05).U32(id).U8(2).U8(0).U8(0).Bytes());
+  Feed(PacketWriter(0x04).U16(x).U16(y).Bytes());
+  PacketWriter human(0x33);
+  human.U16(x).U16(y).U8(2).U32(id).U16(5).U8(0x21).U16(0x0102).U8(3).U16(0x0405).U8(6).U8(7).U8(8).U8(9).U8(10);
+  human.U8(1).U8(2).Str8(name);
+  Feed(human.Bytes());
+  Run(1);
+  ClearSent();
+}
+
 void PanelHarness::WriteAdventureFile(const std::string& name, const std::string& bytes) {
   const std::filesystem::path folder = std::filesystem::path(Panes().Folder()) / "adventure";
   std::filesystem::create_directories(folder);
