@@ -108,8 +108,10 @@ void ResetWhisperState() { Whisper() = WhisperState{}; }
 
 std::string ChatPrompt(const char* playerName, int32_t mode) {
   std::string prompt = playerName ? playerName : "";
-  if (mode == 0) prompt += ": ";
-  else if (mode == 1) prompt += "! ";
+  if (mode == 0)
+    prompt += ": ";
+  else if (mode == 1)
+    prompt += "! ";
   return prompt;
 }
 
@@ -161,15 +163,17 @@ TellReceiverInputPane::TellReceiverInputPane(int16_t width, int16_t height, uint
 
 bool TellReceiverInputPane::OnKeyEvent(Event& event) {
   using chat_lines::kRecentCount;
-  if (event.kind != kKeyDown || (event.keyCode != chat_lines::kChatLineKeyUp &&
-                                 event.keyCode != chat_lines::kChatLineKeyDown))
+  if (event.kind != kKeyDown ||
+      (event.keyCode != chat_lines::kChatLineKeyUp && event.keyCode != chat_lines::kChatLineKeyDown))
     return LineInputPane::OnKeyEvent(event);
   chat_lines::WhisperState& w = chat_lines::Whisper();
   int32_t shown = -1;
   if (event.keyCode == chat_lines::kChatLineKeyUp) {
     const int32_t i = (w.cycle + 1) % kRecentCount;
-    if (!w.recent[i].empty()) shown = i;
-    else if (!w.recent[0].empty()) shown = 0;
+    if (!w.recent[i].empty())
+      shown = i;
+    else if (!w.recent[0].empty())
+      shown = 0;
   } else {
     for (int32_t i = w.cycle == 0 ? kRecentCount - 1 : w.cycle - 1; i >= 0; --i)
       if (!w.recent[i].empty()) {
@@ -200,8 +204,7 @@ void TellReceiverInputPane::Submit() {
 
 TellInputPane::TellInputPane(int16_t width, int16_t height, uint32_t textColour, uint32_t backColour,
                              const char* receiver, const char* prompt)
-    : LineInputPane(width, height, textColour, backColour, prompt),
-      receiver_(panels::CutText(receiver, kReceiverCap)) {
+    : LineInputPane(width, height, textColour, backColour, prompt), receiver_(panels::CutText(receiver, kReceiverCap)) {
   if (Editor()) Editor()->SetMaxLength(chat_lines::MaxTextLength(kMaxLength, prompt));
   side_panel_door::HideDescriptionSoon();
 }

@@ -128,8 +128,10 @@ void ChattingPane::AddPiece(std::string_view piece, uint32_t colour) {
   // otherwise the view follows the text.
   const int32_t now = GetContentPosition(kVertical);
   const int32_t target = p != r ? p : GetScrollRange(kVertical);
-  if (now != target) ScrollTo(kVertical, now, target);
-  else SetScrollBarPosition(target, kVertical);
+  if (now != target)
+    ScrollTo(kVertical, now, target);
+  else
+    SetScrollBarPosition(target, kVertical);
   if (recording_) WriteRecord(piece);
 }
 
@@ -137,8 +139,10 @@ bool ChattingPane::OnKeyEvent(Event& event) {
   if (event.kind != kKeyDown) return false;
   const uint8_t key = event.keyCode;
   if ((event.modifiers & kModAlt) && (key == 'j' || key == 'J')) {
-    if (recording_) StopRecording();
-    else StartRecording();
+    if (recording_)
+      StopRecording();
+    else
+      StartRecording();
     return true;
   }
   if (event.modifiers != kModShift) return false;

@@ -57,8 +57,7 @@ class ChattingPane : public TextEditPane {
 
   // The record's file name for a player and a local time: the name is one
   // component, so bytes that would leave the folder become '_'.
-  static std::string RecordFileName(const char* playerName, int32_t month, int32_t day, int32_t hour,
-                                    int32_t minute);
+  static std::string RecordFileName(const char* playerName, int32_t month, int32_t day, int32_t hour, int32_t minute);
 
  private:
   void AddShownLine(std::string_view text, uint32_t colour);

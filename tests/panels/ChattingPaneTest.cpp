@@ -92,15 +92,15 @@ TEST(ChattingPane, ShowsSaysAndChatMessagesInTheirColours) {
       {"second line after a break", {{0x000, "a"}, {0x100, "b"}}, {"a\nb|255"}},
       {"two leading breaks", {{0x000, "a"}, {0x100, "\n\n3:Z x"}}, {"a\n\n\n|255", "Z|36", " x|255"}},
       {"spell incantation and type 5 dropped", {{0x200, "spell"}, {0x1005, "type five"}, {0x000, "x"}}, {"x|255"}},
-      {"message colours",
-       {{0x1000, "m0"}, {0x100B, "m11"}, {0x100C, "m12"}},
-       {"m0|88", "\nm11|119", "\nm12|84"}},
+      {"message colours", {{0x1000, "m0"}, {0x100B, "m11"}, {0x100C, "m12"}}, {"m0|88", "\nm11|119", "\nm12|84"}},
   };
   for (const Case& c : cases) {
     ChatLogStage s;
     for (const auto& [code, text] : c.lines) {
-      if (code & 0x1000) s.Message(static_cast<uint8_t>(code & 0xFF), text);
-      else s.Say(static_cast<uint8_t>(code >> 8), text);
+      if (code & 0x1000)
+        s.Message(static_cast<uint8_t>(code & 0xFF), text);
+      else
+        s.Say(static_cast<uint8_t>(code >> 8), text);
     }
     EXPECT_EQ(s.MergedRuns(), c.runs) << c.what;
   }

@@ -105,8 +105,8 @@ TEST(StatusInfoPane, ShowsTheFieldsOfTheParts) {
   StatusPageStage s;
   EXPECT_EQ(s.Texts(), std::vector<std::string>(17, "0"));
   s.h.Feed(StatusPacket(0x3C, StatusPart{}));
-  const std::vector<std::string> full{"11", "12",  "13", "14", "15", "90", "100", "40", "50",
-                                      "1000", "300", "6000", "5", "1", "2000", "2", "400"};
+  const std::vector<std::string> full{"11",   "12",  "13",   "14", "15", "90",   "100", "40", "50",
+                                      "1000", "300", "6000", "5",  "1",  "2000", "2",   "400"};
   EXPECT_EQ(s.Texts(), full);
   EXPECT_EQ(s.extra->GetText(0), "Fire");
   EXPECT_EQ(s.extra->GetText(1), "Water");
