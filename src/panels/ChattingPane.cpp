@@ -72,7 +72,10 @@ void ChattingPane::AddSay(const SSay& say) {
   if (say.sayKind == SSay::kNotLogged) return;
   const size_t cap = std::min<size_t>(say.textLength, sizeof say.text);
   const char* text = reinterpret_cast<const char*>(say.text);
-  AddShownLine(std::string_view(text, strnlen(text, cap)), kSayColour);
+  // The text ends at its zero byte.
+  const void* zero = std::memchr(text, 0, cap);
+  const size_t length = zero ? static_cast<size_t>(static_cast<const char*>(zero) - text) : cap;
+  AddShownLine(std::string_view(text, length), kSayColour);
 }
 
 void ChattingPane::AddMessage(const SMessage& message) {

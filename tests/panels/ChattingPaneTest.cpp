@@ -178,7 +178,8 @@ TEST(ChattingPane, AltJRecordsWhatIsShownByteForByte) {
   // A second start in the same minute replaces the file.
   s.Key('j', kModAlt);
   s.Say(0, "again");
-  delete s.log;  // the destructor stops the recording
+  s.h.Throw(s.log);  // the destructor stops the recording
+  s.h.Run(1);
   s.log = nullptr;
   EXPECT_EQ(ChatLogFileBytes(file), "\r\nStart Recording...\r\n\r\nagain");
   SetClientPlayerName(nullptr);
