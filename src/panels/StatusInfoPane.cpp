@@ -74,7 +74,8 @@ int32_t StatusInfoPane::CurrentHour() {
 StatusInfoPane::StatusInfoPane() : Pane(1, 0) {
   const MainScreenLayout& layout = MainLayout();
   for (int32_t i = 0; i < kTextCount; ++i) {
-    texts_[i] = "0";
+    // A built string: GCC 12 takes the copy of a literal here for an overlap.
+    texts_[i] = std::string(1, '0');
     textRects_[i] = layout.statusFieldRects[i];
   }
   for (int32_t k = 0; k < kButtonCount; ++k) buttonRects_[k] = layout.levelUpRects[k];
@@ -237,7 +238,7 @@ const char* ExtraStatusInfoPane::ElementName(int32_t index) {
 ExtraStatusInfoPane::ExtraStatusInfoPane() : Pane(1, 0) {
   const MainScreenLayout& layout = MainLayout();
   for (int32_t i = 0; i < kTextCount; ++i) {
-    texts_[i] = "0";
+    texts_[i] = std::string(1, '0');
     textRects_[i] = layout.extraStatusFieldRects[i];
   }
 }
