@@ -394,6 +394,11 @@ int QorvinApp::Init(const AppSettings& settings) {
   StatusInfoPane::SetSettingsByteSink([](uint8_t byte) {
     if (Config* config = Config::Instance()) config->statusByte = byte;
   });
+  // The bar's clock shows the status page's hour and is redrawn on a new one.
+  BackPane::SetHourSource(&StatusInfoPane::CurrentHour);
+  StatusInfoPane::SetClockRedraw([] {
+    if (BackPane* bar = BackPane::GetInstance()) bar->RedrawClock();
+  });
 
   initialised_ = true;
   onPrivateNetwork_ = HostIsOnPrivateNetwork();
@@ -549,6 +554,8 @@ void QorvinApp::TearDown() {
   cast_lines::SetAdventurePathMaker(nullptr);
   ChattingPane::SetRecordPathMaker(nullptr);
   StatusInfoPane::SetSettingsByteSink(nullptr);
+  StatusInfoPane::SetClockRedraw(nullptr);
+  BackPane::SetHourSource(nullptr);
   Delete(g.gameWindows);
   DialogWindowOpener::Uninstall();
   // What the last pass threw away goes while everything it may reach exists.
