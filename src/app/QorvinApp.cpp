@@ -45,11 +45,13 @@
 #include "packet/PacketFactory.h"
 #include "panels/BackPane.h"
 #include "panels/CastLineBook.h"
+#include "panels/ChattingPane.h"
 #include "panels/GameMessagePane.h"
 #include "panels/GameScreenPanes.h"
 #include "panels/GameWindows.h"
 #include "panels/PanelHooks.h"
 #include "panels/PanelJoins.h"
+#include "panels/StatusInfoPane.h"
 #include "panes/BlackHole.h"
 #include "panes/CIPane.h"
 #include "panes/GUI.h"
@@ -388,6 +390,15 @@ int QorvinApp::Init(const AppSettings& settings) {
   UserPane::SetCounterRedrawHook([] {
     if (BackPane* bar = BackPane::GetInstance()) bar->InvalidateCounter();
   });
+  ChattingPane::SetRecordPathMaker(&PrefixAdventureFolder);
+  StatusInfoPane::SetSettingsByteSink([](uint8_t byte) {
+    if (Config* config = Config::Instance()) config->statusByte = byte;
+  });
+  // The bar's clock shows the status page's hour and is redrawn on a new one.
+  BackPane::SetHourSource(&StatusInfoPane::CurrentHour);
+  StatusInfoPane::SetClockRedraw([] {
+    if (BackPane* bar = BackPane::GetInstance()) bar->RedrawClock();
+  });
 
   initialised_ = true;
   onPrivateNetwork_ = HostIsOnPrivateNetwork();
@@ -541,6 +552,10 @@ void QorvinApp::TearDown() {
   Delete(g.windows);
   panels::RemoveWorldJoins();
   cast_lines::SetAdventurePathMaker(nullptr);
+  ChattingPane::SetRecordPathMaker(nullptr);
+  StatusInfoPane::SetSettingsByteSink(nullptr);
+  StatusInfoPane::SetClockRedraw(nullptr);
+  BackPane::SetHourSource(nullptr);
   Delete(g.gameWindows);
   DialogWindowOpener::Uninstall();
   // What the last pass threw away goes while everything it may reach exists.

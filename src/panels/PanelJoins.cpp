@@ -1,11 +1,13 @@
 // The world view's seams filled by the panels.
 #include "panels/PanelJoins.h"
 
+#include "panels/ChatInputPane.h"
 #include "panels/MapItemPane.h"
 #include "panels/PlayerPanelsJoin.h"
 #include "panels/SpellInvItemPane.h"
 #include "world/LivingObjectPane.h"
 #include "world/MapPane.h"
+#include "world/UserPane.h"
 
 namespace panels {
 
@@ -20,12 +22,14 @@ void InstallWorldJoins() {
   MapPane::SetItemPaneFactory(&MapItemPane::Create);
   LivingObjectPane::SetDropSourceKindQuery(&SpellInvItemPane::KindOfDropSource);
   PlayerPanels::Install(&PanelJoinsPlayerDoor());
+  UserPane::SetWhisperInputOpener([](const char* name) { chat_lines::OpenWhisperLine(name); });
 }
 
 void RemoveWorldJoins() {
   MapPane::SetItemPaneFactory(nullptr);
   LivingObjectPane::SetDropSourceKindQuery(nullptr);
   PlayerPanels::Uninstall(&PanelJoinsPlayerDoor());
+  UserPane::SetWhisperInputOpener(nullptr);
 }
 
 }  // namespace panels

@@ -1,6 +1,7 @@
 // The panels' share of the player pane's door.
 #include "panels/PlayerPanelsJoin.h"
 
+#include "panels/ChatInputPane.h"
 #include "panels/GameWindows.h"
 #include "panels/MapItemPane.h"
 #include "panels/PanelHooks.h"
@@ -28,3 +29,13 @@ void PlayerPanelsJoin::InvalidateEmoticonButton() {
 void PlayerPanelsJoin::ClearPressedButton() {
   if (WindowButtonsPane* row = WindowButtonsPane::GetInstance()) row->ClearPressedButton();
 }
+
+bool PlayerPanelsJoin::OpenChatLine(const ChatLineRequest& request) {
+  return chat_lines::OpenChatLine(request.chatType, static_cast<uint8_t>(request.mode), request.prompt.c_str(),
+                                  request.text.c_str(), request.key);
+}
+
+// Every line opens at the one place on the bar.
+void PlayerPanelsJoin::OpenWhisperReceiverLine(const Rect&) { chat_lines::OpenWhisperReceiverLine(); }
+
+void PlayerPanelsJoin::AddRecentWhisperName(const std::string& name) { chat_lines::AddRecentWhisperName(name.c_str()); }

@@ -2,9 +2,11 @@
 // The panels' answers to the player pane's keys and the map view's drops:
 // the pick-up key picks a map item up through its pane, items are not
 // dropped on the ground while the trade or manufacture window holds item
-// requests back, the chatting mode is the configuration's, and the emoticon
-// chooser redraws and releases the window button row. The other services
-// stay empty until their windows exist.
+// requests back, the chatting mode is the configuration's, the chat keys
+// open the say, shout and whisper lines, the character menu's whisper keeps
+// its receiver among the recent ones, and the emoticon chooser redraws and
+// releases the window button row. The other services stay empty until
+// their windows exist.
 #include <cstdint>
 
 #include "world/PlayerPanels.h"
@@ -22,4 +24,8 @@ class PlayerPanelsJoin : public PlayerPanels {
   // The emoticon chooser tells the window button row.
   void InvalidateEmoticonButton() override;
   void ClearPressedButton() override;
+  // The say, shout and whisper lines.
+  bool OpenChatLine(const ChatLineRequest& request) override;
+  void OpenWhisperReceiverLine(const Rect& frame) override;
+  void AddRecentWhisperName(const std::string& name) override;
 };

@@ -26,9 +26,9 @@ Event SkillSpellMouse(EventKind kind, int32_t v = 5, int32_t h = 5) {
 }
 
 template <class T>
-struct SkillSpellStage {
-  explicit SkillSpellStage(T* pane) : slot(pane) { h.Attach(slot, Rect{200, 500, 232, 532}); }
-  ~SkillSpellStage() {
+struct SkillSpellSlotStage {
+  explicit SkillSpellSlotStage(T* pane) : slot(pane) { h.Attach(slot, Rect{200, 500, 232, 532}); }
+  ~SkillSpellSlotStage() {
     if (auto* drag = dynamic_cast<DraggedPane*>(h.Panes().Dispatcher()->GetCapturePane())) h.Throw(drag);
     h.Throw(slot);
     h.Run(1);
@@ -61,7 +61,7 @@ TEST(SkillCastLine, ReadFromTheBookAfterItsFirstLine) {
       {"missing", false, "", {"3E 03"}},
   };
   for (const Case& c : cases) {
-    SkillSpellStage<SkillInvItemPane> s(new SkillInvItemPane(3, 2, "Slash (1/10)"));
+    SkillSpellSlotStage<SkillInvItemPane> s(new SkillInvItemPane(3, 2, "Slash (1/10)"));
     if (c.write) s.h.WriteAdventureFile("SkillBook.cfg", c.book);
     Event twice = SkillSpellMouse(kLeftDoubleClick);
     EXPECT_TRUE(s.slot->OnMouseEvent(twice));
@@ -79,7 +79,7 @@ TEST(SkillCastLine, ReadFromTheBookAfterItsFirstLine) {
 }
 
 TEST(SkillSlot, DeniedDisabledAndTheBook) {
-  SkillSpellStage<SkillInvItemPane> s(new SkillInvItemPane(3, 2, "Slash (1/10)"));
+  SkillSpellSlotStage<SkillInvItemPane> s(new SkillInvItemPane(3, 2, "Slash (1/10)"));
   EXPECT_EQ(s.slot->GetBaseName(), "Slash");
   s.h.Windows().deniedSkills = {"Slash"};
   s.slot->Use();
@@ -116,7 +116,7 @@ TEST(SpellSlot, UseByKind) {
       {8, {}, false},
   };
   for (const Case& c : cases) {
-    SkillSpellStage<SpellInvItemPane> s(new SpellInvItemPane(4, 6, c.kind, "Bolt (2/9)", "Whom?", 2));
+    SkillSpellSlotStage<SpellInvItemPane> s(new SpellInvItemPane(4, 6, c.kind, "Bolt (2/9)", "Whom?", 2));
     Event twice = SkillSpellMouse(kLeftDoubleClick);
     EXPECT_TRUE(s.slot->OnMouseEvent(twice));
     EXPECT_EQ(s.h.Windows().calls, c.calls) << int(c.kind);
@@ -131,7 +131,7 @@ TEST(SpellSlot, UseByKind) {
 }
 
 TEST(SpellSlot, TargetedCastDeniedDisabledAndTheBook) {
-  SkillSpellStage<SpellInvItemPane> s(new SpellInvItemPane(4, 6, 2, "Bolt (2/9)", "Whom?", 2));
+  SkillSpellSlotStage<SpellInvItemPane> s(new SpellInvItemPane(4, 6, 2, "Bolt (2/9)", "Whom?", 2));
   // The character that took the drop: an item lying at cell (10, 12) will do.
   s.h.View()->AddObject(99, 10, 12, 0x8005, 0, 0);
   ASSERT_NE(s.h.View()->FindObject(99), nullptr);

@@ -7,7 +7,10 @@
 
 #include "core/FastFile.h"
 #include "panels/CastLineBook.h"
+#include "panels/ChatInputPane.h"
+#include "panels/ChattingPane.h"
 #include "panels/PanelJoins.h"
+#include "panels/SidePanelDoor.h"
 #include "panels/SpellInvItemPane.h"
 #include "panes/BlackHole.h"
 #include "panes/PaneRoles.h"
@@ -135,6 +138,8 @@ PanelHarness::PanelHarness(Options options) {
       std::vector<qvfmt::ArchiveEntry>{{"skill001.epf", SkillSpellIcons()}, {"spell001.epf", SkillSpellIcons()}});
   panels::InstallWorldJoins();
   cast_lines::SetAdventurePathMaker(&PrefixAdventureFolder);
+  ChattingPane::SetRecordPathMaker(&PrefixAdventureFolder);
+  chat_lines::ResetWhisperState();
 
   gameScreen_ = new PanelGameScreenPane;
   gameScreen_->Attach(Rect{0, 0, 480, 640}, nullptr, Panes().Root());
@@ -160,6 +165,9 @@ PanelHarness::~PanelHarness() {
   BlackHole::DestroyPaneNow(gameScreen_);
   panels::RemoveWorldJoins();
   cast_lines::SetAdventurePathMaker(nullptr);
+  ChattingPane::SetRecordPathMaker(nullptr);
+  side_panel_door::Reset();
+  chat_lines::ResetWhisperState();
   map_.reset();
   setoa_.reset();
 }
@@ -195,6 +203,17 @@ void PanelHarness::ClearSent() { map_->Link().sent.clear(); }
 
 void PanelHarness::AddInventoryItem(uint8_t slot, uint16_t icon, const std::string& name) {
   Feed(PacketWriter(0x0F).U8(slot).U16(icon).Str8(name).U32(1).U8(0).U32(0).U32(0).Bytes());
+}
+
+void PanelHarness::PlacePlayer(uint32_t id, uint16_t x, uint16_t y, const std::string& name) {
+  Feed(PacketWriter(0x05).U32(id).U8(2).U8(0).U8(0).Bytes());
+  Feed(PacketWriter(0x04).U16(x).U16(y).Bytes());
+  PacketWriter human(0x33);
+  human.U16(x).U16(y).U8(2).U32(id).U16(5).U8(0x21).U16(0x0102).U8(3).U16(0x0405).U8(6).U8(7).U8(8).U8(9).U8(10);
+  human.U8(1).U8(2).Str8(name);
+  Feed(human.Bytes());
+  Run(1);
+  ClearSent();
 }
 
 void PanelHarness::WriteAdventureFile(const std::string& name, const std::string& bytes) {

@@ -127,6 +127,9 @@ class PanelHarness {
   void ClearSent();
   static std::string Hex(const uint8_t* bytes, size_t length);
 
+  // Shows the player's own figure on the map (appearance, position and the
+  // human packet), after which the player's pane takes keys.
+  void PlacePlayer(uint32_t id, uint16_t x, uint16_t y, const std::string& name);
   // Fills the player's inventory records with server 0x0F packets.
   void AddInventoryItem(uint8_t slot, uint16_t icon, const std::string& name);
   // A file of the adventure folder, written for the test.
