@@ -133,6 +133,8 @@ int main(int argc, char** argv) {
   ok &= plat::AtomicWriteFile(folder + "/adventure/profile.txt", profile.data(), profile.size());
   const std::string skillBook = adventure_sample::SkillBookText();
   ok &= plat::AtomicWriteFile(folder + "/adventure/SkillBook.cfg", skillBook.data(), skillBook.size());
+  const std::string spellBook = adventure_sample::SpellBookText();
+  ok &= plat::AtomicWriteFile(folder + "/adventure/SpellBook.cfg", spellBook.data(), spellBook.size());
   std::vector<uint8_t> music = qvfmt::SampleMusic();
   ok &= plat::AtomicWriteFile(folder + "/music/1.mus", music.data(), music.size());
   // Two servers for the server selection, the first a gateway to the second.

@@ -46,11 +46,13 @@
 #include "panels/BackPane.h"
 #include "panels/CastLineBook.h"
 #include "panels/ChattingPane.h"
+#include "panels/DeniedItemList.h"
 #include "panels/GameMessagePane.h"
 #include "panels/GameScreenPanes.h"
 #include "panels/GameWindows.h"
 #include "panels/PanelHooks.h"
 #include "panels/PanelJoins.h"
+#include "panels/SpellSkillBook.h"
 #include "panels/StatusInfoPane.h"
 #include "panes/BlackHole.h"
 #include "panes/CIPane.h"
@@ -137,11 +139,27 @@ struct Owned {
 };
 Owned g;
 
-// The later windows of the game panels: the town map opens here; the other
-// entries stay empty until their windows exist.
+// The later windows of the game panels: the town map, the books and the
+// denied lists answer here; the other entries stay empty until their
+// windows exist.
 class AppGameWindows : public GameWindows {
  public:
   void OpenTownMap() override { ::OpenTownMap(); }
+  bool IsItemDenied(const char* name, uint16_t map) override {
+    return DeniedItemList::IsDeniedHere(DeniedItemList::kItem, map, name);
+  }
+  bool IsSkillDenied(const char* baseName, uint16_t map) override {
+    return DeniedItemList::IsDeniedHere(DeniedItemList::kSkill, map, baseName);
+  }
+  bool IsSpellDenied(const char* baseName, uint16_t map) override {
+    return DeniedItemList::IsDeniedHere(DeniedItemList::kSpell, map, baseName);
+  }
+  // The books attach themselves under the game screen's root pane.
+  void OpenSkillBook(uint8_t slot, uint16_t icon, const char* name) override { new SkillbookDialog(slot, icon, name); }
+  void OpenSpellBook(uint8_t slot, uint16_t icon, uint8_t kind, const char* name, const char* prompt,
+                     uint8_t castLineCount) override {
+    new SpellbookDialog(slot, icon, kind, name, prompt, castLineCount);
+  }
 };
 
 // The configuration reads and writes the volume levels through the sound
@@ -552,6 +570,7 @@ void QorvinApp::TearDown() {
   Delete(g.windows);
   panels::RemoveWorldJoins();
   cast_lines::SetAdventurePathMaker(nullptr);
+  ForgetBookLayout();
   ChattingPane::SetRecordPathMaker(nullptr);
   StatusInfoPane::SetSettingsByteSink(nullptr);
   StatusInfoPane::SetClockRedraw(nullptr);

@@ -10,3 +10,6 @@ extern uint8_t SpecialServerFlag;
 // server; the territory map's reachable region follows the territories this
 // side holds. 0 until a server selection sets it.
 extern uint8_t PlayerSideNumber;
+// The chosen server's code, set with the flag; the denied lists of the
+// panels hold their rules per server code. 0 until a server is chosen.
+extern uint8_t SelectedServerCode;

@@ -2,6 +2,7 @@
 #include "panels/PanelJoins.h"
 
 #include "panels/ChatInputPane.h"
+#include "panels/DeniedItemList.h"
 #include "panels/MapItemPane.h"
 #include "panels/PlayerPanelsJoin.h"
 #include "panels/SpellInvItemPane.h"
@@ -23,6 +24,7 @@ void InstallWorldJoins() {
   LivingObjectPane::SetDropSourceKindQuery(&SpellInvItemPane::KindOfDropSource);
   PlayerPanels::Install(&PanelJoinsPlayerDoor());
   UserPane::SetWhisperInputOpener([](const char* name) { chat_lines::OpenWhisperLine(name); });
+  MapPane::SetDeniedListKeeper({&DeniedItemList::CreateIfAbsent, &DeniedItemList::DeleteIfPresent});
 }
 
 void RemoveWorldJoins() {
@@ -30,6 +32,9 @@ void RemoveWorldJoins() {
   LivingObjectPane::SetDropSourceKindQuery(nullptr);
   PlayerPanels::Uninstall(&PanelJoinsPlayerDoor());
   UserPane::SetWhisperInputOpener(nullptr);
+  // A list the map view made while the joins stood goes with them.
+  MapPane::SetDeniedListKeeper({});
+  DeniedItemList::DeleteIfPresent();
 }
 
 }  // namespace panels

@@ -57,6 +57,11 @@ MapPane::GroupMemberTest& MapPaneGroupMemberTest() {
   return test;
 }
 
+MapPane::DeniedListKeeper& MapPaneDeniedListKeeper() {
+  static MapPane::DeniedListKeeper keeper;
+  return keeper;
+}
+
 void MapPaneSetAnimationPosts(MapPane* view) {
   PaletteWorldHooks hooks = PaletteMan::GetWorldHooks();
   if (view) {
@@ -83,6 +88,8 @@ void MapPane::SetAccessLockQuery(std::function<bool()> query) { MapPaneAccessLoc
 
 void MapPane::SetGroupMemberTest(GroupMemberTest test) { MapPaneGroupMemberTest() = std::move(test); }
 
+void MapPane::SetDeniedListKeeper(DeniedListKeeper keeper) { MapPaneDeniedListKeeper() = std::move(keeper); }
+
 MapPane::MapPane(int32_t, int32_t, int32_t viewWidth, int32_t viewHeight)
     : Pane(0, 0),
       tiles_(std::make_unique<TileArray>()),
@@ -104,6 +111,7 @@ MapPane::MapPane(int32_t, int32_t, int32_t viewWidth, int32_t viewHeight)
   LoadMapViewTables();
   SendViewRequest(Rect{0, 0, grid_.GetHeight(), grid_.GetWidth()}, grid_.GetChecksum());
   if (!GroupAskList::GetInstance()) new GroupAskList();
+  if (MapPaneDeniedListKeeper().createIfAbsent) MapPaneDeniedListKeeper().createIfAbsent();
   fade_.SetLevel(MapFade::kFullLevel);
   // The "Light" table's list, unless another source of the table is in
   // place already.
@@ -123,6 +131,7 @@ MapPane::~MapPane() {
   MapPaneSetAnimationPosts(nullptr);
 
   WorldLog(WorldLogLevel::Trace, "map view: light map");
+  if (MapPaneDeniedListKeeper().deleteIfPresent) MapPaneDeniedListKeeper().deleteIfPresent();
   ownLightList_.reset();
   light_.GetLightMap().Unload();
   ClearLightMap();

@@ -390,6 +390,13 @@ class MapPane : public Pane, public MapViewInterface {
   // list exists.
   using GroupMemberTest = std::function<bool(const ObjectPane&)>;
   static void SetGroupMemberTest(GroupMemberTest test);
+  // The denied lists of the panels: made by the constructor when none
+  // exists, deleted by the destructor when one exists. Unset: none.
+  struct DeniedListKeeper {
+    std::function<void()> createIfAbsent;
+    std::function<void()> deleteIfPresent;
+  };
+  static void SetDeniedListKeeper(DeniedListKeeper keeper);
 
   // Flags and fields other parts read and set.
   uint8_t GetMapFlags() const { return mapFlags_; }

@@ -437,4 +437,10 @@ std::vector<uint8_t> StaticTileFlags() {
 
 std::string SkillBookText() { return "SkillbookUsed\n기본공격\nSkill:얍!\n발차기\nSkill:받아라!\n"; }
 
+std::string SpellBookText() {
+  std::string text = "SpellbookUsed\n공격마법\nSpell0:불꽃이여\nSpell1:모여라\nSpell2:날아가라!\n";
+  for (int i = 3; i < 10; ++i) text += "Spell" + std::to_string(i) + ":\n";
+  return text;
+}
+
 }  // namespace adventure_sample

@@ -125,5 +125,9 @@ std::string SecondScriptText();
 // header line, then per skill its base name and "Skill:" with the line the
 // character says: the player's plain attack and the kick.
 std::string SkillBookText();
+// "SpellBook.cfg" beside it, as the spell book writes it: the header line,
+// then the attack spell "공격마법" and its ten "Spell%d:" lines, the first
+// three of them with a line to say.
+std::string SpellBookText();
 
 }  // namespace adventure_sample

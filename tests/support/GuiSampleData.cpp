@@ -139,6 +139,20 @@ std::string UsersLoadLayout() {
   return t.Text();
 }
 
+std::string BookLayout() {
+  qvfmt::LayoutText t;
+  t.Control("TopImage", Rect{0, 0, kBookTopHeight, kBookWidth}).Image(kBookImage, 0);
+  t.Control("MidImage", Rect{0, 0, kBookRowHeight, kBookWidth}).Image(kBookImage, 1);
+  t.Control("BotImage", Rect{0, 0, kBookBottomHeight, kBookWidth}).Image(kBookImage, 2);
+  t.Control("OK", kBookOk).Value(6);
+  t.Control("Cancel", kBookCancel).Value(8);
+  t.Control("Text", kBookText);
+  t.Control("Icon", kBookIcon);
+  t.Control("Name", kBookName);
+  t.Control("Level", kBookLevel);
+  return t.Text();
+}
+
 std::string MapProgressLayout() {
   const Rect bar = kMapProgressBar;
   qvfmt::LayoutText t;
@@ -666,6 +680,38 @@ std::vector<uint8_t> NpcDialogPieces() {
   return Build({top, row, bottom});
 }
 
+std::vector<uint8_t> BookPieces() {
+  // Parchment between dark spines; the top holds the sunken icon well and
+  // two ruled lines under the name and the level, each middle row a ruled
+  // writing line numbered in its margin, the bottom the closing edge.
+  const int w = kBookWidth;
+  constexpr uint8_t kParchment = ink::kLight;
+  auto sides = [w](EpfFrame& f, int h) {
+    qvfmt::FillBox(f, 0, 0, h, 4, ink::kDark);
+    qvfmt::FillBox(f, 0, w - 4, h, w, ink::kDark);
+  };
+  EpfFrame top = qvfmt::BlankFrame(w, kBookTopHeight);
+  qvfmt::FillBox(top, 0, 0, kBookTopHeight, w, kParchment);
+  qvfmt::FillBox(top, 0, 0, 4, w, ink::kDark);
+  sides(top, kBookTopHeight);
+  qvfmt::DrawBevel(top, kBookIcon.top - 2, kBookIcon.left - 2, kBookIcon.bottom + 2, kBookIcon.right + 2, true,
+                   ink::kFace);
+  qvfmt::FillBox(top, kBookName.bottom, kBookName.left, kBookName.bottom + 1, kBookName.right, ink::kShadow);
+  qvfmt::FillBox(top, kBookLevel.bottom, kBookLevel.left, kBookLevel.bottom + 1, kBookLevel.right, ink::kShadow);
+  qvfmt::FillBox(top, kBookTopHeight - 2, 4, kBookTopHeight, w - 4, ink::kGold);
+  EpfFrame row = qvfmt::BlankFrame(w, kBookRowHeight);
+  qvfmt::FillBox(row, 0, 0, kBookRowHeight, w, kParchment);
+  sides(row, kBookRowHeight);
+  qvfmt::FillBox(row, kBookText.bottom, kBookText.left, kBookText.bottom + 1, kBookText.right, ink::kShadow);
+  qvfmt::DrawCentredText(row, kBookText.top, 6, kBookText.bottom, kBookText.left - 2, "~", ink::kBlue);
+  EpfFrame bottom = qvfmt::BlankFrame(w, kBookBottomHeight);
+  qvfmt::FillBox(bottom, 0, 0, kBookBottomHeight, w, kParchment);
+  sides(bottom, kBookBottomHeight);
+  qvfmt::FillBox(bottom, 0, 4, 2, w - 4, ink::kGold);
+  qvfmt::FillBox(bottom, kBookBottomHeight - 4, 0, kBookBottomHeight, w, ink::kDark);
+  return Build({top, row, bottom});
+}
+
 std::vector<uint8_t> NpcListBack() {
   const int w = kNpcListWidth, h = kNpcListHeight;
   EpfFrame f = qvfmt::BlankFrame(w, h);
@@ -1095,6 +1141,8 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
       {"lpopup.txt", Bytes(PopupLayout())},
       {"lzymmap.txt", Bytes(MapProgressLayout())},
       {"lzymusr.txt", Bytes(UsersLoadLayout())},
+      {"lssbook.txt", Bytes(BookLayout())},
+      {kBookImage, BookPieces()},
       {kUsersLoadImage, UsersLoadPieces()},
       {"spelled.epf", SpelledStrip()},
       {kMapProgressImage, MapProgressPieces()},

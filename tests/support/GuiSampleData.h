@@ -37,6 +37,7 @@ std::string ServerLayout();         // "lsvr.txt": the framed server selection
 std::string ServerFramelessLayout();  // a "lsvr.txt" without background: the growing picture
 std::string GatewayServerLayout();  // "lsvrb.txt": the gateway's server selection
 std::string CreateUserLayout();     // "lcre_av.txt": character creation
+std::string BookLayout();           // "lssbook.txt": the spell and skill books
 
 // Pictures ("advg.dat" unless noted).
 std::vector<uint8_t> DialogFrame();       // "DlgFrame.epf": eight 16 x 16 pieces
@@ -77,6 +78,9 @@ std::vector<uint8_t> MapProgressPieces();
 // tail.
 std::vector<uint8_t> UsersLoadPieces();
 std::vector<uint8_t> SpelledStrip();  // "spelled.epf": the active spell strip's background
+// "ssbook.epf": the books' parchment top (icon well, name and level lines),
+// one ruled middle row per cast line and the bottom under OK and Cancel.
+std::vector<uint8_t> BookPieces();
 
 // The start screens' pictures.
 std::vector<uint8_t> TerminalBackground();   // "ltermbk.epf"
@@ -214,5 +218,20 @@ constexpr int kPopupBoxHeight = 16;
 // The simple buttons, relative to the picture.
 constexpr Rect kSimpleMessageButtons[3] = {
     {220, 20, 240, 80}, {220, 120, 240, 180}, {220, 230, 240, 290}};
+// The books: kBookWidth wide, the top kBookTopHeight, each cast-line row
+// kBookRowHeight and the bottom kBookBottomHeight high. The icon, name and
+// level places are in the top; the text place is in a row's own
+// coordinates and OK and Cancel in the bottom's.
+inline constexpr const char* kBookImage = "ssbook.epf";
+constexpr int kBookWidth = 240;
+constexpr int kBookTopHeight = 56;
+constexpr int kBookRowHeight = 20;
+constexpr int kBookBottomHeight = 40;
+constexpr Rect kBookIcon{12, 12, 44, 44};
+constexpr Rect kBookName{12, 56, 28, 228};
+constexpr Rect kBookLevel{30, 56, 46, 228};
+constexpr Rect kBookText{2, 30, 18, 226};
+constexpr Rect kBookOk{10, 40, 30, 100};
+constexpr Rect kBookCancel{10, 140, 30, 200};
 
 }  // namespace gui_sample

@@ -12,6 +12,7 @@
 #include "panels/PanelJoins.h"
 #include "panels/SidePanelDoor.h"
 #include "panels/SpellInvItemPane.h"
+#include "panels/SpellSkillBook.h"
 #include "panes/BlackHole.h"
 #include "panes/PaneRoles.h"
 #include "panes/ScreenPane.h"
@@ -100,12 +101,14 @@ bool RecordingGameWindows::IsSpellDenied(const char* baseName, uint16_t) {
 
 void RecordingGameWindows::OpenSkillBook(uint8_t slot, uint16_t icon, const char* name) {
   calls.push_back("skillBook " + std::to_string(slot) + " " + std::to_string(icon) + " " + (name ? name : ""));
+  if (openBooks) book = new SkillbookDialog(slot, icon, name);
 }
 
 void RecordingGameWindows::OpenSpellBook(uint8_t slot, uint16_t icon, uint8_t kind, const char* name,
                                          const char* prompt, uint8_t castLineCount) {
   calls.push_back("spellBook " + std::to_string(slot) + " " + std::to_string(icon) + " " + std::to_string(kind) + " " +
                   (name ? name : "") + " / " + (prompt ? prompt : "") + " " + std::to_string(castLineCount));
+  if (openBooks) book = new SpellbookDialog(slot, icon, kind, name, prompt, castLineCount);
 }
 
 void RecordingGameWindows::HandProfileToEquipment(const uint8_t*, int32_t length) {
@@ -165,6 +168,7 @@ PanelHarness::~PanelHarness() {
   BlackHole::DestroyPaneNow(gameScreen_);
   panels::RemoveWorldJoins();
   cast_lines::SetAdventurePathMaker(nullptr);
+  ForgetBookLayout();
   ChattingPane::SetRecordPathMaker(nullptr);
   side_panel_door::Reset();
   chat_lines::ResetWhisperState();

@@ -38,6 +38,8 @@ class RecordingGameWindows : public GameWindows {
   bool IsItemDenied(const char* name, uint16_t map) override;
   bool IsSkillDenied(const char* baseName, uint16_t map) override;
   bool IsSpellDenied(const char* baseName, uint16_t map) override;
+  // Record "skillBook ..." and "spellBook ..."; while openBooks is set the
+  // books open too, as in the game.
   void OpenSkillBook(uint8_t slot, uint16_t icon, const char* name) override;
   void OpenSpellBook(uint8_t slot, uint16_t icon, uint8_t kind, const char* name, const char* prompt,
                      uint8_t castLineCount) override;
@@ -78,6 +80,8 @@ class RecordingGameWindows : public GameWindows {
   bool informationWindow = false;
   bool expanded = false;
   std::set<std::string> deniedItems, deniedSkills, deniedSpells;
+  bool openBooks = false;
+  Pane* book = nullptr;  // the book opened last
   bool macroOpen = false;
   bool settingsOpen = false;
   Pane* userCountWindow = nullptr;
