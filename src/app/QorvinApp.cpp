@@ -52,6 +52,7 @@
 #include "panels/GameWindows.h"
 #include "panels/PanelHooks.h"
 #include "panels/PanelJoins.h"
+#include "panels/SidePanel.h"
 #include "panels/SpellSkillBook.h"
 #include "panels/StatusInfoPane.h"
 #include "panes/BlackHole.h"
@@ -140,8 +141,9 @@ struct Owned {
 Owned g;
 
 // The later windows of the game panels: the town map, the books and the
-// denied lists answer here; the other entries stay empty until their
-// windows exist.
+// denied lists answer here, and the side panel for its description line,
+// separator and inventory; the other entries stay empty until their windows
+// exist.
 class AppGameWindows : public GameWindows {
  public:
   void OpenTownMap() override { ::OpenTownMap(); }
@@ -160,6 +162,11 @@ class AppGameWindows : public GameWindows {
                      uint8_t castLineCount) override {
     new SpellbookDialog(slot, icon, kind, name, prompt, castLineCount);
   }
+  void ShowPanelDescription(const char* text) override { side_panel::ShowDescription(text); }
+  void HidePanelDescriptionSoon() override { side_panel::HideDescriptionSoon(); }
+  void ReattachSeparator() override { side_panel::ReattachSeparator(); }
+  bool IsInventoryExpanded() override { return side_panel::IsInventoryExpanded(); }
+  void ToggleInventoryExpanded() override { side_panel::ToggleInventoryExpanded(); }
 };
 
 // The configuration reads and writes the volume levels through the sound

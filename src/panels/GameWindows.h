@@ -70,6 +70,9 @@ class GameWindows {
   }
   // Hiding the inventory hides the player's equipment window.
   virtual void HideEquipWindow() {}
+  // A second request for the inventory page shown: the equipment window
+  // comes to the front with the player's profile, or goes when shown.
+  virtual void ToggleEquipWindow() {}
   // The side panel puts its separator in front again after the inventory
   // changed its size.
   virtual void ReattachSeparator() {}

@@ -5,6 +5,7 @@
 #include "panels/GameWindows.h"
 #include "panels/MapItemPane.h"
 #include "panels/PanelHooks.h"
+#include "panels/SidePanel.h"
 #include "panels/WindowButtonsPane.h"
 
 void PlayerPanelsJoin::PickUpItem(ObjectPane& item, uint8_t slot) {
@@ -29,6 +30,10 @@ void PlayerPanelsJoin::InvalidateEmoticonButton() {
 void PlayerPanelsJoin::ClearPressedButton() {
   if (WindowButtonsPane* row = WindowButtonsPane::GetInstance()) row->ClearPressedButton();
 }
+
+bool PlayerPanelsJoin::UseSlotOfCurrentPanel(int32_t n) { return side_panel::UseSlotOfCurrentPanel(n); }
+
+void PlayerPanelsJoin::RequestSelfLook() { side_panel::RequestSelfLook(); }
 
 bool PlayerPanelsJoin::OpenChatLine(const ChatLineRequest& request) {
   return chat_lines::OpenChatLine(request.chatType, static_cast<uint8_t>(request.mode), request.prompt.c_str(),

@@ -3,7 +3,8 @@
 // the pick-up key picks a map item up through its pane, items are not
 // dropped on the ground while the trade or manufacture window holds item
 // requests back, the chatting mode is the configuration's, the chat keys
-// open the say, shout and whisper lines, the character menu's whisper keeps
+// open the say, shout and whisper lines, the digit keys use the side
+// panel's slots, the character menu's whisper keeps
 // its receiver among the recent ones, and the emoticon chooser redraws and
 // releases the window button row. The other services stay empty until
 // their windows exist.
@@ -24,6 +25,9 @@ class PlayerPanelsJoin : public PlayerPanels {
   // The emoticon chooser tells the window button row.
   void InvalidateEmoticonButton() override;
   void ClearPressedButton() override;
+  // The side panel's page: a slot by number, and the player's profile.
+  bool UseSlotOfCurrentPanel(int32_t n) override;
+  void RequestSelfLook() override;
   // The say, shout and whisper lines.
   bool OpenChatLine(const ChatLineRequest& request) override;
   void OpenWhisperReceiverLine(const Rect& frame) override;

@@ -9,11 +9,15 @@
 #include "panels/CastLineBook.h"
 #include "panels/ChatInputPane.h"
 #include "panels/ChattingPane.h"
+#include "panels/GameButtonsPane.h"
 #include "panels/PanelJoins.h"
+#include "panels/SidePanel.h"
 #include "panels/SidePanelDoor.h"
+#include "panels/SystemMessagePane.h"
 #include "panels/SpellInvItemPane.h"
 #include "panels/SpellSkillBook.h"
 #include "panes/BlackHole.h"
+#include "panes/MainScreenLayout.h"
 #include "panes/PaneRoles.h"
 #include "panes/ScreenPane.h"
 #include "screens/UserInfo.h"
@@ -163,6 +167,9 @@ PanelHarness::PanelHarness(Options options) {
 }
 
 PanelHarness::~PanelHarness() {
+  // The side panel takes its message box with it.
+  BlackHole::DestroyPaneNow(sidePanel_.Get());
+  BlackHole::DestroyPaneNow(messageBox_.Get());
   if (BlackHole* bin = Panes().Bin()) bin->Purge();
   pane_roles::Reset();
   BlackHole::DestroyPaneNow(gameScreen_);
@@ -175,6 +182,23 @@ PanelHarness::~PanelHarness() {
   map_.reset();
   setoa_.reset();
 }
+
+GameButtonsPane* PanelHarness::MakeSidePanel() {
+  auto* box = new SystemMessagePane;
+  box->Attach(MainLayout().separatorInnerRect, nullptr, gameScreen_);
+  box->ResetHeight();
+  box->RegisterInput(nullptr, gameScreen_);
+  messageBox_ = LiveRef<Pane>(box);
+  auto* panel = new GameButtonsPane(View(), box);
+  panel->Attach(GameButtonsPane::ButtonAreaFrame(), nullptr, gameScreen_);
+  panel->RegisterInput(nullptr, gameScreen_);
+  sidePanel_ = LiveRef<Pane>(panel);
+  side_panel::Publish(panel);
+  panel->ShowDefaultPanel();
+  return panel;
+}
+
+SystemMessagePane* PanelHarness::MessageBox() const { return static_cast<SystemMessagePane*>(messageBox_.Get()); }
 
 void PanelHarness::Attach(Pane* pane, const Rect& frame) {
   pane->Attach(frame, nullptr, gameScreen_);

@@ -12,10 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "core/LObject.h"
 #include "panels/GameWindows.h"
 #include "support/MapViewFixture.h"
 
+class GameButtonsPane;
 class Pane;
+class SystemMessagePane;
 class UserPane;
 namespace qvtest {
 class ScopedArchive;
@@ -46,11 +49,12 @@ class RecordingGameWindows : public GameWindows {
   int32_t TradeOpenCount() override { return tradeOpen; }
   bool ManufactureWindowExists() override { return manufacture; }
   // "describe <text>", "hide description", "container <length>" (opens while
-  // containerOpens is set), "hide equipment", "separator".
+  // containerOpens is set), "hide equipment", "equipment toggle", "separator".
   void ShowPanelDescription(const char* text) override;
   void HidePanelDescriptionSoon() override { calls.push_back("hide description"); }
   bool OpenContainer(const uint8_t* payload, uint32_t length, InventoryPane* inventory) override;
   void HideEquipWindow() override { calls.push_back("hide equipment"); }
+  void ToggleEquipWindow() override { calls.push_back("equipment toggle"); }
   void ReattachSeparator() override { calls.push_back("separator"); }
   // The bottom bar's doors: "profile <bytes>", "information", "townMap",
   // "groupView", "expand", "url <address> <flag>".
@@ -136,6 +140,13 @@ class PanelHarness {
   void PlacePlayer(uint32_t id, uint16_t x, uint16_t y, const std::string& name);
   // Fills the player's inventory records with server 0x0F packets.
   void AddInventoryItem(uint8_t slot, uint16_t icon, const std::string& name);
+  // The message box and the side panel as the game screen's builder makes
+  // them (under the stand-in root, from the main screen layout loaded by
+  // the test), the panel published and on its default page. Both go with
+  // the harness unless the test threw them away first.
+  GameButtonsPane* MakeSidePanel();
+  SystemMessagePane* MessageBox() const;
+
   // A file of the adventure folder, written for the test.
   void WriteAdventureFile(const std::string& name, const std::string& bytes);
 
@@ -149,4 +160,6 @@ class PanelHarness {
   std::unique_ptr<qvtest::ScopedArchive> setoa_;
   Pane* gameScreen_ = nullptr;
   UserPane* player_ = nullptr;
+  LiveRef<Pane> sidePanel_;
+  LiveRef<Pane> messageBox_;
 };
