@@ -367,6 +367,13 @@ TEST_F(SidePanelStage, TheDescriptionLineClosesAtThePassAfterHidingOrALineOpenin
 TEST_F(SidePanelStage, TheChatLogIsThePageOfFAndAltJRecordsFromAnyPage) {
   ChattingPane* log = panel->ChatLog();
   EXPECT_FALSE(log->IsShown());
+  s.Harness().Key('f');  // through the dispatcher, beside the player's pane
+  EXPECT_EQ(Page(), "chat");
+  s.Harness().Key('j', kModAlt);
+  EXPECT_TRUE(log->IsRecording());
+  s.Harness().Key('j', kModAlt);
+  EXPECT_FALSE(log->IsRecording());
+  Key('g');
   EXPECT_TRUE(Key('F'));
   EXPECT_TRUE(log->IsShown());
   EXPECT_TRUE(panel->IsChatButtonPressed());
