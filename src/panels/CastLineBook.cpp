@@ -40,7 +40,7 @@ void AppendCastLineRecord(std::string& out, const BookForm& form, const std::str
 
 std::string LinePrefix(const BookForm& form, int32_t index) {
   if (form.lines == 1) return kSkillLinePrefix;
-  char prefix[16];
+  char prefix[24];  // "Spell", any int and ":"
   std::snprintf(prefix, sizeof prefix, "Spell%d:", static_cast<int>(index));
   return prefix;
 }

@@ -7,6 +7,7 @@
 
 #include "core/Error.h"
 #include "core/Event.h"
+#include "panels/GameScreenPanes.h"
 #include "panels/PanelSupport.h"
 #include "panels/SidePanelDoor.h"
 #include "panes/TextEditPane.h"
@@ -80,6 +81,8 @@ bool AttachLine(LineInputPane* line, const char* text, Event* key) {
     panels::ThrowAway(line);
     return false;
   }
+  // While the game screen stands, its teardown (a quit) closes the line.
+  if (!game_screen::Recorded().empty()) game_screen::Record(line);
   if (key) line->OnKeyEvent(*key);
   return true;
 }

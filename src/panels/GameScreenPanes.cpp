@@ -54,6 +54,12 @@ GameScreenTearDownTimer& GameScreenTimer() {
 
 void Record(Pane* pane, std::function<void()> clear) {
   if (!pane || IsRecorded(pane)) return;
+  // Short-lived panes (input lines) come and go during a game: their spent
+  // records go, the root's first place stays.
+  auto& records = GameScreenRecords();
+  for (size_t i = records.size(); i-- > 1;)
+    if (!GameScreenRecordAlive(records[i]) && !records[i].clear)
+      records.erase(records.begin() + static_cast<std::ptrdiff_t>(i));
   GameScreenRecord r;
   r.live = LiveRef<InputHandler>(pane);
   r.pane = pane;

@@ -8,6 +8,8 @@
 
 #include "core/ClientPlayerName.h"
 #include "core/Event.h"
+#include "core/InputMan.h"
+#include "panels/ChatInputPane.h"
 #include "panels/GameMessagePane.h"
 #include "panels/GameScreenPanes.h"
 #include "panels/OrbPane.h"
@@ -344,6 +346,24 @@ TEST(BackPaneSampleTest, SamplePortraitIsTakenWhole) {
   ASSERT_TRUE(portrait::ReadPortraitAndProfile(packet.data() + 1, packet.size() - 1, &shown, &text, 370));
   EXPECT_EQ(shown.Map().bounds, (Rect{0, 0, 56, 48}));
   EXPECT_EQ(text, gui_sample::PlayerProfile());
+}
+
+TEST_F(BackPaneTest, InputLinesOpenAtTheQuitGoWithTheScreen) {
+  BackPane* bar = MakeBar();
+  ASSERT_TRUE(chat_lines::OpenChatLine(chat_lines::kSayColour, 0, "Hero: ", "hi", nullptr));
+  ASSERT_TRUE(chat_lines::OpenWhisperLine("Ann"));
+  std::vector<LiveRef<InputHandler>> lines;
+  for (Pane* pane : game_screen::Recorded())
+    if (pane != bar) lines.emplace_back(pane);
+  ASSERT_EQ(lines.size(), 2u) << "both lines are recorded";
+  ASSERT_NE(stage.Panes().Input()->GetTextEditPane(), nullptr);
+
+  stage.Feed({0x4C, 1});
+  stage.Run(1);
+  for (const LiveRef<InputHandler>& line : lines) EXPECT_FALSE(line.Get());
+  EXPECT_EQ(stage.Panes().Input()->GetTextEditPane(), nullptr) << "the keyboard lets go of the editor";
+  EXPECT_TRUE(game_screen::Recorded().empty());
+  stage.Run(2, 1000);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "display/VideoSystem.h"
 #include "panels/ChatInputPane.h"
 #include "panels/ChattingPane.h"
+#include "panels/GameScreenPanes.h"
 #include "panels/GameButtonsPane.h"
 #include "panels/InventoryPane.h"
 #include "panels/ItemMetaDescMan.h"
@@ -25,6 +26,7 @@
 #include "panels/StatusInfoPane.h"
 #include "panels/SystemMessagePane.h"
 #include "panels/WindowButtonsPane.h"
+#include "panes/ScreenPane.h"
 #include "panes/TextEditPane.h"
 #include "panes/ToolTipPane.h"
 #include "platform/Headless.h"
@@ -367,6 +369,13 @@ TEST_F(SidePanelStage, TheDescriptionLineClosesAtThePassAfterHidingOrALineOpenin
 TEST_F(SidePanelStage, TheChatLogIsThePageOfFAndAltJRecordsFromAnyPage) {
   ChattingPane* log = panel->ChatLog();
   EXPECT_FALSE(log->IsShown());
+  s.Harness().Key('f');  // through the dispatcher, beside the player's pane
+  EXPECT_EQ(Page(), "chat");
+  s.Harness().Key('j', kModAlt);
+  EXPECT_TRUE(log->IsRecording());
+  s.Harness().Key('j', kModAlt);
+  EXPECT_FALSE(log->IsRecording());
+  Key('g');
   EXPECT_TRUE(Key('F'));
   EXPECT_TRUE(log->IsShown());
   EXPECT_TRUE(panel->IsChatButtonPressed());
@@ -407,6 +416,27 @@ TEST_F(SidePanelStage, GoingTakesEveryPartAndTheMessageBox) {
   EXPECT_TRUE(s.panels.Sent().empty());
   EXPECT_FALSE(PlayerPanels::Installed()->UseSlotOfCurrentPanel(1));
   s.Run(2, 3000);
+}
+
+// Recorded as the builder records them, the message box before the panel,
+// both go once in the screen's teardown, newest first.
+TEST_F(SidePanelStage, TheScreensTeardownTakesThePanelAndItsBox) {
+  auto* stand = new RecordingPane("bar", Pane::kNeverComposed);
+  s.Harness().Add(stand, Rect{0, 0, 480, 640}, s.Harness().Root());
+  game_screen::Record(stand);
+  int cleared = 0;
+  game_screen::Record(s.panels.MessageBox(), [&cleared] { ++cleared; });
+  game_screen::Record(panel, [&cleared] { ++cleared; });
+  ASSERT_TRUE(chat_lines::OpenChatLine(chat_lines::kSayColour, 0, "Hero: ", "", nullptr));
+  side_panel::ShowDescription("Apple");
+  LiveRef<Pane> box(panel->MessageBox()), chat(panel->ChatLog());
+  game_screen::TearDown(false);
+  EXPECT_EQ(cleared, 2);
+  EXPECT_FALSE(box.Get());
+  EXPECT_FALSE(chat.Get());
+  EXPECT_EQ(side_panel::Get(), nullptr);
+  EXPECT_TRUE(game_screen::Recorded().empty());
+  s.Run(2, 1000);
 }
 
 TEST_F(SidePanelStage, TheProfileRequestGoesThroughThePanel) {
