@@ -11,6 +11,7 @@ PACKAGES=(
   libmpg123-dev libfluidsynth-dev timgm6mb-soundfont
   libavcodec-dev libavformat-dev libswscale-dev libswresample-dev libavutil-dev
   xfonts-base xfonts-baekmuk
+  xvfb
 )
 
 missing=()

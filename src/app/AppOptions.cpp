@@ -20,5 +20,6 @@ AppOptions ReadAppOptions(EnvLookup lookup) {
   if (const char* passes = lookup("HARROWEN_PASSES")) options.passes = std::strtoull(passes, nullptr, 10);
   const char* format = lookup("HARROWEN_PIXEL_FORMAT");
   options.rgb555 = format && std::strcmp(format, "555") == 0;
+  if (const char* input = lookup("HARROWEN_INPUT")) options.inputScript = input;
   return options;
 }

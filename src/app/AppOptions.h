@@ -11,6 +11,7 @@ struct AppOptions {
   bool windowed = false;   // HARROWEN_WINDOWED: a window instead of full screen
   uint64_t passes = 0;     // HARROWEN_PASSES: main-loop passes before the end; 0 no limit
   bool rgb555 = false;     // HARROWEN_PIXEL_FORMAT=555: frames shown in RGB555
+  std::string inputScript;  // HARROWEN_INPUT: a play to replay (platform/InputScript.h); empty: none
 };
 
 // The value of one variable, or null when it is not set.

@@ -61,6 +61,7 @@
 #include "panes/IMECandidatePane.h"
 #include "panes/MainScreenLayout.h"
 #include "panes/PaneRoles.h"
+#include "panes/PaneTreeDump.h"
 #include "panes/Screen.h"
 #include "panes/ScreenPane.h"
 #include "panes/ToolTipPane.h"
@@ -70,6 +71,7 @@
 #include "platform/Display.h"
 #include "platform/File.h"
 #include "platform/HostLookup.h"
+#include "platform/InputScript.h"
 #include "platform/Path.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
@@ -203,6 +205,9 @@ int NiceOf(PriorityClass priority) {
 void InvalidateBarIndicator() {
   if (BackPane* bar = BackPane::GetInstance()) bar->InvalidateImeIndicator();
 }
+
+// Where a replayed play's fake clock starts.
+constexpr uint32_t kScriptClockStart = 1000;
 
 template <class T>
 void Delete(T*& p) {
@@ -486,6 +491,15 @@ void QorvinApp::OnWindowEvent(const plat::WindowEvent& event) {
   }
 }
 
+void QorvinApp::SetInputScript(std::unique_ptr<plat::InputScriptPlayer> player) {
+  script_ = std::move(player);
+  if (!script_ || script_->GetHooks().paneExists) return;
+  script_->GetHooks().paneExists = [](const std::string& paneClass) {
+    const Screen* tree = Screen::GetInstance();
+    return tree && HasPaneOfClass(*tree, paneClass);
+  };
+}
+
 int QorvinApp::Run() {
   quitRequested_ = false;
   SetActive(true);
@@ -497,6 +511,19 @@ int QorvinApp::Run() {
   }
   uint64_t passes = 0;
   while (true) {
+    // The pass that plays a script's last steps still runs, so that their
+    // input is handled before the end.
+    bool scriptDone = false;
+    if (script_) {
+      if (plat::IsFakeClock()) plat::AdvanceFakeClock(kScriptPassMs);
+      const plat::InputScriptPlayer::State state = script_->Pass();
+      if (state == plat::InputScriptPlayer::State::Failed) {
+        // What was on the screen instead, for whoever reads the failure.
+        if (const Screen* tree = Screen::GetInstance()) scriptFailureTree_ = DumpPaneTree(*tree);
+        break;
+      }
+      scriptDone = state == plat::InputScriptPlayer::State::Finished;
+    }
     plat::WindowEvent event;
     while (plat::PollWindowEvent(&event)) {
       if (messageHook && messageHook(event) == 0) continue;
@@ -504,7 +531,7 @@ int QorvinApp::Run() {
     }
     if (EventDispatcher* d = EventDispatcher::GetInstance()) d->RunOnce();
     ++passes;
-    if (quitRequested_ || QuitFlag) break;
+    if (quitRequested_ || QuitFlag || scriptDone) break;
     if (passLimit_ && passes >= passLimit_) break;
   }
   return 0;
@@ -665,6 +692,7 @@ void QorvinApp::Abandon() {
 }
 
 int QorvinMain(const AppOptions& options) {
+  const std::string startFolder = plat::CurrentFolder();
   plat::SelectBackend(options.headless ? plat::Backend::Headless : plat::Backend::Sdl);
   plat::ForceWindowed(options.windowed);
   plat::RequestPixelFormat(options.rgb555 ? plat::PixelFormat::Rgb555 : plat::PixelFormat::Rgb565);
@@ -679,11 +707,32 @@ int QorvinMain(const AppOptions& options) {
   app->SetOptions(options);
   app->SetPassLimit(options.passes);
   int status = 0;
+  if (!options.inputScript.empty()) {
+    // Read before anything starts, so that a faulty line is reported at once;
+    // screenshots go where the program was started, not into its data.
+    std::vector<plat::InputStep> steps;
+    std::string why;
+    const std::string& name = options.inputScript;
+    if (!plat::LoadInputScript(name[0] == '/' ? name : startFolder + "/" + name, &steps, &why)) {
+      plat::ShowMessageBox("DAZ Error", ("cannot start: " + why).c_str());
+      plat::ReleaseSingleInstance();
+      return 1;
+    }
+    plat::UseFakeClock(kScriptClockStart);
+    app->SetInputScript(std::make_unique<plat::InputScriptPlayer>(std::move(steps), startFolder));
+  }
   try {
     AppSettings settings;
     if (app->Init(settings) == 0) {
       app->Run();
       app->Shutdown();
+      if (const plat::InputScriptPlayer* script = app->InputScript();
+          script && script->GetState() == plat::InputScriptPlayer::State::Failed) {
+        plat::ShowMessageBox("DAZ Error", ("the input script stopped: " + script->Error() +
+                                           "\nthe panes on the screen then:\n" + app->ScriptFailureTree())
+                                              .c_str());
+        status = 1;
+      }
     } else {
       app->Abandon();
       std::string text = std::string("cannot start: ") + app->InitFailure();
@@ -697,6 +746,7 @@ int QorvinMain(const AppOptions& options) {
     plat::ShowMessageBox("DAZ Error", text.c_str());
     status = 1;
   }
+  app->SetInputScript(nullptr);
   plat::ReleaseSingleInstance();
   return status;
 }

@@ -3,10 +3,13 @@
 // together, runs the main loop and deletes them again at shutdown. It stands
 // above every other folder; nothing below includes it.
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "app/AppOptions.h"
 #include "core/Geometry.h"
 #include "core/LObject.h"
+#include "platform/InputScriptPlayer.h"
 #include "platform/Window.h"
 
 class Event;
@@ -73,6 +76,16 @@ class QorvinApp : public Singleton<QorvinApp> {
   // Ends Run after this many passes (0: no limit). For unattended runs.
   void SetPassLimit(uint64_t passes) { passLimit_ = passes; }
   bool IsInitialised() const { return initialised_; }
+
+  // A play replayed through the scripted input, one step per main-loop
+  // pass: Run ends when it is played out or has failed. While one is set,
+  // every pass moves the fake clock on (when that clock is on), so a replay
+  // runs alike on every machine. "wait for" asks the pane tree.
+  void SetInputScript(std::unique_ptr<plat::InputScriptPlayer> player);
+  plat::InputScriptPlayer* InputScript() const { return script_.get(); }
+  static constexpr uint32_t kScriptPassMs = 5;
+  // The pane tree's dump as it stood when the script failed.
+  const std::string& ScriptFailureTree() const { return scriptFailureTree_; }
   // True on a machine of the 10.0.0.0/8 network (found by Init): the map
   // view then never asks for the access code.
   bool IsAccessLockDisabled() const { return onPrivateNetwork_; }
@@ -96,9 +109,12 @@ class QorvinApp : public Singleton<QorvinApp> {
   int savedNice_ = 0;
   const char* failure_ = "";
   AppOptions options_;
+  std::unique_ptr<plat::InputScriptPlayer> script_;
+  std::string scriptFailureTree_;
 };
 
 // The entry routine: the back end and the development settings, single
 // instance, Init, Run, Shutdown, and the one handler of every Error. Returns
-// the process's exit status.
+// the process's exit status (1 too when an input script could not be read
+// or failed on the way).
 int QorvinMain(const AppOptions& options);

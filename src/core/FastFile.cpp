@@ -51,6 +51,7 @@ int FastFile::Open(const char* fileName, int slotCount) {
 
 int FastFile::OpenHostPath(const std::string& path, int slotCount) {
   Close();
+  label_ = path.substr(path.find_last_of('/') + 1);
   if (!file_.Open(path)) return Fail(path + ": cannot be opened");
   base_ = file_.Data();
   size_ = file_.Size();
@@ -60,6 +61,7 @@ int FastFile::OpenHostPath(const std::string& path, int slotCount) {
 
 int FastFile::OpenMemory(const uint8_t* data, size_t size, int slotCount) {
   Close();
+  label_ = "memory";
   if (!data || size == 0) return Fail("empty archive");
   base_ = data;
   size_ = size;
@@ -201,11 +203,26 @@ long FastFile::FindRecord(const char* name) const {
   return -1;
 }
 
+namespace {
+FastFile::MissObserver g_missObserver = nullptr;
+}  // namespace
+
+void FastFile::SetMissObserver(MissObserver observer) { g_missObserver = observer; }
+
+void FastFile::ReportMiss(const char* name) const {
+  if (g_missObserver && base_ && name) g_missObserver(*this, name);
+}
+
 FastFileHandle* FastFile::OpenEntry(const char* name) {
-  if (!base_ || records_.empty() || !name || !*name) return nullptr;
-  if (std::strlen(name) > kNameSize - 1) return nullptr;
+  if (!base_ || records_.empty() || !name || !*name || std::strlen(name) > kNameSize - 1) {
+    ReportMiss(name);
+    return nullptr;
+  }
   long i = FindRecord(name);
-  if (i < 0) return nullptr;
+  if (i < 0) {
+    ReportMiss(name);
+    return nullptr;
+  }
   for (size_t s = 0; s < slotCount_; ++s) {
     FastFileHandle& h = slots_[s];
     if (h.inUse) continue;
@@ -305,9 +322,15 @@ int32_t FastFile::GetSize(FastFileHandle* handle) {
 }
 
 const uint8_t* FastFile::FindEntryData(const char* name, uint32_t* size) const {
-  if (!base_ || !name || !*name || std::strlen(name) > kNameSize - 1) return nullptr;
+  if (!base_ || !name || !*name || std::strlen(name) > kNameSize - 1) {
+    ReportMiss(name);
+    return nullptr;
+  }
   long i = FindRecord(name);
-  if (i < 0) return nullptr;
+  if (i < 0) {
+    ReportMiss(name);
+    return nullptr;
+  }
   if (size) *size = records_[i + 1].offset - records_[i].offset;
   return base_ + records_[i].offset;
 }

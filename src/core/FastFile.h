@@ -82,6 +82,13 @@ class FastFile {
   // Whole-entry convenience: pointer and size of a named entry, or null.
   const uint8_t* FindEntryData(const char* name, uint32_t* size) const;
 
+  // The archive's file name as opened ("" before, "memory" for bytes).
+  const std::string& Label() const { return label_; }
+  // Told of every lookup of an open archive that finds no entry, so that an
+  // unattended run can list what its data set lacks. Null: nobody.
+  using MissObserver = void (*)(const FastFile& archive, const char* name);
+  static void SetMissObserver(MissObserver observer);
+
  private:
   struct Record {
     uint32_t offset;
@@ -95,6 +102,7 @@ class FastFile {
   bool CheckRecords(size_t directoryEnd);
   long FindRecord(const char* name) const;
   bool Owns(const FastFileHandle* handle) const;
+  void ReportMiss(const char* name) const;
 
   plat::MappedFile file_;
   const uint8_t* base_ = nullptr;
@@ -106,6 +114,7 @@ class FastFile {
   bool scrambled_ = false;
   bool sorted_ = true;
   std::string lastError_;
+  std::string label_;
 };
 
 // The ten archives, each created empty on first use.

@@ -23,6 +23,7 @@ TEST(AppOptions, NothingSetGivesTheDefaults) {
   EXPECT_FALSE(o.windowed);
   EXPECT_EQ(o.passes, 0u);
   EXPECT_FALSE(o.rgb555);
+  EXPECT_EQ(o.inputScript, "");
   EXPECT_FALSE(ReadAppOptions(nullptr).headless);
 }
 
@@ -31,8 +32,10 @@ TEST(AppOptions, EachVariableLandsInItsField) {
            {"HARROWEN_HEADLESS", "1"},
            {"HARROWEN_WINDOWED", "yes"},
            {"HARROWEN_PASSES", "50"},
-           {"HARROWEN_PIXEL_FORMAT", "555"}};
+           {"HARROWEN_PIXEL_FORMAT", "555"},
+           {"HARROWEN_INPUT", "plays/first.txt"}};
   AppOptions o = ReadAppOptions(&Lookup);
+  EXPECT_EQ(o.inputScript, "plays/first.txt");
   EXPECT_EQ(o.dataFolder, "/data/set");
   EXPECT_TRUE(o.headless);
   EXPECT_TRUE(o.windowed);

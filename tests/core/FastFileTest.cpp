@@ -122,6 +122,37 @@ TEST(FastFile, TwentyHandlesThenNone) {
   EXPECT_EQ(FastFile::CloseEntry(open[0]), 0);
 }
 
+namespace {
+std::vector<std::string> g_fastFileMisses;
+void RecordFastFileMiss(const FastFile& archive, const char* name) {
+  g_fastFileMisses.push_back(archive.Label() + ":" + name);
+}
+}  // namespace
+
+TEST(FastFile, LookupsThatFindNothingAreReportedWithTheArchive) {
+  TempDir dir;
+  std::vector<uint8_t> bytes = Build(kEntries, ArchiveLayout::Scrambled);
+  ASSERT_TRUE(plat::AtomicWriteFile(dir.File("seo.dat"), bytes.data(), bytes.size()));
+  FastFile f;
+  g_fastFileMisses.clear();
+  FastFile::SetMissObserver(&RecordFastFileMiss);
+  EXPECT_EQ(f.OpenEntry("abc"), nullptr);  // not open yet: nothing to report
+  ASSERT_EQ(f.OpenHostPath(dir.File("seo.dat")), 1);
+  EXPECT_EQ(f.Label(), "seo.dat");
+  std::vector<FastFileHandle*> open;
+  for (int i = 0; i < FastFile::kSlotCount + 1; ++i) open.push_back(f.OpenEntry("SKILL.TBL"));
+  EXPECT_EQ(open.back(), nullptr);  // out of handles, but the entry is there
+  EXPECT_EQ(f.OpenEntry("missing.txt"), nullptr);
+  EXPECT_EQ(f.OpenEntry("thirteen_char"), nullptr);
+  EXPECT_EQ(f.OpenEntry(""), nullptr);
+  EXPECT_NE(f.FindEntryData("z", nullptr), nullptr);
+  EXPECT_EQ(f.FindEntryData("y", nullptr), nullptr);
+  FastFile::SetMissObserver(nullptr);
+  EXPECT_EQ(f.OpenEntry("unseen"), nullptr);
+  EXPECT_EQ(g_fastFileMisses, (std::vector<std::string>{"seo.dat:missing.txt", "seo.dat:thirteen_char", "seo.dat:",
+                                                         "seo.dat:y"}));
+}
+
 TEST(FastFile, ReadsAndSeeksStayInsideTheEntry) {
   std::vector<uint8_t> bytes =
       Build({{"a", FastFileBytes("0123456789")}, {"b", FastFileBytes("XYZ")}}, ArchiveLayout::Plain);

@@ -2,13 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <typeinfo>
 
 #include "core/EventDispatcher.h"
 #include "core/EventMan.h"
@@ -20,6 +17,7 @@
 #include "display/VideoSystem.h"
 #include "panes/BlackHole.h"
 #include "panes/PaneRoles.h"
+#include "panes/PaneTreeDump.h"
 #include "panes/Screen.h"
 #include "panes/ScreenPane.h"
 #include "platform/Clock.h"
@@ -262,36 +260,4 @@ std::vector<std::string> PaneHarness::WrittenFiles() const {
   return names;
 }
 
-namespace {
-std::string ClassName(const Pane* pane) {
-  int status = 0;
-  char* name = abi::__cxa_demangle(typeid(*pane).name(), nullptr, nullptr, &status);
-  std::string s = status == 0 && name ? name : typeid(*pane).name();
-  std::free(name);
-  return s;
-}
-
-void Dump(const HierList* list, int depth, std::string& out) {
-  for (int32_t i = 0; i < list->GetCount(); ++i) {
-    const HierList::Entry* e = list->EntryAt(i);
-    const PaneNode* node = Screen::NodeOf(e);
-    out += std::string(static_cast<size_t>(depth) * 2, ' ');
-    if (!Screen::IsNodeAlive(node)) {
-      out += "(gone)\n";
-      continue;
-    }
-    Rect f;
-    node->pane->GetFrame(&f);
-    out += ClassName(node->pane) + " {" + std::to_string(f.top) + "," + std::to_string(f.left) + "," +
-           std::to_string(f.bottom) + "," + std::to_string(f.right) + "}" +
-           (node->pane->IsShown() ? " shown" : " hidden") + (node->removed ? " removed" : "") + "\n";
-    if (e->child) Dump(e->child, depth + 1, out);
-  }
-}
-}  // namespace
-
-std::string PaneHarness::DumpTree() const {
-  std::string out;
-  Dump(screen_, 0, out);
-  return out;
-}
+std::string PaneHarness::DumpTree() const { return DumpPaneTree(*screen_); }
