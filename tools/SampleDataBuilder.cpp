@@ -18,6 +18,7 @@
 #include "support/ImageSampleData.h"
 #include "support/MapFileWriter.h"
 #include "support/MapSampleData.h"
+#include "support/MonsterSampleData.h"
 #include "support/ServerListWriter.h"
 #include "support/SoundSampleWriter.h"
 #include "support/StorySampleData.h"
@@ -176,6 +177,7 @@ int main(int argc, char** argv) {
     if (std::string(name) == "ia.dat") entries.push_back({"SOTP.DAT", adventure_sample::StaticTileFlags()});
     for (auto& e : gui_sample::Entries(name)) entries.push_back(std::move(e));
     for (auto& e : map_sample::Entries(name)) entries.push_back(std::move(e));
+    for (auto& e : monster_sample::Entries(name)) entries.push_back(std::move(e));
     for (auto& e : territory_sample::Entries(name)) entries.push_back(std::move(e));
     for (auto& e : story_sample::Entries(name)) entries.push_back(std::move(e));
     for (auto& e : field_map_sample::Entries(name)) entries.push_back(std::move(e));

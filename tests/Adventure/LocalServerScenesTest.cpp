@@ -59,7 +59,7 @@ TEST(LocalServerScenes, StartPlacesThePlayerAndTheOthersOnMapOne) {
   EXPECT_EQ(ZA_MonsterObjectMan::GetInstance()->GetCount(), 3u);
   // The villager joins the player's group; the player gets its gear and gold.
   EXPECT_EQ(SceneMessages(h, 0x0A),
-            (std::vector<std::string>{"모험을 시작합니다.", std::string("마을 사람") + "님 그룹에 참가"}));
+            (std::vector<std::string>{adventure_sample::kGreeting, std::string("마을 사람") + "님 그룹에 참가"}));
   EXPECT_TRUE(ZA_ObjectGroup::GetInstance()->IsSameGroup(player->GetId(), villager));
   EXPECT_EQ(player->GetMoney(), 500u);
   const std::vector<int> opcodes = h.Opcodes();
@@ -80,8 +80,8 @@ TEST(LocalServerScenes, AClickOnTheVillagerMakesHimSpeakAndHandsOver) {
   h.Send("43 01 " + SceneId(LocalServerHarness::IdOf("마을 사람")));
   h.Pump(2000);
   EXPECT_EQ(SceneMessages(h, 0x0D), std::vector<std::string>{"마을 사람: 어서 오게, 젊은이."});
-  // He shows the way in a page, then asks; the first entry is to go.
-  for (uint8_t choice : {0, 1}) {
+  // He asks; the first entry is to go, and he shows the way in a page.
+  for (uint8_t choice : {1, 0}) {
     std::vector<uint8_t> page;
     for (const auto& p : h.received.packets)
       if (!p.empty() && p[0] == 0x30) page = p;

@@ -326,50 +326,57 @@ TEST(PursuitInput, APageFreesTheInputAndItsAnswerRestoresIt) {
 }
 
 TEST(PursuitScene, TheVillagerTalksInPagesAndTheChosenEntryDecidesTheWay) {
-  LocalServerHarness h;
-  h.Start("START");
-  h.Pump(1000);
-  const uint32_t villager = LocalServerHarness::IdOf("마을 사람");
-  for (int visit = 0; visit < 2; ++visit) {
-    h.TakeHexes();
-    h.Send("43 01 " + PursuitIdHex(villager));
+  // The way's page may be closed where it stands or paged on: either goes.
+  for (bool pageOn : {false, true}) {
+    SCOPED_TRACE(pageOn);
+    LocalServerHarness h;
+    h.Start("START");
     h.Pump(1000);
-    std::vector<std::vector<uint8_t>> pages = PursuitPages(h);
-    ASSERT_EQ(pages.size(), 1u) << visit;
-    const MessageDialogPacket text = PursuitClientRead(pages[0]);
-    EXPECT_EQ(text.type, MessageDialogPacket::kPaged);
-    EXPECT_EQ(text.kind, 0xFE);
-    EXPECT_EQ(text.objectId, villager);
-    EXPECT_EQ(text.text, "이 길을 따라 동쪽으로 가면 마을이 나온다네.");
-    EXPECT_FALSE(text.previousAllowed);
-    EXPECT_TRUE(text.nextAllowed);  // DM_NEXT
-    // The first visit closes the page, the second pages on.
-    h.TakeHexes();
-    EXPECT_TRUE(visit == 0 ? MessageDialogReply(text).Stay() : MessageDialogReply(text).Next());
-    h.Pump(1000);
-    pages = PursuitPages(h);
-    ASSERT_EQ(pages.size(), 1u) << visit;
-    const MessageDialogPacket menu = PursuitClientRead(pages[0]);
-    EXPECT_EQ(menu.type, MessageDialogPacket::kQuestion);
-    EXPECT_EQ(menu.text, "마을로 가겠나?");
-    EXPECT_EQ(menu.entries, (std::vector<std::string>{"가겠습니다.", "조금 더 둘러보겠습니다."}));
-    h.TakeHexes();
-    EXPECT_TRUE(MessageDialogReply(menu).Choose(visit == 0 ? 2 : 1));
-    h.Pump(2000);
-    if (visit == 0) {
-      // Not yet: the villager says so and the player stays.
-      bool said = false;
-      for (const auto& p : h.received.packets)
-        if (p.size() > 7 && p[0] == 0x0D)
-          said = std::string(p.begin() + 7, p.end()) == "마을 사람: 준비가 되면 다시 오게.";
-      EXPECT_TRUE(said);
-      EXPECT_EQ(h.Server().GetCurrentScript(), "START");
+    const uint32_t villager = LocalServerHarness::IdOf("마을 사람");
+    for (int visit = 0; visit < 2; ++visit) {
+      h.TakeHexes();
+      h.Send("43 01 " + PursuitIdHex(villager));
+      h.Pump(1000);
+      std::vector<std::vector<uint8_t>> pages = PursuitPages(h);
+      ASSERT_EQ(pages.size(), 1u) << visit;
+      const MessageDialogPacket menu = PursuitClientRead(pages[0]);
+      EXPECT_EQ(menu.type, MessageDialogPacket::kQuestion);
+      EXPECT_EQ(menu.objectId, villager);
+      EXPECT_EQ(menu.text, "마을로 가겠나?");
+      EXPECT_EQ(menu.entries, (std::vector<std::string>{"가겠습니다.", "조금 더 둘러보겠습니다."}));
+      h.TakeHexes();
+      EXPECT_TRUE(MessageDialogReply(menu).Choose(visit == 0 ? 2 : 1));
+      h.Pump(1000);
+      pages = PursuitPages(h);
+      if (visit == 0) {
+        // Not yet: the villager says so and the player stays.
+        EXPECT_TRUE(pages.empty());
+        bool said = false;
+        for (const auto& p : h.received.packets)
+          if (p.size() > 7 && p[0] == 0x0D)
+            said = std::string(p.begin() + 7, p.end()) == "마을 사람: 준비가 되면 다시 오게.";
+        EXPECT_TRUE(said);
+        EXPECT_EQ(h.Server().GetCurrentScript(), "START");
+        continue;
+      }
+      // Going: the way in a page with a next button.
+      ASSERT_EQ(pages.size(), 1u);
+      const MessageDialogPacket text = PursuitClientRead(pages[0]);
+      EXPECT_EQ(text.type, MessageDialogPacket::kPaged);
+      EXPECT_EQ(text.kind, 0xFE);
+      EXPECT_EQ(text.objectId, villager);
+      EXPECT_EQ(text.text, "이 길을 따라 동쪽으로 가면 마을이 나온다네.");
+      EXPECT_FALSE(text.previousAllowed);
+      EXPECT_TRUE(text.nextAllowed);  // DM_NEXT
+      h.TakeHexes();
+      EXPECT_TRUE(pageOn ? MessageDialogReply(text).Next() : MessageDialogReply(text).Stay());
+      h.Pump(2000);
     }
+    // Going means the field map's travel; its arrival hands over.
+    EXPECT_EQ(h.Server().GetCurrentScript(), "START");
+    h.Send("3f 00 01 00 01 00 01 00 01");
+    h.Pump(2000);
+    EXPECT_EQ(h.Server().GetCurrentScript(), adventure_sample::kSecondScriptName);
+    EXPECT_EQ(h.Server().IsInputBlocked(), 0);
   }
-  // Going means the field map's travel; its arrival hands over.
-  EXPECT_EQ(h.Server().GetCurrentScript(), "START");
-  h.Send("3f 00 01 00 01 00 01 00 01");
-  h.Pump(2000);
-  EXPECT_EQ(h.Server().GetCurrentScript(), adventure_sample::kSecondScriptName);
-  EXPECT_EQ(h.Server().IsInputBlocked(), 0);
 }

@@ -347,51 +347,68 @@ std::string PatternText() {
          "DANGER_ITEM 비상약 30\r\n"
          "DROP_ITEM 1 빨간물약 40\r\n"
          "DROP_MONEY 50 40\r\n"
+         "MON_PATTERN_END\r\n"
+         "\r\n"
+         "MON_PATTERN_NAME 들짐승\r\n"
+         "SPEED 1000\r\n"
+         "NOWANDERING T\r\n"
+         "TARGET_CHANGEABLE T\r\n"
+         "CHASE_SIGHT_RANGE 6\r\n"
+         "SKILL_ATTACK 1 기본공격 100\r\n"
+         "DROP_ITEM 1 사과 100\r\n"
+         "DROP_MONEY 10 100\r\n"
          "MON_PATTERN_END\r\n";
 }
 
 std::string StartScriptText() {
+  const std::string person = std::string("\"") + kPerson + "\"";
+  const std::string monster = std::string("\"") + kMonster + "\"";
+  auto quoted = [](const char* text) { return std::string("\"") + text + "\""; };
+  auto at = [](Cell c) { return std::to_string(c.x) + " " + std::to_string(c.y); };
   return "TILE_MOVIE_START 1\r\n"
-         "CreateCreature 0 19 16 S \"마을 사람\"\r\n"
-         "CreateCreature 0 31 8 W \"다람쥐\"\r\n"
+         "CreateCreature 0 " + at(kPersonStart) + " W " + person + "\r\n"
+         "CreateCreature 0 " + at(kMonsterStart) + " N " + monster + "\r\n"
+         "DoAI " + monster + " 0 " + quoted(kBeastPattern) + "\r\n"
          // A band far from the start that fights only when attacked.
          "CreateCreature 0 33 35 W \"약초꾼\"\r\n"
          "CreateCreature 0 34 35 W \"도적\"\r\n"
          "SetGroup \"도적\" 0 \"약초꾼\"\r\n"
          "DoAI \"약초꾼\" 0 \"치유사\"\r\n"
          "DoAI \"도적\" 0 \"호위병\"\r\n"
-         "ImportUser 0 10 30 N\r\n"
+         "ImportUser 0 " + at(kPlayerStart) + " N\r\n"
          "ShowMovie 0 \"intro\"\r\n"
          "WaitDie \"User\" 0 0 {\r\n"
          "  ShowMovie 0 \"gameover\"\r\n"
          "  GameOver 1w\r\n"
          "}\r\n"
-         "CHAT \"User\" 0 SYSTEM_MSG \"모험을 시작합니다.\"\r\n"
-         "SetGroup \"마을 사람\" 0 \"User\"\r\n"
-         "AddItem \"User\" 0 \"빨간물약\" 120\r\n"
-         "AddSkill \"User\" 0 \"기본공격\"\r\n"
-         "AddSpell \"User\" 0 \"쿠로\"\r\n"
+         "CHAT \"User\" 0 SYSTEM_MSG " + quoted(kGreeting) + "\r\n"
+         "SetGroup " + person + " 0 \"User\"\r\n"
+         "AddItem \"User\" 0 " + quoted(kGivenItem) + " " + std::to_string(kGivenItemCount) + "\r\n"
+         "AddSkill \"User\" 0 " + quoted(kGivenSkill) + "\r\n"
+         "AddSpell \"User\" 0 " + quoted(kGivenSpell) + "\r\n"
          "AddEquip \"User\" 0 \"가죽모자\"\r\n"
-         "SetCommand \"User\" 0 SET_ATTRIBUTE 12 500\r\n"
-         "WaitDie \"다람쥐\" 0 0 {\r\n"
+         "SetCommand \"User\" 0 SET_ATTRIBUTE 12 " + std::to_string(kGivenGold) + "\r\n"
+         "WaitDie " + monster + " 0 0 {\r\n"
          "  SetCommand \"User\" 0 SET_ATTRIBUTE 11 100\r\n"
-         "  CHAT \"User\" 0 SYSTEM_MSG \"다람쥐를 물리쳤습니다.\"\r\n"
+         "  CHAT \"User\" 0 SYSTEM_MSG " + quoted(kMonsterDeathMessage) + "\r\n"
          "  PlaySoundEffect 0 2\r\n"
          "  PlayMusic 0 1\r\n"
          "  Save 0\r\n"
          "}\r\n"
-         "WaitClicked \"마을 사람\" 0 1 {\r\n"
-         "  CHAT \"마을 사람\" 0 NORMAL_MSG \"어서 오게, 젊은이.\"\r\n"
-         "  ZidedWindow \"마을 사람\" 0 DM_NEXT 0 \"이 길을 따라 동쪽으로 가면 마을이 나온다네.\"\r\n"
-         "  AskMenu \"마을 사람\" 1w \"마을로 가겠나?\" \"가겠습니다.\" \"조금 더 둘러보겠습니다.\"\r\n"
+         "WaitClicked " + person + " 0 1 {\r\n"
+         "  CHAT " + person + " 0 NORMAL_MSG \"어서 오게, 젊은이.\"\r\n"
+         "  AskMenu " + person + " 1w " + quoted(kQuestion) + " " + quoted(kFirstAnswer) + " " +
+         quoted(kSecondAnswer) + "\r\n"
          "  Do 2w #LAST_ASK_MENU_ANSWER == 1 {\r\n"
-         "    ShowWorldMap 0 \"마을\" \"마을입구\" 0 1\r\n"
-         "    TILE_MOVIE_END 1w \"TOWN\"\r\n"
+         "    CHAT " + person + " 0 NORMAL_MSG " + quoted(kFirstReply) + "\r\n"
+         "    ZidedWindow " + person + " 0 DM_NEXT 0 " + quoted(kWayPage) + "\r\n"
+         "    ShowWorldMap 1w \"마을\" \"마을입구\" 0 1\r\n"
+         "    TILE_MOVIE_END 2w \"TOWN\"\r\n"
          "  } else {\r\n"
-         "    CHAT \"마을 사람\" 0 NORMAL_MSG \"준비가 되면 다시 오게.\"\r\n"
+         "    CHAT " + person + " 0 NORMAL_MSG " + quoted(kSecondReply) + "\r\n"
          "  }\r\n"
          "}\r\n"
-         "CreateCreature 0 12 28 S \"시약상인\"\r\n"
+         "CreateCreature 0 " + at(kMerchantStart) + " S \"시약상인\"\r\n"
          "WaitClicked \"시약상인\" 0 2 {\r\n"
          "  Merchant \"시약상인\" 0 \"빨간물약\" \"해독제\" \"빵\" \"횃불\" \"밧줄\" \"쑥\"\r\n"
          "}\r\n";
@@ -409,6 +426,15 @@ std::vector<uint8_t> StartMap() {
   for (uint16_t y = kHouseDoor.y; y <= kPlayerStart.y; ++y) map.At(kPlayerStart.x, y).floor = kPathFloorTile;
   for (uint16_t x = kPlayerStart.x; x <= kHouseDoor.x; ++x) map.At(x, kHouseDoor.y + 1).floor = kPathFloorTile;
   map.At(kHouseDoor.x, kHouseDoor.y).floor = kPathFloorTile;
+  for (uint16_t y = kHouseTopLeft.y; y <= kHouseBottomRight.y; ++y)
+    for (uint16_t x = kHouseTopLeft.x; x <= kHouseBottomRight.x; ++x) map.At(x, y).floor = kStoneFloorTile;
+  // Meadows in flower, away from the path.
+  static const Cell kMeadows[] = {{4, 24}, {15, 31}, {30, 12}, {26, 34}};
+  for (const Cell& m : kMeadows)
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx)
+        if (dx * dx + dy * dy <= 5) map.At(static_cast<uint16_t>(m.x + dx), static_cast<uint16_t>(m.y + dy)).floor =
+                                        kFlowerFloorTile;
   for (uint16_t y = kPondTopLeft.y; y <= kPondBottomRight.y; ++y)
     for (uint16_t x = kPondTopLeft.x; x <= kPondBottomRight.x; ++x) map.At(x, y).floor = kWaterFloorTile;
   for (uint16_t x = kHouseTopLeft.x; x <= kHouseBottomRight.x; ++x) {
@@ -424,6 +450,7 @@ std::vector<uint8_t> StartMap() {
   static const Cell kTrees[] = {{3, 4},   {4, 4},   {5, 9},   {8, 20},  {30, 30}, {31, 30},
                                 {32, 31}, {35, 15}, {6, 35},  {22, 33}, {28, 5},  {36, 25}};
   for (const Cell& t : kTrees) map.At(t.x, t.y).static2 = kTreeTile;
+  map.At(kTreeBesideStart.x, kTreeBesideStart.y).static2 = kTreeTile;
   for (uint16_t y = 25; y <= 26; ++y) map.At(kPlayerStart.x, y).static2 = kCanopyTile;
   return map.Bytes();
 }

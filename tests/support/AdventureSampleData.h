@@ -18,11 +18,13 @@ constexpr int kStartMapNumber = 1;
 constexpr uint16_t kStartMapWidth = 40;
 constexpr uint16_t kStartMapHeight = 40;
 // Floor tiles are the sample tile store's (floor number = store index + 1):
-// grass everywhere, a path from the player's start to the house door and a
-// pond east of the house.
+// grass everywhere with patches in flower, a path from the player's start
+// to the house door, flagstones inside the house and a pond east of it.
 constexpr uint16_t kFieldFloorTile = 1;
 constexpr uint16_t kWaterFloorTile = 2;
 constexpr uint16_t kPathFloorTile = 3;
+constexpr uint16_t kFlowerFloorTile = 4;
+constexpr uint16_t kStoneFloorTile = 7;
 // Static tiles: 1 to 4 close one side each and 5 carries only 0x10 (test
 // tiles, none on the map); the wall and the tree close all four sides; the
 // canopy closes none and is drawn half-transparent (bit 6), hanging over
@@ -37,14 +39,18 @@ constexpr uint16_t kLastSampleTile = 15;
 constexpr uint16_t kDoorClosedTile = 1994;
 constexpr uint16_t kDoorOpenTile = 1997;
 constexpr uint16_t kTorchTile = 6842;
-// Free cells where the story puts the player, the person and the monster.
+// Free cells where the story puts the player, the person and the monster,
+// a few steps apart: the villager three cells east of the player, the
+// squirrel four cells south, facing him. A tree stands right west of the
+// player, so that his first step that way is refused.
 struct Cell {
   uint16_t x, y;
 };
 constexpr Cell kPlayerStart{10, 30};
-constexpr Cell kPersonStart{19, 16};
-constexpr Cell kMonsterStart{31, 8};
+constexpr Cell kPersonStart{13, 30};
+constexpr Cell kMonsterStart{10, 34};
 constexpr Cell kMerchantStart{12, 28};
+constexpr Cell kTreeBesideStart{9, 30};
 // The house: walls around x 14..25, y 12..21, the door at (19, 21).
 constexpr Cell kHouseTopLeft{14, 12};
 constexpr Cell kHouseBottomRight{25, 21};
@@ -98,26 +104,52 @@ std::string HumanText();
 // (heals and wakes its group with "코마디움", cures its own poison, casts the
 // attack spell, stays where it stands), a guard that returns home, and an
 // escort that keeps near its leader, never strikes first and drinks
-// "비상약" when hurt; every skill, spell and item they name is a row of the
-// sample tables.
+// "비상약" when hurt; and the wild beast of the start, which stays where it
+// stands, never strikes first, strikes back at whoever hits it and always
+// leaves an apple and a few coins; every skill, spell and item they name is
+// a row of the sample tables.
 std::string PatternText();
-inline constexpr int32_t kPatternRecords = 4;
+inline constexpr int32_t kPatternRecords = 5;
 inline constexpr const char* kAttackerPattern = "습격자";
 inline constexpr const char* kHealerPattern = "치유사";
 inline constexpr const char* kGuardPattern = "문지기";
 inline constexpr const char* kEscortPattern = "호위병";
+inline constexpr const char* kBeastPattern = "들짐승";
+inline constexpr const char* kBeastDropItem = "사과";
+// A drop of 2 to 99 coins is the copper heap, which holds its price, 10.
+inline constexpr uint32_t kBeastDropMoney = 10;
 inline constexpr int32_t kHumanCount = 5;
 
 // The story: "START.txt" (the script a new game starts) shows map 1, puts
-// the villager and a lone squirrel on it, and far from the player's view the
-// band: the herbalist (healer pattern) leading the bandit (escort pattern);
-// brings the player in, greets the player and waits for a click on the
-// villager, who answers, shows the way in a text page and asks in a menu
-// whether to go: the first entry hands over to the second script, which
-// brings the player to the house door; the second leaves the player where he
-// is, to click again. The potion merchant stands at kMerchantStart and offers
-// his goods (potions, bread, a torch, rope, mugwort) each time he is clicked.
+// the villager and a lone squirrel (the wild beast's pattern) on it, and far
+// from the player's view the band: the herbalist (healer pattern) leading
+// the bandit (escort pattern); brings the player in, gives him antidotes,
+// the kick, the recover spell, a cap and gold, greets him and waits for a
+// click on the villager, who greets back and asks in a menu whether to go:
+// the first answer is told the way in a text page and, after the field
+// map's travel, handed over to the second script,
+// which brings the player to the house door; the second is told to come
+// back when ready and leaves the player where he is, to click again. The
+// squirrel's death is announced in the message box. The potion merchant
+// stands at kMerchantStart and offers his goods (potions, bread, a torch,
+// rope, mugwort) each time he is clicked.
 inline constexpr const char* kSecondScriptName = "TOWN";
+inline constexpr const char* kPerson = "마을 사람";
+inline constexpr const char* kMonster = "다람쥐";
+inline constexpr const char* kGreeting = "모험을 시작합니다. 마을 사람을 두 번 눌러 말을 걸어 보세요.";
+inline constexpr const char* kQuestion = "마을로 가겠나?";
+inline constexpr const char* kFirstAnswer = "가겠습니다.";
+inline constexpr const char* kSecondAnswer = "조금 더 둘러보겠습니다.";
+inline constexpr const char* kFirstReply = "좋네, 길을 알려 주지.";
+inline constexpr const char* kWayPage = "이 길을 따라 동쪽으로 가면 마을이 나온다네.";
+inline constexpr const char* kSecondReply = "준비가 되면 다시 오게.";
+inline constexpr const char* kMonsterDeathMessage = "다람쥐를 물리쳤습니다.";
+// What the start gives the player beside his character's own.
+inline constexpr const char* kGivenItem = "해독제";
+inline constexpr int32_t kGivenItemCount = 3;
+inline constexpr const char* kGivenSkill = "발차기";
+inline constexpr const char* kGivenSpell = "회복";
+inline constexpr uint32_t kGivenGold = 500;
 std::string StartScriptText();
 std::string SecondScriptText();
 

@@ -7,6 +7,7 @@
 #include "support/CompressedBufferWriter.h"
 #include "support/EfaWriter.h"
 #include "support/EpfWriter.h"
+#include "support/IconSampleData.h"
 #include "support/MpfWriter.h"
 #include "support/PaletteWriter.h"
 
@@ -16,31 +17,35 @@ namespace {
 using qvfmt::ArchiveEntry;
 using qvfmt::DiscFrame;
 
-// Icons: discs of the colour bands of the default palette.
-std::vector<uint8_t> Icons(int count) {
+// The skill or spell icons 0 to count - 1.
+std::vector<uint8_t> Icons(int count, qvfmt::EpfFrame (*icon)(int)) {
   std::vector<qvfmt::EpfFrame> frames;
-  for (int i = 0; i < count; ++i) frames.push_back(DiscFrame(30, 30, static_cast<uint8_t>(32 * (i % 7) + 60)));
-  return qvfmt::BuildEpf(frames, 30, 30);
+  for (int i = 0; i < count; ++i) frames.push_back(icon(i));
+  return qvfmt::BuildEpf(frames, icon_sample::kIconSide, icon_sample::kIconSide);
 }
 
-// An icon file of 266 frames (fewer for the last file of a kind): the
-// frames listed are discs, the others single transparent pixels.
-std::vector<uint8_t> IconFile(int count, const std::vector<int>& used) {
+// An item icon file of 266 frames (fewer for the last file of a kind): the
+// frames listed are pictures, the others single transparent pixels.
+std::vector<uint8_t> IconFile(int first, int count, const std::vector<int>& used) {
   std::vector<qvfmt::EpfFrame> frames;
   for (int i = 0; i < count; ++i) {
-    const bool disc = std::find(used.begin(), used.end(), i) != used.end();
-    frames.push_back(disc ? DiscFrame(30, 30, static_cast<uint8_t>(32 * (i % 7) + 60)) : DiscFrame(1, 1, 0));
+    const bool drawn = std::find(used.begin(), used.end(), i) != used.end();
+    frames.push_back(drawn ? icon_sample::ItemIcon(first + i) : DiscFrame(1, 1, 0));
   }
-  return qvfmt::BuildEpf(frames, 30, 30);
+  return qvfmt::BuildEpf(frames, icon_sample::kIconSide, icon_sample::kIconSide);
 }
 
 // Item icon n is frame n % 266 of file n / 266 + 1. The sample adventure's
-// items use icons 100-104, 200-204, 300-308 and 313 (sprite - 1); 135 is
-// the gold line's; 0-7 stay for the tests of the icon library.
+// items use icons 100-104, 200-204 and 300-318 (sprite - 1); 135 is the
+// gold line's; 0-7 stay plain discs for the tests of the icon library.
 std::vector<uint8_t> ItemIconsFirst() {
-  return IconFile(266, {0, 1, 2, 3, 4, 5, 6, 7, 100, 101, 102, 103, 104, 135, 200, 201, 202, 203, 204});
+  return IconFile(0, 266, {0, 1, 2, 3, 4, 5, 6, 7, 100, 101, 102, 103, 104, 135, 200, 201, 202, 203, 204});
 }
-std::vector<uint8_t> ItemIconsSecond() { return IconFile(48, {34, 35, 36, 37, 38, 39, 40, 41, 42, 47}); }
+std::vector<uint8_t> ItemIconsSecond() {
+  std::vector<int> used;
+  for (int n = 300; n <= 318; ++n) used.push_back(n - 266);
+  return IconFile(266, 53, used);
+}
 
 std::vector<uint8_t> Monster() {
   qvfmt::MpfLayout layout;
@@ -129,7 +134,8 @@ std::vector<ArchiveEntry> Entries(const std::string& archive) {
     return entries;
   }
   // The sample adventure's skills use icons 1-11, its spells 10-30.
-  if (archive == "setoa.dat") return {{"skill001.epf", Icons(12)}, {"spell001.epf", Icons(31)}};
+  if (archive == "setoa.dat")
+    return {{"skill001.epf", Icons(12, icon_sample::SkillIcon)}, {"spell001.epf", Icons(31, icon_sample::SpellIcon)}};
   if (archive == "hades.dat") return {{"mns000.mpf", Monster()}, {"mns000.pal", MonsterPalette()}};
   if (archive == "national.dat") return {{"dist000.epf", Distortion()}};
   if (archive == "roh.dat")

@@ -57,6 +57,18 @@ std::vector<uint8_t> Path() {
   });
 }
 
+// Flagstones laid along the cell's diamond, their joints in dark mortar,
+// each stone of its own grey.
+std::vector<uint8_t> Stone() {
+  return qvfmt::BmpTile([](int x, int y) {
+    const int u = x + 2 * y + 64, v = x - 2 * y + 64;
+    if (u % 14 == 0 || v % 14 == 0) return Shade(kGrey, 7);
+    const unsigned stone = Noise(u / 14, v / 14, 13), n = Noise(x, y, 17);
+    const int edge = (u % 14 == 1 || v % 14 == 1) ? 3 : (u % 14 == 13 || v % 14 == 13) ? -3 : 0;
+    return Shade(kGrey, 15 + static_cast<int>(stone % 5) + edge + (n % 9 == 0 ? -2 : 0));
+  });
+}
+
 // Static pictures: 28 pixels wide, their bottom row on the bottom of the
 // cell's diamond. A picture of the first wall layer stands on the left half
 // of the cell, one of the second on the right half.
@@ -190,7 +202,7 @@ std::string TileAttrText() {
 
 std::vector<uint8_t> GroundTileStore() {
   // Store index = floor number - 1.
-  return qvfmt::TileStore({Grass(1, false), Water(0), Path(), Grass(2, true), Water(1), Water(2)});
+  return qvfmt::TileStore({Grass(1, false), Water(0), Path(), Grass(2, true), Water(1), Water(2), Stone()});
 }
 
 std::string GroundAnimationText() {

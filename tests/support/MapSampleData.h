@@ -7,7 +7,8 @@
 // The map view's share of the sample data set. In "seo.dat": the ground
 // tile flags "GOTP.DAT", the tile attribute text "gndattr.tbl" (the pond's
 // water shades what stands in it), the ground tile store "tilea.bmp"
-// (grass, water, path, flowered grass and two more water frames) and its
+// (grass, water, path, flowered grass, two more water frames and
+// flagstones) and its
 // animation list "gndani.tbl" (the water's three-frame cycle). In "ia.dat":
 // the static animation list "stcani.tbl" (the torch) and a picture
 // "stc%05d.hpf" for every static tile the start map uses, the door pair's
@@ -21,11 +22,11 @@ namespace map_sample {
 constexpr int kWaterShadeRed = 40, kWaterShadeGreen = 90, kWaterShadeBlue = 200, kWaterShadeLevel = 128;
 constexpr int kWaterShadeDepth = 10;
 
-// Tiles of the store by floor number (store index + 1).
-constexpr uint16_t kFlowerFloorTile = 4;
+// Tiles of the store by floor number (store index + 1); the ones the start
+// map lays are adventure_sample's.
 constexpr uint16_t kWaterFrame2Tile = 5;
 constexpr uint16_t kWaterFrame3Tile = 6;
-constexpr int kGroundTileCount = 6;
+constexpr int kGroundTileCount = 7;
 constexpr int kWaterInterval = 5;  // ticks of 100 ms
 // The torch's row of pictures.
 constexpr uint16_t kTorchFrames = 7;

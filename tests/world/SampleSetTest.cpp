@@ -84,9 +84,11 @@ TEST_F(BuiltSampleSet, StartMapTileFlagsAndShades) {
   const adventure_sample::Cell wall = adventure_sample::kHouseTopLeft;
   EXPECT_EQ(grid.GetWallTile1(wall.x, wall.y), adventure_sample::kWallTile);
 
-  // Grass, path and water, all within the four tiles of the tile store.
+  // Grass, flowers, path, flagstones and water, all tiles of the tile store.
   EXPECT_EQ(floors, (std::set<uint16_t>{adventure_sample::kFieldFloorTile, adventure_sample::kWaterFloorTile,
-                                        adventure_sample::kPathFloorTile}));
+                                        adventure_sample::kPathFloorTile, adventure_sample::kFlowerFloorTile,
+                                        adventure_sample::kStoneFloorTile}));
+  for (uint16_t f : floors) EXPECT_LE(f, map_sample::kGroundTileCount) << f;
   EXPECT_EQ(MapTileFlags::GetGroundTileFlags(adventure_sample::kWaterFloorTile), 0x10);
   const adventure_sample::Cell pond = adventure_sample::kPondTopLeft;
   TileAttrRecord shade;

@@ -1,0 +1,187 @@
+// The sample data set as make-sample-data builds it, against what the
+// program reads while a new player plays the sample adventure through: the
+// start screens, character creation, the game screen, the start map, the
+// villager's question and the fight. A reviewed list names the entries of
+// that play; beside it, every picture a layout of the set names and every
+// monster the start script creates must be in the set as well.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Adventure/ZA_MonsterData.h"
+#include "Adventure/ZA_MonsterDataTable.h"
+#include "Adventure/ZA_TextColumns.h"
+#include "core/FastFile.h"
+#include "display/ImageLib.h"
+#include "display/MpfImage.h"
+#include "panes/LayoutControl.h"
+#include "panes/LayoutFileIO.h"
+#include "support/TempDir.h"
+
+#ifndef QV_SAMPLE_DATA_BUILDER
+#define QV_SAMPLE_DATA_BUILDER ""
+#endif
+
+namespace {
+
+struct ManifestEntry {
+  const char* archive;
+  const char* name;
+};
+
+// What the play reads, by archive. Start-up: the palette, the message
+// table and the fonts, the start screens' layouts and pictures, the
+// version and the announcement. The game: the adventure's tables, people,
+// patterns, scripts and start map; the map's tiles, their flags, shades and
+// animations; the figures' parts; the icons of what the player holds; the
+// sounds and the effect of the skills he uses; the game screen's panels,
+// orbs, bar, message and question dialogs; the intro movie the start
+// script shows; the monsters' sprites (checked apart below).
+constexpr ManifestEntry kPlayThroughEntries[] = {
+    {"Qorvin.dat", "qorvin.pal"},      {"Qorvin.dat", "Skill.tbl"},      {"Qorvin.dat", "item001.epf"},
+    {"Qorvin.dat", "item002.epf"},     {"Qorvin.dat", "emot01.epf"},     {"Qorvin.dat", "Clock01.epf"},
+    {"Qorvin.dat", "1.wav"},           {"Qorvin.dat", "2.wav"},          {"Qorvin.dat", "3.wav"},
+    {"national.dat", "msg.tbl"},       {"national.dat", "daz.lft"},      {"national.dat", "qv.lft"},
+    {"national.dat", "addimg.pcx"},    {"setoa.dat", "skill001.epf"},    {"setoa.dat", "spell001.epf"},
+    {"setoa.dat", "zymbk00.epf"},      {"advg.dat", "mouse.epf"},        {"advg.dat", "lterm.txt"},
+    {"advg.dat", "ltermbk.epf"},       {"advg.dat", "ltermbtn.epf"},     {"advg.dat", "lmain.txt"},
+    {"advg.dat", "lmain_av.txt"},      {"advg.dat", "lmainbk.epf"},      {"advg.dat", "lmainbtn.epf"},
+    {"advg.dat", "lcre_av.txt"},       {"advg.dat", "lcrebk.epf"},       {"advg.dat", "lcrebtn.epf"},
+    {"advg.dat", "lcresex.epf"},       {"advg.dat", "lback.txt"},        {"advg.dat", "lback01.epf"},
+    {"advg.dat", "lstat.txt"},         {"advg.dat", "status.epf"},       {"advg.dat", "lscroll.txt"},
+    {"advg.dat", "scroll.epf"},        {"advg.dat", "lmsg.txt"},         {"advg.dat", "lmerc.txt"},
+    {"advg.dat", "npcdlg.epf"},        {"advg.dat", "DlgFrame.epf"},     {"advg.dat", "DlgBack.epf"},
+    {"advg.dat", "butt001.epf"},       {"advg.dat", "orb001.epf"},       {"advg.dat", "orb002.epf"},
+    {"advg.dat", "invback.epf"},       {"advg.dat", "panbtn.epf"},       {"advg.dat", "barbtn.epf"},
+    {"advg.dat", "botbtn.epf"},        {"advg.dat", "spelled.epf"},      {"advg.dat", "intro"},
+    {"advg.dat", "field001.txt"},      {"advg.dat", "field001.pcx"},     {"adv.dat", "Version.nfo"},
+    {"adv.dat", "announce.txt"},       {"adv.dat", "000001.map"},        {"adv.dat", "bi_item.daz"},
+    {"adv.dat", "bi_mon.daz"},         {"adv.dat", "bi_skill.daz"},      {"adv.dat", "bi_spell.daz"},
+    {"adv.dat", "human1.txt"},         {"adv.dat", "pattern.txt"},       {"adv.dat", "START.txt"},
+    {"adv.dat", "TOWN.txt"},           {"seo.dat", "GOTP.DAT"},          {"seo.dat", "gndattr.tbl"},
+    {"seo.dat", "tilea.bmp"},          {"seo.dat", "gndani.tbl"},        {"ia.dat", "SOTP.DAT"},
+    {"ia.dat", "stcani.tbl"},          {"ia.dat", "stc00013.hpf"},       {"ia.dat", "stc00014.hpf"},
+    {"ia.dat", "stc00015.hpf"},        {"ia.dat", "stc01997.hpf"},       {"ia.dat", "stc06842.hpf"},
+    {"roh.dat", "Effect.tbl"},         {"roh.dat", "Efct001.efa"},       {"roh.dat", "meffect.tbl"},
+    {"roh.dat", "Mefc000.epf"},        {"khan.dat", "palB000.pal"},      {"hades.dat", "mns000.pal"},
+};
+
+constexpr const char* kManifestArchives[] = {"Qorvin.dat", "seo.dat",   "khan.dat", "setoa.dat", "national.dat",
+                                             "ia.dat",     "hades.dat", "roh.dat",  "adv.dat",   "advg.dat"};
+
+class SampleDataManifest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string builder = QV_SAMPLE_DATA_BUILDER;
+    if (builder.empty()) GTEST_SKIP() << "built without the sample data builder";
+    const std::string command = "\"" + builder + "\" \"" + dir.Path() + "\" >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    for (const char* name : kManifestArchives) {
+      auto archive = std::make_unique<FastFile>();
+      ASSERT_EQ(archive->OpenHostPath(dir.File(name)), 1) << name << ": " << archive->LastError();
+      archives[name] = std::move(archive);
+    }
+  }
+
+  // The bytes of an entry; empty when the archive lacks it.
+  std::vector<uint8_t> Read(const std::string& archive, const std::string& name) {
+    FastFile* file = archives.at(archive).get();
+    FastFileHandle* h = file->OpenEntry(name.c_str());
+    if (!h) return {};
+    const uint8_t* data = file->GetData(h);
+    std::vector<uint8_t> bytes(data, data + FastFile::GetSize(h));
+    FastFile::CloseEntry(h);
+    return bytes;
+  }
+  // The archive of the set that holds the name, or null.
+  FastFile* Holder(const std::string& name) {
+    for (auto& [archiveName, archive] : archives)
+      if (FastFileHandle* h = archive->OpenEntry(name.c_str())) {
+        FastFile::CloseEntry(h);
+        return archive.get();
+      }
+    return nullptr;
+  }
+
+  TempDir dir;
+  std::map<std::string, std::unique_ptr<FastFile>> archives;
+};
+
+}  // namespace
+
+TEST_F(SampleDataManifest, EveryEntryOfThePlayThroughIsWritten) {
+  for (const ManifestEntry& e : kPlayThroughEntries)
+    EXPECT_FALSE(Read(e.archive, e.name).empty()) << e.archive << ": " << e.name;
+}
+
+TEST_F(SampleDataManifest, EveryPictureALayoutNamesIsThereWithItsFrame) {
+  int layouts = 0;
+  for (auto& [archiveName, archive] : archives)
+    for (size_t i = 0; i < archive->EntryCount(); ++i) {
+      const std::string name = archive->EntryName(i);
+      if (name.size() < 5 || name[0] != 'l' || name.substr(name.size() - 4) != ".txt") continue;
+      const std::vector<uint8_t> text = Read(archiveName, name);
+      LayoutFromMem in;
+      in.SetBuffer(text.data(), static_cast<int>(text.size()));
+      ++layouts;
+      LayoutControl control;
+      int blocks = 0;
+      while (in.ReadControl(control)) {
+        ++blocks;
+        for (int32_t k = 0; k < control.GetImageCount(); ++k) {
+          LayoutImage image;
+          ASSERT_TRUE(control.GetImage(static_cast<uint32_t>(k), &image));
+          FastFile* holder = Holder(image.name);
+          ASSERT_NE(holder, nullptr) << name << " names " << image.name;
+          if (image.name.find(".epf") == std::string::npos) continue;
+          int32_t width = 0, height = 0, frames = 0;
+          ImageLib::ReadEpfHeader(image.name.c_str(), &width, &height, &frames, holder);
+          EXPECT_LT(image.frame, frames) << name << ": " << control.Name() << " " << image.name;
+        }
+        control.Clear();
+      }
+      EXPECT_GT(blocks, 0) << name;
+    }
+  EXPECT_GE(layouts, 10);
+}
+
+TEST_F(SampleDataManifest, EveryMonsterOfTheStartHasItsSpriteAndPalette) {
+  // The monsters the start script creates, by name.
+  const std::vector<uint8_t> script = Read("adv.dat", "START.txt");
+  std::set<std::string> created;
+  const std::string text(script.begin(), script.end());
+  for (size_t at = text.find("CreateCreature"); at != std::string::npos; at = text.find("CreateCreature", at + 1)) {
+    const size_t open = text.find('"', at), close = text.find('"', open + 1);
+    ASSERT_NE(close, std::string::npos);
+    created.insert(text.substr(open + 1, close - open - 1));
+  }
+  // Their sprites, through the monster table the server reads.
+  ASSERT_EQ(GetHadesArchive()->OpenHostPath(dir.File("hades.dat")), 1);
+  ZA_MonsterDataTable table;
+  ASSERT_EQ(GetAdvArchive()->OpenHostPath(dir.File("adv.dat")), 1);
+  EXPECT_TRUE(table.LoadFromArchive(ZA_MonsterDataTable::kArchiveEntry).complete);
+  int monsters = 0;
+  for (const std::string& name : created) {
+    const ZA_MonsterData* row = table.FindByName(name.c_str());
+    if (!row) continue;  // a person of the character file
+    ++monsters;
+    char sprite[32];
+    std::snprintf(sprite, sizeof sprite, "mns%03u.mpf", static_cast<unsigned>(row->spriteNumber));
+    MpfImage image;
+    int32_t paletteId = 0;
+    ASSERT_TRUE(image.Load(GetHadesArchive(), sprite, &paletteId)) << name << ": " << sprite;
+    EXPECT_GE(image.GetFrameCount(), 8) << sprite;
+    char palette[32];
+    std::snprintf(palette, sizeof palette, "mns%03d.pal", static_cast<int>(image.GetPaletteNumber()));
+    EXPECT_EQ(Read("hades.dat", palette).size(), 768u) << sprite << " names " << palette;
+  }
+  EXPECT_EQ(monsters, 3) << "the squirrel and the band of two";
+  GetHadesArchive()->Close();
+  GetAdvArchive()->Close();
+}
