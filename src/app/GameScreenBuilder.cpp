@@ -162,6 +162,7 @@ bool GameScreenBuild::Run() {
     game_screen::Record(bar, &LeaveScreenHooks);
     if (BuilderStepFailed(Step::kBottomBar)) return Fail(false);
     BlindPane* blind = BlindPane::GetInstance();
+    if (blind && !blind->IsInTree()) blind = nullptr;
     bar->Attach(kBuilderScreenFrame, blind, root);
     if (BuilderStepFailed(Step::kBottomBar)) return Fail(false);
     bar->RegisterInput(blind, root);

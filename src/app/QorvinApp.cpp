@@ -625,6 +625,8 @@ void QorvinApp::TearDown() {
   BlackHole::DestroyPaneNow(TerminalPane::GetInstance());
   BlackHole::DestroyPaneNow(AgreementDialogPane::GetInstance());
   BlackHole::DestroyPaneNow(MainMenuPane::GetInstance());
+  // A fade still on the screen (the program closed while it was black).
+  BlackHole::DestroyPaneNow(BlindPane::GetInstance());
   if (g.bin) g.bin->Purge();
   TerminalPane::ReleaseCornerPicture();
   MainMenu::Shutdown();

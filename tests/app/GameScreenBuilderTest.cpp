@@ -103,6 +103,9 @@ class GameScreenBuilderStage : public testing::Test {
     ResetFatalErrorForTests();
     if (started) {
       EXPECT_EQ(app->Shutdown(), 0);
+      // A fade left black goes with the screen.
+      EXPECT_EQ(BlindPane::GetInstance(), nullptr);
+      EXPECT_EQ(BackPane::GetInstance(), nullptr);
     }
     app->SetOptions(AppOptions{});
     plat::ChangeFolder(savedFolder);
@@ -214,6 +217,20 @@ TEST_F(GameScreenBuilderStage, TheGameScreenComesUpBehindTheFadeAndTheStoryLight
   Pump(160);
   EXPECT_EQ(BlindPane::GetInstance(), nullptr);
   EXPECT_TRUE(MapPane::GetInstance()->IsMapEntered());
+}
+
+// CONTINUE loads the save, darkens the screen and builds behind the black.
+TEST_F(GameScreenBuilderStage, ContinueBuildsTheGameScreenAfterTheFade) {
+  server->Save(LocalServer::kSavePath);
+  menu->Menu()->selection = MainMenu::kContinue;
+  menu->Menu()->OnButton();
+  EXPECT_EQ(BackPane::GetInstance(), nullptr) << "not before the screen is black";
+  Pump(20);
+  ASSERT_NE(BackPane::GetInstance(), nullptr);
+  EXPECT_EQ(game_screen::Recorded().size(), 8u);
+  ASSERT_NE(BlindPane::GetInstance(), nullptr);
+  EXPECT_EQ(BlindPane::GetInstance()->GetLevel(), BlindPane::kBlackLevel);
+  EXPECT_EQ(MainMenuPane::GetInstance(), nullptr);
 }
 
 // A build over a standing game screen (from a menu opened over it) keeps
