@@ -7,9 +7,11 @@
 #include "core/LObject.h"
 #include "panels/BackPane.h"
 #include "panels/BtmButtonsPane.h"
+#include "panels/GameButtonsPane.h"
 #include "panels/GameMessagePane.h"
 #include "panels/GameScreenPanes.h"
 #include "panels/OrbPane.h"
+#include "panels/SidePanel.h"
 #include "panels/SystemMessagePane.h"
 #include "panes/BlackHole.h"
 #include "panes/DummyPane.h"
@@ -64,6 +66,22 @@ void JoinScreenHooks() {
     h.flashBottomButton = [](int32_t index) {
       if (BackPane* bar = BackPane::GetInstance()) bar->FlashButton(index);
     };
+  });
+}
+
+void JoinSidePanelHooks() {
+  JoinBuilderHooks([](ClientHooks& h) {
+    h.showPanel = [](int32_t page, int32_t mode, int32_t extra) { side_panel::ShowPanel(page, mode, extra); };
+    h.isInventoryExpanded = [] { return side_panel::IsInventoryExpanded(); };
+    h.flashPanelButton = [](int32_t index) { side_panel::FlashPanelButton(index); };
+  });
+}
+
+void LeaveSidePanelHooks() {
+  JoinBuilderHooks([](ClientHooks& h) {
+    h.showPanel = nullptr;
+    h.isInventoryExpanded = nullptr;
+    h.flashPanelButton = nullptr;
   });
 }
 
@@ -240,6 +258,20 @@ bool GameScreenBuild::Run() {
     if (BuilderStepFailed(Step::kOwnPane)) return Fail(false);
   }
 
+  // 13. The side panel owns the message box from here on; the game starts
+  // on its status page.
+  if (!side_panel::Get()) {
+    auto* panel = new GameButtonsPane(view, SystemMessagePane::GetInstance());
+    game_screen::Record(panel, &LeaveSidePanelHooks);
+    if (BuilderStepFailed(Step::kSidePanel)) return Fail(false);
+    panel->Attach(GameButtonsPane::ButtonAreaFrame(), view, bar);
+    if (BuilderStepFailed(Step::kSidePanel)) return Fail(true);
+    panel->RegisterInput(view, bar);
+    if (BuilderStepFailed(Step::kSidePanel)) return Fail(true);
+    side_panel::Publish(panel);
+    panel->ShowDefaultPanel();
+  }
+
   // 14. The placeholder that keeps floating panes (balloons) in their place
   // in the drawing order sits under the current bar.
   if (DummyPane* placeholder = CreateDummyPane(0)) {
@@ -251,6 +283,7 @@ bool GameScreenBuild::Run() {
 
   JoinScreenHooks();
   JoinMapViewHooks();
+  if (side_panel::Get()) JoinSidePanelHooks();
 
   // 16. The menu pane's destructor deletes the menu: nothing touches
   // menu_ after this.

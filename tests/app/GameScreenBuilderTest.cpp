@@ -15,9 +15,13 @@
 #include "core/LObject.h"
 #include "panels/BackPane.h"
 #include "panels/BtmButtonsPane.h"
+#include "panels/GameButtonsPane.h"
 #include "panels/GameMessagePane.h"
 #include "panels/GameScreenPanes.h"
+#include "panels/InventoryPane.h"
 #include "panels/OrbPane.h"
+#include "panels/SidePanel.h"
+#include "panels/StatusInfoPane.h"
 #include "panels/SystemMessagePane.h"
 #include "panes/AlertPane.h"
 #include "panes/BlackHole.h"
@@ -52,6 +56,14 @@ void CollectBuilderAlerts(const HierList* list, std::vector<AlertPane*>& out) {
     if (auto* alert = dynamic_cast<AlertPane*>(node->pane)) out.push_back(alert);
     CollectBuilderAlerts(e->child, out);
   }
+}
+
+// Every pane the builder makes, and the grid it makes with the map view.
+bool NoGameScreenPaneLeft() {
+  return !BackPane::GetInstance() && !MapPane::GetInstance() && !WeatherPane::GetInstance() &&
+         !GameMessagePane::GetInstance() && !SystemMessagePane::GetInstance() && !OrbPane::GetInstance() &&
+         !BtmButtonsPane::GetInstance() && !UserPane::GetInstance() && !side_panel::Get() &&
+         !StaticEffectMap::GetInstance();
 }
 
 Rect BuilderFrameOf(const Pane* pane) {
@@ -154,7 +166,8 @@ TEST_F(GameScreenBuilderStage, TheScreenStandsInCreationOrderAndTheStoryStartsOn
                                        SystemMessagePane::GetInstance(),
                                        OrbPane::GetInstance(),
                                        BtmButtonsPane::GetInstance(),
-                                       user};
+                                       user,
+                                       side_panel::Get()};
   for (Pane* p : expected) ASSERT_NE(p, nullptr);
   EXPECT_EQ(game_screen::Recorded(), expected);
   EXPECT_NE(StaticEffectMap::GetInstance(), nullptr);
@@ -172,8 +185,15 @@ TEST_F(GameScreenBuilderStage, TheScreenStandsInCreationOrderAndTheStoryStartsOn
   EXPECT_FALSE(user->IsInTree()) << "the map view draws the player";
   EXPECT_TRUE(user->IsRegisteredForInput());
 
+  GameButtonsPane* panel = side_panel::Get();
+  EXPECT_EQ(panel->MessageBox(), SystemMessagePane::GetInstance());
+  EXPECT_EQ(tree->GetParent(panel), bar);
+  EXPECT_EQ(panel->CurrentPage(), static_cast<Pane*>(panel->StatusPage())) << "the game starts on the status page";
+  EXPECT_TRUE(panel->IsPressed(GameButtonsPane::kStatusPage));
+
   const ClientHooks& hooks = server->GetClientHooks();
   EXPECT_TRUE(hooks.fadeIn && hooks.fadeOut && hooks.flashBottomButton);
+  EXPECT_TRUE(hooks.showPanel && hooks.isInventoryExpanded && hooks.flashPanelButton);
   EXPECT_TRUE(hooks.isGroupHighlightShown && hooks.isGroupHighlightRequested && hooks.requestGroupHighlight &&
               hooks.requestSelfLook);
 
@@ -186,19 +206,23 @@ TEST_F(GameScreenBuilderStage, TheScreenStandsInCreationOrderAndTheStoryStartsOn
   EXPECT_NE(user->GetId(), 0u);
   EXPECT_EQ(view->GetObjectList()->FindById(user->GetId()), user);
   EXPECT_EQ(view->GetPlayer(), user);
+  // The story's notice and its gifts reached the side panel.
+  const SystemMessagePane* box = SystemMessagePane::GetInstance();
+  const std::string shown(reinterpret_cast<const char*>(box->GetTextPointer()), box->GetTextLength());
+  EXPECT_NE(shown.find("모험을 시작합니다."), std::string::npos);
+  int items = 0;
+  for (uint8_t slot = 0; slot < InventoryPane::kSlotCount; ++slot)
+    items += panel->Inventory()->GetItem(slot) != nullptr;
+  EXPECT_GT(items, 0);
 
   // Taken down through the registry: every pane and every joined hook goes,
   // and the menu comes back.
   game_screen::TearDown(true);
-  for (bool gone :
-       {BackPane::GetInstance() == nullptr, MapPane::GetInstance() == nullptr, WeatherPane::GetInstance() == nullptr,
-        GameMessagePane::GetInstance() == nullptr, SystemMessagePane::GetInstance() == nullptr,
-        OrbPane::GetInstance() == nullptr, BtmButtonsPane::GetInstance() == nullptr, UserPane::GetInstance() == nullptr,
-        StaticEffectMap::GetInstance() == nullptr})
-    EXPECT_TRUE(gone);
+  EXPECT_TRUE(NoGameScreenPaneLeft());
   const ClientHooks& after = server->GetClientHooks();
   EXPECT_FALSE(after.fadeIn || after.fadeOut || after.flashBottomButton || after.isGroupHighlightShown ||
-               after.isGroupHighlightRequested || after.requestGroupHighlight || after.requestSelfLook);
+               after.isGroupHighlightRequested || after.requestGroupHighlight || after.requestSelfLook ||
+               after.showPanel || after.isInventoryExpanded || after.flashPanelButton);
   EXPECT_TRUE(after.showGameOver) << "the story screens' hooks stay";
   EXPECT_NE(MainMenuPane::GetInstance(), nullptr);
 }
@@ -227,7 +251,7 @@ TEST_F(GameScreenBuilderStage, ContinueBuildsTheGameScreenAfterTheFade) {
   EXPECT_EQ(BackPane::GetInstance(), nullptr) << "not before the screen is black";
   Pump(20);
   ASSERT_NE(BackPane::GetInstance(), nullptr);
-  EXPECT_EQ(game_screen::Recorded().size(), 8u);
+  EXPECT_EQ(game_screen::Recorded().size(), 9u);
   ASSERT_NE(BlindPane::GetInstance(), nullptr);
   EXPECT_EQ(BlindPane::GetInstance()->GetLevel(), BlindPane::kBlackLevel);
   EXPECT_EQ(MainMenuPane::GetInstance(), nullptr);
@@ -239,18 +263,19 @@ TEST_F(GameScreenBuilderStage, ASecondBuildReplacesOnlyTheNoticeLinesAndTheBotto
   ASSERT_TRUE(StartNewGame());
   Pump(20);
   const std::vector<Pane*> first = game_screen::Recorded();
-  ASSERT_EQ(first.size(), 8u);
+  ASSERT_EQ(first.size(), 9u);
   StaticEffectMap* effects = StaticEffectMap::GetInstance();
   menu = OpenMainMenu();
   ASSERT_NE(menu, nullptr);
   ASSERT_TRUE(GameScreenBuilder::Build(*menu->Menu()));
   const std::vector<Pane*> second = game_screen::Recorded();
-  ASSERT_EQ(second.size(), 8u);
+  ASSERT_EQ(second.size(), 9u);
   // Kept, in their first order; then the two new ones.
-  const std::vector<Pane*> kept = {first[0], first[1], first[2], first[4], first[5], first[7]};
-  EXPECT_EQ(std::vector<Pane*>(second.begin(), second.begin() + 6), kept);
-  EXPECT_EQ(second[6], GameMessagePane::GetInstance());
-  EXPECT_EQ(second[7], BtmButtonsPane::GetInstance());
+  const std::vector<Pane*> kept = {first[0], first[1], first[2], first[4], first[5], first[7], first[8]};
+  EXPECT_EQ(std::vector<Pane*>(second.begin(), second.begin() + 7), kept);
+  EXPECT_EQ(second[7], GameMessagePane::GetInstance());
+  EXPECT_EQ(second[8], BtmButtonsPane::GetInstance());
+  EXPECT_EQ(side_panel::Get(), first[8]);
   EXPECT_FALSE(LObject::IsAlive(static_cast<InputHandler*>(first[3])));
   EXPECT_FALSE(LObject::IsAlive(static_cast<InputHandler*>(first[6])));
   EXPECT_EQ(StaticEffectMap::GetInstance(), effects);
@@ -269,8 +294,9 @@ TEST_F(GameScreenBuilderStage, AFailedStepTakesTheBuildBackAndShowsTheMenuWithAn
     int call;  // 1: the construction, then the attachment and registration
     bool codeKept;
   };
-  const Case cases[] = {{3, 1, false}, {3, 3, false}, {4, 1, false}, {4, 2, false}, {4, 3, false},  {8, 1, false},
-                        {8, 2, true},  {8, 3, true},  {9, 1, false}, {9, 2, true},  {12, 1, false}, {12, 2, false}};
+  const Case cases[] = {{3, 1, false},  {3, 3, false},  {4, 1, false},  {4, 2, false}, {4, 3, false},
+                        {8, 1, false},  {8, 2, true},   {8, 3, true},   {9, 1, false}, {9, 2, true},
+                        {12, 1, false}, {12, 2, false}, {13, 1, false}, {13, 2, true}, {13, 3, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "step " << c.step << " call " << c.call);
     int calls = 0;
@@ -282,12 +308,7 @@ TEST_F(GameScreenBuilderStage, AFailedStepTakesTheBuildBackAndShowsTheMenuWithAn
     EXPECT_FALSE(StartNewGame());
     EXPECT_EQ(calls, c.call);
     EXPECT_TRUE(game_screen::Recorded().empty());
-    for (bool gone :
-         {BackPane::GetInstance() == nullptr, MapPane::GetInstance() == nullptr, WeatherPane::GetInstance() == nullptr,
-          GameMessagePane::GetInstance() == nullptr, SystemMessagePane::GetInstance() == nullptr,
-          OrbPane::GetInstance() == nullptr, BtmButtonsPane::GetInstance() == nullptr,
-          UserPane::GetInstance() == nullptr, StaticEffectMap::GetInstance() == nullptr})
-      EXPECT_TRUE(gone);
+    EXPECT_TRUE(NoGameScreenPaneLeft());
     EXPECT_EQ(MainMenuPane::GetInstance(), menu);
     EXPECT_TRUE(menu->IsInTree());
     EXPECT_TRUE(menu->IsRegisteredForInput());
