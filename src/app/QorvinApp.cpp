@@ -12,6 +12,7 @@
 #include "Adventure/LocalServer.h"
 #include "Adventure/LocalSocket.h"
 #include "app/DialogWindowOpener.h"
+#include "app/GameScreenBuilder.h"
 #include "app/GameWindowOpener.h"
 #include "app/StartHelpers.h"
 #include "app/StoryScreenHooks.h"
@@ -85,6 +86,7 @@
 #include "screens/TerminalSetupPane.h"
 #include "screens/UserInfo.h"
 #include "screens/VolumeControl.h"
+#include "world/BlindPane.h"
 #include "world/EffectAnimations.h"
 #include "world/HumanPane.h"
 #include "world/MapPane.h"
@@ -335,6 +337,10 @@ int QorvinApp::Init(const AppSettings& settings) {
   startHooks.openCreateUser = [](MainMenu& menu) -> Pane* { return CreateUserDialogPane::Open(menu.pane); };
   // CONTINUE: the save file restores the adventure's server.
   startHooks.loadSave = [](const char* path) { return g.server && path && g.server->Load(path) != 0; };
+  // Both roads into the game darken the screen, then build the game screen
+  // behind the black; the story lightens it.
+  startHooks.fadeIn = [](TimerHandler* receiver, uint32_t timerId) { BlindPane::FadeIn(receiver, timerId); };
+  startHooks.buildGameScreen = [](MainMenu& menu) { GameScreenBuilder::Build(menu); };
   start_screens::SetHooks(std::move(startHooks));
   // One seed per process: the menu's picks and the server's rolls share
   // the one generator and its sequence.
@@ -619,6 +625,8 @@ void QorvinApp::TearDown() {
   BlackHole::DestroyPaneNow(TerminalPane::GetInstance());
   BlackHole::DestroyPaneNow(AgreementDialogPane::GetInstance());
   BlackHole::DestroyPaneNow(MainMenuPane::GetInstance());
+  // A fade still on the screen (the program closed while it was black).
+  BlackHole::DestroyPaneNow(BlindPane::GetInstance());
   if (g.bin) g.bin->Purge();
   TerminalPane::ReleaseCornerPicture();
   MainMenu::Shutdown();

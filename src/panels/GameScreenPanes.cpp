@@ -2,6 +2,7 @@
 #include "panels/GameScreenPanes.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/TimerHandler.h"
 #include "panels/ItemPane.h"
@@ -80,14 +81,19 @@ bool IsRecorded(const Pane* pane) {
                      [pane](const GameScreenRecord& r) { return r.pane == pane && GameScreenRecordAlive(r); });
 }
 
-void TearDown(bool openMainMenu) {
-  if (ItemDescriptionBox* box = ItemDescriptionBox::Current()) box->Hide();
-  ToolTipPane::HideTip();
-  std::vector<GameScreenRecord> records;
-  records.swap(GameScreenRecords());
+size_t Mark() { return GameScreenRecords().size(); }
+
+void RollBack(size_t mark) {
+  std::vector<GameScreenRecord>& all = GameScreenRecords();
+  if (mark >= all.size()) return;
+  // The records leave the registry before any pane goes, so that a clear
+  // or a destructor that records or asks finds only what stays.
+  std::vector<GameScreenRecord> records(std::make_move_iterator(all.begin() + static_cast<ptrdiff_t>(mark)),
+                                        std::make_move_iterator(all.end()));
+  all.resize(mark);
   for (size_t i = records.size(); i-- > 0;) {
     GameScreenRecord& r = records[i];
-    if (i == 0 && GameScreenRecordAlive(r)) {
+    if (i == 0 && mark == 0 && GameScreenRecordAlive(r)) {
       // What nobody recorded and nobody owns still hangs under the root.
       if (Screen* screen = Screen::GetInstance())
         for (Pane* below : screen->ChildPanes(r.pane)) GameScreenDestroy(below);
@@ -95,6 +101,12 @@ void TearDown(bool openMainMenu) {
     if (GameScreenRecordAlive(r)) GameScreenDestroy(r.pane);
     if (r.clear) r.clear();
   }
+}
+
+void TearDown(bool openMainMenu) {
+  if (ItemDescriptionBox* box = ItemDescriptionBox::Current()) box->Hide();
+  ToolTipPane::HideTip();
+  RollBack(0);
   if (openMainMenu) pane_roles::OpenMainMenu();
 }
 

@@ -3,6 +3,7 @@
 // builder records each pane it creates, in creation order, with what
 // clears the pane's instance pointers; its rollback, the server's quit and
 // shutdown take the screen down through it, newest first.
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -16,6 +17,12 @@ namespace game_screen {
 void Record(Pane* pane, std::function<void()> clear = {});
 // The recorded panes that are still alive, in creation order.
 std::vector<Pane*> Recorded();
+// How many records there are: a mark for RollBack.
+size_t Mark();
+// Destroys the panes recorded after the mark, newest first, clears their
+// pointers and drops their records; what was recorded before stays. A
+// builder that fails part way takes back what it made with this.
+void RollBack(size_t mark);
 bool IsRecorded(const Pane* pane);
 
 // Takes the game screen down now: the description box is hidden, every

@@ -41,8 +41,6 @@ constexpr int32_t kCreateLookMessage = 18;
 const Rect kCreateScreenFrame{0, 0, 480, 640};
 constexpr const char kCreateBadNameText[] = "이름은 완전한 한글로만 입력해주셔야 하며, 띄어쓰기는 허용되지 않습니다.";
 constexpr const char kCreateNameRefusedText[] = "해당 이름은 허용되지 않습니다. 다른 이름을 입력해 주세요.";
-// Shown when the screen darkened for a game screen that cannot be built.
-constexpr const char kCreateNoGameScreenText[] = "게임 화면을 열 수 없습니다.";
 constexpr const char kCreateTipName[] = "자신의 캐릭터가 사용할 이름을 입력하세요";
 constexpr const char kCreateTipSex[] = "자기 캐릭터의 성별을 선택하세요";
 constexpr const char kCreateTipAngle[] = "자기 캐릭터의 모습을 다양한 각도에서 살펴봅니다";
@@ -358,7 +356,7 @@ void CreateUserDialogPane::StartAdventure() {
   // nothing would lighten it again, and the player would face a dead screen.
   BlindPane::FadeOut(nullptr, 0);
   Pane* over = menuPane ? static_cast<Pane*>(menuPane) : ScreenPane::GetInstance();
-  new AlertPane(kCreateNoGameScreenText, over, kCreateStandardButton, AlertPane::kNoSecondButton, nullptr);
+  new AlertPane(MainMenuPane::kNoGameScreenText, over, kCreateStandardButton, AlertPane::kNoSecondButton, nullptr);
 }
 
 bool CreateUserDialogPane::OnTimer(uint32_t id, uintptr_t, uintptr_t) {

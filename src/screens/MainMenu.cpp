@@ -29,6 +29,7 @@
 #include "screens/RegionalProfile.h"
 #include "screens/StartScreenHooks.h"
 #include "screens/TerminalPane.h"
+#include "world/BlindPane.h"
 
 const ClassInfo MainMenu::classInfo(nullptr, &LObject::classInfo);
 const ClassInfo MainMenuPane::classInfo(nullptr, &Pane::classInfo);
@@ -314,6 +315,15 @@ bool MainMenuPane::OnTimer(uint32_t id, uintptr_t, uintptr_t) {
       if (menu_) build(*menu_);
   }
   return true;
+}
+
+void MainMenuPane::ReturnFromFailedGameScreen() {
+  ScreenPane* root = ScreenPane::GetInstance();
+  if (!IsInTree()) Attach(kMenuFrame, nullptr, root);
+  if (!IsRegisteredForInput()) RegisterInput(nullptr, root);
+  // The fade into the game left the screen black.
+  BlindPane::FadeOut(nullptr, 0);
+  new AlertPane(kNoGameScreenText, this, kMenuStandardButton, AlertPane::kNoSecondButton, nullptr);
 }
 
 void MainMenuPane::NoteActivity() {

@@ -48,6 +48,7 @@ class MainMenuPane : public Pane {
   static constexpr uint32_t kKeepAliveMs = 30000;
   static constexpr uint8_t kKeepAliveOpcode = 0x71;
   static constexpr int32_t kMaxBackgrounds = 100;
+  static constexpr const char* kNoGameScreenText = "게임 화면을 열 수 없습니다.";
   static constexpr uint8_t kArrowLeft = 128, kArrowUp = 129, kArrowRight = 130, kArrowDown = 131;
 
   explicit MainMenuPane(MainMenu* menu);
@@ -71,6 +72,10 @@ class MainMenuPane : public Pane {
   void Quit();
   // A failed connection attempt of the network link, on the main thread.
   void OnConnectFailed();
+  // The game screen could not be built: the menu, taken out for it, comes
+  // back full screen and takes input again, the screen lightens and an
+  // alert says that the game could not open.
+  void ReturnFromFailedGameScreen();
 
   MainMenu* Menu() const { return menu_; }
   void SetAwaitingServer(uint32_t on) { awaitingServer_ = on; }

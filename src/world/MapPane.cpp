@@ -438,7 +438,9 @@ void MapPane::RefreshRect(const Rect& rect) {
 
 void MapPane::SendViewRequest(const Rect& cells, uint32_t checksum) {
   const auto bytes = viewrequest::Build(cells, checksum);
-  SpecialPacketManager::Send(bytes.data(), static_cast<int32_t>(bytes.size()));
+  // Not through the hold queue: only the first drawing of a map opens it,
+  // and there is no map to draw before the server has answered this.
+  SendPacketDirect(bytes.data(), static_cast<int32_t>(bytes.size()));
 }
 
 void MapPane::CenterOnCell(int32_t x, int32_t y) {

@@ -68,7 +68,8 @@ TEST(MapPaneDraw, APaintWhileEnteringDrawsNothingAndTheFirstRealPaintOpensTheQue
     EXPECT_EQ(MapPaneDrawPixel(*view, 200, 300), kMapPaneDrawBackground);
     EXPECT_EQ(SpecialPacketManager::GetDirectSend(), 0);
   }
-  EXPECT_TRUE(f.Sent(0x05).empty());
+  // Only the view request of the construction went out; it never waits.
+  EXPECT_EQ(f.Sent(0x05).size(), 1u);
   view->SetDownloadPending(false);
   view->Draw();
   EXPECT_EQ(SpecialPacketManager::GetDirectSend(), 1);

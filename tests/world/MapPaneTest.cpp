@@ -81,14 +81,15 @@ TEST(MapPaneLifecycle, ServerPacketsReachThePanesThroughTheFactory) {
   EXPECT_EQ(f.View()->GetHour(), 0);
 }
 
-TEST(MapPaneLifecycle, TheViewRequestWaitsInTheHoldQueueUntilItOpens) {
+// The queue opens only when a map is drawn, and the map comes only as the
+// answer to the view request: the request cannot wait there.
+TEST(MapPaneLifecycle, TheViewRequestGoesOutWhileTheHoldQueueIsClosed) {
   MapViewFixture::Options options;
   options.openHoldQueue = false;
   MapViewFixture f(options);
-  EXPECT_TRUE(f.Sent(0x05).empty());
-  SpecialPacketManager::SetDirectSend(1);
-  SpecialPacketManager::GetInstance()->Flush();
+  EXPECT_EQ(SpecialPacketManager::GetDirectSend(), 0);
   EXPECT_EQ(f.Sent(0x05).size(), 1u);
+  EXPECT_EQ(SpecialPacketManager::GetInstance()->HeldCount(), 0u);
 }
 
 TEST(MapPaneLifecycle, AnExistingPoolIsEmptiedThroughTheBin) {

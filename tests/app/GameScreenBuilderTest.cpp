@@ -1,0 +1,327 @@
+// The game screen built from the main menu by the running program on the
+// sample data set: what stands after the build and after the story's start,
+// a second build over a standing screen, and every checked step made to fail.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Adventure/LocalServer.h"
+#include "app/GameScreenBuilder.h"
+#include "app/QorvinApp.h"
+#include "core/EventDispatcher.h"
+#include "core/HierList.h"
+#include "core/LObject.h"
+#include "panels/BackPane.h"
+#include "panels/BtmButtonsPane.h"
+#include "panels/GameButtonsPane.h"
+#include "panels/GameMessagePane.h"
+#include "panels/GameScreenPanes.h"
+#include "panels/InventoryPane.h"
+#include "panels/OrbPane.h"
+#include "panels/SidePanel.h"
+#include "panels/StatusInfoPane.h"
+#include "panels/SystemMessagePane.h"
+#include "panes/AlertPane.h"
+#include "panes/BlackHole.h"
+#include "panes/DummyPane.h"
+#include "panes/Screen.h"
+#include "panes/ScreenPane.h"
+#include "platform/Clock.h"
+#include "platform/File.h"
+#include "platform/Path.h"
+#include "platform/Process.h"
+#include "screens/MainMenu.h"
+#include "support/AdventureSampleData.h"
+#include "support/TempDir.h"
+#include "world/BlindPane.h"
+#include "world/MapPane.h"
+#include "world/ObjectList.h"
+#include "world/StaticEffectMap.h"
+#include "world/UserPane.h"
+#include "world/WeatherPane.h"
+
+#ifndef QV_SAMPLE_DATA_BUILDER
+#define QV_SAMPLE_DATA_BUILDER ""
+#endif
+
+namespace {
+
+void CollectBuilderAlerts(const HierList* list, std::vector<AlertPane*>& out) {
+  for (int32_t i = 0; list && i < list->GetCount(); ++i) {
+    const HierList::Entry* e = list->EntryAt(i);
+    const PaneNode* node = Screen::NodeOf(e);
+    if (!Screen::IsNodeAlive(node) || node->removed) continue;
+    if (auto* alert = dynamic_cast<AlertPane*>(node->pane)) out.push_back(alert);
+    CollectBuilderAlerts(e->child, out);
+  }
+}
+
+// Every pane the builder makes, and the grid it makes with the map view.
+bool NoGameScreenPaneLeft() {
+  return !BackPane::GetInstance() && !MapPane::GetInstance() && !WeatherPane::GetInstance() &&
+         !GameMessagePane::GetInstance() && !SystemMessagePane::GetInstance() && !OrbPane::GetInstance() &&
+         !BtmButtonsPane::GetInstance() && !UserPane::GetInstance() && !side_panel::Get() &&
+         !StaticEffectMap::GetInstance();
+}
+
+Rect BuilderFrameOf(const Pane* pane) {
+  Rect r;
+  pane->GetFrame(&r);
+  return r;
+}
+
+// The program started on the sample data set (made once for the suite),
+// windowed and headless, with the main menu open.
+class GameScreenBuilderStage : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const std::string builder = QV_SAMPLE_DATA_BUILDER;
+    if (builder.empty()) return;
+    data = new TempDir;
+    const std::string command = "\"" + builder + "\" \"" + data->Path() + "\" >/dev/null";
+    built = std::system(command.c_str()) == 0;
+  }
+  static void TearDownTestSuite() {
+    delete data;
+    data = nullptr;
+  }
+
+  void SetUp() override {
+    if (!data) GTEST_SKIP() << "built without the sample data builder";
+    ASSERT_TRUE(built);
+    ResetFatalErrorForTests();
+    AppOptions options;
+    options.dataFolder = data->Path();
+    app->SetOptions(options);
+    AppSettings windowed;
+    windowed.fullScreen = 0;
+    ASSERT_EQ(app->Init(windowed), 0) << (app->InitFailure() ? app->InitFailure() : "");
+    started = true;
+    // The start terminal hands over to the menu when the link greets it.
+    app->SetPassLimit(1);
+    app->Run();
+    app->SetPassLimit(0);
+    for (int pass = 0; pass < 400 && !MainMenuPane::GetInstance(); ++pass) Pump(1);
+    menu = MainMenuPane::GetInstance();
+    ASSERT_NE(menu, nullptr);
+    Pump(2);
+    server = LocalServer::GetInstance();
+    ASSERT_NE(server, nullptr);
+  }
+  void TearDown() override {
+    GameScreenBuilder::SetCheckProbe(nullptr);
+    ResetFatalErrorForTests();
+    if (started) {
+      EXPECT_EQ(app->Shutdown(), 0);
+      // A fade left black goes with the screen.
+      EXPECT_EQ(BlindPane::GetInstance(), nullptr);
+      EXPECT_EQ(BackPane::GetInstance(), nullptr);
+    }
+    app->SetOptions(AppOptions{});
+    plat::ChangeFolder(savedFolder);
+    plat::SetProgramFolder(".");
+  }
+
+  // Passes of the main loop, each after 50 ms of the clock.
+  void Pump(int passes) {
+    for (int i = 0; i < passes; ++i) {
+      plat::AdvanceFakeClock(50);
+      EventDispatcher::GetInstance()->RunOnce();
+    }
+  }
+  // What character creation does before it builds.
+  bool StartNewGame() {
+    server->SetStartLabel("START");
+    return GameScreenBuilder::Build(*menu->Menu());
+  }
+  std::vector<AlertPane*> Alerts() const {
+    std::vector<AlertPane*> alerts;
+    CollectBuilderAlerts(Screen::GetInstance(), alerts);
+    return alerts;
+  }
+
+  static inline TempDir* data = nullptr;
+  static inline bool built = false;
+  QorvinApp* app = QorvinApp::GetInstance();
+  std::string savedFolder = plat::CurrentFolder();
+  bool started = false;
+  MainMenuPane* menu = nullptr;
+  LocalServer* server = nullptr;
+};
+
+TEST_F(GameScreenBuilderStage, TheScreenStandsInCreationOrderAndTheStoryStartsOnIt) {
+  ASSERT_TRUE(StartNewGame());
+  BackPane* bar = BackPane::GetInstance();
+  MapPane* view = MapPane::GetInstance();
+  UserPane* user = UserPane::GetInstance();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(user, nullptr);
+  const std::vector<Pane*> expected = {bar,
+                                       view,
+                                       WeatherPane::GetInstance(),
+                                       GameMessagePane::GetInstance(),
+                                       SystemMessagePane::GetInstance(),
+                                       OrbPane::GetInstance(),
+                                       BtmButtonsPane::GetInstance(),
+                                       user,
+                                       side_panel::Get()};
+  for (Pane* p : expected) ASSERT_NE(p, nullptr);
+  EXPECT_EQ(game_screen::Recorded(), expected);
+  EXPECT_NE(StaticEffectMap::GetInstance(), nullptr);
+  EXPECT_EQ(MainMenuPane::GetInstance(), nullptr);
+
+  Screen* tree = Screen::GetInstance();
+  EXPECT_EQ(BuilderFrameOf(bar), (Rect{0, 0, 480, 640}));
+  EXPECT_EQ(BuilderFrameOf(view), (Rect{-26, -54, 338, 674}));
+  EXPECT_EQ(BuilderFrameOf(WeatherPane::GetInstance()), (Rect{2, 2, 310, 618}));
+  EXPECT_EQ(BuilderFrameOf(GameMessagePane::GetInstance()), GameMessagePane::kGameFrame);
+  EXPECT_EQ(BuilderFrameOf(SystemMessagePane::GetInstance()).bottom, SystemMessagePane::kResetBottom);
+  for (Pane* p : {static_cast<Pane*>(view), static_cast<Pane*>(WeatherPane::GetInstance()),
+                  static_cast<Pane*>(SystemMessagePane::GetInstance()), static_cast<Pane*>(GetDummyPane(0))})
+    EXPECT_EQ(tree->GetParent(p), bar);
+  EXPECT_FALSE(user->IsInTree()) << "the map view draws the player";
+  EXPECT_TRUE(user->IsRegisteredForInput());
+
+  GameButtonsPane* panel = side_panel::Get();
+  EXPECT_EQ(panel->MessageBox(), SystemMessagePane::GetInstance());
+  EXPECT_EQ(tree->GetParent(panel), bar);
+  EXPECT_EQ(panel->CurrentPage(), static_cast<Pane*>(panel->StatusPage())) << "the game starts on the status page";
+  EXPECT_TRUE(panel->IsPressed(GameButtonsPane::kStatusPage));
+
+  const ClientHooks& hooks = server->GetClientHooks();
+  EXPECT_TRUE(hooks.fadeIn && hooks.fadeOut && hooks.flashBottomButton);
+  EXPECT_TRUE(hooks.showPanel && hooks.isInventoryExpanded && hooks.flashPanelButton);
+  EXPECT_TRUE(hooks.isGroupHighlightShown && hooks.isGroupHighlightRequested && hooks.requestGroupHighlight &&
+              hooks.requestSelfLook);
+
+  // The map view's request starts the story: the player stands on the
+  // start map, listed by id, so that what the server sends about him finds
+  // him; the story's notice reached the message box.
+  Pump(140);
+  ASSERT_TRUE(view->IsMapEntered());
+  EXPECT_EQ(view->GetGrid().GetMapNumber(), adventure_sample::kStartMapNumber);
+  EXPECT_NE(user->GetId(), 0u);
+  EXPECT_EQ(view->GetObjectList()->FindById(user->GetId()), user);
+  EXPECT_EQ(view->GetPlayer(), user);
+  // The story's notice and its gifts reached the side panel.
+  const SystemMessagePane* box = SystemMessagePane::GetInstance();
+  const std::string shown(reinterpret_cast<const char*>(box->GetTextPointer()), box->GetTextLength());
+  EXPECT_NE(shown.find("모험을 시작합니다."), std::string::npos);
+  int items = 0;
+  for (uint8_t slot = 0; slot < InventoryPane::kSlotCount; ++slot)
+    items += panel->Inventory()->GetItem(slot) != nullptr;
+  EXPECT_GT(items, 0);
+
+  // Taken down through the registry: every pane and every joined hook goes,
+  // and the menu comes back.
+  game_screen::TearDown(true);
+  EXPECT_TRUE(NoGameScreenPaneLeft());
+  const ClientHooks& after = server->GetClientHooks();
+  EXPECT_FALSE(after.fadeIn || after.fadeOut || after.flashBottomButton || after.isGroupHighlightShown ||
+               after.isGroupHighlightRequested || after.requestGroupHighlight || after.requestSelfLook ||
+               after.showPanel || after.isInventoryExpanded || after.flashPanelButton);
+  EXPECT_TRUE(after.showGameOver) << "the story screens' hooks stay";
+  EXPECT_NE(MainMenuPane::GetInstance(), nullptr);
+}
+
+// Creation darkens the screen before the build; the bar goes in behind the
+// black, and the story's arrival of the player lightens it.
+TEST_F(GameScreenBuilderStage, TheGameScreenComesUpBehindTheFadeAndTheStoryLightensIt) {
+  BlindPane::FadeIn(nullptr, 0);
+  Pump(20);
+  ASSERT_NE(BlindPane::GetInstance(), nullptr);
+  ASSERT_EQ(BlindPane::GetInstance()->GetLevel(), BlindPane::kBlackLevel);
+  ASSERT_TRUE(StartNewGame());
+  const std::vector<Pane*> top = Screen::GetInstance()->ChildPanes(ScreenPane::GetInstance());
+  ASSERT_FALSE(top.empty());
+  EXPECT_EQ(top.front(), BlindPane::GetInstance()) << "the fade stays in front";
+  Pump(160);
+  EXPECT_EQ(BlindPane::GetInstance(), nullptr);
+  EXPECT_TRUE(MapPane::GetInstance()->IsMapEntered());
+}
+
+// CONTINUE loads the save, darkens the screen and builds behind the black.
+TEST_F(GameScreenBuilderStage, ContinueBuildsTheGameScreenAfterTheFade) {
+  server->Save(LocalServer::kSavePath);
+  menu->Menu()->selection = MainMenu::kContinue;
+  menu->Menu()->OnButton();
+  EXPECT_EQ(BackPane::GetInstance(), nullptr) << "not before the screen is black";
+  Pump(20);
+  ASSERT_NE(BackPane::GetInstance(), nullptr);
+  EXPECT_EQ(game_screen::Recorded().size(), 9u);
+  ASSERT_NE(BlindPane::GetInstance(), nullptr);
+  EXPECT_EQ(BlindPane::GetInstance()->GetLevel(), BlindPane::kBlackLevel);
+  EXPECT_EQ(MainMenuPane::GetInstance(), nullptr);
+}
+
+// A build over a standing game screen (from a menu opened over it) keeps
+// every pane but the notice lines and the bottom buttons, which are new.
+TEST_F(GameScreenBuilderStage, ASecondBuildReplacesOnlyTheNoticeLinesAndTheBottomButtons) {
+  ASSERT_TRUE(StartNewGame());
+  Pump(20);
+  const std::vector<Pane*> first = game_screen::Recorded();
+  ASSERT_EQ(first.size(), 9u);
+  StaticEffectMap* effects = StaticEffectMap::GetInstance();
+  menu = OpenMainMenu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(GameScreenBuilder::Build(*menu->Menu()));
+  const std::vector<Pane*> second = game_screen::Recorded();
+  ASSERT_EQ(second.size(), 9u);
+  // Kept, in their first order; then the two new ones.
+  const std::vector<Pane*> kept = {first[0], first[1], first[2], first[4], first[5], first[7], first[8]};
+  EXPECT_EQ(std::vector<Pane*>(second.begin(), second.begin() + 7), kept);
+  EXPECT_EQ(second[7], GameMessagePane::GetInstance());
+  EXPECT_EQ(second[8], BtmButtonsPane::GetInstance());
+  EXPECT_EQ(side_panel::Get(), first[8]);
+  EXPECT_FALSE(LObject::IsAlive(static_cast<InputHandler*>(first[3])));
+  EXPECT_FALSE(LObject::IsAlive(static_cast<InputHandler*>(first[6])));
+  EXPECT_EQ(StaticEffectMap::GetInstance(), effects);
+  EXPECT_EQ(Screen::GetInstance()->GetParent(GetDummyPane(0)), BackPane::GetInstance());
+  Pump(2);
+  EXPECT_EQ(MainMenuPane::GetInstance(), nullptr);
+}
+
+// A fatal error read after any call of a checked step takes back, newest
+// first, everything this build made; the menu comes back on screen and in
+// input with the alert, and only a failed attachment or registration of
+// the message box, the orbs or the side panel leaves the code in the menu.
+TEST_F(GameScreenBuilderStage, AFailedStepTakesTheBuildBackAndShowsTheMenuWithAnAlert) {
+  struct Case {
+    int step;
+    int call;  // 1: the construction, then the attachment and registration
+    bool codeKept;
+  };
+  const Case cases[] = {{3, 1, false},  {3, 3, false},  {4, 1, false},  {4, 2, false}, {4, 3, false},
+                        {8, 1, false},  {8, 2, true},   {8, 3, true},   {9, 1, false}, {9, 2, true},
+                        {12, 1, false}, {12, 2, false}, {13, 1, false}, {13, 2, true}, {13, 3, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "step " << c.step << " call " << c.call);
+    int calls = 0;
+    GameScreenBuilder::SetCheckProbe([&](int step) {
+      if (step == c.step && ++calls == c.call) SetFatalError();
+    });
+    MainMenu* m = menu->Menu();
+    m->errorCode = 0;
+    EXPECT_FALSE(StartNewGame());
+    EXPECT_EQ(calls, c.call);
+    EXPECT_TRUE(game_screen::Recorded().empty());
+    EXPECT_TRUE(NoGameScreenPaneLeft());
+    EXPECT_EQ(MainMenuPane::GetInstance(), menu);
+    EXPECT_TRUE(menu->IsInTree());
+    EXPECT_TRUE(menu->IsRegisteredForInput());
+    EXPECT_EQ(m->errorCode, c.codeKept ? GetFatalError() : 0);
+    const std::vector<AlertPane*> alerts = Alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->Text(), MainMenuPane::kNoGameScreenText);
+    EXPECT_FALSE(server->GetClientHooks().fadeIn);
+    // The next case starts from a clean menu again.
+    BlackHole::DestroyPaneNow(alerts[0]);
+    ResetFatalErrorForTests();
+    Pump(2);
+  }
+}
+
+}  // namespace
