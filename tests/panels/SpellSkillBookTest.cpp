@@ -14,6 +14,7 @@
 
 #include "core/Event.h"
 #include "core/KeyboardMan.h"
+#include "core/LObject.h"
 #include "display/FontImageLib.h"
 #include "display/VideoSystem.h"
 #include "panels/CastLineBook.h"
@@ -256,6 +257,18 @@ TEST(SpellBookDialog, RowsButtonsAndFrame) {
   const int32_t height = kBookTopHeight + kBookRowHeight + kBookBottomHeight;
   EXPECT_EQ(s.FrameOf(skill), (Rect{316 - height, 200, 316, 440}));
   skill->ActivateCancelControl();
+}
+
+// A book that cannot be built is not shown and leaves through the bin.
+TEST(SpellBookDialog, AFailedBookIsNotShown) {
+  BookStage s;
+  SetFatalError();
+  auto* book = new SpellbookDialog(1, 2, 5, "Fire", "", 3);
+  ResetFatalErrorForTests();
+  EXPECT_EQ(book->GetControlCount(), 0);
+  EXPECT_EQ(book->GetParent(), nullptr);
+  EXPECT_NE(book->Status(), 0);
+  EXPECT_TRUE(s.keyboard.IsLatinMode()) << "the keyboard is left alone";
 }
 
 // The dialog shows the base name and the level text; Cancel writes nothing
