@@ -117,6 +117,14 @@ void CastLineBookDialog::Build() {
     AddControl(new TextEditControlPane(castLines_[static_cast<size_t>(i)].c_str(), 1, kTextColour, kBackColour,
                                        &place, 0, 0));
   }
+  if (GetFatalError()) {
+    // Out of memory: the book is not shown and goes to the bin; the error
+    // stays for the main loop to report.
+    status_ = GetFatalError();
+    closed_ = true;
+    panels::ThrowAway(this);
+    return;
+  }
   if (lineCount_ > 0) SetFocusControl(kFirstLine);
   SetDefaultControl(kOk);
   SetCancelControl(kCancel);

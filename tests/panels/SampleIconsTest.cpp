@@ -50,3 +50,15 @@ TEST(PanelSampleData, TheSkillBookGivesThePlayersAttackItsLine) {
   EXPECT_TRUE(cast_lines::Find(bytes, cast_lines::kSkillLinePrefix, "발차기", &line));
   EXPECT_EQ(line, "받아라!");
 }
+
+TEST(PanelSampleData, TheSpellBookGivesTheAttackSpellThreeLines) {
+  const std::string book = adventure_sample::SpellBookText();
+  const std::vector<uint8_t> bytes(book.begin(), book.end());
+  std::vector<std::string> lines;
+  ASSERT_EQ(cast_lines::FindRecord(bytes, "공격마법", 10, &lines), 10);
+  const std::vector<std::string> said = {"불꽃이여", "모여라", "날아가라!"};
+  for (size_t i = 0; i < lines.size(); ++i)
+    EXPECT_EQ(cast_lines::CastLineOf(lines[i], cast_lines::kSpellBookForm.prefixLength), i < 3 ? said[i] : "") << i;
+  // Written back unchanged.
+  EXPECT_EQ(cast_lines::RewriteBook(&bytes, cast_lines::kSpellBookForm, "공격마법", {said[0], said[1], said[2]}), book);
+}

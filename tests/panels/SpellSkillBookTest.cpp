@@ -7,12 +7,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Event.h"
 #include "core/KeyboardMan.h"
+#include "core/LObject.h"
+#include "display/FontImageLib.h"
+#include "display/VideoSystem.h"
 #include "panels/CastLineBook.h"
 #include "panels/SkillInvItemPane.h"
 #include "panels/SpellInvItemPane.h"
@@ -22,9 +26,16 @@
 #include "panes/TextEditControlPane.h"
 #include "panes/TextEditPane.h"
 #include "platform/File.h"
+#include "platform/Headless.h"
 #include "platform/Path.h"
+#include "FontConverter.h"
+#include "core/FastFile.h"
+#include "support/BmpWriter.h"
 #include "support/GuiSampleData.h"
+#include "support/ImageSampleData.h"
 #include "support/PanelHarness.h"
+#include "support/ScopedArchive.h"
+#include "support/TestOutput.h"
 
 namespace {
 
@@ -35,8 +46,15 @@ std::string SpellBookRecord(const std::string& name, const std::vector<std::stri
   return text;
 }
 
+// The sample palette, for frames a person looks at.
+PanelHarness::Options BookStageOptions(bool samplePalette) {
+  PanelHarness::Options options;
+  if (samplePalette) options.map.harness.mainEntries.push_back({"Qorvin.pal", image_sample::DefaultPalette()});
+  return options;
+}
+
 struct BookStage {
-  BookStage() { keyboard.SetHangulMode(0); }
+  explicit BookStage(bool samplePalette = false) : h(BookStageOptions(samplePalette)) { keyboard.SetHangulMode(0); }
   ~BookStage() { h.Run(1); }
 
   std::string BookPath(const char* file) {
@@ -241,6 +259,18 @@ TEST(SpellBookDialog, RowsButtonsAndFrame) {
   skill->ActivateCancelControl();
 }
 
+// A book that cannot be built is not shown and leaves through the bin.
+TEST(SpellBookDialog, AFailedBookIsNotShown) {
+  BookStage s;
+  SetFatalError();
+  auto* book = new SpellbookDialog(1, 2, 5, "Fire", "", 3);
+  ResetFatalErrorForTests();
+  EXPECT_EQ(book->GetControlCount(), 0);
+  EXPECT_EQ(book->GetParent(), nullptr);
+  EXPECT_NE(book->Status(), 0);
+  EXPECT_TRUE(s.keyboard.IsLatinMode()) << "the keyboard is left alone";
+}
+
 // The dialog shows the base name and the level text; Cancel writes nothing
 // and leaves the keyboard in Hangul mode, OK switches it back.
 TEST(SpellBookDialog, NamesCancelAndTheKeyboard) {
@@ -332,4 +362,58 @@ TEST(SpellBookDialog, OpenedFromTheSlotsAndWritten) {
   EXPECT_EQ(s.h.Sent(), (std::vector<std::string>{"4E 02 48 69", "3E 03"}));
   s.h.Throw(spell);
   s.h.Throw(skill);
+}
+
+// The book's own picture: the parchment top with the spell's icon, one
+// ruled row per line and the bottom right under the last row, centred on
+// the screen above the bar. The frame goes to test-output/spell-book.bmp.
+TEST(SpellBookDialog, PictureStacksTopRowsAndBottom) {
+  using namespace gui_sample;
+  BookStage s(true);
+  std::vector<uint8_t> lft;
+  ASSERT_TRUE(fontconv::BuildSampleFont(fontconv::kLatinFontPath, "", &lft, nullptr));
+  qvtest::ScopedArchive fonts(GetNationalArchive(), {{"daz.lft", lft}});
+  auto font = std::make_unique<FontImageLib>();
+  s.h.WriteAdventureFile(cast_lines::kSpellBook, "SpellbookUsed\n" + SpellBookRecord("Bolt", {"Thunder!", "Now"}));
+  auto* book = new SpellbookDialog(4, 6, 5, "Bolt (Lv:2/9)", "", 3);
+  s.h.Panes().RunFrame();
+  const Rect frame = s.FrameOf(book);
+  const int32_t rows = 3;
+  const uint16_t parchment = PaneHarness::PanePixel(book, kBookTopHeight + 5, 20);
+  // The gold edge closing the top and opening the bottom, wherever the
+  // bottom stands.
+  const uint16_t topEdge = PaneHarness::PanePixel(book, kBookTopHeight - 1, kBookWidth / 2);
+  EXPECT_NE(topEdge, parchment);
+  EXPECT_EQ(PaneHarness::PanePixel(book, kBookTopHeight + rows * kBookRowHeight, kBookWidth / 2), topEdge);
+  for (int32_t i = 0; i < rows; ++i)
+    EXPECT_NE(PaneHarness::PanePixel(book, kBookTopHeight + i * kBookRowHeight + kBookText.bottom, kBookWidth / 2),
+              parchment)
+        << "the rule of row " << i;
+  // The icon (a disc of its own colour) in the icon well.
+  const Rect icon = kBookIcon;
+  EXPECT_NE(PaneHarness::PanePixel(book, icon.top + 16, icon.left + 16),
+            PaneHarness::PanePixel(book, icon.top + 1, icon.left + 1));
+  EXPECT_EQ(s.h.Panes().FrontPixel(frame.top + kBookTopHeight + 5, frame.left + 20), parchment);
+  // The name, the level and the loaded lines are written over the parchment.
+  auto inked = [&](const Rect& place) {
+    int32_t count = 0;
+    for (int32_t v = place.top; v < place.bottom; ++v)
+      for (int32_t h = place.left; h < place.right; ++h)
+        count += s.h.Panes().FrontPixel(frame.top + v, frame.left + h) != parchment;
+    return count;
+  };
+  EXPECT_GT(inked(Rect{kBookName.top, kBookName.left, kBookName.bottom - 1, kBookName.right}), 20);
+  EXPECT_GT(inked(Rect{kBookLevel.top, kBookLevel.left, kBookLevel.bottom - 1, kBookLevel.right}), 20);
+  for (int32_t i = 0; i < 2; ++i) {
+    const int32_t top = kBookTopHeight + i * kBookRowHeight;
+    EXPECT_GT(inked(Rect{top + kBookText.top + 2, kBookText.left + 4, top + kBookText.bottom - 1, kBookText.right}),
+              20)
+        << "line " << i;
+  }
+
+  const std::vector<uint16_t>& front = plat::HeadlessFrontBuffer();
+  ASSERT_EQ(front.size(), size_t{640} * 480);
+  const auto format = VideoSystem::GetPixelFormat() == 2 ? qvfmt::Bmp16Format::Rgb555 : qvfmt::Bmp16Format::Rgb565;
+  EXPECT_TRUE(qvtest::WriteTestOutput("spell-book.bmp", qvfmt::BuildBmp16(640, 480, front, format)));
+  book->ActivateCancelControl();
 }

@@ -685,7 +685,7 @@ std::vector<uint8_t> BookPieces() {
   // two ruled lines under the name and the level, each middle row a ruled
   // writing line numbered in its margin, the bottom the closing edge.
   const int w = kBookWidth;
-  constexpr uint8_t kParchment = ink::kLight;
+  constexpr uint8_t kParchment = ink::kHighlight;
   auto sides = [w](EpfFrame& f, int h) {
     qvfmt::FillBox(f, 0, 0, h, 4, ink::kDark);
     qvfmt::FillBox(f, 0, w - 4, h, w, ink::kDark);
