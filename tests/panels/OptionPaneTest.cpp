@@ -13,6 +13,7 @@
 #include "core/EventDispatcher.h"
 #include "core/FastFile.h"
 #include "core/Language.h"
+#include "display/VideoSystem.h"
 #include "panels/BackPane.h"
 #include "panels/GameMessagePane.h"
 #include "panels/GameScreenPanes.h"
@@ -25,12 +26,15 @@
 #include "panes/Screen.h"
 #include "panes/TextEditControlPane.h"
 #include "platform/File.h"
+#include "platform/Headless.h"
 #include "platform/Path.h"
 #include "screens/Config.h"
 #include "screens/VolumeControl.h"
+#include "support/BmpWriter.h"
 #include "support/GuiSampleData.h"
 #include "support/LayoutWriter.h"
 #include "support/ScopedArchive.h"
+#include "support/TestOutput.h"
 
 namespace {
 
@@ -110,6 +114,14 @@ struct OptionMenuStage : PanelRowsStage {
   int saves = 0;
 };
 
+// The sample sliders: the tracks' left, where the knob's travel starts
+// (half a knob further in), its length and one level's step.
+constexpr int32_t kOptionMenuLeft = gui_sample::kOptionsTick.left;
+constexpr int32_t kOptionMenuLo =
+    kOptionMenuLeft + (gui_sample::kOptionsTick.right - gui_sample::kOptionsTick.left) / 2;
+constexpr int32_t kOptionMenuTravel = gui_sample::kOptionsTravel;
+constexpr int32_t kOptionMenuStep = kOptionMenuTravel / 10;
+
 Rect OptionMenuFrame(const Pane* pane) {
   Rect r;
   pane->GetFrame(&r);
@@ -132,14 +144,15 @@ TEST(OptionMenu, BuildsFromTheLayoutAndSlidesFromTheMapEdge) {
   // lower by the distance between the two travels.
   const int32_t drop = gui_sample::kOptionsMusicDrop;
   EXPECT_EQ(menu->Track(OptionPane::kSound),
-            (Rect{kOptionsTick.top, kOptionsTick.left, kOptionsTick.bottom, kOptionsTick.right + 140}));
+            (Rect{kOptionsTick.top, kOptionsTick.left, kOptionsTick.bottom, kOptionsTick.right + kOptionMenuTravel}));
   EXPECT_EQ(menu->Track(OptionPane::kMusic),
-            (Rect{kOptionsTick.top + drop, kOptionsTick.left, kOptionsTick.bottom + drop, kOptionsTick.right + 140}));
-  EXPECT_EQ(menu->Travel(OptionPane::kSound), 140);
-  EXPECT_EQ(menu->Travel(OptionPane::kMusic), 140);
+            (Rect{kOptionsTick.top + drop, kOptionsTick.left, kOptionsTick.bottom + drop,
+                  kOptionsTick.right + kOptionMenuTravel}));
+  EXPECT_EQ(menu->Travel(OptionPane::kSound), kOptionMenuTravel);
+  EXPECT_EQ(menu->Travel(OptionPane::kMusic), kOptionMenuTravel);
   // Level 5 of 10 puts the knob half the travel along.
-  EXPECT_EQ(menu->Knob(OptionPane::kSound),
-            (Rect{kOptionsTick.top, kOptionsTick.left + 70, kOptionsTick.bottom, kOptionsTick.right + 70}));
+  EXPECT_EQ(menu->Knob(OptionPane::kSound), (Rect{kOptionsTick.top, kOptionsTick.left + kOptionMenuTravel / 2,
+                                                  kOptionsTick.bottom, kOptionsTick.right + kOptionMenuTravel / 2}));
 
   // Steps 1, 2 and 3 at 0, 100 and 200 ms, the right edge on the map's.
   EXPECT_EQ(OptionMenuFrame(menu), (Rect{2, 618 - w / 3, h, 618}));
@@ -196,18 +209,17 @@ void OptionMenuDrag(OptionPane* menu, int32_t which, int32_t x, int32_t* levelWh
 TEST(OptionMenu, KnobPositionsSetTheLevels) {
   OptionMenuStage s;
   OptionPane* menu = s.OpenMenu();
-  // The travel starts half a knob in from the track's left: 16 + 5.
-  constexpr int32_t lo = 21, travel = 140;
+  constexpr int32_t lo = kOptionMenuLo, travel = kOptionMenuTravel, step = kOptionMenuStep;
   struct Case {
     const char* name;
     int32_t x;
     int32_t level;
   };
   const Case cases[] = {
-      {"left of the travel", lo - 6, 0},  {"its start", lo, 0},
-      {"one step short", lo + 13, 0},     {"one step", lo + 14, 1},
-      {"the middle", lo + travel / 2, 5}, {"just short of the end", lo + travel - 1, 9},
-      {"the end", lo + travel, 10},       {"past the end", lo + travel + 40, 10},
+      {"left of the travel", lo - 6, 0},    {"its start", lo, 0},
+      {"one step short", lo + step - 1, 0}, {"one step", lo + step, 1},
+      {"the middle", lo + travel / 2, 5},   {"just short of the end", lo + travel - 1, 9},
+      {"the end", lo + travel, 10},         {"past the end", lo + travel + 40, 10},
   };
   for (int32_t which : {OptionPane::kSound, OptionPane::kMusic}) {
     for (const Case& c : cases) {
@@ -229,7 +241,7 @@ TEST(OptionMenu, KnobPositionsSetTheLevels) {
       // Effects are off at level 0 of their own slider only.
       EXPECT_EQ(s.sound.enabled, which == OptionPane::kMusic || c.level != 0) << label;
       // The knob follows the level.
-      EXPECT_EQ(menu->Knob(which).left, 16 + c.level * travel / 10) << label;
+      EXPECT_EQ(menu->Knob(which).left, kOptionMenuLeft + c.level * travel / 10) << label;
     }
   }
 
@@ -257,28 +269,28 @@ TEST(OptionMenu, ATrackWithoutTravelTakesNoDrags) {
   layout.Control("Noname", Rect{0, 0, 250, 180}).Image(gui_sample::kOptionsImage, 0);
   for (const char* name : {"CLOSE", "Friends", "Macro", "Setting", "ExitGame"})
     layout.Control(name, Rect{200, 50, 220, 110}).Image(gui_sample::kOptionsImage, 1);
-  layout.Control("SoundRect", Rect{46, 16, 60, 16});
-  layout.Control("MusicRect", Rect{88, 16, 102, 156});
+  layout.Control("SoundRect", Rect{46, kOptionMenuLeft, 60, kOptionMenuLeft});
+  layout.Control("MusicRect", Rect{88, kOptionMenuLeft, 102, kOptionMenuLeft + kOptionMenuTravel});
   layout.Control("Tick", gui_sample::kOptionsTick).Image(gui_sample::kOptionsImage, 11);
   const std::string text = layout.Text();
   PanelHarness::Options options;
   options.map.harness.advgEntries.push_back({"lopt.txt", std::vector<uint8_t>(text.begin(), text.end())});
   OptionMenuStage s(std::move(options));
   OptionPane* menu = s.OpenMenu();
-  EXPECT_EQ(OptionPane::LevelAt(menu->Track(OptionPane::kSound), 0, 16), -1);
+  EXPECT_EQ(OptionPane::LevelAt(menu->Track(OptionPane::kSound), 0, kOptionMenuLo), -1);
   // Any level draws the knob at the track's left.
-  EXPECT_EQ(menu->Knob(OptionPane::kSound).left, 16);
-  for (int32_t x : {0, 16, 21, 26, 300}) {
+  EXPECT_EQ(menu->Knob(OptionPane::kSound).left, kOptionMenuLeft);
+  for (int32_t x : {0, kOptionMenuLeft, kOptionMenuLo, kOptionMenuLo + 5, 300}) {
     menu->SetVolumeFromPoint(OptionPane::kSound, x);
     EXPECT_EQ(s.sound.sound, 5) << x;
   }
   EXPECT_TRUE(s.sound.played.empty());
   EXPECT_TRUE(s.sound.enabled);
   // The other slider still works.
-  menu->SetVolumeFromPoint(OptionPane::kMusic, 200);
+  menu->SetVolumeFromPoint(OptionPane::kMusic, kOptionMenuLo + kOptionMenuTravel);
   EXPECT_EQ(s.sound.music, 10);
   s.Harness().RunFrame();
-  EXPECT_EQ(menu->Knob(OptionPane::kSound).left, 16);
+  EXPECT_EQ(menu->Knob(OptionPane::kSound).left, kOptionMenuLeft);
   s.ClearWindows();
 }
 
@@ -419,8 +431,8 @@ TEST(OptionMenu, CloseWritesTheLevelsToTheSettingsFile) {
     Config config("OptMenu.cfg");
     GetPanelHooks().saveSettings = [&config] { config.Save(); };
     OptionPane* menu = s.OpenMenu();
-    menu->SetVolumeFromPoint(OptionPane::kSound, 21 + 42);
-    menu->SetVolumeFromPoint(OptionPane::kMusic, 21 + 140);
+    menu->SetVolumeFromPoint(OptionPane::kSound, kOptionMenuLo + 3 * kOptionMenuStep);
+    menu->SetVolumeFromPoint(OptionPane::kMusic, kOptionMenuLo + kOptionMenuTravel);
     menu->OnControlEvent(OptionPane::kClose, ControlPane::kHitButton);
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(plat::ReadWholeFile(plat::ProgramFolder() + "/OptMenu.cfg", bytes));
@@ -429,6 +441,44 @@ TEST(OptionMenu, CloseWritesTheLevelsToTheSettingsFile) {
     s.ClearWindows();
   }
   Config::SetVolumeControl(nullptr);
+}
+
+TEST(OptionMenu, DrawsTheKnobsAtTheirLevels) {
+  OptionMenuStage s;
+  OptionPane* menu = s.OpenMenu();
+  menu->SetVolumeFromPoint(OptionPane::kSound, kOptionMenuLo + 3 * kOptionMenuStep);
+  menu->SetVolumeFromPoint(OptionPane::kMusic, kOptionMenuLo + 8 * kOptionMenuStep);
+  s.Harness().RunFrame();
+  // The knob's middle (its gold line) where the level puts it, the groove
+  // where it stood at level 0.
+  const Rect knob = menu->Knob(OptionPane::kSound);
+  const int32_t v = (knob.top + knob.bottom) / 2, h = (knob.left + knob.right) / 2;
+  EXPECT_EQ(knob.left, kOptionMenuLeft + 3 * kOptionMenuStep);
+  const uint16_t gold = PaneHarness::PanePixel(menu, v, h);
+  const int32_t h0 = kOptionMenuLo;
+  const uint16_t groove = PaneHarness::PanePixel(menu, v, h0);
+  EXPECT_NE(gold, groove);
+  EXPECT_EQ(PaneHarness::PanePixel(menu, v + gui_sample::kOptionsMusicDrop,
+                                   kOptionMenuLeft + 8 * kOptionMenuStep + (h - knob.left)),
+            gold);
+  {
+    const std::vector<uint16_t>& front = plat::HeadlessFrontBuffer();
+    const auto format = VideoSystem::GetPixelFormat() == 2 ? qvfmt::Bmp16Format::Rgb555 : qvfmt::Bmp16Format::Rgb565;
+    EXPECT_TRUE(qvtest::WriteTestOutput("options-menu.bmp", qvfmt::BuildBmp16(640, 480, front, format)));
+  }
+  menu->SetVolumeFromPoint(OptionPane::kSound, 0);
+  s.Harness().RunFrame();
+  EXPECT_EQ(PaneHarness::PanePixel(menu, v, h0), gold);
+  EXPECT_EQ(PaneHarness::PanePixel(menu, v, h), groove);
+  // The leave alert over it, for review.
+  menu->OnControlEvent(OptionPane::kExitGame, ControlPane::kHitButton);
+  s.Harness().RunFrame();
+  {
+    const std::vector<uint16_t>& front = plat::HeadlessFrontBuffer();
+    const auto format = VideoSystem::GetPixelFormat() == 2 ? qvfmt::Bmp16Format::Rgb555 : qvfmt::Bmp16Format::Rgb565;
+    EXPECT_TRUE(qvtest::WriteTestOutput("options-menu-leave.bmp", qvfmt::BuildBmp16(640, 480, front, format)));
+  }
+  s.ClearWindows();
 }
 
 // ---------------------------------------------------------------- leaving

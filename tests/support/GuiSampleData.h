@@ -126,13 +126,14 @@ inline constexpr const char* kEmoticonBackImage = "emotdlg.epf";
 // kOptionsMusicDrop lower, and the buttons CLOSE, Friends, Macro, Setting
 // and ExitGame.
 inline constexpr const char* kOptionsImage = "lopt.epf";
-constexpr int kOptionsWidth = 180;
+// The menu is wide enough that an alert centred on it stays on the screen.
+constexpr int kOptionsWidth = 250;
 constexpr int kOptionsHeight = 250;
-constexpr Rect kOptionsTick{46, 16, 60, 26};
-constexpr int kOptionsTravel = 140;
+constexpr Rect kOptionsTick{46, 20, 60, 30};
+constexpr int kOptionsTravel = 200;
 constexpr int kOptionsMusicDrop = 42;
 constexpr Rect kOptionsButtons[5] = {
-    {204, 55, 224, 125}, {116, 16, 136, 86}, {116, 94, 136, 164}, {146, 16, 166, 86}, {146, 94, 166, 164}};
+    {204, 90, 224, 160}, {116, 30, 136, 110}, {116, 140, 136, 220}, {146, 30, 166, 110}, {146, 140, 166, 220}};
 
 // The start screens' places.
 constexpr Rect kTerminalSetup{8, 8, 32, 88};
