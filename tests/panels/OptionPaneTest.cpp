@@ -24,6 +24,7 @@
 #include "panes/ControlPane.h"
 #include "panes/PaneRoles.h"
 #include "panes/Screen.h"
+#include "panes/ScreenPane.h"
 #include "panes/TextEditControlPane.h"
 #include "platform/File.h"
 #include "platform/Headless.h"
