@@ -40,6 +40,12 @@ std::string MessageTable() {
       std::snprintf(line, sizeof line, "Local play\r\n");
     } else if (i == 27) {
       std::snprintf(line, sizeof line, "Connect: start   Setup: line   Space: keyboard   Exit: quit\r\n");
+    } else if (i == 25) {
+      // The leave alert, once the server lets the player go.
+      std::snprintf(line, sizeof line, "You may leave now. Choose OK for the main menu.\r\n");
+    } else if (i == 31) {
+      // The leave alert, while it waits for the server.
+      std::snprintf(line, sizeof line, "Leaving the game... waiting for the world.\r\n");
     } else if (i == 34) {
       // The word of the item amount prompt, "%s [ 0 - %d ]: ".
       std::snprintf(line, sizeof line, "Amount\r\n");

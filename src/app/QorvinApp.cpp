@@ -51,6 +51,7 @@
 #include "panels/GameMessagePane.h"
 #include "panels/GameScreenPanes.h"
 #include "panels/GameWindows.h"
+#include "panels/OptionPane.h"
 #include "panels/PanelHooks.h"
 #include "panels/PanelJoins.h"
 #include "panels/SidePanel.h"
@@ -144,10 +145,10 @@ struct Owned {
 };
 Owned g;
 
-// The later windows of the game panels: the town map, the books and the
-// denied lists answer here, and the side panel for its description line,
-// separator and inventory; the other entries stay empty until their windows
-// exist.
+// The later windows of the game panels: the town map, the books, the
+// denied lists and the options menu answer here, and the side panel for its
+// description line, separator and inventory; the other entries stay empty
+// until their windows exist.
 class AppGameWindows : public GameWindows {
  public:
   void OpenTownMap() override { ::OpenTownMap(); }
@@ -171,6 +172,8 @@ class AppGameWindows : public GameWindows {
   void ReattachSeparator() override { side_panel::ReattachSeparator(); }
   bool IsInventoryExpanded() override { return side_panel::IsInventoryExpanded(); }
   void ToggleInventoryExpanded() override { side_panel::ToggleInventoryExpanded(); }
+  // Every press builds a new menu.
+  void OpenOptionsMenu() override { new OptionPane; }
 };
 
 // The configuration reads and writes the volume levels through the sound
@@ -452,6 +455,9 @@ int QorvinApp::Init(const AppSettings& settings) {
   panelHooks.skillSpellSelectByToggle = [] {
     const Config* config = Config::Instance();
     return config && config->skillSpellSelectByToggle != 0;
+  };
+  panelHooks.saveSettings = [] {
+    if (Config* config = Config::Instance()) config->Save();
   };
   MapPane::SetLinkSettingsSource([] {
     MapPane::LinkSettings settings;

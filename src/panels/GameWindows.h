@@ -100,4 +100,8 @@ class GameWindows {
   virtual bool IsGameSettingDialogOpen() { return false; }
   virtual void OpenGameSettingDialog() {}
   virtual Pane* CreateUserCountWindow(Pane* /*root*/) { return nullptr; }
+  // The options menu's dialogs: each press builds a new one that slides
+  // out beside the menu.
+  enum class OptionDialog { kFriendList, kMacro, kGameSetting };
+  virtual void OpenFromOptions(OptionDialog /*dialog*/) {}
 };

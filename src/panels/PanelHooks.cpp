@@ -17,4 +17,8 @@ bool SkillSpellSelectByToggle() {
   const PanelHooks& h = GetPanelHooks();
   return h.skillSpellSelectByToggle && h.skillSpellSelectByToggle();
 }
+void SaveSettings() {
+  const PanelHooks& h = GetPanelHooks();
+  if (h.saveSettings) h.saveSettings();
+}
 }  // namespace panel_hooks

@@ -2,7 +2,7 @@
 // What the game panels need of a neighbour they may not include: the
 // player's settings, kept by the start screens' configuration. The
 // application fills the entries; tests fill their own. An empty entry
-// answers false.
+// answers false and does nothing.
 #include <functional>
 
 struct PanelHooks {
@@ -11,6 +11,9 @@ struct PanelHooks {
   std::function<bool()> chatMode;
   // "SkillSpellSelectByToggle": S and D flip the page's halves.
   std::function<bool()> skillSpellSelectByToggle;
+  // Writes the configuration file with the current values (the volumes
+  // among them).
+  std::function<void()> saveSettings;
 };
 
 PanelHooks& GetPanelHooks();
@@ -21,4 +24,5 @@ void ResetPanelHooks();
 namespace panel_hooks {
 bool ChatMode();
 bool SkillSpellSelectByToggle();
+void SaveSettings();
 }  // namespace panel_hooks

@@ -90,7 +90,7 @@ TEST(MainScreenLayout, TheSampleFilesGiveTheGoldenRecord) {
     EXPECT_EQ(L.emoticonPressedImages[i].pBaseAddr, Pixels("emoticon.epf", 2 * i + 1));
   }
   EXPECT_EQ(L.emoticonDialogRect, (Rect{300, 236, 380, 400}));
-  EXPECT_EQ(L.optionsDialogRect, (Rect{100, 100, 380, 540}));
+  EXPECT_EQ(L.optionsDialogRect, (Rect{2, 318, 302, 618}));
   EXPECT_EQ(L.boardDialogRect, (Rect{60, 60, 380, 580}));
   EXPECT_EQ(L.usersDialogRect, (Rect{150, 200, 300, 440}));
 

@@ -257,7 +257,8 @@ std::string BackLayout() {
       .Image("emoticon.epf", 1)
       .Image("emoticon.epf", 2);
   t.Control("EmoticonDialog", Rect{300, 236, 380, 400});
-  t.Control("OptionRect", Rect{100, 100, 380, 540});
+  // The options menu stands at the map's top right edge.
+  t.Control("OptionRect", Rect{2, 318, 302, 618});
   t.Control("BulletinRect", Rect{60, 60, 380, 580});
   t.Control("ShowUserRect", Rect{150, 200, 300, 440});
   t.Control("CMail", Rect{420, 110, 436, 140}).Image("botbtn.epf", 0).Image("botbtn.epf", 1);
@@ -299,6 +300,21 @@ std::string BackLayout() {
   t.Control("PortraitPic", Rect{395, 11, 429, 45});
   t.Control("Ping", Rect{460, 8, 472, 24}).Image("ping.epf", 0);
   return t.Text();
+}
+
+std::string OptionsLayout() {
+  const Rect t = kOptionsTick;
+  const Rect sound{t.top, t.left, t.bottom, t.left + kOptionsTravel};
+  const Rect music{sound.top + kOptionsMusicDrop, sound.left, sound.bottom + kOptionsMusicDrop, sound.right};
+  qvfmt::LayoutText l;
+  l.Control("Noname", Rect{0, 0, kOptionsHeight, kOptionsWidth}).Image(kOptionsImage, 0);
+  const char* const names[5] = {"CLOSE", "Friends", "Macro", "Setting", "ExitGame"};
+  for (int i = 0; i < 5; ++i)
+    l.Control(names[i], kOptionsButtons[i]).Image(kOptionsImage, 1 + 2 * i).Image(kOptionsImage, 2 + 2 * i);
+  l.Control("SoundRect", sound);
+  l.Control("MusicRect", music);
+  l.Control("Tick", t).Image(kOptionsImage, 11);
+  return l.Text();
 }
 
 std::string StatusLayout() {
@@ -760,6 +776,40 @@ std::vector<uint8_t> UsersLoadPieces() {
                 piece(kUsersLoadCap, 0, 1)});
 }
 
+std::vector<uint8_t> OptionsPictures() {
+  const int w = kOptionsWidth, h = kOptionsHeight;
+  std::vector<EpfFrame> frames;
+  EpfFrame back = qvfmt::BlankFrame(w, h);
+  qvfmt::DrawBevel(back, 0, 0, h, w, false, ink::kFace);
+  qvfmt::DrawCentredText(back, 6, 0, 22, w, "Options", ink::kGold);
+  qvfmt::FillBox(back, 24, 10, 25, w - 10, ink::kShadow);
+  // Each slider: its caption, then a groove along the knob's travel with a
+  // mark at every level.
+  const char* const captions[2] = {"Effects", "Music"};
+  for (int s = 0; s < 2; ++s) {
+    const int top = kOptionsTick.top + s * kOptionsMusicDrop;
+    const int mid = top + kOptionsTick.Height() / 2;
+    qvfmt::DrawText(back, top - 14, kOptionsTick.left, captions[s], ink::kHighlight);
+    const int left = kOptionsTick.left, right = kOptionsTick.right + kOptionsTravel;
+    qvfmt::DrawBevel(back, mid - 3, left, mid + 3, right, true, ink::kShadow);
+    for (int level = 0; level <= 10; ++level) {
+      const int col = left + kOptionsTick.Width() / 2 + level * kOptionsTravel / 10;
+      qvfmt::FillBox(back, mid + 5, col, mid + (level % 5 == 0 ? 9 : 7), col + 1, ink::kLight);
+    }
+  }
+  qvfmt::FillBox(back, 192, 10, 193, w - 10, ink::kShadow);
+  frames.push_back(std::move(back));
+  const char* const buttons[5] = {"Close", "Friends", "Macro", "Setting", "Exit"};
+  for (int i = 0; i < 5; ++i)
+    AddButtonPair(frames, kOptionsButtons[i].Width(), kOptionsButtons[i].Height(), buttons[i]);
+  EpfFrame knob = qvfmt::BlankFrame(kOptionsTick.Width(), kOptionsTick.Height());
+  qvfmt::DrawBevel(knob, 0, 0, kOptionsTick.Height(), kOptionsTick.Width(), false, ink::kLight);
+  qvfmt::FillBox(knob, 3, kOptionsTick.Width() / 2 - 1, kOptionsTick.Height() - 3, kOptionsTick.Width() / 2 + 1,
+                 ink::kGold);
+  frames.push_back(std::move(knob));
+  return Build(frames);
+}
+
 std::vector<uint8_t> SpelledStrip() {
   // A dark sunken column with one groove per effect: the icon's cell and
   // the time bar's track below it.
@@ -1171,6 +1221,8 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
       {"portrait.epf", Portrait()},
       {"status.epf", StatusPanel()},
       {"lvlup.epf", LevelUp()},
+      {"lopt.txt", Bytes(OptionsLayout())},
+      {kOptionsImage, OptionsPictures()},
   };
 }
 

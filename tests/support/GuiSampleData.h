@@ -38,6 +38,7 @@ std::string ServerFramelessLayout();  // a "lsvr.txt" without background: the gr
 std::string GatewayServerLayout();  // "lsvrb.txt": the gateway's server selection
 std::string CreateUserLayout();     // "lcre_av.txt": character creation
 std::string BookLayout();           // "lssbook.txt": the spell and skill books
+std::string OptionsLayout();        // "lopt.txt": the options menu
 
 // Pictures ("advg.dat" unless noted).
 std::vector<uint8_t> DialogFrame();       // "DlgFrame.epf": eight 16 x 16 pieces
@@ -81,6 +82,9 @@ std::vector<uint8_t> SpelledStrip();  // "spelled.epf": the active spell strip's
 // "ssbook.epf": the books' parchment top (icon well, name and level lines),
 // one ruled middle row per cast line and the bottom under OK and Cancel.
 std::vector<uint8_t> BookPieces();
+// "lopt.epf": the options menu's background, its five buttons (Close,
+// Friends, Macro, Setting, Exit; normal and pressed) and the slider knob.
+std::vector<uint8_t> OptionsPictures();
 
 // The start screens' pictures.
 std::vector<uint8_t> TerminalBackground();   // "ltermbk.epf"
@@ -116,6 +120,20 @@ constexpr Rect kEmoticonFirst{28, 2, 48, 22};
 constexpr int kEmoticonStep = 20;
 constexpr Rect kEmoticonCaption{56, 4, 72, 160};
 inline constexpr const char* kEmoticonBackImage = "emotdlg.epf";
+
+// The options menu, in its own coordinates: its size, the knob at level 0
+// of the effects slider (the "Tick"), the knobs' travel, the music slider
+// kOptionsMusicDrop lower, and the buttons CLOSE, Friends, Macro, Setting
+// and ExitGame.
+inline constexpr const char* kOptionsImage = "lopt.epf";
+// The menu is wide enough that an alert centred on it stays on the screen.
+constexpr int kOptionsWidth = 250;
+constexpr int kOptionsHeight = 250;
+constexpr Rect kOptionsTick{46, 20, 60, 30};
+constexpr int kOptionsTravel = 200;
+constexpr int kOptionsMusicDrop = 42;
+constexpr Rect kOptionsButtons[5] = {
+    {204, 90, 224, 160}, {116, 30, 136, 110}, {116, 140, 136, 220}, {146, 30, 166, 110}, {146, 140, 166, 220}};
 
 // The start screens' places.
 constexpr Rect kTerminalSetup{8, 8, 32, 88};

@@ -73,6 +73,11 @@ Pane* RecordingGameWindows::CreateUserCountWindow(Pane*) {
   return userCountWindow;
 }
 
+void RecordingGameWindows::OpenFromOptions(OptionDialog dialog) {
+  const char* name = dialog == OptionDialog::kFriendList ? "friends" : dialog == OptionDialog::kMacro ? "macro" : "settings";
+  calls.push_back(std::string("fromOptions ") + name);
+}
+
 void RecordingGameWindows::OpenDropGold(uint32_t cellX, uint32_t cellY) {
   calls.push_back("dropGold " + std::to_string(cellX) + " " + std::to_string(cellY));
 }

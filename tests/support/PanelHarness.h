@@ -75,6 +75,9 @@ class RecordingGameWindows : public GameWindows {
   void OpenGameSettingDialog() override;
   // A stand-in pane, unattached; the row throws it away.
   Pane* CreateUserCountWindow(Pane* root) override;
+  // The options menu's dialogs: "fromOptions friends", "fromOptions macro",
+  // "fromOptions settings".
+  void OpenFromOptions(OptionDialog dialog) override;
 
   std::vector<std::string> calls;
   int32_t tradeOpen = 0;
