@@ -47,6 +47,7 @@
 #include "panels/CastLineBook.h"
 #include "panels/ChattingPane.h"
 #include "panels/DeniedItemList.h"
+#include "panels/EquipPane.h"
 #include "panels/GameMessagePane.h"
 #include "panels/GameScreenPanes.h"
 #include "panels/GameWindows.h"
@@ -143,9 +144,9 @@ struct Owned {
 Owned g;
 
 // The later windows of the game panels: the town map, the books and the
-// denied lists answer here, and the side panel for its description line,
-// separator and inventory; the other entries stay empty until their windows
-// exist.
+// denied lists answer here, the side panel for its description line,
+// separator and inventory, and the equipment window for itself; the other
+// entries stay empty until their windows exist.
 class AppGameWindows : public GameWindows {
  public:
   void OpenTownMap() override { ::OpenTownMap(); }
@@ -169,6 +170,11 @@ class AppGameWindows : public GameWindows {
   void ReattachSeparator() override { side_panel::ReattachSeparator(); }
   bool IsInventoryExpanded() override { return side_panel::IsInventoryExpanded(); }
   void ToggleInventoryExpanded() override { side_panel::ToggleInventoryExpanded(); }
+  void HideEquipWindow() override { EquipPane::HideShown(); }
+  bool EquipmentWindowExists() override { return EquipPane::GetInstance() != nullptr; }
+  void HandProfileToEquipment(const uint8_t* data, int32_t length) override {
+    if (EquipPane* window = EquipPane::GetInstance()) window->ReadProfile(data, length);
+  }
 };
 
 // The configuration reads and writes the volume levels through the sound
