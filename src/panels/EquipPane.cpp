@@ -103,8 +103,7 @@ EquipPane::EquipPane() : DialogPane("User Equip", kEquipCopyMode, 0) {
     const Rect r = GUI::ControlRect;
     AddControl(new StaticTextControlPane("", 1, GUI::Color0, GUI::Color1, &r, 0, 4, -1));
   }
-  const Rect frame = OnScreen(EquipMoved(DefaultFrame(), EquipPreference(kPreferenceDown),
-                                         EquipPreference(kPreferenceRight)));
+  const Rect frame = OnScreen(DefaultFrame(), EquipPreference(kPreferenceDown), EquipPreference(kPreferenceRight));
   AddControl(gui->CreateImageButton("QORVINBTN"));
   if (gui->HasControl("VIEWBTN")) AddControl(gui->CreateImageButton("VIEWBTN"));
   gui->GetControlRect(&nameRect_, "NAME");
@@ -155,11 +154,12 @@ EquipPane::~EquipPane() {
 
 Rect EquipPane::DefaultFrame() const { return EquipMoved(noname_, kFrameDown, kFrameRight); }
 
-Rect EquipPane::OnScreen(const Rect& frame) {
+Rect EquipPane::OnScreen(const Rect& frame, int64_t dv, int64_t dh) {
   const int32_t h = frame.Height(), w = frame.Width();
-  const int32_t top = std::max(kScreen.top, std::min(frame.top, kScreen.bottom - h));
-  const int32_t left = std::max(kScreen.left, std::min(frame.left, kScreen.right - w));
-  return Rect{top, left, top + h, left + w};
+  const int64_t top = std::max<int64_t>(kScreen.top, std::min<int64_t>(frame.top + dv, kScreen.bottom - h));
+  const int64_t left = std::max<int64_t>(kScreen.left, std::min<int64_t>(frame.left + dh, kScreen.right - w));
+  return Rect{static_cast<int32_t>(top), static_cast<int32_t>(left), static_cast<int32_t>(top + h),
+              static_cast<int32_t>(left + w)};
 }
 
 Point EquipPane::CentredPen(const Rect& area, int32_t length) {

@@ -113,8 +113,9 @@ class EquipPane : public DialogPane, public Singleton<EquipPane> {
   // The pen's starting point for a text centred in area at 6 pixels a
   // byte, on the area's bottom line.
   static Point CentredPen(const Rect& area, int32_t length);
-  // The frame moved onto the screen (as far as it fits).
-  static Rect OnScreen(const Rect& frame);
+  // The frame moved by (dv, dh) and then onto the screen (as far as it
+  // fits); any offset is safe.
+  static Rect OnScreen(const Rect& frame, int64_t dv = 0, int64_t dh = 0);
 
  private:
   bool OnAddEquip(const SAddEquip& packet);

@@ -1143,8 +1143,12 @@ std::vector<uint8_t> EquipBackground() {
   qvfmt::DrawCentredText(f, 4, 0, 16, w, "Equipment", ink::kBlack);
   // Sunken places for the slots, the name, the figure and the texts.
   for (const Rect& slot : kEquipSlots) qvfmt::DrawBevel(f, slot.top, slot.left, slot.bottom, slot.right, true, ink::kShadow);
+  // The name and the emoticon's description are drawn in colour 20: dark
+  // wells behind them.
   qvfmt::DrawBevel(f, kEquipName.top - 2, kEquipName.left, kEquipName.bottom + 2, kEquipName.right, true,
-                   ink::kLight);
+                   ink::kBlack);
+  qvfmt::DrawBevel(f, kEquipState.top - 2, kEquipEmoticon.right + 1, kEquipState.bottom + 2, kEquipState.right, true,
+                   ink::kBlack);
   qvfmt::DrawBevel(f, kEquipFigure.top - 2, kEquipFigure.left - 2, kEquipFigure.bottom + 2, kEquipFigure.right + 2,
                    true, ink::kLight);
   for (int i = 0; i < 4; ++i) {
@@ -1206,7 +1210,7 @@ std::vector<uint8_t> GroupFlap(bool open) {
   if (open) {
     qvfmt::DrawCentredText(f, 8, 0, 22, w, "Group", ink::kBlack);
     // The member text's well ({30, 28, 270, 124} of the flap).
-    qvfmt::DrawBevel(f, 28, 26, 272, 126, true, ink::kHighlight);
+    qvfmt::DrawBevel(f, 28, 26, 272, 126, true, ink::kBlack);
   } else {
     // Folded: pleats across the flap.
     for (int r = 20; r < kEquipFlapHeight - 20; r += 12) qvfmt::FillBox(f, r, 6, r + 2, w - 6, ink::kDark);
