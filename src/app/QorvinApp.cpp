@@ -171,6 +171,8 @@ class AppGameWindows : public GameWindows {
   bool IsInventoryExpanded() override { return side_panel::IsInventoryExpanded(); }
   void ToggleInventoryExpanded() override { side_panel::ToggleInventoryExpanded(); }
   void HideEquipWindow() override { EquipPane::HideShown(); }
+  // A second A on the inventory: the bar applies portrait and profile first.
+  void ToggleEquipWindow() override { EquipPane::Toggle(true); }
   bool EquipmentWindowExists() override { return EquipPane::GetInstance() != nullptr; }
   void HandProfileToEquipment(const uint8_t* data, int32_t length) override {
     if (EquipPane* window = EquipPane::GetInstance()) window->ReadProfile(data, length);

@@ -22,6 +22,8 @@
 #include "display/VideoSystem.h"
 #include "panels/BackPane.h"
 #include "panels/BtmButtonsPane.h"
+#include "panels/GameButtonsPane.h"
+#include "panels/InventoryPane.h"
 #include "panels/GameScreenPanes.h"
 #include "panels/GroupViewPane.h"
 #include "panels/PanelRowsStage.h"
@@ -430,6 +432,51 @@ TEST(EquipWindowToggle, OwnFigurePressAndDoubleClick) {
   EXPECT_FALSE(s.window->IsShown());
   EXPECT_EQ(s.panels.Sent().size(), 1u);
   s.panels.Throw(other);
+  BlackHole::DestroyPaneNow(bar);
+}
+
+TEST(EquipWindowToggle, SecondInventoryRequestTogglesTheWindow) {
+  EquipStage s;
+  auto* bar = new BackPane("Backgrnd.epf");
+  bar->Attach(Rect{0, 0, 480, 640}, nullptr, s.Harness().Root());
+  GameButtonsPane* panel = s.panels.MakeSidePanel();
+  s.panels.ClearSent();
+  s.Windows().calls.clear();
+  struct Step {
+    const char* name;
+    bool key;  // A, else ShowPanel(0, 0, 1)
+    bool shown;
+    std::vector<std::string> sent;
+  };
+  const Step steps[] = {
+      {"A shows the inventory", true, false, {}},
+      {"A again opens the window", true, true, {"2D"}},
+      {"the shops' request leaves it", false, true, {}},
+      {"A hides it", true, false, {}},
+      {"the shops' request never opens it", false, false, {}},
+      {"A opens it again", true, true, {"2D"}},
+  };
+  for (const Step& step : steps) {
+    if (step.key) {
+      Event a = PanelRowsStage::Key('a');
+      EXPECT_TRUE(panel->OnKeyEvent(a)) << step.name;
+    } else {
+      panel->ShowPanel(0, 0, 1);
+    }
+    s.Run(1);
+    EXPECT_EQ(panel->CurrentPage(), static_cast<Pane*>(panel->Inventory())) << step.name;
+    EXPECT_EQ(s.window->IsShown(), step.shown) << step.name;
+    EXPECT_EQ(s.panels.Sent(), step.sent) << step.name;
+    s.panels.ClearSent();
+  }
+  // The bar applied portrait and profile to the window the first time only.
+  size_t profiles = 0;
+  for (const std::string& call : s.Windows().calls) profiles += call.rfind("profile ", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(profiles, 1u);
+  // Hiding the inventory page hides the window.
+  Event g = PanelRowsStage::Key('g');
+  panel->OnKeyEvent(g);
+  EXPECT_FALSE(s.window->IsShown());
   BlackHole::DestroyPaneNow(bar);
 }
 

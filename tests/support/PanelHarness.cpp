@@ -122,6 +122,11 @@ void RecordingGameWindows::HideEquipWindow() {
   EquipPane::HideShown();
 }
 
+void RecordingGameWindows::ToggleEquipWindow() {
+  calls.push_back("equipment toggle");
+  EquipPane::Toggle(true);
+}
+
 bool RecordingGameWindows::EquipmentWindowExists() { return equipment || EquipPane::GetInstance() != nullptr; }
 
 void RecordingGameWindows::HandProfileToEquipment(const uint8_t* data, int32_t length) {

@@ -56,7 +56,7 @@ class RecordingGameWindows : public GameWindows {
   void HidePanelDescriptionSoon() override { calls.push_back("hide description"); }
   bool OpenContainer(const uint8_t* payload, uint32_t length, InventoryPane* inventory) override;
   void HideEquipWindow() override;
-  void ToggleEquipWindow() override { calls.push_back("equipment toggle"); }
+  void ToggleEquipWindow() override;
   void ReattachSeparator() override { calls.push_back("separator"); }
   // The bottom bar's doors: "profile <bytes>", "information", "townMap",
   // "groupView", "expand", "url <address> <flag>"; the equipment window's:
