@@ -2,6 +2,7 @@
 #include "app/GameWindowOpener.h"
 
 #include "dialogs/FieldMap.h"
+#include "panels/EquipPane.h"
 #include "world/UserPane.h"
 
 GameWindowOpener::GameWindowOpener() {
@@ -17,6 +18,10 @@ GameWindowOpener::~GameWindowOpener() {
 void GameWindowOpener::OpenFieldMap(const FieldMapRequest& request) { FieldMapPane::OpenFromRequest(request); }
 
 void GameWindowOpener::CloseFieldMap() { FieldMapPane::CloseOpen(); }
+
+void GameWindowOpener::SetEquipmentLook(const uint32_t* look) {
+  if (EquipPane* window = EquipPane::GetInstance()) window->SetAppearance(look);
+}
 
 bool GameWindowOpener::PlayerIsFemale() {
   const UserPane* player = UserPane::GetInstance();

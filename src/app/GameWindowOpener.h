@@ -12,6 +12,8 @@ class GameWindowOpener : public DialogWindowOpener {
 
   void OpenFieldMap(const FieldMapRequest& request) override;
   void CloseFieldMap() override;
+  // The player's own look reaches the equipment window's figure.
+  void SetEquipmentLook(const uint32_t* look) override;
 
   // Whether the player's own figure is a woman's (the field map's marker).
   static bool PlayerIsFemale();

@@ -48,6 +48,7 @@
 #include "panels/CastLineBook.h"
 #include "panels/ChattingPane.h"
 #include "panels/DeniedItemList.h"
+#include "panels/EquipPane.h"
 #include "panels/GameMessagePane.h"
 #include "panels/GameScreenPanes.h"
 #include "panels/GameWindows.h"
@@ -146,9 +147,10 @@ struct Owned {
 Owned g;
 
 // The later windows of the game panels: the town map, the books, the
-// denied lists and the options menu answer here, and the side panel for its
-// description line, separator and inventory; the other entries stay empty
-// until their windows exist.
+// denied lists, the options menu, the gold dialogs and spell inputs answer
+// here, the side panel for its description line, separator and inventory,
+// and the equipment window for itself; the other entries stay empty until
+// their windows exist.
 class AppGameWindows : public GameWindows {
  public:
   void OpenTownMap() override { ::OpenTownMap(); }
@@ -174,6 +176,13 @@ class AppGameWindows : public GameWindows {
   void ToggleInventoryExpanded() override { side_panel::ToggleInventoryExpanded(); }
   // Every press builds a new menu.
   void OpenOptionsMenu() override { new OptionPane; }
+  void HideEquipWindow() override { EquipPane::HideShown(); }
+  // A second A on the inventory: the bar applies portrait and profile first.
+  void ToggleEquipWindow() override { EquipPane::Toggle(true); }
+  bool EquipmentWindowExists() override { return EquipPane::GetInstance() != nullptr; }
+  void HandProfileToEquipment(const uint8_t* data, int32_t length) override {
+    if (EquipPane* window = EquipPane::GetInstance()) window->ReadProfile(data, length);
+  }
 };
 
 // The configuration reads and writes the volume levels through the sound

@@ -15,6 +15,7 @@
 
 class InventoryPane;
 class Pane;
+class SSelfLook;
 class SpellInvItemPane;
 
 class GameWindows {
@@ -83,6 +84,13 @@ class GameWindows {
   virtual bool EquipmentWindowExists() { return false; }
   virtual void HandProfileToEquipment(const uint8_t* /*data*/, int32_t /*length*/) {}
   virtual bool OpenInformationWindow() { return false; }
+  // The information window's record of deeds, while one exists: the
+  // portrait and profile packet the equipment window was handed, and the
+  // deeds of the own profile packet.
+  virtual void HandProfileToInformationWindow(const uint8_t* /*data*/, int32_t /*length*/) {}
+  virtual void HandDeedsToInformationWindow(const SSelfLook& /*look*/) {}
+  // The equipment window's family list button.
+  virtual void OpenFamilyList() {}
   virtual void OpenTownMap() {}
   virtual void OpenGroupView(const Rect& /*buttonRect*/) {}
   // The side panel's expanded inventory.

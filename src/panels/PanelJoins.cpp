@@ -1,6 +1,7 @@
 // The world view's seams filled by the panels.
 #include "panels/PanelJoins.h"
 
+#include "panels/BackPane.h"
 #include "panels/ChatInputPane.h"
 #include "panels/DeniedItemList.h"
 #include "panels/MapItemPane.h"
@@ -25,6 +26,11 @@ void InstallWorldJoins() {
   PlayerPanels::Install(&PanelJoinsPlayerDoor());
   UserPane::SetWhisperInputOpener([](const char* name) { chat_lines::OpenWhisperLine(name); });
   MapPane::SetDeniedListKeeper({&DeniedItemList::CreateIfAbsent, &DeniedItemList::DeleteIfPresent});
+  // A press on the own figure puts portrait and profile into the equipment
+  // window (the bar does it once).
+  UserPane::SetOwnFigureClickHook([] {
+    if (BackPane* bar = BackPane::GetInstance()) bar->SendProfile(false);
+  });
 }
 
 void RemoveWorldJoins() {
@@ -35,6 +41,7 @@ void RemoveWorldJoins() {
   // A list the map view made while the joins stood goes with them.
   MapPane::SetDeniedListKeeper({});
   DeniedItemList::DeleteIfPresent();
+  UserPane::SetOwnFigureClickHook(nullptr);
 }
 
 }  // namespace panels

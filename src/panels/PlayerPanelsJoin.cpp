@@ -2,6 +2,7 @@
 #include "panels/PlayerPanelsJoin.h"
 
 #include "panels/ChatInputPane.h"
+#include "panels/EquipPane.h"
 #include "panels/GameWindows.h"
 #include "panels/MapItemPane.h"
 #include "panels/PanelHooks.h"
@@ -20,6 +21,12 @@ bool PlayerPanelsJoin::IsItemDropBlocked() {
 bool PlayerPanelsJoin::HasEquipmentWindow() { return GameWindows::Current().EquipmentWindowExists(); }
 
 bool PlayerPanelsJoin::OpenInformationWindow() { return GameWindows::Current().OpenInformationWindow(); }
+
+void PlayerPanelsJoin::TakeOffWeaponAndShield() {
+  if (EquipPane* window = EquipPane::GetInstance()) window->TakeOffWeaponAndShield();
+}
+
+void PlayerPanelsJoin::ToggleEquipmentWindow() { EquipPane::Toggle(false); }
 
 bool PlayerPanelsJoin::IsChattingMode() { return panel_hooks::ChatMode(); }
 

@@ -4,10 +4,11 @@
 // dropped on the ground while the trade or manufacture window holds item
 // requests back, the chatting mode is the configuration's, the chat keys
 // open the say, shout and whisper lines, the digit keys use the side
-// panel's slots, the character menu's whisper keeps
-// its receiver among the recent ones, and the emoticon chooser redraws and
-// releases the window button row. The other services stay empty until
-// their windows exist.
+// panel's slots, the character menu's whisper keeps its receiver among the
+// recent ones, the emoticon chooser redraws and releases the window button
+// row, and the equipment key and the own figure's double click reach the
+// equipment window. The other services stay empty until their windows
+// exist.
 #include <cstdint>
 
 #include "world/PlayerPanels.h"
@@ -20,6 +21,9 @@ class PlayerPanelsJoin : public PlayerPanels {
   // sees them through the later windows' door.
   bool HasEquipmentWindow() override;
   bool OpenInformationWindow() override;
+  // The equipment window's key and the own figure's double click.
+  void TakeOffWeaponAndShield() override;
+  void ToggleEquipmentWindow() override;
   // The configuration's "Chatting Mode", through the panels' hooks.
   bool IsChattingMode() override;
   // The emoticon chooser tells the window button row.

@@ -315,6 +315,9 @@ class MapPane : public Pane, public MapViewInterface {
   void ChaseTarget();
   void CancelPath() override;
   void StartChase(uint32_t id) override;
+  // The player's own figure double-clicked: the panels toggle the
+  // equipment window.
+  void ToggleEquipmentPanel() override;
   // The direction of the next step, searching once more when the path broke;
   // -1 without one.
   int32_t ContinuePath();

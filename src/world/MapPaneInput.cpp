@@ -1,13 +1,14 @@
 // The map view's mouse and keys: objects under the pointer first (topmost
 // first), the pointer cell ring, a walk to a right-clicked cell (or while
 // the right button is held), the cancel below the map, Shift's turn, and
-// the view's two keys.
+// the view's two keys; the own figure's double click goes to the panels.
 #include <utility>
 
 #include "core/Event.h"
 #include "world/LivingObjectPane.h"
 #include "world/MapPane.h"
 #include "world/ObjectList.h"
+#include "world/PlayerPanels.h"
 
 namespace {
 
@@ -21,6 +22,10 @@ constexpr uint8_t kMapKeyF8 = 140;
 }  // namespace
 
 void MapPane::SetGroupViewOpener(std::function<void()> opener) { MapInputGroupViewOpener() = std::move(opener); }
+
+void MapPane::ToggleEquipmentPanel() {
+  if (PlayerPanels* panels = PlayerPanels::Installed()) panels->ToggleEquipmentWindow();
+}
 
 bool MapPane::OnMouseEvent(Event& event) {
   if (!objectMouseEnabled_) return false;

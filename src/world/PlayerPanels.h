@@ -58,6 +58,9 @@ class PlayerPanels {
   virtual void RequestSelfLook() {}
   virtual bool HasEquipmentWindow() { return false; }
   virtual void TakeOffWeaponAndShield() {}
+  // The own figure double-clicked: hides a shown equipment window, or asks
+  // for the profile and brings the window up.
+  virtual void ToggleEquipmentWindow() {}
   // Opens the equipment window's information window; false when it has
   // none.
   virtual bool OpenInformationWindow() { return false; }

@@ -191,7 +191,8 @@ bool UserPane::OnBlockInput(const SBlockInput& block) {
     if (events) events->UnlockInput();
     holdsInputLock_ = false;
   }
-  return true;
+  // The windows of the panels and the open alerts close on the same lock.
+  return false;
 }
 
 bool UserPane::OnCheckTime(const SCheckTime& check) {

@@ -1,5 +1,6 @@
 // The application's window opener: the map view's field map requests open
-// and close the field map pane.
+// and close the field map pane, and the player's own look reaches the
+// equipment window's figure.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,7 +8,13 @@
 #include "app/GameWindowOpener.h"
 #include "dialogs/FieldMap.h"
 #include "dialogs/FieldMapInfo.h"
+#include "panels/EquipPane.h"
+#include "panels/GameScreenPanes.h"
+#include "panes/BlackHole.h"
+#include "panes/GUI.h"
+#include "panes/MainScreenLayout.h"
 #include "support/PaneHarness.h"
+#include "support/PanelHarness.h"
 
 TEST(GameWindowOpener, OpensAndClosesTheFieldMap) {
   PaneHarness h;
@@ -44,4 +51,22 @@ TEST(GameWindowOpener, OpensAndClosesTheFieldMap) {
   }
   EXPECT_EQ(dynamic_cast<GameWindowOpener*>(&WindowOpener::Current()), nullptr) << "uninstalled when it goes";
   ResetFieldMapInfo();
+}
+
+TEST(GameWindowOpener, TheOwnLookReachesTheEquipmentWindow) {
+  PanelHarness stage;
+  GUI gui;
+  ResetMainScreenLayout();
+  GameWindowOpener opener;
+  // Without a window the look goes nowhere.
+  stage.PlacePlayer(7, 10, 10, "Hero");
+  auto* window = new EquipPane;
+  EXPECT_FALSE(window->AppearanceKnown());
+  // The map view updates the player's own figure.
+  stage.PlacePlayer(7, 11, 10, "Hero");
+  EXPECT_TRUE(window->AppearanceKnown());
+  BlackHole::DestroyPaneNow(window);
+  stage.Panes().Bin()->Purge();
+  game_screen::Forget();
+  ResetMainScreenLayout();
 }

@@ -1147,12 +1147,136 @@ std::string Announcement() {
          "Choose START for a new hero or CONTINUE for your saved one.\r\n";
 }
 
+// ---------------------------------------------------------------- equipment window
+
+namespace {
+const char* const kEquipSlotControls[14] = {"WEAPON", "ARMOR", "SHIELD", "HEAD", "EAR",  "NECK", "LHAND",
+                                            "RHAND",  "LARM",  "RARM",   "BELT", "LEG",  "FOOT", "CAPE"};
+const char* const kEquipSlotWords[14] = {"Wpn",  "Armr", "Shld", "Head", "Ear", "Neck", "L.hd",
+                                         "R.hd", "L.am", "R.am", "Belt", "Leg", "Foot", "Cape"};
+const char* const kEquipTextControls[4] = {"TITLETEXT", "CLASSTEXT", "CLANTEXT", "CLANTITLETEXT"};
+const char* const kEquipTextLabels[4] = {"Title", "Class", "Clan", "Rank"};
+constexpr int kEquipFlapWidth = 150;
+constexpr int kEquipFlapFolded = 84;
+constexpr int kEquipFlapHeight = 294;
+}  // namespace
+
+std::string EquipLayout(bool familyButton, bool figureAndEmoticon) {
+  qvfmt::LayoutText t;
+  t.Control("Noname", kEquipWindow).Image("equipbk.epf", 0);
+  for (int i = 0; i < 14; ++i) t.Control(kEquipSlotControls[i], kEquipSlots[i]).Image("equipslt.epf", i);
+  t.Control("GROUPBTN", kEquipGroup).Image("equipbtn.epf", 0).Image("equipbtn.epf", 1);
+  t.Control("GROUPBTN2", kEquipGroup).Image("equipbtn.epf", 2).Image("equipbtn.epf", 3);
+  // Standard button 1: "Close".
+  t.Control("CLOSEBTN", kEquipClose).Value(1);
+  for (int i = 0; i < 4; ++i) t.Control(kEquipTextControls[i], kEquipTexts[i]).Color(ink::kBlack).Color(ink::kLight);
+  t.Control("QORVINBTN", kEquipDeeds).Image("equipbtn.epf", 4).Image("equipbtn.epf", 5);
+  if (familyButton) t.Control("VIEWBTN", kEquipFamily).Image("equipbtn.epf", 6).Image("equipbtn.epf", 7);
+  t.Control("NAME", kEquipName);
+  t.Control("NATIONFLAG", kEquipFlag).Image("nation.epf", 0);
+  if (figureAndEmoticon) {
+    t.Control("HumanImage", kEquipFigure);
+    // Image 2's frame number is the highest emoticon the picture has.
+    t.Control("HumanIcon", kEquipEmoticon)
+        .Image("equipemo.epf", 0)
+        .Image("equipemo.epf", 0)
+        .Image("equipemo.epf", kEquipHighestEmoticon);
+    t.Control("HumanState", kEquipState);
+  }
+  return t.Text();
+}
+
+std::vector<uint8_t> EquipBackground() {
+  const int w = kEquipWindow.Width(), h = kEquipWindow.Height();
+  EpfFrame f = qvfmt::BlankFrame(w, h);
+  qvfmt::DrawBevel(f, 0, 0, h, w, false, ink::kFace);
+  qvfmt::DrawCentredText(f, 4, 0, 16, w, "Equipment", ink::kBlack);
+  // Sunken places for the slots, the name, the figure and the texts.
+  for (const Rect& slot : kEquipSlots) qvfmt::DrawBevel(f, slot.top, slot.left, slot.bottom, slot.right, true, ink::kShadow);
+  // The name and the emoticon's description are drawn in colour 20: dark
+  // wells behind them.
+  qvfmt::DrawBevel(f, kEquipName.top - 2, kEquipName.left, kEquipName.bottom + 2, kEquipName.right, true,
+                   ink::kBlack);
+  qvfmt::DrawBevel(f, kEquipState.top - 2, kEquipEmoticon.right + 1, kEquipState.bottom + 2, kEquipState.right, true,
+                   ink::kBlack);
+  qvfmt::DrawBevel(f, kEquipFigure.top - 2, kEquipFigure.left - 2, kEquipFigure.bottom + 2, kEquipFigure.right + 2,
+                   true, ink::kLight);
+  for (int i = 0; i < 4; ++i) {
+    const Rect& r = kEquipTexts[i];
+    qvfmt::DrawBevel(f, r.top - 1, r.left - 2, r.bottom + 1, r.right + 2, true, ink::kLight);
+    qvfmt::DrawText(f, r.top, 58, kEquipTextLabels[i], ink::kBlack);
+  }
+  return Build({f});
+}
+
+std::vector<uint8_t> EquipSlots() {
+  // A dim word on the empty well says which piece belongs there.
+  std::vector<EpfFrame> frames;
+  for (const char* word : kEquipSlotWords) {
+    EpfFrame f = qvfmt::BlankFrame(kEquipSlotPicture, kEquipSlotPicture);
+    qvfmt::FillBox(f, 0, 0, kEquipSlotPicture, kEquipSlotPicture, ink::kDark);
+    qvfmt::DrawCentredText(f, 0, 0, kEquipSlotPicture, kEquipSlotPicture, word, ink::kLight);
+    frames.push_back(std::move(f));
+  }
+  return Build(frames);
+}
+
+std::vector<uint8_t> EquipButtons() {
+  std::vector<EpfFrame> frames;
+  for (const char* caption : {"Solo", "Group", "Deeds", "Family"}) AddButtonPair(frames, kButtonWidth, kButtonHeight, caption);
+  return Build(frames);
+}
+
+std::vector<uint8_t> NationFlags() {
+  // Three bands and the nation's number.
+  static const uint8_t kBands[kNationFlags][3] = {{ink::kRed, ink::kHighlight, ink::kRed},
+                                                   {ink::kBlue, ink::kGold, ink::kBlue},
+                                                   {ink::kGreen, ink::kHighlight, ink::kGreen},
+                                                   {ink::kGold, ink::kBlack, ink::kGold}};
+  std::vector<EpfFrame> frames;
+  for (int n = 0; n < kNationFlags; ++n) {
+    EpfFrame f = qvfmt::BlankFrame(kEquipFlag.Width(), kEquipFlag.Height());
+    for (int band = 0; band < 3; ++band) qvfmt::FillBox(f, band * 6, 0, band * 6 + 6, kEquipFlag.Width(), kBands[n][band]);
+    qvfmt::DrawCentredText(f, 0, 0, kEquipFlag.Height(), kEquipFlag.Width(), std::to_string(n + 1), ink::kBlack);
+    frames.push_back(std::move(f));
+  }
+  return Build(frames);
+}
+
+std::vector<uint8_t> EquipEmoticons() {
+  std::vector<EpfFrame> frames;
+  for (int i = 0; i <= kEquipHighestEmoticon; ++i) {
+    EpfFrame f = qvfmt::BlankFrame(20, 20);
+    EmoticonFace(f, 0, 0, i, 0);
+    frames.push_back(std::move(f));
+  }
+  return Build(frames);
+}
+
+std::vector<uint8_t> GroupFlap(bool open) {
+  const int w = open ? kEquipFlapWidth : kEquipFlapFolded;
+  EpfFrame f = qvfmt::BlankFrame(w, kEquipFlapHeight);
+  qvfmt::DrawBevel(f, 0, 0, kEquipFlapHeight, w, false, ink::kFace);
+  if (open) {
+    qvfmt::DrawCentredText(f, 8, 0, 22, w, "Group", ink::kBlack);
+    // The member text's well ({30, 28, 270, 124} of the flap).
+    qvfmt::DrawBevel(f, 28, 26, 272, 126, true, ink::kBlack);
+  } else {
+    // Folded: pleats across the flap.
+    for (int r = 20; r < kEquipFlapHeight - 20; r += 12) qvfmt::FillBox(f, r, 6, r + 2, w - 6, ink::kDark);
+    qvfmt::DrawCentredText(f, 4, 0, 18, w, "Group", ink::kBlack);
+  }
+  return Build({f});
+}
+
 std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
   if (archive == "Qorvin.dat")
     return {{kAnimationImage, Animation()},
             {"noback.epf", NoBackground()},
             {"woodbk.epf", WoodBackground()},
-            {"Clock01.epf", HourClock()}};
+            {"Clock01.epf", HourClock()},
+            {"equip02.epf", GroupFlap(false)},
+            {"equip03.epf", GroupFlap(true)}};
   if (archive == "setoa.dat") return {{"zymbk00.epf", MenuExtraBackground()}};
   if (archive == "adv.dat") return {{"Version.nfo", Bytes(VersionFile())}, {"announce.txt", Bytes(Announcement())}};
   if (archive == "national.dat") return {{"addimg.pcx", TerminalCorner()}};
@@ -1223,6 +1347,12 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
       {"lvlup.epf", LevelUp()},
       {"lopt.txt", Bytes(OptionsLayout())},
       {kOptionsImage, OptionsPictures()},
+      {"lequip.txt", Bytes(EquipLayout())},
+      {"equipbk.epf", EquipBackground()},
+      {"equipslt.epf", EquipSlots()},
+      {"equipbtn.epf", EquipButtons()},
+      {"nation.epf", NationFlags()},
+      {"equipemo.epf", EquipEmoticons()},
   };
 }
 

@@ -39,6 +39,9 @@ std::string GatewayServerLayout();  // "lsvrb.txt": the gateway's server selecti
 std::string CreateUserLayout();     // "lcre_av.txt": character creation
 std::string BookLayout();           // "lssbook.txt": the spell and skill books
 std::string OptionsLayout();        // "lopt.txt": the options menu
+// "lequip.txt": the equipment window; the sample leaves the family list
+// button out and has the figure and the emoticon.
+std::string EquipLayout(bool familyButton = false, bool figureAndEmoticon = true);
 
 // Pictures ("advg.dat" unless noted).
 std::vector<uint8_t> DialogFrame();       // "DlgFrame.epf": eight 16 x 16 pieces
@@ -85,6 +88,19 @@ std::vector<uint8_t> BookPieces();
 // "lopt.epf": the options menu's background, its five buttons (Close,
 // Friends, Macro, Setting, Exit; normal and pressed) and the slider knob.
 std::vector<uint8_t> OptionsPictures();
+// The equipment window's pictures: "equipbk.epf" the window, "equipslt.epf"
+// the fourteen empty slots (wire order), "equipbtn.epf" the group button's
+// two pairs (GROUPBTN "Solo", GROUPBTN2 "Group"), then the deeds and family
+// buttons, "nation.epf" kNationFlags flags, "equipemo.epf" the eight
+// emoticon faces.
+std::vector<uint8_t> EquipBackground();
+std::vector<uint8_t> EquipSlots();
+std::vector<uint8_t> EquipButtons();
+std::vector<uint8_t> NationFlags();
+std::vector<uint8_t> EquipEmoticons();
+// The group flap of the main archive: "equip03.epf" open (150 x 294),
+// "equip02.epf" folded (84 x 294).
+std::vector<uint8_t> GroupFlap(bool open);
 
 // The start screens' pictures.
 std::vector<uint8_t> TerminalBackground();   // "ltermbk.epf"
@@ -134,6 +150,29 @@ constexpr int kOptionsTravel = 200;
 constexpr int kOptionsMusicDrop = 42;
 constexpr Rect kOptionsButtons[5] = {
     {204, 90, 224, 160}, {116, 30, 136, 110}, {116, 140, 136, 220}, {146, 30, 166, 110}, {146, 140, 166, 220}};
+// The equipment window, in its own coordinates: the frame, the fourteen
+// slots in wire order (WEAPON ... CAPE), the name line, the nation flag, the
+// figure, the emoticon and its description (whose left edge the window moves
+// to 2 past the emoticon), the title, class, clan and clan title texts, and
+// the group, deeds, family and close buttons.
+constexpr Rect kEquipWindow{0, 0, 326, 300};
+constexpr Rect kEquipSlots[14] = {{168, 14, 204, 50},  {88, 250, 124, 286},  {168, 250, 204, 286}, {48, 14, 84, 50},
+                                  {88, 14, 124, 50},   {128, 14, 164, 50},   {208, 14, 244, 50},   {208, 250, 244, 286},
+                                  {248, 14, 284, 50},  {248, 250, 284, 286}, {128, 250, 164, 286}, {170, 100, 206, 136},
+                                  {170, 164, 206, 200}, {48, 250, 84, 286}};
+constexpr int kEquipSlotPicture = 34;
+constexpr Rect kEquipName{24, 90, 36, 210};
+constexpr Rect kEquipFlag{20, 14, 38, 44};
+constexpr int kNationFlags = 4;
+constexpr Rect kEquipFigure{48, 95, 132, 205};
+constexpr Rect kEquipEmoticon{138, 100, 158, 120};
+constexpr Rect kEquipState{142, 110, 154, 205};
+constexpr int kEquipHighestEmoticon = 7;
+constexpr Rect kEquipTexts[4] = {{216, 100, 228, 244}, {232, 100, 244, 244}, {248, 100, 260, 244}, {264, 100, 276, 244}};
+constexpr Rect kEquipGroup{292, 14, 312, 74};
+constexpr Rect kEquipDeeds{292, 84, 312, 144};
+constexpr Rect kEquipFamily{292, 154, 312, 214};
+constexpr Rect kEquipClose{292, 226, 312, 286};
 
 // The start screens' places.
 constexpr Rect kTerminalSetup{8, 8, 32, 88};

@@ -10,12 +10,14 @@
 #include "panels/ChatInputPane.h"
 #include "panels/ChattingPane.h"
 #include "panels/GameButtonsPane.h"
+#include "panels/EquipPane.h"
 #include "panels/PanelJoins.h"
 #include "panels/SidePanel.h"
 #include "panels/SidePanelDoor.h"
 #include "panels/SystemMessagePane.h"
 #include "panels/SpellInvItemPane.h"
 #include "panels/SpellSkillBook.h"
+#include "packet/SSelfLook.h"
 #include "panes/BlackHole.h"
 #include "panes/MainScreenLayout.h"
 #include "panes/PaneRoles.h"
@@ -120,8 +122,29 @@ void RecordingGameWindows::OpenSpellBook(uint8_t slot, uint16_t icon, uint8_t ki
   if (openBooks) book = new SpellbookDialog(slot, icon, kind, name, prompt, castLineCount);
 }
 
-void RecordingGameWindows::HandProfileToEquipment(const uint8_t*, int32_t length) {
+void RecordingGameWindows::HideEquipWindow() {
+  calls.push_back("hide equipment");
+  EquipPane::HideShown();
+}
+
+void RecordingGameWindows::ToggleEquipWindow() {
+  calls.push_back("equipment toggle");
+  EquipPane::Toggle(true);
+}
+
+bool RecordingGameWindows::EquipmentWindowExists() { return equipment || EquipPane::GetInstance() != nullptr; }
+
+void RecordingGameWindows::HandProfileToEquipment(const uint8_t* data, int32_t length) {
   calls.push_back("profile " + std::to_string(length));
+  if (EquipPane* window = EquipPane::GetInstance()) window->ReadProfile(data, length);
+}
+
+void RecordingGameWindows::HandProfileToInformationWindow(const uint8_t*, int32_t length) {
+  calls.push_back("deeds profile " + std::to_string(length));
+}
+
+void RecordingGameWindows::HandDeedsToInformationWindow(const SSelfLook& look) {
+  calls.push_back("deeds " + std::to_string(look.deedsCount));
 }
 
 bool RecordingGameWindows::OpenInformationWindow() {

@@ -50,17 +50,23 @@ class RecordingGameWindows : public GameWindows {
   bool ManufactureWindowExists() override { return manufacture; }
   // "describe <text>", "hide description", "container <length>" (opens while
   // containerOpens is set), "hide equipment", "equipment toggle", "separator".
+  // The equipment entries also reach a real equipment window when one
+  // exists.
   void ShowPanelDescription(const char* text) override;
   void HidePanelDescriptionSoon() override { calls.push_back("hide description"); }
   bool OpenContainer(const uint8_t* payload, uint32_t length, InventoryPane* inventory) override;
-  void HideEquipWindow() override { calls.push_back("hide equipment"); }
-  void ToggleEquipWindow() override { calls.push_back("equipment toggle"); }
+  void HideEquipWindow() override;
+  void ToggleEquipWindow() override;
   void ReattachSeparator() override { calls.push_back("separator"); }
   // The bottom bar's doors: "profile <bytes>", "information", "townMap",
-  // "groupView", "expand", "url <address> <flag>".
-  bool EquipmentWindowExists() override { return equipment; }
+  // "groupView", "expand", "url <address> <flag>"; the equipment window's:
+  // "deeds profile <bytes>", "deeds <count>", "familyList".
+  bool EquipmentWindowExists() override;
   void HandProfileToEquipment(const uint8_t* data, int32_t length) override;
   bool OpenInformationWindow() override;
+  void HandProfileToInformationWindow(const uint8_t* data, int32_t length) override;
+  void HandDeedsToInformationWindow(const SSelfLook& look) override;
+  void OpenFamilyList() override { calls.push_back("familyList"); }
   void OpenTownMap() override { calls.push_back("townMap"); }
   void OpenGroupView(const Rect&) override { calls.push_back("groupView"); }
   bool IsInventoryExpanded() override { return expanded; }

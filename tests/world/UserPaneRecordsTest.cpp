@@ -184,11 +184,12 @@ TEST(UserPaneRecords, TheInputLockGoesWithThePane) {
   UserRecordsStage* stage = &s;
   EventMan* events = stage->f.Harness().Events();
   ASSERT_NE(events, nullptr);
-  EXPECT_TRUE(stage->f.Feed(PacketWriter(0x51).U8(0).U8(0).Bytes()));
+  // The lock is left to the windows and alerts as well: not handled.
+  EXPECT_FALSE(stage->f.Feed(PacketWriter(0x51).U8(0).U8(0).Bytes()));
   EXPECT_TRUE(events->IsInputLocked());
-  EXPECT_TRUE(stage->f.Feed(PacketWriter(0x51).U8(1).Bytes()));
+  EXPECT_FALSE(stage->f.Feed(PacketWriter(0x51).U8(1).Bytes()));
   EXPECT_FALSE(events->IsInputLocked());
-  EXPECT_TRUE(stage->f.Feed(PacketWriter(0x51).U8(0).U8(0).Bytes()));
+  EXPECT_FALSE(stage->f.Feed(PacketWriter(0x51).U8(0).U8(0).Bytes()));
   EXPECT_TRUE(events->IsInputLocked());
   s.f.View()->GetObjectList()->Remove(s.user);
   s.f.Harness().Bin()->ThrowPane(s.user);

@@ -1,0 +1,436 @@
+// The equipment window: building it from its layout, its packets, its
+// controls, its place on the screen and its drawing.
+#include "panels/EquipPane.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/ClientPlayerName.h"
+#include "core/Event.h"
+#include "core/Preference.h"
+#include "display/DirectDrawCanvas.h"
+#include "display/ImageLib.h"
+#include "display/VideoSystem.h"
+#include "link/SpecialPacketManager.h"
+#include "packet/Opcodes.h"
+#include "packet/SAddEquip.h"
+#include "packet/SBlockInput.h"
+#include "packet/SRemoveEquip.h"
+#include "packet/SSelfLook.h"
+#include "panels/BackPane.h"
+#include "panels/BtmButtonsPane.h"
+#include "panels/GameScreenPanes.h"
+#include "panels/GameWindows.h"
+#include "panels/GroupViewPane.h"
+#include "panels/PanelSupport.h"
+#include "panes/AlertPane.h"
+#include "panes/ButtonControlPane.h"
+#include "panes/GUI.h"
+#include "panes/MainScreenLayout.h"
+#include "panes/TextEditControlPane.h"
+#include "world/HumanPane.h"
+#include "world/MapPane.h"
+#include "world/UserPane.h"
+
+const ClassInfo EquipPane::classInfo(nullptr, &DialogPane::classInfo);
+
+namespace {
+constexpr uint8_t kEquipAddOpcode = 0x37;
+constexpr uint8_t kEquipRemoveOpcode = 0x38;
+constexpr uint8_t kEquipSelfLookOpcode = 0x39;
+constexpr uint8_t kEquipBlockInputOpcode = 0x51;
+constexpr int32_t kEquipCopyMode = 1;
+constexpr uint16_t kEquipFirstItemIcon = 0x8001;
+constexpr int32_t kEquipStateGap = 2;
+constexpr const char* kEquipTextControls[4] = {"TITLETEXT", "CLASSTEXT", "CLANTEXT", "CLANTITLETEXT"};
+
+// A packet text of length bytes (within its field) cut to cap bytes on a
+// character boundary.
+template <size_t N>
+std::string EquipFieldText(const uint8_t (&field)[N], uint32_t length, int32_t cap) {
+  const size_t n = std::min<size_t>(length, N);
+  const std::string raw(reinterpret_cast<const char*>(field), n);
+  return panels::CutText(raw.c_str(), cap);
+}
+
+int32_t EquipPreference(int index) {
+  if (!g_preference) return 0;
+  const int32_t* value = g_preference->GetValue(index);
+  return value ? *value : 0;
+}
+
+void EquipSetPreference(int index, int32_t v) {
+  if (!g_preference) return;
+  if (int32_t* value = g_preference->GetValue(index)) *value = v;
+}
+
+Rect EquipMoved(const Rect& r, int32_t dv, int32_t dh) { return Rect{r.top + dv, r.left + dh, r.bottom + dv, r.right + dh}; }
+}  // namespace
+
+// ---------------------------------------------------------------- building
+
+EquipPane::EquipPane() : DialogPane("User Equip", kEquipCopyMode, 0) {
+  GUI* gui = GUI::GetInstance();
+  if (!gui) {
+    RecordFailure();
+    return;
+  }
+  gui->LoadLayout(kLayout);
+  gui->GetControlRect(&noname_, "Noname");
+  if (gui->GetImageName(0, "Noname")) SetGuiBackground(GUI::ImageName.c_str());
+  hasFigure_ = gui->HasControl("HumanImage") ? 1 : 0;
+  if (hasFigure_) gui->GetControlRect(&figureRect_, "HumanImage");
+  for (int32_t i = 0; i < kSlotCount; ++i) {
+    gui->GetControlRect(&slotRects_[i], kSlotNames[i]);
+    gui->LoadControlImage(0, &emptyPictures_[i], kSlotNames[i]);
+  }
+  int32_t number = 0;
+  PixMap unused;
+  gui->GetButtonSpec("GROUPBTN", &number, &groupButtonRect_, &groupPictures_[0][0], &groupPictures_[0][1], &unused);
+  Rect secondRect;
+  gui->GetButtonSpec("GROUPBTN2", &number, &secondRect, &groupPictures_[1][0], &groupPictures_[1][1], &unused);
+
+  for (int32_t i = 0; i < kSlotCount; ++i) {
+    auto* slot = new ButtonControlPane(&slotRects_[i]);
+    slot->SetFocusable(0);
+    AddControl(slot);
+  }
+  AddControl(new ImageButtonControlPane(ImageButtonControlPane::kNoStandard, &groupButtonRect_, &groupPictures_[0][0],
+                                        &groupPictures_[0][1], nullptr));
+  AddControl(gui->CreateImageButton("CLOSEBTN"));
+  for (const char* name : kEquipTextControls) {
+    gui->LoadControlRectAndColors(name);
+    const Rect r = GUI::ControlRect;
+    AddControl(new StaticTextControlPane("", 1, GUI::Color0, GUI::Color1, &r, 0, 4, -1));
+  }
+  const Rect frame = OnScreen(DefaultFrame(), EquipPreference(kPreferenceDown), EquipPreference(kPreferenceRight));
+  AddControl(gui->CreateImageButton("QORVINBTN"));
+  if (gui->HasControl("VIEWBTN")) AddControl(gui->CreateImageButton("VIEWBTN"));
+  gui->GetControlRect(&nameRect_, "NAME");
+  gui->GetControlRect(&flagRect_, "NATIONFLAG");
+  if (gui->GetImageName(0, "NATIONFLAG")) flagImage_ = panels::CutText(GUI::ImageName.c_str(), kFlagNameCap);
+  hasState_ = gui->HasControl("HumanState") ? 1 : 0;
+  if (hasState_) {
+    std::string name;
+    int32_t frameNumber = 0;
+    if (gui->GetControlImageName(0, &name, &frameNumber, "HumanIcon")) emoticonImage_ = name;
+    if (gui->GetControlImageName(2, &name, &frameNumber, "HumanIcon")) highestEmoticon_ = std::max(0, frameNumber);
+    gui->GetControlRect(&emoticonRect_, "HumanIcon");
+    gui->GetControlRect(&stateRect_, "HumanState");
+    stateRect_.left = std::max(stateRect_.left, emoticonRect_.right + kEquipStateGap);
+  }
+  // The window never leaves the screen while it is dragged.
+  SetDragRect(kScreen);
+
+  Pane* root = panels::FloatingParent();
+  Attach(frame, nullptr, root);
+  RegisterInput(nullptr, root);
+  Hide();
+  game_screen::Record(this);
+  if (!MainLayout().hasGroupButton) {
+    groupView_ = new GroupViewPane;
+    groupView_->Hide();
+    groupViewOpen_ = 0;
+    PlaceGroupView();
+  }
+  figure_ = VideoSystem::CreateCanvas(kFigureWidth, kFigureHeight);
+  SetDefaultControl(kCloseButton);
+  SetCancelControl(kCloseButton);
+}
+
+EquipPane::~EquipPane() {
+  if (figure_) VideoSystem::DestroyCanvas(figure_);
+  figure_ = nullptr;
+  // The flap's fold timer may still be armed: the bin takes it out of the
+  // trees and kills its timers now, and deletes it after this pass.
+  if (groupView_) {
+    groupView_->Detach();
+    panels::ThrowAway(groupView_);
+    groupView_ = nullptr;
+  }
+  UnregisterInput();
+  Detach();
+}
+
+Rect EquipPane::DefaultFrame() const { return EquipMoved(noname_, kFrameDown, kFrameRight); }
+
+Rect EquipPane::OnScreen(const Rect& frame, int64_t dv, int64_t dh) {
+  const int32_t h = frame.Height(), w = frame.Width();
+  const int64_t top = std::max<int64_t>(kScreen.top, std::min<int64_t>(frame.top + dv, kScreen.bottom - h));
+  const int64_t left = std::max<int64_t>(kScreen.left, std::min<int64_t>(frame.left + dh, kScreen.right - w));
+  return Rect{static_cast<int32_t>(top), static_cast<int32_t>(left), static_cast<int32_t>(top + h),
+              static_cast<int32_t>(left + w)};
+}
+
+Point EquipPane::CentredPen(const Rect& area, int32_t length) {
+  return Point{area.bottom, (area.left + area.right) / 2 - length * kCellWidth / 2};
+}
+
+// ---------------------------------------------------------------- doors
+
+void EquipPane::SetAppearance(const uint32_t* words) {
+  if (!words) return;
+  std::memcpy(look_, words, sizeof look_);
+  appearanceKnown_ = 1;
+  if (IsShown()) Invalidate(nullptr);
+}
+
+void EquipPane::SendTakeOff(int32_t wireSlot) {
+  const uint8_t packet[2] = {ClientOp::TakeOffEquip, static_cast<uint8_t>(wireSlot)};
+  panels::SendPacket(packet, 2);
+}
+
+void EquipPane::TakeOffWeaponAndShield() {
+  SendTakeOff(1);
+  SendTakeOff(3);
+}
+
+void EquipPane::ReadProfile(const uint8_t* data, int32_t length) {
+  GameWindows::Current().HandProfileToInformationWindow(data, length);
+}
+
+void EquipPane::Toggle(bool applyProfile) {
+  EquipPane* window = GetInstance();
+  if (!window) return;
+  if (window->IsShown()) {
+    window->Hide();
+    return;
+  }
+  if (applyProfile)
+    if (BackPane* bar = BackPane::GetInstance()) bar->SendProfile(false);
+  SendSelfLookRequest();
+  // Attached again, it comes to the front of its siblings.
+  Pane* root = panels::FloatingParent();
+  window->UnregisterInput();
+  Rect frame;
+  window->GetFrame(&frame);
+  window->Detach();
+  window->Attach(frame, nullptr, root);
+  window->RegisterInput(nullptr, root);
+  window->Show();
+}
+
+void EquipPane::HideShown() {
+  EquipPane* window = GetInstance();
+  if (window && window->IsShown()) window->Hide();
+}
+
+// ---------------------------------------------------------------- packets
+
+bool EquipPane::HandlePacket(Event& event) {
+  const server_pck* packet = event.packet;
+  if (!packet) return false;
+  switch (packet->GetOpcode()) {
+    case kEquipAddOpcode:
+      if (const auto* p = dynamic_cast<const SAddEquip*>(packet)) return OnAddEquip(*p);
+      return false;
+    case kEquipRemoveOpcode:
+      if (const auto* p = dynamic_cast<const SRemoveEquip*>(packet)) return OnRemoveEquip(*p);
+      return false;
+    case kEquipSelfLookOpcode:
+      if (const auto* p = dynamic_cast<const SSelfLook*>(packet)) return OnSelfLook(*p);
+      return false;
+    case kEquipBlockInputOpcode:
+      if (const auto* p = dynamic_cast<const SBlockInput*>(packet)) return OnBlockInput(*p);
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool EquipPane::OnAddEquip(const SAddEquip& packet) {
+  if (packet.IsTruncated() || packet.slot < 1 || packet.slot > kSlotCount) return true;
+  icons_[packet.slot - 1] = packet.picture;
+  Invalidate(nullptr);
+  return true;
+}
+
+bool EquipPane::OnRemoveEquip(const SRemoveEquip& packet) {
+  if (packet.IsTruncated() || packet.slot < 1 || packet.slot > kSlotCount) return true;
+  icons_[packet.slot - 1] = 0;
+  Invalidate(nullptr);
+  return true;
+}
+
+bool EquipPane::OnSelfLook(const SSelfLook& packet) {
+  if (packet.IsTruncated()) return false;
+  nation_ = packet.nation;
+  clanTitle_ = EquipFieldText(packet.clanTitle, packet.clanTitleLength, kNameFieldCap);
+  title_ = EquipFieldText(packet.title, packet.titleLength, kTitleCap);
+  groupText_ = EquipFieldText(packet.groupText, packet.groupTextLength, kGroupTextCap);
+  if (groupView_) groupView_->SetText(groupText_.c_str());
+  groupSwitch_ = packet.groupFlag;
+  SetGroupPictures();
+  profileBytes_[0] = static_cast<uint8_t>(packet.classNumber);
+  profileBytes_[1] = static_cast<uint8_t>(packet.byte7);
+  profileBytes_[2] = static_cast<uint8_t>(packet.byte8);
+  className_ = EquipFieldText(packet.className, packet.classNameLength, kNameFieldCap);
+  clanName_ = EquipFieldText(packet.clanName, packet.clanNameLength, kNameFieldCap);
+  GameWindows::Current().HandDeedsToInformationWindow(packet);
+  ApplyTexts();
+  Invalidate(nullptr);
+  return false;
+}
+
+// Only the first field counts: a lock with its second byte missing still
+// closes the window.
+bool EquipPane::OnBlockInput(const SBlockInput& packet) {
+  if (packet.mode == SBlockInput::kLock && IsShown()) OnControlEvent(kCloseButton, 0);
+  return false;
+}
+
+void EquipPane::ApplyTexts() {
+  const std::string* texts[4] = {&title_, &className_, &clanName_, &clanTitle_};
+  for (int32_t i = 0; i < 4; ++i)
+    if (auto* text = dynamic_cast<StaticTextControlPane*>(GetControl(kTitleText + i)))
+      if (text->Text() != *texts[i]) text->SetText(texts[i]->c_str());
+}
+
+void EquipPane::SetGroupPictures() {
+  auto* button = dynamic_cast<ImageButtonControlPane*>(GetControl(kGroupButton));
+  if (!button) return;
+  const PixMap* pictures = groupPictures_[groupSwitch_ != 0 ? 1 : 0];
+  button->SetImages(ImageButtonControlPane::kNoStandard, &pictures[0], &pictures[1], nullptr);
+  button->Invalidate(nullptr);
+}
+
+// ---------------------------------------------------------------- controls
+
+void EquipPane::OnControlEvent(int32_t index, int32_t) {
+  if (index >= 0 && index < kSlotCount) {
+    SendTakeOff(index + 1);
+  } else if (index == kGroupButton) {
+    const uint8_t request[1] = {ClientOp::PanelRequest};
+    panels::SendPacket(request, 1);
+    groupSwitch_ = groupSwitch_ == 0 ? 1 : 0;
+    SetGroupPictures();
+    if (BtmButtonsPane::GetInstance()) BtmButtonsPane::RequestSelfLook();
+  } else if (index == kCloseButton) {
+    if (groupView_) groupView_->Hide();
+    groupViewOpen_ = 0;
+    Hide();
+  } else if (index == kDeedsButton) {
+    if (!GameWindows::Current().OpenInformationWindow()) {
+      Pane* over = MapPane::GetInstance();
+      new AlertPane(kOfflineDeedsText, over ? over : static_cast<Pane*>(this), kOfflineAlertButton,
+                    AlertPane::kNoSecondButton, nullptr);
+    }
+  } else if (index == kFamilyButton) {
+    GameWindows::Current().OpenFamilyList();
+  }
+  Invalidate(nullptr);
+}
+
+// ---------------------------------------------------------------- mouse
+
+bool EquipPane::OnMouseEvent(Event& event) {
+  if (event.kind == kLeftDown) {
+    pressedAt_ = GetPositionInParent();
+  } else if (event.kind == kLeftUp && IsDragging()) {
+    // The place is kept as it is on the screen (the drag keeps the window
+    // there), so a stored place always reads back on the screen.
+    const Point at = GetPositionInParent();
+    if (at.v != pressedAt_.v || at.h != pressedAt_.h) {
+      const Rect origin = DefaultFrame();
+      EquipSetPreference(kPreferenceRight, at.h - origin.left);
+      EquipSetPreference(kPreferenceDown, at.v - origin.top);
+    }
+  }
+  const bool taken = DialogPane::OnMouseEvent(event);
+  PlaceGroupView();
+  return taken;
+}
+
+void EquipPane::PlaceGroupView() {
+  if (!groupView_) return;
+  const Point at = GetPositionInParent();
+  groupView_->MoveTo(at.v + kFlapDown, at.h - kFlapLeft);
+}
+
+// ---------------------------------------------------------------- drawing
+
+void EquipPane::Draw() {
+  DialogPane::Draw();
+  SetForeColorIndex(kTextColour);
+  DrawName();
+  DrawSlots();
+  DrawNationFlag();
+  DrawFigure();
+  DrawEmoticon();
+}
+
+void EquipPane::DrawName() {
+  const char* name = ClientPlayerName();
+  if (!name) return;
+  const auto n = static_cast<int32_t>(std::strlen(name));
+  const Point pen = CentredPen(nameRect_, n);
+  MovePenTo(pen.h, pen.v);
+  DrawText(name, n, 0, 0);
+}
+
+void EquipPane::DrawSlots() {
+  for (int32_t i = 0; i < kSlotCount; ++i) {
+    PixMap picture;
+    const bool item = icons_[i] != 0;
+    if (item) {
+      const int32_t number = icons_[i] >= kEquipFirstItemIcon ? icons_[i] - kEquipFirstItemIcon : 0;
+      IconImageLib::GetIcon(IconImageLib::kItem, number, &picture);
+    } else {
+      picture = emptyPictures_[i];
+    }
+    if (!picture.pBaseAddr) continue;
+    const Rect& slot = slotRects_[i];
+    const Rect& b = picture.bounds;
+    if (b.Width() > slot.Width() || b.Height() > slot.Height()) {
+      PixMap half = picture.CreateHalfSize();
+      const Rect to = EquipMoved(half.bounds, slot.top, slot.left);
+      if (half.pBaseAddr) DrawPixMap(&half, &half.bounds, &to, 1, 0);
+      half.Free();
+      continue;
+    }
+    // The empty picture sits one pixel inside the slot's frame.
+    const int32_t inset = item ? 0 : 1;
+    const Rect to = EquipMoved(b, slot.top + inset, slot.left + inset);
+    DrawPixMap(&picture, &b, &to, 1, 0);
+  }
+}
+
+void EquipPane::DrawNationFlag() {
+  if (nation_ == 0 || flagImage_.empty()) return;
+  PixMap flag;
+  ImageLib::GetGuiImage(flagImage_.c_str(), nation_ - 1, &flag);
+  if (!flag.pBaseAddr) return;
+  const Rect to = EquipMoved(flag.bounds, flagRect_.top, flagRect_.left);
+  DrawPixMap(&flag, &flag.bounds, &to, 1, 0);
+}
+
+void EquipPane::DrawFigure() {
+  HumanImageLib* lib = HumanImageLib::GetInstance();
+  if (!appearanceKnown_ || !hasFigure_ || !figure_ || !lib) return;
+  const HumanAppearance look = HumanPane::AppearanceFromWords(look_);
+  figure_->BeginDraw();
+  lib->DrawHuman(1, look, 0, 5, figure_, nullptr, -1, 0, 0, 0);
+  figure_->EndDraw();
+  const Rect from{0, 0, kFigureHeight, kFigureWidth};
+  const Rect to = EquipMoved(from, figureRect_.top, figureRect_.left);
+  CopyBitsSoft(figure_, &from, &to, 1, 1);
+}
+
+void EquipPane::DrawEmoticon() {
+  if (!hasState_) return;
+  const UserPane* player = UserPane::GetInstance();
+  int32_t n = player ? player->GetEmoticon() : 0;
+  if (n < 0 || n > highestEmoticon_) n = 0;
+  PixMap face;
+  if (!emoticonImage_.empty()) ImageLib::GetGuiImage(emoticonImage_.c_str(), n, &face);
+  if (face.pBaseAddr) {
+    const Rect to = EquipMoved(face.bounds, emoticonRect_.top, emoticonRect_.left);
+    DrawPixMap(&face, &face.bounds, &to, 0, 0);
+  }
+  const char* text = HumanPane::GetEmoticonText(n, true);
+  if (!text) return;
+  const auto length = static_cast<int32_t>(std::strlen(text));
+  const Point pen = CentredPen(stateRect_, length);
+  MovePenTo(pen.h, pen.v);
+  DrawText(text, length, 0, 0);
+}
