@@ -50,6 +50,7 @@
 #include "panels/GameMessagePane.h"
 #include "panels/GameScreenPanes.h"
 #include "panels/GameWindows.h"
+#include "panels/GoldDialogPane.h"
 #include "panels/PanelHooks.h"
 #include "panels/PanelJoins.h"
 #include "panels/SidePanel.h"
@@ -149,6 +150,11 @@ Owned g;
 class AppGameWindows : public GameWindows {
  public:
   void OpenTownMap() override { ::OpenTownMap(); }
+  // The gold dialogs place and open themselves under the game screen.
+  void OpenDropGold(uint32_t cellX, uint32_t cellY) override {
+    new DropGoldDialogPane(static_cast<int32_t>(cellY), static_cast<int32_t>(cellX));
+  }
+  void OpenGiveGold(uint32_t targetId) override { new GiveGoldDialogPane(targetId); }
   bool IsItemDenied(const char* name, uint16_t map) override {
     return DeniedItemList::IsDeniedHere(DeniedItemList::kItem, map, name);
   }
@@ -605,6 +611,7 @@ void QorvinApp::TearDown() {
   panels::RemoveWorldJoins();
   cast_lines::SetAdventurePathMaker(nullptr);
   ForgetBookLayout();
+  ForgetGoldDialogLayout();
   ChattingPane::SetRecordPathMaker(nullptr);
   StatusInfoPane::SetSettingsByteSink(nullptr);
   StatusInfoPane::SetClockRedraw(nullptr);

@@ -38,6 +38,7 @@ std::string ServerFramelessLayout();  // a "lsvr.txt" without background: the gr
 std::string GatewayServerLayout();  // "lsvrb.txt": the gateway's server selection
 std::string CreateUserLayout();     // "lcre_av.txt": character creation
 std::string BookLayout();           // "lssbook.txt": the spell and skill books
+std::string GoldLayout();           // "lmoney.txt": the gold dialogs
 
 // Pictures ("advg.dat" unless noted).
 std::vector<uint8_t> DialogFrame();       // "DlgFrame.epf": eight 16 x 16 pieces
@@ -77,6 +78,7 @@ std::vector<uint8_t> MapProgressPieces();
 // "lzymusr.epf": the users gauge's background, then the bar's head, body and
 // tail.
 std::vector<uint8_t> UsersLoadPieces();
+std::vector<uint8_t> GoldPurse();  // kGoldImage: the gold dialogs' coin purse
 std::vector<uint8_t> SpelledStrip();  // "spelled.epf": the active spell strip's background
 // "ssbook.epf": the books' parchment top (icon well, name and level lines),
 // one ruled middle row per cast line and the bottom under OK and Cancel.
@@ -233,5 +235,13 @@ constexpr Rect kBookLevel{30, 56, 46, 228};
 constexpr Rect kBookText{2, 30, 18, 226};
 constexpr Rect kBookOk{10, 40, 30, 100};
 constexpr Rect kBookCancel{10, 140, 30, 200};
+// The gold dialogs: the coin purse picture, and the places in it.
+inline constexpr const char* kGoldImage = "lmoney.epf";
+constexpr int kGoldWidth = 200;
+constexpr int kGoldHeight = 110;
+constexpr Rect kGoldTitle{12, 60, 28, 190};
+constexpr Rect kGoldText{40, 60, 56, 190};
+constexpr Rect kGoldOk{76, 30, 96, 90};
+constexpr Rect kGoldCancel{76, 110, 96, 170};
 
 }  // namespace gui_sample

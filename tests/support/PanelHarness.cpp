@@ -10,6 +10,7 @@
 #include "panels/ChatInputPane.h"
 #include "panels/ChattingPane.h"
 #include "panels/GameButtonsPane.h"
+#include "panels/GoldDialogPane.h"
 #include "panels/PanelJoins.h"
 #include "panels/SidePanel.h"
 #include "panels/SidePanelDoor.h"
@@ -176,6 +177,7 @@ PanelHarness::~PanelHarness() {
   panels::RemoveWorldJoins();
   cast_lines::SetAdventurePathMaker(nullptr);
   ForgetBookLayout();
+  ForgetGoldDialogLayout();
   ChattingPane::SetRecordPathMaker(nullptr);
   side_panel_door::Reset();
   chat_lines::ResetWhisperState();
