@@ -51,6 +51,8 @@
 #include "panels/GameScreenPanes.h"
 #include "panels/GameWindows.h"
 #include "panels/GoldDialogPane.h"
+#include "panels/SpellArgsInputPane.h"
+#include "panels/SpellDelayControlPane.h"
 #include "panels/PanelHooks.h"
 #include "panels/PanelJoins.h"
 #include "panels/SidePanel.h"
@@ -155,6 +157,14 @@ class AppGameWindows : public GameWindows {
     new DropGoldDialogPane(static_cast<int32_t>(cellY), static_cast<int32_t>(cellX));
   }
   void OpenGiveGold(uint32_t targetId) override { new GiveGoldDialogPane(targetId); }
+  void OpenTextSpellInput(SpellInvItemPane& spell) override { StringSpellInputPane::Open(spell); }
+  void OpenNumberSpellInput(SpellInvItemPane& spell, int32_t count) override {
+    NumberArgsSpellInputPane::Open(spell, count);
+  }
+  void CastSpell(const uint8_t* packet, int32_t length, uint16_t icon, uint8_t castLineCount,
+                 const char* name) override {
+    SpellDelayControlPane::EnsureExists()->Cast(packet, length, icon, castLineCount, name);
+  }
   bool IsItemDenied(const char* name, uint16_t map) override {
     return DeniedItemList::IsDeniedHere(DeniedItemList::kItem, map, name);
   }

@@ -15,6 +15,7 @@
 #include "panels/SidePanel.h"
 #include "panels/SidePanelDoor.h"
 #include "panels/SystemMessagePane.h"
+#include "panels/SpellDelayControlPane.h"
 #include "panels/SpellInvItemPane.h"
 #include "panels/SpellSkillBook.h"
 #include "panes/BlackHole.h"
@@ -173,6 +174,7 @@ PanelHarness::~PanelHarness() {
   BlackHole::DestroyPaneNow(messageBox_.Get());
   if (BlackHole* bin = Panes().Bin()) bin->Purge();
   pane_roles::Reset();
+  BlackHole::DestroyPaneNow(SpellDelayControlPane::GetInstance());
   BlackHole::DestroyPaneNow(gameScreen_);
   panels::RemoveWorldJoins();
   cast_lines::SetAdventurePathMaker(nullptr);
