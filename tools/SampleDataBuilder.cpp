@@ -36,6 +36,9 @@ std::string MessageTable() {
     // The start screens show these three.
     if (i == 0) {
       std::snprintf(line, sizeof line, "Read the notice to its end, then choose OK.\r\n");
+    } else if (i == 5 || i == 6) {
+      // The gold dialogs' prompt lines.
+      std::snprintf(line, sizeof line, "%s\r\n", i == 5 ? "How much gold to drop?" : "How much gold to give?");
     } else if (i == 26) {
       std::snprintf(line, sizeof line, "Local play\r\n");
     } else if (i == 27) {

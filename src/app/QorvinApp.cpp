@@ -53,6 +53,9 @@
 #include "panels/GameScreenPanes.h"
 #include "panels/GameWindows.h"
 #include "panels/OptionPane.h"
+#include "panels/GoldDialogPane.h"
+#include "panels/SpellArgsInputPane.h"
+#include "panels/SpellDelayControlPane.h"
 #include "panels/PanelHooks.h"
 #include "panels/PanelJoins.h"
 #include "panels/SidePanel.h"
@@ -154,6 +157,19 @@ Owned g;
 class AppGameWindows : public GameWindows {
  public:
   void OpenTownMap() override { ::OpenTownMap(); }
+  // The gold dialogs place and open themselves under the game screen.
+  void OpenDropGold(uint32_t cellX, uint32_t cellY) override {
+    new DropGoldDialogPane(static_cast<int32_t>(cellY), static_cast<int32_t>(cellX));
+  }
+  void OpenGiveGold(uint32_t targetId) override { new GiveGoldDialogPane(targetId); }
+  void OpenTextSpellInput(SpellInvItemPane& spell) override { StringSpellInputPane::Open(spell); }
+  void OpenNumberSpellInput(SpellInvItemPane& spell, int32_t count) override {
+    NumberArgsSpellInputPane::Open(spell, count);
+  }
+  void CastSpell(const uint8_t* packet, int32_t length, uint16_t icon, uint8_t castLineCount,
+                 const char* name) override {
+    SpellDelayControlPane::EnsureExists()->Cast(packet, length, icon, castLineCount, name);
+  }
   bool IsItemDenied(const char* name, uint16_t map) override {
     return DeniedItemList::IsDeniedHere(DeniedItemList::kItem, map, name);
   }
@@ -626,6 +642,7 @@ void QorvinApp::TearDown() {
   panels::RemoveWorldJoins();
   cast_lines::SetAdventurePathMaker(nullptr);
   ForgetBookLayout();
+  ForgetGoldDialogLayout();
   ChattingPane::SetRecordPathMaker(nullptr);
   StatusInfoPane::SetSettingsByteSink(nullptr);
   StatusInfoPane::SetClockRedraw(nullptr);

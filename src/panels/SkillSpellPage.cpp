@@ -14,6 +14,7 @@
 #include "panels/GameWindows.h"
 #include "panels/PanelSupport.h"
 #include "panels/SkillInvItemPane.h"
+#include "panels/SpellDelayControlPane.h"
 #include "panels/SpellInvItemPane.h"
 #include "panes/DraggedPane.h"
 #include "panes/MainScreenLayout.h"
@@ -264,7 +265,11 @@ uint8_t SkillInventoryPane::DraggedSlot(const DropRecord& drop) const { return S
 
 // ---- The spell page -----------------------------------------------------------------
 
-SpellInventoryPane::SpellInventoryPane() : SkillSpellPage(kActionDelayKind, kPageByte, kDropSpell) {}
+// Every cast of the page goes through the cast delay, made with the first
+// spell page.
+SpellInventoryPane::SpellInventoryPane() : SkillSpellPage(kActionDelayKind, kPageByte, kDropSpell) {
+  SpellDelayControlPane::EnsureExists();
+}
 
 SpellInvItemPane* SpellInventoryPane::GetSlot(int32_t index) const {
   return static_cast<SpellInvItemPane*>(GetSlotPane(index));

@@ -59,11 +59,13 @@ class SpellInvItemPane : public Pane {
   // kind of a live spell slot, else 0.
   static int32_t KindOfDropSource(const void* source);
 
+  // Hands a whole cast request to the cast delay, unless the spell is
+  // denied on this map.
+  void Cast(const uint8_t* packet, int32_t length);
+
  private:
   // startedByDragging 1: dragged out of the slot; 0: a targeting spell.
   void StartDrag(uint8_t startedByDragging, int32_t v, int32_t h);
-  // Through the cast delay, unless the spell is denied on this map.
-  void Cast(const uint8_t* packet, int32_t length);
 
   uint8_t slot_;
   uint16_t icon_;

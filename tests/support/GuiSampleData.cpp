@@ -153,6 +153,16 @@ std::string BookLayout() {
   return t.Text();
 }
 
+std::string GoldLayout() {
+  qvfmt::LayoutText t;
+  t.Control("Noname", Rect{0, 0, kGoldHeight, kGoldWidth}).Image(kGoldImage, 0);
+  t.Control("OK", kGoldOk).Value(6);
+  t.Control("Cancel", kGoldCancel).Value(8);
+  t.Control("Title", kGoldTitle);
+  t.Control("Text", kGoldText);
+  return t.Text();
+}
+
 std::string MapProgressLayout() {
   const Rect bar = kMapProgressBar;
   qvfmt::LayoutText t;
@@ -726,6 +736,28 @@ std::vector<uint8_t> BookPieces() {
   qvfmt::FillBox(bottom, 0, 4, 2, w - 4, ink::kGold);
   qvfmt::FillBox(bottom, kBookBottomHeight - 4, 0, kBookBottomHeight, w, ink::kDark);
   return Build({top, row, bottom});
+}
+
+std::vector<uint8_t> GoldPurse() {
+  // A raised panel with a coin purse on the left (a tied sack with three
+  // coins before it), a ruled title line and a sunken well for the amount.
+  const int w = kGoldWidth, h = kGoldHeight;
+  EpfFrame f = qvfmt::BlankFrame(w, h);
+  qvfmt::DrawBevel(f, 0, 0, h, w, false, ink::kFace);
+  qvfmt::FillBox(f, 20, 14, 56, 46, ink::kDark);      // the sack
+  qvfmt::FillBox(f, 14, 22, 20, 38, ink::kShadow);    // its neck
+  qvfmt::FillBox(f, 18, 20, 20, 40, ink::kGold);      // the cord
+  for (int i = 0; i < 3; ++i) {
+    const int left = 12 + i * 12;
+    qvfmt::FillBox(f, 58, left, 66, left + 10, ink::kGold);
+    qvfmt::FillBox(f, 61, left + 3, 63, left + 7, ink::kDark);
+  }
+  qvfmt::DrawText(f, 30, 22, "G", ink::kGold);
+  qvfmt::FillBox(f, kGoldTitle.bottom, kGoldTitle.left, kGoldTitle.bottom + 1, kGoldTitle.right, ink::kShadow);
+  qvfmt::DrawBevel(f, kGoldText.top - 2, kGoldText.left - 2, kGoldText.bottom + 2, kGoldText.right + 2, true,
+                   ink::kLight);
+  qvfmt::FillBox(f, 70, 10, 72, w - 10, ink::kGold);
+  return Build({f});
 }
 
 std::vector<uint8_t> NpcListBack() {
@@ -1316,6 +1348,8 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
       {"lzymmap.txt", Bytes(MapProgressLayout())},
       {"lzymusr.txt", Bytes(UsersLoadLayout())},
       {"lssbook.txt", Bytes(BookLayout())},
+      {"lmoney.txt", Bytes(GoldLayout())},
+      {kGoldImage, GoldPurse()},
       {kBookImage, BookPieces()},
       {kUsersLoadImage, UsersLoadPieces()},
       {"spelled.epf", SpelledStrip()},

@@ -42,6 +42,7 @@ std::string OptionsLayout();        // "lopt.txt": the options menu
 // "lequip.txt": the equipment window; the sample leaves the family list
 // button out and has the figure and the emoticon.
 std::string EquipLayout(bool familyButton = false, bool figureAndEmoticon = true);
+std::string GoldLayout();           // "lmoney.txt": the gold dialogs
 
 // Pictures ("advg.dat" unless noted).
 std::vector<uint8_t> DialogFrame();       // "DlgFrame.epf": eight 16 x 16 pieces
@@ -81,6 +82,7 @@ std::vector<uint8_t> MapProgressPieces();
 // "lzymusr.epf": the users gauge's background, then the bar's head, body and
 // tail.
 std::vector<uint8_t> UsersLoadPieces();
+std::vector<uint8_t> GoldPurse();  // kGoldImage: the gold dialogs' coin purse
 std::vector<uint8_t> SpelledStrip();  // "spelled.epf": the active spell strip's background
 // "ssbook.epf": the books' parchment top (icon well, name and level lines),
 // one ruled middle row per cast line and the bottom under OK and Cancel.
@@ -290,5 +292,13 @@ constexpr Rect kBookLevel{30, 56, 46, 228};
 constexpr Rect kBookText{2, 30, 18, 226};
 constexpr Rect kBookOk{10, 40, 30, 100};
 constexpr Rect kBookCancel{10, 140, 30, 200};
+// The gold dialogs: the coin purse picture, and the places in it.
+inline constexpr const char* kGoldImage = "lmoney.epf";
+constexpr int kGoldWidth = 200;
+constexpr int kGoldHeight = 110;
+constexpr Rect kGoldTitle{12, 60, 28, 190};
+constexpr Rect kGoldText{40, 60, 56, 190};
+constexpr Rect kGoldOk{76, 30, 96, 90};
+constexpr Rect kGoldCancel{76, 110, 96, 170};
 
 }  // namespace gui_sample

@@ -11,10 +11,12 @@
 #include "panels/ChattingPane.h"
 #include "panels/GameButtonsPane.h"
 #include "panels/EquipPane.h"
+#include "panels/GoldDialogPane.h"
 #include "panels/PanelJoins.h"
 #include "panels/SidePanel.h"
 #include "panels/SidePanelDoor.h"
 #include "panels/SystemMessagePane.h"
+#include "panels/SpellDelayControlPane.h"
 #include "panels/SpellInvItemPane.h"
 #include "panels/SpellSkillBook.h"
 #include "packet/SSelfLook.h"
@@ -200,10 +202,12 @@ PanelHarness::~PanelHarness() {
   BlackHole::DestroyPaneNow(messageBox_.Get());
   if (BlackHole* bin = Panes().Bin()) bin->Purge();
   pane_roles::Reset();
+  BlackHole::DestroyPaneNow(SpellDelayControlPane::GetInstance());
   BlackHole::DestroyPaneNow(gameScreen_);
   panels::RemoveWorldJoins();
   cast_lines::SetAdventurePathMaker(nullptr);
   ForgetBookLayout();
+  ForgetGoldDialogLayout();
   ChattingPane::SetRecordPathMaker(nullptr);
   side_panel_door::Reset();
   chat_lines::ResetWhisperState();
