@@ -21,6 +21,7 @@
 #include "panels/InventoryPane.h"
 #include "panels/OrbPane.h"
 #include "panels/SidePanel.h"
+#include "panels/SpellDelayControlPane.h"
 #include "panels/StatusInfoPane.h"
 #include "panels/SystemMessagePane.h"
 #include "panes/AlertPane.h"
@@ -167,6 +168,8 @@ TEST_F(GameScreenBuilderStage, TheScreenStandsInCreationOrderAndTheStoryStartsOn
                                        OrbPane::GetInstance(),
                                        BtmButtonsPane::GetInstance(),
                                        user,
+                                       // made by the side panel's spell page
+                                       SpellDelayControlPane::GetInstance(),
                                        side_panel::Get()};
   for (Pane* p : expected) ASSERT_NE(p, nullptr);
   EXPECT_EQ(game_screen::Recorded(), expected);
@@ -251,7 +254,7 @@ TEST_F(GameScreenBuilderStage, ContinueBuildsTheGameScreenAfterTheFade) {
   EXPECT_EQ(BackPane::GetInstance(), nullptr) << "not before the screen is black";
   Pump(20);
   ASSERT_NE(BackPane::GetInstance(), nullptr);
-  EXPECT_EQ(game_screen::Recorded().size(), 9u);
+  EXPECT_EQ(game_screen::Recorded().size(), 10u);
   ASSERT_NE(BlindPane::GetInstance(), nullptr);
   EXPECT_EQ(BlindPane::GetInstance()->GetLevel(), BlindPane::kBlackLevel);
   EXPECT_EQ(MainMenuPane::GetInstance(), nullptr);
@@ -263,19 +266,19 @@ TEST_F(GameScreenBuilderStage, ASecondBuildReplacesOnlyTheNoticeLinesAndTheBotto
   ASSERT_TRUE(StartNewGame());
   Pump(20);
   const std::vector<Pane*> first = game_screen::Recorded();
-  ASSERT_EQ(first.size(), 9u);
+  ASSERT_EQ(first.size(), 10u);
   StaticEffectMap* effects = StaticEffectMap::GetInstance();
   menu = OpenMainMenu();
   ASSERT_NE(menu, nullptr);
   ASSERT_TRUE(GameScreenBuilder::Build(*menu->Menu()));
   const std::vector<Pane*> second = game_screen::Recorded();
-  ASSERT_EQ(second.size(), 9u);
+  ASSERT_EQ(second.size(), 10u);
   // Kept, in their first order; then the two new ones.
-  const std::vector<Pane*> kept = {first[0], first[1], first[2], first[4], first[5], first[7], first[8]};
-  EXPECT_EQ(std::vector<Pane*>(second.begin(), second.begin() + 7), kept);
-  EXPECT_EQ(second[7], GameMessagePane::GetInstance());
-  EXPECT_EQ(second[8], BtmButtonsPane::GetInstance());
-  EXPECT_EQ(side_panel::Get(), first[8]);
+  const std::vector<Pane*> kept = {first[0], first[1], first[2], first[4], first[5], first[7], first[8], first[9]};
+  EXPECT_EQ(std::vector<Pane*>(second.begin(), second.begin() + 8), kept);
+  EXPECT_EQ(second[8], GameMessagePane::GetInstance());
+  EXPECT_EQ(second[9], BtmButtonsPane::GetInstance());
+  EXPECT_EQ(side_panel::Get(), first[9]);
   EXPECT_FALSE(LObject::IsAlive(static_cast<InputHandler*>(first[3])));
   EXPECT_FALSE(LObject::IsAlive(static_cast<InputHandler*>(first[6])));
   EXPECT_EQ(StaticEffectMap::GetInstance(), effects);
