@@ -7,6 +7,7 @@
 #include "core/LObject.h"
 #include "panels/BackPane.h"
 #include "panels/BtmButtonsPane.h"
+#include "panels/EquipPane.h"
 #include "panels/GameButtonsPane.h"
 #include "panels/GameMessagePane.h"
 #include "panels/GameScreenPanes.h"
@@ -242,6 +243,9 @@ bool GameScreenBuild::Run() {
     orbs->RegisterInput(view, bar);
     if (BuilderStepFailed(Step::kOrbs)) return Fail(true);
   }
+
+  // 10. The equipment window builds itself hidden and records itself.
+  if (!EquipPane::GetInstance()) new EquipPane;
 
   // 11. The bottom buttons are made anew on every build; they attach and
   // register themselves under the bar.

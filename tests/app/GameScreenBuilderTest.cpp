@@ -15,6 +15,7 @@
 #include "core/LObject.h"
 #include "panels/BackPane.h"
 #include "panels/BtmButtonsPane.h"
+#include "panels/EquipPane.h"
 #include "panels/GameButtonsPane.h"
 #include "panels/GameMessagePane.h"
 #include "panels/GameScreenPanes.h"
@@ -166,6 +167,7 @@ TEST_F(GameScreenBuilderStage, TheScreenStandsInCreationOrderAndTheStoryStartsOn
                                        GameMessagePane::GetInstance(),
                                        SystemMessagePane::GetInstance(),
                                        OrbPane::GetInstance(),
+                                       EquipPane::GetInstance(),
                                        BtmButtonsPane::GetInstance(),
                                        user,
                                        // made by the side panel's spell page
@@ -254,7 +256,7 @@ TEST_F(GameScreenBuilderStage, ContinueBuildsTheGameScreenAfterTheFade) {
   EXPECT_EQ(BackPane::GetInstance(), nullptr) << "not before the screen is black";
   Pump(20);
   ASSERT_NE(BackPane::GetInstance(), nullptr);
-  EXPECT_EQ(game_screen::Recorded().size(), 10u);
+  EXPECT_EQ(game_screen::Recorded().size(), 11u);
   ASSERT_NE(BlindPane::GetInstance(), nullptr);
   EXPECT_EQ(BlindPane::GetInstance()->GetLevel(), BlindPane::kBlackLevel);
   EXPECT_EQ(MainMenuPane::GetInstance(), nullptr);
@@ -266,21 +268,22 @@ TEST_F(GameScreenBuilderStage, ASecondBuildReplacesOnlyTheNoticeLinesAndTheBotto
   ASSERT_TRUE(StartNewGame());
   Pump(20);
   const std::vector<Pane*> first = game_screen::Recorded();
-  ASSERT_EQ(first.size(), 10u);
+  ASSERT_EQ(first.size(), 11u);
   StaticEffectMap* effects = StaticEffectMap::GetInstance();
   menu = OpenMainMenu();
   ASSERT_NE(menu, nullptr);
   ASSERT_TRUE(GameScreenBuilder::Build(*menu->Menu()));
   const std::vector<Pane*> second = game_screen::Recorded();
-  ASSERT_EQ(second.size(), 10u);
+  ASSERT_EQ(second.size(), 11u);
   // Kept, in their first order; then the two new ones.
-  const std::vector<Pane*> kept = {first[0], first[1], first[2], first[4], first[5], first[7], first[8], first[9]};
-  EXPECT_EQ(std::vector<Pane*>(second.begin(), second.begin() + 8), kept);
-  EXPECT_EQ(second[8], GameMessagePane::GetInstance());
-  EXPECT_EQ(second[9], BtmButtonsPane::GetInstance());
-  EXPECT_EQ(side_panel::Get(), first[9]);
+  const std::vector<Pane*> kept = {first[0], first[1], first[2], first[4], first[5],
+                                   first[6], first[8], first[9], first[10]};
+  EXPECT_EQ(std::vector<Pane*>(second.begin(), second.begin() + 9), kept);
+  EXPECT_EQ(second[9], GameMessagePane::GetInstance());
+  EXPECT_EQ(second[10], BtmButtonsPane::GetInstance());
+  EXPECT_EQ(side_panel::Get(), first[10]);
   EXPECT_FALSE(LObject::IsAlive(static_cast<InputHandler*>(first[3])));
-  EXPECT_FALSE(LObject::IsAlive(static_cast<InputHandler*>(first[6])));
+  EXPECT_FALSE(LObject::IsAlive(static_cast<InputHandler*>(first[7])));
   EXPECT_EQ(StaticEffectMap::GetInstance(), effects);
   EXPECT_EQ(Screen::GetInstance()->GetParent(GetDummyPane(0)), BackPane::GetInstance());
   Pump(2);
