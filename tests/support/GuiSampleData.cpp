@@ -1,5 +1,6 @@
 #include "support/GuiSampleData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -481,6 +482,29 @@ std::vector<uint8_t> EmoticonBackground() {
   for (int i = 0; i < 8; ++i) EmoticonFace(f, kEmoticonFirst.top, kEmoticonFirst.left + i * kEmoticonStep, i, 0);
   SunkenWell(f, kEmoticonCaption, Rect{});
   return Build({f});
+}
+
+std::vector<uint8_t> ParcelIcons() {
+  const int w = kParcelIconWidth, h = kParcelIconHeight;
+  // The letter: a white envelope, its flap folded down to the middle.
+  EpfFrame letter = qvfmt::BlankFrame(w, h);
+  qvfmt::FillBox(letter, 1, 1, h - 1, w - 1, ink::kHighlight);
+  for (int c = 1; c < w - 1; ++c) {
+    qvfmt::PutPixel(letter, 1, c, ink::kShadow);
+    qvfmt::PutPixel(letter, h - 2, c, ink::kShadow);
+    const int fold = 1 + std::min(c - 1, w - 2 - c) / 2;
+    qvfmt::PutPixel(letter, fold, c, ink::kBlue);
+  }
+  for (int r = 1; r < h - 1; ++r) {
+    qvfmt::PutPixel(letter, r, 1, ink::kShadow);
+    qvfmt::PutPixel(letter, r, w - 2, ink::kShadow);
+  }
+  // The parcel: a brown box tied with a red string both ways.
+  EpfFrame parcel = qvfmt::BlankFrame(w, h);
+  qvfmt::DrawBevel(parcel, 1, 2, h - 1, w - 2, false, ink::kGold);
+  qvfmt::FillBox(parcel, 1, w / 2 - 1, h - 1, w / 2 + 1, ink::kRed);
+  qvfmt::FillBox(parcel, h / 2 - 1, 2, h / 2 + 1, w - 2, ink::kRed);
+  return Build({letter, parcel});
 }
 
 std::vector<uint8_t> BottomButtons() {
@@ -1368,6 +1392,7 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
       {"lemot.txt", Bytes(EmoticonLayout())},
       {kEmoticonBackImage, EmoticonBackground()},
       {"botbtn.epf", BottomButtons()},
+      {"mail.epf", ParcelIcons()},
       {"barbtn.epf", BarButtons()},
       {"invback.epf", InventoryBackground(false)},
       {"invbackx.epf", InventoryBackground(true)},

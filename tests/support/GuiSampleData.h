@@ -103,6 +103,11 @@ std::vector<uint8_t> EquipEmoticons();
 // The group flap of the main archive: "equip03.epf" open (150 x 294),
 // "equip02.epf" folded (84 x 294).
 std::vector<uint8_t> GroupFlap(bool open);
+// "mail.epf": the bottom bar's notice, a letter (frame 0) and a parcel
+// (frame 1), each kParcelIconWidth x kParcelIconHeight.
+constexpr int kParcelIconWidth = 22;
+constexpr int kParcelIconHeight = 14;
+std::vector<uint8_t> ParcelIcons();
 
 // The start screens' pictures.
 std::vector<uint8_t> TerminalBackground();   // "ltermbk.epf"
