@@ -138,6 +138,8 @@ ContainerItemPane* InventoryControlPane::GetItem(int32_t index) const {
   return index >= 0 && index < ContainerGeometry::kMaxCells ? items_[index] : nullptr;
 }
 
+TextEditPane* InventoryControlPane::NameLine() const { return nameLine_.Get(); }
+
 void InventoryControlPane::Attach(const Rect& frame, Pane* sibling, Pane* parent) {
   ControlPane::Attach(frame, sibling, parent);
   for (int32_t i = 0; i < ContainerGeometry::kMaxCells; ++i)

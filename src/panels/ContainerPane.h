@@ -109,7 +109,8 @@ class InventoryControlPane : public ControlPane {
   // The pane of cell index (slot - 1), null for an empty cell or another index.
   ContainerItemPane* GetItem(int32_t index) const;
   int32_t GetHighlightedCell() const { return static_cast<int32_t>(highlighted_) - 1; }
-  TextEditPane* NameLine() const { return nameLine_.Get(); }
+  // The name line while it is shown.
+  TextEditPane* NameLine() const;
 
  private:
   void Fill(const ContainerMark& mark);

@@ -7,6 +7,7 @@
 #include "support/CaptionWriter.h"
 #include "support/EpfWriter.h"
 #include "support/LayoutWriter.h"
+#include "support/PacketWriter.h"
 #include "support/PcxWriter.h"
 
 namespace gui_sample {
@@ -505,6 +506,25 @@ std::vector<uint8_t> ParcelIcons() {
   qvfmt::FillBox(parcel, 1, w / 2 - 1, h - 1, w / 2 + 1, ink::kRed);
   qvfmt::FillBox(parcel, h / 2 - 1, 2, h / 2 + 1, w - 2, ink::kRed);
   return Build({letter, parcel});
+}
+
+std::vector<std::vector<uint8_t>> ContainerPackets() {
+  constexpr uint8_t kContainer = 3;
+  return {
+      PacketWriter(0x2A).U8(kContainer).U8(kContainerSlots).U16(0).U8(0).Bytes(),
+      PacketWriter(0x2A).U8(kContainer).U8(1).U16(0x8003).Str8("Short sword").Bytes(),
+      PacketWriter(0x2A).U8(kContainer).U8(2).U16(0x8005).Str8("Red potion").Bytes(),
+      PacketWriter(0x2A).U8(kContainer).U8(5).U16(0x8008).Str8("Silver ring").Bytes(),
+  };
+}
+
+std::vector<uint8_t> ParcelStatusPacket() {
+  // Part 0x04 is 13 bytes; its sixth carries the parcel (low) and mail
+  // (high) nibbles.
+  PacketWriter status(0x08);
+  status.U8(0x05);
+  for (int i = 0; i < 13; ++i) status.U8(i == 5 ? 0x11 : 0);
+  return status.Bytes();
 }
 
 std::vector<uint8_t> BottomButtons() {
