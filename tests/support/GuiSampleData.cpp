@@ -500,7 +500,7 @@ std::vector<uint8_t> ParcelIcons() {
     qvfmt::PutPixel(letter, r, 1, ink::kShadow);
     qvfmt::PutPixel(letter, r, w - 2, ink::kShadow);
   }
-  // The parcel: a brown box tied with a red string both ways.
+  // The parcel: a golden box tied with a red string both ways.
   EpfFrame parcel = qvfmt::BlankFrame(w, h);
   qvfmt::DrawBevel(parcel, 1, 2, h - 1, w - 2, false, ink::kGold);
   qvfmt::FillBox(parcel, 1, w / 2 - 1, h - 1, w / 2 + 1, ink::kRed);
