@@ -2,6 +2,7 @@
 // PaneGalleryContainer.h).
 #include "PaneGalleryContainer.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "core/Event.h"
@@ -97,8 +98,11 @@ std::string RunContainer(EventDispatcher* dispatcher, ScreenPane* root, bool sho
   const Rect cell = window->Grid()->Geometry().CellRect(3);
   DropRecord hover{InvItemPane::kContainerItem, first, cell.top + 10 + 16, cell.left + 10 + 16};
   window->AcceptDrop(&hover, 1);
-  summary += " " + std::to_string(window->Grid()->Geometry().cells) + " cells, " + std::to_string(items) +
-             " items, cell " + std::to_string(window->Grid()->GetHighlightedCell()) + " highlighted;";
+  char counts[96];
+  std::snprintf(counts, sizeof counts, " %d cells, %d items, cell %d highlighted;",
+                static_cast<int>(window->Grid()->Geometry().cells), items,
+                static_cast<int>(window->Grid()->GetHighlightedCell()));
+  summary += counts;
   ParcelIconPane* icon = ShowGalleryNotice(dispatcher, root);
   GalleryContainerPasses(dispatcher, 12);
   summary += std::string(" notice") + (icon->HasParcel() ? " parcel" : "") + (icon->HasMail() ? " mail" : "");
