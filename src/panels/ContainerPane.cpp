@@ -363,7 +363,9 @@ ContainerPane::ContainerPane(const ContainerMark& mark, const ContainerGeometry&
   Attach(PlaceFor(geometry, origin), nullptr, parent);
   RegisterInput(nullptr, parent);
   if (grid_) grid_->RegisterInput(nullptr, this);
-  game_screen::Record(this);
+  // Taken down with the game screen; without one it would stand as the
+  // registry's root.
+  if (!game_screen::Recorded().empty()) game_screen::Record(this);
   OpenContainerWindow() = LiveRef<ContainerPane>(this);
 }
 
