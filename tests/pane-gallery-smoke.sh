@@ -12,7 +12,9 @@
 # mode closed on "t"; then the story dialog scrolled to its end over its
 # faded picture and closed on a click, the background story revealed its
 # first page, turned it on a click and left on Escape, and the credits
-# scrolled and left on Escape.
+# scrolled and left on Escape; last the container window of five cells
+# showed its three recorded items with a dragged item's highlight beside
+# the parcel and mail notice, and closed.
 set -eu
 gallery=$1
 builder=$2
@@ -30,4 +32,5 @@ echo "$out" | grep -q "alerts answered 1 first, 1 second; tab 1; quantity 35"
 echo "$out" | grep -q "message dialogs opened 7, answered 7; popup menu open, click sent"
 echo "$out" | grep -q "territory map: travel sent 3F 01 0A 02 0A 03 0A 04 0A, closed; view closed by t"
 echo "$out" | grep -q "story screens: dialog finished at fade 42, closed; story chapter 1 page of 5 lines ready, next page of 2, left by Escape; credits of 21 lines at line -7, left by Escape"
+echo "$out" | grep -q "container: 5 cells, 3 items, cell 3 highlighted; notice parcel mail; closed"
 echo "1 passed, 0 failed"

@@ -18,10 +18,12 @@
 // end it opens and answers each kind of server message dialog and the
 // character menu, printing the bytes they send, then the territory map from
 // a recorded packet in travel mode, answered by a click, and in view mode,
-// closed by "t", and last the story screens: the story dialog, the
-// background story and the staff credits. F3 and F4 open the territory map
-// in travel and view mode; F5, F6 and F7 the story dialog, the background
-// story and the credits.
+// closed by "t", the story screens: the story dialog, the background story
+// and the staff credits, and last the container window filled from
+// recorded packets beside the blinking parcel and mail notice. F3 and F4
+// open the territory map in travel and view mode; F5, F6 and F7 the story
+// dialog, the background story and the credits; F8 the container window
+// and F9 the parcel and mail notice.
 //
 //   pane-gallery <data folder> [--headless] [--passes N] [--shot]
 //
@@ -34,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "PaneGalleryContainer.h"
 #include "PaneGalleryDialogs.h"
 #include "PaneGalleryMessages.h"
 #include "PaneGalleryStory.h"
@@ -49,6 +52,7 @@
 #include "display/ImageServicesBinding.h"
 #include "display/PaletteMan.h"
 #include "display/VideoSystem.h"
+#include "panels/ContainerPane.h"
 #include "panes/AnimationPane.h"
 #include "panes/BlackHole.h"
 #include "panes/DraggedPane.h"
@@ -625,6 +629,8 @@ int Run(const Options& o) {
   Pane* mapKeys = gallery::CreateWorldMapKeys(root);
   // F5, F6 and F7 the story dialog, the background story and the credits.
   Pane* storyKeys = gallery::CreateStoryKeys(root);
+  // F8 the container window, F9 the parcel and mail notice.
+  Pane* containerKeys = gallery::CreateContainerKeys(root);
 
   long passes = 0;
   bool quit = false;
@@ -671,6 +677,9 @@ int Run(const Options& o) {
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunMessageDialogs(root).c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunWorldMaps(dispatcher, root, o.shot).c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunStoryScreens(dispatcher, root, o.shot).c_str());
+  if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunContainer(dispatcher, root, o.shot).c_str());
+  if (ContainerPane* open = ContainerPane::GetOpen()) open->Close();
+  BlackHole::DestroyPaneNow(containerKeys);
   BlackHole::DestroyPaneNow(storyKeys);
   BlackHole::DestroyPaneNow(mapKeys);
   gallery::CloseDialogs();

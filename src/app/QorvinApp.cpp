@@ -47,6 +47,7 @@
 #include "panels/BackPane.h"
 #include "panels/CastLineBook.h"
 #include "panels/ChattingPane.h"
+#include "panels/ContainerPane.h"
 #include "panels/DeniedItemList.h"
 #include "panels/EquipPane.h"
 #include "panels/GameMessagePane.h"
@@ -150,10 +151,10 @@ struct Owned {
 Owned g;
 
 // The later windows of the game panels: the town map, the books, the
-// denied lists, the options menu, the gold dialogs and spell inputs answer
-// here, the side panel for its description line, separator and inventory,
-// and the equipment window for itself; the other entries stay empty until
-// their windows exist.
+// denied lists, the options menu, the gold dialogs, spell inputs and the
+// container window answer here, the side panel for its description line,
+// separator and inventory, and the equipment window for itself; the other
+// entries stay empty until their windows exist.
 class AppGameWindows : public GameWindows {
  public:
   void OpenTownMap() override { ::OpenTownMap(); }
@@ -198,6 +199,9 @@ class AppGameWindows : public GameWindows {
   bool EquipmentWindowExists() override { return EquipPane::GetInstance() != nullptr; }
   void HandProfileToEquipment(const uint8_t* data, int32_t length) override {
     if (EquipPane* window = EquipPane::GetInstance()) window->ReadProfile(data, length);
+  }
+  bool OpenContainer(const uint8_t* payload, uint32_t length, InventoryPane* inventory) override {
+    return ContainerPane::Open(payload, length, inventory);
   }
 };
 

@@ -121,6 +121,9 @@ class Pane : public Canvas, public InputHandler {
  protected:
   // The pane's own record of a failed tree or handler operation.
   void RecordFailure() { status_ = 2; }
+  // Whether dragged panes offer this pane their drops (and the screen picks
+  // it as a target under the pointer).
+  void SetAcceptsDrops(uint8_t on) { acceptsDrops_ = on ? 1 : 0; }
   // Repaints still due move with pixels that a scroll moved.
   void OffsetDirtyRegion(int32_t dh, int32_t dv) { dirty_.Offset(dh, dv); }
 

@@ -91,7 +91,7 @@ void MapPane::SetGroupMemberTest(GroupMemberTest test) { MapPaneGroupMemberTest(
 void MapPane::SetDeniedListKeeper(DeniedListKeeper keeper) { MapPaneDeniedListKeeper() = std::move(keeper); }
 
 MapPane::MapPane(int32_t, int32_t, int32_t viewWidth, int32_t viewHeight)
-    : Pane(0, 0),
+    : Pane(0, 1),
       tiles_(std::make_unique<TileArray>()),
       groundIndex_(std::make_unique<TileCellIndex>()),
       wall1Index_(std::make_unique<TileCellIndex>()),

@@ -409,8 +409,13 @@ class MapPane : public Pane, public MapViewInterface {
   void SetBalloonLayer(bool on) { balloonLayer_ = on ? 1 : 0; }
   void SetHour(uint8_t hour) { hour_ = hour; }
   static bool IsMaskEnabled() { return false; }
+  // The view's own place among the drop targets under the pointer; a
+  // window over the map takes it away while it is open.
+  void DisableMouse() { SetAcceptsDrops(0); }
+  void EnableMouse() { SetAcceptsDrops(1); }
   void DisableObjectMouse() { objectMouseEnabled_ = 0; }
   void EnableObjectMouse() { objectMouseEnabled_ = 1; }
+  bool IsObjectMouseEnabled() const { return objectMouseEnabled_ != 0; }
   void DisableDrawing() { drawingEnabled_ = 0; }
   void EnableDrawing() { drawingEnabled_ = 1; }
   bool IsDrawingEnabled() const { return drawingEnabled_ != 0; }

@@ -1,11 +1,13 @@
 #include "support/GuiSampleData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "support/CaptionWriter.h"
 #include "support/EpfWriter.h"
 #include "support/LayoutWriter.h"
+#include "support/PacketWriter.h"
 #include "support/PcxWriter.h"
 
 namespace gui_sample {
@@ -481,6 +483,48 @@ std::vector<uint8_t> EmoticonBackground() {
   for (int i = 0; i < 8; ++i) EmoticonFace(f, kEmoticonFirst.top, kEmoticonFirst.left + i * kEmoticonStep, i, 0);
   SunkenWell(f, kEmoticonCaption, Rect{});
   return Build({f});
+}
+
+std::vector<uint8_t> ParcelIcons() {
+  const int w = kParcelIconWidth, h = kParcelIconHeight;
+  // The letter: a white envelope, its flap folded down to the middle.
+  EpfFrame letter = qvfmt::BlankFrame(w, h);
+  qvfmt::FillBox(letter, 1, 1, h - 1, w - 1, ink::kHighlight);
+  for (int c = 1; c < w - 1; ++c) {
+    qvfmt::PutPixel(letter, 1, c, ink::kShadow);
+    qvfmt::PutPixel(letter, h - 2, c, ink::kShadow);
+    const int fold = 1 + std::min(c - 1, w - 2 - c) / 2;
+    qvfmt::PutPixel(letter, fold, c, ink::kBlue);
+  }
+  for (int r = 1; r < h - 1; ++r) {
+    qvfmt::PutPixel(letter, r, 1, ink::kShadow);
+    qvfmt::PutPixel(letter, r, w - 2, ink::kShadow);
+  }
+  // The parcel: a golden box tied with a red string both ways.
+  EpfFrame parcel = qvfmt::BlankFrame(w, h);
+  qvfmt::DrawBevel(parcel, 1, 2, h - 1, w - 2, false, ink::kGold);
+  qvfmt::FillBox(parcel, 1, w / 2 - 1, h - 1, w / 2 + 1, ink::kRed);
+  qvfmt::FillBox(parcel, h / 2 - 1, 2, h / 2 + 1, w - 2, ink::kRed);
+  return Build({letter, parcel});
+}
+
+std::vector<std::vector<uint8_t>> ContainerPackets() {
+  constexpr uint8_t kContainer = 3;
+  return {
+      PacketWriter(0x2A).U8(kContainer).U8(kContainerSlots).U16(0).U8(0).Bytes(),
+      PacketWriter(0x2A).U8(kContainer).U8(1).U16(0x8003).Str8("Short sword").Bytes(),
+      PacketWriter(0x2A).U8(kContainer).U8(2).U16(0x8005).Str8("Red potion").Bytes(),
+      PacketWriter(0x2A).U8(kContainer).U8(5).U16(0x8008).Str8("Silver ring").Bytes(),
+  };
+}
+
+std::vector<uint8_t> ParcelStatusPacket() {
+  // Part 0x04 is 13 bytes; its sixth carries the parcel (low) and mail
+  // (high) nibbles.
+  PacketWriter status(0x08);
+  status.U8(0x05);
+  for (int i = 0; i < 13; ++i) status.U8(i == 5 ? 0x11 : 0);
+  return status.Bytes();
 }
 
 std::vector<uint8_t> BottomButtons() {
@@ -1368,6 +1412,7 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
       {"lemot.txt", Bytes(EmoticonLayout())},
       {kEmoticonBackImage, EmoticonBackground()},
       {"botbtn.epf", BottomButtons()},
+      {"mail.epf", ParcelIcons()},
       {"barbtn.epf", BarButtons()},
       {"invback.epf", InventoryBackground(false)},
       {"invbackx.epf", InventoryBackground(true)},

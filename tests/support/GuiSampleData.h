@@ -103,6 +103,17 @@ std::vector<uint8_t> EquipEmoticons();
 // The group flap of the main archive: "equip03.epf" open (150 x 294),
 // "equip02.epf" folded (84 x 294).
 std::vector<uint8_t> GroupFlap(bool open);
+// "mail.epf": the bottom bar's notice, a letter (frame 0) and a parcel
+// (frame 1), each kParcelIconWidth x kParcelIconHeight.
+constexpr int kParcelIconWidth = 22;
+constexpr int kParcelIconHeight = 14;
+std::vector<uint8_t> ParcelIcons();
+// Recorded raw payloads for the container window: the opening mark of a
+// container of kContainerSlots cells, then three item marks.
+constexpr int kContainerSlots = 5;
+std::vector<std::vector<uint8_t>> ContainerPackets();
+// A status payload (parts 0x04 and 0x01) announcing both a parcel and mail.
+std::vector<uint8_t> ParcelStatusPacket();
 
 // The start screens' pictures.
 std::vector<uint8_t> TerminalBackground();   // "ltermbk.epf"

@@ -9,6 +9,7 @@
 #include "panels/CastLineBook.h"
 #include "panels/ChatInputPane.h"
 #include "panels/ChattingPane.h"
+#include "panels/ContainerPane.h"
 #include "panels/GameButtonsPane.h"
 #include "panels/EquipPane.h"
 #include "panels/GoldDialogPane.h"
@@ -56,8 +57,9 @@ void RecordingGameWindows::ShowPanelDescription(const char* text) {
   calls.push_back(std::string("describe ") + (text ? text : ""));
 }
 
-bool RecordingGameWindows::OpenContainer(const uint8_t*, uint32_t length, InventoryPane*) {
+bool RecordingGameWindows::OpenContainer(const uint8_t* payload, uint32_t length, InventoryPane* inventory) {
   calls.push_back("container " + std::to_string(length));
+  if (realContainer) return ContainerPane::Open(payload, length, inventory);
   return containerOpens;
 }
 

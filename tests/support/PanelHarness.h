@@ -49,7 +49,8 @@ class RecordingGameWindows : public GameWindows {
   int32_t TradeOpenCount() override { return tradeOpen; }
   bool ManufactureWindowExists() override { return manufacture; }
   // "describe <text>", "hide description", "container <length>" (opens while
-  // containerOpens is set), "hide equipment", "equipment toggle", "separator".
+  // containerOpens is set; with realContainer the container window itself
+  // opens and answers), "hide equipment", "equipment toggle", "separator".
   // The equipment entries also reach a real equipment window when one
   // exists.
   void ShowPanelDescription(const char* text) override;
@@ -89,6 +90,7 @@ class RecordingGameWindows : public GameWindows {
   int32_t tradeOpen = 0;
   bool manufacture = false;
   bool containerOpens = true;
+  bool realContainer = false;
   bool equipment = false;
   bool informationWindow = false;
   bool expanded = false;
