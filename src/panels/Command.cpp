@@ -94,7 +94,7 @@ struct ConsoleHistory {
   int32_t count = 0;
 };
 
-ConsoleHistory& History() {
+ConsoleHistory& ConsoleHistoryTable() {
   static ConsoleHistory history;
   return history;
 }
@@ -162,16 +162,16 @@ bool RunLine(CommandDispatcher& dispatcher, const char* line, size_t length) {
 
 // ---------------------------------------------------------------- history
 
-int32_t HistoryCount() { return History().count; }
+int32_t HistoryCount() { return ConsoleHistoryTable().count; }
 
 const char* HistoryEntry(int32_t index) {
-  const ConsoleHistory& h = History();
+  const ConsoleHistory& h = ConsoleHistoryTable();
   return index >= 0 && index < h.count ? h.entries[index] : "";
 }
 
 void AddToHistory(const char* word) {
   if (!word) return;
-  ConsoleHistory& h = History();
+  ConsoleHistory& h = ConsoleHistoryTable();
   char cut[kHistoryEntryBytes] = {};
   std::strncpy(cut, word, kHistoryEntryBytes - 1);
   for (int32_t i = 0; i < h.count; ++i) {
@@ -187,7 +187,7 @@ void AddToHistory(const char* word) {
 }
 
 void ResetForTests() {
-  History() = ConsoleHistory{};
+  ConsoleHistoryTable() = ConsoleHistory{};
   ForgetLastArguments();
 }
 

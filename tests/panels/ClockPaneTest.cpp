@@ -9,7 +9,7 @@
 #include "core/EventDispatcher.h"
 #include "core/FastFile.h"
 #include "panels/ClockPane.h"
-#include "panes/BlackHole.h"
+#include "panels/GameScreenPanes.h"
 #include "panes/ScreenPane.h"
 #include "support/GuiSampleData.h"
 #include "support/PanelHarness.h"
@@ -103,11 +103,17 @@ TEST(ClockPane, SwallowsKeysAndClicksUntilStoppedThenRestoresTheScreen) {
   wait_clock::Stop();  // nothing left to stop
 }
 
-TEST(ClockPane, DestroyedWhileRunningGivesThePointerAndTheMapBack) {
-  // The game screen's teardown destroys the clock without stopping it.
+TEST(ClockPane, LeavingTheGameScreenTakesTheRunningClockAndGivesThePointerBack) {
   ClockStage s;
+  // A game screen stands: its first pane is recorded.
+  auto* screenPane = new RecordingPane("game screen");
+  s.h.Attach(screenPane, Rect{0, 0, 10, 10});
+  game_screen::Record(screenPane);
   wait_clock::Start();
-  BlackHole::DestroyPaneNow(ClockPane::GetInstance());
+  ClockPane* clock = ClockPane::GetInstance();
+  ASSERT_NE(clock, nullptr);
+  EXPECT_TRUE(game_screen::IsRecorded(clock));
+  game_screen::TearDown(false);
   EXPECT_EQ(ClockPane::GetInstance(), nullptr);
   EXPECT_EQ(s.h.Panes().Root()->CurrentShape(), ClockPane::kArrowCursor);
   EXPECT_TRUE(s.h.View()->IsDrawingEnabled());
