@@ -148,8 +148,8 @@ bool RunLine(CommandDispatcher& dispatcher, const char* line, size_t length) {
   dispatcher.Clear();
   for (size_t i = tokens.size(); i-- > 1;) {
     const Token& t = tokens[i];
-    const bool pushed = IsNumber(t) ? dispatcher.PushInteger(NumberValue(t.text))
-                                    : dispatcher.PushText(t.text.data(), t.text.size());
+    const bool pushed =
+        IsNumber(t) ? dispatcher.PushInteger(NumberValue(t.text)) : dispatcher.PushText(t.text.data(), t.text.size());
     if (!pushed) {
       dispatcher.Clear();
       return false;

@@ -1,6 +1,7 @@
 // The console's input line, its history keys and its opener.
 #include "panels/CommandLineInputPane.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/Error.h"
@@ -52,9 +53,7 @@ void CommandLineInputPane::Submit() {
   if (!dispatcher) return;
   char line[command_console::kMaxLine + 1] = {};
   const int32_t n = GetText(line, static_cast<int16_t>(command_console::kMaxLine));
-  const size_t length = n <= 0 ? 0 : static_cast<size_t>(n > static_cast<int32_t>(command_console::kMaxLine)
-                                                            ? command_console::kMaxLine
-                                                            : n);
+  const size_t length = n <= 0 ? 0 : std::min(static_cast<size_t>(n), command_console::kMaxLine);
   command_console::RunLine(*dispatcher, line, length);
 }
 

@@ -89,8 +89,7 @@ class ConsoleArgumentReader {
 ObjectPane* ConsoleTarget(const std::string& target) {
   CommandWorld& world = CommandWorld::Current();
   if (target.empty()) return world.Player();
-  if (target.size() > 1 && target[0] == '$' &&
-      target.find_first_not_of("0123456789", 1) == std::string::npos)
+  if (target.size() > 1 && target[0] == '$' && target.find_first_not_of("0123456789", 1) == std::string::npos)
     return world.FindObject(NumberValue(target.substr(1)));
   return world.FindHumanByName(target.c_str());
 }

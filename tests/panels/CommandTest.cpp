@@ -156,7 +156,10 @@ TEST(CommandDispatcher, StackRefusesEntry1025AndTextsSurviveTheStoreGrowing) {
 
   // A given executor stays the caller's.
   CommandExecutor mine;
-  { CommandDispatcher withMine(&mine); EXPECT_EQ(withMine.Executor(), &mine); }
+  {
+    CommandDispatcher withMine(&mine);
+    EXPECT_EQ(withMine.Executor(), &mine);
+  }
 }
 
 TEST(CommandDispatcher, CommandsActOnTheWorldAndRememberTheirArguments) {
@@ -176,7 +179,7 @@ TEST(CommandDispatcher, CommandsActOnTheWorldAndRememberTheirArguments) {
       {"put_item 3 10 12 500", true, {"object 500 10 12 32771 0"}},
       {"put_monster 2 11 12 3 501", true, {"object 501 11 12 16386 3"}},
       {"put_monster 16384 11 12 3 502", false, {}},
-      {"effect x 1", false, {}},  // a text where a number belongs
+      {"effect x 1", false, {}},     // a text where a number belongs
       {"effect 5 2 $7", false, {}},  // unquoted, the id is a number, not a target
       {"effect 5 2 \"$7\"", true, {"effect 7 5 2"}},
       {"effect 5 2 \"$501\"", false, {}},  // a monster is no human
@@ -206,7 +209,7 @@ TEST(CommandDispatcher, SetTileSetsTheHalfOfTheWordItsLetterNames) {
     int word;
     bool high;
   };
-  const Case cases[] = {{"H", 0, true}, {"s", 6, true}, {"B", 1, true}, {"N", 3, true}, {"L", 2, true},
+  const Case cases[] = {{"H", 0, true}, {"s", 6, true},  {"B", 1, true},  {"N", 3, true}, {"L", 2, true},
                         {"U", 4, true}, {"D", 5, false}, {"a", 2, false}, {"W", 5, true}, {"C", 6, false}};
   ConsoleStage s;
   UserPane* player = s.h.Player();
@@ -240,7 +243,8 @@ TEST(CommandHistory, KeepsCommandWordsSwapsRepeatsAndStopsAt256) {
   EXPECT_STREQ(command_console::HistoryEntry(2), "sound");
   EXPECT_STREQ(command_console::HistoryEntry(3), "");
 
-  for (int i = 3; i < command_console::kHistoryEntries; ++i) command_console::AddToHistory(("w" + std::to_string(i)).c_str());
+  for (int i = 3; i < command_console::kHistoryEntries; ++i)
+    command_console::AddToHistory(("w" + std::to_string(i)).c_str());
   ASSERT_EQ(command_console::HistoryCount(), command_console::kHistoryEntries);
   command_console::AddToHistory("one_too_many");
   EXPECT_EQ(command_console::HistoryCount(), command_console::kHistoryEntries);
