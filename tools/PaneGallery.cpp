@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "PaneGalleryClock.h"
 #include "PaneGalleryContainer.h"
 #include "PaneGalleryDialogs.h"
 #include "PaneGalleryMessages.h"
@@ -631,6 +632,8 @@ int Run(const Options& o) {
   Pane* storyKeys = gallery::CreateStoryKeys(root);
   // F8 the container window, F9 the parcel and mail notice.
   Pane* containerKeys = gallery::CreateContainerKeys(root);
+  // F10 the wait clock, for three seconds.
+  Pane* clockKeys = gallery::CreateClockKeys(root);
 
   long passes = 0;
   bool quit = false;
@@ -678,7 +681,9 @@ int Run(const Options& o) {
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunWorldMaps(dispatcher, root, o.shot).c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunStoryScreens(dispatcher, root, o.shot).c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunContainer(dispatcher, root, o.shot).c_str());
+  if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunWaitClock(dispatcher, root, o.shot).c_str());
   if (ContainerPane* open = ContainerPane::GetOpen()) open->Close();
+  BlackHole::DestroyPaneNow(clockKeys);
   BlackHole::DestroyPaneNow(containerKeys);
   BlackHole::DestroyPaneNow(storyKeys);
   BlackHole::DestroyPaneNow(mapKeys);

@@ -11,6 +11,7 @@
 
 #include "Adventure/LocalServer.h"
 #include "Adventure/LocalSocket.h"
+#include "app/DeveloperConsole.h"
 #include "app/DialogWindowOpener.h"
 #include "app/GameScreenBuilder.h"
 #include "app/GameWindowOpener.h"
@@ -467,6 +468,8 @@ int QorvinApp::Init(const AppSettings& settings) {
   StatusInfoPane::SetClockRedraw([] {
     if (BackPane* bar = BackPane::GetInstance()) bar->RedrawClock();
   });
+  // Developer builds: F11 on the game screen opens the command console.
+  if (kDeveloperConsole) InstallDeveloperConsole();
 
   initialised_ = true;
   onPrivateNetwork_ = HostIsOnPrivateNetwork();
@@ -651,6 +654,7 @@ void QorvinApp::TearDown() {
   StatusInfoPane::SetSettingsByteSink(nullptr);
   StatusInfoPane::SetClockRedraw(nullptr);
   BackPane::SetHourSource(nullptr);
+  RemoveDeveloperConsole();
   Delete(g.gameWindows);
   DialogWindowOpener::Uninstall();
   // What the last pass threw away goes while everything it may reach exists.

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "core/ClientPlayerName.h"
 #include "core/Edition.h"
@@ -33,6 +34,11 @@ constexpr const char* kBackOfflineHelpText = "일기장 기능은 온라인에�
 int32_t (*&BackHourSource())() {
   static int32_t (*source)() = nullptr;
   return source;
+}
+
+std::function<bool(Event&)>& BackKeyHook() {
+  static std::function<bool(Event&)> hook;
+  return hook;
 }
 
 std::string& BackAccountCheckAddress() {
@@ -71,6 +77,13 @@ BackPane::~BackPane() {
 }
 
 void BackPane::SetHourSource(int32_t (*hour)()) { BackHourSource() = hour; }
+void BackPane::SetKeyHook(std::function<bool(Event&)> hook) { BackKeyHook() = std::move(hook); }
+
+bool BackPane::OnKeyEvent(Event& event) {
+  // A copy: the hook may open panes that change the hook.
+  const std::function<bool(Event&)> hook = BackKeyHook();
+  return hook && hook(event);
+}
 const std::string& BackPane::AccountCheckAddress() { return BackAccountCheckAddress(); }
 
 // ---------------------------------------------------------------- profile

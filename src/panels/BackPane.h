@@ -6,6 +6,7 @@
 // attaches under it. It builds and sends the portrait and profile packet,
 // hands web addresses to the address alert and takes the server's quit.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/Geometry.h"
@@ -78,6 +79,9 @@ class BackPane : public Pane, public Singleton<BackPane> {
 
   int32_t GetDrawRects(Rect* out) override;
   bool OnMouseEvent(Event& event) override;
+  // Keys no pane of the game screen took go to the key hook, when one is
+  // set: the developer console's key in developer builds.
+  bool OnKeyEvent(Event& event) override;
   bool HandlePacket(Event& event) override;
   void Draw() override;
   bool OnTimer(uint32_t id, uintptr_t a, uintptr_t b) override;
@@ -105,6 +109,8 @@ class BackPane : public Pane, public Singleton<BackPane> {
 
   // The hour the clock shows (the status panel's), unset: 0.
   static void SetHourSource(int32_t (*hour)());
+  // Null: keys are not taken.
+  static void SetKeyHook(std::function<bool(Event&)> hook);
   // The address that checks a portal account (type 3 of 0x66).
   static const std::string& AccountCheckAddress();
   // Whether 0x66 may hand the address on: an http or https address of at

@@ -8,13 +8,19 @@
 #include <vector>
 
 #include "Adventure/LocalServer.h"
+#include "Adventure/story/StoryScreens.h"
+#include "app/DeveloperConsole.h"
 #include "app/GameScreenBuilder.h"
 #include "app/QorvinApp.h"
+#include "core/Event.h"
 #include "core/EventDispatcher.h"
+#include "core/EventMan.h"
 #include "core/HierList.h"
+#include "core/InputMan.h"
 #include "core/LObject.h"
 #include "panels/BackPane.h"
 #include "panels/BtmButtonsPane.h"
+#include "panels/CommandLineInputPane.h"
 #include "panels/EquipPane.h"
 #include "panels/GameButtonsPane.h"
 #include "panels/GameMessagePane.h"
@@ -28,8 +34,10 @@
 #include "panes/AlertPane.h"
 #include "panes/BlackHole.h"
 #include "panes/DummyPane.h"
+#include "panes/PaneTreeDump.h"
 #include "panes/Screen.h"
 #include "panes/ScreenPane.h"
+#include "panes/TextEditPane.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/Path.h"
@@ -331,3 +339,39 @@ TEST_F(GameScreenBuilderStage, AFailedStepTakesTheBuildBackAndShowsTheMenuWithAn
 }
 
 }  // namespace
+
+// F11 on the game screen does nothing in player builds; with the developer
+// console wired it opens the console line on the bottom line, and a line
+// typed there places an item on the map.
+TEST_F(GameScreenBuilderStage, F11OpensTheCommandConsoleOnlyWhenTheDeveloperConsoleIsWired) {
+  ASSERT_TRUE(StartNewGame());
+  Pump(140);
+  MapPane* view = MapPane::GetInstance();
+  ASSERT_TRUE(view && view->IsMapEntered());
+  // The intro movie swallows every key while it plays.
+  CloseStoryScreens();
+  Pump(2);
+  const auto press = [this](uint8_t key) {
+    Event e;
+    e.kind = kKeyDown;
+    e.keyCode = key;
+    EventMan::GetInstance()->PostEvent(e);
+    Pump(2);
+  };
+  const auto consoleOpen = [] { return HasPaneOfClass(*Screen::GetInstance(), "CommandLineInputPane"); };
+  if (!kDeveloperConsole) {
+    press(command_console::kDeveloperKey);
+    EXPECT_FALSE(consoleOpen());
+  }
+  InstallDeveloperConsole();
+  press(command_console::kDeveloperKey);
+  ASSERT_TRUE(consoleOpen());
+  auto* editor = dynamic_cast<TextEditPane*>(InputMan::GetInstance()->GetTextEditPane());
+  ASSERT_NE(editor, nullptr);
+  editor->InsertText("put_item 3 10 12 500");
+  press(13);
+  EXPECT_FALSE(consoleOpen());
+  ASSERT_NE(view->FindObject(500), nullptr);
+  EXPECT_EQ(view->FindObject(500)->GetCellX(), 10u);
+  EXPECT_EQ(view->FindObject(500)->GetCellY(), 12u);
+}

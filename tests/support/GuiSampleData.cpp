@@ -603,6 +603,33 @@ std::vector<uint8_t> HourClock() {
   return Build(frames);
 }
 
+std::vector<uint8_t> WaitClock() {
+  // The hand's unit step per frame: up, up-right, right, ... clockwise.
+  static constexpr int kHandRow[kWaitClockFrames] = {-1, -1, 0, 1, 1, 1, 0, -1};
+  static constexpr int kHandCol[kWaitClockFrames] = {0, 1, 1, 1, 0, -1, -1, -1};
+  constexpr int c = kWaitClockSize / 2;
+  std::vector<EpfFrame> frames;
+  for (int k = 0; k < kWaitClockFrames; ++k) {
+    EpfFrame f = qvfmt::BlankFrame(kWaitClockSize, kWaitClockSize);
+    // A round white face with a gold rim, the twelve o'clock mark in red.
+    for (int r = 0; r < kWaitClockSize; ++r)
+      for (int col = 0; col < kWaitClockSize; ++col) {
+        const int d2 = (r - c) * (r - c) + (col - c) * (col - c);
+        if (d2 <= 15 * 15) qvfmt::PutPixel(f, r, col, d2 >= 13 * 13 ? ink::kGold : ink::kHighlight);
+      }
+    qvfmt::FillBox(f, 3, c - 1, 6, c + 1, ink::kRed);
+    // The hand: two pixels wide, from the centre.
+    const int length = kHandRow[k] != 0 && kHandCol[k] != 0 ? 7 : 10;
+    for (int step = 0; step <= length; ++step) {
+      const int r = c + kHandRow[k] * step, col = c + kHandCol[k] * step;
+      qvfmt::FillBox(f, r - 1, col - 1, r + 1, col + 1, ink::kBlack);
+    }
+    qvfmt::FillBox(f, c - 2, c - 2, c + 2, c + 2, ink::kBlue);
+    frames.push_back(std::move(f));
+  }
+  return Build(frames);
+}
+
 std::vector<uint8_t> PanelButtons() {
   // The side panel's five page buttons (items, skills, spells, chat,
   // status), each normal, pressed and pointed at: frames 3i .. 3i + 2. The
@@ -1353,7 +1380,7 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
             {"Clock01.epf", HourClock()},
             {"equip02.epf", GroupFlap(false)},
             {"equip03.epf", GroupFlap(true)}};
-  if (archive == "setoa.dat") return {{"zymbk00.epf", MenuExtraBackground()}};
+  if (archive == "setoa.dat") return {{"zymbk00.epf", MenuExtraBackground()}, {"zymclk.epf", WaitClock()}};
   if (archive == "adv.dat") return {{"Version.nfo", Bytes(VersionFile())}, {"announce.txt", Bytes(Announcement())}};
   if (archive == "national.dat") return {{"addimg.pcx", TerminalCorner()}};
   if (archive != "advg.dat") return {};

@@ -61,6 +61,12 @@ std::vector<uint8_t> Separator();         // "separ.epf"
 constexpr int kOrbLastFrame = 20;
 std::vector<uint8_t> Orb(bool mana);
 std::vector<uint8_t> HourClock();         // "Clock01.epf" of the main archive: 12 frames
+// "zymclk.epf" of "setoa.dat": the wait clock, kWaitClockFrames frames of
+// kWaitClockSize square, a dial whose hand turns by an eighth each frame
+// (frame 0 points up, then clockwise).
+constexpr int kWaitClockFrames = 8;
+constexpr int kWaitClockSize = 32;
+std::vector<uint8_t> WaitClock();
 std::vector<uint8_t> PanelButtons();      // "panbtn.epf": five buttons x 3 looks
 std::vector<uint8_t> Ping();              // "ping.epf"
 std::vector<uint8_t> Portrait();          // "portrait.epf"
