@@ -76,6 +76,9 @@ uint32_t LocalServer::ImportUser(int32_t x, int32_t y, int32_t dir, const char* 
   if (placed) {
     user_->SendUserPosition();
     human->SendDrawHuman();
+    // What a script put on the map before the player came was out of any
+    // view then and was sent to no one: the client learns of it now.
+    currentMap_->SendView();
   }
   BeginFadeIn();
   return placed ? human->GetId() : 0;

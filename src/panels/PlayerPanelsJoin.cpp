@@ -1,6 +1,7 @@
 // The panels' share of the player pane's door.
 #include "panels/PlayerPanelsJoin.h"
 
+#include "panels/BackPane.h"
 #include "panels/ChatInputPane.h"
 #include "panels/EquipPane.h"
 #include "panels/GameWindows.h"
@@ -36,6 +37,10 @@ void PlayerPanelsJoin::InvalidateEmoticonButton() {
 
 void PlayerPanelsJoin::ClearPressedButton() {
   if (WindowButtonsPane* row = WindowButtonsPane::GetInstance()) row->ClearPressedButton();
+}
+
+void PlayerPanelsJoin::ShowCoordinates(const Point& cell) {
+  if (BackPane* bar = BackPane::GetInstance()) bar->SetCoordinates(cell);
 }
 
 bool PlayerPanelsJoin::UseSlotOfCurrentPanel(int32_t n) { return side_panel::UseSlotOfCurrentPanel(n); }

@@ -29,6 +29,8 @@ class PlayerPanelsJoin : public PlayerPanels {
   // The emoticon chooser tells the window button row.
   void InvalidateEmoticonButton() override;
   void ClearPressedButton() override;
+  // The map view's cell in the bottom bar.
+  void ShowCoordinates(const Point& cell) override;
   // The side panel's page: a slot by number, and the player's profile.
   bool UseSlotOfCurrentPanel(int32_t n) override;
   void RequestSelfLook() override;

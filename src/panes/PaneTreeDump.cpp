@@ -29,15 +29,16 @@ void DumpPaneList(const HierList* list, int depth, std::string& out) {
   }
 }
 
-bool PaneListHasClass(const HierList* list, std::string_view className) {
+// Every live pane of the class, or only the first when one is enough.
+void CollectPanesOfClass(const HierList* list, std::string_view className, bool firstOnly, std::vector<Pane*>& out) {
   for (int32_t i = 0; i < list->GetCount(); ++i) {
+    if (firstOnly && !out.empty()) return;
     const HierList::Entry* e = list->EntryAt(i);
     const PaneNode* node = Screen::NodeOf(e);
     if (!Screen::IsNodeAlive(node)) continue;
-    if (!node->removed && PaneClassName(node->pane) == className) return true;
-    if (e->child && PaneListHasClass(e->child, className)) return true;
+    if (!node->removed && PaneClassName(node->pane) == className) out.push_back(node->pane);
+    if (e->child) CollectPanesOfClass(e->child, className, firstOnly, out);
   }
-  return false;
 }
 
 }  // namespace
@@ -57,4 +58,14 @@ std::string DumpPaneTree(const Screen& screen) {
   return out;
 }
 
-bool HasPaneOfClass(const Screen& screen, std::string_view className) { return PaneListHasClass(&screen, className); }
+bool HasPaneOfClass(const Screen& screen, std::string_view className) {
+  std::vector<Pane*> found;
+  CollectPanesOfClass(&screen, className, true, found);
+  return !found.empty();
+}
+
+std::vector<Pane*> PanesOfClass(const Screen& screen, std::string_view className) {
+  std::vector<Pane*> found;
+  CollectPanesOfClass(&screen, className, false, found);
+  return found;
+}

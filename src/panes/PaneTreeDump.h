@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Pane;
 class Screen;
@@ -12,3 +13,5 @@ std::string PaneClassName(const Pane* pane);
 std::string DumpPaneTree(const Screen& screen);
 // Whether a live pane of that class is in the tree (removed ones count not).
 bool HasPaneOfClass(const Screen& screen, std::string_view className);
+// The live panes of that class in tree order.
+std::vector<Pane*> PanesOfClass(const Screen& screen, std::string_view className);

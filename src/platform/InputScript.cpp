@@ -138,15 +138,17 @@ bool ParseLine(LineReader& r, std::string_view line, std::vector<InputStep>* ste
     if (!ParsePoint(r, w, &step)) return false;
   } else if (verb == "wait") {
     if (w.size() >= 3 && LowerCopy(w[1]) == "for") {
-      step.kind = InputStepKind::WaitFor;
-      step.text = std::string(w[2]);
+      // "wait for no PANE": the pane's name moves one word on.
+      const size_t name = w.size() >= 4 && LowerCopy(w[2]) == "no" ? 3 : 2;
+      step.kind = name == 3 ? InputStepKind::WaitForNo : InputStepKind::WaitFor;
+      step.text = std::string(w[name]);
       step.passes = kDefaultWaitFor;
-      if (w.size() > 4 || (w.size() == 4 && !Number(w[3], 1, kMaxWait, &step.passes)))
-        return r.Fail("a wait for a pane reads 'wait for PANE [PASSES]'");
+      if (w.size() > name + 2 || (w.size() == name + 2 && !Number(w[name + 1], 1, kMaxWait, &step.passes)))
+        return r.Fail("a wait for a pane reads 'wait for [no] PANE [PASSES]'");
     } else if (w.size() == 2 && Number(w[1], 1, kMaxWait, &step.passes)) {
       step.kind = InputStepKind::Wait;
     } else {
-      return r.Fail("a wait reads 'wait PASSES' (1 to " + std::to_string(kMaxWait) + ") or 'wait for PANE [PASSES]'");
+      return r.Fail("a wait reads 'wait PASSES' (1 to " + std::to_string(kMaxWait) + ") or 'wait for [no] PANE [PASSES]'");
     }
   } else if (verb == "screenshot") {
     if (w.size() != 2) return r.Fail("a screenshot step names one file");

@@ -16,6 +16,7 @@
 //   wait N                    N main-loop passes
 //   wait for PANE [N]         until a pane of that class is on the screen,
 //                             failing after N passes (default 2000)
+//   wait for no PANE [N]      until no pane of that class is left on it
 //   screenshot FILE           the shown frame as a BMP file
 //
 // X and Y are screen coordinates (0..639, 0..479). Key names follow the keys'
@@ -38,6 +39,7 @@ enum class InputStepKind : uint8_t {
   DoubleClick,
   Wait,
   WaitFor,
+  WaitForNo,
   Screenshot,
 };
 

@@ -117,21 +117,27 @@ bool InputScriptPlayer::Play(const InputStep& step) {
       --waitLeft_;
       return false;
     case InputStepKind::WaitFor:
+    case InputStepKind::WaitForNo: {
       if (!waiting_) {
         waiting_ = true;
         waitLeft_ = step.passes;
       }
-      if (hooks_.paneExists && hooks_.paneExists(step.text)) {
+      // Without the pane tree's answer neither wait can be met.
+      const bool wantsPane = step.kind == InputStepKind::WaitFor;
+      if (hooks_.paneExists && hooks_.paneExists(step.text) == wantsPane) {
         waiting_ = false;
         return true;
       }
       if (waitLeft_ == 0) {
         waiting_ = false;
-        Fail(step, "no " + step.text + " on the screen after " + std::to_string(step.passes) + " passes");
+        Fail(step, (wantsPane ? "no " + step.text + " on the screen after "
+                              : step.text + " still on the screen after ") +
+                       std::to_string(step.passes) + " passes");
         return false;
       }
       --waitLeft_;
       return false;
+    }
     case InputStepKind::Screenshot: {
       const std::string path = step.text[0] == '/' || shotFolder_.empty() ? step.text : shotFolder_ + "/" + step.text;
       if (!WriteShownFrameBmp(path)) {

@@ -33,6 +33,7 @@
 #include "world/ObjectPane.h"
 #include "world/ObjectPanePools.h"
 #include "world/ObjectPlacement.h"
+#include "world/PlayerPanels.h"
 #include "world/TileAnimationManager.h"
 #include "world/TileArray.h"
 #include "world/TileCellIndex.h"
@@ -443,8 +444,13 @@ void MapPane::SendViewRequest(const Rect& cells, uint32_t checksum) {
   SendPacketDirect(bytes.data(), static_cast<int32_t>(bytes.size()));
 }
 
+void MapPane::ShowCoordinates(int32_t x, int32_t y) {
+  if (PlayerPanels* panels = PlayerPanels::Installed()) panels->ShowCoordinates(Point{y, x});
+}
+
 void MapPane::CenterOnCell(int32_t x, int32_t y) {
   // The bottom bar shows the cell once the game panels exist.
+  ShowCoordinates(x, y);
   SyncGeometry();
   if (geometry_.IsInsideMap(Cell{x, y})) {
     SetFrame(kHomeFrame);

@@ -157,6 +157,8 @@ class MapPane : public Pane, public MapViewInterface {
 
   // The view.
   void CenterOnCell(int32_t x, int32_t y);
+  // The bottom bar shows the cell, through the installed game panels.
+  static void ShowCoordinates(int32_t x, int32_t y);
   void AddDirtyCell(int32_t y, int32_t x);
   const DirtyCellList& GetDirtyCells() const { return dirtyCells_; }
   void GetCellRect(int32_t x, int32_t y, Rect* out) const;

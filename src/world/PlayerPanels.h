@@ -76,4 +76,6 @@ class PlayerPanels {
   // pressed button.
   virtual void InvalidateEmoticonButton() {}
   virtual void ClearPressedButton() {}
+  // The bottom bar shows the player's cell (vertical first).
+  virtual void ShowCoordinates(const Point& /*cell*/) {}
 };

@@ -65,7 +65,9 @@ TEST(LocalServerScenes, StartPlacesThePlayerAndTheOthersOnMapOne) {
   const std::vector<int> opcodes = h.Opcodes();
   const std::vector<int> expected = {0x17, 0x17, 0x2C, 0x2C, 0x2C, 0x2C, 0x0F, 0x0F, 0x0F, 0x0F, 0x37,
                                      0x37, 0x38, 0x38, 0x38, 0x38, 0x38, 0x38, 0x38, 0x38, 0x38, 0x38,
-                                     0x37, 0x38, 0x08, 0x05, 0x15, 0x33, 0x04, 0x33, 0x0A};
+                                     0x37, 0x38, 0x08, 0x05, 0x15, 0x33, 0x04, 0x33,
+                                     // the view around him: he, the villager, then the squirrel
+                                     0x33, 0x33, 0x07, 0x0A};
   ASSERT_GE(opcodes.size(), expected.size());
   EXPECT_EQ(std::vector<int>(opcodes.begin(), opcodes.begin() + static_cast<long>(expected.size())), expected);
   // The start script opens its intro movie.

@@ -79,10 +79,11 @@ TEST(LocalServerScript, ImportUserSendsThePlayerInOrderAndFadesIn) {
   EXPECT_EQ(h.Server().ImportUser(10, 30, 0, nullptr), player->GetId());
   // The two spells and the four skills, the inventory, the fourteen
   // equipment slots, status, appearance, map size, then the player placed
-  // (drawn by the map), its position and picture.
+  // (drawn by the map), its position and picture, and what stands around
+  // him (here only he).
   std::vector<int> expected = {0x17, 0x17, 0x2C, 0x2C, 0x2C, 0x2C, 0x0F, 0x0F, 0x0F, 0x0F};
   for (int slot = 1; slot <= 14; ++slot) expected.push_back(slot == 1 || slot == 2 || slot == 13 ? 0x37 : 0x38);
-  for (int op : {0x08, 0x05, 0x15, 0x33, 0x04, 0x33}) expected.push_back(op);
+  for (int op : {0x08, 0x05, 0x15, 0x33, 0x04, 0x33, 0x33}) expected.push_back(op);
   EXPECT_EQ(h.Opcodes(), expected);
   EXPECT_EQ(h.received.Hex(24), "08 3c 01 00 00 01 00 00 00 00 32 00 00 00 0a 05 05 05 05 07 00 00 00 00 00 00 00 "
                                 "00 00 00 00 00 00 00 00 00 00 32 00 00 00 0a 00 00 00 00 00 00 00 00 00 00 00 00 "

@@ -76,6 +76,9 @@ TEST(InputScriptParse, EachKindOfLine) {
       {"wait 25", Kind::Wait, 0, 0, 0, 25, ""},
       {"wait for MainMenuPane", Kind::WaitFor, 0, 0, 0, 2000, "MainMenuPane"},
       {"wait for BackPane 300", Kind::WaitFor, 0, 0, 0, 300, "BackPane"},
+      {"wait for no AdvStoryPane 9000", Kind::WaitForNo, 0, 0, 0, 9000, "AdvStoryPane"},
+      {"wait for no AlertPane", Kind::WaitForNo, 0, 0, 0, 2000, "AlertPane"},
+      {"wait for no", Kind::WaitFor, 0, 0, 0, 2000, "no"},
       {"screenshot shots/map.bmp", Kind::Screenshot, 0, 0, 0, 0, "shots/map.bmp"},
       {"step walk one cell", Kind::Step, 0, 0, 0, 0, "walk one cell"},
   };
@@ -111,6 +114,7 @@ TEST(InputScriptParse, AFaultyLineRefusesTheScriptWithItsNumber) {
       {"wait soon", "line 1: a wait reads"},
       {"wait for", "line 1: a wait reads"},
       {"wait for BackPane never", "line 1: a wait for a pane reads"},
+      {"wait for no AlertPane 5 6", "line 1: a wait for a pane reads"},
       {"screenshot", "line 1: a screenshot step names one file"},
       {"screenshot a b", "line 1: a screenshot step names one file"},
       {"step", "line 1: a step needs a name"},
@@ -264,6 +268,24 @@ TEST_F(InputScriptPlay, StepsAreAnnouncedAndAPaneThatNeverComesFailsTheStep) {
   plat::InputScriptPlayer blind(ParseOrFail("wait for BackPane 1\n"), "");
   EXPECT_EQ(blind.Pass(), State::Running);
   EXPECT_EQ(blind.Pass(), State::Failed);
+}
+
+TEST_F(InputScriptPlay, AWaitForNoPaneEndsWhenThePaneLeavesAndFailsWhileItStays) {
+  using State = plat::InputScriptPlayer::State;
+  bool storyShown = true;
+  plat::InputScriptPlayer player(ParseOrFail("step story\nwait for no AdvStoryPane 3\nkey Enter\n"
+                                             "wait for no AlertPane 1\n"),
+                                 "");
+  player.SetHooks({[&](const std::string& name) { return name == "AdvStoryPane" ? storyShown : true; }, nullptr});
+  EXPECT_EQ(player.Pass(), State::Running);
+  EXPECT_EQ(player.Pass(), State::Running);
+  EXPECT_TRUE(DrainWindow().empty()) << "Enter waits for the story to leave";
+  storyShown = false;
+  EXPECT_EQ(player.Pass(), State::Running);
+  EXPECT_EQ(DrainWindow().size(), 2u);
+  // The alert never leaves: one pass allowed, then the failure.
+  EXPECT_EQ(player.Pass(), State::Failed);
+  EXPECT_EQ(player.Error(), "step story, line 4: AlertPane still on the screen after 1 passes");
 }
 
 TEST_F(InputScriptPlay, ScreenshotWritesTheShownFrameAsBmp) {

@@ -21,6 +21,14 @@
 #include "app/QorvinApp.h"
 #include "core/ClientPlayerName.h"
 #include "core/FastFile.h"
+#include "panels/BackPane.h"
+#include "panels/InventoryPane.h"
+#include "panels/ItemPane.h"
+#include "panels/OrbPane.h"
+#include "panels/SkillInvItemPane.h"
+#include "panels/SpellInvItemPane.h"
+#include "panels/StatusInfoPane.h"
+#include "panels/SystemMessagePane.h"
 #include "panes/PaneTreeDump.h"
 #include "panes/Screen.h"
 #include "platform/Backend.h"
@@ -32,8 +40,12 @@
 #include "platform/Path.h"
 #include "platform/Process.h"
 #include "screens/CreateUserDialogPane.h"
+#include "support/AdventureSampleData.h"
+#include "support/LocalServerHarness.h"
 #include "support/TempDir.h"
 #include "support/TestOutput.h"
+#include "world/MapPane.h"
+#include "world/UserPane.h"
 
 #ifndef QV_SAMPLE_DATA_BUILDER
 #define QV_SAMPLE_DATA_BUILDER ""
@@ -83,6 +95,72 @@ int BrightPixels(int top, int left, int bottom, int right) {
       if ((p >> 11) >= 24 && ((p >> 5) & 63) >= 48 && (p & 31) >= 24) ++n;
     }
   return n;
+}
+
+// Pixels of the shown frame in a rectangle that are not black.
+int LitPixels(int top, int left, int bottom, int right) {
+  const std::vector<uint16_t>& front = plat::HeadlessFrontBuffer();
+  int n = 0;
+  for (int v = top; v < bottom; ++v)
+    for (int h = left; h < right; ++h) {
+      const size_t at = static_cast<size_t>(v) * 640 + static_cast<size_t>(h);
+      if (at < front.size() && front[at] != 0) ++n;
+    }
+  return n;
+}
+
+// The live panes of a class, as that class.
+template <typename T>
+std::vector<T*> PlayPanes(const char* className) {
+  std::vector<T*> out;
+  if (const Screen* tree = Screen::GetInstance())
+    for (Pane* pane : PanesOfClass(*tree, className))
+      if (T* typed = dynamic_cast<T*>(pane)) out.push_back(typed);
+  return out;
+}
+
+const ZA_HumanObject* PlayServerPlayer() {
+  return LocalServer::GetInstance() ? LocalServer::GetInstance()->GetUserHuman() : nullptr;
+}
+
+// The player's cell as the server, the player's own pane and the bottom
+// bar's coordinates see it.
+struct PlayCells {
+  int serverX = -1, serverY = -1, clientX = -1, clientY = -1, barX = -1, barY = -1;
+};
+PlayCells PlayerCells() {
+  PlayCells c;
+  if (const ZA_HumanObject* player = PlayServerPlayer()) {
+    c.serverX = player->GetX();
+    c.serverY = player->GetY();
+  }
+  if (const UserPane* user = UserPane::GetInstance()) {
+    c.clientX = static_cast<int>(user->GetCellX());
+    c.clientY = static_cast<int>(user->GetCellY());
+  }
+  if (const BackPane* bar = BackPane::GetInstance()) {
+    c.barX = bar->Coordinates().h;
+    c.barY = bar->Coordinates().v;
+  }
+  return c;
+}
+
+void ExpectPlayerAt(int x, int y) {
+  const PlayCells c = PlayerCells();
+  EXPECT_EQ(c.serverX, x);
+  EXPECT_EQ(c.serverY, y);
+  EXPECT_EQ(c.clientX, x);
+  EXPECT_EQ(c.clientY, y);
+  EXPECT_EQ(c.barX, x);
+  EXPECT_EQ(c.barY, y);
+}
+
+// The message box's whole text.
+std::string PlayMessageBoxText() {
+  const SystemMessagePane* box = SystemMessagePane::GetInstance();
+  if (!box) return std::string();
+  const uint8_t* text = box->GetTextPointer();
+  return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(box->GetTextLength()));
 }
 
 class PlayThrough : public testing::Test {
@@ -156,6 +234,72 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
          EXPECT_EQ(player->GetGender(), 0);
          EXPECT_EQ(player->GetHair(), hairBefore % CreateUserDialogPane::kMaleHairStyles + 1);
        }},
+      {"game screen",
+       [] {
+         namespace as = adventure_sample;
+         EXPECT_FALSE(HasPane("AdvStoryPane"));
+         // The map is lit: nearly every pixel of the map area has colour.
+         EXPECT_GT(LitPixels(10, 10, 320, 470), 300 * 450 * 9 / 10);
+         const ZA_HumanObject* player = PlayServerPlayer();
+         ASSERT_NE(player, nullptr);
+         EXPECT_EQ(player->GetMoney(), as::kGivenGold);
+         // The status page, the orbs and their read-outs.
+         const StatusInfoPane* status = StatusInfoPane::GetInstance();
+         ASSERT_NE(status, nullptr);
+         EXPECT_EQ(status->GetText(5), std::to_string(player->GetHP()));
+         EXPECT_EQ(status->GetText(9), std::to_string(player->GetExperience()));
+         EXPECT_EQ(status->GetText(11), std::to_string(as::kGivenGold));
+         ASSERT_NE(HPMPIndicatorPane::HpReadout(), nullptr);
+         EXPECT_EQ(HPMPIndicatorPane::HpReadout()->GetValue(), player->GetHP());
+         ASSERT_NE(OrbPane::GetInstance(), nullptr);
+         const OrbImagePane* hpOrb = OrbPane::GetInstance()->HpOrb();
+         EXPECT_EQ(hpOrb->GetFrameShown(), OrbImagePane::FrameFor(static_cast<uint32_t>(player->GetHP()),
+                                                                  static_cast<uint32_t>(player->GetMaxHP()),
+                                                                  hpOrb->LastFrame()));
+         // The inventory: the stack given, and the gold line.
+         bool stack = false, gold = false;
+         for (const InvItemPane* item : PlayPanes<InvItemPane>("InvItemPane")) {
+           if (std::string(item->GetName()).rfind(as::kGivenItem, 0) == 0 && item->GetCount() == as::kGivenItemCount)
+             stack = true;
+           if (item->GetSlot() == InventoryPane::kGoldSlot &&
+               std::string(item->GetName()) == "Gold( " + std::to_string(as::kGivenGold) + " )")
+             gold = true;
+         }
+         EXPECT_TRUE(stack) << "no stack of " << as::kGivenItemCount << " " << as::kGivenItem;
+         EXPECT_TRUE(gold) << "no gold line of " << as::kGivenGold;
+         // The skill and spell pages hold what was given.
+         const auto skills = PlayPanes<SkillInvItemPane>("SkillInvItemPane");
+         EXPECT_TRUE(std::any_of(skills.begin(), skills.end(),
+                                 [](const SkillInvItemPane* p) { return p->GetBaseName() == as::kGivenSkill; }));
+         const auto spells = PlayPanes<SpellInvItemPane>("SpellInvItemPane");
+         EXPECT_TRUE(std::any_of(spells.begin(), spells.end(),
+                                 [](const SpellInvItemPane* p) { return p->GetBaseName() == as::kGivenSpell; }));
+         // The greeting in the message box.
+         EXPECT_NE(PlayMessageBoxText().find(as::kGreeting), std::string::npos) << PlayMessageBoxText();
+         ExpectPlayerAt(as::kPlayerStart.x, as::kPlayerStart.y);
+         // The villager and the squirrel, placed before the player came,
+         // stand on the client's map too.
+         MapPane* map = MapPane::GetInstance();
+         ASSERT_NE(map, nullptr);
+         for (const char* name : {as::kPerson, as::kMonster}) {
+           const uint32_t id = LocalServerHarness::IdOf(name);
+           EXPECT_NE(id, 0u) << name;
+           EXPECT_NE(map->FindObject(id), nullptr) << name;
+         }
+       }},
+      {"blocked west",
+       [] {
+         namespace as = adventure_sample;
+         // Turned west, and the tree kept him where he stood.
+         ASSERT_NE(UserPane::GetInstance(), nullptr);
+         EXPECT_EQ(UserPane::GetInstance()->GetDirection(), 3);
+         ExpectPlayerAt(as::kPlayerStart.x, as::kPlayerStart.y);
+       }},
+      {"walk east",
+       [] {
+         namespace as = adventure_sample;
+         ExpectPlayerAt(as::kPlayerStart.x + 1, as::kPlayerStart.y);
+       }},
   };
   std::vector<std::string> reached;
   std::string current;
@@ -187,7 +331,8 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
   check(current);
   app->Shutdown();
 
-  EXPECT_EQ(reached, (std::vector<std::string>{"terminal", "reserved name", "name", "creation"}));
+  EXPECT_EQ(reached, (std::vector<std::string>{"terminal", "reserved name", "name", "creation", "game screen",
+                                               "blocked west", "walk east"}));
   // What the data set lacks is what the program can do without.
   const std::set<std::string> misses(g_playMisses.begin(), g_playMisses.end());
   std::string listed;
