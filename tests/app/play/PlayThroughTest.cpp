@@ -251,6 +251,16 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
          EXPECT_STREQ(player->GetName(), "하늘");
          EXPECT_EQ(player->GetGender(), 0);
          EXPECT_EQ(player->GetHair(), hairBefore % CreateUserDialogPane::kMaleHairStyles + 1);
+         // After the fade: the game screen under the intro story, pane by
+         // pane as reviewed. The run's dump lands in the test output.
+         ASSERT_NE(Screen::GetInstance(), nullptr);
+         const std::string tree = DumpPaneTree(*Screen::GetInstance());
+         qvtest::WriteTestOutput("play-through-game-screen-panes.txt", std::vector<uint8_t>(tree.begin(), tree.end()));
+         std::vector<uint8_t> golden;
+         ASSERT_TRUE(plat::ReadWholeFile(PlayFile("game-screen-panes.txt"), golden));
+         EXPECT_EQ(tree, std::string(golden.begin(), golden.end()))
+             << "the game screen's panes differ from tests/app/play/game-screen-panes.txt; the run's tree is "
+                "play-through-game-screen-panes.txt in the test output";
        }},
       {"game screen",
        [] {
@@ -387,6 +397,26 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
          EXPECT_EQ(StatusInfoPane::GetInstance()->GetText(5), std::to_string(player->GetHP()));
          EXPECT_NE(PlayMessageBoxText().find(as::kMonsterDeathMessage), std::string::npos) << PlayMessageBoxText();
        }},
+      {"leave",
+       [] {
+         const auto leaves = PlaySent(0x0B);
+         ASSERT_FALSE(leaves.empty());
+         EXPECT_EQ(leaves[0], (std::vector<uint8_t>{0x0B, 1}));
+         EXPECT_FALSE(HasPane("BackPane"));
+         EXPECT_EQ(MapPane::GetInstance(), nullptr);
+         EXPECT_TRUE(HasPane("MainMenuPane"));
+       }},
+      {"second start",
+       [] {
+         namespace as = adventure_sample;
+         EXPECT_TRUE(HasPane("BackPane"));
+         EXPECT_FALSE(HasPane("MainMenuPane"));
+         EXPECT_STREQ(ClientPlayerName(), "바다");
+         // The adventure from its start: the gold of the start, the player
+         // where the start puts him.
+         EXPECT_EQ(PlayServerPlayer() ? PlayServerPlayer()->GetMoney() : 0u, as::kGivenGold);
+         ExpectPlayerAt(as::kPlayerStart.x, as::kPlayerStart.y);
+       }},
       {"pick up",
        [] {
          namespace as = adventure_sample;
@@ -416,6 +446,7 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
   player->GetHooks().stepReached = [&](const std::string& name, int) {
     check(current);
     g_playSent.clear();
+
     current = name;
     reached.push_back(name);
   };
@@ -438,7 +469,7 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
 
   EXPECT_EQ(reached, (std::vector<std::string>{"terminal", "reserved name", "name", "creation", "game screen",
                                                "blocked west", "walk east", "talk", "answer", "to the squirrel", "fight",
-                                               "fight on", "pick up"}));
+                                               "fight on", "pick up", "leave", "second start"}));
   // What the data set lacks is what the program can do without.
   const std::set<std::string> misses(g_playMisses.begin(), g_playMisses.end());
   std::string listed;
