@@ -1,7 +1,8 @@
 #!/bin/sh
 # The play-through's input script replayed by the program with the SDL back
 # end in a window of a virtual X server, so that a person can look at the
-# screenshots it writes into the build folder's test-output/xvfb. Skipped
+# screenshots it writes into the build folder's test-output/xvfb (the game
+# screen after the start in play-through-game-screen.bmp). Skipped
 # (status 77) where no virtual X server is installed.
 set -eu
 harrowen=$1
@@ -27,5 +28,7 @@ SDL_AUDIODRIVER=dummy HARROWEN_WINDOWED=1 HARROWEN_DATA="$data" HARROWEN_INPUT="
 for shot in ./*.bmp; do
   test -s "$shot"
 done
+# The game screen as the start left it, for a person to look at.
+test -s ./play-through-game-screen.bmp
 ls ./*.bmp
 echo "1 passed, 0 failed"

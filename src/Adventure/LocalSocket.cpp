@@ -9,6 +9,13 @@
 
 const ClassInfo LocalSocket::classInfo{nullptr, &Socket::classInfo};
 
+namespace {
+LocalSocket::SendObserver& SendObserverSlot() {
+  static LocalSocket::SendObserver observer;
+  return observer;
+}
+}  // namespace
+
 LocalSocket::LocalSocket(EventMan* owner) : owner_(owner) { ClearPendingServerDelivery(); }
 
 LocalSocket::~LocalSocket() = default;
@@ -49,12 +56,15 @@ void LocalSocket::HandleIncomingPacket() {
     owner_->PostReceivedPacket(pending.data, length);
 }
 
+void LocalSocket::SetSendObserver(SendObserver observer) { SendObserverSlot() = std::move(observer); }
+
 int32_t LocalSocket::SendPacket(const uint8_t* data, int16_t length) {
   if (!data || length < 1) return 0;
   if (TransferModeBlocks(transferMode_ != 0, data, length)) return data[0];
   LocalServer* server = LocalServer::GetInstance();
   PacketBufferPool* pool = GetPool();
   if (!server || !pool) return 0;
+  if (const SendObserver& observer = SendObserverSlot()) observer(data, length);
   const size_t size = static_cast<size_t>(length);
   uint8_t* buffer = pool->TakeBuffer(size + 1);
   if (!buffer) return 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "core/EventMan.h"
 #include "link/Socket.h"
@@ -22,6 +23,12 @@ class LocalSocket : public Socket {
   // The event manager's link: made, published with SetLink and, when asked,
   // opened at once (the configuration's network flag).
   static EventMan::MadeLink MakeForEventMan(EventMan& owner, bool open, int8_t port, uint32_t speed);
+
+  // Sees every client packet as it is handed to the server, so that a
+  // test of the whole program can tell what the client sent. The program
+  // installs none; an empty function takes the observer away.
+  using SendObserver = std::function<void(const uint8_t* data, int16_t length)>;
+  static void SetSendObserver(SendObserver observer);
 
   void SetIsTransferServer(bool on) override { transferMode_ = on ? 1 : 0; }
   void OpenPort(int8_t port, uint32_t speed) override;

@@ -4,6 +4,7 @@
 #include "dialogs/MerchantDialogPane.h"
 #include "dialogs/MerchantSession.h"
 #include "dialogs/TextMenuCreators.h"
+#include "panes/MessageDialogFactory.h"
 #include "world/HumanPane.h"
 #include "world/MapPane.h"
 
@@ -29,6 +30,12 @@ void DialogWindowOpener::OpenMerchant(const uint8_t* payload, uint32_t length) {
   // The session lives in the pane tree and leaves through the bin; one that
   // could show nothing has already closed itself.
   new MerchantSession(payload, length);
+}
+
+void DialogWindowOpener::OpenServerDialog(int8_t, const uint8_t* payload, uint32_t length) {
+  // The factory reads the type from the packet itself and refuses what it
+  // cannot open; the dialog lives in the pane tree.
+  OpenMessageDialog(payload, length);
 }
 
 void DialogWindowOpener::Install() {

@@ -1,6 +1,7 @@
 #pragma once
 // The application's window opener: the map view asks it for the windows that
-// belong to the dialogs above it. Built so far: the NPC menu session (0x2F).
+// belong to the dialogs above it. Built so far: the NPC menu session (0x2F)
+// and the server's message dialogs (0x30).
 // Also tells the NPC dialogs how to find a speaking human on the map.
 #include <cstdint>
 
@@ -9,6 +10,8 @@
 class DialogWindowOpener : public WindowOpener {
  public:
   void OpenMerchant(const uint8_t* payload, uint32_t length) override;
+  // The dialog of the packet's type; it answers and closes by itself.
+  void OpenServerDialog(int8_t type, const uint8_t* payload, uint32_t length) override;
 
   // Installs the opener, the NPC menu creators and the human lookup;
   // Uninstall takes the opener and the lookup back.

@@ -53,10 +53,16 @@ TEST(LocalLink, TransferModeLetsOnlyTheTransferOpcodeThrough) {
   const Case cases[] = {{false, 0x10, 1}, {false, 0x11, 1}, {true, 0x10, 1}, {true, 0x11, 0}, {true, 0x05, 0}};
   for (const Case& c : cases) {
     LocalServerHarness h;
+    // The observer sees what is handed to the server, as it was sent.
+    std::vector<std::vector<uint8_t>> seen;
+    LocalSocket::SetSendObserver([&seen](const uint8_t* data, int16_t length) { seen.emplace_back(data, data + length); });
     h.Link().SetIsTransferServer(c.transfer);
     h.SendBytes({c.opcode, 0x01});
+    LocalSocket::SetSendObserver(nullptr);
+    h.SendBytes({c.opcode, 0x02});
     // Never inside the send: the packet waits for its timer.
-    EXPECT_EQ(h.Server().PendingPacketCount(), c.reaches) << c.transfer << " " << int{c.opcode};
+    EXPECT_EQ(h.Server().PendingPacketCount(), 2 * c.reaches) << c.transfer << " " << int{c.opcode};
+    EXPECT_EQ(seen, std::vector<std::vector<uint8_t>>(c.reaches, std::vector<uint8_t>{c.opcode, 0x01}));
     h.Pump();
     EXPECT_EQ(h.Server().PendingPacketCount(), 0u);
   }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Adventure/LocalServer.h"
+#include "Adventure/LocalSocket.h"
 #include "Adventure/ZA_HumanObject.h"
 #include "app/QorvinApp.h"
 #include "core/ClientPlayerName.h"
@@ -44,6 +45,7 @@
 #include "support/LocalServerHarness.h"
 #include "support/TempDir.h"
 #include "support/TestOutput.h"
+#include "panes/TextEditPane.h"
 #include "world/MapPane.h"
 #include "world/UserPane.h"
 
@@ -58,6 +60,17 @@ namespace {
 
 std::vector<std::string> g_playMisses;
 void RecordPlayMiss(const FastFile& archive, const char* name) { g_playMisses.push_back(archive.Label() + ":" + name); }
+
+// The client packets the link handed to the server, in order.
+std::vector<std::vector<uint8_t>> g_playSent;
+void RecordPlaySent(const uint8_t* data, int16_t length) { g_playSent.emplace_back(data, data + length); }
+// The packets of that opcode sent since the step began.
+std::vector<std::vector<uint8_t>> PlaySent(uint8_t opcode) {
+  std::vector<std::vector<uint8_t>> out;
+  for (const auto& p : g_playSent)
+    if (!p.empty() && p[0] == opcode) out.push_back(p);
+  return out;
+}
 
 std::string PlayFile(const std::string& name) { return std::string(QV_PLAY_FOLDER) + "/" + name; }
 
@@ -155,13 +168,13 @@ void ExpectPlayerAt(int x, int y) {
   EXPECT_EQ(c.barY, y);
 }
 
-// The message box's whole text.
-std::string PlayMessageBoxText() {
-  const SystemMessagePane* box = SystemMessagePane::GetInstance();
-  if (!box) return std::string();
-  const uint8_t* text = box->GetTextPointer();
-  return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(box->GetTextLength()));
+// A text pane's whole text.
+std::string PlayText(const TextEditPane* pane) {
+  if (!pane) return std::string();
+  const uint8_t* text = pane->GetTextPointer();
+  return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(pane->GetTextLength()));
 }
+std::string PlayMessageBoxText() { return PlayText(SystemMessagePane::GetInstance()); }
 
 class PlayThrough : public testing::Test {
  protected:
@@ -175,9 +188,12 @@ class PlayThrough : public testing::Test {
     plat::UseFakeClock(1000);
     g_playMisses.clear();
     FastFile::SetMissObserver(&RecordPlayMiss);
+    g_playSent.clear();
+    LocalSocket::SetSendObserver(&RecordPlaySent);
   }
   void TearDown() override {
     FastFile::SetMissObserver(nullptr);
+    LocalSocket::SetSendObserver(nullptr);
     QorvinApp::GetInstance()->SetInputScript(nullptr);
     QorvinApp::GetInstance()->SetOptions(AppOptions{});
     plat::ClearScriptedEvents();
@@ -199,6 +215,8 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
 
   // What each step must have left behind, checked when the next one starts.
   int hairBefore = -1;
+  int32_t hpBefore = 0, hpFrameBefore = 0;
+  uint32_t experienceBefore = 0;
   const std::map<std::string, std::function<void()>> checks = {
       {"terminal",
        [] {
@@ -233,6 +251,16 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
          EXPECT_STREQ(player->GetName(), "하늘");
          EXPECT_EQ(player->GetGender(), 0);
          EXPECT_EQ(player->GetHair(), hairBefore % CreateUserDialogPane::kMaleHairStyles + 1);
+         // After the fade: the game screen under the intro story, pane by
+         // pane as reviewed. The run's dump lands in the test output.
+         ASSERT_NE(Screen::GetInstance(), nullptr);
+         const std::string tree = DumpPaneTree(*Screen::GetInstance());
+         qvtest::WriteTestOutput("play-through-game-screen-panes.txt", std::vector<uint8_t>(tree.begin(), tree.end()));
+         std::vector<uint8_t> golden;
+         ASSERT_TRUE(plat::ReadWholeFile(PlayFile("game-screen-panes.txt"), golden));
+         EXPECT_EQ(tree, std::string(golden.begin(), golden.end()))
+             << "the game screen's panes differ from tests/app/play/game-screen-panes.txt; the run's tree is "
+                "play-through-game-screen-panes.txt in the test output";
        }},
       {"game screen",
        [] {
@@ -299,6 +327,112 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
        [] {
          namespace as = adventure_sample;
          ExpectPlayerAt(as::kPlayerStart.x + 1, as::kPlayerStart.y);
+         // A turn, then the step; the blocked step before it sent nothing.
+         EXPECT_EQ(PlaySent(0x06).size(), 1u);
+       }},
+      {"talk",
+       [] {
+         namespace as = adventure_sample;
+         // The click on the villager: {0x43, 1, his id}.
+         const uint32_t id = LocalServerHarness::IdOf(as::kPerson);
+         const std::vector<uint8_t> click = {0x43, 1, static_cast<uint8_t>(id >> 24), static_cast<uint8_t>(id >> 16),
+                                             static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id)};
+         EXPECT_EQ(PlaySent(0x43), std::vector<std::vector<uint8_t>>{click});
+         EXPECT_TRUE(HasPane("QuestionMessageDialog"));
+       }},
+      {"answer",
+       [] {
+         namespace as = adventure_sample;
+         EXPECT_FALSE(HasPane("QuestionMessageDialog"));
+         // One answer, the second entry chosen (form 1, entry 2).
+         const auto answers = PlaySent(0x3A);
+         ASSERT_EQ(answers.size(), 1u);
+         ASSERT_GE(answers[0].size(), 12u);
+         EXPECT_EQ(answers[0][10], 1);
+         EXPECT_EQ(answers[0][11], 2);
+         // His reply in the chat log and as a balloon over him.
+         const auto logs = PlayPanes<TextEditPane>("ChattingPane");
+         ASSERT_EQ(logs.size(), 1u);
+         EXPECT_NE(PlayText(logs[0]).find(as::kSecondReply), std::string::npos) << PlayText(logs[0]);
+         EXPECT_EQ(PlayText(logs[0]).find(as::kFirstReply), std::string::npos);
+       }},
+      {"to the squirrel",
+       [&] {
+         namespace as = adventure_sample;
+         ExpectPlayerAt(as::kMonsterStart.x, as::kMonsterStart.y - 1);
+         ASSERT_NE(UserPane::GetInstance(), nullptr);
+         EXPECT_EQ(UserPane::GetInstance()->GetDirection(), 2);
+         const ZA_HumanObject* player = PlayServerPlayer();
+         ASSERT_NE(player, nullptr);
+         hpBefore = player->GetHP();
+         experienceBefore = player->GetExperience();
+         ASSERT_NE(OrbPane::GetInstance(), nullptr);
+         hpFrameBefore = OrbPane::GetInstance()->HpOrb()->GetFrameShown();
+       }},
+      {"fight",
+       [&] {
+         // Its blows moved the HP orb and the read-out.
+         const ZA_HumanObject* player = PlayServerPlayer();
+         ASSERT_NE(player, nullptr);
+         EXPECT_LT(player->GetHP(), hpBefore);
+         EXPECT_NE(OrbPane::GetInstance()->HpOrb()->GetFrameShown(), hpFrameBefore);
+         ASSERT_NE(HPMPIndicatorPane::HpReadout(), nullptr);
+         EXPECT_EQ(HPMPIndicatorPane::HpReadout()->GetValue(), player->GetHP());
+         EXPECT_EQ(PlaySent(0x13).size(), 3u);
+       }},
+      {"fight on",
+       [&] {
+         namespace as = adventure_sample;
+         // The squirrel is gone from both sides.
+         const uint32_t squirrel = LocalServerHarness::IdOf(as::kMonster);
+         EXPECT_EQ(LocalServer::GetInstance()->FindLivingObject(squirrel), nullptr);
+         ASSERT_NE(MapPane::GetInstance(), nullptr);
+         EXPECT_EQ(MapPane::GetInstance()->FindObject(squirrel), nullptr);
+         // The experience grew on the status page.
+         const ZA_HumanObject* player = PlayServerPlayer();
+         ASSERT_NE(player, nullptr);
+         EXPECT_GT(player->GetExperience(), experienceBefore);
+         ASSERT_NE(StatusInfoPane::GetInstance(), nullptr);
+         EXPECT_EQ(StatusInfoPane::GetInstance()->GetText(9), std::to_string(player->GetExperience()));
+         EXPECT_EQ(StatusInfoPane::GetInstance()->GetText(5), std::to_string(player->GetHP()));
+         EXPECT_NE(PlayMessageBoxText().find(as::kMonsterDeathMessage), std::string::npos) << PlayMessageBoxText();
+       }},
+      {"leave",
+       [] {
+         const auto leaves = PlaySent(0x0B);
+         ASSERT_FALSE(leaves.empty());
+         EXPECT_EQ(leaves[0], (std::vector<uint8_t>{0x0B, 1}));
+         EXPECT_FALSE(HasPane("BackPane"));
+         EXPECT_EQ(MapPane::GetInstance(), nullptr);
+         EXPECT_TRUE(HasPane("MainMenuPane"));
+       }},
+      {"second start",
+       [] {
+         namespace as = adventure_sample;
+         EXPECT_TRUE(HasPane("BackPane"));
+         EXPECT_FALSE(HasPane("MainMenuPane"));
+         EXPECT_STREQ(ClientPlayerName(), "바다");
+         // The adventure from its start: the gold of the start, the player
+         // where the start puts him.
+         EXPECT_EQ(PlayServerPlayer() ? PlayServerPlayer()->GetMoney() : 0u, as::kGivenGold);
+         ExpectPlayerAt(as::kPlayerStart.x, as::kPlayerStart.y);
+       }},
+      {"pick up",
+       [] {
+         namespace as = adventure_sample;
+         EXPECT_EQ(PlaySent(0x07).size(), 2u);
+         const ZA_HumanObject* player = PlayServerPlayer();
+         ASSERT_NE(player, nullptr);
+         EXPECT_EQ(player->GetMoney(), as::kGivenGold + as::kBeastDropMoney);
+         bool apple = false, gold = false;
+         for (const InvItemPane* item : PlayPanes<InvItemPane>("InvItemPane")) {
+           if (std::string(item->GetName()).rfind(as::kBeastDropItem, 0) == 0) apple = true;
+           if (item->GetSlot() == InventoryPane::kGoldSlot &&
+               std::string(item->GetName()) == "Gold( " + std::to_string(as::kGivenGold + as::kBeastDropMoney) + " )")
+             gold = true;
+         }
+         EXPECT_TRUE(apple) << "no " << as::kBeastDropItem << " in the inventory";
+         EXPECT_TRUE(gold);
        }},
   };
   std::vector<std::string> reached;
@@ -311,6 +445,8 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
   };
   player->GetHooks().stepReached = [&](const std::string& name, int) {
     check(current);
+    g_playSent.clear();
+
     current = name;
     reached.push_back(name);
   };
@@ -332,7 +468,8 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
   app->Shutdown();
 
   EXPECT_EQ(reached, (std::vector<std::string>{"terminal", "reserved name", "name", "creation", "game screen",
-                                               "blocked west", "walk east"}));
+                                               "blocked west", "walk east", "talk", "answer", "to the squirrel", "fight",
+                                               "fight on", "pick up", "leave", "second start"}));
   // What the data set lacks is what the program can do without.
   const std::set<std::string> misses(g_playMisses.begin(), g_playMisses.end());
   std::string listed;
