@@ -98,7 +98,6 @@ std::vector<uint8_t> UsersListBackground() {
   qvfmt::DrawBevel(f, 18, 507, 38, 575, true, ink::kBlack);
   qvfmt::DrawBevel(f, 80, 6, 339, 602, true, ink::kBlack);
   for (int c = 1; c < 6; ++c) qvfmt::FillBox(f, 60, 8 + 72 * c, 78, 9 + 72 * c, ink::kLight);
-  qvfmt::DrawText(f, 62, 14, "Each column lists one group", ink::kLight);
   return qvfmt::BuildEpf({f}, kWidth, kHeight);
 }
 
