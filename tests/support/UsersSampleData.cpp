@@ -1,6 +1,7 @@
 #include "support/UsersSampleData.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "support/CaptionWriter.h"
 #include "support/LayoutWriter.h"
@@ -122,13 +123,26 @@ std::vector<uint8_t> UserCountsPacket() {
 }
 
 std::vector<uint8_t> UsersListPacket() {
-  PacketWriter w(0);
-  w.Str8("Users").U16(kListNames);
-  w.Str8("Seo").U16(4).Str8("Arden").Str8("Brisk").Str8("Corwin").Str8("Dalla");
-  w.Str8("Khan").U16(3).Str8("Essa").Str8("Fenn").Str8("Gale");
-  w.Str8("Hades").U16(2).Str8("Haldor").Str8("Isolde");
-  std::vector<uint8_t> bytes = w.Bytes();
-  bytes.erase(bytes.begin());
+  // No opcode: the bytes are written here rather than by the packet writer.
+  std::vector<uint8_t> bytes;
+  bytes.reserve(128);
+  const auto text = [&bytes](const std::string& s) {
+    bytes.push_back(static_cast<uint8_t>(s.size()));
+    bytes.insert(bytes.end(), s.begin(), s.end());
+  };
+  const auto number = [&bytes](int n) {
+    bytes.push_back(static_cast<uint8_t>(n >> 8));
+    bytes.push_back(static_cast<uint8_t>(n & 0xFF));
+  };
+  text("Users");
+  number(kListNames);
+  const std::vector<std::pair<std::string, std::vector<std::string>>> groups = {
+      {"Seo", {"Arden", "Brisk", "Corwin", "Dalla"}}, {"Khan", {"Essa", "Fenn", "Gale"}}, {"Hades", {"Haldor", "Isolde"}}};
+  for (const auto& [group, names] : groups) {
+    text(group);
+    number(static_cast<int>(names.size()));
+    for (const std::string& name : names) text(name);
+  }
   return bytes;
 }
 
