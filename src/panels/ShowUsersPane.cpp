@@ -15,6 +15,7 @@
 #include "panels/PanelHooks.h"
 #include "panels/PanelSupport.h"
 #include "panels/WindowButtonsPane.h"
+#include "panes/BlackHole.h"
 #include "panes/ButtonControlPane.h"
 #include "panes/GUI.h"
 #include "panes/ScrollableControlPane.h"
@@ -178,8 +179,14 @@ void ShowUsersPane::Build(Pane* root, const Rect& place) {
 
   Rect listRect;
   gui->GetControlRect(&listRect, "UsersList");
-  list_ = new ShowUsersListPane(static_cast<int16_t>(listRect.Width()));
-  if (GetFatalError() == 0) AddControl(new ScrollableControlPane(&listRect, list_));
+  auto* list = new ShowUsersListPane(static_cast<int16_t>(listRect.Width()));
+  if (GetFatalError() == 0) {
+    AddControl(new ScrollableControlPane(&listRect, list));
+    list_ = list;
+  } else {
+    // No control took it over.
+    BlackHole::DestroyPaneNow(list);
+  }
 
   // The icons: frame f0 + i x (f1 - f0) of the "Emoticon" control's picture.
   std::string iconImage, unused;
