@@ -15,7 +15,10 @@
 # scrolled and left on Escape; last the container window of five cells
 # showed its three recorded items with a dragged item's highlight beside
 # the parcel and mail notice, and closed; and the wait clock of eight
-# frames turned for half a second with the pointer hidden, and stopped.
+# frames turned for half a second with the pointer hidden, and stopped;
+# then the user count window slid in from its recorded packet on the group
+# category and hid again, and the online users list showed three columns
+# of four rows.
 set -eu
 gallery=$1
 builder=$2
@@ -35,4 +38,5 @@ echo "$out" | grep -q "territory map: travel sent 3F 01 0A 02 0A 03 0A 04 0A, cl
 echo "$out" | grep -q "story screens: dialog finished at fade 42, closed; story chapter 1 page of 5 lines ready, next page of 2, left by Escape; credits of 21 lines at line -7, left by Escape"
 echo "$out" | grep -q "container: 5 cells, 3 items, cell 3 highlighted; notice parcel mail; closed"
 echo "$out" | grep -q "wait clock: 8 frames, frame 2 after 500 ms, pointer shape 3; stopped, pointer shape 0"
+echo "$out" | grep -q "users: 9 of 128 listed, 2 in groups shown, 384 wide; list of 3 columns, 4 rows; window hidden"
 echo "1 passed, 0 failed"

@@ -20,10 +20,12 @@
 // a recorded packet in travel mode, answered by a click, and in view mode,
 // closed by "t", the story screens: the story dialog, the background story
 // and the staff credits, and last the container window filled from
-// recorded packets beside the blinking parcel and mail notice. F3 and F4
+// recorded packets beside the blinking parcel and mail notice, and the
+// user count window and online users list from recorded packets. F3 and F4
 // open the territory map in travel and view mode; F5, F6 and F7 the story
 // dialog, the background story and the credits; F8 the container window
-// and F9 the parcel and mail notice.
+// and F9 the parcel and mail notice; F11 the user count window and
+// Shift+F11 the online users list.
 //
 //   pane-gallery <data folder> [--headless] [--passes N] [--shot]
 //
@@ -41,6 +43,7 @@
 #include "PaneGalleryDialogs.h"
 #include "PaneGalleryMessages.h"
 #include "PaneGalleryStory.h"
+#include "PaneGalleryUsers.h"
 #include "PaneGalleryWorldMap.h"
 #include "core/Error.h"
 #include "core/EventDispatcher.h"
@@ -634,6 +637,8 @@ int Run(const Options& o) {
   Pane* containerKeys = gallery::CreateContainerKeys(root);
   // F10 the wait clock, for three seconds.
   Pane* clockKeys = gallery::CreateClockKeys(root);
+  // F11 the user count window, Shift+F11 the online users list.
+  Pane* usersKeys = gallery::CreateUsersKeys(root);
 
   long passes = 0;
   bool quit = false;
@@ -683,6 +688,8 @@ int Run(const Options& o) {
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunContainer(dispatcher, root, o.shot).c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunWaitClock(dispatcher, root, o.shot).c_str());
   if (ContainerPane* open = ContainerPane::GetOpen()) open->Close();
+  if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunUsers(dispatcher, root, o.shot).c_str());
+  BlackHole::DestroyPaneNow(usersKeys);
   BlackHole::DestroyPaneNow(clockKeys);
   BlackHole::DestroyPaneNow(containerKeys);
   BlackHole::DestroyPaneNow(storyKeys);

@@ -3,6 +3,7 @@
 
 #include "dialogs/FieldMap.h"
 #include "panels/EquipPane.h"
+#include "panels/ShowUsersPane.h"
 #include "world/UserPane.h"
 
 GameWindowOpener::GameWindowOpener() {
@@ -21,6 +22,11 @@ void GameWindowOpener::CloseFieldMap() { FieldMapPane::CloseOpen(); }
 
 void GameWindowOpener::SetEquipmentLook(const uint32_t* look) {
   if (EquipPane* window = EquipPane::GetInstance()) window->SetAppearance(look);
+}
+
+void GameWindowOpener::ShowUserCounts(const uint8_t* payload, uint32_t length) {
+  ShowUsersPane* window = ShowUsersPane::Live();
+  if (window && window->ReadUserCounts(payload, length)) window->Open();
 }
 
 bool GameWindowOpener::PlayerIsFemale() {

@@ -14,6 +14,8 @@ class GameWindowOpener : public DialogWindowOpener {
   void CloseFieldMap() override;
   // The player's own look reaches the equipment window's figure.
   void SetEquipmentLook(const uint32_t* look) override;
+  // 0x36 fills the user count window and slides it open.
+  void ShowUserCounts(const uint8_t* payload, uint32_t length) override;
 
   // Whether the player's own figure is a woman's (the field map's marker).
   static bool PlayerIsFemale();

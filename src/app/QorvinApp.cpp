@@ -59,6 +59,7 @@
 #include "panels/SpellArgsInputPane.h"
 #include "panels/SpellDelayControlPane.h"
 #include "panels/PanelHooks.h"
+#include "panels/ShowUsersPane.h"
 #include "panels/PanelJoins.h"
 #include "panels/SidePanel.h"
 #include "panels/SpellSkillBook.h"
@@ -145,6 +146,8 @@ struct Owned {
   LocalServer* server = nullptr;
   GameWindowOpener* windows = nullptr;
   GameWindows* gameWindows = nullptr;
+  // The player's friend and family lists, read when first asked for.
+  UserInfo* playerLists = nullptr;
   Screen* screen = nullptr;
   ScreenPane* root = nullptr;
   GUI* gui = nullptr;
@@ -204,7 +207,22 @@ class AppGameWindows : public GameWindows {
   bool OpenContainer(const uint8_t* payload, uint32_t length, InventoryPane* inventory) override {
     return ContainerPane::Open(payload, length, inventory);
   }
+  // Made hidden with the window button row, placed by "ShowUserRect".
+  Pane* CreateUserCountWindow(Pane* root) override { return new ShowUsersPane(root, MainLayout().usersDialogRect); }
 };
+
+// Whether a name is a non-empty entry of one of the player's lists.
+template <size_t N, size_t M>
+bool PlayerListHolds(const char (&names)[N][M], const char* name) {
+  for (const auto& entry : names)
+    if (entry[0] && std::strncmp(entry, name, M) == 0) return true;
+  return false;
+}
+
+UserInfo& PlayerLists() {
+  if (!g.playerLists) g.playerLists = new UserInfo;
+  return *g.playerLists;
+}
 
 // The configuration reads and writes the volume levels through the sound
 // manager.
@@ -491,6 +509,8 @@ int QorvinApp::Init(const AppSettings& settings) {
   panelHooks.saveSettings = [] {
     if (Config* config = Config::Instance()) config->Save();
   };
+  panelHooks.isFriend = [](const char* name) { return PlayerListHolds(PlayerLists().friendNames, name); };
+  panelHooks.isFamily = [](const char* name) { return PlayerListHolds(PlayerLists().familyNames, name); };
   MapPane::SetLinkSettingsSource([] {
     MapPane::LinkSettings settings;
     if (const Config* config = Config::Instance()) {
@@ -656,6 +676,7 @@ void QorvinApp::TearDown() {
   BackPane::SetHourSource(nullptr);
   RemoveDeveloperConsole();
   Delete(g.gameWindows);
+  Delete(g.playerLists);
   DialogWindowOpener::Uninstall();
   // What the last pass threw away goes while everything it may reach exists.
   if (g.bin) g.bin->Purge();

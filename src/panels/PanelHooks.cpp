@@ -21,4 +21,12 @@ void SaveSettings() {
   const PanelHooks& h = GetPanelHooks();
   if (h.saveSettings) h.saveSettings();
 }
+bool IsFriend(const char* name) {
+  const PanelHooks& h = GetPanelHooks();
+  return name && h.isFriend && h.isFriend(name);
+}
+bool IsFamily(const char* name) {
+  const PanelHooks& h = GetPanelHooks();
+  return name && h.isFamily && h.isFamily(name);
+}
 }  // namespace panel_hooks

@@ -14,6 +14,11 @@ struct PanelHooks {
   // Writes the configuration file with the current values (the volumes
   // among them).
   std::function<void()> saveSettings;
+  // ---- the player's lists ----
+  // Whether a name equals a non-empty entry of the player's friend list or
+  // family list.
+  std::function<bool(const char* name)> isFriend;
+  std::function<bool(const char* name)> isFamily;
 };
 
 PanelHooks& GetPanelHooks();
@@ -25,4 +30,6 @@ namespace panel_hooks {
 bool ChatMode();
 bool SkillSpellSelectByToggle();
 void SaveSettings();
+bool IsFriend(const char* name);
+bool IsFamily(const char* name);
 }  // namespace panel_hooks

@@ -160,12 +160,13 @@ void UserPane::RequestStep(int8_t direction) {
 // ---- Whisper input ----
 
 void UserPane::PostWhisperInput(const char* name) {
-  // The timer carries only a serial: the name itself stays here, so a
-  // caller's buffer may go before the timer fires.
+  // The timer carries only a serial: each name waits here under its own
+  // serial, so a caller's buffer may go before the timer fires, and two
+  // posts in one pass open both names.
   if (name) {
-    whisperName_ = name;
     ++whisperSerial_;
     if (whisperSerial_ == 0) whisperSerial_ = 1;
+    whisperNames_[whisperSerial_] = name;
   }
   ArmTimer(kWhisperTimer, 0, name ? whisperSerial_ : 0, 0);
 }
@@ -191,9 +192,10 @@ bool UserPane::OnTimer(uint32_t id, uintptr_t a, uintptr_t b) {
     case kWhisperTimer:
       if (a == 0) {
         OpenWhisperInput(nullptr);
-      } else if (a == whisperSerial_) {
-        // A copy, as opening the input may post another name.
-        const std::string name = whisperName_;
+      } else if (auto it = whisperNames_.find(a); it != whisperNames_.end()) {
+        // Taken out first, as opening the input may post another name.
+        const std::string name = std::move(it->second);
+        whisperNames_.erase(it);
         OpenWhisperInput(name.c_str());
       }
       return true;

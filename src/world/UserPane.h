@@ -9,6 +9,7 @@
 // by frame from the shared step tables.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "core/Geometry.h"
@@ -222,7 +223,8 @@ class UserPane : public HumanPane, public Singleton<UserPane> {
   int32_t stepFrames_ = 0;
   int32_t stepFrame_ = 0;
   int32_t privilegeLevel_ = 0;
-  std::string whisperName_;
+  // The names of the whisper timers not yet fired, by serial.
+  std::map<uintptr_t, std::string> whisperNames_;
   uintptr_t whisperSerial_ = 0;
 
   GroupMember group_[kGroupMemberCount] = {};

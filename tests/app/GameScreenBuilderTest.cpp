@@ -27,6 +27,7 @@
 #include "panels/GameScreenPanes.h"
 #include "panels/InventoryPane.h"
 #include "panels/OrbPane.h"
+#include "panels/ShowUsersPane.h"
 #include "panels/SidePanel.h"
 #include "panels/SpellDelayControlPane.h"
 #include "panels/StatusInfoPane.h"
@@ -180,9 +181,13 @@ TEST_F(GameScreenBuilderStage, TheScreenStandsInCreationOrderAndTheStoryStartsOn
                                        user,
                                        // made by the side panel's spell page
                                        SpellDelayControlPane::GetInstance(),
+                                       // made hidden by the side panel's window row
+                                       ShowUsersPane::GetInstance(),
                                        side_panel::Get()};
   for (Pane* p : expected) ASSERT_NE(p, nullptr);
   EXPECT_EQ(game_screen::Recorded(), expected);
+  EXPECT_FALSE(ShowUsersPane::GetInstance()->IsShown());
+  EXPECT_EQ(Screen::GetInstance()->GetParent(ShowUsersPane::GetInstance()), bar);
   EXPECT_NE(StaticEffectMap::GetInstance(), nullptr);
   EXPECT_EQ(MainMenuPane::GetInstance(), nullptr);
 
@@ -264,7 +269,7 @@ TEST_F(GameScreenBuilderStage, ContinueBuildsTheGameScreenAfterTheFade) {
   EXPECT_EQ(BackPane::GetInstance(), nullptr) << "not before the screen is black";
   Pump(20);
   ASSERT_NE(BackPane::GetInstance(), nullptr);
-  EXPECT_EQ(game_screen::Recorded().size(), 11u);
+  EXPECT_EQ(game_screen::Recorded().size(), 12u);
   ASSERT_NE(BlindPane::GetInstance(), nullptr);
   EXPECT_EQ(BlindPane::GetInstance()->GetLevel(), BlindPane::kBlackLevel);
   EXPECT_EQ(MainMenuPane::GetInstance(), nullptr);
@@ -276,20 +281,20 @@ TEST_F(GameScreenBuilderStage, ASecondBuildReplacesOnlyTheNoticeLinesAndTheBotto
   ASSERT_TRUE(StartNewGame());
   Pump(20);
   const std::vector<Pane*> first = game_screen::Recorded();
-  ASSERT_EQ(first.size(), 11u);
+  ASSERT_EQ(first.size(), 12u);
   StaticEffectMap* effects = StaticEffectMap::GetInstance();
   menu = OpenMainMenu();
   ASSERT_NE(menu, nullptr);
   ASSERT_TRUE(GameScreenBuilder::Build(*menu->Menu()));
   const std::vector<Pane*> second = game_screen::Recorded();
-  ASSERT_EQ(second.size(), 11u);
+  ASSERT_EQ(second.size(), 12u);
   // Kept, in their first order; then the two new ones.
-  const std::vector<Pane*> kept = {first[0], first[1], first[2], first[4], first[5],
-                                   first[6], first[8], first[9], first[10]};
-  EXPECT_EQ(std::vector<Pane*>(second.begin(), second.begin() + 9), kept);
-  EXPECT_EQ(second[9], GameMessagePane::GetInstance());
-  EXPECT_EQ(second[10], BtmButtonsPane::GetInstance());
-  EXPECT_EQ(side_panel::Get(), first[10]);
+  const std::vector<Pane*> kept = {first[0], first[1], first[2], first[4],  first[5],
+                                   first[6], first[8], first[9], first[10], first[11]};
+  EXPECT_EQ(std::vector<Pane*>(second.begin(), second.begin() + 10), kept);
+  EXPECT_EQ(second[10], GameMessagePane::GetInstance());
+  EXPECT_EQ(second[11], BtmButtonsPane::GetInstance());
+  EXPECT_EQ(side_panel::Get(), first[11]);
   EXPECT_FALSE(LObject::IsAlive(static_cast<InputHandler*>(first[3])));
   EXPECT_FALSE(LObject::IsAlive(static_cast<InputHandler*>(first[7])));
   EXPECT_EQ(StaticEffectMap::GetInstance(), effects);

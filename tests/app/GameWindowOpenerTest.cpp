@@ -1,6 +1,7 @@
 // The application's window opener: the map view's field map requests open
-// and close the field map pane, and the player's own look reaches the
-// equipment window's figure.
+// and close the field map pane, the player's own look reaches the
+// equipment window's figure, and 0x36 fills and opens the user count
+// window.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -10,11 +11,13 @@
 #include "dialogs/FieldMapInfo.h"
 #include "panels/EquipPane.h"
 #include "panels/GameScreenPanes.h"
+#include "panels/ShowUsersPane.h"
 #include "panes/BlackHole.h"
 #include "panes/GUI.h"
 #include "panes/MainScreenLayout.h"
 #include "support/PaneHarness.h"
 #include "support/PanelHarness.h"
+#include "support/UsersSampleData.h"
 
 TEST(GameWindowOpener, OpensAndClosesTheFieldMap) {
   PaneHarness h;
@@ -65,6 +68,31 @@ TEST(GameWindowOpener, TheOwnLookReachesTheEquipmentWindow) {
   // The map view updates the player's own figure.
   stage.PlacePlayer(7, 11, 10, "Hero");
   EXPECT_TRUE(window->AppearanceKnown());
+  BlackHole::DestroyPaneNow(window);
+  stage.Panes().Bin()->Purge();
+  game_screen::Forget();
+  ResetMainScreenLayout();
+}
+
+TEST(GameWindowOpener, UserCountsFillAndOpenTheUserCountWindow) {
+  PanelHarness stage;
+  GUI gui;
+  ResetMainScreenLayout();
+  LoadMainScreenLayout();
+  GameWindowOpener opener;
+  const std::vector<uint8_t> packet = users_sample::UserCountsPacket();
+  // Without the window nothing happens.
+  opener.ShowUserCounts(packet.data(), static_cast<uint32_t>(packet.size()));
+  auto* window = new ShowUsersPane(stage.GameScreen(), MainLayout().usersDialogRect);
+  window->Hide();
+  // A payload cut inside its header opens nothing.
+  opener.ShowUserCounts(packet.data(), 4);
+  EXPECT_FALSE(window->IsShown());
+  opener.ShowUserCounts(packet.data(), static_cast<uint32_t>(packet.size()));
+  EXPECT_TRUE(window->IsShown());
+  EXPECT_EQ(window->Total(), 128);
+  EXPECT_EQ(window->AllRecords().size(), 9u);
+  EXPECT_EQ(window->List()->GetItemCount(), 9);
   BlackHole::DestroyPaneNow(window);
   stage.Panes().Bin()->Purge();
   game_screen::Forget();

@@ -70,6 +70,7 @@ constexpr ManifestEntry kPlayThroughEntries[] = {
     {"ia.dat", "stc00015.hpf"},        {"ia.dat", "stc01997.hpf"},       {"ia.dat", "stc06842.hpf"},
     {"roh.dat", "Effect.tbl"},         {"roh.dat", "Efct001.efa"},       {"roh.dat", "meffect.tbl"},
     {"roh.dat", "Mefc000.epf"},        {"khan.dat", "palB000.pal"},      {"hades.dat", "mns000.pal"},
+    {"advg.dat", "luser.txt"},         {"advg.dat", "luser.epf"},
 };
 
 constexpr const char* kManifestArchives[] = {"Qorvin.dat", "seo.dat",   "khan.dat", "setoa.dat", "national.dat",

@@ -92,7 +92,7 @@ TEST(MainScreenLayout, TheSampleFilesGiveTheGoldenRecord) {
   EXPECT_EQ(L.emoticonDialogRect, (Rect{300, 236, 380, 400}));
   EXPECT_EQ(L.optionsDialogRect, (Rect{2, 318, 302, 618}));
   EXPECT_EQ(L.boardDialogRect, (Rect{60, 60, 380, 580}));
-  EXPECT_EQ(L.usersDialogRect, (Rect{150, 200, 300, 440}));
+  EXPECT_EQ(L.usersDialogRect, (Rect{8, 234, 288, 618}));
 
   EXPECT_EQ(L.bottomButtonRowRect, (Rect{420, 110, 436, 204}));
   EXPECT_EQ(L.mailButtonRect, (Rect{0, 0, 16, 30}));

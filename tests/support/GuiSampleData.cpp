@@ -9,6 +9,7 @@
 #include "support/LayoutWriter.h"
 #include "support/PacketWriter.h"
 #include "support/PcxWriter.h"
+#include "support/UsersSampleData.h"
 
 namespace gui_sample {
 namespace {
@@ -272,7 +273,8 @@ std::string BackLayout() {
   // The options menu stands at the map's top right edge.
   t.Control("OptionRect", Rect{2, 318, 302, 618});
   t.Control("BulletinRect", Rect{60, 60, 380, 580});
-  t.Control("ShowUserRect", Rect{150, 200, 300, 440});
+  // The user count window's right edge on the map's, below its top.
+  t.Control("ShowUserRect", Rect{8, 234, 288, 618});
   t.Control("CMail", Rect{420, 110, 436, 140}).Image("botbtn.epf", 0).Image("botbtn.epf", 1);
   t.Control("CGroup", Rect{420, 142, 436, 172}).Image("botbtn.epf", 2).Image("botbtn.epf", 3);
   t.Control("CGroup0", Rect{420, 142, 436, 172}).Image("botbtn.epf", 4).Image("botbtn.epf", 5);
@@ -1379,7 +1381,8 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
             {"woodbk.epf", WoodBackground()},
             {"Clock01.epf", HourClock()},
             {"equip02.epf", GroupFlap(false)},
-            {"equip03.epf", GroupFlap(true)}};
+            {"equip03.epf", GroupFlap(true)},
+            {"UsrsList.epf", users_sample::UsersListBackground()}};
   if (archive == "setoa.dat") return {{"zymbk00.epf", MenuExtraBackground()}, {"zymclk.epf", WaitClock()}};
   if (archive == "adv.dat") return {{"Version.nfo", Bytes(VersionFile())}, {"announce.txt", Bytes(Announcement())}};
   if (archive == "national.dat") return {{"addimg.pcx", TerminalCorner()}};
@@ -1459,6 +1462,8 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
       {"equipbtn.epf", EquipButtons()},
       {"nation.epf", NationFlags()},
       {"equipemo.epf", EquipEmoticons()},
+      {"luser.txt", Bytes(users_sample::UsersLayout())},
+      {users_sample::kUsersImage, users_sample::UsersPictures()},
   };
 }
 

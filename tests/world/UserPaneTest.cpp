@@ -399,11 +399,14 @@ TEST(UserPaneTimers, TheWhisperTimerCarriesACopyOfTheName) {
   UserPane::SetWhisperInputOpener([&opened](const char* name) { opened.push_back(name ? name : "<last>"); });
   char buffer[16] = "Ardent";
   s.user->PostWhisperInput(buffer);
+  // A second name in the same pass keeps its own copy.
+  std::strcpy(buffer, "Brisk");
+  s.user->PostWhisperInput(buffer);
   std::strcpy(buffer, "gone");
   s.user->PostWhisperInput(nullptr);
   s.f.Run(1);
   UserPane::SetWhisperInputOpener(nullptr);
-  EXPECT_EQ(opened, (std::vector<std::string>{"Ardent", "<last>"}));
+  EXPECT_EQ(opened, (std::vector<std::string>{"Ardent", "Brisk", "<last>"}));
 }
 
 TEST(UserPaneTimers, TheRequestStepTimerAsksForTheStep) {
