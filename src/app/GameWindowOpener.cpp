@@ -1,7 +1,9 @@
 // The application's window opener.
 #include "app/GameWindowOpener.h"
 
+#include "dialogs/EditablePaperPane.h"
 #include "dialogs/FieldMap.h"
+#include "dialogs/SSMap.h"
 #include "panels/EquipPane.h"
 #include "world/UserPane.h"
 
@@ -22,6 +24,12 @@ void GameWindowOpener::CloseFieldMap() { FieldMapPane::CloseOpen(); }
 void GameWindowOpener::SetEquipmentLook(const uint32_t* look) {
   if (EquipPane* window = EquipPane::GetInstance()) window->SetAppearance(look);
 }
+
+void GameWindowOpener::OpenPaper(const uint8_t* payload, uint32_t length, bool writable) {
+  new EditablePaperPane(payload, length, writable ? EditablePaperPane::kWritable : EditablePaperPane::kReadOnly);
+}
+
+void GameWindowOpener::ShowPaperMap(uint8_t picture) { SSMap::Open(picture); }
 
 bool GameWindowOpener::PlayerIsFemale() {
   const UserPane* player = UserPane::GetInstance();

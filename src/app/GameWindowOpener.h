@@ -14,6 +14,10 @@ class GameWindowOpener : public DialogWindowOpener {
   void CloseFieldMap() override;
   // The player's own look reaches the equipment window's figure.
   void SetEquipmentLook(const uint32_t* look) override;
+  // Each paper stands on its own and leaves through the bin; the paper map
+  // is made once and shown again.
+  void OpenPaper(const uint8_t* payload, uint32_t length, bool writable) override;
+  void ShowPaperMap(uint8_t picture) override;
 
   // Whether the player's own figure is a woman's (the field map's marker).
   static bool PlayerIsFemale();
