@@ -15,7 +15,10 @@
 # scrolled and left on Escape; last the container window of five cells
 # showed its three recorded items with a dragged item's highlight beside
 # the parcel and mail notice, and closed; and the wait clock of eight
-# frames turned for half a second with the pointer hidden, and stopped.
+# frames turned for half a second with the pointer hidden, and stopped;
+# last the writable letter answered with client 0x23 (its id 1 and length
+# 0x45), the centred sign closed sending nothing, and the paper map of
+# picture 0 showed and hid on a key.
 set -eu
 gallery=$1
 builder=$2
@@ -35,4 +38,5 @@ echo "$out" | grep -q "territory map: travel sent 3F 01 0A 02 0A 03 0A 04 0A, cl
 echo "$out" | grep -q "story screens: dialog finished at fade 42, closed; story chapter 1 page of 5 lines ready, next page of 2, left by Escape; credits of 21 lines at line -7, left by Escape"
 echo "$out" | grep -q "container: 5 cells, 3 items, cell 3 highlighted; notice parcel mail; closed"
 echo "$out" | grep -q "wait clock: 8 frames, frame 2 after 500 ms, pointer shape 3; stopped, pointer shape 0"
+echo "$out" | grep -q "papers: letter answered 23 01 00 45 44 65 61 72; sign closed, nothing sent; paper map 240x160 shown, hidden by a key"
 echo "1 passed, 0 failed"

@@ -20,10 +20,12 @@
 // a recorded packet in travel mode, answered by a click, and in view mode,
 // closed by "t", the story screens: the story dialog, the background story
 // and the staff credits, and last the container window filled from
-// recorded packets beside the blinking parcel and mail notice. F3 and F4
-// open the territory map in travel and view mode; F5, F6 and F7 the story
-// dialog, the background story and the credits; F8 the container window
-// and F9 the parcel and mail notice.
+// recorded packets beside the blinking parcel and mail notice, and the
+// papers: a writable letter that answers, a centred read-only sign and the
+// paper map. F3 and F4 open the territory map in travel and view mode; F5,
+// F6 and F7 the story dialog, the background story and the credits; F8 the
+// container window and F9 the parcel and mail notice; F11 both papers with
+// the paper map over them.
 //
 //   pane-gallery <data folder> [--headless] [--passes N] [--shot]
 //
@@ -40,6 +42,7 @@
 #include "PaneGalleryContainer.h"
 #include "PaneGalleryDialogs.h"
 #include "PaneGalleryMessages.h"
+#include "PaneGalleryPapers.h"
 #include "PaneGalleryStory.h"
 #include "PaneGalleryWorldMap.h"
 #include "core/Error.h"
@@ -512,6 +515,7 @@ int Run(const Options& o) {
   plat::SetProgramFolder(o.folder);
   auto* memory = new MemoryMan;
   OpenArchives();
+  gallery::AddPaperPictures();
   auto* video = new VideoSystem;
   if (video->Init(640, 480, VideoSystem::kFullScreen) < 0) {
     std::fprintf(stderr, "pane-gallery: the display could not be set up\n");
@@ -634,6 +638,8 @@ int Run(const Options& o) {
   Pane* containerKeys = gallery::CreateContainerKeys(root);
   // F10 the wait clock, for three seconds.
   Pane* clockKeys = gallery::CreateClockKeys(root);
+  // F11 the papers with the paper map over them.
+  Pane* paperKeys = gallery::CreatePaperKeys(root);
 
   long passes = 0;
   bool quit = false;
@@ -683,6 +689,9 @@ int Run(const Options& o) {
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunContainer(dispatcher, root, o.shot).c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunWaitClock(dispatcher, root, o.shot).c_str());
   if (ContainerPane* open = ContainerPane::GetOpen()) open->Close();
+  if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunPapers(dispatcher, root, o.shot).c_str());
+  gallery::ClosePapers();
+  BlackHole::DestroyPaneNow(paperKeys);
   BlackHole::DestroyPaneNow(clockKeys);
   BlackHole::DestroyPaneNow(containerKeys);
   BlackHole::DestroyPaneNow(storyKeys);
