@@ -18,7 +18,10 @@
 # frames turned for half a second with the pointer hidden, and stopped;
 # then the user count window slid in from its recorded packet on the group
 # category and hid again, and the online users list showed three columns
-# of four rows.
+# of four rows;
+# last the writable letter answered with client 0x23 (its id 1 and length
+# 0x45), the centred sign closed sending nothing, and the paper map of
+# picture 0 showed and hid on a key.
 set -eu
 gallery=$1
 builder=$2
@@ -39,4 +42,5 @@ echo "$out" | grep -q "story screens: dialog finished at fade 42, closed; story 
 echo "$out" | grep -q "container: 5 cells, 3 items, cell 3 highlighted; notice parcel mail; closed"
 echo "$out" | grep -q "wait clock: 8 frames, frame 2 after 500 ms, pointer shape 3; stopped, pointer shape 0"
 echo "$out" | grep -q "users: 9 of 128 listed, 2 in groups shown, 384 wide; list of 3 columns, 4 rows; window hidden"
+echo "$out" | grep -q "papers: letter answered 23 01 00 45 44 65 61 72; sign closed, nothing sent; paper map 240x160 shown, hidden by a key"
 echo "1 passed, 0 failed"

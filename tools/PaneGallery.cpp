@@ -21,11 +21,13 @@
 // closed by "t", the story screens: the story dialog, the background story
 // and the staff credits, and last the container window filled from
 // recorded packets beside the blinking parcel and mail notice, and the
-// user count window and online users list from recorded packets. F3 and F4
-// open the territory map in travel and view mode; F5, F6 and F7 the story
-// dialog, the background story and the credits; F8 the container window
-// and F9 the parcel and mail notice; F11 the user count window and
-// Shift+F11 the online users list.
+// user count window and online users list from recorded packets, and the
+// papers: a writable letter that answers, a centred read-only sign and the
+// paper map. F3 and F4 open the territory map in travel and view mode; F5,
+// F6 and F7 the story dialog, the background story and the credits; F8 the
+// container window and F9 the parcel and mail notice; F11 the user count
+// window and Shift+F11 the online users list; F12 both papers with the
+// paper map over them.
 //
 //   pane-gallery <data folder> [--headless] [--passes N] [--shot]
 //
@@ -42,6 +44,7 @@
 #include "PaneGalleryContainer.h"
 #include "PaneGalleryDialogs.h"
 #include "PaneGalleryMessages.h"
+#include "PaneGalleryPapers.h"
 #include "PaneGalleryStory.h"
 #include "PaneGalleryUsers.h"
 #include "PaneGalleryWorldMap.h"
@@ -515,6 +518,7 @@ int Run(const Options& o) {
   plat::SetProgramFolder(o.folder);
   auto* memory = new MemoryMan;
   OpenArchives();
+  gallery::AddPaperPictures();
   auto* video = new VideoSystem;
   if (video->Init(640, 480, VideoSystem::kFullScreen) < 0) {
     std::fprintf(stderr, "pane-gallery: the display could not be set up\n");
@@ -639,6 +643,8 @@ int Run(const Options& o) {
   Pane* clockKeys = gallery::CreateClockKeys(root);
   // F11 the user count window, Shift+F11 the online users list.
   Pane* usersKeys = gallery::CreateUsersKeys(root);
+  // F12 the papers with the paper map over them.
+  Pane* paperKeys = gallery::CreatePaperKeys(root);
 
   long passes = 0;
   bool quit = false;
@@ -690,6 +696,9 @@ int Run(const Options& o) {
   if (ContainerPane* open = ContainerPane::GetOpen()) open->Close();
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunUsers(dispatcher, root, o.shot).c_str());
   BlackHole::DestroyPaneNow(usersKeys);
+  if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunPapers(dispatcher, root, o.shot).c_str());
+  gallery::ClosePapers();
+  BlackHole::DestroyPaneNow(paperKeys);
   BlackHole::DestroyPaneNow(clockKeys);
   BlackHole::DestroyPaneNow(containerKeys);
   BlackHole::DestroyPaneNow(storyKeys);

@@ -23,6 +23,7 @@
 #include "support/SoundSampleWriter.h"
 #include "support/StorySampleData.h"
 #include "support/TerritorySampleData.h"
+#include "support/TownMapSampleData.h"
 
 namespace {
 
@@ -49,6 +50,9 @@ std::string MessageTable() {
     } else if (i == 31) {
       // The leave alert, while it waits for the server.
       std::snprintf(line, sizeof line, "Leaving the game... waiting for the world.\r\n");
+    } else if (i == 35) {
+      // The town map on a map it has no picture of.
+      std::snprintf(line, sizeof line, "There is no map of this place.\r\n");
     } else if (i == 34) {
       // The word of the item amount prompt, "%s [ 0 - %d ]: ".
       std::snprintf(line, sizeof line, "Amount\r\n");
@@ -169,6 +173,7 @@ int main(int argc, char** argv) {
                                                {"taiwan.lft", font}};
   for (qvfmt::ArchiveEntry& e : image_sample::Entries("national.dat")) national.push_back(std::move(e));
   for (qvfmt::ArchiveEntry& e : story_sample::Entries("national.dat")) national.push_back(std::move(e));
+  for (qvfmt::ArchiveEntry& e : town_map_sample::Entries("national.dat")) national.push_back(std::move(e));
   ok &= WriteArchive(folder, "national.dat", std::move(national));
   ok &= WriteArchive(folder, "adv.dat",
                      {{"bi_item.daz", adventure_sample::ItemTableBytes()},

@@ -1,7 +1,9 @@
 // The application's window opener.
 #include "app/GameWindowOpener.h"
 
+#include "dialogs/EditablePaperPane.h"
 #include "dialogs/FieldMap.h"
+#include "dialogs/SSMap.h"
 #include "panels/EquipPane.h"
 #include "panels/ShowUsersPane.h"
 #include "world/UserPane.h"
@@ -28,6 +30,12 @@ void GameWindowOpener::ShowUserCounts(const uint8_t* payload, uint32_t length) {
   ShowUsersPane* window = ShowUsersPane::Live();
   if (window && window->ReadUserCounts(payload, length)) window->Open();
 }
+
+void GameWindowOpener::OpenPaper(const uint8_t* payload, uint32_t length, bool writable) {
+  new EditablePaperPane(payload, length, writable ? EditablePaperPane::kWritable : EditablePaperPane::kReadOnly);
+}
+
+void GameWindowOpener::ShowPaperMap(uint8_t picture) { SSMap::Open(picture); }
 
 bool GameWindowOpener::PlayerIsFemale() {
   const UserPane* player = UserPane::GetInstance();

@@ -16,6 +16,10 @@ class GameWindowOpener : public DialogWindowOpener {
   void SetEquipmentLook(const uint32_t* look) override;
   // 0x36 fills the user count window and slides it open.
   void ShowUserCounts(const uint8_t* payload, uint32_t length) override;
+  // Each paper stands on its own and leaves through the bin; the paper map
+  // is made once and shown again.
+  void OpenPaper(const uint8_t* payload, uint32_t length, bool writable) override;
+  void ShowPaperMap(uint8_t picture) override;
 
   // Whether the player's own figure is a woman's (the field map's marker).
   static bool PlayerIsFemale();

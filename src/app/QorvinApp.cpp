@@ -32,6 +32,8 @@
 #include "core/Random.h"
 #include "core/SkillMotionTable.h"
 #include "core/memoryman.h"
+#include "dialogs/EditablePaperPane.h"
+#include "dialogs/SSMap.h"
 #include "display/DirectDrawCanvas.h"
 #include "display/DistortionMap.h"
 #include "display/EffectImagePool.h"
@@ -662,6 +664,8 @@ void QorvinApp::TearDown() {
   // The game screen goes first, newest pane first, while everything its
   // panes reach still exists.
   game_screen::TearDown(false);
+  // The paper map stays made while hidden, out of the game screen's tree.
+  SSMap::DestroyInstance();
   SetGameMessageSink(nullptr);
   UserPane::SetCounterRedrawHook(nullptr);
   Delete(g.server);
@@ -736,6 +740,7 @@ void QorvinApp::TearDown() {
   Delete(g.language);
   Delete(g.sound);
   Delete(g.gui);
+  EditablePaperPane::ForgetPictures();
   DeleteArchives();
   Delete(g.video);
   Delete(g.exceptions);

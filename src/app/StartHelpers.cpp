@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/SpecialServerFlag.h"
+#include "dialogs/TownMapPane.h"
 #include "link/Socket.h"
 #include "platform/File.h"
 #include "platform/Path.h"
@@ -59,7 +60,10 @@ int StartPendingPatch() {
 }
 
 void OpenTownMap() {
-  if (!SpecialServerFlag) return;
+  if (!SpecialServerFlag) {
+    TownMapPane::Open();
+    return;
+  }
   if (Socket* link = Socket::GetLink()) {
     const uint8_t packet[1] = {kTownMapRequest};
     link->SendPacket(packet, 1);

@@ -31,8 +31,8 @@ bool SetWorkingDirectoryFromCommandLine(const std::string& dataFolder);
 int StartPendingPatch();
 
 // While the special-server flag is set, asks the server for the town map
-// (the one-byte client packet 0x2C); otherwise the town map would open here,
-// which the program does not have yet: nothing happens.
+// (the one-byte client packet 0x2C); otherwise opens the town map over the
+// game screen unless one is open.
 void OpenTownMap();
 
 // Constant switches of the build: the screens take the branch they guard.

@@ -11,7 +11,7 @@ namespace ServerOp {
 enum : uint8_t {
   Greeting = 0x00,         // scrambling function and key, then what follows the greeting
   LoginReply = 0x02,       // reply to log-in and character creation
-  Paper = 0x1B,            // writable paper, first form
+  Paper = 0x1B,            // writable paper
   MapNotice = 0x1D,        // taken by the map view with no further effect
   WorldMap = 0x24,
   InventoryMark = 0x2A,    // inventory page and the container's inventory control
@@ -20,7 +20,7 @@ enum : uint8_t {
   MessageDialog = 0x30,    // server message dialogs, types 0 to 9
   Board = 0x31,            // native board and mail
   OtherLook = 0x34,        // another player's look window
-  Paper2 = 0x35,           // writable paper, second form
+  Paper2 = 0x35,           // read-only paper
   UsersList = 0x36,
   PatchData = 0x40,
   HiredMerchant = 0x4F,

@@ -242,6 +242,7 @@ class MapPane : public Pane, public MapViewInterface {
   bool OnChangeWeather(const server_pck& packet);
   bool OnChangeHour(const server_pck& packet);
   bool OnWebBoard(const server_pck& packet);
+  // 0x1B opens the writable paper, 0x35 (despite the name) the read-only one.
   bool OnPaper(const uint8_t* payload, uint32_t length);
   bool OnWritablePaper(const uint8_t* payload, uint32_t length);
   bool OnFieldMap(const uint8_t* payload, uint32_t length);

@@ -161,13 +161,14 @@ bool MapPane::OnWebBoard(const server_pck& packet) {
   return true;
 }
 
+// 0x1B is the paper the player writes on and sends back; 0x35 is only read.
 bool MapPane::OnPaper(const uint8_t* payload, uint32_t length) {
-  WindowOpener::Current().OpenPaper(payload, length, false);
+  WindowOpener::Current().OpenPaper(payload, length, true);
   return GetFatalError() == 0;
 }
 
 bool MapPane::OnWritablePaper(const uint8_t* payload, uint32_t length) {
-  WindowOpener::Current().OpenPaper(payload, length, true);
+  WindowOpener::Current().OpenPaper(payload, length, false);
   return GetFatalError() == 0;
 }
 

@@ -63,7 +63,7 @@ class WindowOpener {
   // 0x30: a server message dialog of the type (byte 1, signed: 0-6, or 9
   // the portal dialog, asked only on the network link).
   virtual void OpenServerDialog(int8_t /*type*/, const uint8_t* /*payload*/, uint32_t /*length*/) {}
-  // 0x1B and 0x35: a paper, writable for 0x35.
+  // 0x1B and 0x35: a paper, writable for 0x1B, read-only for 0x35.
   virtual void OpenPaper(const uint8_t* /*payload*/, uint32_t /*length*/, bool /*writable*/) {}
   // 0x42 sub-type 0: the trade dialog.
   virtual void OpenExchange(const uint8_t* /*payload*/, uint32_t /*length*/) {}

@@ -1,20 +1,24 @@
 // The application's window opener: the map view's field map requests open
 // and close the field map pane, the player's own look reaches the
-// equipment window's figure, and 0x36 fills and opens the user count
-// window.
+// equipment window's figure, 0x36 fills and opens the user count window,
+// and the paper packets open the papers.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "app/GameWindowOpener.h"
+#include "dialogs/EditablePaperPane.h"
 #include "dialogs/FieldMap.h"
 #include "dialogs/FieldMapInfo.h"
+#include "dialogs/SSMap.h"
 #include "panels/EquipPane.h"
 #include "panels/GameScreenPanes.h"
 #include "panels/ShowUsersPane.h"
 #include "panes/BlackHole.h"
 #include "panes/GUI.h"
 #include "panes/MainScreenLayout.h"
+#include "panes/Screen.h"
 #include "support/PaneHarness.h"
 #include "support/PanelHarness.h"
 #include "support/UsersSampleData.h"
@@ -97,4 +101,34 @@ TEST(GameWindowOpener, UserCountsFillAndOpenTheUserCountWindow) {
   stage.Panes().Bin()->Purge();
   game_screen::Forget();
   ResetMainScreenLayout();
+}
+
+// The map view's paper packets reach the papers: 0x1B the writable one, 0x35
+// the read-only one; 0x6B shows the paper map.
+TEST(GameWindowOpener, PaperPacketsOpenThePapersAndThePaperMap) {
+  PanelHarness stage;
+  GameWindowOpener opener;
+  const std::vector<uint8_t> letter = {0x1B, 4, 0, 10, 8, 0, 2, 'h', 'i'};
+  const std::vector<uint8_t> sign = {0x35, 0, 10, 8, 1, 0, 2, 'n', 'o'};
+  EXPECT_TRUE(stage.Feed(letter));
+  EXPECT_TRUE(stage.Feed(sign));
+  std::vector<EditablePaperPane*> papers;
+  for (Pane* p : Screen::GetInstance()->ChildPanes(stage.GameScreen()))
+    if (auto* paper = dynamic_cast<EditablePaperPane*>(p)) papers.push_back(paper);
+  ASSERT_EQ(papers.size(), 2u);
+  // The tree lists the newer paper first.
+  if (papers[0]->Mode() != EditablePaperPane::kWritable) std::swap(papers[0], papers[1]);
+  EXPECT_EQ(papers[0]->Mode(), EditablePaperPane::kWritable);
+  EXPECT_EQ(papers[0]->PaperId(), 4);
+  EXPECT_FALSE(papers[0]->IsCentred());
+  EXPECT_EQ(papers[1]->Mode(), EditablePaperPane::kReadOnly);
+  EXPECT_TRUE(papers[1]->IsCentred());
+  for (EditablePaperPane* p : papers) p->Close();
+  // No picture for the paper map in this archive: made, but not shown.
+  EXPECT_TRUE(stage.Feed({0x6B, 0}));
+  ASSERT_NE(SSMap::GetInstance(), nullptr);
+  EXPECT_FALSE(SSMap::GetInstance()->IsLoaded());
+  SSMap::DestroyInstance();
+  stage.Run(1);
+  EditablePaperPane::ForgetPictures();
 }

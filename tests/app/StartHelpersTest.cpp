@@ -8,6 +8,9 @@
 
 #include "core/SpecialServerFlag.h"
 #include "app/StartHelpers.h"
+#include "dialogs/TownMapPane.h"
+#include "panes/Screen.h"
+#include "support/PanelHarness.h"
 #include "support/FakeLink.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
@@ -148,6 +151,27 @@ TEST(StartHelpers, TownMapIsAskedOfASpecialServerOnly) {
   ASSERT_EQ(link.sent.size(), 1u);
   EXPECT_EQ(link.sent[0], (std::vector<uint8_t>{0x2C}));
   Socket::SetLink(nullptr);
+}
+
+TEST(StartHelpers, TheTownMapOpensOnceOverTheGameScreen) {
+  PanelHarness panels;
+  OpenTownMap();
+  TownMapPane* map = TownMapPane::GetInstance();
+  ASSERT_NE(map, nullptr);
+  OpenTownMap();
+  EXPECT_EQ(TownMapPane::GetInstance(), map);
+  int count = 0;
+  for (Pane* p : Screen::GetInstance()->ChildPanes(panels.GameScreen()))
+    if (dynamic_cast<TownMapPane*>(p)) ++count;
+  EXPECT_EQ(count, 1);
+  map->Close();
+  panels.Run(1);
+  // With the special server the request goes out and no map opens.
+  SpecialServerFlag = 1;
+  OpenTownMap();
+  SpecialServerFlag = 0;
+  EXPECT_EQ(TownMapPane::GetInstance(), nullptr);
+  EXPECT_EQ(panels.Sent(), (std::vector<std::string>{"2C"}));
 }
 
 TEST(StartHelpers, BuildSwitchesAreOn) {

@@ -82,8 +82,8 @@ inline std::vector<uint8_t> Merchant() { return PacketWriter(0x2F).U8(1).U32(0x2
 inline std::vector<uint8_t> UserCounts() { return PacketWriter(0x36).U16(3).U16(4); }
 inline std::vector<uint8_t> EmployeeShop() { return PacketWriter(0x4F).U8(0).U8(2).U32(0x1234); }
 inline std::vector<uint8_t> MapNotice() { return PacketWriter(0x1D).U8(4); }
-inline std::vector<uint8_t> Paper() { return PacketWriter(0x1B).U8(1).Str16("paper"); }
-inline std::vector<uint8_t> WritablePaper() { return PacketWriter(0x35).U8(1).Str16("paper"); }
+inline std::vector<uint8_t> WritablePaper() { return PacketWriter(0x1B).U8(1).Str16("paper"); }
+inline std::vector<uint8_t> ReadOnlyPaper() { return PacketWriter(0x35).U8(1).Str16("paper"); }
 inline std::vector<uint8_t> NpcDialog(uint8_t type) { return PacketWriter(0x30).U8(type).U32(7); }
 inline std::vector<uint8_t> FieldMap() { return PacketWriter(0x2E).Str8("field").U8(0).U8(0); }
 inline std::vector<uint8_t> WorldMap() { return PacketWriter(0x24).Str8("world").U8(0); }

@@ -107,12 +107,12 @@ TEST_F(ViewPacketsFixture, DialogTypesOpenTheirDialogOrNothing) {
       EXPECT_EQ(windows.calls[0].value, uint32_t(int32_t(int8_t(c.type))));
     }
   }
-  EXPECT_TRUE(f.Feed(mapvec::Paper()));
   EXPECT_TRUE(f.Feed(mapvec::WritablePaper()));
+  EXPECT_TRUE(f.Feed(mapvec::ReadOnlyPaper()));
   EXPECT_TRUE(f.Feed(mapvec::Exchange(0)));
   EXPECT_FALSE(f.Feed(mapvec::Exchange(1)));
   EXPECT_TRUE(f.Feed(PacketWriter(0x62).U8(1).Str8("b").Str8("").Str8("")));
-  EXPECT_EQ(windows.Windows(), (std::vector<std::string>{"paper", "writable paper", "trade", "web board"}));
+  EXPECT_EQ(windows.Windows(), (std::vector<std::string>{"writable paper", "paper", "trade", "web board"}));
 }
 
 std::vector<uint8_t> ViewPacketsFieldMap(uint8_t opcode, uint8_t count, uint8_t textLength, bool special) {
