@@ -197,7 +197,7 @@ constexpr int kNpcRowTop = kNpcTopHeight;
 constexpr int kNpcBottomTop = kNpcTopHeight + kNpcRowHeight;
 constexpr int kNpcButtonLefts[4] = {20, 90, 160, 230};
 // The list dialog's places.
-constexpr Rect kNpcListContent{100, 10, 214, 310};
+constexpr Rect kNpcListContent{100, 10, 260, 310};
 
 std::string NpcTextLayout() {
   qvfmt::LayoutText t;
@@ -225,6 +225,11 @@ std::string NpcListLayout() {
   for (int i = 0; i < 4; ++i)
     t.Control(names[i],
               Rect{kNpcListHeight - 32, kNpcButtonLefts[i] + 10, kNpcListHeight - 12, kNpcButtonLefts[i] + 70});
+  // The paged goods take their step from the first two page places.
+  t.Control("NO1", kNpcPageButton).Image(kNpcPageImage, 0);
+  const Rect second{kNpcPageButton.top, kNpcPageButton.left + kNpcPageStep, kNpcPageButton.bottom,
+                    kNpcPageButton.right + kNpcPageStep};
+  t.Control("NO2", second).Image(kNpcPageImage, 0);
   return t.Text();
 }
 
@@ -844,6 +849,17 @@ std::vector<uint8_t> NpcListBack() {
   return Build({f});
 }
 
+std::vector<uint8_t> NpcPageNumbers() {
+  std::vector<EpfFrame> frames;
+  for (int page = 1; page <= 15; ++page)
+    for (int look = 0; look < 2; ++look) {
+      EpfFrame f = qvfmt::BlankFrame(kNpcPageButton.Width(), kNpcPageButton.Height());
+      qvfmt::DrawCaption(f, std::to_string(page), look);
+      frames.push_back(std::move(f));
+    }
+  return Build(frames);
+}
+
 std::vector<uint8_t> LevelUp() {
   std::vector<EpfFrame> frames;
   for (int look = 0; look < 3; ++look) {
@@ -1430,6 +1446,7 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
       {kMapProgressImage, MapProgressPieces()},
       {"npcdlg.epf", NpcDialogPieces()},
       {"npclist.epf", NpcListBack()},
+      {kNpcPageImage, NpcPageNumbers()},
       {"btn220.epf", WideButton(220)},
       {"buttonex.epf", WideButton(300)},
       {"DlgFrame.epf", DialogFrame()},
