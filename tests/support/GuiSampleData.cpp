@@ -197,7 +197,8 @@ constexpr int kNpcRowTop = kNpcTopHeight;
 constexpr int kNpcBottomTop = kNpcTopHeight + kNpcRowHeight;
 constexpr int kNpcButtonLefts[4] = {20, 90, 160, 230};
 // The list dialog's places.
-constexpr Rect kNpcListContent{100, 10, 260, 310};
+constexpr Rect kNpcListContent{100, 10, 260, 390};
+constexpr Rect kNpcListDescription{10, 124, 90, 390};
 
 std::string NpcTextLayout() {
   qvfmt::LayoutText t;
@@ -218,7 +219,7 @@ std::string NpcTextLayout() {
 std::string NpcListLayout() {
   qvfmt::LayoutText t;
   t.Control("Noname", Rect{0, 0, kNpcListHeight, kNpcListWidth}).Image("npclist.epf", 0);
-  t.Control("Description", Rect{10, 124, 90, 310}).Color(ink::kHighlight).Color(ink::kShadow);
+  t.Control("Description", kNpcListDescription).Color(ink::kHighlight).Color(ink::kShadow);
   t.Control("Seller", kNpcSeller);
   t.Control("Content", kNpcListContent);
   const char* const names[4] = {"Btn1", "Btn2", "Btn3", "Btn4"};
@@ -843,7 +844,7 @@ std::vector<uint8_t> NpcListBack() {
   EpfFrame f = qvfmt::BlankFrame(w, h);
   qvfmt::DrawBevel(f, 0, 0, h, w, false, ink::kFace);
   SunkenWell(f, kNpcSeller, Rect{});
-  SunkenWell(f, Rect{10, 124, 90, 310}, Rect{});
+  SunkenWell(f, kNpcListDescription, Rect{});
   SunkenWell(f, kNpcListContent, Rect{});
   qvfmt::FillBox(f, 95, 10, 97, w - 10, ink::kGold);
   return Build({f});

@@ -274,13 +274,14 @@ constexpr int kButtonHeight = 20;
 // The NPC dialogs' pictures: the stacked dialog is kNpcWidth wide, its top
 // kNpcTopHeight, each row kNpcRowHeight and its bottom kNpcBottomHeight
 // high; the list dialog is kNpcListWidth x kNpcListHeight, its list place
-// five rows of 32 pixels high, with a row of 15 page buttons (kNpcPageButton
-// and every kNpcPageStep to the right) below it.
+// five rows of 32 pixels high and wide enough for the goods' price column,
+// with a row of 15 page buttons (kNpcPageButton and every kNpcPageStep to
+// the right) below it.
 constexpr int kNpcWidth = 450;
 constexpr int kNpcTopHeight = 96;
 constexpr int kNpcRowHeight = 24;
 constexpr int kNpcBottomHeight = 44;
-constexpr int kNpcListWidth = 320;
+constexpr int kNpcListWidth = 400;
 constexpr int kNpcListHeight = 320;
 constexpr Rect kNpcPageButton{264, 11, 280, 29};
 constexpr int kNpcPageStep = 20;
