@@ -70,7 +70,9 @@ void ItemListPane::SendSelected() {
   const ItemListRecord* r = Record(Selection());
   if (!r) return;
   switch (mode_) {
-    case kItemListByName: SendNameReply(r->name); break;
+    case kItemListByName:
+      SendNameReply(r->name);
+      break;
     case kItemListByIdAndCount:
       if (r->count <= 1) {
         SendIdCountReply(r->id, 1);
@@ -82,7 +84,9 @@ void ItemListPane::SendSelected() {
       }
       break;
     case kItemListBySlot:
-    case kItemListBySlotPriced: SendSlotReply(r->slot); break;
+    case kItemListBySlotPriced:
+      SendSlotReply(r->slot);
+      break;
   }
 }
 
@@ -160,8 +164,12 @@ void ItemListPane::DrawItem(int32_t index, void* item, const Rect& rect) {
           priced = true;
         }
         break;
-      case kRowPictureCreature: textX = rect.left + kCreatureTextLeft; break;
-      default: textX = rect.left + kIconTextLeft; break;
+      case kRowPictureCreature:
+        textX = rect.left + kCreatureTextLeft;
+        break;
+      default:
+        textX = rect.left + kIconTextLeft;
+        break;
     }
     if (picture->pBaseAddr) DrawPixMap(picture, &pb, &at, 0, 0);
   }

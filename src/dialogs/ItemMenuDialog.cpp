@@ -65,8 +65,8 @@ ServerItemMenuDialog::ServerItemMenuDialog(const Rect& rect, const uint8_t* payl
   std::vector<ItemListRecord> rows;
   if (!ReadHead(r, false) || !server_item_menu::ReadRows(r, MenuId(), &rows)) return;
   const bool indexed = MenuId() == server_item_menu::kIndexedMenu;
-  ItemListPane* list = MakeList(rect, static_cast<int32_t>(rows.size()),
-                                indexed ? kItemListByIdAndCount : kItemListByName, 1, 1);
+  ItemListPane* list =
+      MakeList(rect, static_cast<int32_t>(rows.size()), indexed ? kItemListByIdAndCount : kItemListByName, 1, 1);
   if (!list) return;
   for (const ItemListRecord& row : rows) list->AppendRecord(row);
   FinishList(rect, list);
@@ -80,8 +80,7 @@ ServerItemMenuDialog2::ServerItemMenuDialog2(const Rect& rect, const uint8_t* pa
   MerchantMenuReader r(payload, length);
   if (!ReadHead(r, true) || !server_item_menu::ReadRows(r, MenuId(), &entries_)) return;
   const bool indexed = MenuId() == server_item_menu::kIndexedMenu;
-  ItemListPane* list =
-      MakeList(rect, kPageSize, indexed ? kItemListByIdAndCount : kItemListByName, 1, 0);
+  ItemListPane* list = MakeList(rect, kPageSize, indexed ? kItemListByIdAndCount : kItemListByName, 1, 0);
   if (!list) return;
   FinishList(rect, list);
   if (!IsBuilt()) return;
@@ -172,8 +171,8 @@ ClientItemMenuDialog::ClientItemMenuDialog(const Rect& rect, const uint8_t* payl
     row.SetName(item.name.c_str());
     rows.push_back(row);
   }
-  ItemListPane* list = MakeList(rect, static_cast<int32_t>(rows.size()), priced ? kItemListBySlotPriced : kItemListBySlot,
-                                priced ? 1 : 2, 1);
+  ItemListPane* list = MakeList(rect, static_cast<int32_t>(rows.size()),
+                                priced ? kItemListBySlotPriced : kItemListBySlot, priced ? 1 : 2, 1);
   if (!list) return;
   for (const ItemListRecord& row : rows) list->AppendRecord(row);
   FinishList(rect, list);

@@ -36,10 +36,17 @@ void RowPictureCache::LoadFromLibraries(uint32_t kind, uint16_t picture, PixMap*
     case kRowPictureItem:
       IconImageLib::GetIcon(IconImageLib::kItem, picture > kItemPictureBase ? picture - kItemPictureBase - 1 : 0, out);
       break;
-    case kRowPictureSpell: IconImageLib::GetIcon(IconImageLib::kSpell, picture, out); break;
-    case kRowPictureSkill: IconImageLib::GetIcon(IconImageLib::kSkill, picture, out); break;
-    case kRowPictureCreature: MonsterImageLib::GetFrame(picture, 0, kCreatureFacing, 0, out); break;
-    default: break;
+    case kRowPictureSpell:
+      IconImageLib::GetIcon(IconImageLib::kSpell, picture, out);
+      break;
+    case kRowPictureSkill:
+      IconImageLib::GetIcon(IconImageLib::kSkill, picture, out);
+      break;
+    case kRowPictureCreature:
+      MonsterImageLib::GetFrame(picture, 0, kCreatureFacing, 0, out);
+      break;
+    default:
+      break;
   }
 }
 

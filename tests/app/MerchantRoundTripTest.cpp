@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "Adventure/LocalServer.h"
+#include "Adventure/ZA_HumanObject.h"
+#include "Adventure/ZA_ItemObject.h"
 #include "Adventure/ZA_MerchantMenus.h"
 #include "Adventure/ZA_TextMerchantMenu.h"
 #include "app/DialogWindowOpener.h"
-#include "Adventure/ZA_HumanObject.h"
-#include "Adventure/ZA_ItemObject.h"
 #include "dialogs/ItemMenuDialog.h"
 #include "dialogs/TextMenuDialogEx.h"
 #include "panels/DescPane.h"

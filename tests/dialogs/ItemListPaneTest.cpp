@@ -3,6 +3,7 @@
 // shown on hover and hidden by its owner alone, and the row picture cache.
 #include <gtest/gtest.h>
 
+#include "ItemMenuStage.h"
 #include "dialogs/ItemListPane.h"
 #include "panes/QuantityInputDialogPane.h"
 #include "panes/Screen.h"
@@ -10,7 +11,6 @@
 #include "panes/TextEditPane.h"
 #include "support/MerchantMenuVectors.h"
 #include "support/PacketCapture.h"
-#include "ItemMenuStage.h"
 
 namespace {
 

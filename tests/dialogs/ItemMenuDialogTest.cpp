@@ -3,6 +3,7 @@
 // and the controls every list dialog shares.
 #include <gtest/gtest.h>
 
+#include "ItemMenuStage.h"
 #include "core/Edition.h"
 #include "panes/ButtonControlPane.h"
 #include "panes/PortraitControlPane.h"
@@ -11,7 +12,6 @@
 #include "panes/TextEditControlPane.h"
 #include "support/GuiSampleData.h"
 #include "support/MerchantMenuVectors.h"
-#include "ItemMenuStage.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "dialogs/ItemMenuDialog.h"
 #include "dialogs/ItemMenuDoor.h"
 #include "dialogs/RowPictureCache.h"
+#include "panes/ControlPane.h"
 #include "support/MerchantMenuStage.h"
 #include "support/PacketWriter.h"
 
@@ -40,7 +41,8 @@ inline MerchantBytes ItemMenuGoods(uint16_t menuId, const std::vector<ItemMenuGo
 inline MerchantBytes ItemMenuNumberedGoods(int n) {
   std::vector<ItemMenuGood> goods;
   for (int i = 1; i <= n; ++i)
-    goods.push_back({static_cast<uint16_t>(0x8001 + i), static_cast<uint32_t>(10 * i), "G" + std::to_string(i), "", 0, 1});
+    goods.push_back(
+        {static_cast<uint16_t>(0x8001 + i), static_cast<uint32_t>(10 * i), "G" + std::to_string(i), "", 0, 1});
   return ItemMenuGoods(0, goods);
 }
 
