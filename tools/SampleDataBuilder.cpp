@@ -56,6 +56,9 @@ std::string MessageTable() {
     } else if (i == 34) {
       // The word of the item amount prompt, "%s [ 0 - %d ]: ".
       std::snprintf(line, sizeof line, "Amount\r\n");
+    } else if (i == 45) {
+      // The NPC goods' quantity prompt.
+      std::snprintf(line, sizeof line, "How many?\r\n");
     } else if (i >= 36 && i <= 43) {
       // The emoticons' names and descriptions.
       static const char* const kEmoticons[8] = {

@@ -1,12 +1,19 @@
 // The application's window opener for the dialogs.
 #include "app/DialogWindowOpener.h"
 
+#include <cstring>
+
+#include "dialogs/ItemMenuCreators.h"
+#include "dialogs/ItemMenuDoor.h"
 #include "dialogs/MerchantDialogPane.h"
 #include "dialogs/MerchantSession.h"
 #include "dialogs/TextMenuCreators.h"
+#include "panels/DescPane.h"
+#include "panels/SidePanel.h"
 #include "panes/MessageDialogFactory.h"
 #include "world/HumanPane.h"
 #include "world/MapPane.h"
+#include "world/UserPane.h"
 
 namespace {
 
@@ -22,6 +29,30 @@ bool DialogOpenerFindHuman(uint32_t npcId, HumanAppearance* out) {
   if (!human) return false;
   *out = human->GetAppearance();
   return true;
+}
+
+bool DialogOpenerInventorySlot(uint8_t slot, item_menu_door::InventoryRow* out) {
+  UserPane* user = UserPane::GetInstance();
+  if (!user || slot < 1 || slot > kInventorySlotCount) return false;
+  const InventorySlot& s = user->GetInventorySlot(slot);
+  if (!s.used) return false;
+  out->icon = s.icon;
+  out->name.assign(s.name, strnlen(s.name, sizeof s.name));
+  return true;
+}
+
+// The item lists' description box floats over the whole screen (the root
+// pane), and their hover line is the side panel's.
+item_menu_door::Hooks DialogOpenerItemMenuHooks() {
+  item_menu_door::Hooks hooks;
+  hooks.showDescription = [](int32_t width, const char* text, int32_t y, int32_t x, Pane* owner) {
+    DescPane::ShowText(width, text, y, x, nullptr, nullptr, owner);
+  };
+  hooks.descriptionOwner = [] { return DescPane::GetOwner(); };
+  hooks.hideDescription = [] { DescPane::HideBox(); };
+  hooks.showPanelText = [](const char* text) { side_panel::ShowDescription(text); };
+  hooks.inventorySlot = &DialogOpenerInventorySlot;
+  return hooks;
 }
 
 }  // namespace
@@ -40,11 +71,14 @@ void DialogWindowOpener::OpenServerDialog(int8_t, const uint8_t* payload, uint32
 
 void DialogWindowOpener::Install() {
   merchant_menus::RegisterTextMenuCreators();
+  merchant_menus::RegisterItemMenuCreators();
   merchant_portrait::SetHumanLookup(&DialogOpenerFindHuman);
+  item_menu_door::Set(DialogOpenerItemMenuHooks());
   WindowOpener::Install(&TheDialogWindowOpener());
 }
 
 void DialogWindowOpener::Uninstall() {
   WindowOpener::Uninstall(&TheDialogWindowOpener());
   merchant_portrait::SetHumanLookup({});
+  item_menu_door::Reset();
 }

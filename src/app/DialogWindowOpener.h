@@ -2,7 +2,9 @@
 // The application's window opener: the map view asks it for the windows that
 // belong to the dialogs above it. Built so far: the NPC menu session (0x2F)
 // and the server's message dialogs (0x30).
-// Also tells the NPC dialogs how to find a speaking human on the map.
+// Also tells the NPC dialogs how to find a speaking human on the map, and
+// the item lists where the description box, the side panel's line and the
+// player's inventory are.
 #include <cstdint>
 
 #include "world/WindowOpener.h"
@@ -13,8 +15,9 @@ class DialogWindowOpener : public WindowOpener {
   // The dialog of the packet's type; it answers and closes by itself.
   void OpenServerDialog(int8_t type, const uint8_t* payload, uint32_t length) override;
 
-  // Installs the opener, the NPC menu creators and the human lookup;
-  // Uninstall takes the opener and the lookup back.
+  // Installs the opener, the NPC menu creators, the human lookup and the
+  // item lists' door; Uninstall takes the opener, the lookup and the door
+  // back.
   static void Install();
   static void Uninstall();
 };

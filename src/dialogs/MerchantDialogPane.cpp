@@ -125,6 +125,37 @@ bool SendNpcClick(uint32_t npcId) {
   return MerchantSendBytes(w, buffer);
 }
 
+bool SendName(uint8_t kind, uint32_t npcId, uint16_t menuId, const std::string& name) {
+  uint8_t buffer[kMerchantReplyCapacity];
+  pck_writer w(buffer);
+  MerchantReplyHead(w, kind, npcId);
+  w.PutU16(menuId);
+  w.PutString8(name);
+  return MerchantSendBytes(w, buffer);
+}
+
+bool SendSlot(uint8_t kind, uint32_t npcId, uint16_t menuId, uint8_t slot, bool priced) {
+  uint8_t buffer[16];
+  pck_writer w(buffer);
+  MerchantReplyHead(w, kind, npcId);
+  w.PutU16(menuId);
+  if (priced) w.PutU8(1);
+  w.PutU8(slot);
+  if (priced) w.PutU8(1);
+  return MerchantSendBytes(w, buffer);
+}
+
+bool SendIdCount(uint8_t kind, uint32_t npcId, uint16_t menuId, uint32_t id, uint8_t count) {
+  uint8_t buffer[16];
+  pck_writer w(buffer);
+  MerchantReplyHead(w, kind, npcId);
+  w.PutU16(menuId);
+  w.PutU8(1);
+  w.PutU32(id);
+  w.PutU8(count);
+  return MerchantSendBytes(w, buffer);
+}
+
 }  // namespace merchant_reply
 
 MerchantDialogPane::MerchantDialogPane(int32_t frameStyle) : DialogPane("", 1, 1), frameStyle_(frameStyle) {}

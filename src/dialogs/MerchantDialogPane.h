@@ -112,6 +112,11 @@ namespace merchant_reply {
 bool SendEntry(uint8_t kind, uint32_t npcId, uint16_t entryId);
 bool SendEntryWithArgument(uint8_t kind, uint32_t npcId, uint16_t entryId, const std::string& argument);
 bool SendNpcClick(uint32_t npcId);
+// The item, spell and skill lists' forms, after the menu id: the name
+// (str8); the slot, or for a priced slot list 1, slot, 1; 1, id, count.
+bool SendName(uint8_t kind, uint32_t npcId, uint16_t menuId, const std::string& name);
+bool SendSlot(uint8_t kind, uint32_t npcId, uint16_t menuId, uint8_t slot, bool priced);
+bool SendIdCount(uint8_t kind, uint32_t npcId, uint16_t menuId, uint32_t id, uint8_t count);
 }  // namespace merchant_reply
 
 // The rectangle of a one-picture menu: the back picture centred across the

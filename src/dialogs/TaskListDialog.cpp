@@ -77,11 +77,17 @@ TaskListDialog::TaskListDialog(const Rect& rect, const TextMenuPacket& packet, i
 void TaskListDialog::Build(const Rect& rect, const TextMenuPacket& packet, TaskListPane* list) {
   SetSpeaker(packet.header.kind, packet.header.npcId);
   SetTitle(packet.header.text.c_str());
+  list->SetOwner(this);
+  for (const TextMenuEntry& e : packet.entries) list->AddTask(e.id, e.text);
+  BuildFrame(rect, packet.header.picture, packet.header.text, list);
+}
+
+TaskListPane* TaskListDialog::List() const { return dynamic_cast<TaskListPane*>(list_); }
+
+void TaskListDialog::BuildFrame(const Rect& rect, uint16_t picture, const std::string& text, ListPane* list) {
   list_ = list;
-  list_->SetOwner(this);
-  for (const TextMenuEntry& e : packet.entries) list_->AddTask(e.id, e.text);
-  SetPortrait(packet.header.picture);
-  AddDescription(packet.header.text.c_str());
+  SetPortrait(picture);
+  AddDescription(text.c_str());
   const NpcDialogLayout& l = GetNpcDialogLayout();
   AddControl(new ScrollableControlPane(&l.content, list_));
   AddControl(new ImageButtonControlPane(kOkButton, &l.listButtons[0], nullptr, nullptr, nullptr));

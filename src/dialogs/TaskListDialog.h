@@ -32,7 +32,7 @@ class TaskListPane : public ListPane {
 
   void AddTask(uint16_t id, const std::string& text);
   // Answers with the selected row's id; nothing without a selection.
-  void SendSelected();
+  void SendSelected() override;
   // The dialog that holds the list, told by the dialog itself.
   void SetOwner(TaskListDialog* owner);
 
@@ -83,19 +83,26 @@ class TaskListDialog : public MerchantDialogPane {
   void AddDescription(const char* text) override;
   virtual void CommitSelection();
 
-  TaskListPane* List() const { return list_; }
+  // The text menus' list; null in the item, spell and skill menus.
+  TaskListPane* List() const;
+  // The list of control 2, whatever its kind.
+  ListPane* ListControl() const { return list_; }
   bool ClosesAfterCommit() const { return closeAfterCommit_; }
 
  protected:
   explicit TaskListDialog(int32_t frameStyle) : MerchantDialogPane(frameStyle) {}
   // Builds the frame around list (owned from now on) from the packet.
   void Build(const Rect& rect, const TextMenuPacket& packet, TaskListPane* list);
+  // What every list dialog shares once its list is filled: portrait
+  // (control 0), description (1), the list (2), OK (3) and close (4); focus
+  // on the list, Enter on OK, Escape on close; the frame set to rect.
+  void BuildFrame(const Rect& rect, uint16_t picture, const std::string& text, ListPane* list);
   void AddReturnButton();
 
   bool closeAfterCommit_ = false;
 
  private:
-  TaskListPane* list_ = nullptr;
+  ListPane* list_ = nullptr;
 };
 
 class TextMenuDialog : public TaskListDialog {

@@ -26,6 +26,9 @@ class ListPane : public ScrollablePane {
   virtual void SetSelection(int32_t index);
   virtual void OnItemDoubleClick() {}
   virtual void DrawItem(int32_t, void*, const Rect&) {}
+  // Answers for the selected row: the lists that a dialog commits (the NPC
+  // menus) override it; the others have nothing to send.
+  virtual void SendSelected() {}
 
   int32_t GetContentRange(uint8_t axis) override;
   int32_t GetContentPosition(uint8_t axis) override;

@@ -1,20 +1,27 @@
-// The NPC text menu between the local server and the client's dialogs, as
-// the application wires them: the server writes the sample speaker's
+// The NPC menus between the local server and the client's dialogs, as the
+// application wires them: the server writes the sample speaker's
 // two-option menu, the installed window opener shows it, a click answers,
-// and the server's menu reacts to the answer.
+// and the server's menu reacts to the answer; the sample merchant's goods
+// are shown, hovered and chosen, and the server sells what was chosen.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "Adventure/LocalServer.h"
+#include "Adventure/ZA_HumanObject.h"
+#include "Adventure/ZA_ItemObject.h"
 #include "Adventure/ZA_MerchantMenus.h"
 #include "Adventure/ZA_TextMerchantMenu.h"
 #include "app/DialogWindowOpener.h"
+#include "dialogs/ItemMenuDialog.h"
 #include "dialogs/TextMenuDialogEx.h"
+#include "panels/DescPane.h"
+#include "panes/Screen.h"
 #include "support/GuiSampleData.h"
 #include "support/LocalServerHarness.h"
 #include "support/MerchantMenuStage.h"
+#include "support/MerchantMenuVectors.h"
 #include "support/PacketCapture.h"
 
 namespace {
@@ -62,6 +69,127 @@ TEST(MerchantRoundTrip, SampleSpeakerMenuAnswersAndTheServerReacts) {
   server.Pump();
   // The chosen option comes back as a message.
   EXPECT_EQ(server.TakeHexes(), std::vector<std::string>{"0a 03 00 02 4e 6f"});
+}
+
+// The sample merchant clicked on a started adventure: the goods menu.
+std::vector<uint8_t> MerchantRoundTripClick(LocalServerHarness& server) {
+  server.Start("START");
+  server.Pump(1000);
+  server.TakeHexes();
+  server.Send("43 01 10 00 00 05");
+  server.Pump(1000);
+  std::vector<uint8_t> goods;
+  for (const std::vector<uint8_t>& p : server.received.packets)
+    if (!p.empty() && p[0] == 0x2F) goods = p;
+  server.TakeHexes();
+  return goods;
+}
+
+// The dialog of the session the window opener made under the back pane.
+MerchantDialogPane* MerchantRoundTripShown(MerchantMenuStage& client) {
+  for (Pane* p : client.h.Tree()->ChildPanes(&client.back))
+    if (auto* session = dynamic_cast<MerchantSession*>(p))
+      if (!session->IsClosed()) return session->GetShownDialog();
+  return nullptr;
+}
+
+// The menus the server sent since the last call.
+std::vector<std::string> MerchantRoundTripMenus(LocalServerHarness& server) {
+  std::vector<std::string> out;
+  for (const std::string& hex : server.TakeHexes())
+    if (hex.rfind("2f ", 0) == 0) out.push_back(hex);
+  return out;
+}
+
+TEST(MerchantRoundTrip, TheSampleMerchantsGoodsAreShownChosenAndSold) {
+  std::vector<uint8_t> goods;
+  {
+    LocalServerHarness server;
+    goods = MerchantRoundTripClick(server);
+  }
+  ASSERT_FALSE(goods.empty());
+
+  std::vector<uint8_t> answer;
+  {
+    MerchantMenuStage client;
+    merchant_menus::ClearAll();
+    DialogWindowOpener::Install();
+    WindowOpener::Current().OpenMerchant(goods.data(), static_cast<uint32_t>(goods.size()));
+    client.h.RunFrame();
+    // The default edition pages the six goods: five now, one behind the
+    // second page button.
+    auto* d = dynamic_cast<ServerItemMenuDialog2*>(MerchantRoundTripShown(client));
+    ASSERT_NE(d, nullptr);
+    ItemListPane* list = d->ItemList();
+    ASSERT_EQ(list->GetItemCount(), 5);
+    EXPECT_EQ(d->PageCount(), 2);
+    EXPECT_EQ(list->Record(1)->price, 40u);
+    EXPECT_STREQ(list->Record(1)->description, "Cures poison");
+
+    // Hovering the second row shows its description in the box.
+    Rect df, cf, cell;
+    d->GetFrame(&df);
+    d->GetControl(TaskListDialog::kListControl)->GetFrame(&cf);
+    list->GetRowRect(1, &cell);
+    const int32_t v = df.top + cf.top + cell.top + 10, h = df.left + cf.left + cell.left + 120;
+    client.h.MouseMove(v, h);
+    client.h.RunFrame();
+    EXPECT_EQ(DescPane::GetOwner(), list);
+    client.h.MouseDown(v, h);
+    client.h.MouseUp(v, h);
+    client.h.RunFrame();
+    EXPECT_EQ(list->Selection(), 1);
+    d->GetControl(TaskListDialog::kOkControl)->GetFrame(&cf);
+    const int32_t ov = df.top + (cf.top + cf.bottom) / 2, oh = df.left + (cf.left + cf.right) / 2;
+    client.h.MouseMove(ov, oh);
+    client.h.MouseDown(ov, oh);
+    client.h.MouseUp(ov, oh);
+    client.h.RunFrame();
+    EXPECT_EQ(MerchantRoundTripShown(client), d) << "the goods stay until the server answers";
+    DialogWindowOpener::Uninstall();
+    DescPane::DestroyInstance();
+    ASSERT_EQ(client.link.sent.size(), 1u);
+    answer = client.link.sent[0];
+  }
+  // "해독제" by name.
+  EXPECT_EQ(PacketCapture::ToHex(answer), "39 fe 10 00 00 05 00 00 06 c7 d8 b5 b6 c1 a6");
+
+  LocalServerHarness server;
+  ASSERT_FALSE(MerchantRoundTripClick(server).empty());
+  ZA_HumanObject* player = server.Server().GetUserHuman();
+  ASSERT_NE(player, nullptr);
+  const uint32_t money = player->GetMoney();
+  ASSERT_GE(money, 40u);
+  // The player carries the antidote already: the bought one joins it.
+  auto carried = [player] {
+    const uint8_t slot = player->FindItemSlot("해독제");
+    const ZA_ItemObject* item = slot == ZA_LivingObject::kNoSlot ? nullptr : player->GetItem(slot);
+    return item ? item->GetCount() : 0;
+  };
+  const int32_t before = carried();
+  server.SendBytes(answer);
+  server.Pump();
+  EXPECT_EQ(MerchantRoundTripMenus(server), std::vector<std::string>{merchant_vectors::kSampleMerchantBought});
+  EXPECT_EQ(player->GetMoney(), money - 40);
+  const int32_t bought = carried();
+  EXPECT_GT(bought, before);
+
+  // One short of the price: the outcome says so and nothing is sold.
+  server.Send("43 01 10 00 00 05");
+  server.Pump(1000);
+  server.TakeHexes();
+  player->SetMoney(39);
+  server.Pump();
+  server.TakeHexes();
+  server.SendBytes(answer);
+  server.Pump();
+  const std::vector<std::string> outcome = MerchantRoundTripMenus(server);
+  ASSERT_EQ(outcome.size(), 1u);
+  // "돈이 모자랍니다." from the merchant.
+  EXPECT_NE(outcome[0].find("b5 b7 c0 cc 20 b8 f0 c0 da b6 f8 b4 cf b4 d9 2e"), std::string::npos);
+  EXPECT_EQ(outcome[0].rfind("2f 00 fe 10 00 00 05", 0), 0u);
+  EXPECT_EQ(player->GetMoney(), 39u);
+  EXPECT_EQ(carried(), bought);
 }
 
 }  // namespace

@@ -158,7 +158,7 @@ TEST(MerchantSession, FatalErrorBuildsNothing) {
   EXPECT_EQ(s.map.keys, 1);
 }
 
-TEST(MerchantSession, EveryPrefixOfTheGoldenMenusBuildsNothing) {
+TEST(MerchantSession, EveryPrefixOfTheGoldenMenusStaysWithinItsBytes) {
   const char* const vectors[] = {merchant_vectors::kTextMenu, merchant_vectors::kTextMenuWithPrompt,
                                  merchant_vectors::kTextInput, merchant_vectors::kTextInputWithPrompt,
                                  merchant_vectors::kGeneralMenu, merchant_vectors::kGoodsList,
@@ -168,17 +168,24 @@ TEST(MerchantSession, EveryPrefixOfTheGoldenMenusBuildsNothing) {
   MerchantMenuStage s;
   for (const char* hex : vectors) {
     const MerchantBytes whole = MerchantHexBytes(hex);
+    const uint8_t type = whole[1];
+    // The goods show the entries that are whole once the header, the menu
+    // id and the count are there.
+    const size_t goodsBody = 17 + static_cast<size_t>(whole[15] << 8 | whole[16]) + 4;
     for (size_t n = 1; n < whole.size(); ++n) {
       // An exact-size copy: ASan sees any read past the prefix.
       std::vector<uint8_t> prefix(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));
       s.Feed(prefix, false);
-      EXPECT_FALSE(s.SessionOpen()) << hex << " cut to " << n;
+      EXPECT_EQ(s.SessionOpen(), type == 4 && n >= goodsBody) << hex << " cut to " << n;
+      if (MerchantSession* live = s.Session()) {
+        live->Close();
+        s.h.RunPasses(1);
+      }
     }
-    // The whole packet: the text menus show, the others wait for their
-    // creators and end their sessions.
+    // The whole packet: the text and goods menus show, the others wait for
+    // their creators and end their sessions.
     s.Feed(whole);
-    const uint8_t type = whole[1];
-    EXPECT_EQ(s.SessionOpen(), type <= 1) << hex;
+    EXPECT_EQ(s.SessionOpen(), type <= 1 || type == 4) << hex;
     if (MerchantSession* live = s.Session()) live->Close();
     s.h.RunFrame();
   }

@@ -197,7 +197,8 @@ constexpr int kNpcRowTop = kNpcTopHeight;
 constexpr int kNpcBottomTop = kNpcTopHeight + kNpcRowHeight;
 constexpr int kNpcButtonLefts[4] = {20, 90, 160, 230};
 // The list dialog's places.
-constexpr Rect kNpcListContent{100, 10, 214, 310};
+constexpr Rect kNpcListContent{100, 10, 260, 390};
+constexpr Rect kNpcListDescription{10, 124, 90, 390};
 
 std::string NpcTextLayout() {
   qvfmt::LayoutText t;
@@ -218,13 +219,18 @@ std::string NpcTextLayout() {
 std::string NpcListLayout() {
   qvfmt::LayoutText t;
   t.Control("Noname", Rect{0, 0, kNpcListHeight, kNpcListWidth}).Image("npclist.epf", 0);
-  t.Control("Description", Rect{10, 124, 90, 310}).Color(ink::kHighlight).Color(ink::kShadow);
+  t.Control("Description", kNpcListDescription).Color(ink::kHighlight).Color(ink::kShadow);
   t.Control("Seller", kNpcSeller);
   t.Control("Content", kNpcListContent);
   const char* const names[4] = {"Btn1", "Btn2", "Btn3", "Btn4"};
   for (int i = 0; i < 4; ++i)
     t.Control(names[i],
               Rect{kNpcListHeight - 32, kNpcButtonLefts[i] + 10, kNpcListHeight - 12, kNpcButtonLefts[i] + 70});
+  // The paged goods take their step from the first two page places.
+  t.Control("NO1", kNpcPageButton).Image(kNpcPageImage, 0);
+  const Rect second{kNpcPageButton.top, kNpcPageButton.left + kNpcPageStep, kNpcPageButton.bottom,
+                    kNpcPageButton.right + kNpcPageStep};
+  t.Control("NO2", second).Image(kNpcPageImage, 0);
   return t.Text();
 }
 
@@ -838,10 +844,21 @@ std::vector<uint8_t> NpcListBack() {
   EpfFrame f = qvfmt::BlankFrame(w, h);
   qvfmt::DrawBevel(f, 0, 0, h, w, false, ink::kFace);
   SunkenWell(f, kNpcSeller, Rect{});
-  SunkenWell(f, Rect{10, 124, 90, 310}, Rect{});
+  SunkenWell(f, kNpcListDescription, Rect{});
   SunkenWell(f, kNpcListContent, Rect{});
   qvfmt::FillBox(f, 95, 10, 97, w - 10, ink::kGold);
   return Build({f});
+}
+
+std::vector<uint8_t> NpcPageNumbers() {
+  std::vector<EpfFrame> frames;
+  for (int page = 1; page <= 15; ++page)
+    for (int look = 0; look < 2; ++look) {
+      EpfFrame f = qvfmt::BlankFrame(kNpcPageButton.Width(), kNpcPageButton.Height());
+      qvfmt::DrawCaption(f, std::to_string(page), look);
+      frames.push_back(std::move(f));
+    }
+  return Build(frames);
 }
 
 std::vector<uint8_t> LevelUp() {
@@ -1430,6 +1447,7 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
       {kMapProgressImage, MapProgressPieces()},
       {"npcdlg.epf", NpcDialogPieces()},
       {"npclist.epf", NpcListBack()},
+      {kNpcPageImage, NpcPageNumbers()},
       {"btn220.epf", WideButton(220)},
       {"buttonex.epf", WideButton(300)},
       {"DlgFrame.epf", DialogFrame()},

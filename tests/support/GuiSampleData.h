@@ -81,6 +81,7 @@ std::vector<uint8_t> NoBackground();         // "noback.epf" of the main archive
 std::vector<uint8_t> WoodBackground();       // "woodbk.epf" of the main archive
 std::vector<uint8_t> NpcDialogPieces();      // "npcdlg.epf": top, middle row, bottom
 std::vector<uint8_t> NpcListBack();          // "npclist.epf": the list dialog's picture
+std::vector<uint8_t> NpcPageNumbers();       // "npcpage.epf": the list dialog's page numbers 1-15
 std::vector<uint8_t> Animation();         // "anim01.epf" of the main archive: 5 frames
 // "mapprog.epf": the progress picture's background, then the bar's head,
 // body and tail.
@@ -272,13 +273,21 @@ constexpr int kButtonWidth = 60;
 constexpr int kButtonHeight = 20;
 // The NPC dialogs' pictures: the stacked dialog is kNpcWidth wide, its top
 // kNpcTopHeight, each row kNpcRowHeight and its bottom kNpcBottomHeight
-// high; the list dialog is kNpcListWidth x kNpcListHeight.
+// high; the list dialog is kNpcListWidth x kNpcListHeight, its list place
+// five rows of 32 pixels high and wide enough for the goods' price column,
+// with a row of 15 page buttons (kNpcPageButton and every kNpcPageStep to
+// the right) below it.
 constexpr int kNpcWidth = 450;
 constexpr int kNpcTopHeight = 96;
 constexpr int kNpcRowHeight = 24;
 constexpr int kNpcBottomHeight = 44;
-constexpr int kNpcListWidth = 320;
-constexpr int kNpcListHeight = 256;
+constexpr int kNpcListWidth = 400;
+constexpr int kNpcListHeight = 320;
+constexpr Rect kNpcPageButton{264, 11, 280, 29};
+constexpr int kNpcPageStep = 20;
+// The page numbers' picture: frame 2(p - 1) shows page p raised, the next
+// frame sunken.
+inline constexpr const char* kNpcPageImage = "npcpage.epf";
 // The framed page dialog reuses the NPC dialog's pieces; its text place is
 // two lines (30 pixels) high and kMessageTextWidth wide. The simple page
 // dialog is the list dialog's picture.

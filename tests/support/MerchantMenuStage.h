@@ -11,9 +11,12 @@
 #include "core/EventDispatcher.h"
 #include "core/FastFile.h"
 #include "core/Preference.h"
+#include "dialogs/ItemMenuCreators.h"
+#include "dialogs/ItemMenuDoor.h"
 #include "dialogs/MerchantDialogPane.h"
 #include "dialogs/MerchantMenuRegistry.h"
 #include "dialogs/MerchantSession.h"
+#include "dialogs/RowPictureCache.h"
 #include "dialogs/TextMenuCreators.h"
 #include "panes/BlackHole.h"
 #include "panes/GUI.h"
@@ -71,6 +74,8 @@ class MerchantMenuStage {
     ResetNpcDialogLayout();
     merchant_menus::ClearAll();
     merchant_menus::RegisterTextMenuCreators();
+    merchant_menus::RegisterItemMenuCreators();
+    RowPictureCache::Reset();
     h.Add(&back, Rect{0, 0, 480, 640});
     back.RegisterInput(nullptr, nullptr);
     h.Add(&map, Rect{0, 0, 480, 640}, &back);
@@ -88,6 +93,10 @@ class MerchantMenuStage {
     pane_roles::Reset();
     merchant_menus::ClearAll();
     merchant_portrait::SetHumanLookup({});
+    item_menu_door::Reset();
+    // The cached row pictures point into this stage's archives.
+    RowPictureCache::SetLoader({});
+    RowPictureCache::Reset();
     ResetNpcDialogLayout();
     g_preference = nullptr;
     Socket::SetLink(nullptr);
