@@ -1,9 +1,12 @@
 // The application's window opener for the dialogs.
 #include "app/DialogWindowOpener.h"
 
+#include "dialogs/ExchangeDialog.h"
 #include "dialogs/MerchantDialogPane.h"
 #include "dialogs/MerchantSession.h"
 #include "dialogs/TextMenuCreators.h"
+#include "panels/ItemPane.h"
+#include "panels/SidePanel.h"
 #include "panes/MessageDialogFactory.h"
 #include "world/HumanPane.h"
 #include "world/MapPane.h"
@@ -24,6 +27,14 @@ bool DialogOpenerFindHuman(uint32_t npcId, HumanAppearance* out) {
   return true;
 }
 
+// The slot of a dragged inventory item; -1 for anything else.
+int32_t DialogOpenerInventorySlot(const void* source) {
+  const auto* pane = static_cast<const Pane*>(source);
+  if (!pane || !LObject::IsAlive(pane)) return -1;
+  const auto* item = dynamic_cast<const InvItemPane*>(pane);
+  return item ? item->GetSlot() : -1;
+}
+
 }  // namespace
 
 void DialogWindowOpener::OpenMerchant(const uint8_t* payload, uint32_t length) {
@@ -38,7 +49,16 @@ void DialogWindowOpener::OpenServerDialog(int8_t, const uint8_t* payload, uint32
   OpenMessageDialog(payload, length);
 }
 
+void DialogWindowOpener::OpenExchange(const uint8_t* payload, uint32_t length) {
+  // The window lives in the pane tree and leaves through the bin.
+  ExchangeDialog::Open(payload, length);
+}
+
 void DialogWindowOpener::Install() {
+  ExchangeDialog::Hooks exchange;
+  exchange.inventorySlotOf = &DialogOpenerInventorySlot;
+  exchange.showInventoryPage = [] { side_panel::ShowPanel(0, 0, 1); };
+  ExchangeDialog::SetHooks(std::move(exchange));
   merchant_menus::RegisterTextMenuCreators();
   merchant_portrait::SetHumanLookup(&DialogOpenerFindHuman);
   WindowOpener::Install(&TheDialogWindowOpener());
@@ -47,4 +67,5 @@ void DialogWindowOpener::Install() {
 void DialogWindowOpener::Uninstall() {
   WindowOpener::Uninstall(&TheDialogWindowOpener());
   merchant_portrait::SetHumanLookup({});
+  ExchangeDialog::ResetHooks();
 }

@@ -32,6 +32,7 @@
 #include "core/Random.h"
 #include "core/SkillMotionTable.h"
 #include "core/memoryman.h"
+#include "dialogs/ExchangeDialog.h"
 #include "display/DirectDrawCanvas.h"
 #include "display/DistortionMap.h"
 #include "display/EffectImagePool.h"
@@ -204,6 +205,7 @@ class AppGameWindows : public GameWindows {
   bool OpenContainer(const uint8_t* payload, uint32_t length, InventoryPane* inventory) override {
     return ContainerPane::Open(payload, length, inventory);
   }
+  int32_t TradeOpenCount() override { return ExchangeDialog::OpenCount(); }
 };
 
 // The configuration reads and writes the volume levels through the sound
