@@ -15,7 +15,9 @@
 # scrolled and left on Escape; last the container window of five cells
 # showed its three recorded items with a dragged item's highlight beside
 # the parcel and mail notice, and closed; and the wait clock of eight
-# frames turned for half a second with the pointer hidden, and stopped.
+# frames turned for half a second with the pointer hidden, and stopped;
+# and a whole trade from recorded packets sent the offer, the count, the
+# amount and the confirmation, and closed on both confirmations.
 set -eu
 gallery=$1
 builder=$2
@@ -35,4 +37,5 @@ echo "$out" | grep -q "territory map: travel sent 3F 01 0A 02 0A 03 0A 04 0A, cl
 echo "$out" | grep -q "story screens: dialog finished at fade 42, closed; story chapter 1 page of 5 lines ready, next page of 2, left by Escape; credits of 21 lines at line -7, left by Escape"
 echo "$out" | grep -q "container: 5 cells, 3 items, cell 3 highlighted; notice parcel mail; closed"
 echo "$out" | grep -q "wait clock: 8 frames, frame 2 after 500 ms, pointer shape 3; stopped, pointer shape 0"
+echo "$out" | grep -q "trade: with Brann, level 1; sent 4A 01 00 01 23 45 07, 4A 02 00 01 23 45 07 14, 4A 03 00 01 23 45 00 00 00 78, 4A 05 00 01 23 45; state 4 before the server's word; closed, alert answered, input level 0"
 echo "1 passed, 0 failed"

@@ -23,7 +23,8 @@
 // recorded packets beside the blinking parcel and mail notice. F3 and F4
 // open the territory map in travel and view mode; F5, F6 and F7 the story
 // dialog, the background story and the credits; F8 the container window
-// and F9 the parcel and mail notice.
+// and F9 the parcel and mail notice; F11 a trade window (the headless run
+// plays a whole trade from recorded packets and prints what it sent).
 //
 //   pane-gallery <data folder> [--headless] [--passes N] [--shot]
 //
@@ -38,6 +39,7 @@
 
 #include "PaneGalleryClock.h"
 #include "PaneGalleryContainer.h"
+#include "PaneGalleryTrade.h"
 #include "PaneGalleryDialogs.h"
 #include "PaneGalleryMessages.h"
 #include "PaneGalleryStory.h"
@@ -634,6 +636,8 @@ int Run(const Options& o) {
   Pane* containerKeys = gallery::CreateContainerKeys(root);
   // F10 the wait clock, for three seconds.
   Pane* clockKeys = gallery::CreateClockKeys(root);
+  // F11 a trade window; a second F11 the server's cancellation.
+  Pane* tradeKeys = gallery::CreateTradeKeys(root);
 
   long passes = 0;
   bool quit = false;
@@ -682,7 +686,9 @@ int Run(const Options& o) {
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunStoryScreens(dispatcher, root, o.shot).c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunContainer(dispatcher, root, o.shot).c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunWaitClock(dispatcher, root, o.shot).c_str());
+  if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunTrade(dispatcher, root, o.shot).c_str());
   if (ContainerPane* open = ContainerPane::GetOpen()) open->Close();
+  BlackHole::DestroyPaneNow(tradeKeys);
   BlackHole::DestroyPaneNow(clockKeys);
   BlackHole::DestroyPaneNow(containerKeys);
   BlackHole::DestroyPaneNow(storyKeys);

@@ -27,14 +27,6 @@ bool DialogOpenerFindHuman(uint32_t npcId, HumanAppearance* out) {
   return true;
 }
 
-// The slot of a dragged inventory item; -1 for anything else.
-int32_t DialogOpenerInventorySlot(const void* source) {
-  const auto* pane = static_cast<const Pane*>(source);
-  if (!pane || !LObject::IsAlive(pane)) return -1;
-  const auto* item = dynamic_cast<const InvItemPane*>(pane);
-  return item ? item->GetSlot() : -1;
-}
-
 }  // namespace
 
 void DialogWindowOpener::OpenMerchant(const uint8_t* payload, uint32_t length) {
@@ -49,6 +41,14 @@ void DialogWindowOpener::OpenServerDialog(int8_t, const uint8_t* payload, uint32
   OpenMessageDialog(payload, length);
 }
 
+int32_t DialogWindowOpener::InventorySlotOf(const void* source) {
+  // Drop sources are panes; one gone since the drag began names nothing.
+  const auto* pane = static_cast<const Pane*>(source);
+  if (!pane || !LObject::IsAlive(static_cast<const InputHandler*>(pane))) return -1;
+  const auto* item = dynamic_cast<const InvItemPane*>(pane);
+  return item ? item->GetSlot() : -1;
+}
+
 void DialogWindowOpener::OpenExchange(const uint8_t* payload, uint32_t length) {
   // The window lives in the pane tree and leaves through the bin.
   ExchangeDialog::Open(payload, length);
@@ -56,7 +56,7 @@ void DialogWindowOpener::OpenExchange(const uint8_t* payload, uint32_t length) {
 
 void DialogWindowOpener::Install() {
   ExchangeDialog::Hooks exchange;
-  exchange.inventorySlotOf = &DialogOpenerInventorySlot;
+  exchange.inventorySlotOf = &DialogWindowOpener::InventorySlotOf;
   exchange.showInventoryPage = [] { side_panel::ShowPanel(0, 0, 1); };
   ExchangeDialog::SetHooks(std::move(exchange));
   merchant_menus::RegisterTextMenuCreators();

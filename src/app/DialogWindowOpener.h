@@ -17,5 +17,8 @@ class DialogWindowOpener : public WindowOpener {
   // Installs the opener, the NPC menu creators, the human lookup and what
   // the trade window asks of the panels; Uninstall takes them back.
   static void Install();
+  // What the trade window asks of a drop's source: the slot of a live
+  // inventory slot pane, -1 for anything else.
+  static int32_t InventorySlotOf(const void* source);
   static void Uninstall();
 };
