@@ -21,7 +21,9 @@
 # of four rows;
 # last the writable letter answered with client 0x23 (its id 1 and length
 # 0x45), the centred sign closed sending nothing, and the paper map of
-# picture 0 showed and hid on a key.
+# picture 0 showed and hid on a key;
+# and a whole trade from recorded packets sent the offer, the count, the
+# amount and the confirmation, and closed on both confirmations.
 set -eu
 gallery=$1
 builder=$2
@@ -43,4 +45,5 @@ echo "$out" | grep -q "container: 5 cells, 3 items, cell 3 highlighted; notice p
 echo "$out" | grep -q "wait clock: 8 frames, frame 2 after 500 ms, pointer shape 3; stopped, pointer shape 0"
 echo "$out" | grep -q "users: 9 of 128 listed, 2 in groups shown, 384 wide; list of 3 columns, 4 rows; window hidden"
 echo "$out" | grep -q "papers: letter answered 23 01 00 45 44 65 61 72; sign closed, nothing sent; paper map 240x160 shown, hidden by a key"
+echo "$out" | grep -q "trade: with Brann, level 1; sent 4A 01 00 01 23 45 07, 4A 02 00 01 23 45 07 14, 4A 03 00 01 23 45 00 00 00 78, 4A 05 00 01 23 45; state 4 before the server's word; closed, alert answered, input level 0"
 echo "1 passed, 0 failed"

@@ -27,7 +27,8 @@
 // F6 and F7 the story dialog, the background story and the credits; F8 the
 // container window and F9 the parcel and mail notice; F11 the user count
 // window and Shift+F11 the online users list; F12 both papers with the
-// paper map over them.
+// paper map over them; Shift+F12 a trade window (the headless run plays a
+// whole trade from recorded packets and prints what it sent).
 //
 //   pane-gallery <data folder> [--headless] [--passes N] [--shot]
 //
@@ -42,6 +43,7 @@
 
 #include "PaneGalleryClock.h"
 #include "PaneGalleryContainer.h"
+#include "PaneGalleryTrade.h"
 #include "PaneGalleryDialogs.h"
 #include "PaneGalleryMessages.h"
 #include "PaneGalleryPapers.h"
@@ -645,6 +647,8 @@ int Run(const Options& o) {
   Pane* usersKeys = gallery::CreateUsersKeys(root);
   // F12 the papers with the paper map over them.
   Pane* paperKeys = gallery::CreatePaperKeys(root);
+  // Shift+F12 a trade window; a second Shift+F12 the server's cancellation.
+  Pane* tradeKeys = gallery::CreateTradeKeys(root);
 
   long passes = 0;
   bool quit = false;
@@ -693,12 +697,14 @@ int Run(const Options& o) {
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunStoryScreens(dispatcher, root, o.shot).c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunContainer(dispatcher, root, o.shot).c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunWaitClock(dispatcher, root, o.shot).c_str());
+  if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunTrade(dispatcher, root, o.shot).c_str());
   if (ContainerPane* open = ContainerPane::GetOpen()) open->Close();
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunUsers(dispatcher, root, o.shot).c_str());
   BlackHole::DestroyPaneNow(usersKeys);
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunPapers(dispatcher, root, o.shot).c_str());
   gallery::ClosePapers();
   BlackHole::DestroyPaneNow(paperKeys);
+  BlackHole::DestroyPaneNow(tradeKeys);
   BlackHole::DestroyPaneNow(clockKeys);
   BlackHole::DestroyPaneNow(containerKeys);
   BlackHole::DestroyPaneNow(storyKeys);

@@ -74,7 +74,7 @@ class GalleryPaperKeys : public Pane {
   static constexpr uint8_t kKeyF12 = 0x90;
   GalleryPaperKeys() : Pane(kNeverComposed, 0) {}
   bool OnKeyEvent(Event& event) override {
-    if (event.kind != kKeyDown || event.keyCode != kKeyF12) return false;
+    if (event.kind != kKeyDown || event.keyCode != kKeyF12 || (event.modifiers & kModShift)) return false;
     OpenGalleryPaper(GalleryLetterPacket());
     OpenGalleryPaper(GallerySignPacket());
     SSMap::Open(0);

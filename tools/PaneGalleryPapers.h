@@ -3,7 +3,7 @@
 // read-only sign from recorded packets, and the paper map of picture 0. The
 // sample data set holds no paper pictures (the in-process server sends no
 // paper), so the gallery adds the tests' pictures to its archives first.
-// F11 opens both papers with the paper map over them (a key hides the map).
+// F12 opens both papers with the paper map over them (a key hides the map).
 // Headless, all three are opened, shown for a few passes and closed, the
 // letter's answer printed.
 #include <string>
@@ -18,7 +18,7 @@ namespace gallery {
 // test pictures added; call right after the archives open, before anything
 // reads a picture from them.
 void AddPaperPictures();
-// A pane taking F11 under the root; the caller destroys it.
+// A pane taking F12 under the root; the caller destroys it.
 Pane* CreatePaperKeys(Pane* root);
 // Headless: both papers shown, with shot a screenshot of them, then the
 // paper map; then the letter answered, the sign closed and the map hidden

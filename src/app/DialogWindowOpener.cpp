@@ -3,12 +3,14 @@
 
 #include <cstring>
 
+#include "dialogs/ExchangeDialog.h"
 #include "dialogs/ItemMenuCreators.h"
 #include "dialogs/ItemMenuDoor.h"
 #include "dialogs/MerchantDialogPane.h"
 #include "dialogs/MerchantSession.h"
 #include "dialogs/TextMenuCreators.h"
 #include "panels/DescPane.h"
+#include "panels/ItemPane.h"
 #include "panels/SidePanel.h"
 #include "panes/MessageDialogFactory.h"
 #include "world/HumanPane.h"
@@ -69,7 +71,24 @@ void DialogWindowOpener::OpenServerDialog(int8_t, const uint8_t* payload, uint32
   OpenMessageDialog(payload, length);
 }
 
+int32_t DialogWindowOpener::InventorySlotOf(const void* source) {
+  // Drop sources are panes; one gone since the drag began names nothing.
+  const auto* pane = static_cast<const Pane*>(source);
+  if (!pane || !LObject::IsAlive(static_cast<const InputHandler*>(pane))) return -1;
+  const auto* item = dynamic_cast<const InvItemPane*>(pane);
+  return item ? item->GetSlot() : -1;
+}
+
+void DialogWindowOpener::OpenExchange(const uint8_t* payload, uint32_t length) {
+  // The window lives in the pane tree and leaves through the bin.
+  ExchangeDialog::Open(payload, length);
+}
+
 void DialogWindowOpener::Install() {
+  ExchangeDialog::Hooks exchange;
+  exchange.inventorySlotOf = &DialogWindowOpener::InventorySlotOf;
+  exchange.showInventoryPage = [] { side_panel::ShowPanel(0, 0, 1); };
+  ExchangeDialog::SetHooks(std::move(exchange));
   merchant_menus::RegisterTextMenuCreators();
   merchant_menus::RegisterItemMenuCreators();
   merchant_portrait::SetHumanLookup(&DialogOpenerFindHuman);
@@ -81,4 +100,5 @@ void DialogWindowOpener::Uninstall() {
   WindowOpener::Uninstall(&TheDialogWindowOpener());
   merchant_portrait::SetHumanLookup({});
   item_menu_door::Reset();
+  ExchangeDialog::ResetHooks();
 }

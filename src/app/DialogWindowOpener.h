@@ -1,7 +1,7 @@
 #pragma once
 // The application's window opener: the map view asks it for the windows that
-// belong to the dialogs above it. Built so far: the NPC menu session (0x2F)
-// and the server's message dialogs (0x30).
+// belong to the dialogs above it. Built so far: the NPC menu session (0x2F),
+// the server's message dialogs (0x30) and the trade window (0x42).
 // Also tells the NPC dialogs how to find a speaking human on the map, and
 // the item lists where the description box, the side panel's line and the
 // player's inventory are.
@@ -14,10 +14,14 @@ class DialogWindowOpener : public WindowOpener {
   void OpenMerchant(const uint8_t* payload, uint32_t length) override;
   // The dialog of the packet's type; it answers and closes by itself.
   void OpenServerDialog(int8_t type, const uint8_t* payload, uint32_t length) override;
+  void OpenExchange(const uint8_t* payload, uint32_t length) override;
 
-  // Installs the opener, the NPC menu creators, the human lookup and the
-  // item lists' door; Uninstall takes the opener, the lookup and the door
-  // back.
+  // Installs the opener, the NPC menu creators, the human lookup, the item
+  // lists' door and what the trade window asks of the panels; Uninstall
+  // takes them back.
   static void Install();
+  // What the trade window asks of a drop's source: the slot of a live
+  // inventory slot pane, -1 for anything else.
+  static int32_t InventorySlotOf(const void* source);
   static void Uninstall();
 };

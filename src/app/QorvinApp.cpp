@@ -33,6 +33,7 @@
 #include "core/SkillMotionTable.h"
 #include "core/memoryman.h"
 #include "dialogs/EditablePaperPane.h"
+#include "dialogs/ExchangeDialog.h"
 #include "dialogs/SSMap.h"
 #include "display/DirectDrawCanvas.h"
 #include "display/DistortionMap.h"
@@ -211,6 +212,7 @@ class AppGameWindows : public GameWindows {
   }
   // Made hidden with the window button row, placed by "ShowUserRect".
   Pane* CreateUserCountWindow(Pane* root) override { return new ShowUsersPane(root, MainLayout().usersDialogRect); }
+  int32_t TradeOpenCount() override { return ExchangeDialog::OpenCount(); }
 };
 
 // Whether a name is a non-empty entry of one of the player's lists.

@@ -61,6 +61,14 @@ class EventDispatcher : public LObject, public Singleton<EventDispatcher> {
   InputHandler* GetCapturePane() const { return capturePane_.Get(); }
   void SetInputLevel(int32_t level) { inputLevel_ = level; }
   int32_t GetInputLevel() const { return inputLevel_; }
+  // Modal windows: one pushes the level it needs when it opens and pops its
+  // own entry (the token) when it goes. The level then falls back to what it
+  // was before that entry, in whatever order the windows close, so a window
+  // closing never drops a level another one still holds. A token that is no
+  // longer on the stack (or 0) pops nothing.
+  uint32_t PushInputLevel(int32_t level);
+  void PopInputLevel(uint32_t token);
+  size_t ModalDepth() const { return modal_.size(); }
   void SuppressTextInput();
   EventHandlerList& Handlers() { return handlers_; }
 
@@ -141,6 +149,11 @@ class EventDispatcher : public LObject, public Singleton<EventDispatcher> {
   uint32_t suppressStart_ = 0;
   std::unique_ptr<ServerPacketFactory> packetFactory_;
   int32_t inputLevel_ = 0;
+  struct ModalEntry {
+    uint32_t token;
+    int32_t below;  // the level before this entry
+  };
+  std::vector<ModalEntry> modal_;
   bool accessAccepted_ = false;
   bool accessOpen_ = false;
   uint32_t accessDeadline_ = 0;

@@ -1,0 +1,31 @@
+// The dispatcher's stack of modal input levels.
+#include "core/EventDispatcher.h"
+
+namespace {
+// Process-wide, so that a token kept across a dispatcher's replacement
+// never names an entry of the new one.
+uint32_t g_nextModalToken = 1;
+}  // namespace
+
+uint32_t EventDispatcher::PushInputLevel(int32_t level) {
+  const uint32_t token = g_nextModalToken++;
+  if (g_nextModalToken == 0) g_nextModalToken = 1;
+  modal_.push_back(ModalEntry{token, inputLevel_});
+  inputLevel_ = level;
+  return token;
+}
+
+void EventDispatcher::PopInputLevel(uint32_t token) {
+  if (token == 0) return;
+  for (size_t i = 0; i < modal_.size(); ++i) {
+    if (modal_[i].token != token) continue;
+    if (i + 1 == modal_.size()) {
+      inputLevel_ = modal_[i].below;
+    } else {
+      // The entry above now falls back to what this one found.
+      modal_[i + 1].below = modal_[i].below;
+    }
+    modal_.erase(modal_.begin() + static_cast<std::ptrdiff_t>(i));
+    return;
+  }
+}

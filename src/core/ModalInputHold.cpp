@@ -1,0 +1,15 @@
+// A modal window's hold on the input level.
+#include "core/ModalInputHold.h"
+
+#include "core/EventDispatcher.h"
+
+void ModalInputHold::Hold(int32_t level) {
+  if (token_ != 0) return;
+  if (EventDispatcher* dispatcher = EventDispatcher::GetInstance()) token_ = dispatcher->PushInputLevel(level);
+}
+
+void ModalInputHold::Release() {
+  if (token_ == 0) return;
+  if (EventDispatcher* dispatcher = EventDispatcher::GetInstance()) dispatcher->PopInputLevel(token_);
+  token_ = 0;
+}
