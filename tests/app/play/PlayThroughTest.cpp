@@ -43,9 +43,11 @@
 #include "screens/CreateUserDialogPane.h"
 #include "support/AdventureSampleData.h"
 #include "support/LocalServerHarness.h"
+#include "support/PaneHarness.h"
 #include "support/TempDir.h"
 #include "support/TestOutput.h"
 #include "panes/TextEditPane.h"
+#include "world/HumanPane.h"
 #include "world/MapPane.h"
 #include "world/UserPane.h"
 
@@ -119,6 +121,15 @@ int LitPixels(int top, int left, int bottom, int right) {
       const size_t at = static_cast<size_t>(v) * 640 + static_cast<size_t>(h);
       if (at < front.size() && front[at] != 0) ++n;
     }
+  return n;
+}
+
+// Pixels of a figure's own picture that are not see-through.
+int PlayFigurePixels(HumanPane* human) {
+  int n = 0;
+  for (int32_t v = 0; v < human->Height(); ++v)
+    for (int32_t h = 0; h < human->Width(); ++h)
+      if (PaneHarness::PanePixel(human, v, h) != 0) ++n;
   return n;
 }
 
@@ -313,6 +324,13 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
            const uint32_t id = LocalServerHarness::IdOf(name);
            EXPECT_NE(id, 0u) << name;
            EXPECT_NE(map->FindObject(id), nullptr) << name;
+         }
+         // The people who stand still are drawn too, not just their names:
+         // their one paint came before their figure's bounds were known.
+         for (const char* name : {as::kPerson, "시약상인"}) {
+           auto* human = dynamic_cast<HumanPane*>(map->FindObject(LocalServerHarness::IdOf(name)));
+           ASSERT_NE(human, nullptr) << name;
+           EXPECT_GT(PlayFigurePixels(human), 500) << name;
          }
        }},
       {"blocked west",
