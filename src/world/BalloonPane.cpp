@@ -186,7 +186,8 @@ void BalloonPane::Draw() {
     DrawTextBox(text_, length_, at);
     return;
   }
-  if (plat::TimeDiff(plat::TickCount(), created_ + kMaxLifetime) > 0)
+  // A balloon kept past its longest life (its end timer lost) ends now.
+  if (plat::TimeDiff(created_ + kMaxLifetime, plat::TickCount()) > 0)
     if (EventDispatcher* dispatcher = EventDispatcher::GetInstance()) dispatcher->SetPaneTimer(this, kEndTimer, 0);
   DrawBalloon();
   DrawLines(box);

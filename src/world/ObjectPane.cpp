@@ -2,6 +2,8 @@
 // map view.
 #include "world/ObjectPane.h"
 
+#include <algorithm>
+
 #include "display/PixelTables.h"
 #include "world/MapViewInterface.h"
 #include "world/WeatherPane.h"
@@ -111,12 +113,23 @@ void ObjectPane::InvalidateOnMap(const Rect* r) {
   if (!view || !HasPixels()) return;
   // A canvas that only refers to a cached picture (the gauge) has nothing
   // to repaint, but its place on the map must still be drawn again.
+  Rect onMap = rect;
   if (!IsReadOnly() && UpdateFrames()) {
-    Invalidate(&rect);
+    // The canvas is painted whole: the repaint test skips later passes on
+    // the promise that it holds the current picture, and the rect asked for
+    // may be the bounds of the picture before (empty before the first).
+    Invalidate(nullptr);
     BeginPaint();
     Draw();
     RefreshImages();
     EndPaint();
+    Rect now;
+    GetBounds(&now);
+    if (onMap.IsEmpty())
+      onMap = now;
+    else if (!now.IsEmpty())
+      onMap = Rect{std::min(onMap.top, now.top), std::min(onMap.left, now.left), std::max(onMap.bottom, now.bottom),
+                   std::max(onMap.right, now.right)};
   }
-  if (!rect.IsEmpty() && mapRedraw_) view->InvalidateMapRect(ObjectPaneOffsetRect(rect, GetPositionInParent()));
+  if (!onMap.IsEmpty() && mapRedraw_) view->InvalidateMapRect(ObjectPaneOffsetRect(onMap, GetPositionInParent()));
 }

@@ -737,8 +737,9 @@ std::vector<uint8_t> StatusPanel() {
 }
 
 std::vector<uint8_t> WideButton(int width) {
+  // A dark well under the light caption the button writes over it.
   EpfFrame f = qvfmt::BlankFrame(width, 24);
-  qvfmt::DrawBevel(f, 0, 0, 24, width, false, ink::kFace);
+  qvfmt::DrawBevel(f, 0, 0, 24, width, true, ink::kShadow);
   qvfmt::FillBox(f, 3, 3, 4, width - 3, ink::kGold);
   return Build({f});
 }

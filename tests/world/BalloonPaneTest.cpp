@@ -10,6 +10,7 @@
 
 #include "core/Language.h"
 #include "panes/BlackHole.h"
+#include "panes/ScreenPane.h"
 #include "support/FakeMapView.h"
 #include "support/PaneHarness.h"
 #include "world/BalloonPane.h"
@@ -150,6 +151,21 @@ TEST_F(BalloonPaneFixture, WithoutASpeakerOrAMapViewItIsThrownAway) {
   EXPECT_NE(timed.Get(), nullptr);
   harness.RunPasses(1, 1);
   EXPECT_EQ(timed.Get(), nullptr);
+}
+
+TEST_F(BalloonPaneFixture, DrawnOverAndOverItStillLastsItsThreeSeconds) {
+  BalloonPane* b = Make("hello");
+  LiveRef<LObject> ref(static_cast<InputHandler*>(b));
+  harness.Add(b, Rect{0, 0, 28, 128});
+  // A frame every 50 ms, each drawing the balloon again.
+  const int frames = static_cast<int>(BalloonPane::kLifetime / ScreenPane::kFrameInterval);
+  for (int frame = 1; frame < frames; ++frame) {
+    b->Invalidate(nullptr);
+    harness.RunFrame();
+    ASSERT_NE(ref.Get(), nullptr) << "a drawn balloon ended after " << frame * ScreenPane::kFrameInterval << " ms";
+  }
+  harness.RunFrame();
+  EXPECT_EQ(ref.Get(), nullptr);
 }
 
 }  // namespace

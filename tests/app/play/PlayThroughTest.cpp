@@ -43,9 +43,11 @@
 #include "screens/CreateUserDialogPane.h"
 #include "support/AdventureSampleData.h"
 #include "support/LocalServerHarness.h"
+#include "support/PaneHarness.h"
 #include "support/TempDir.h"
 #include "support/TestOutput.h"
 #include "panes/TextEditPane.h"
+#include "world/HumanPane.h"
 #include "world/MapPane.h"
 #include "world/UserPane.h"
 
@@ -110,6 +112,21 @@ int BrightPixels(int top, int left, int bottom, int right) {
   return n;
 }
 
+// Pixels of the shown frame in a rectangle in the light grey of dialog
+// text.
+int GreyTextPixels(int top, int left, int bottom, int right) {
+  const std::vector<uint16_t>& front = plat::HeadlessFrontBuffer();
+  int n = 0;
+  for (int v = top; v < bottom; ++v)
+    for (int h = left; h < right; ++h) {
+      const size_t at = static_cast<size_t>(v) * 640 + static_cast<size_t>(h);
+      if (at >= front.size()) continue;
+      const int r = front[at] >> 11, g = (front[at] >> 5) & 63, b = front[at] & 31;
+      if (r >= 18 && r <= 25 && g >= 36 && g <= 50 && b >= 18 && b <= 25) ++n;
+    }
+  return n;
+}
+
 // Pixels of the shown frame in a rectangle that are not black.
 int LitPixels(int top, int left, int bottom, int right) {
   const std::vector<uint16_t>& front = plat::HeadlessFrontBuffer();
@@ -119,6 +136,15 @@ int LitPixels(int top, int left, int bottom, int right) {
       const size_t at = static_cast<size_t>(v) * 640 + static_cast<size_t>(h);
       if (at < front.size() && front[at] != 0) ++n;
     }
+  return n;
+}
+
+// Pixels of a figure's own picture that are not see-through.
+int PlayFigurePixels(HumanPane* human) {
+  int n = 0;
+  for (int32_t v = 0; v < human->Height(); ++v)
+    for (int32_t h = 0; h < human->Width(); ++h)
+      if (PaneHarness::PanePixel(human, v, h) != 0) ++n;
   return n;
 }
 
@@ -314,6 +340,13 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
            EXPECT_NE(id, 0u) << name;
            EXPECT_NE(map->FindObject(id), nullptr) << name;
          }
+         // The people who stand still are drawn too, not just their names:
+         // their one paint came before their figure's bounds were known.
+         for (const char* name : {as::kPerson, "시약상인"}) {
+           auto* human = dynamic_cast<HumanPane*>(map->FindObject(LocalServerHarness::IdOf(name)));
+           ASSERT_NE(human, nullptr) << name;
+           EXPECT_GT(PlayFigurePixels(human), 500) << name;
+         }
        }},
       {"blocked west",
        [] {
@@ -339,6 +372,13 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
                                              static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id)};
          EXPECT_EQ(PlaySent(0x43), std::vector<std::vector<uint8_t>>{click});
          EXPECT_TRUE(HasPane("QuestionMessageDialog"));
+         // The two answers read on their bars: text, not a bar of the
+         // text's own colour.
+         for (const int top : {244, 268}) {
+           const int text = GreyTextPixels(top, 115, top + 22, 330);
+           EXPECT_GT(text, 30) << "answer row at " << top;
+           EXPECT_LT(text, 22 * 215 / 4) << "answer row at " << top;
+         }
        }},
       {"answer",
        [] {
@@ -355,11 +395,15 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
          ASSERT_EQ(logs.size(), 1u);
          EXPECT_NE(PlayText(logs[0]).find(as::kSecondReply), std::string::npos) << PlayText(logs[0]);
          EXPECT_EQ(PlayText(logs[0]).find(as::kFirstReply), std::string::npos);
+         // Two seconds on, the balloon is still there.
+         EXPECT_TRUE(HasPane("BalloonPane"));
        }},
       {"to the squirrel",
        [&] {
          namespace as = adventure_sample;
          ExpectPlayerAt(as::kMonsterStart.x, as::kMonsterStart.y - 1);
+         // The reply's balloon has had its time.
+         EXPECT_FALSE(HasPane("BalloonPane"));
          ASSERT_NE(UserPane::GetInstance(), nullptr);
          EXPECT_EQ(UserPane::GetInstance()->GetDirection(), 2);
          const ZA_HumanObject* player = PlayServerPlayer();
