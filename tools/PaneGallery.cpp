@@ -28,7 +28,8 @@
 // container window and F9 the parcel and mail notice; F11 the user count
 // window and Shift+F11 the online users list; F12 both papers with the
 // paper map over them; Shift+F12 a trade window (the headless run plays a
-// whole trade from recorded packets and prints what it sent).
+// whole trade from recorded packets and prints what it sent); F1 the key
+// help and Shift+F1 the other player's look window from a recorded packet.
 //
 //   pane-gallery <data folder> [--headless] [--passes N] [--shot]
 //
@@ -45,6 +46,7 @@
 #include "PaneGalleryContainer.h"
 #include "PaneGalleryTrade.h"
 #include "PaneGalleryDialogs.h"
+#include "PaneGalleryLook.h"
 #include "PaneGalleryMessages.h"
 #include "PaneGalleryPapers.h"
 #include "PaneGalleryStory.h"
@@ -65,6 +67,7 @@
 #include "panes/AnimationPane.h"
 #include "panes/BlackHole.h"
 #include "panes/DraggedPane.h"
+#include "panels/UserLookPane.h"
 #include "panes/GUI.h"
 #include "panes/IMECandidatePane.h"
 #include "panes/ImagePane.h"
@@ -649,6 +652,8 @@ int Run(const Options& o) {
   Pane* paperKeys = gallery::CreatePaperKeys(root);
   // Shift+F12 a trade window; a second Shift+F12 the server's cancellation.
   Pane* tradeKeys = gallery::CreateTradeKeys(root);
+  // F1 the key help, Shift+F1 the other player's look window.
+  Pane* lookKeys = gallery::CreateLookKeys(root);
 
   long passes = 0;
   bool quit = false;
@@ -698,6 +703,7 @@ int Run(const Options& o) {
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunContainer(dispatcher, root, o.shot).c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunWaitClock(dispatcher, root, o.shot).c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunTrade(dispatcher, root, o.shot).c_str());
+  if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunLookWindows(dispatcher, root, o.shot).c_str());
   if (ContainerPane* open = ContainerPane::GetOpen()) open->Close();
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunUsers(dispatcher, root, o.shot).c_str());
   BlackHole::DestroyPaneNow(usersKeys);
@@ -705,6 +711,8 @@ int Run(const Options& o) {
   gallery::ClosePapers();
   BlackHole::DestroyPaneNow(paperKeys);
   BlackHole::DestroyPaneNow(tradeKeys);
+  UserLookPane::CloseOpen();
+  BlackHole::DestroyPaneNow(lookKeys);
   BlackHole::DestroyPaneNow(clockKeys);
   BlackHole::DestroyPaneNow(containerKeys);
   BlackHole::DestroyPaneNow(storyKeys);

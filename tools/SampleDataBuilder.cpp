@@ -82,6 +82,11 @@ std::string MessageTable() {
       static const char* const kBottomTips[3] = {"Group answer on or off", "Picture of your character for the album",
                                                  "Mail box"};
       std::snprintf(line, sizeof line, "%s\r\n", kBottomTips[i - 78]);
+    } else if (i >= 28 && i <= 30) {
+      // The block list's action line and its two name lines.
+      static const char* const kBlockPrompts[3] = {"Block list - Shift+?: show  a: add  d: remove  ",
+                                                   "Block whose words: ", "Hear again: "};
+      std::snprintf(line, sizeof line, "%s\r\n", kBlockPrompts[i - 28]);
     } else if (i >= 87 && i <= 89) {
       // The bottom bar's button tips.
       static const char* const kBarTips[3] = {"Help", "Town map", "Group"};

@@ -6,6 +6,7 @@
 #include "dialogs/SSMap.h"
 #include "panels/EquipPane.h"
 #include "panels/ShowUsersPane.h"
+#include "panels/UserLookPane.h"
 #include "world/UserPane.h"
 
 GameWindowOpener::GameWindowOpener() {
@@ -36,6 +37,11 @@ void GameWindowOpener::OpenPaper(const uint8_t* payload, uint32_t length, bool w
 }
 
 void GameWindowOpener::ShowPaperMap(uint8_t picture) { SSMap::Open(picture); }
+void GameWindowOpener::ShowOtherLook(const uint8_t* payload, uint32_t length, const uint32_t* look) {
+  UserLookPane::Show(payload, length, look);
+}
+
+void GameWindowOpener::CloseOtherLook() { UserLookPane::CloseOpen(); }
 
 bool GameWindowOpener::PlayerIsFemale() {
   const UserPane* player = UserPane::GetInstance();

@@ -20,6 +20,9 @@ class GameWindowOpener : public DialogWindowOpener {
   // is made once and shown again.
   void OpenPaper(const uint8_t* payload, uint32_t length, bool writable) override;
   void ShowPaperMap(uint8_t picture) override;
+  // 0x34: the other player's look window, and its end with the map view.
+  void ShowOtherLook(const uint8_t* payload, uint32_t length, const uint32_t* look) override;
+  void CloseOtherLook() override;
 
   // Whether the player's own figure is a woman's (the field map's marker).
   static bool PlayerIsFemale();

@@ -40,9 +40,6 @@ constexpr uint8_t kEquipRemoveOpcode = 0x38;
 constexpr uint8_t kEquipSelfLookOpcode = 0x39;
 constexpr uint8_t kEquipBlockInputOpcode = 0x51;
 constexpr int32_t kEquipCopyMode = 1;
-constexpr uint16_t kEquipFirstItemIcon = 0x8001;
-constexpr int32_t kEquipStateGap = 2;
-constexpr const char* kEquipTextControls[4] = {"TITLETEXT", "CLASSTEXT", "CLANTEXT", "CLANTITLETEXT"};
 
 // A packet text of length bytes (within its field) cut to cap bytes on a
 // character boundary.
@@ -76,29 +73,19 @@ EquipPane::EquipPane() : DialogPane("User Equip", kEquipCopyMode, 0) {
     return;
   }
   gui->LoadLayout(kLayout);
-  gui->GetControlRect(&noname_, "Noname");
-  if (gui->GetImageName(0, "Noname")) SetGuiBackground(GUI::ImageName.c_str());
-  hasFigure_ = gui->HasControl("HumanImage") ? 1 : 0;
-  if (hasFigure_) gui->GetControlRect(&figureRect_, "HumanImage");
-  for (int32_t i = 0; i < kSlotCount; ++i) {
-    gui->GetControlRect(&slotRects_[i], kSlotNames[i]);
-    gui->LoadControlImage(0, &emptyPictures_[i], kSlotNames[i]);
-  }
-  int32_t number = 0;
-  PixMap unused;
-  gui->GetButtonSpec("GROUPBTN", &number, &groupButtonRect_, &groupPictures_[0][0], &groupPictures_[0][1], &unused);
-  Rect secondRect;
-  gui->GetButtonSpec("GROUPBTN2", &number, &secondRect, &groupPictures_[1][0], &groupPictures_[1][1], &unused);
+  std::string background;
+  equip_drawing::LoadParts(*gui, &parts_, &background);
+  if (!background.empty()) SetGuiBackground(background.c_str());
 
   for (int32_t i = 0; i < kSlotCount; ++i) {
-    auto* slot = new ButtonControlPane(&slotRects_[i]);
+    auto* slot = new ButtonControlPane(&parts_.slotRects[i]);
     slot->SetFocusable(0);
     AddControl(slot);
   }
-  AddControl(new ImageButtonControlPane(ImageButtonControlPane::kNoStandard, &groupButtonRect_, &groupPictures_[0][0],
-                                        &groupPictures_[0][1], nullptr));
+  AddControl(new ImageButtonControlPane(ImageButtonControlPane::kNoStandard, &parts_.groupButtonRect,
+                                        &parts_.groupPictures[0][0], &parts_.groupPictures[0][1], nullptr));
   AddControl(gui->CreateImageButton("CLOSEBTN"));
-  for (const char* name : kEquipTextControls) {
+  for (const char* name : equip_drawing::kTextControls) {
     gui->LoadControlRectAndColors(name);
     const Rect r = GUI::ControlRect;
     AddControl(new StaticTextControlPane("", 1, GUI::Color0, GUI::Color1, &r, 0, 4, -1));
@@ -106,19 +93,6 @@ EquipPane::EquipPane() : DialogPane("User Equip", kEquipCopyMode, 0) {
   const Rect frame = OnScreen(DefaultFrame(), EquipPreference(kPreferenceDown), EquipPreference(kPreferenceRight));
   AddControl(gui->CreateImageButton("QORVINBTN"));
   if (gui->HasControl("VIEWBTN")) AddControl(gui->CreateImageButton("VIEWBTN"));
-  gui->GetControlRect(&nameRect_, "NAME");
-  gui->GetControlRect(&flagRect_, "NATIONFLAG");
-  if (gui->GetImageName(0, "NATIONFLAG")) flagImage_ = panels::CutText(GUI::ImageName.c_str(), kFlagNameCap);
-  hasState_ = gui->HasControl("HumanState") ? 1 : 0;
-  if (hasState_) {
-    std::string name;
-    int32_t frameNumber = 0;
-    if (gui->GetControlImageName(0, &name, &frameNumber, "HumanIcon")) emoticonImage_ = name;
-    if (gui->GetControlImageName(2, &name, &frameNumber, "HumanIcon")) highestEmoticon_ = std::max(0, frameNumber);
-    gui->GetControlRect(&emoticonRect_, "HumanIcon");
-    gui->GetControlRect(&stateRect_, "HumanState");
-    stateRect_.left = std::max(stateRect_.left, emoticonRect_.right + kEquipStateGap);
-  }
   // The window never leaves the screen while it is dragged.
   SetDragRect(kScreen);
 
@@ -133,7 +107,7 @@ EquipPane::EquipPane() : DialogPane("User Equip", kEquipCopyMode, 0) {
     groupViewOpen_ = 0;
     PlaceGroupView();
   }
-  figure_ = VideoSystem::CreateCanvas(kFigureWidth, kFigureHeight);
+  figure_ = VideoSystem::CreateCanvas(equip_drawing::kFigureWidth, equip_drawing::kFigureHeight);
   SetDefaultControl(kCloseButton);
   SetCancelControl(kCloseButton);
 }
@@ -152,7 +126,7 @@ EquipPane::~EquipPane() {
   Detach();
 }
 
-Rect EquipPane::DefaultFrame() const { return EquipMoved(noname_, kFrameDown, kFrameRight); }
+Rect EquipPane::DefaultFrame() const { return EquipMoved(parts_.noname, kFrameDown, kFrameRight); }
 
 Rect EquipPane::OnScreen(const Rect& frame, int64_t dv, int64_t dh) {
   const int32_t h = frame.Height(), w = frame.Width();
@@ -160,10 +134,6 @@ Rect EquipPane::OnScreen(const Rect& frame, int64_t dv, int64_t dh) {
   const int64_t left = std::max<int64_t>(kScreen.left, std::min<int64_t>(frame.left + dh, kScreen.right - w));
   return Rect{static_cast<int32_t>(top), static_cast<int32_t>(left), static_cast<int32_t>(top + h),
               static_cast<int32_t>(left + w)};
-}
-
-Point EquipPane::CentredPen(const Rect& area, int32_t length) {
-  return Point{area.bottom, (area.left + area.right) / 2 - length * kCellWidth / 2};
 }
 
 // ---------------------------------------------------------------- doors
@@ -289,7 +259,7 @@ void EquipPane::ApplyTexts() {
 void EquipPane::SetGroupPictures() {
   auto* button = dynamic_cast<ImageButtonControlPane*>(GetControl(kGroupButton));
   if (!button) return;
-  const PixMap* pictures = groupPictures_[groupSwitch_ != 0 ? 1 : 0];
+  const PixMap* pictures = parts_.groupPictures[groupSwitch_ != 0 ? 1 : 0];
   button->SetImages(ImageButtonControlPane::kNoStandard, &pictures[0], &pictures[1], nullptr);
   button->Invalidate(nullptr);
 }
@@ -352,85 +322,12 @@ void EquipPane::PlaceGroupView() {
 void EquipPane::Draw() {
   DialogPane::Draw();
   SetForeColorIndex(kTextColour);
-  DrawName();
-  DrawSlots();
-  DrawNationFlag();
-  DrawFigure();
-  DrawEmoticon();
-}
-
-void EquipPane::DrawName() {
-  const char* name = ClientPlayerName();
-  if (!name) return;
-  const auto n = static_cast<int32_t>(std::strlen(name));
-  const Point pen = CentredPen(nameRect_, n);
-  MovePenTo(pen.h, pen.v);
-  DrawText(name, n, 0, 0);
-}
-
-void EquipPane::DrawSlots() {
-  for (int32_t i = 0; i < kSlotCount; ++i) {
-    PixMap picture;
-    const bool item = icons_[i] != 0;
-    if (item) {
-      const int32_t number = icons_[i] >= kEquipFirstItemIcon ? icons_[i] - kEquipFirstItemIcon : 0;
-      IconImageLib::GetIcon(IconImageLib::kItem, number, &picture);
-    } else {
-      picture = emptyPictures_[i];
-    }
-    if (!picture.pBaseAddr) continue;
-    const Rect& slot = slotRects_[i];
-    const Rect& b = picture.bounds;
-    if (b.Width() > slot.Width() || b.Height() > slot.Height()) {
-      PixMap half = picture.CreateHalfSize();
-      const Rect to = EquipMoved(half.bounds, slot.top, slot.left);
-      if (half.pBaseAddr) DrawPixMap(&half, &half.bounds, &to, 1, 0);
-      half.Free();
-      continue;
-    }
-    // The empty picture sits one pixel inside the slot's frame.
-    const int32_t inset = item ? 0 : 1;
-    const Rect to = EquipMoved(b, slot.top + inset, slot.left + inset);
-    DrawPixMap(&picture, &b, &to, 1, 0);
-  }
-}
-
-void EquipPane::DrawNationFlag() {
-  if (nation_ == 0 || flagImage_.empty()) return;
-  PixMap flag;
-  ImageLib::GetGuiImage(flagImage_.c_str(), nation_ - 1, &flag);
-  if (!flag.pBaseAddr) return;
-  const Rect to = EquipMoved(flag.bounds, flagRect_.top, flagRect_.left);
-  DrawPixMap(&flag, &flag.bounds, &to, 1, 0);
-}
-
-void EquipPane::DrawFigure() {
-  HumanImageLib* lib = HumanImageLib::GetInstance();
-  if (!appearanceKnown_ || !hasFigure_ || !figure_ || !lib) return;
-  const HumanAppearance look = HumanPane::AppearanceFromWords(look_);
-  figure_->BeginDraw();
-  lib->DrawHuman(1, look, 0, 5, figure_, nullptr, -1, 0, 0, 0);
-  figure_->EndDraw();
-  const Rect from{0, 0, kFigureHeight, kFigureWidth};
-  const Rect to = EquipMoved(from, figureRect_.top, figureRect_.left);
-  CopyBitsSoft(figure_, &from, &to, 1, 1);
-}
-
-void EquipPane::DrawEmoticon() {
-  if (!hasState_) return;
+  equip_drawing::Shown shown;
+  shown.icons = icons_;
+  shown.nation = nation_;
+  shown.look = appearanceKnown_ ? look_ : nullptr;
   const UserPane* player = UserPane::GetInstance();
-  int32_t n = player ? player->GetEmoticon() : 0;
-  if (n < 0 || n > highestEmoticon_) n = 0;
-  PixMap face;
-  if (!emoticonImage_.empty()) ImageLib::GetGuiImage(emoticonImage_.c_str(), n, &face);
-  if (face.pBaseAddr) {
-    const Rect to = EquipMoved(face.bounds, emoticonRect_.top, emoticonRect_.left);
-    DrawPixMap(&face, &face.bounds, &to, 0, 0);
-  }
-  const char* text = HumanPane::GetEmoticonText(n, true);
-  if (!text) return;
-  const auto length = static_cast<int32_t>(std::strlen(text));
-  const Point pen = CentredPen(stateRect_, length);
-  MovePenTo(pen.h, pen.v);
-  DrawText(text, length, 0, 0);
+  shown.emoticon = player ? player->GetEmoticon() : 0;
+  if (const char* name = ClientPlayerName()) shown.name = name;
+  equip_drawing::Draw(*this, parts_, shown, figure_);
 }

@@ -13,6 +13,7 @@
 #include "core/Geometry.h"
 #include "core/LObject.h"
 #include "display/GrafPort.h"
+#include "panels/EquipDrawing.h"
 #include "panes/DialogPane.h"
 
 class Canvas;
@@ -26,7 +27,7 @@ class EquipPane : public DialogPane, public Singleton<EquipPane> {
  public:
   DECLARE_CLASSINFO()
 
-  static constexpr int32_t kSlotCount = 14;
+  static constexpr int32_t kSlotCount = equip_drawing::kSlotCount;
   // Control indices; the slots are 0 to 13 (wire slot = index + 1).
   static constexpr int32_t kGroupButton = 14;
   static constexpr int32_t kCloseButton = 15;
@@ -37,10 +38,7 @@ class EquipPane : public DialogPane, public Singleton<EquipPane> {
   static constexpr int32_t kDeedsButton = 20;
   static constexpr int32_t kFamilyButton = 21;
 
-  static constexpr const char* kLayout = "lequip.txt";
-  static constexpr const char* kSlotNames[kSlotCount] = {"WEAPON", "ARMOR", "SHIELD", "HEAD", "EAR",
-                                                         "NECK",   "LHAND", "RHAND",  "LARM", "RARM",
-                                                         "BELT",   "LEG",   "FOOT",   "CAPE"};
+  static constexpr const char* kLayout = equip_drawing::kLayout;
   // Where the window opens: the layout's frame moved by these and by the
   // player's Preference entries (12 across, 13 down).
   static constexpr int32_t kFrameDown = 3;
@@ -55,11 +53,7 @@ class EquipPane : public DialogPane, public Singleton<EquipPane> {
   static constexpr int32_t kTitleCap = 255;
   static constexpr int32_t kNameFieldCap = 127;
   static constexpr int32_t kGroupTextCap = 511;
-  static constexpr int32_t kFlagNameCap = 255;
-  static constexpr int32_t kCellWidth = 6;
-  static constexpr uint8_t kTextColour = 20;
-  static constexpr int32_t kFigureWidth = 110;
-  static constexpr int32_t kFigureHeight = 84;
+  static constexpr uint8_t kTextColour = equip_drawing::kTextColour;
   static constexpr uint8_t kTakeOffOpcode = 0x44;
   static constexpr int32_t kOfflineAlertButton = 15;
   static constexpr const char* kOfflineDeedsText = "일기장 기능은 온라인에서만 사용가능합니다.";
@@ -93,7 +87,7 @@ class EquipPane : public DialogPane, public Singleton<EquipPane> {
 
   // What the window shows.
   uint16_t SlotIcon(int32_t index) const { return index >= 0 && index < kSlotCount ? icons_[index] : 0; }
-  const Rect& SlotRect(int32_t index) const { return slotRects_[index]; }
+  const Rect& SlotRect(int32_t index) const { return parts_.slotRects[index]; }
   const std::string& Title() const { return title_; }
   const std::string& ClassName() const { return className_; }
   const std::string& ClanName() const { return clanName_; }
@@ -107,12 +101,8 @@ class EquipPane : public DialogPane, public Singleton<EquipPane> {
   uint8_t ClassNumber() const { return profileBytes_[0]; }
   uint8_t SecondProfileByte() const { return profileBytes_[1]; }
   uint8_t ThirdProfileByte() const { return profileBytes_[2]; }
-  const Rect& NameRect() const { return nameRect_; }
-  int32_t HighestEmoticon() const { return highestEmoticon_; }
-
-  // The pen's starting point for a text centred in area at 6 pixels a
-  // byte, on the area's bottom line.
-  static Point CentredPen(const Rect& area, int32_t length);
+  const Rect& NameRect() const { return parts_.nameRect; }
+  int32_t HighestEmoticon() const { return parts_.highestEmoticon; }
   // The frame moved by (dv, dh) and then onto the screen (as far as it
   // fits); any offset is safe.
   static Rect OnScreen(const Rect& frame, int64_t dv = 0, int64_t dh = 0);
@@ -125,37 +115,21 @@ class EquipPane : public DialogPane, public Singleton<EquipPane> {
   void ApplyTexts();
   void SetGroupPictures();
   void SendTakeOff(int32_t wireSlot);
-  void DrawName();
-  void DrawSlots();
-  void DrawNationFlag();
-  void DrawFigure();
-  void DrawEmoticon();
   // The flap follows the window.
   void PlaceGroupView();
   // The layout's frame moved by the default offset (without Preference).
   Rect DefaultFrame() const;
 
-  PixMap emptyPictures_[kSlotCount];
+  equip_drawing::LayoutParts parts_;
   uint8_t nation_ = 0;
-  std::string flagImage_;
   std::string title_, className_, clanName_, clanTitle_, groupText_;
-  Rect slotRects_[kSlotCount];
-  Rect groupButtonRect_, nameRect_, flagRect_;
   uint16_t icons_[kSlotCount] = {};
   uint8_t groupSwitch_ = 0;
   GroupViewPane* groupView_ = nullptr;
   uint8_t groupViewOpen_ = 0;
-  PixMap groupPictures_[2][2];  // GROUPBTN, GROUPBTN2; normal, pressed
-  std::string emoticonImage_;
-  int32_t highestEmoticon_ = 0;
-  Rect emoticonRect_, stateRect_;
   uint32_t look_[7] = {};
   uint8_t appearanceKnown_ = 0;
   Canvas* figure_ = nullptr;
-  uint8_t hasState_ = 0;
-  uint8_t hasFigure_ = 0;
-  Rect figureRect_;
   uint8_t profileBytes_[3] = {};
-  Rect noname_;
   Point pressedAt_;
 };

@@ -2,6 +2,7 @@
 #include "panels/PlayerPanelsJoin.h"
 
 #include "panels/BackPane.h"
+#include "panels/BlockListenInputPane.h"
 #include "panels/ChatInputPane.h"
 #include "panels/EquipPane.h"
 #include "panels/GameWindows.h"
@@ -56,3 +57,5 @@ bool PlayerPanelsJoin::OpenChatLine(const ChatLineRequest& request) {
 void PlayerPanelsJoin::OpenWhisperReceiverLine(const Rect&) { chat_lines::OpenWhisperReceiverLine(); }
 
 void PlayerPanelsJoin::AddRecentWhisperName(const std::string& name) { chat_lines::AddRecentWhisperName(name.c_str()); }
+
+void PlayerPanelsJoin::OpenBlockListenInput() { BlockListenInputPane::Open(); }

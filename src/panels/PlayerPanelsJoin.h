@@ -38,4 +38,6 @@ class PlayerPanelsJoin : public PlayerPanels {
   bool OpenChatLine(const ChatLineRequest& request) override;
   void OpenWhisperReceiverLine(const Rect& frame) override;
   void AddRecentWhisperName(const std::string& name) override;
+  // The block list's action line, unless one is open.
+  void OpenBlockListenInput() override;
 };

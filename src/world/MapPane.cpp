@@ -38,6 +38,7 @@
 #include "world/TileArray.h"
 #include "world/TileCellIndex.h"
 #include "world/WeatherPane.h"
+#include "world/WindowOpener.h"
 #include "world/WorldLog.h"
 
 const ClassInfo MapPane::classInfo(nullptr, &Pane::classInfo);
@@ -174,6 +175,7 @@ MapPane::~MapPane() {
   playerSelf_ = nullptr;
 
   WorldLog(WorldLogLevel::Trace, "map view: leaving the screen");
+  WindowOpener::Current().CloseOtherLook();
   Detach();
   UnregisterInput();
   if (MapPaneInstance() == this) MapPaneInstance() = nullptr;

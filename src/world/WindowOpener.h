@@ -50,6 +50,8 @@ class WindowOpener {
   // 0x34: the other player's look window, opened or refilled; look is the
   // human's seven appearance words, null for a figure that is no human.
   virtual void ShowOtherLook(const uint8_t* /*payload*/, uint32_t /*length*/, const uint32_t* /*look*/) {}
+  // The map view goes: an open look window goes with it.
+  virtual void CloseOtherLook() {}
   // 0x36: fills the user count window, when it exists, and slides it open.
   virtual void ShowUserCounts(const uint8_t* /*payload*/, uint32_t /*length*/) {}
   // 0x4F: opens the hired-merchant shop when the packet is one; false when

@@ -15,6 +15,7 @@
 #include "panels/EquipPane.h"
 #include "panels/GameScreenPanes.h"
 #include "panels/ShowUsersPane.h"
+#include "panels/UserLookPane.h"
 #include "panes/BlackHole.h"
 #include "panes/GUI.h"
 #include "panes/MainScreenLayout.h"
@@ -98,6 +99,33 @@ TEST(GameWindowOpener, UserCountsFillAndOpenTheUserCountWindow) {
   EXPECT_EQ(window->AllRecords().size(), 9u);
   EXPECT_EQ(window->List()->GetItemCount(), 9);
   BlackHole::DestroyPaneNow(window);
+  stage.Panes().Bin()->Purge();
+  game_screen::Forget();
+  ResetMainScreenLayout();
+}
+
+TEST(GameWindowOpener, TheOtherLookOpensAndLeavesWithTheMapView) {
+  PanelHarness stage;
+  GUI gui;
+  ResetMainScreenLayout();
+  GameWindowOpener opener;
+  stage.PlacePlayer(7, 10, 10, "Hero");
+  std::vector<uint8_t> human = {0x33, 0, 12, 0, 10, 2, 0, 0, 0, 90, 0, 5, 0x21, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1, 2, 3,
+                                'A', 'n', 'n'};
+  stage.Feed(human);
+  std::vector<uint8_t> look = {0x34, 0, 0, 0, 90};
+  look.resize(look.size() + 28 + 1, 0);
+  const uint8_t rest[] = {3, 'A', 'n', 'n', 1, 0, 1, 0, 0, 0};
+  look.insert(look.end(), std::begin(rest), std::end(rest));
+  stage.Feed(look);
+  UserLookPane* window = UserLookPane::GetInstance();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->Look().name, "Ann");
+  EXPECT_TRUE(window->AppearanceKnown());
+  LiveRef<Pane> alive(window);
+  stage.Map().DestroyView();
+  stage.Run(1);
+  EXPECT_EQ(alive.Get(), nullptr);
   stage.Panes().Bin()->Purge();
   game_screen::Forget();
   ResetMainScreenLayout();

@@ -285,6 +285,7 @@ std::string HumanText() {
       .Field("hit", "60,60")
       .Field("mana", "0,0")
       .Field("lev", "3")
+      .List("equipment", {{0, "목검"}, {0, "가죽갑옷"}})
       .End();
   w.Start()
       .Field("name", "촌장")
@@ -409,6 +410,7 @@ std::string StartScriptText() {
          "  }\r\n"
          "}\r\n"
          "CreateCreature 0 " + at(kMerchantStart) + " S \"시약상인\"\r\n"
+         "CreateCreature 0 " + at(kSmithStart) + " E \"" + kSmith + "\"\r\n"
          "WaitClicked \"시약상인\" 0 2 {\r\n"
          "  Merchant \"시약상인\" 0 \"빨간물약\" \"해독제\" \"빵\" \"횃불\" \"밧줄\" \"쑥\"\r\n"
          "}\r\n";

@@ -7,8 +7,9 @@
 // and spell definitions in their text forms and as the table files
 // "bi_item.daz", "bi_mon.daz", "bi_skill.daz" and "bi_spell.daz" (written by the program's own Store code from those rows),
 // and the starting character file "human1.txt" with the player's block
-// (wearing a weapon, armour and shoes, carrying potions and money) and one
-// other character wearing one piece, every piece a row of the item table;
+// (wearing a weapon, armour and shoes, carrying potions and money), one
+// other character wearing one piece and one wearing two, every piece a row
+// of the item table;
 // the start map "000001.map" and the static tile flags "SOTP.DAT".
 namespace adventure_sample {
 
@@ -50,6 +51,8 @@ constexpr Cell kPlayerStart{10, 30};
 constexpr Cell kPersonStart{13, 30};
 constexpr Cell kMonsterStart{10, 34};
 constexpr Cell kMerchantStart{12, 28};
+// The smith, wearing a sword and armour, stands west of the path north.
+constexpr Cell kSmithStart{6, 28};
 constexpr Cell kTreeBesideStart{9, 30};
 // The house: walls around x 14..25, y 12..21, the door at (19, 21).
 constexpr Cell kHouseTopLeft{14, 12};
@@ -95,7 +98,8 @@ inline constexpr int32_t kSpellTableRows = 21;
 std::vector<uint8_t> SpellTableBytes();
 // The player knows "기본공격", the attack spell "공격마법" and "쿠로". After
 // the player the villager "마을 사람" and three more characters, the smith
-// "대장장이" (curly hair 2, colour 2), the elder "촌장" (long hair 3,
+// "대장장이" (curly hair 2, colour 2, wearing the wooden sword and the
+// leather armour), the elder "촌장" (long hair 3,
 // colour 1) and the potion merchant "시약상인"; the part images of the
 // player, the villager, the smith and the elder are FigureSampleData.h's.
 std::string HumanText();
@@ -132,9 +136,11 @@ inline constexpr int32_t kHumanCount = 5;
 // back when ready and leaves the player where he is, to click again. The
 // squirrel's death is announced in the message box. The potion merchant
 // stands at kMerchantStart and offers his goods (potions, bread, a torch,
-// rope, mugwort) each time he is clicked.
+// rope, mugwort) each time he is clicked. The smith stands at kSmithStart
+// wearing two pieces.
 inline constexpr const char* kSecondScriptName = "TOWN";
 inline constexpr const char* kPerson = "마을 사람";
+inline constexpr const char* kSmith = "대장장이";
 inline constexpr const char* kMonster = "다람쥐";
 inline constexpr const char* kGreeting = "모험을 시작합니다. 마을 사람을 두 번 눌러 말을 걸어 보세요.";
 inline constexpr const char* kQuestion = "마을로 가겠나?";

@@ -1332,6 +1332,17 @@ std::vector<uint8_t> EquipBackground() {
   return Build({f});
 }
 
+std::vector<uint8_t> HelpPage() {
+  const int w = kHelpPage.Width(), h = kHelpPage.Height();
+  EpfFrame f = qvfmt::BlankFrame(w, h);
+  qvfmt::DrawBevel(f, 0, 0, h, w, false, ink::kFace);
+  qvfmt::DrawBevel(f, 24, 200, 48, 272, true, ink::kBlack);
+  // The text (rows 60 to 360, columns 34 to 430) over its well.
+  qvfmt::DrawBevel(f, 56, 30, 364, 434, true, ink::kShadow);
+  qvfmt::DrawBevel(f, 374, 364, 408, 446, true, ink::kLight);
+  return Build({f});
+}
+
 std::vector<uint8_t> EquipSlots() {
   // A dim word on the empty well says which piece belongs there.
   std::vector<EpfFrame> frames;
@@ -1483,6 +1494,7 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
       {"equipemo.epf", EquipEmoticons()},
       {"luser.txt", Bytes(users_sample::UsersLayout())},
       {users_sample::kUsersImage, users_sample::UsersPictures()},
+      {"help.epf", HelpPage()},
   };
 }
 

@@ -107,6 +107,11 @@ std::vector<uint8_t> EquipSlots();
 std::vector<uint8_t> EquipButtons();
 std::vector<uint8_t> NationFlags();
 std::vector<uint8_t> EquipEmoticons();
+// "help.epf": the key help dialog's framed page (kHelpPage), a title band,
+// a sunken well behind the scrolling text and a ledge under the close
+// button.
+constexpr Rect kHelpPage{0, 0, 418, 451};
+std::vector<uint8_t> HelpPage();
 // The group flap of the main archive: "equip03.epf" open (150 x 294),
 // "equip02.epf" folded (84 x 294).
 std::vector<uint8_t> GroupFlap(bool open);

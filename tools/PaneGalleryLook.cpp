@@ -1,0 +1,82 @@
+// The pane gallery's key help and look windows (see PaneGalleryLook.h).
+#include "PaneGalleryLook.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "core/Event.h"
+#include "core/EventDispatcher.h"
+#include "panels/HelpDialog.h"
+#include "panels/UserLookPane.h"
+#include "panes/BlackHole.h"
+#include "panes/ScreenPane.h"
+#include "platform/Clock.h"
+#include "support/PacketWriter.h"
+
+namespace gallery {
+namespace {
+
+// The smith's look as the local server would build it, his name with the
+// rank prefix 2 and a clan of his own.
+std::vector<uint8_t> GalleryLookPacket() {
+  PacketWriter p(0x34);
+  p.U32(0x10000006);
+  p.U16(0x8065).U16(0x80C9);
+  for (int slot = 3; slot <= 14; ++slot) p.U16(0);
+  p.U8(2).Str8("2:대장장이").U8(1).Str8("Master smith").U8(1).Str8("Elder").Str8("Warrior").Str8("Anvils");
+  p.U8(0).U8(0).U16(0);
+  return p;
+}
+
+void OpenGalleryLook() {
+  const std::vector<uint8_t> packet = GalleryLookPacket();
+  UserLookPane::Show(packet.data(), static_cast<uint32_t>(packet.size()), nullptr);
+}
+
+class GalleryLookKeys : public Pane {
+ public:
+  static constexpr uint8_t kKeyF1 = 0x85;
+  GalleryLookKeys() : Pane(kNeverComposed, 0) {}
+  bool OnKeyEvent(Event& event) override {
+    if (event.kind != kKeyDown || event.keyCode != kKeyF1) return false;
+    if (event.modifiers & kModShift)
+      OpenGalleryLook();
+    else
+      new HelpDialog;
+    return true;
+  }
+};
+
+void GalleryLookPasses(EventDispatcher* dispatcher, int n) {
+  for (int i = 0; i < n; ++i) {
+    plat::AdvanceFakeClock(50);
+    dispatcher->RunOnce();
+  }
+}
+
+}  // namespace
+
+Pane* CreateLookKeys(Pane* root) {
+  auto* keys = new GalleryLookKeys;
+  keys->Attach(Rect{0, 0, 1, 1}, nullptr, root);
+  keys->RegisterInput(nullptr, root);
+  return keys;
+}
+
+std::string RunLookWindows(EventDispatcher* dispatcher, ScreenPane* root, bool shot) {
+  std::string summary = "help and look:";
+  auto* help = new HelpDialog;
+  LiveRef<Pane> helpRef(help);
+  OpenGalleryLook();
+  UserLookPane* look = UserLookPane::GetInstance();
+  GalleryLookPasses(dispatcher, 4);
+  summary += look ? " look window of \"" + look->Look().name + "\"," : " no look window,";
+  if (shot) root->SaveScreenshot();
+  help->OnControlEvent(0, 0);
+  UserLookPane::CloseOpen();
+  GalleryLookPasses(dispatcher, 1);
+  summary += helpRef.Get() || UserLookPane::GetInstance() ? " still open" : " both closed";
+  return summary;
+}
+
+}  // namespace gallery
