@@ -4,6 +4,7 @@
 #include "panels/BackPane.h"
 #include "panels/ChatInputPane.h"
 #include "panels/EquipPane.h"
+#include "panels/FriendListDialog.h"
 #include "panels/GameWindows.h"
 #include "panels/MapItemPane.h"
 #include "panels/PanelHooks.h"
@@ -56,3 +57,9 @@ bool PlayerPanelsJoin::OpenChatLine(const ChatLineRequest& request) {
 void PlayerPanelsJoin::OpenWhisperReceiverLine(const Rect&) { chat_lines::OpenWhisperReceiverLine(); }
 
 void PlayerPanelsJoin::AddRecentWhisperName(const std::string& name) { chat_lines::AddRecentWhisperName(name.c_str()); }
+
+std::string PlayerPanelsJoin::GetChatMacro(int32_t n) { return panel_hooks::Macro(n); }
+
+void PlayerPanelsJoin::OpenFriendList() {
+  if (!FriendListDialog::GetInstance()) new FriendListDialog(false);
+}
