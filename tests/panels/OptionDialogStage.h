@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/KeyboardMan.h"
@@ -35,7 +36,8 @@
 inline std::string OptionDialogMessage(int n) { return "M" + std::to_string(n); }
 
 struct OptionDialogStage : PanelRowsStage {
-  OptionDialogStage() : national(GetNationalArchive(), {{"msg.tbl", Messages()}}) {
+  explicit OptionDialogStage(PanelHarness::Options options = {})
+      : PanelRowsStage(std::move(options)), national(GetNationalArchive(), {{"msg.tbl", Messages()}}) {
     Language::SetLanguage(0);
     keyboard.SetHangulMode(0);
     lists = std::make_unique<UserInfo>();

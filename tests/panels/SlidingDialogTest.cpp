@@ -4,15 +4,25 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "FontConverter.h"
+#include "core/FastFile.h"
+#include "display/FontImageLib.h"
+#include "display/VideoSystem.h"
 #include "panels/FriendListDialog.h"
 #include "panels/GameSettingDialog.h"
 #include "panels/MacroDialog.h"
 #include "panels/OptionDialogStage.h"
 #include "panels/OptionPane.h"
+#include "platform/Headless.h"
+#include "support/BmpWriter.h"
 #include "support/GuiSampleData.h"
+#include "support/ImageSampleData.h"
+#include "support/ScopedArchive.h"
+#include "support/TestOutput.h"
 
 TEST(SlidingDialogPlace, BesideTheMenuOrCentred) {
   struct Case {
@@ -102,4 +112,63 @@ TEST(SlidingDialogPlace, EachMenuPressBuildsANewDialogAndTheLastIsTheInstance) {
   first->ActivateCancelControl();
   s.Run(3, 100);
   EXPECT_EQ(MacroDialog::GetInstance(), second);
+}
+
+// Each dialog's own picture with its texts written into its wells, centred
+// on the screen; the frames go to test-output/macro-dialog.bmp,
+// settings-dialog.bmp and friend-dialog.bmp.
+TEST(SlidingDialogPlace, EachDialogShowsItsPictureAndItsTexts) {
+  using namespace gui_sample;
+  struct Case {
+    const char* what;
+    const char* file;
+    int32_t width;
+    std::vector<Rect> texts;  // in the dialog's coordinates
+  };
+  auto below = [](const Rect& r, int lines) {
+    return Rect{r.top + lines * kDialogLineStep, r.left, r.bottom + lines * kDialogLineStep, r.right};
+  };
+  const Case cases[] = {
+      {"macros", "macro-dialog.bmp", kMacroWidth, {below(kMacroFirstLine, 0), below(kMacroFirstLine, 9)}},
+      {"settings", "settings-dialog.bmp", kSettingsWidth,
+       {below(kSettingsFirstText, 6), below(kSettingsFirstText, 8), below(kSettingsFirstText, 9)}},
+      {"friends", "friend-dialog.bmp", kFriendWidth, {below(kFriendFirstLeft, 0), below(kFriendFirstRight, 9)}},
+  };
+  PanelHarness::Options options;
+  options.map.harness.mainEntries.push_back({"Qorvin.pal", image_sample::DefaultPalette()});
+  std::vector<uint8_t> lft;
+  ASSERT_TRUE(fontconv::BuildSampleFont(fontconv::kLatinFontPath, "", &lft, nullptr));
+  for (const Case& c : cases) {
+    OptionDialogStage s(options);
+    qvtest::ScopedArchive fonts(GetNationalArchive(), {{"daz.lft", lft}, {"msg.tbl", OptionDialogStage::Messages()}});
+    auto font = std::make_unique<FontImageLib>();
+    CopyText(s.lists->macros[1], "Hello there!");
+    CopyText(s.lists->macros[0], "Good bye.");
+    CopyText(s.lists->friendNames[0], "Ann");
+    CopyText(s.lists->friendNames[19], "Zed");
+    SlidingDialog* dialog = nullptr;
+    if (std::string(c.what) == "macros")
+      dialog = new MacroDialog(false);
+    else if (std::string(c.what) == "settings")
+      dialog = new GameSettingDialog(false);
+    else
+      dialog = new FriendListDialog(false);
+    s.Harness().RunFrame();
+    const Rect frame = OptionDialogStage::FrameOf(dialog);
+    EXPECT_EQ(frame.left, 320 - c.width / 2) << c.what;
+    // The face beside the title and the dark well of each text.
+    const uint16_t face = s.Harness().FrontPixel(frame.top + 30, frame.left + 4);
+    for (const Rect& place : c.texts) {
+      const uint16_t well = s.Harness().FrontPixel(frame.top + place.top - 1, frame.left + place.right);
+      EXPECT_NE(well, face) << c.what;
+      int32_t inked = 0;
+      for (int32_t v = place.top; v < place.bottom; ++v)
+        for (int32_t h = place.left; h < place.right; ++h)
+          inked += s.Harness().FrontPixel(frame.top + v, frame.left + h) != well;
+      EXPECT_GT(inked, 15) << c.what << " text at " << place.top;
+    }
+    const std::vector<uint16_t>& front = plat::HeadlessFrontBuffer();
+    const auto format = VideoSystem::GetPixelFormat() == 2 ? qvfmt::Bmp16Format::Rgb555 : qvfmt::Bmp16Format::Rgb565;
+    EXPECT_TRUE(qvtest::WriteTestOutput(c.file, qvfmt::BuildBmp16(640, 480, front, format)));
+  }
 }

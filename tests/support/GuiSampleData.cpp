@@ -978,7 +978,7 @@ namespace {
 EpfFrame OptionDialogBack(int w, int h, const std::string& title, int buttonsTop) {
   EpfFrame back = qvfmt::BlankFrame(w, h);
   qvfmt::DrawBevel(back, 0, 0, h, w, false, ink::kFace);
-  qvfmt::DrawCentredText(back, 6, 0, 20, w, title, ink::kGold);
+  qvfmt::DrawCentredText(back, 6, 0, 20, w, title, ink::kBlack);
   qvfmt::FillBox(back, 24, 10, 25, w - 10, ink::kShadow);
   qvfmt::FillBox(back, buttonsTop - 6, 10, buttonsTop - 5, w - 10, ink::kShadow);
   return back;
@@ -986,8 +986,8 @@ EpfFrame OptionDialogBack(int w, int h, const std::string& title, int buttonsTop
 
 // A dark sunken well around a text line, its number on the left.
 void OptionDialogWell(EpfFrame& f, const Rect& line, const std::string& number, int numberLeft) {
-  qvfmt::DrawBevel(f, line.top - 3, line.left - 3, line.bottom + 3, line.right + 3, true, ink::kBlack);
-  qvfmt::DrawText(f, line.top, numberLeft, number, ink::kBlack);
+  qvfmt::DrawBevel(f, line.top - 2, line.left - 3, line.bottom + 2, line.right + 3, true, ink::kBlack);
+  qvfmt::DrawText(f, line.top + (line.bottom - line.top - qvfmt::TextHeight()) / 2, numberLeft, number, ink::kBlack);
 }
 
 }  // namespace
@@ -1011,7 +1011,7 @@ std::vector<uint8_t> SettingsPictures() {
     qvfmt::DrawBevel(back, b.top, b.left, b.bottom, b.right, false, ink::kLight);
     qvfmt::DrawCentredText(back, b.top, b.left, b.bottom, b.right, std::to_string((row + 1) % 10), ink::kBlack);
     const Rect t = DialogLineBelow(kSettingsFirstText, row);
-    qvfmt::DrawBevel(back, t.top - 3, t.left - 3, t.bottom + 3, t.right + 3, true, ink::kBlack);
+    qvfmt::DrawBevel(back, t.top - 4, t.left - 3, t.bottom + 4, t.right + 3, true, ink::kBlack);
   }
   std::vector<EpfFrame> frames;
   frames.push_back(std::move(back));

@@ -181,7 +181,8 @@ constexpr int kOptionsMusicDrop = 42;
 constexpr Rect kOptionsButtons[5] = {
     {204, 90, 224, 160}, {116, 30, 136, 110}, {116, 140, 136, 220}, {146, 30, 166, 110}, {146, 140, 166, 220}};
 // The options menu's dialogs, in their own coordinates: the size, the
-// buttons, the first line (or row) and the step from line to line. The
+// buttons, the first line (or row) and the step from line to line (an
+// edit line is 16 high: the 12-pixel text and the editor's inset). The
 // macro and settings texts are drawn in colour kDialogTextColour, the
 // friends' in 20 (the left column's fixed colour), all on colour 255
 // (none).
@@ -194,7 +195,7 @@ constexpr int kMacroWidth = 300;
 constexpr int kMacroHeight = 290;
 constexpr Rect kMacroOk{256, 70, 276, 140};
 constexpr Rect kMacroCancel{256, 160, 276, 230};
-constexpr Rect kMacroFirstLine{34, 40, 46, 286};
+constexpr Rect kMacroFirstLine{32, 40, 48, 286};
 constexpr int kSettingsWidth = 300;
 constexpr int kSettingsHeight = 290;
 constexpr Rect kSettingsOk{256, 120, 276, 180};
@@ -204,8 +205,8 @@ constexpr int kFriendWidth = 440;
 constexpr int kFriendHeight = 290;
 constexpr Rect kFriendOk{256, 140, 276, 210};
 constexpr Rect kFriendCancel{256, 230, 276, 300};
-constexpr Rect kFriendFirstLeft{34, 34, 46, 210};
-constexpr Rect kFriendFirstRight{34, 254, 46, 430};
+constexpr Rect kFriendFirstLeft{32, 34, 48, 210};
+constexpr Rect kFriendFirstRight{32, 254, 48, 430};
 // The equipment window, in its own coordinates: the frame, the fourteen
 // slots in wire order (WEAPON ... CAPE), the name line, the nation flag, the
 // figure, the emoticon and its description (whose left edge the window moves
