@@ -73,9 +73,7 @@ GameSettingDialog::GameSettingDialog(bool fromOptions) : SlidingDialog("Game Set
 
 GameSettingDialog::~GameSettingDialog() = default;
 
-bool GameSettingDialog::IsServerRow(int32_t row) {
-  return row >= 1 && row <= kRows && kSettingRowKinds[row - 1] != 0;
-}
+bool GameSettingDialog::IsServerRow(int32_t row) { return row >= 1 && row <= kRows && kSettingRowKinds[row - 1] != 0; }
 
 void GameSettingDialog::SendSetting(uint8_t value) {
   const uint8_t packet[2] = {ClientOp::GameSetting, value};

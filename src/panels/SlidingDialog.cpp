@@ -23,9 +23,8 @@ SlidingDialog::LayoutScope::~LayoutScope() {
 
 SlidingDialog::SlidingDialog(const char* title, bool fromOptions)
     : DialogPane(title, 1, 1),
-      slide_(*this, SlideAnimator::Rules{
-                        [this](int8_t step) { return SlideAnimator::ScaledThirdsFrame(frame_, step); },
-                        [this] { Dispose(); }, false}),
+      slide_(*this, SlideAnimator::Rules{[this](int8_t step) { return SlideAnimator::ScaledThirdsFrame(frame_, step); },
+                                         [this] { Dispose(); }, false}),
       fromOptions_(fromOptions) {}
 
 SlidingDialog::~SlidingDialog() = default;

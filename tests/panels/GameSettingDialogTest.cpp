@@ -109,16 +109,18 @@ TEST(GameSettingDialog, ServerRowsFromTypeSevenMessages) {
   struct Case {
     const char* what;
     std::string text;
-    std::vector<int32_t> active;           // the rows active afterwards
-    std::vector<std::string> texts;        // rows 1 to 6 and 8 afterwards
+    std::vector<int32_t> active;     // the rows active afterwards
+    std::vector<std::string> texts;  // rows 1 to 6 and 8 afterwards
   };
   const std::string b = "    ";
   const Case cases[] = {
       {"digit and text names the row, still inactive", "3text", {7, 9, 10}, {b, b, "text", b, b, b, b}},
       {"a list of three fields", "0one\ttwo\tthree", {1, 2, 3, 7, 9, 10}, {"one", "two", "three", b, b, b, b}},
       {"the first byte is never a field", "Xa\tb", {1, 2, 7, 9, 10}, {"a", "b", b, b, b, b, b}},
-      {"twelve fields: rows 1 to 10", "0a\tb\tc\td\te\tf\tg\th\ti\tj\tk\tl",
-       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {"a", "b", "c", "d", "e", "f", "h"}},
+      {"twelve fields: rows 1 to 10",
+       "0a\tb\tc\td\te\tf\tg\th\ti\tj\tk\tl",
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+       {"a", "b", "c", "d", "e", "f", "h"}},
       {"a 100-byte field is cut to 63", "0" + hundred, {1, 7, 9, 10}, {std::string(63, 'x'), b, b, b, b, b, b}},
       {"a 100-byte row text is cut to 63", "2" + hundred, {7, 9, 10}, {b, std::string(63, 'x'), b, b, b, b, b}},
       {"empty fields still activate", "0\t\tc", {1, 2, 3, 7, 9, 10}, {"", "", "c", b, b, b, b}},
@@ -136,7 +138,8 @@ TEST(GameSettingDialog, ServerRowsFromTypeSevenMessages) {
     for (int32_t row = 1; row <= 10; ++row)
       if (dialog->IsRowActive(row)) active.push_back(row);
     EXPECT_EQ(active, c.active) << c.what;
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(dialog->RowText(serverRows[i]), c.texts[i]) << c.what << " row " << serverRows[i];
+    for (int i = 0; i < 7; ++i)
+      EXPECT_EQ(dialog->RowText(serverRows[i]), c.texts[i]) << c.what << " row " << serverRows[i];
     EXPECT_EQ(dialog->RowText(7), localBefore) << c.what << ": a list leaves the local rows' texts";
   }
   // Other types are left to the other panes.
@@ -155,7 +158,7 @@ TEST(GameSettingDialog, AnActiveServerRowTellsTheServerAndAsksForTheProfile) {
   SettingDialogPress(dialog, '5');
   EXPECT_EQ(s.panels.Sent(), (std::vector<std::string>{"1B 05", "2D"}));
   s.panels.ClearSent();
-  SettingDialogPress(dialog, '6');  // inactive
+  SettingDialogPress(dialog, '6');                                    // inactive
   dialog->OnControlEvent(GameSettingDialog::kFirstRowButton + 7, 7);  // row 8, inactive
   EXPECT_TRUE(s.panels.Sent().empty());
   dialog->OnControlEvent(GameSettingDialog::kFirstRowButton + 1, 7);  // row 2 by its button

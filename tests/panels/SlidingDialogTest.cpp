@@ -130,7 +130,9 @@ TEST(SlidingDialogPlace, EachDialogShowsItsPictureAndItsTexts) {
   };
   const Case cases[] = {
       {"macros", "macro-dialog.bmp", kMacroWidth, {below(kMacroFirstLine, 0), below(kMacroFirstLine, 9)}},
-      {"settings", "settings-dialog.bmp", kSettingsWidth,
+      {"settings",
+       "settings-dialog.bmp",
+       kSettingsWidth,
        {below(kSettingsFirstText, 6), below(kSettingsFirstText, 8), below(kSettingsFirstText, 9)}},
       {"friends", "friend-dialog.bmp", kFriendWidth, {below(kFriendFirstLeft, 0), below(kFriendFirstRight, 9)}},
   };
