@@ -65,9 +65,19 @@ std::string MessageTable() {
           "Smile;A warm smile",    "Laugh;A hearty laugh", "Sad;Tears well up",    "Angry;Red with anger",
           "Surprise;Eyes wide open", "Shy;A bashful blush",  "Love;Hearts all around", "Sleepy;A long yawn"};
       std::snprintf(line, sizeof line, "%s\r\n", kEmoticons[i - 36]);
+    } else if (i >= 50 && i <= 52) {
+      // The game settings' page-choice row: its name, then how the page
+      // keys choose a half (flag clear, flag set).
+      static const char* const kPageChoice[3] = {"Skill and spell halves", "Shift picks", "Each press flips"};
+      std::snprintf(line, sizeof line, "%s\r\n", kPageChoice[i - 50]);
     } else if (i == 53) {
       // The group invitation; "%s" stands for the inviter's name.
       std::snprintf(line, sizeof line, "%s asks you into a group.\r\n", "%s");
+    } else if (i >= 64 && i <= 67) {
+      // The game settings' own rows: the group invitation alerts (" : ON"
+      // or " : OFF" follows), the walking scroll and its two speeds.
+      static const char* const kSettingRows[4] = {"Group invitation alerts", "Walking scroll", "Quick", "Smooth"};
+      std::snprintf(line, sizeof line, "%s\r\n", kSettingRows[i - 64]);
     } else if (i >= 68 && i <= 73) {
       // The album snapshot's lines; "%d" is the one number a line carries.
       static const char* const kAlbumLines[6] = {"Your picture is in the album as picture %d.",

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Adventure/LocalServer.h"
+#include "app/PlayerLists.h"
 #include "core/LObject.h"
 #include "panels/BackPane.h"
 #include "panels/BtmButtonsPane.h"
@@ -253,10 +254,12 @@ bool GameScreenBuild::Run() {
   game_screen::Record(new BtmButtonsPane(bar));
 
   // 12. The player's own pane takes input under the map view; the map view
-  // draws it, so it is not attached.
+  // draws it, so it is not attached. The player's personal lists are read
+  // with it and written back when it goes.
   if (!UserPane::GetInstance()) {
     auto* user = new UserPane(view);
-    game_screen::Record(user);
+    player_lists::Open();
+    game_screen::Record(user, &player_lists::Close);
     if (BuilderStepFailed(Step::kOwnPane)) return Fail(false);
     user->RegisterInput(nullptr, view);
     if (BuilderStepFailed(Step::kOwnPane)) return Fail(false);

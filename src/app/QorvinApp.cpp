@@ -15,6 +15,7 @@
 #include "app/DialogWindowOpener.h"
 #include "app/GameScreenBuilder.h"
 #include "app/GameWindowOpener.h"
+#include "app/PlayerLists.h"
 #include "app/StartHelpers.h"
 #include "app/StoryScreenHooks.h"
 #include "core/Compressor.h"
@@ -54,11 +55,14 @@
 #include "panels/ContainerPane.h"
 #include "panels/DeniedItemList.h"
 #include "panels/EquipPane.h"
+#include "panels/FriendListDialog.h"
 #include "panels/GameMessagePane.h"
 #include "panels/GameScreenPanes.h"
+#include "panels/GameSettingDialog.h"
 #include "panels/GameWindows.h"
 #include "panels/OptionPane.h"
 #include "panels/GoldDialogPane.h"
+#include "panels/MacroDialog.h"
 #include "panels/SpellArgsInputPane.h"
 #include "panels/SpellDelayControlPane.h"
 #include "panels/PanelHooks.h"
@@ -150,7 +154,6 @@ struct Owned {
   GameWindowOpener* windows = nullptr;
   GameWindows* gameWindows = nullptr;
   // The player's friend and family lists, read when first asked for.
-  UserInfo* playerLists = nullptr;
   Screen* screen = nullptr;
   ScreenPane* root = nullptr;
   GUI* gui = nullptr;
@@ -213,6 +216,25 @@ class AppGameWindows : public GameWindows {
   // Made hidden with the window button row, placed by "ShowUserRect".
   Pane* CreateUserCountWindow(Pane* root) override { return new ShowUsersPane(root, MainLayout().usersDialogRect); }
   int32_t TradeOpenCount() override { return ExchangeDialog::OpenCount(); }
+  // F3 and F4 open their dialog centred; the options menu's buttons open a
+  // new one beside the menu.
+  bool IsMacroDialogOpen() override { return MacroDialog::GetInstance() != nullptr; }
+  void OpenMacroDialog() override { new MacroDialog(false); }
+  bool IsGameSettingDialogOpen() override { return GameSettingDialog::GetInstance() != nullptr; }
+  void OpenGameSettingDialog() override { new GameSettingDialog(false); }
+  void OpenFromOptions(OptionDialog dialog) override {
+    switch (dialog) {
+      case OptionDialog::kFriendList:
+        new FriendListDialog(true);
+        break;
+      case OptionDialog::kMacro:
+        new MacroDialog(true);
+        break;
+      case OptionDialog::kGameSetting:
+        new GameSettingDialog(true);
+        break;
+    }
+  }
 };
 
 // Whether a name is a non-empty entry of one of the player's lists.
@@ -223,9 +245,12 @@ bool PlayerListHolds(const char (&names)[N][M], const char* name) {
   return false;
 }
 
-UserInfo& PlayerLists() {
-  if (!g.playerLists) g.playerLists = new UserInfo;
-  return *g.playerLists;
+// The player's lists as the player's pane keeps them; none (no name
+// matches) while there is no player's pane.
+template <size_t N, size_t M>
+bool PlayerListsHold(char (UserInfo::*names)[N][M], const char* name) {
+  const UserInfo* lists = player_lists::Get();
+  return lists && PlayerListHolds(lists->*names, name);
 }
 
 // The configuration reads and writes the volume levels through the sound
@@ -513,8 +538,9 @@ int QorvinApp::Init(const AppSettings& settings) {
   panelHooks.saveSettings = [] {
     if (Config* config = Config::Instance()) config->Save();
   };
-  panelHooks.isFriend = [](const char* name) { return PlayerListHolds(PlayerLists().friendNames, name); };
-  panelHooks.isFamily = [](const char* name) { return PlayerListHolds(PlayerLists().familyNames, name); };
+  panelHooks.isFriend = [](const char* name) { return PlayerListsHold(&UserInfo::friendNames, name); };
+  panelHooks.isFamily = [](const char* name) { return PlayerListsHold(&UserInfo::familyNames, name); };
+  player_lists::FillPanelHooks(panelHooks);
   MapPane::SetLinkSettingsSource([] {
     MapPane::LinkSettings settings;
     if (const Config* config = Config::Instance()) {
@@ -682,7 +708,6 @@ void QorvinApp::TearDown() {
   BackPane::SetHourSource(nullptr);
   RemoveDeveloperConsole();
   Delete(g.gameWindows);
-  Delete(g.playerLists);
   DialogWindowOpener::Uninstall();
   // What the last pass threw away goes while everything it may reach exists.
   if (g.bin) g.bin->Purge();

@@ -29,4 +29,48 @@ bool IsFamily(const char* name) {
   const PanelHooks& h = GetPanelHooks();
   return name && h.isFamily && h.isFamily(name);
 }
+bool GroupAnswer() {
+  const PanelHooks& h = GetPanelHooks();
+  return h.groupAnswer && h.groupAnswer();
+}
+void SetGroupAnswer(bool on) {
+  const PanelHooks& h = GetPanelHooks();
+  if (h.setGroupAnswer) h.setGroupAnswer(on);
+}
+uint32_t ScrollLevel() {
+  const PanelHooks& h = GetPanelHooks();
+  return h.scrollLevel ? h.scrollLevel() : 0;
+}
+void SetScrollLevel(uint32_t level) {
+  const PanelHooks& h = GetPanelHooks();
+  if (h.setScrollLevel) h.setScrollLevel(level);
+}
+void SetSkillSpellSelectByToggle(bool on) {
+  const PanelHooks& h = GetPanelHooks();
+  if (h.setSkillSpellSelectByToggle) h.setSkillSpellSelectByToggle(on);
+}
+std::string Macro(int32_t n) {
+  const PanelHooks& h = GetPanelHooks();
+  return h.macro ? h.macro(n) : std::string();
+}
+void SetMacro(int32_t n, const std::string& text) {
+  const PanelHooks& h = GetPanelHooks();
+  if (h.setMacro) h.setMacro(n, text);
+}
+bool SaveMacros() {
+  const PanelHooks& h = GetPanelHooks();
+  return h.saveMacros && h.saveMacros();
+}
+std::string FriendName(int32_t n) {
+  const PanelHooks& h = GetPanelHooks();
+  return h.friendName ? h.friendName(n) : std::string();
+}
+void SetFriendName(int32_t n, const std::string& name) {
+  const PanelHooks& h = GetPanelHooks();
+  if (h.setFriendName) h.setFriendName(n, name);
+}
+bool SaveFriendList() {
+  const PanelHooks& h = GetPanelHooks();
+  return h.saveFriendList && h.saveFriendList();
+}
 }  // namespace panel_hooks

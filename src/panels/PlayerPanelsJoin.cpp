@@ -5,6 +5,7 @@
 #include "panels/BlockListenInputPane.h"
 #include "panels/ChatInputPane.h"
 #include "panels/EquipPane.h"
+#include "panels/FriendListDialog.h"
 #include "panels/GameWindows.h"
 #include "panels/MapItemPane.h"
 #include "panels/PanelHooks.h"
@@ -59,3 +60,9 @@ void PlayerPanelsJoin::OpenWhisperReceiverLine(const Rect&) { chat_lines::OpenWh
 void PlayerPanelsJoin::AddRecentWhisperName(const std::string& name) { chat_lines::AddRecentWhisperName(name.c_str()); }
 
 void PlayerPanelsJoin::OpenBlockListenInput() { BlockListenInputPane::Open(); }
+
+std::string PlayerPanelsJoin::GetChatMacro(int32_t n) { return panel_hooks::Macro(n); }
+
+void PlayerPanelsJoin::OpenFriendList() {
+  if (!FriendListDialog::GetInstance()) new FriendListDialog(false);
+}

@@ -6,8 +6,9 @@
 // open the say, shout and whisper lines, the digit keys use the side
 // panel's slots, the character menu's whisper keeps its receiver among the
 // recent ones, the emoticon chooser redraws and releases the window button
-// row, and the equipment key and the own figure's double click reach the
-// equipment window. The other services stay empty until their windows
+// row, the equipment key and the own figure's double click reach the
+// equipment window, Alt and a digit take the player's chat macro and F10
+// opens the friend list. The other services stay empty until their windows
 // exist.
 #include <cstdint>
 
@@ -40,4 +41,8 @@ class PlayerPanelsJoin : public PlayerPanels {
   void AddRecentWhisperName(const std::string& name) override;
   // The block list's action line, unless one is open.
   void OpenBlockListenInput() override;
+  // The player's macros, through the panels' hooks.
+  std::string GetChatMacro(int32_t n) override;
+  // Centred, unless one is open.
+  void OpenFriendList() override;
 };

@@ -11,6 +11,7 @@
 #include "Adventure/story/StoryScreens.h"
 #include "app/DeveloperConsole.h"
 #include "app/GameScreenBuilder.h"
+#include "app/PlayerLists.h"
 #include "app/QorvinApp.h"
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
@@ -188,6 +189,7 @@ TEST_F(GameScreenBuilderStage, TheScreenStandsInCreationOrderAndTheStoryStartsOn
   EXPECT_EQ(game_screen::Recorded(), expected);
   EXPECT_FALSE(ShowUsersPane::GetInstance()->IsShown());
   EXPECT_EQ(Screen::GetInstance()->GetParent(ShowUsersPane::GetInstance()), bar);
+  EXPECT_NE(player_lists::Get(), nullptr) << "the personal lists come with the player's pane";
   EXPECT_NE(StaticEffectMap::GetInstance(), nullptr);
   EXPECT_EQ(MainMenuPane::GetInstance(), nullptr);
 
@@ -237,6 +239,7 @@ TEST_F(GameScreenBuilderStage, TheScreenStandsInCreationOrderAndTheStoryStartsOn
   // and the menu comes back.
   game_screen::TearDown(true);
   EXPECT_TRUE(NoGameScreenPaneLeft());
+  EXPECT_EQ(player_lists::Get(), nullptr);
   const ClientHooks& after = server->GetClientHooks();
   EXPECT_FALSE(after.fadeIn || after.fadeOut || after.flashBottomButton || after.isGroupHighlightShown ||
                after.isGroupHighlightRequested || after.requestGroupHighlight || after.requestSelfLook ||
@@ -328,6 +331,7 @@ TEST_F(GameScreenBuilderStage, AFailedStepTakesTheBuildBackAndShowsTheMenuWithAn
     EXPECT_EQ(calls, c.call);
     EXPECT_TRUE(game_screen::Recorded().empty());
     EXPECT_TRUE(NoGameScreenPaneLeft());
+    EXPECT_EQ(player_lists::Get(), nullptr);
     EXPECT_EQ(MainMenuPane::GetInstance(), menu);
     EXPECT_TRUE(menu->IsInTree());
     EXPECT_TRUE(menu->IsRegisteredForInput());

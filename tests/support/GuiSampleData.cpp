@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "support/CaptionWriter.h"
 #include "support/EpfWriter.h"
@@ -163,6 +164,44 @@ std::string GoldLayout() {
   t.Control("Cancel", kGoldCancel).Value(8);
   t.Control("Title", kGoldTitle);
   t.Control("Text", kGoldText);
+  return t.Text();
+}
+
+namespace {
+// A control some line steps below another.
+Rect DialogLineBelow(const Rect& r, int lines) {
+  return Rect{r.top + lines * kDialogLineStep, r.left, r.bottom + lines * kDialogLineStep, r.right};
+}
+}  // namespace
+
+std::string MacroLayout() {
+  qvfmt::LayoutText t;
+  t.Control("Noname", Rect{0, 0, kMacroHeight, kMacroWidth}).Image(kMacroImage, 0);
+  t.Control("OK", kMacroOk).Image(kMacroImage, 1).Image(kMacroImage, 2);
+  t.Control("Cancel", kMacroCancel).Image(kMacroImage, 3).Image(kMacroImage, 4);
+  t.Control("TextTop", kMacroFirstLine).Color(kDialogTextColour).Color(255);
+  t.Control("TextBottom", DialogLineBelow(kMacroFirstLine, 1)).Color(kDialogTextColour).Color(255);
+  return t.Text();
+}
+
+std::string SettingsLayout() {
+  qvfmt::LayoutText t;
+  t.Control("Noname", Rect{0, 0, kSettingsHeight, kSettingsWidth}).Image(kSettingsImage, 0);
+  t.Control("OK", kSettingsOk).Image(kSettingsImage, 1).Image(kSettingsImage, 2);
+  t.Control("TopButton", kSettingsFirstButton);
+  t.Control("TopText", kSettingsFirstText).Color(kDialogTextColour).Color(255);
+  t.Control("BottomText", DialogLineBelow(kSettingsFirstText, 1)).Color(kDialogTextColour).Color(255);
+  return t.Text();
+}
+
+std::string FriendLayout() {
+  qvfmt::LayoutText t;
+  t.Control("Noname", Rect{0, 0, kFriendHeight, kFriendWidth}).Image(kFriendImage, 0);
+  t.Control("OK", kFriendOk).Image(kFriendImage, 1).Image(kFriendImage, 2);
+  t.Control("Cancel", kFriendCancel).Image(kFriendImage, 3).Image(kFriendImage, 4);
+  t.Control("TextTopLeft", kFriendFirstLeft).Color(20).Color(255);
+  t.Control("TextTopRight", kFriendFirstRight).Color(20).Color(255);
+  t.Control("TextBottomLeft", DialogLineBelow(kFriendFirstLeft, 1)).Color(20).Color(255);
   return t.Text();
 }
 
@@ -933,6 +972,67 @@ std::vector<uint8_t> OptionsPictures() {
   return Build(frames);
 }
 
+namespace {
+
+// A raised dialog with its title on top and a rule below it; the rule
+// above the buttons at the bottom.
+EpfFrame OptionDialogBack(int w, int h, const std::string& title, int buttonsTop) {
+  EpfFrame back = qvfmt::BlankFrame(w, h);
+  qvfmt::DrawBevel(back, 0, 0, h, w, false, ink::kFace);
+  qvfmt::DrawCentredText(back, 6, 0, 20, w, title, ink::kBlack);
+  qvfmt::FillBox(back, 24, 10, 25, w - 10, ink::kShadow);
+  qvfmt::FillBox(back, buttonsTop - 6, 10, buttonsTop - 5, w - 10, ink::kShadow);
+  return back;
+}
+
+// A dark sunken well around a text line, its number on the left.
+void OptionDialogWell(EpfFrame& f, const Rect& line, const std::string& number, int numberLeft) {
+  qvfmt::DrawBevel(f, line.top - 2, line.left - 3, line.bottom + 2, line.right + 3, true, ink::kBlack);
+  qvfmt::DrawText(f, line.top + (line.bottom - line.top - qvfmt::TextHeight()) / 2, numberLeft, number, ink::kBlack);
+}
+
+}  // namespace
+
+std::vector<uint8_t> MacroPictures() {
+  EpfFrame back = OptionDialogBack(kMacroWidth, kMacroHeight, "Chat macros - Alt + digit", kMacroOk.top);
+  for (int line = 0; line < 10; ++line)
+    OptionDialogWell(back, DialogLineBelow(kMacroFirstLine, line), std::to_string((line + 1) % 10), 16);
+  std::vector<EpfFrame> frames;
+  frames.push_back(std::move(back));
+  AddButtonPair(frames, kMacroOk.Width(), kMacroOk.Height(), "OK");
+  AddButtonPair(frames, kMacroCancel.Width(), kMacroCancel.Height(), "Cancel");
+  return Build(frames);
+}
+
+std::vector<uint8_t> SettingsPictures() {
+  EpfFrame back = OptionDialogBack(kSettingsWidth, kSettingsHeight, "Game settings - keys 1 to 0", kSettingsOk.top);
+  for (int row = 0; row < 10; ++row) {
+    // The row's switch (a raised knob with its key on it), then its text.
+    const Rect b = DialogLineBelow(kSettingsFirstButton, row);
+    qvfmt::DrawBevel(back, b.top, b.left, b.bottom, b.right, false, ink::kLight);
+    qvfmt::DrawCentredText(back, b.top, b.left, b.bottom, b.right, std::to_string((row + 1) % 10), ink::kBlack);
+    const Rect t = DialogLineBelow(kSettingsFirstText, row);
+    qvfmt::DrawBevel(back, t.top - 4, t.left - 3, t.bottom + 4, t.right + 3, true, ink::kBlack);
+  }
+  std::vector<EpfFrame> frames;
+  frames.push_back(std::move(back));
+  AddButtonPair(frames, kSettingsOk.Width(), kSettingsOk.Height(), "OK");
+  return Build(frames);
+}
+
+std::vector<uint8_t> FriendPictures() {
+  EpfFrame back = OptionDialogBack(kFriendWidth, kFriendHeight, "Friends", kFriendOk.top);
+  for (int line = 0; line < 10; ++line) {
+    OptionDialogWell(back, DialogLineBelow(kFriendFirstLeft, line), std::to_string(line + 1), 8);
+    OptionDialogWell(back, DialogLineBelow(kFriendFirstRight, line), std::to_string(line + 11), 226);
+  }
+  std::vector<EpfFrame> frames;
+  frames.push_back(std::move(back));
+  AddButtonPair(frames, kFriendOk.Width(), kFriendOk.Height(), "OK");
+  AddButtonPair(frames, kFriendCancel.Width(), kFriendCancel.Height(), "Cancel");
+  return Build(frames);
+}
+
 std::vector<uint8_t> SpelledStrip() {
   // A dark sunken column with one groove per effect: the icon's cell and
   // the time bar's track below it.
@@ -1486,6 +1586,12 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
       {"lvlup.epf", LevelUp()},
       {"lopt.txt", Bytes(OptionsLayout())},
       {kOptionsImage, OptionsPictures()},
+      {"lmacro.txt", Bytes(MacroLayout())},
+      {kMacroImage, MacroPictures()},
+      {"lset.txt", Bytes(SettingsLayout())},
+      {kSettingsImage, SettingsPictures()},
+      {"lfriend.txt", Bytes(FriendLayout())},
+      {kFriendImage, FriendPictures()},
       {"lequip.txt", Bytes(EquipLayout())},
       {"equipbk.epf", EquipBackground()},
       {"equipslt.epf", EquipSlots()},

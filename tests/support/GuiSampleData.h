@@ -43,6 +43,9 @@ std::string OptionsLayout();        // "lopt.txt": the options menu
 // button out and has the figure and the emoticon.
 std::string EquipLayout(bool familyButton = false, bool figureAndEmoticon = true);
 std::string GoldLayout();           // "lmoney.txt": the gold dialogs
+std::string MacroLayout();          // "lmacro.txt": the macro dialog
+std::string SettingsLayout();       // "lset.txt": the game settings dialog
+std::string FriendLayout();         // "lfriend.txt": the friend list dialog
 
 // Pictures ("advg.dat" unless noted).
 std::vector<uint8_t> DialogFrame();       // "DlgFrame.epf": eight 16 x 16 pieces
@@ -97,6 +100,13 @@ std::vector<uint8_t> BookPieces();
 // "lopt.epf": the options menu's background, its five buttons (Close,
 // Friends, Macro, Setting, Exit; normal and pressed) and the slider knob.
 std::vector<uint8_t> OptionsPictures();
+// The options menu's dialogs: "lmacro.epf", "lset.epf" and "lfriend.epf",
+// each the dialog's background (title, numbered wells for its lines or
+// rows) and then its buttons, normal and pressed (OK, and Cancel but for
+// the settings).
+std::vector<uint8_t> MacroPictures();
+std::vector<uint8_t> SettingsPictures();
+std::vector<uint8_t> FriendPictures();
 // The equipment window's pictures: "equipbk.epf" the window, "equipslt.epf"
 // the fourteen empty slots (wire order), "equipbtn.epf" the group button's
 // two pairs (GROUPBTN "Solo", GROUPBTN2 "Group"), then the deeds and family
@@ -175,6 +185,33 @@ constexpr int kOptionsTravel = 200;
 constexpr int kOptionsMusicDrop = 42;
 constexpr Rect kOptionsButtons[5] = {
     {204, 90, 224, 160}, {116, 30, 136, 110}, {116, 140, 136, 220}, {146, 30, 166, 110}, {146, 140, 166, 220}};
+// The options menu's dialogs, in their own coordinates: the size, the
+// buttons, the first line (or row) and the step from line to line (an
+// edit line is 16 high: the 12-pixel text and the editor's inset). The
+// macro and settings texts are drawn in colour kDialogTextColour, the
+// friends' in 20 (the left column's fixed colour), all on colour 255
+// (none).
+inline constexpr const char* kMacroImage = "lmacro.epf";
+inline constexpr const char* kSettingsImage = "lset.epf";
+inline constexpr const char* kFriendImage = "lfriend.epf";
+constexpr int kDialogTextColour = 31;
+constexpr int kDialogLineStep = 22;
+constexpr int kMacroWidth = 300;
+constexpr int kMacroHeight = 290;
+constexpr Rect kMacroOk{256, 70, 276, 140};
+constexpr Rect kMacroCancel{256, 160, 276, 230};
+constexpr Rect kMacroFirstLine{32, 40, 48, 286};
+constexpr int kSettingsWidth = 300;
+constexpr int kSettingsHeight = 290;
+constexpr Rect kSettingsOk{256, 120, 276, 180};
+constexpr Rect kSettingsFirstButton{32, 14, 48, 30};
+constexpr Rect kSettingsFirstText{34, 38, 46, 286};
+constexpr int kFriendWidth = 440;
+constexpr int kFriendHeight = 290;
+constexpr Rect kFriendOk{256, 140, 276, 210};
+constexpr Rect kFriendCancel{256, 230, 276, 300};
+constexpr Rect kFriendFirstLeft{32, 34, 48, 210};
+constexpr Rect kFriendFirstRight{32, 254, 48, 430};
 // The equipment window, in its own coordinates: the frame, the fourteen
 // slots in wire order (WEAPON ... CAPE), the name line, the nation flag, the
 // figure, the emoticon and its description (whose left edge the window moves

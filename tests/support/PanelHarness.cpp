@@ -12,7 +12,10 @@
 #include "panels/ContainerPane.h"
 #include "panels/GameButtonsPane.h"
 #include "panels/EquipPane.h"
+#include "panels/FriendListDialog.h"
+#include "panels/GameSettingDialog.h"
 #include "panels/GoldDialogPane.h"
+#include "panels/MacroDialog.h"
 #include "panels/PanelJoins.h"
 #include "panels/SidePanel.h"
 #include "panels/SidePanelDoor.h"
@@ -63,14 +66,24 @@ bool RecordingGameWindows::OpenContainer(const uint8_t* payload, uint32_t length
   return containerOpens;
 }
 
+bool RecordingGameWindows::IsMacroDialogOpen() {
+  return realDialogs ? MacroDialog::GetInstance() != nullptr : macroOpen;
+}
+
 void RecordingGameWindows::OpenMacroDialog() {
   macroOpen = true;
   calls.push_back("macro");
+  if (realDialogs) new MacroDialog(false);
+}
+
+bool RecordingGameWindows::IsGameSettingDialogOpen() {
+  return realDialogs ? GameSettingDialog::GetInstance() != nullptr : settingsOpen;
 }
 
 void RecordingGameWindows::OpenGameSettingDialog() {
   settingsOpen = true;
   calls.push_back("settings");
+  if (realDialogs) new GameSettingDialog(false);
 }
 
 Pane* RecordingGameWindows::CreateUserCountWindow(Pane*) {
@@ -82,6 +95,13 @@ Pane* RecordingGameWindows::CreateUserCountWindow(Pane*) {
 void RecordingGameWindows::OpenFromOptions(OptionDialog dialog) {
   const char* name = dialog == OptionDialog::kFriendList ? "friends" : dialog == OptionDialog::kMacro ? "macro" : "settings";
   calls.push_back(std::string("fromOptions ") + name);
+  if (!realDialogs) return;
+  if (dialog == OptionDialog::kFriendList)
+    new FriendListDialog(true);
+  else if (dialog == OptionDialog::kMacro)
+    new MacroDialog(true);
+  else
+    new GameSettingDialog(true);
 }
 
 void RecordingGameWindows::OpenDropGold(uint32_t cellX, uint32_t cellY) {

@@ -74,16 +74,19 @@ class RecordingGameWindows : public GameWindows {
   void ToggleInventoryExpanded() override;
   void OpenUrlAlert(const char* address, uint8_t flag) override;
   // The window row's windows record "options", "macro", "settings",
-  // "townMap" (above) and "userCount"; the two dialogs count as open once opened.
+  // "townMap" (above) and "userCount"; the two dialogs count as open once
+  // opened. With realDialogs the macro and settings dialogs open, as in the
+  // game, and count as open while they exist.
   void OpenOptionsMenu() override { calls.push_back("options"); }
-  bool IsMacroDialogOpen() override { return macroOpen; }
+  bool IsMacroDialogOpen() override;
   void OpenMacroDialog() override;
-  bool IsGameSettingDialogOpen() override { return settingsOpen; }
+  bool IsGameSettingDialogOpen() override;
   void OpenGameSettingDialog() override;
   // A stand-in pane, unattached; the row throws it away.
   Pane* CreateUserCountWindow(Pane* root) override;
   // The options menu's dialogs: "fromOptions friends", "fromOptions macro",
-  // "fromOptions settings".
+  // "fromOptions settings"; with realDialogs the dialog opens beside the
+  // menu too.
   void OpenFromOptions(OptionDialog dialog) override;
 
   std::vector<std::string> calls;
@@ -99,6 +102,7 @@ class RecordingGameWindows : public GameWindows {
   Pane* book = nullptr;  // the book opened last
   bool macroOpen = false;
   bool settingsOpen = false;
+  bool realDialogs = false;
   Pane* userCountWindow = nullptr;
 };
 
