@@ -246,7 +246,9 @@ class AppGameWindows : public GameWindows {
   // The bar's group button opens the group window under the screen's root;
   // the family button opens the family list, or raises the one open.
   void OpenGroupView(const Rect&) override { OpenGroupWindow(); }
-  void OpenFamilyList() override { FamilyListDialogPane::Open(); }
+  // The dialog stands under the screen's root, so the game screen's
+  // registry takes it down with the screen.
+  void OpenFamilyList() override { game_screen::Record(FamilyListDialogPane::Open()); }
 };
 
 // Whether a name is a non-empty entry of one of the player's lists.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Adventure/LocalServer.h"
+#include "Adventure/ZA_HumanObject.h"
 #include "Adventure/story/StoryScreens.h"
 #include "app/DeveloperConsole.h"
 #include "app/GameScreenBuilder.h"
@@ -21,6 +22,7 @@
 #include "core/InputMan.h"
 #include "core/LObject.h"
 #include "dialogs/ButtonGroupViewPane.h"
+#include "dialogs/FamilyListDialogPane.h"
 #include "panels/BackPane.h"
 #include "panels/BtmButtonsPane.h"
 #include "panels/CommandLineInputPane.h"
@@ -260,6 +262,9 @@ TEST_F(GameScreenBuilderStage, TheGroupWindowListsTheInvitedCompanionAndItsLeade
   ASSERT_TRUE(StartNewGame());
   EXPECT_NE(player_lists::Get(), nullptr) << "read with the player's pane";
   Pump(140);
+  // The player's name as character creation leaves it.
+  const std::string nameBefore = ClientPlayerName();
+  SetClientPlayerName(server->GetUserHuman()->GetDisplayName());
   ButtonGroupViewPane* window = ButtonGroupViewPane::GetInstance();
   ASSERT_NE(window, nullptr);
   EXPECT_FALSE(window->IsShown()) << "made hidden";
@@ -287,6 +292,29 @@ TEST_F(GameScreenBuilderStage, TheGroupWindowListsTheInvitedCompanionAndItsLeade
   EXPECT_EQ(user->GetGroupMemberCount(), 0);
   EXPECT_FALSE(window->GetControl(2)->IsEnabled());
   EXPECT_TRUE(window->IsShown());
+  SetClientPlayerName(nameBefore.c_str());
+}
+
+// The equipment window's Family button opens one family list, filled from
+// the player's settings; a second press raises it, and it goes with the
+// screen.
+TEST_F(GameScreenBuilderStage, TheFamilyButtonOpensOneFamilyListThatGoesWithTheScreen) {
+  ASSERT_TRUE(StartNewGame());
+  Pump(20);
+  EquipPane* equipment = EquipPane::GetInstance();
+  ASSERT_NE(equipment, nullptr);
+  ASSERT_NE(equipment->GetControl(EquipPane::kFamilyButton), nullptr) << "the sample window has the button";
+  equipment->OnControlEvent(EquipPane::kFamilyButton, 7);
+  FamilyListDialogPane* dialog = FamilyListDialogPane::OpenDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->RowCount(), 20);
+  EXPECT_EQ(dialog->OwnName(), ClientPlayerName());
+  equipment->OnControlEvent(EquipPane::kFamilyButton, 7);
+  EXPECT_EQ(FamilyListDialogPane::OpenDialog(), dialog);
+  EXPECT_TRUE(game_screen::IsRecorded(dialog));
+  game_screen::TearDown(true);
+  EXPECT_EQ(FamilyListDialogPane::OpenDialog(), nullptr);
+  EXPECT_TRUE(NoGameScreenPaneLeft());
 }
 
 // Creation darkens the screen before the build; the bar goes in behind the

@@ -2,20 +2,27 @@
 // group text, the leader's requests, closing, and its place.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/ClientPlayerName.h"
 #include "core/Event.h"
+#include "core/FastFile.h"
+#include "display/FontImageLib.h"
+#include "display/PixelTables.h"
 #include "dialogs/ButtonGroupViewPane.h"
 #include "panes/BlackHole.h"
 #include "panes/ControlPane.h"
 #include "panes/GUI.h"
 #include "panes/ScreenPane.h"
+#include "support/FontFileWriter.h"
 #include "support/GuiSampleData.h"
 #include "support/PacketWriter.h"
 #include "support/PanelHarness.h"
+#include "support/ScopedArchive.h"
 #include "world/MapPane.h"
 #include "world/UserPane.h"
 
@@ -218,6 +225,41 @@ TEST(GroupWindow, ClosesOnOkEscapeAndALockWhileShown) {
     s.panels.Run(1);
     EXPECT_EQ(s.Attached(), c.shownAfter) << c.what;
     EXPECT_EQ(ButtonGroupViewPane::GetInstance(), s.window) << c.what << ": the window is kept";
+  }
+}
+
+// ---------------------------------------------------------------- drawing
+
+// Names right-aligned in their slots, six pixels a byte, without their
+// colour prefix; a prefix 0 to 3 picks a fixed colour, halved for members
+// who do not lead.
+TEST(GroupWindow, NamesAreDrawnRightAlignedInThePrefixColours) {
+  GroupWindowStage s;
+  std::map<uint16_t, qvfmt::FontGlyph> blocks;
+  for (uint16_t c = '!'; c <= 'z'; ++c) blocks[c] = {6, std::vector<uint16_t>(12, 0xFC00)};
+  std::vector<uint8_t> lft;
+  ASSERT_TRUE(qvfmt::BuildFontFile(12, blocks, lft));
+  qvtest::ScopedArchive font(GetNationalArchive(), {{"daz.lft", lft}});
+  auto fonts = std::make_unique<FontImageLib>();
+  s.Open();
+  s.panels.Feed(GroupWindowSelfLook("* 1:Hero\n  1:Mira\n  3:Tam\n"));
+  s.panels.Run(1);
+  s.window->Invalidate(nullptr);
+  s.panels.Panes().RunFrame();
+  const MakePixelFn pixel = DisplayMakePixel();
+  ASSERT_NE(pixel, nullptr);
+  struct Case {
+    int32_t slot;
+    int32_t bytes;  // drawn, without the prefix
+    uint16_t colour;
+  };
+  for (const Case& c : {Case{0, 4, pixel(127, 175, 255)}, Case{1, 4, pixel(63, 87, 127)}, Case{2, 3, pixel(127, 63, 72)}}) {
+    const Rect& r = s.window->NameRect(c.slot);
+    const int32_t v = r.bottom - 6;
+    EXPECT_EQ(PaneHarness::PanePixel(s.window, v, r.right - 3), c.colour) << "slot " << c.slot;
+    EXPECT_EQ(PaneHarness::PanePixel(s.window, v, r.right - 6 * c.bytes + 2), c.colour) << "slot " << c.slot;
+    EXPECT_NE(PaneHarness::PanePixel(s.window, v, r.right - 6 * c.bytes - 3), c.colour)
+        << "slot " << c.slot << ": the prefix is not drawn";
   }
 }
 
