@@ -6,6 +6,7 @@
 #include "Adventure/LocalServer.h"
 #include "app/PlayerLists.h"
 #include "core/LObject.h"
+#include "dialogs/ButtonGroupViewPane.h"
 #include "panels/BackPane.h"
 #include "panels/BtmButtonsPane.h"
 #include "panels/EquipPane.h"
@@ -286,6 +287,18 @@ bool GameScreenBuild::Run() {
   } else if (DummyPane* kept = GetDummyPane(0)) {
     kept->Detach();
     kept->Attach(kBuilderPlaceholderFrame, nullptr, bar);
+  }
+
+  // 15. The group window, when the main screen has its button: made once
+  // for the screen's life, opened under the screen's root (which asks for
+  // the own profile, so that its list is filled) and hidden at once.
+  if (!ButtonGroupViewPane::GetInstance() && layout.hasGroupButton && root) {
+    auto* group = new ButtonGroupViewPane;
+    game_screen::Record(group);
+    group->RegisterInput(nullptr, root);
+    group->Open(root);
+    group->Hide();
+    KeepFadeInFront(BlindPane::GetInstance(), root);
   }
 
   JoinScreenHooks();

@@ -1,10 +1,12 @@
-// The player's personal lists and the panels' hooks to them and to the
-// game settings.
+// The player's personal lists, the panels' hooks to them and to the game
+// settings, and the family list dialog's store.
 #include "app/PlayerLists.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 
+#include "dialogs/FamilyListDialogPane.h"
 #include "panels/PanelHooks.h"
 #include "screens/Config.h"
 #include "screens/FormatScanner.h"
@@ -17,6 +19,25 @@ std::unique_ptr<UserInfo>& PlayerListsHeld() {
   static std::unique_ptr<UserInfo> lists;
   return lists;
 }
+
+class PlayerListsFamilyStore : public FamilyListStore {
+ public:
+  std::string Entry(int32_t index) const override {
+    const UserInfo* lists = Get();
+    if (!lists || index < 0 || index >= UserInfo::kFamilyCount) return {};
+    // A field read to its end, whether or not it holds its terminator.
+    const char* field = lists->familyNames[index];
+    return std::string(field, strnlen(field, UserInfo::kFamilySize));
+  }
+  void SetEntry(int32_t index, const std::string& name) override {
+    UserInfo* lists = Get();
+    if (lists && index >= 0 && index < UserInfo::kFamilyCount) CopyText(lists->familyNames[index], name);
+  }
+  bool Save() override {
+    UserInfo* lists = Get();
+    return lists && lists->SaveFamilyList();
+  }
+};
 
 }  // namespace
 
@@ -73,6 +94,11 @@ void FillPanelHooks(PanelHooks& hooks) {
     UserInfo* lists = Get();
     return lists && lists->SaveFriendList();
   };
+}
+
+FamilyListStore& FamilyStore() {
+  static PlayerListsFamilyStore store;
+  return store;
 }
 
 }  // namespace player_lists

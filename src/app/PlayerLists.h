@@ -3,7 +3,8 @@
 // life of the player's own pane: read when the game screen's builder makes
 // the pane, written back when the pane goes. The panels reach them, and the
 // game settings of the configuration, through their hooks, which this file
-// fills.
+// fills; the family list dialog reaches them through its store.
+class FamilyListStore;
 struct PanelHooks;
 class UserInfo;
 
@@ -21,5 +22,9 @@ UserInfo* Get();
 // Macros and friends read as empty and are not stored while no lists are
 // open.
 void FillPanelHooks(PanelHooks& hooks);
+
+// The family list dialog's store over the family names of the open lists:
+// they read as empty and are not stored while no lists are open.
+FamilyListStore& FamilyStore();
 
 }  // namespace player_lists

@@ -47,6 +47,8 @@
 #include "display/PaletteMan.h"
 #include "display/VideoSystem.h"
 #include "display/sound.h"
+#include "dialogs/ButtonGroupViewPane.h"
+#include "dialogs/FamilyListDialogPane.h"
 #include "link/SpecialPacketManager.h"
 #include "packet/PacketFactory.h"
 #include "panels/BackPane.h"
@@ -160,6 +162,12 @@ struct Owned {
 };
 Owned g;
 
+// The group window, when the game screen made one ('Y' on the map view and
+// the bar's group button).
+void OpenGroupWindow() {
+  if (ButtonGroupViewPane* window = ButtonGroupViewPane::GetInstance()) window->Open(ScreenPane::GetInstance());
+}
+
 // The later windows of the game panels: the town map, the books, the
 // denied lists, the options menu, the gold dialogs, spell inputs and the
 // container window answer here, the side panel for its description line,
@@ -235,6 +243,12 @@ class AppGameWindows : public GameWindows {
         break;
     }
   }
+  // The bar's group button opens the group window under the screen's root;
+  // the family button opens the family list, or raises the one open.
+  void OpenGroupView(const Rect&) override { OpenGroupWindow(); }
+  // The dialog stands under the screen's root, so the game screen's
+  // registry takes it down with the screen.
+  void OpenFamilyList() override { game_screen::Record(FamilyListDialogPane::Open()); }
 };
 
 // Whether a name is a non-empty entry of one of the player's lists.
@@ -521,6 +535,8 @@ int QorvinApp::Init(const AppSettings& settings) {
   initialised_ = true;
   onPrivateNetwork_ = HostIsOnPrivateNetwork();
   MapPane::SetAccessLockQuery([this] { return IsAccessLockDisabled(); });
+  MapPane::SetGroupViewOpener(&OpenGroupWindow);
+  FamilyListDialogPane::InstallStore(&player_lists::FamilyStore());
   UserPane::SetScrollLevelQuery([] {
     const Config* config = Config::Instance();
     return config ? static_cast<int32_t>(config->scrollLevel) : 0;
@@ -774,6 +790,9 @@ void QorvinApp::TearDown() {
   Delete(g.memory);
   pane_roles::Reset();
   MapPane::SetAccessLockQuery(nullptr);
+  MapPane::SetGroupViewOpener(nullptr);
+  FamilyListDialogPane::InstallStore(nullptr);
+  player_lists::Close();
   UserPane::SetScrollLevelQuery(nullptr);
   MapPane::SetLinkSettingsSource(nullptr);
   ResetPanelHooks();

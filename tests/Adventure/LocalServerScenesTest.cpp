@@ -57,10 +57,16 @@ TEST(LocalServerScenes, StartPlacesThePlayerAndTheOthersOnMapOne) {
   ASSERT_NE(map->GetObjectList()->FindById(villager), nullptr);
   // The squirrel and, far off, the band of two.
   EXPECT_EQ(ZA_MonsterObjectMan::GetInstance()->GetCount(), 3u);
-  // The villager joins the player's group; the player gets its gear and gold.
-  EXPECT_EQ(SceneMessages(h, 0x0A),
-            (std::vector<std::string>{adventure_sample::kGreeting, std::string("마을 사람") + "님 그룹에 참가"}));
-  EXPECT_TRUE(ZA_ObjectGroup::GetInstance()->IsSameGroup(player->GetId(), villager));
+  // The elder waits beside the start in no group, for the player to invite
+  // him; the player gets its gear and gold.
+  EXPECT_EQ(SceneMessages(h, 0x0A), std::vector<std::string>{adventure_sample::kGreeting});
+  const uint32_t elder = LocalServerHarness::IdOf(adventure_sample::kCompanion);
+  const ZA_Object* companion = map->GetObjectList()->FindById(elder);
+  ASSERT_NE(companion, nullptr);
+  EXPECT_EQ(companion->GetX(), adventure_sample::kCompanionStart.x);
+  EXPECT_EQ(companion->GetY(), adventure_sample::kCompanionStart.y);
+  EXPECT_FALSE(ZA_ObjectGroup::GetInstance()->IsSameGroup(player->GetId(), elder));
+  EXPECT_FALSE(ZA_ObjectGroup::GetInstance()->IsSameGroup(player->GetId(), villager));
   EXPECT_EQ(player->GetMoney(), 500u);
   const std::vector<int> opcodes = h.Opcodes();
   const std::vector<int> expected = {0x17, 0x17, 0x2C, 0x2C, 0x2C, 0x2C, 0x0F, 0x0F, 0x0F, 0x0F, 0x37,

@@ -8,17 +8,21 @@
 #include <vector>
 
 #include "Adventure/LocalServer.h"
+#include "Adventure/ZA_HumanObject.h"
 #include "Adventure/story/StoryScreens.h"
 #include "app/DeveloperConsole.h"
 #include "app/GameScreenBuilder.h"
 #include "app/PlayerLists.h"
 #include "app/QorvinApp.h"
+#include "core/ClientPlayerName.h"
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
 #include "core/EventMan.h"
 #include "core/HierList.h"
 #include "core/InputMan.h"
 #include "core/LObject.h"
+#include "dialogs/ButtonGroupViewPane.h"
+#include "dialogs/FamilyListDialogPane.h"
 #include "panels/BackPane.h"
 #include "panels/BtmButtonsPane.h"
 #include "panels/CommandLineInputPane.h"
@@ -35,6 +39,7 @@
 #include "panels/SystemMessagePane.h"
 #include "panes/AlertPane.h"
 #include "panes/BlackHole.h"
+#include "panes/ControlPane.h"
 #include "panes/DummyPane.h"
 #include "panes/PaneTreeDump.h"
 #include "panes/Screen.h"
@@ -75,7 +80,7 @@ bool NoGameScreenPaneLeft() {
   return !BackPane::GetInstance() && !MapPane::GetInstance() && !WeatherPane::GetInstance() &&
          !GameMessagePane::GetInstance() && !SystemMessagePane::GetInstance() && !OrbPane::GetInstance() &&
          !BtmButtonsPane::GetInstance() && !UserPane::GetInstance() && !side_panel::Get() &&
-         !StaticEffectMap::GetInstance();
+         !ButtonGroupViewPane::GetInstance() && !StaticEffectMap::GetInstance() && !player_lists::Get();
 }
 
 Rect BuilderFrameOf(const Pane* pane) {
@@ -184,7 +189,8 @@ TEST_F(GameScreenBuilderStage, TheScreenStandsInCreationOrderAndTheStoryStartsOn
                                        SpellDelayControlPane::GetInstance(),
                                        // made hidden by the side panel's window row
                                        ShowUsersPane::GetInstance(),
-                                       side_panel::Get()};
+                                       side_panel::Get(),
+                                       ButtonGroupViewPane::GetInstance()};
   for (Pane* p : expected) ASSERT_NE(p, nullptr);
   EXPECT_EQ(game_screen::Recorded(), expected);
   EXPECT_FALSE(ShowUsersPane::GetInstance()->IsShown());
@@ -248,6 +254,69 @@ TEST_F(GameScreenBuilderStage, TheScreenStandsInCreationOrderAndTheStoryStartsOn
   EXPECT_NE(MainMenuPane::GetInstance(), nullptr);
 }
 
+// The group window the build made: opened with 'y', it lists the group
+// after the player invites the sample companion (the request the character
+// menu sends), led by the player; the leader's button takes the companion
+// out again, after which the server reports no group.
+TEST_F(GameScreenBuilderStage, TheGroupWindowListsTheInvitedCompanionAndItsLeaderTakesHimOut) {
+  ASSERT_TRUE(StartNewGame());
+  EXPECT_NE(player_lists::Get(), nullptr) << "read with the player's pane";
+  Pump(140);
+  // The player's name as character creation leaves it.
+  const std::string nameBefore = ClientPlayerName();
+  SetClientPlayerName(server->GetUserHuman()->GetDisplayName());
+  ButtonGroupViewPane* window = ButtonGroupViewPane::GetInstance();
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(window->IsShown()) << "made hidden";
+  UserPane* user = UserPane::GetInstance();
+  Event key;
+  key.kind = kKeyDown;
+  key.keyCode = 'y';
+  EXPECT_TRUE(MapPane::GetInstance()->OnKeyEvent(key));
+  Pump(10);
+  EXPECT_TRUE(window->IsShown());
+  EXPECT_EQ(Screen::GetInstance()->GetParent(window), ScreenPane::GetInstance());
+  EXPECT_EQ(user->GetGroupMemberCount(), 0);
+
+  ButtonGroupViewPane::SendGroupRequest(adventure_sample::kCompanion);
+  Pump(10);
+  ASSERT_EQ(user->GetGroupMemberCount(), 2);
+  EXPECT_TRUE(IsPlayerGroupName(user->GetGroupMember(0).name, ClientPlayerName()));
+  EXPECT_EQ(user->GetGroupMember(0).leader, 1);
+  EXPECT_STREQ(user->GetGroupMember(1).name, adventure_sample::kCompanion);
+  EXPECT_FALSE(window->GetControl(1)->IsEnabled()) << "the player's own button";
+  EXPECT_TRUE(window->GetControl(2)->IsEnabled());
+
+  window->OnControlEvent(2, 7);
+  Pump(10);
+  EXPECT_EQ(user->GetGroupMemberCount(), 0);
+  EXPECT_FALSE(window->GetControl(2)->IsEnabled());
+  EXPECT_TRUE(window->IsShown());
+  SetClientPlayerName(nameBefore.c_str());
+}
+
+// The equipment window's Family button opens one family list, filled from
+// the player's settings; a second press raises it, and it goes with the
+// screen.
+TEST_F(GameScreenBuilderStage, TheFamilyButtonOpensOneFamilyListThatGoesWithTheScreen) {
+  ASSERT_TRUE(StartNewGame());
+  Pump(20);
+  EquipPane* equipment = EquipPane::GetInstance();
+  ASSERT_NE(equipment, nullptr);
+  ASSERT_NE(equipment->GetControl(EquipPane::kFamilyButton), nullptr) << "the sample window has the button";
+  equipment->OnControlEvent(EquipPane::kFamilyButton, 7);
+  FamilyListDialogPane* dialog = FamilyListDialogPane::OpenDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->RowCount(), 20);
+  EXPECT_EQ(dialog->OwnName(), ClientPlayerName());
+  equipment->OnControlEvent(EquipPane::kFamilyButton, 7);
+  EXPECT_EQ(FamilyListDialogPane::OpenDialog(), dialog);
+  EXPECT_TRUE(game_screen::IsRecorded(dialog));
+  game_screen::TearDown(true);
+  EXPECT_EQ(FamilyListDialogPane::OpenDialog(), nullptr);
+  EXPECT_TRUE(NoGameScreenPaneLeft());
+}
+
 // Creation darkens the screen before the build; the bar goes in behind the
 // black, and the story's arrival of the player lightens it.
 TEST_F(GameScreenBuilderStage, TheGameScreenComesUpBehindTheFadeAndTheStoryLightensIt) {
@@ -272,7 +341,7 @@ TEST_F(GameScreenBuilderStage, ContinueBuildsTheGameScreenAfterTheFade) {
   EXPECT_EQ(BackPane::GetInstance(), nullptr) << "not before the screen is black";
   Pump(20);
   ASSERT_NE(BackPane::GetInstance(), nullptr);
-  EXPECT_EQ(game_screen::Recorded().size(), 12u);
+  EXPECT_EQ(game_screen::Recorded().size(), 13u);
   ASSERT_NE(BlindPane::GetInstance(), nullptr);
   EXPECT_EQ(BlindPane::GetInstance()->GetLevel(), BlindPane::kBlackLevel);
   EXPECT_EQ(MainMenuPane::GetInstance(), nullptr);
@@ -284,20 +353,21 @@ TEST_F(GameScreenBuilderStage, ASecondBuildReplacesOnlyTheNoticeLinesAndTheBotto
   ASSERT_TRUE(StartNewGame());
   Pump(20);
   const std::vector<Pane*> first = game_screen::Recorded();
-  ASSERT_EQ(first.size(), 12u);
+  ASSERT_EQ(first.size(), 13u);
   StaticEffectMap* effects = StaticEffectMap::GetInstance();
   menu = OpenMainMenu();
   ASSERT_NE(menu, nullptr);
   ASSERT_TRUE(GameScreenBuilder::Build(*menu->Menu()));
   const std::vector<Pane*> second = game_screen::Recorded();
-  ASSERT_EQ(second.size(), 12u);
+  ASSERT_EQ(second.size(), 13u);
   // Kept, in their first order; then the two new ones.
-  const std::vector<Pane*> kept = {first[0], first[1], first[2], first[4],  first[5],
-                                   first[6], first[8], first[9], first[10], first[11]};
-  EXPECT_EQ(std::vector<Pane*>(second.begin(), second.begin() + 10), kept);
-  EXPECT_EQ(second[10], GameMessagePane::GetInstance());
-  EXPECT_EQ(second[11], BtmButtonsPane::GetInstance());
+  const std::vector<Pane*> kept = {first[0], first[1], first[2],  first[4],  first[5], first[6],
+                                   first[8], first[9], first[10], first[11], first[12]};
+  EXPECT_EQ(std::vector<Pane*>(second.begin(), second.begin() + 11), kept);
+  EXPECT_EQ(second[11], GameMessagePane::GetInstance());
+  EXPECT_EQ(second[12], BtmButtonsPane::GetInstance());
   EXPECT_EQ(side_panel::Get(), first[11]);
+  EXPECT_EQ(ButtonGroupViewPane::GetInstance(), first[12]);
   EXPECT_FALSE(LObject::IsAlive(static_cast<InputHandler*>(first[3])));
   EXPECT_FALSE(LObject::IsAlive(static_cast<InputHandler*>(first[7])));
   EXPECT_EQ(StaticEffectMap::GetInstance(), effects);

@@ -383,7 +383,6 @@ std::string StartScriptText() {
          "  GameOver 1w\r\n"
          "}\r\n"
          "CHAT \"User\" 0 SYSTEM_MSG " + quoted(kGreeting) + "\r\n"
-         "SetGroup " + person + " 0 \"User\"\r\n"
          "AddItem \"User\" 0 " + quoted(kGivenItem) + " " + std::to_string(kGivenItemCount) + "\r\n"
          "AddSkill \"User\" 0 " + quoted(kGivenSkill) + "\r\n"
          "AddSpell \"User\" 0 " + quoted(kGivenSpell) + "\r\n"
@@ -413,7 +412,9 @@ std::string StartScriptText() {
          "CreateCreature 0 " + at(kSmithStart) + " E \"" + kSmith + "\"\r\n"
          "WaitClicked \"시약상인\" 0 2 {\r\n"
          "  Merchant \"시약상인\" 0 \"빨간물약\" \"해독제\" \"빵\" \"횃불\" \"밧줄\" \"쑥\"\r\n"
-         "}\r\n";
+         "}\r\n"
+         // The companion the player may take into his group.
+         "CreateCreature 0 " + at(kCompanionStart) + " E " + quoted(kCompanion) + "\r\n";
 }
 
 std::string SecondScriptText() {

@@ -138,6 +138,10 @@ inline constexpr int32_t kHumanCount = 5;
 // stands at kMerchantStart and offers his goods (potions, bread, a torch,
 // rope, mugwort) each time he is clicked. The smith stands at kSmithStart
 // wearing two pieces.
+// The elder stands at kCompanionStart, in no group: the player may invite
+// him from his character menu and take him out again.
+inline constexpr const char* kCompanion = "촌장";
+inline constexpr Cell kCompanionStart{7, 32};
 inline constexpr const char* kSecondScriptName = "TOWN";
 inline constexpr const char* kPerson = "마을 사람";
 inline constexpr const char* kSmith = "대장장이";

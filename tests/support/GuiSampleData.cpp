@@ -205,6 +205,34 @@ std::string FriendLayout() {
   return t.Text();
 }
 
+std::string GroupViewLayout() {
+  qvfmt::LayoutText t;
+  const Rect first = kGroupViewFirstName;
+  auto moved = [&first](int dv, int dh) { return Rect{first.top + dv, first.left + dh, first.bottom + dv, first.right + dh}; };
+  t.Control("Noname", kGroupViewWindow).Image(kGroupViewImage, 0);
+  // Standard button 6: "OK".
+  t.Control("OK", kGroupViewOk).Value(6);
+  t.Control("TextTopLeft", first).Color(kGroupViewMemberPen).Color(kGroupViewLeaderPen);
+  t.Control("TextTopMiddle", moved(0, kGroupViewColumnStep));
+  t.Control("TextTopRight", moved(0, 2 * kGroupViewColumnStep));
+  t.Control("TextBottomLeft", moved(kGroupViewRowStep, 0));
+  t.Control("BtnTopLeft", kGroupViewFirstButton)
+      .Image(kGroupViewImage, 1)
+      .Image(kGroupViewImage, 2)
+      .Image(kGroupViewImage, 3);
+  return t.Text();
+}
+
+std::string FamilyListLayout(int rows) {
+  qvfmt::LayoutText t;
+  t.Control("Noname", kFamilyWindow).Image(kFamilyImage, 0);
+  t.Control("OK", kFamilyOk).Value(6);
+  t.Control("Self", kFamilySelf);
+  t.Control("Family", kFamilyText);
+  for (int r = 0; r < rows; ++r) t.Control(("Text" + std::to_string(r)).c_str(), FamilyRow(r));
+  return t.Text();
+}
+
 std::string MapProgressLayout() {
   const Rect bar = kMapProgressBar;
   qvfmt::LayoutText t;
@@ -855,6 +883,46 @@ std::vector<uint8_t> BookPieces() {
   qvfmt::FillBox(bottom, 0, 4, 2, w - 4, ink::kGold);
   qvfmt::FillBox(bottom, kBookBottomHeight - 4, 0, kBookBottomHeight, w, ink::kDark);
   return Build({top, row, bottom});
+}
+
+std::vector<uint8_t> GroupViewPictures() {
+  // The window: a raised panel with a title, a dark well behind every name
+  // slot (the names are drawn in light pens); then the member button's
+  // normal, pressed and disabled looks.
+  const int w = kGroupViewWindow.Width(), h = kGroupViewWindow.Height();
+  EpfFrame f = qvfmt::BlankFrame(w, h);
+  qvfmt::DrawBevel(f, 0, 0, h, w, false, ink::kFace);
+  qvfmt::DrawCentredText(f, 6, 0, 18, w, "Group", ink::kBlack);
+  for (int i = 0; i < 15; ++i) {
+    const int dv = (i % 5) * kGroupViewRowStep, dh = (i / 5) * kGroupViewColumnStep;
+    const Rect& r = kGroupViewFirstName;
+    qvfmt::DrawBevel(f, r.top + dv - 1, r.left + dh - 2, r.bottom + dv + 1, r.right + dh + 2, true, ink::kBlack);
+  }
+  std::vector<EpfFrame> frames{f};
+  const int bw = kGroupViewFirstButton.Width(), bh = kGroupViewFirstButton.Height();
+  for (int look = 0; look < 3; ++look) {
+    EpfFrame b = qvfmt::BlankFrame(bw, bh);
+    qvfmt::DrawCaption(b, "Out", look);
+    frames.push_back(std::move(b));
+  }
+  return Build(frames);
+}
+
+std::vector<uint8_t> FamilyListBackground() {
+  // A raised panel with the two name boxes captioned above them and a dark
+  // well behind every row (the rows' text is drawn in colour 20).
+  const int w = kFamilyWindow.Width(), h = kFamilyWindow.Height();
+  EpfFrame f = qvfmt::BlankFrame(w, h);
+  qvfmt::DrawBevel(f, 0, 0, h, w, false, ink::kFace);
+  qvfmt::DrawText(f, 8, kFamilySelf.left, "Self", ink::kBlack);
+  qvfmt::DrawText(f, 8, kFamilyText.left, "Family", ink::kBlack);
+  for (const Rect& r : {kFamilySelf, kFamilyText})
+    qvfmt::DrawBevel(f, r.top - 2, r.left - 2, r.bottom + 2, r.right + 2, true, ink::kBlack);
+  for (int row = 0; row < 20; ++row) {
+    const Rect r = FamilyRow(row);
+    qvfmt::DrawBevel(f, r.top - 1, r.left - 2, r.bottom + 1, r.right + 2, true, ink::kBlack);
+  }
+  return Build({f});
 }
 
 std::vector<uint8_t> GoldPurse() {
@@ -1592,7 +1660,7 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
       {kSettingsImage, SettingsPictures()},
       {"lfriend.txt", Bytes(FriendLayout())},
       {kFriendImage, FriendPictures()},
-      {"lequip.txt", Bytes(EquipLayout())},
+      {"lequip.txt", Bytes(EquipLayout(true))},
       {"equipbk.epf", EquipBackground()},
       {"equipslt.epf", EquipSlots()},
       {"equipbtn.epf", EquipButtons()},
@@ -1601,6 +1669,10 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
       {"luser.txt", Bytes(users_sample::UsersLayout())},
       {users_sample::kUsersImage, users_sample::UsersPictures()},
       {"help.epf", HelpPage()},
+      {"lbgrp.txt", Bytes(GroupViewLayout())},
+      {kGroupViewImage, GroupViewPictures()},
+      {"lfamily.txt", Bytes(FamilyListLayout())},
+      {kFamilyImage, FamilyListBackground()},
   };
 }
 

@@ -39,13 +39,16 @@ std::string GatewayServerLayout();  // "lsvrb.txt": the gateway's server selecti
 std::string CreateUserLayout();     // "lcre_av.txt": character creation
 std::string BookLayout();           // "lssbook.txt": the spell and skill books
 std::string OptionsLayout();        // "lopt.txt": the options menu
-// "lequip.txt": the equipment window; the sample leaves the family list
-// button out and has the figure and the emoticon.
+// "lequip.txt": the equipment window; by default without the family list
+// button (the sample set has it) and with the figure and the emoticon.
 std::string EquipLayout(bool familyButton = false, bool figureAndEmoticon = true);
 std::string GoldLayout();           // "lmoney.txt": the gold dialogs
 std::string MacroLayout();          // "lmacro.txt": the macro dialog
 std::string SettingsLayout();       // "lset.txt": the game settings dialog
 std::string FriendLayout();         // "lfriend.txt": the friend list dialog
+std::string GroupViewLayout();      // "lbgrp.txt": the group window
+// "lfamily.txt": the family list with rows "Text0" to "Text<rows - 1>".
+std::string FamilyListLayout(int rows = 20);
 
 // Pictures ("advg.dat" unless noted).
 std::vector<uint8_t> DialogFrame();       // "DlgFrame.epf": eight 16 x 16 pieces
@@ -235,6 +238,35 @@ constexpr Rect kEquipGroup{292, 14, 312, 74};
 constexpr Rect kEquipDeeds{292, 84, 312, 144};
 constexpr Rect kEquipFamily{292, 154, 312, 214};
 constexpr Rect kEquipClose{292, 226, 312, 286};
+
+// The group window, in its own coordinates: its size, name slot 0, the
+// button of slot 0, the steps to the second and third columns and to the
+// next row, OK, and the pens of members and of the leader. "lbgrp.epf"
+// holds the window (frame 0) and the member button's three looks.
+inline constexpr const char* kGroupViewImage = "lbgrp.epf";
+constexpr Rect kGroupViewWindow{0, 0, 170, 380};
+constexpr Rect kGroupViewFirstName{30, 10, 44, 94};
+constexpr Rect kGroupViewFirstButton{29, 98, 45, 124};
+constexpr int kGroupViewColumnStep = 124;
+constexpr int kGroupViewRowStep = 22;
+constexpr Rect kGroupViewOk{140, 160, 160, 220};
+constexpr int kGroupViewMemberPen = 26;
+constexpr int kGroupViewLeaderPen = 152;
+// The family list, in its own coordinates: its size, the own name and the
+// family text boxes, row r's field (two columns of kFamilyRowsPerColumn)
+// and OK. "lfamily.epf" is the window.
+inline constexpr const char* kFamilyImage = "lfamily.epf";
+constexpr Rect kFamilyWindow{0, 0, 300, 400};
+constexpr Rect kFamilySelf{24, 20, 38, 190};
+constexpr Rect kFamilyText{24, 210, 38, 380};
+constexpr int kFamilyRowsPerColumn = 10;
+constexpr Rect FamilyRow(int r) {
+  return Rect{52 + (r % kFamilyRowsPerColumn) * 22, 20 + (r / kFamilyRowsPerColumn) * 190,
+              52 + (r % kFamilyRowsPerColumn) * 22 + 18, 20 + (r / kFamilyRowsPerColumn) * 190 + 180};
+}
+constexpr Rect kFamilyOk{272, 170, 292, 230};
+std::vector<uint8_t> GroupViewPictures();
+std::vector<uint8_t> FamilyListBackground();
 
 // The start screens' places.
 constexpr Rect kTerminalSetup{8, 8, 32, 88};
