@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr uint8_t kEmployeeTitleCap = 255;
-
 std::string EmployeeText(const uint8_t* bytes, size_t n) {
   return std::string(reinterpret_cast<const char*>(bytes), n);
 }
@@ -122,8 +120,8 @@ bool EmployeeShopRecords::StoreItem(BEReader& reader) {
 
 bool EmployeeShopRecords::RemoveItem(uint32_t itemId) {
   if (itemId == 0) return false;
-  auto it = std::find_if(records_.begin(), records_.end(),
-                         [&](const EmployeeItemRecord& r) { return r.itemId == itemId; });
+  auto it =
+      std::find_if(records_.begin(), records_.end(), [&](const EmployeeItemRecord& r) { return r.itemId == itemId; });
   if (it != records_.end()) *it = EmployeeItemRecord{};
   RebuildRows();
   return true;
@@ -134,8 +132,8 @@ bool EmployeeShopRecords::UpdateItem(BEReader& reader) {
   EmployeeItemRecord update;
   update.itemId = reader.ReadU32();
   if (!reader.Ok() || !ReadEmployeeItemFields(reader, &update)) return false;
-  auto it = std::find_if(records_.begin(), records_.end(),
-                         [&](const EmployeeItemRecord& r) { return r.itemId == oldId; });
+  auto it =
+      std::find_if(records_.begin(), records_.end(), [&](const EmployeeItemRecord& r) { return r.itemId == oldId; });
   if (it != records_.end()) {
     it->itemId = update.itemId;
     it->icon = update.icon;
@@ -151,7 +149,7 @@ bool EmployeeShopRecords::ReadTitle(BEReader& reader) {
   const uint8_t length = reader.ReadU8();
   const uint8_t* text = reader.Take(length);
   if (!reader.Ok()) return false;
-  title_ = EmployeeText(text, std::min<size_t>(length, kEmployeeTitleCap));
+  title_ = EmployeeText(text, length);
   return true;
 }
 

@@ -37,25 +37,25 @@ namespace {
 using namespace employee_sample;
 
 // "54 01 00 A1 B2 C3 <action> <fields>"
-std::string ShopRequest(const char* action, const char* fields = "") {
+std::string EmployeeRequest(const char* action, const char* fields = "") {
   return std::string("54 01 00 A1 B2 C3 ") + action + (*fields ? std::string(" ") + fields : std::string());
 }
 
-EmployeeShopRecords ShopFrom(const std::vector<uint8_t>& opening) {
+EmployeeShopRecords EmployeeShopFrom(const std::vector<uint8_t>& opening) {
   EmployeeShopRecords shop;
   EmployeeShopRecords::Applied applied;
   EXPECT_TRUE(shop.ApplyBody(0, opening.data() + 7, static_cast<uint32_t>(opening.size() - 7), &applied));
   return shop;
 }
 
-bool ShopApply(EmployeeShopRecords& shop, const std::vector<uint8_t>& packet) {
+bool EmployeeShopApply(EmployeeShopRecords& shop, const std::vector<uint8_t>& packet) {
   EmployeeShopRecords::Applied applied;
   return shop.ApplyBody(packet[6], packet.data() + 7, static_cast<uint32_t>(packet.size() - 7), &applied) &&
          applied == EmployeeShopRecords::Applied::kChanged;
 }
 
 // "id:count:price" of each shown row.
-std::string ShopRows(const EmployeeShopRecords& shop) {
+std::string EmployeeShopRows(const EmployeeShopRecords& shop) {
   std::string out;
   for (int32_t c = 0; c < EmployeeShopRecords::kCells; ++c)
     if (const EmployeeItemRecord* r = shop.RecordAtCell(c))
@@ -64,16 +64,16 @@ std::string ShopRows(const EmployeeShopRecords& shop) {
   return out;
 }
 
-PanelHarness::Options ShopHarnessOptions() {
+PanelHarness::Options EmployeeHarnessOptions() {
   PanelHarness::Options o;
   o.map.harness.advgEntries = Entries();
   return o;
 }
 
 // The fake inventory: slot panes stand for themselves by address.
-struct ShopStage {
-  ShopStage()
-      : h(ShopHarnessOptions()),
+struct EmployeeShopStage {
+  EmployeeShopStage()
+      : h(EmployeeHarnessOptions()),
         national(GetNationalArchive(), {{"msg.tbl", Messages()}}),
         language(std::make_unique<Language>()) {
     Language::SetLanguage(0);
@@ -90,7 +90,7 @@ struct ShopStage {
     items[&sword] = {9, 0x800A, 1, false};
     items[&gold] = {60, 0x8088, 500, false};
   }
-  ~ShopStage() {
+  ~EmployeeShopStage() {
     if (EmployeeDialogPane* d = shop.Get()) BlackHole::DestroyPaneNow(d);
     h.Run(1);
     inventory_door::Reset();
@@ -141,9 +141,9 @@ struct ShopStage {
 }  // namespace
 
 TEST(EmployeeShopRecords, ModesChangeTheRecordsAsTheServerSays) {
-  EmployeeShopRecords shop = ShopFrom(WholeShop(1200, 3, SampleItems()));
+  EmployeeShopRecords shop = EmployeeShopFrom(WholeShop(1200, 3, SampleItems()));
   EXPECT_EQ(shop.RecordCount(), 3);
-  EXPECT_EQ(ShopRows(shop), "257:20:3 258:1:450");
+  EXPECT_EQ(EmployeeShopRows(shop), "257:20:3 258:1:450");
   EXPECT_EQ(shop.Money(), 1200u);
 
   struct Case {
@@ -168,8 +168,8 @@ TEST(EmployeeShopRecords, ModesChangeTheRecordsAsTheServerSays) {
       {"title", Title("Brann's wares"), true, "261:2:30 260:1:600 259:5:8"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ShopApply(shop, c.packet), c.changed) << c.name;
-    EXPECT_EQ(ShopRows(shop), c.rows) << c.name;
+    EXPECT_EQ(EmployeeShopApply(shop, c.packet), c.changed) << c.name;
+    EXPECT_EQ(EmployeeShopRows(shop), c.rows) << c.name;
   }
   EXPECT_EQ(shop.Title(), "Brann's wares");
   EXPECT_EQ(shop.RowCount(), 3);
@@ -180,28 +180,28 @@ TEST(EmployeeShopRecords, ModesChangeTheRecordsAsTheServerSays) {
 TEST(EmployeeShopRecords, MoneyRecordsOverrideAndTenOfTwelveShow) {
   std::vector<ShopItem> twelve;
   for (uint32_t i = 1; i <= 12; ++i) twelve.push_back({i, 0x8001, "Item", i, 10 * i, 0, 0});
-  EmployeeShopRecords shop = ShopFrom(WholeShop(5, 12, twelve));
+  EmployeeShopRecords shop = EmployeeShopFrom(WholeShop(5, 12, twelve));
   EXPECT_EQ(shop.RowCount(), 10);
   EXPECT_EQ(shop.RecordCount(), 12);
   EXPECT_EQ(shop.Row(9), 9);
   EXPECT_EQ(shop.RecordAtCell(9)->itemId, 10u);
 
   std::vector<ShopItem> withMoney = {{0, 0, "", 0, 0, 0, 700}, SampleItems()[0], {0, 0, "", 0, 0, 0, 800}};
-  EmployeeShopRecords paid = ShopFrom(WholeShop(5, 10, withMoney));
+  EmployeeShopRecords paid = EmployeeShopFrom(WholeShop(5, 10, withMoney));
   EXPECT_EQ(paid.Money(), 800u) << "the later money record wins over the head and the earlier one";
   EXPECT_EQ(paid.RowCount(), 1);
-  ASSERT_TRUE(ShopApply(paid, StoreEntry({0, 0, "", 0, 0, 0, 90})));
+  ASSERT_TRUE(EmployeeShopApply(paid, StoreEntry({0, 0, "", 0, 0, 0, 90})));
   EXPECT_EQ(paid.Money(), 800u) << "the stored entry took the first record of id 0; the later one still wins";
-  EmployeeShopRecords single = ShopFrom(WholeShop(5, 10, {{0, 0, "", 0, 0, 0, 700}, SampleItems()[0]}));
-  ASSERT_TRUE(ShopApply(single, StoreEntry({0, 0, "", 0, 0, 0, 90})));
+  EmployeeShopRecords single = EmployeeShopFrom(WholeShop(5, 10, {{0, 0, "", 0, 0, 0, 700}, SampleItems()[0]}));
+  ASSERT_TRUE(EmployeeShopApply(single, StoreEntry({0, 0, "", 0, 0, 0, 90})));
   EXPECT_EQ(single.Money(), 90u) << "a money entry replaces the money record";
 }
 
 TEST(EmployeeShopRecords, MoreEntriesThanRecordsNeverWritePastThem) {
-  EmployeeShopRecords shop = ShopFrom(WholeShop(1, 1, SampleItems()));
+  EmployeeShopRecords shop = EmployeeShopFrom(WholeShop(1, 1, SampleItems()));
   EXPECT_EQ(shop.RecordCount(), 1);
-  EXPECT_EQ(ShopRows(shop), "257:20:3");
-  EmployeeShopRecords none = ShopFrom(WholeShop(1, 0, SampleItems()));
+  EXPECT_EQ(EmployeeShopRows(shop), "257:20:3");
+  EmployeeShopRecords none = EmployeeShopFrom(WholeShop(1, 0, SampleItems()));
   EXPECT_EQ(none.RecordCount(), 0);
   EXPECT_EQ(none.RowCount(), 0);
   EXPECT_EQ(none.RecordAtCell(0), nullptr);
@@ -219,7 +219,7 @@ TEST(EmployeeShopRecords, OpeningPacketTest) {
 }
 
 TEST(EmployeeShop, OpensUnderTheMapViewAndSaysSoAtOnce) {
-  ShopStage s;
+  EmployeeShopStage s;
   EmployeeDialogPane* d = s.Open();
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->GetParent(), s.h.View());
@@ -235,12 +235,12 @@ TEST(EmployeeShop, OpensUnderTheMapViewAndSaysSoAtOnce) {
   EXPECT_EQ(d->CellRect(7).left, kFirstCell.left + 2 * kCellStepH);
   EXPECT_EQ(s.inventoryShown, 1);
   EXPECT_EQ(s.h.Panes().Dispatcher()->GetInputLevel(), 0) << "not modal";
-  EXPECT_EQ(s.h.Sent(), (std::vector<std::string>{ShopRequest("05")}));
+  EXPECT_EQ(s.h.Sent(), (std::vector<std::string>{EmployeeRequest("05")}));
   s.h.Run(1);  // draws its texts, icons and counts
 }
 
 TEST(EmployeeShop, PacketsOfThisShopOnly) {
-  ShopStage s;
+  EmployeeShopStage s;
   EmployeeDialogPane* d = s.Open();
   ASSERT_NE(d, nullptr);
   EXPECT_FALSE(s.h.Feed(Title("Not mine", kShopId + 1)));
@@ -248,7 +248,7 @@ TEST(EmployeeShop, PacketsOfThisShopOnly) {
   EXPECT_TRUE(s.h.Feed(Title("Mine")));
   EXPECT_EQ(d->Shop().Title(), "Mine");
   EXPECT_TRUE(s.h.Feed(WholeShop(7, 10, {SampleItems()[1]})));
-  EXPECT_EQ(ShopRows(d->Shop()), "258:1:450") << "a new list replaces the records";
+  EXPECT_EQ(EmployeeShopRows(d->Shop()), "258:1:450") << "a new list replaces the records";
   EXPECT_EQ(d->Shop().Money(), 7u);
   std::vector<uint8_t> mode5 = Title("x");
   mode5[6] = 5;
@@ -256,7 +256,7 @@ TEST(EmployeeShop, PacketsOfThisShopOnly) {
 }
 
 TEST(EmployeeShop, DropsPutItemsInOrAskFirst) {
-  ShopStage s;
+  EmployeeShopStage s;
   EmployeeDialogPane* d = s.Open();
   ASSERT_NE(d, nullptr);
   s.h.ClearSent();
@@ -276,7 +276,7 @@ TEST(EmployeeShop, DropsPutItemsInOrAskFirst) {
   s.Drop(&s.sword);
   EXPECT_TRUE(s.h.Sent().empty()) << "the request leaves a pass later";
   s.h.Run(1);
-  EXPECT_EQ(s.h.Sent(), (std::vector<std::string>{ShopRequest("00", "09 00 00 00 01")}));
+  EXPECT_EQ(s.h.Sent(), (std::vector<std::string>{EmployeeRequest("00", "09 00 00 00 01")}));
   EXPECT_TRUE(s.Children<EmployeeQuantityInputDialogPane>().empty()) << "a single piece goes without asking";
 
   for (const int* stack : {&s.arrows, &s.gold}) {
@@ -298,15 +298,15 @@ TEST(EmployeeShop, QuantityAmountsGoThroughParseAmount) {
     std::vector<std::string> sent;
   };
   const Case cases[] = {
-      {"500", {ShopRequest("01", "00 00 00 00 00 00 01 F4 00 00 00 00")}},
-      {"4294967295", {ShopRequest("01", "00 00 00 00 FF FF FF FF 00 00 00 00")}},
+      {"500", {EmployeeRequest("01", "00 00 00 00 00 00 01 F4 00 00 00 00")}},
+      {"4294967295", {EmployeeRequest("01", "00 00 00 00 FF FF FF FF 00 00 00 00")}},
       {"-5", {}},
       {"12a", {}},
       {"", {}},
       {"4294967296", {}},
   };
   for (const Case& c : cases) {
-    ShopStage s;
+    EmployeeShopStage s;
     EmployeeDialogPane* d = s.Open();
     ASSERT_NE(d, nullptr);
     s.h.ClearSent();
@@ -316,7 +316,7 @@ TEST(EmployeeShop, QuantityAmountsGoThroughParseAmount) {
     auto* prompt = dynamic_cast<StaticTextControlPane*>(asks[0]->GetControl(EmployeeQuantityInputDialogPane::kPrompt));
     EXPECT_EQ(prompt->Text(), kWithdrawPrompt);
     EXPECT_EQ(asks[0]->GetFocusControl(), EmployeeQuantityInputDialogPane::kNumber);
-    ShopStage::Type(asks[0], EmployeeQuantityInputDialogPane::kNumber, c.typed);
+    EmployeeShopStage::Type(asks[0], EmployeeQuantityInputDialogPane::kNumber, c.typed);
     const LiveRef<EmployeeQuantityInputDialogPane> ask(asks[0]);
     asks[0]->ActivateDefaultControl();
     s.h.Run(1);
@@ -326,7 +326,7 @@ TEST(EmployeeShop, QuantityAmountsGoThroughParseAmount) {
 }
 
 TEST(EmployeeShop, EachQuantityWindowAnswersForItsOwnRequest) {
-  ShopStage s;
+  EmployeeShopStage s;
   EmployeeDialogPane* d = s.Open();
   ASSERT_NE(d, nullptr);
   s.h.ClearSent();
@@ -337,18 +337,18 @@ TEST(EmployeeShop, EachQuantityWindowAnswersForItsOwnRequest) {
   if (asks[0]->Timer() != EmployeeDialogPane::kWithdrawTimer) std::swap(asks[0], asks[1]);
   EXPECT_EQ(asks[1]->Timer(), EmployeeDialogPane::kPutItemTimer);
   EXPECT_EQ(asks[1]->Target(), 3u);
-  ShopStage::Type(asks[0], EmployeeQuantityInputDialogPane::kNumber, "500");
-  ShopStage::Type(asks[1], EmployeeQuantityInputDialogPane::kNumber, "7");
+  EmployeeShopStage::Type(asks[0], EmployeeQuantityInputDialogPane::kNumber, "500");
+  EmployeeShopStage::Type(asks[1], EmployeeQuantityInputDialogPane::kNumber, "7");
   // The withdrawal's answer comes first, after the drop asked its own.
   asks[0]->ActivateDefaultControl();
   asks[1]->ActivateDefaultControl();
   s.h.Run(1);
-  EXPECT_EQ(s.h.Sent(), (std::vector<std::string>{ShopRequest("01", "00 00 00 00 00 00 01 F4 00 00 00 00"),
-                                                  ShopRequest("00", "03 00 00 00 07")}));
+  EXPECT_EQ(s.h.Sent(), (std::vector<std::string>{EmployeeRequest("01", "00 00 00 00 00 00 01 F4 00 00 00 00"),
+                                                  EmployeeRequest("00", "03 00 00 00 07")}));
 }
 
 TEST(EmployeeShop, PropertyWindowSetsAPriceOrTakesTheItemBack) {
-  ShopStage s;
+  EmployeeShopStage s;
   EmployeeDialogPane* d = s.Open();
   ASSERT_NE(d, nullptr);
   s.h.ClearSent();
@@ -361,20 +361,20 @@ TEST(EmployeeShop, PropertyWindowSetsAPriceOrTakesTheItemBack) {
   EXPECT_EQ(p->ItemId(), 0x102u);
   EXPECT_EQ(p->GetFocusControl(), EmployeeItemPropertyDialogPane::kPrice);
   s.h.Run(1);  // draws the item's picture
-  ShopStage::Type(p, EmployeeItemPropertyDialogPane::kPrice, "0");
+  EmployeeShopStage::Type(p, EmployeeItemPropertyDialogPane::kPrice, "0");
   p->ActivateDefaultControl();
   s.h.Run(1);
   EXPECT_FALSE(p->IsClosed()) << "a price of 0 is never sent";
   EXPECT_TRUE(s.h.Sent().empty());
-  ShopStage::Type(p, EmployeeItemPropertyDialogPane::kPrice, "-3");
+  EmployeeShopStage::Type(p, EmployeeItemPropertyDialogPane::kPrice, "-3");
   p->ActivateDefaultControl();
   EXPECT_FALSE(p->IsClosed()) << "no amount leaves the price at 0";
-  ShopStage::Type(p, EmployeeItemPropertyDialogPane::kPrice, "75");
+  EmployeeShopStage::Type(p, EmployeeItemPropertyDialogPane::kPrice, "75");
   p->ActivateDefaultControl();
   EXPECT_TRUE(p->IsClosed());
   EXPECT_EQ(p->Price(), 75u);
   s.h.Run(1);
-  EXPECT_EQ(s.h.Sent(), (std::vector<std::string>{ShopRequest("02", "00 00 01 02 00 00 00 4B 00 00 00 01")}));
+  EXPECT_EQ(s.h.Sent(), (std::vector<std::string>{EmployeeRequest("02", "00 00 01 02 00 00 00 4B 00 00 00 01")}));
 
   s.h.ClearSent();
   d->OnControlEvent(EmployeeDialogPane::kFirstCell, 7);
@@ -382,11 +382,11 @@ TEST(EmployeeShop, PropertyWindowSetsAPriceOrTakesTheItemBack) {
   clear->OnControlEvent(EmployeeItemPropertyDialogPane::kClear, 7);
   EXPECT_TRUE(clear->IsClosed());
   s.h.Run(1);
-  EXPECT_EQ(s.h.Sent(), (std::vector<std::string>{ShopRequest("03", "00 00 01 01")}));
+  EXPECT_EQ(s.h.Sent(), (std::vector<std::string>{EmployeeRequest("03", "00 00 01 01")}));
 }
 
 TEST(EmployeeShop, ChildWindowsOfAClosedShopSendNothing) {
-  ShopStage s;
+  EmployeeShopStage s;
   EmployeeDialogPane* d = s.Open();
   ASSERT_NE(d, nullptr);
   s.h.ClearSent();
@@ -394,7 +394,7 @@ TEST(EmployeeShop, ChildWindowsOfAClosedShopSendNothing) {
   d->OnControlEvent(EmployeeDialogPane::kWithdrawMoney, 7);
   const LiveRef<EmployeeItemPropertyDialogPane> prop(s.Children<EmployeeItemPropertyDialogPane>().at(0));
   const LiveRef<EmployeeQuantityInputDialogPane> ask(s.Children<EmployeeQuantityInputDialogPane>().at(0));
-  ShopStage::Type(ask.Get(), EmployeeQuantityInputDialogPane::kNumber, "5");
+  EmployeeShopStage::Type(ask.Get(), EmployeeQuantityInputDialogPane::kNumber, "5");
   d->OnControlEvent(EmployeeDialogPane::kOk, 7);
   s.h.Run(1);
   EXPECT_FALSE(s.shop) << "thrown away";
@@ -408,19 +408,19 @@ TEST(EmployeeShop, ChildWindowsOfAClosedShopSendNothing) {
 }
 
 TEST(EmployeeShop, DismissSendsThenCloses) {
-  ShopStage s;
+  EmployeeShopStage s;
   EmployeeDialogPane* d = s.Open();
   ASSERT_NE(d, nullptr);
   s.h.ClearSent();
   d->OnControlEvent(EmployeeDialogPane::kDismiss, 7);
   EXPECT_FALSE(d->IsClosed());
   s.h.Run(1);
-  EXPECT_EQ(s.h.Sent(), (std::vector<std::string>{ShopRequest("04")}));
+  EXPECT_EQ(s.h.Sent(), (std::vector<std::string>{EmployeeRequest("04")}));
   EXPECT_TRUE(s.shop.Get() == nullptr || s.shop.Get()->IsClosed());
 }
 
 TEST(EmployeeShop, EnterClosesLikeOkSendingNothing) {
-  ShopStage s;
+  EmployeeShopStage s;
   ASSERT_NE(s.Open(), nullptr);
   s.h.ClearSent();
   s.h.Panes().Key(0x0D);
@@ -430,7 +430,7 @@ TEST(EmployeeShop, EnterClosesLikeOkSendingNothing) {
 }
 
 TEST(EmployeeShop, TooltipOverItemCellsOnly) {
-  ShopStage s;
+  EmployeeShopStage s;
   EmployeeDialogPane* d = s.Open();
   ASSERT_NE(d, nullptr);
   Event move;
@@ -447,22 +447,22 @@ TEST(EmployeeShop, TooltipOverItemCellsOnly) {
 }
 
 TEST(EmployeeShop, EveryPrefixOfTheGoldenPacketsChangesNothing) {
-  ShopStage s;
+  EmployeeShopStage s;
   const std::vector<ShopVector> vectors = GoldenVectors();
   const std::vector<uint8_t>& opening = vectors[0].bytes;
   for (size_t n = 1; n < opening.size(); ++n)
     EXPECT_EQ(EmployeeDialogPane::Open(opening.data(), static_cast<uint32_t>(n)), nullptr) << n;
   EmployeeDialogPane* d = s.Open(opening);
   ASSERT_NE(d, nullptr);
-  const std::string rows = ShopRows(d->Shop());
+  const std::string rows = EmployeeShopRows(d->Shop());
   for (const ShopVector& v : vectors)
     for (size_t n = 1; n < v.bytes.size(); ++n) {
       std::vector<uint8_t> cut(v.bytes.begin(), v.bytes.begin() + static_cast<std::ptrdiff_t>(n));
       EXPECT_EQ(s.h.Feed(cut), n >= 7) << v.name << " " << n << ": a cut packet of this shop is its own";
-      EXPECT_EQ(ShopRows(d->Shop()), rows) << v.name << " " << n;
+      EXPECT_EQ(EmployeeShopRows(d->Shop()), rows) << v.name << " " << n;
       EXPECT_EQ(d->Shop().Title(), "") << v.name << " " << n;
     }
   for (const ShopVector& v : vectors) EXPECT_TRUE(s.h.Feed(v.bytes)) << v.name;
-  EXPECT_EQ(ShopRows(d->Shop()), "260:1:600 259:5:8");
+  EXPECT_EQ(EmployeeShopRows(d->Shop()), "260:1:600 259:5:8");
   EXPECT_EQ(d->Shop().Title(), "Brann's wares");
 }

@@ -22,8 +22,8 @@
 #include "panes/GUI.h"
 #include "panes/TextEditControlPane.h"
 #include "support/ManufactureSampleData.h"
-#include "support/PanelHarness.h"
 #include "support/PacketWriter.h"
+#include "support/PanelHarness.h"
 #include "world/MapPane.h"
 #include "world/UserPane.h"
 
@@ -34,7 +34,7 @@ using namespace manufacture_sample;
 constexpr uint8_t kManufactureGemSlot = 5;
 
 // "55 21 0C 00 <page>"
-std::string PageRequest(const char* page) { return std::string("55 21 0C 00 ") + page; }
+std::string ManufacturePageRequest(const char* page) { return std::string("55 21 0C 00 ") + page; }
 
 PanelHarness::Options ManufactureHarnessOptions() {
   PanelHarness::Options o;
@@ -117,7 +117,7 @@ TEST(ManufactureOpening, RequestsPageZeroAndShowsNothingUntilItComes) {
   ManufactureStage s;
   ManufactureDialogPane* d = s.Open();
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(s.h.Sent(), (std::vector<std::string>{PageRequest("00")}));
+  EXPECT_EQ(s.h.Sent(), (std::vector<std::string>{ManufacturePageRequest("00")}));
   EXPECT_EQ(d->GetControlCount(), 10);
   EXPECT_EQ(ManufactureStage::Buttons(d), "0 0 0");
   EXPECT_EQ(ManufactureStage::Text(d, ManufactureDialogPane::kNumber), "  0/0  ");
@@ -160,9 +160,9 @@ TEST(ManufacturePages, CounterAndButtonsAtTheEnds) {
     std::vector<std::string> nextPrev;  // what NEXT, then PREV, send
   };
   const Case cases[] = {
-      {0, "  1/3  ", "1 0 1", {PageRequest("01")}},
-      {1, "  2/3  ", "1 1 1", {PageRequest("02"), PageRequest("00")}},
-      {2, "  3/3  ", "1 1 0", {PageRequest("01")}},
+      {0, "  1/3  ", "1 0 1", {ManufacturePageRequest("01")}},
+      {1, "  2/3  ", "1 1 1", {ManufacturePageRequest("02"), ManufacturePageRequest("00")}},
+      {2, "  3/3  ", "1 1 0", {ManufacturePageRequest("01")}},
   };
   for (const Case& c : cases) {
     ManufactureStage s;

@@ -39,11 +39,11 @@ struct ShopItem {
   uint32_t money = 0;  // a money entry's
 };
 std::vector<uint8_t> WholeShop(uint32_t money, uint8_t records, const std::vector<ShopItem>& entries,
-                               uint32_t shopId = kShopId);                      // mode 0
-std::vector<uint8_t> StoreEntry(const ShopItem& entry, uint32_t shopId = kShopId);  // mode 1
-std::vector<uint8_t> RemoveItem(uint32_t itemId, uint32_t shopId = kShopId);       // mode 2
+                               uint32_t shopId = kShopId);                                         // mode 0
+std::vector<uint8_t> StoreEntry(const ShopItem& entry, uint32_t shopId = kShopId);                 // mode 1
+std::vector<uint8_t> RemoveItem(uint32_t itemId, uint32_t shopId = kShopId);                       // mode 2
 std::vector<uint8_t> UpdateItem(uint32_t oldId, const ShopItem& item, uint32_t shopId = kShopId);  // mode 3
-std::vector<uint8_t> Title(const std::string& title, uint32_t shopId = kShopId);                  // mode 4
+std::vector<uint8_t> Title(const std::string& title, uint32_t shopId = kShopId);                   // mode 4
 
 // The shop of the golden vectors: arrows (a stack) and a sword, 1,200 in
 // the till, room for ten.
