@@ -23,7 +23,12 @@
 # 0x45), the centred sign closed sending nothing, and the paper map of
 # picture 0 showed and hid on a key;
 # and a whole trade from recorded packets sent the offer, the count, the
-# amount and the confirmation, and closed on both confirmations.
+# amount and the confirmation, and closed on both confirmations;
+# the hired-merchant shop from recorded packets sent its opening, the
+# dropped sword, the withdrawal of 500, the arrows' price of 4 and the
+# dismissal; and the manufacture window on page 2 of 3 asked for page 0,
+# made the shield with the gem of slot 5, asked for page 3 and closed on
+# Escape, giving the input level back.
 set -eu
 gallery=$1
 builder=$2
@@ -46,4 +51,6 @@ echo "$out" | grep -q "wait clock: 8 frames, frame 2 after 500 ms, pointer shape
 echo "$out" | grep -q "users: 9 of 128 listed, 2 in groups shown, 384 wide; list of 3 columns, 4 rows; window hidden"
 echo "$out" | grep -q "papers: letter answered 23 01 00 45 44 65 61 72; sign closed, nothing sent; paper map 240x160 shown, hidden by a key"
 echo "$out" | grep -q "trade: with Brann, level 1; sent 4A 01 00 01 23 45 07, 4A 02 00 01 23 45 07 14, 4A 03 00 01 23 45 00 00 00 78, 4A 05 00 01 23 45; state 4 before the server's word; closed, alert answered, input level 0"
+echo "$out" | grep -q 'shop: "Brann.s wares", 3 of 10 shown, money 1200; sent 54 01 00 A1 B2 C3 05, 54 01 00 A1 B2 C3 00 09 00 00 00 01, 54 01 00 A1 B2 C3 01 00 00 00 00 00 00 01 F4 00 00 00 00, 54 01 00 A1 B2 C3 02 00 00 01 01 00 00 00 04 00 00 00 01, 54 01 00 A1 B2 C3 04; dismissed'
+echo "$out" | grep -q 'manufacture: level 1, page 2/3 "Oak shield"; sent 55 21 0C 00 00, 55 21 0C 01 0A 4F 61 6B 20 73 68 69 65 6C 64 05, 55 21 0C 00 02; closed by Escape, input level 0'
 echo "1 passed, 0 failed"

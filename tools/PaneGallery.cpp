@@ -30,6 +30,8 @@
 // paper map over them; Shift+F12 a trade window (the headless run plays a
 // whole trade from recorded packets and prints what it sent); F1 the key
 // help and Shift+F1 the other player's look window from a recorded packet.
+// Ctrl+F5 the hired-merchant shop and Ctrl+F6 the manufacture window from
+// recorded packets (the headless run plays both and prints what they sent).
 //
 //   pane-gallery <data folder> [--headless] [--passes N] [--shot]
 //
@@ -49,6 +51,7 @@
 #include "PaneGalleryLook.h"
 #include "PaneGalleryMessages.h"
 #include "PaneGalleryPapers.h"
+#include "PaneGalleryShop.h"
 #include "PaneGalleryStory.h"
 #include "PaneGalleryUsers.h"
 #include "PaneGalleryWorldMap.h"
@@ -654,6 +657,8 @@ int Run(const Options& o) {
   Pane* tradeKeys = gallery::CreateTradeKeys(root);
   // F1 the key help, Shift+F1 the other player's look window.
   Pane* lookKeys = gallery::CreateLookKeys(root);
+  // Ctrl+F5 the hired-merchant shop, Ctrl+F6 the manufacture window.
+  Pane* shopKeys = gallery::CreateShopKeys(root);
 
   long passes = 0;
   bool quit = false;
@@ -708,9 +713,12 @@ int Run(const Options& o) {
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunUsers(dispatcher, root, o.shot).c_str());
   BlackHole::DestroyPaneNow(usersKeys);
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunPapers(dispatcher, root, o.shot).c_str());
+  if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunShop(dispatcher, root, o.shot).c_str());
+  if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunManufacture(dispatcher, root, o.shot).c_str());
   gallery::ClosePapers();
   BlackHole::DestroyPaneNow(paperKeys);
   BlackHole::DestroyPaneNow(tradeKeys);
+  BlackHole::DestroyPaneNow(shopKeys);
   UserLookPane::CloseOpen();
   BlackHole::DestroyPaneNow(lookKeys);
   BlackHole::DestroyPaneNow(clockKeys);

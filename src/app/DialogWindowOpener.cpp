@@ -3,13 +3,19 @@
 
 #include <cstring>
 
+#include "dialogs/EmployeeDialogPane.h"
 #include "dialogs/ExchangeDialog.h"
+#include "dialogs/InventoryItemDoor.h"
 #include "dialogs/ItemMenuCreators.h"
 #include "dialogs/ItemMenuDoor.h"
+#include "dialogs/ManufactureDialogPane.h"
 #include "dialogs/MerchantDialogPane.h"
 #include "dialogs/MerchantSession.h"
 #include "dialogs/TextMenuCreators.h"
+#include "packet/SManual.h"
 #include "panels/DescPane.h"
+#include "panels/GameButtonsPane.h"
+#include "panels/InventoryPane.h"
 #include "panels/ItemPane.h"
 #include "panels/SidePanel.h"
 #include "panes/MessageDialogFactory.h"
@@ -57,7 +63,46 @@ item_menu_door::Hooks DialogOpenerItemMenuHooks() {
   return hooks;
 }
 
+std::optional<inventory_door::Item> DialogOpenerItemOf(const InvItemPane* item) {
+  if (!item) return std::nullopt;
+  return inventory_door::Item{item->GetSlot(), item->GetIcon(), item->GetCount(), item->IsStackable()};
+}
+
+// The shop and the manufacture window learn the inventory from the side
+// panel's slot panes.
+inventory_door::Hooks DialogOpenerInventoryDoor() {
+  inventory_door::Hooks hooks;
+  hooks.droppedItem = [](const void* source) -> std::optional<inventory_door::Item> {
+    const auto* pane = static_cast<const Pane*>(source);
+    if (!LObject::IsAlive(static_cast<const InputHandler*>(pane))) return std::nullopt;
+    return DialogOpenerItemOf(dynamic_cast<const InvItemPane*>(pane));
+  };
+  hooks.slotItem = [](uint8_t slot) -> std::optional<inventory_door::Item> {
+    GameButtonsPane* panel = side_panel::Get();
+    InventoryPane* inventory = panel ? panel->Inventory() : nullptr;
+    return DialogOpenerItemOf(inventory ? inventory->GetItem(slot) : nullptr);
+  };
+  hooks.showInventoryPage = [] { side_panel::ShowPanel(0, 0, 1); };
+  hooks.showPanelDescription = [](const char* text) { side_panel::ShowDescription(text); };
+  return hooks;
+}
+
+// The player pane's 0x50 of type 0, while no manufacture window stands.
+bool DialogOpenerOpenManufacture(const server_pck& packet) {
+  if (ManufactureDialogPane::GetInstance()) return false;
+  ManufactureDialogPane::Open(dynamic_cast<const SManual*>(&packet));
+  return true;
+}
+
 }  // namespace
+
+bool DialogWindowOpener::OpenEmployeeShop(const uint8_t* payload, uint32_t length) {
+  if (!EmployeeShopRecords::IsEmployeeShopPacket(payload, length)) return false;
+  // The window lives under the map view and leaves through the bin; a body
+  // that cannot be read opens none.
+  EmployeeDialogPane::Open(payload, length);
+  return true;
+}
 
 void DialogWindowOpener::OpenMerchant(const uint8_t* payload, uint32_t length) {
   // The session lives in the pane tree and leaves through the bin; one that
@@ -93,6 +138,8 @@ void DialogWindowOpener::Install() {
   merchant_menus::RegisterItemMenuCreators();
   merchant_portrait::SetHumanLookup(&DialogOpenerFindHuman);
   item_menu_door::Set(DialogOpenerItemMenuHooks());
+  inventory_door::Set(DialogOpenerInventoryDoor());
+  UserPane::SetManufactureOpener(&DialogOpenerOpenManufacture);
   WindowOpener::Install(&TheDialogWindowOpener());
 }
 
@@ -100,5 +147,7 @@ void DialogWindowOpener::Uninstall() {
   WindowOpener::Uninstall(&TheDialogWindowOpener());
   merchant_portrait::SetHumanLookup({});
   item_menu_door::Reset();
+  UserPane::SetManufactureOpener(nullptr);
+  inventory_door::Reset();
   ExchangeDialog::ResetHooks();
 }

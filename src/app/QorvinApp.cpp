@@ -35,6 +35,7 @@
 #include "core/memoryman.h"
 #include "dialogs/EditablePaperPane.h"
 #include "dialogs/ExchangeDialog.h"
+#include "dialogs/ManufactureDialogPane.h"
 #include "dialogs/SSMap.h"
 #include "display/DirectDrawCanvas.h"
 #include "display/DistortionMap.h"
@@ -224,6 +225,7 @@ class AppGameWindows : public GameWindows {
   // Made hidden with the window button row, placed by "ShowUserRect".
   Pane* CreateUserCountWindow(Pane* root) override { return new ShowUsersPane(root, MainLayout().usersDialogRect); }
   int32_t TradeOpenCount() override { return ExchangeDialog::OpenCount(); }
+  bool ManufactureWindowExists() override { return ManufactureDialogPane::GetInstance() != nullptr; }
   // F3 and F4 open their dialog centred; the options menu's buttons open a
   // new one beside the menu.
   bool IsMacroDialogOpen() override { return MacroDialog::GetInstance() != nullptr; }
