@@ -12,6 +12,7 @@
 #include "support/AdventureSampleData.h"
 #include "support/ArchiveWriter.h"
 #include "support/CaptionWriter.h"
+#include "support/EmployeeSampleData.h"
 #include "support/FieldMapSampleData.h"
 #include "support/FigureSampleData.h"
 #include "support/GuiSampleData.h"
@@ -56,6 +57,10 @@ std::string MessageTable() {
     } else if (i == 34) {
       // The word of the item amount prompt, "%s [ 0 - %d ]: ".
       std::snprintf(line, sizeof line, "Amount\r\n");
+    } else if (i == 44 || i == 46) {
+      // The hired merchant's prompts: items put into the shop, money taken out.
+      std::snprintf(line, sizeof line, "%s\r\n",
+                    i == 44 ? employee_sample::kPutPrompt : employee_sample::kWithdrawPrompt);
     } else if (i == 45) {
       // The NPC goods' quantity prompt.
       std::snprintf(line, sizeof line, "How many?\r\n");
