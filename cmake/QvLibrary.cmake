@@ -119,7 +119,8 @@ qv_layer(world            USES panes display packet link core lib/table)
 qv_layer(screens          USES panes world Adventure packet link display core lib/table)
 qv_layer(panels           USES panes world packet link display core lib/table)
 qv_layer(dialogs          USES panes world packet link display core lib/table)
-qv_layer(app              USES screens panels dialogs Adventure/story world panes Adventure packet link display core
+qv_layer(dialogs/info     USES dialogs panes world packet link display core lib/table)
+qv_layer(app              USES screens panels dialogs/info dialogs Adventure/story world panes Adventure packet link display core
                                lib/table platform)
 
 # Walls: qv_wall(<folder> <folders it must never reach>), adding to any wall

@@ -15,6 +15,7 @@
 #include "app/DialogWindowOpener.h"
 #include "app/GameScreenBuilder.h"
 #include "app/GameWindowOpener.h"
+#include "app/InfoPlayerJoin.h"
 #include "app/PlayerLists.h"
 #include "app/StartHelpers.h"
 #include "app/StoryScreenHooks.h"
@@ -156,6 +157,7 @@ struct Owned {
   LocalServer* server = nullptr;
   GameWindowOpener* windows = nullptr;
   GameWindows* gameWindows = nullptr;
+  InfoPlayer* infoPlayer = nullptr;
   // The player's friend and family lists, read when first asked for.
   Screen* screen = nullptr;
   ScreenPane* root = nullptr;
@@ -516,6 +518,9 @@ int QorvinApp::Init(const AppSettings& settings) {
   // until then each entry opens nothing.
   g.gameWindows = new AppGameWindows;
   GameWindows::Install(g.gameWindows);
+  // The information window reads the player through the panes that know it.
+  g.infoPlayer = new PanelInfoPlayer;
+  InfoPlayer::Install(g.infoPlayer);
   panels::InstallWorldJoins();
   cast_lines::SetAdventurePathMaker(&PrefixAdventureFolder);
   SetGameMessageSink(&ShowGameMessageOnPane);
@@ -726,6 +731,7 @@ void QorvinApp::TearDown() {
   BackPane::SetHourSource(nullptr);
   RemoveDeveloperConsole();
   Delete(g.gameWindows);
+  Delete(g.infoPlayer);
   DialogWindowOpener::Uninstall();
   // What the last pass threw away goes while everything it may reach exists.
   if (g.bin) g.bin->Purge();

@@ -1,0 +1,40 @@
+// The information window's door to the own character pane, the equipment
+// window and the side panel.
+#include "app/InfoPlayerJoin.h"
+
+#include <string>
+
+#include "panels/EquipPane.h"
+#include "panels/GameButtonsPane.h"
+#include "panels/SidePanel.h"
+#include "world/UserPane.h"
+
+std::optional<InfoCharacter> PanelInfoPlayer::Character() const {
+  const UserPane* user = UserPane::GetInstance();
+  if (!user) return std::nullopt;
+  const UserStatusValues& v = user->GetStatusValues();
+  InfoCharacter c;
+  c.level = v.level;
+  c.secondLevel = v.fifthByte;
+  c.strength = v.strength;
+  c.intelligence = v.intelligence;
+  c.wisdom = v.wisdom;
+  c.dexterity = v.dexterity;
+  c.constitution = v.constitution;
+  return c;
+}
+
+std::optional<InfoProfile> PanelInfoPlayer::Profile() const {
+  const EquipPane* equipment = EquipPane::GetInstance();
+  if (!equipment) return std::nullopt;
+  return InfoProfile{equipment->ClassNumber(), equipment->SecondProfileByte(), equipment->ThirdProfileByte()};
+}
+
+std::optional<int32_t> PanelInfoPlayer::KnownLevel(KnownKind kind, std::string_view name) const {
+  const GameButtonsPane* panel = side_panel::Get();
+  if (!panel) return std::nullopt;
+  int32_t level = -1;
+  if (!panel->FindSkillOrSpell(kind == KnownKind::Skill ? 0 : 1, std::string(name).c_str(), &level))
+    return std::nullopt;
+  return level;
+}
