@@ -38,6 +38,7 @@
 #include "dialogs/ExchangeDialog.h"
 #include "dialogs/ManufactureDialogPane.h"
 #include "dialogs/SSMap.h"
+#include "dialogs/info/QorvinInfoPane.h"
 #include "display/DirectDrawCanvas.h"
 #include "display/DistortionMap.h"
 #include "display/EffectImagePool.h"
@@ -218,6 +219,14 @@ class AppGameWindows : public GameWindows {
   // A second A on the inventory: the bar applies portrait and profile first.
   void ToggleEquipWindow() override { EquipPane::Toggle(true); }
   bool EquipmentWindowExists() override { return EquipPane::GetInstance() != nullptr; }
+  // The information window the equipment window holds; this edition builds
+  // none, so the help button shows its offline alert.
+  bool OpenInformationWindow() override {
+    QorvinInfoPane* window = QorvinInfoPane::Held();
+    if (!window) return false;
+    window->Open();
+    return true;
+  }
   void HandProfileToEquipment(const uint8_t* data, int32_t length) override {
     if (EquipPane* window = EquipPane::GetInstance()) window->ReadProfile(data, length);
   }
