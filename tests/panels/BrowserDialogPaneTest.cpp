@@ -160,8 +160,13 @@ TEST(BrowserDialogNoBrowser, ShowsTheTextTheCloseButtonAndOffersTheUsersBrowser)
   BoardBrowserOfferAlert* offer = dialog->Offer();
   ASSERT_NE(offer, nullptr);
   ASSERT_NE(dynamic_cast<ImageButtonControlPane*>(offer->GetControl(2)), nullptr);
-  EXPECT_EQ(dynamic_cast<ImageButtonControlPane*>(offer->GetControl(0))->StandardNumber(), 15);
-  EXPECT_EQ(dynamic_cast<ImageButtonControlPane*>(offer->GetControl(2))->StandardNumber(), 21);
+  // The sample standard buttons carry both pictures.
+  for (int32_t control : {0, 2}) {
+    auto* button = dynamic_cast<ImageButtonControlPane*>(offer->GetControl(control));
+    EXPECT_EQ(button->StandardNumber(), control == 0 ? 15 : 21);
+    EXPECT_NE(button->Image(ImageButtonControlPane::kNormal).pBaseAddr, nullptr) << control;
+    EXPECT_NE(button->Image(ImageButtonControlPane::kDisabled).pBaseAddr, nullptr) << control;
+  }
   offer->OnControlEvent(0, ControlPane::kHitButton);
   s.Run(1);
   EXPECT_EQ(plat::HeadlessOpenedUrls(), std::vector<std::string>{"http://b.x/board/list"});
