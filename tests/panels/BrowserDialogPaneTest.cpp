@@ -214,14 +214,33 @@ TEST(BrowserDialogNoBrowser, OnlyAnHttpStartPageOfAtMost255BytesIsOffered) {
     EXPECT_EQ(plat::HeadlessOpenedUrls().size(), c.offered ? 1u : 0u);
     dialog->Close();
   }
-  // The second button only closes the offer.
+  // The second button only closes the offer; a click on the close button
+  // closes the dialog.
   BrowserDialogStage s;
   auto* dialog = new BrowserDialogPane(&kBoardOne, nullptr);
+  LiveRef<InputHandler> live(dialog);
   ASSERT_NE(dialog->Offer(), nullptr);
   dialog->Offer()->OnControlEvent(2, ControlPane::kHitButton);
   s.Run(1);
   EXPECT_TRUE(plat::HeadlessOpenedUrls().empty());
   EXPECT_TRUE(s.Alerts().empty());
+  for (int8_t kind : {kLeftDown, kLeftUp}) {
+    Event click = PanelRowsStage::Mouse(kind, 298, 478);
+    dialog->OnMouseEvent(click);
+  }
+  s.Run(1);
+  EXPECT_FALSE(live.Get());
+}
+
+TEST(BrowserDialogNoBrowser, AFatalErrorLeavesTheDialogEmpty) {
+  BrowserDialogStage s;
+  SetFatalError();
+  auto* dialog = new BrowserDialogPane(nullptr, nullptr);
+  ResetFatalErrorForTests();
+  EXPECT_EQ(dialog->GetControlCount(), 0);
+  EXPECT_FALSE(dialog->IsInTree());
+  EXPECT_TRUE(s.panels.Sent().empty());
+  BlackHole::DestroyPaneNow(dialog);
 }
 
 TEST(BrowserDialogRequest, NoReplyIn20SecondsReportsAndCloses) {
