@@ -66,9 +66,9 @@ void BrowserControlPane::BlitToSurface(Canvas* surface) {
   int32_t pitch = 0;
   auto* pixels = reinterpret_cast<uint8_t*>(surface->Lock(&pitch));
   if (!pixels) return;
-  backend_->CopyPicture(pixels + static_cast<size_t>(place.top) * static_cast<size_t>(pitch) +
-                            static_cast<size_t>(place.left) * 2,
-                        pitch, place.Width(), place.Height());
+  backend_->CopyPicture(
+      pixels + static_cast<size_t>(place.top) * static_cast<size_t>(pitch) + static_cast<size_t>(place.left) * 2, pitch,
+      place.Width(), place.Height());
   surface->Unlock();
 }
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/TimerHandler.h"
 #include "core/FastFile.h"
+#include "core/TimerHandler.h"
 #include "display/FontImageLib.h"
 #include "display/PixelTables.h"
 #include "panels/PanelRowsStage.h"

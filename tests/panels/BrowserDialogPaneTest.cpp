@@ -298,9 +298,8 @@ TEST(BrowserDialogRequest, ASecondBoardPacketIsAppliedToTheOpenDialog) {
   EXPECT_EQ(dialog->Browser()->BaseUrl(), "http://c.y");
   EXPECT_EQ(BoardCookie("http://c.y", "domain"), "def");
   EXPECT_EQ(BoardCookie("http://c.y", "boardinfo"), "v%3D1");
-  EXPECT_EQ(fake.state.calls,
-            (std::vector<std::string>{"create 520x320", "move 60 60 520 320", "navigate http://b.x/board/list",
-                                      "navigate http://c.y/new"}));
+  EXPECT_EQ(fake.state.calls, (std::vector<std::string>{"create 520x320", "move 60 60 520 320",
+                                                        "navigate http://b.x/board/list", "navigate http://c.y/new"}));
   // No request time-out is left.
   s.Run(1, 20000);
   EXPECT_TRUE(s.AlertTexts().empty());
@@ -320,15 +319,13 @@ TEST(BrowserDialogEvents, WhatThePagesDoEndsAsTheTimersSay) {
   } cases[] = {
       {"a page that loads in time", [](plat::BrowserEvents& e) { e.OnNavigateComplete(1), e.OnDocumentComplete(1); },
        30000, nullptr, false},
-      {"a page that never completes",
-       [](plat::BrowserEvents& e) { e.OnNavigateComplete(1), e.OnDocumentComplete(2); }, 30000,
-       "Navigation Timeout", true},
+      {"a page that never completes", [](plat::BrowserEvents& e) { e.OnNavigateComplete(1), e.OnDocumentComplete(2); },
+       30000, "Navigation Timeout", true},
       {"a page still loading at 29.9 s", [](plat::BrowserEvents& e) { e.OnNavigateComplete(1); }, 29900, nullptr,
        false},
       {"the error page", [](plat::BrowserEvents& e) { e.OnBeforeNavigate("res://ieframe.dll/dnserror.htm"); }, 0,
        "Navigation Failed", true},
-      {"the close script", [](plat::BrowserEvents& e) { e.OnBeforeNavigate("javascript:close();"); }, 0, nullptr,
-       true},
+      {"the close script", [](plat::BrowserEvents& e) { e.OnBeforeNavigate("javascript:close();"); }, 0, nullptr, true},
       {"the close script as the page completes",
        [](plat::BrowserEvents& e) {
          e.OnNavigateComplete(1);
