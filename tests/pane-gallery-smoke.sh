@@ -28,7 +28,9 @@
 # dropped sword, the withdrawal of 500, the arrows' price of 4 and the
 # dismissal; and the manufacture window on page 2 of 3 asked for page 0,
 # made the shield with the gem of slot 5, asked for page 3 and closed on
-# Escape, giving the input level back.
+# Escape, giving the input level back; and the web board dialog from a
+# recorded board packet, with no browser to embed, showed its connecting text and close button, opened its start page
+# in the user's browser (recorded) and closed on Escape.
 set -eu
 gallery=$1
 builder=$2
@@ -53,4 +55,5 @@ echo "$out" | grep -q "papers: letter answered 23 01 00 45 44 65 61 72; sign clo
 echo "$out" | grep -q "trade: with Brann, level 1; sent 4A 01 00 01 23 45 07, 4A 02 00 01 23 45 07 14, 4A 03 00 01 23 45 00 00 00 78, 4A 05 00 01 23 45; state 4 before the server's word; closed, alert answered, input level 0"
 echo "$out" | grep -q 'shop: "Brann.s wares", 3 of 10 shown, money 1200; sent 54 01 00 A1 B2 C3 05, 54 01 00 A1 B2 C3 00 09 00 00 00 01, 54 01 00 A1 B2 C3 01 00 00 00 00 00 00 01 F4 00 00 00 00, 54 01 00 A1 B2 C3 02 00 00 01 01 00 00 00 04 00 00 00 01, 54 01 00 A1 B2 C3 04; dismissed'
 echo "$out" | grep -q 'manufacture: level 1, page 2/3 "Oak shield"; sent 55 21 0C 00 00, 55 21 0C 01 0A 4F 61 6B 20 73 68 69 65 6C 64 05, 55 21 0C 00 02; closed by Escape, input level 0'
+echo "$out" | grep -q "web board: 520x320, no browser, text at 179,154, close button shown; opened http://board.harrowen.example/bbs/list; closed by Escape"
 echo "1 passed, 0 failed"

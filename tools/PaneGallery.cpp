@@ -32,6 +32,9 @@
 // help and Shift+F1 the other player's look window from a recorded packet.
 // Ctrl+F5 the hired-merchant shop and Ctrl+F6 the manufacture window from
 // recorded packets (the headless run plays both and prints what they sent).
+// Shift+F8 the web board dialog from a recorded board packet (no browser
+// can be embedded: its connecting text and the offer of the user's own
+// browser).
 //
 //   pane-gallery <data folder> [--headless] [--passes N] [--shot]
 //
@@ -44,6 +47,7 @@
 #include <string>
 #include <vector>
 
+#include "PaneGalleryBoard.h"
 #include "PaneGalleryClock.h"
 #include "PaneGalleryContainer.h"
 #include "PaneGalleryTrade.h"
@@ -659,6 +663,8 @@ int Run(const Options& o) {
   Pane* lookKeys = gallery::CreateLookKeys(root);
   // Ctrl+F5 the hired-merchant shop, Ctrl+F6 the manufacture window.
   Pane* shopKeys = gallery::CreateShopKeys(root);
+  // Shift+F8 the web board dialog.
+  Pane* boardKeys = gallery::CreateBoardKeys(root);
 
   long passes = 0;
   bool quit = false;
@@ -709,6 +715,7 @@ int Run(const Options& o) {
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunWaitClock(dispatcher, root, o.shot).c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunTrade(dispatcher, root, o.shot).c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunLookWindows(dispatcher, root, o.shot).c_str());
+  if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunWebBoard(dispatcher, root, o.shot).c_str());
   if (ContainerPane* open = ContainerPane::GetOpen()) open->Close();
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunUsers(dispatcher, root, o.shot).c_str());
   BlackHole::DestroyPaneNow(usersKeys);
@@ -721,6 +728,7 @@ int Run(const Options& o) {
   BlackHole::DestroyPaneNow(shopKeys);
   UserLookPane::CloseOpen();
   BlackHole::DestroyPaneNow(lookKeys);
+  BlackHole::DestroyPaneNow(boardKeys);
   BlackHole::DestroyPaneNow(clockKeys);
   BlackHole::DestroyPaneNow(containerKeys);
   BlackHole::DestroyPaneNow(storyKeys);

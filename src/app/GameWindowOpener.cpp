@@ -4,6 +4,8 @@
 #include "dialogs/EditablePaperPane.h"
 #include "dialogs/FieldMap.h"
 #include "dialogs/SSMap.h"
+#include "packet/SWebBoard.h"
+#include "panels/BrowserDialogPane.h"
 #include "panels/EquipPane.h"
 #include "panels/ShowUsersPane.h"
 #include "panels/UserLookPane.h"
@@ -42,6 +44,10 @@ void GameWindowOpener::ShowOtherLook(const uint8_t* payload, uint32_t length, co
 }
 
 void GameWindowOpener::CloseOtherLook() { UserLookPane::CloseOpen(); }
+
+void GameWindowOpener::OpenWebBoard(const server_pck& packet) {
+  if (const auto* board = dynamic_cast<const SWebBoard*>(&packet)) BrowserDialogPane::OpenFromPacket(*board);
+}
 
 bool GameWindowOpener::PlayerIsFemale() {
   const UserPane* player = UserPane::GetInstance();

@@ -23,6 +23,8 @@ class GameWindowOpener : public DialogWindowOpener {
   // 0x34: the other player's look window, and its end with the map view.
   void ShowOtherLook(const uint8_t* payload, uint32_t length, const uint32_t* look) override;
   void CloseOtherLook() override;
+  // 0x62: the web board dialog, or the open one takes the new board.
+  void OpenWebBoard(const server_pck& packet) override;
 
   // Whether the player's own figure is a woman's (the field map's marker).
   static bool PlayerIsFemale();

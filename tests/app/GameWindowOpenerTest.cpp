@@ -1,7 +1,7 @@
 // The application's window opener: the map view's field map requests open
 // and close the field map pane, the player's own look reaches the
 // equipment window's figure, 0x36 fills and opens the user count window,
-// and the paper packets open the papers.
+// the paper packets open the papers, and the board packet the web board.
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -12,6 +12,8 @@
 #include "dialogs/FieldMap.h"
 #include "dialogs/FieldMapInfo.h"
 #include "dialogs/SSMap.h"
+#include "panels/BrowserControlPane.h"
+#include "panels/BrowserDialogPane.h"
 #include "panels/EquipPane.h"
 #include "panels/GameScreenPanes.h"
 #include "panels/ShowUsersPane.h"
@@ -20,6 +22,8 @@
 #include "panes/GUI.h"
 #include "panes/MainScreenLayout.h"
 #include "panes/Screen.h"
+#include "platform/CookieStore.h"
+#include "support/PacketWriter.h"
 #include "support/PaneHarness.h"
 #include "support/PanelHarness.h"
 #include "support/UsersSampleData.h"
@@ -159,4 +163,33 @@ TEST(GameWindowOpener, PaperPacketsOpenThePapersAndThePaperMap) {
   SSMap::DestroyInstance();
   stage.Run(1);
   EditablePaperPane::ForgetPictures();
+}
+
+// 0x62 opens the web board dialog at the layout's board rectangle; a second
+// board reaches the same dialog.
+TEST(GameWindowOpener, BoardPacketsOpenTheWebBoardDialog) {
+  PanelHarness stage;
+  GUI gui;
+  ResetMainScreenLayout();
+  LoadMainScreenLayout();
+  GameWindowOpener opener;
+  EXPECT_TRUE(stage.Feed(PacketWriter(0x62).U8(1).Str8("http://b.x").Str8("http://b.x/a").Str8("domain=d&i")));
+  BrowserDialogPane* dialog = BrowserDialogPane::GetInstance();
+  ASSERT_NE(dialog, nullptr);
+  Rect frame;
+  dialog->GetFrame(&frame);
+  EXPECT_EQ(frame, MainLayout().boardDialogRect);
+  EXPECT_EQ(dialog->Browser()->BaseUrl(), "http://b.x");
+  EXPECT_TRUE(stage.Feed(PacketWriter(0x62).U8(1).Str8("http://c.y").Str8("http://c.y/a").Str8("")));
+  EXPECT_EQ(BrowserDialogPane::GetInstance(), dialog);
+  EXPECT_EQ(dialog->Browser()->BaseUrl(), "http://c.y");
+  ASSERT_NE(dialog->Offer(), nullptr);
+  EXPECT_EQ(dialog->Offer()->Address(), "http://c.y/a") << "one offer, of the newest start page";
+  dialog->Close();
+  stage.Run(1);
+  EXPECT_EQ(BrowserDialogPane::GetInstance(), nullptr);
+  EXPECT_TRUE(stage.Panes().DumpTree().find("AlertPane") == std::string::npos) << "the offer goes with the dialog";
+  plat::CookieStore::Current().Clear();
+  game_screen::Forget();
+  ResetMainScreenLayout();
 }
