@@ -296,9 +296,10 @@ void PaintFigureHairBehind(FigureSheet& s, const FigurePose&, const FigureJoints
 void PaintFigureHairOver(FigureSheet& s, const FigurePose& p, const FigureJoints& j, int style, bool woman) {
   const double head = j.headY;
   if (style == kLeatherCap) {
-    // A white feather stuck in the cap's band, curving back.
-    s.Limb(kFigureCentre + 5, head - 5, kFigureCentre + 9, head - 12, 1.4, kApronRamp);
-    s.Limb(kFigureCentre + 9, head - 12, kFigureCentre + 8, head - 16, 1.1, kApronRamp);
+    // A white feather tucked into the cap's band, sweeping back along the
+    // crown (no higher than the cap, which stays the figure's top).
+    s.Limb(kFigureCentre + 4, head - 4, kFigureCentre + 9, head - 6.5, 1.4, kApronRamp);
+    s.Limb(kFigureCentre + 9, head - 6.5, kFigureCentre + 12, head - 6.5, 1.0, kApronRamp);
     s.Outline();
     return;
   }
@@ -531,12 +532,14 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
   for (char sex : {'M', 'W'})
     for (int style = 1; style <= (sex == 'M' ? kMaleHairStyles : kFemaleHairStyles); ++style) {
       const bool woman = sex == 'W';
-      all.push_back({sex, 'E', style, false, [style, woman](FigureSheet& s, const FigurePose& p, const FigureJoints& j) {
-                       PaintFigureHairOver(s, p, j, style, woman);
-                     }});
-      all.push_back({sex, 'F', style, false, [style, woman](FigureSheet& s, const FigurePose& p, const FigureJoints& j) {
-                       PaintFigureHairBehind(s, p, j, style, woman);
-                     }});
+      all.push_back(
+          {sex, 'E', style, false, [style, woman](FigureSheet& s, const FigurePose& p, const FigureJoints& j) {
+             PaintFigureHairOver(s, p, j, style, woman);
+           }});
+      all.push_back(
+          {sex, 'F', style, false, [style, woman](FigureSheet& s, const FigurePose& p, const FigureJoints& j) {
+             PaintFigureHairBehind(s, p, j, style, woman);
+           }});
     }
   all.push_back({'M', 'P', kSword, true, PaintFigureScabbard});
   for (const FigurePart& part : all)

@@ -185,12 +185,15 @@ qvfmt::MpfFrame WolfFrame(const MonsterFrameKind& k) {
   s.Limb(bx + 10, by - 3, hx - 2, hy + 2, 5, kWolfFurRamp);
   s.Ellipse(hx, hy, 6.5, 5.5, kWolfFurRamp);
   s.Trapezoid(hx + 8, static_cast<int>(hy - 1), static_cast<int>(hy + 4), 5, 3.5, kWolfFurRamp);
-  if (strike) s.Trapezoid(hx + 8, static_cast<int>(hy + 4), static_cast<int>(hy + 7), 4.5, 2.5, kWolfFurRamp);  // the jaw
-  for (double ex : {hx - 3.0, hx + 1.5}) s.Trapezoid(ex, static_cast<int>(hy - 11), static_cast<int>(hy - 3), 0.5, 2.6, kWolfFurRamp);
+  if (strike)
+    s.Trapezoid(hx + 8, static_cast<int>(hy + 4), static_cast<int>(hy + 7), 4.5, 2.5, kWolfFurRamp);  // the jaw
+  for (double ex : {hx - 3.0, hx + 1.5})
+    s.Trapezoid(ex, static_cast<int>(hy - 11), static_cast<int>(hy - 3), 0.5, 2.6, kWolfFurRamp);
   s.Outline();
   s.Put(static_cast<int>(hx + 13), static_cast<int>(hy), kMonsterEye);  // the nose
   if (strike)
-    for (int x = static_cast<int>(hx + 5); x < static_cast<int>(hx + 12); x += 2) s.Put(x, static_cast<int>(hy + 4), kMonsterFang);
+    for (int x = static_cast<int>(hx + 5); x < static_cast<int>(hx + 12); x += 2)
+      s.Put(x, static_cast<int>(hy + 4), kMonsterFang);
   if (k.front) {
     s.Put(static_cast<int>(hx + 2), static_cast<int>(hy - 2), kMonsterEye);
     s.Put(static_cast<int>(hx + 3), static_cast<int>(hy - 2), kMonsterEyeGlint);

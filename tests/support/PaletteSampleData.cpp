@@ -11,7 +11,9 @@
 namespace palette_sample {
 namespace {
 
-std::vector<uint8_t> PaletteTextBytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+std::vector<uint8_t> PaletteTextBytes(const std::string& text) {
+  return std::vector<uint8_t>(text.begin(), text.end());
+}
 
 std::string PaletteTableText(const std::vector<std::string>& lines) {
   const std::vector<uint8_t> bytes = qvfmt::BuildTableText(lines);
@@ -40,7 +42,8 @@ std::string ColorRampText() {
       int rgb[3];
       for (int c = 0; c < 3; ++c) {
         const int shift = 16 - 8 * c;
-        const int a = static_cast<int>((kHair[n].dark >> shift) & 0xFF), b = static_cast<int>((kHair[n].light >> shift) & 0xFF);
+        const int a = static_cast<int>((kHair[n].dark >> shift) & 0xFF),
+                  b = static_cast<int>((kHair[n].light >> shift) & 0xFF);
         rgb[c] = a + (b - a) * k / 5;
       }
       at += std::snprintf(line + at, sizeof line - static_cast<size_t>(at), " %d %d %d%s", rgb[0], rgb[1], rgb[2],
@@ -81,11 +84,11 @@ std::string TilePaletteTable() {
   namespace ms = map_sample;
   char all[48], pond[48], frames[48];
   std::snprintf(all, sizeof all, "1 %d %d", ms::kGroundTileCount + 1, kGroundPalette);
-  std::snprintf(pond, sizeof pond, "%d %d %d", adventure_sample::kWaterFloorTile + 1, adventure_sample::kWaterFloorTile + 1,
-                kWaterPalette);
+  std::snprintf(pond, sizeof pond, "%d %d %d", adventure_sample::kWaterFloorTile + 1,
+                adventure_sample::kWaterFloorTile + 1, kWaterPalette);
   std::snprintf(frames, sizeof frames, "%d %d %d", ms::kWaterFrame2Tile + 1, ms::kWaterFrame3Tile + 1, kWaterPalette);
-  return PaletteTableText({"// ground tiles by floor number + 1, palette number", all, "// the water and its frames",
-                           pond, frames});
+  return PaletteTableText(
+      {"// ground tiles by floor number + 1, palette number", all, "// the water and its frames", pond, frames});
 }
 
 std::vector<uint8_t> StaticPalettes() { return image_sample::DefaultPalette(); }
