@@ -20,6 +20,7 @@
 #include "support/MapFileWriter.h"
 #include "support/MapSampleData.h"
 #include "support/MonsterSampleData.h"
+#include "support/PaletteSampleData.h"
 #include "support/ServerListWriter.h"
 #include "support/SoundSampleWriter.h"
 #include "support/StorySampleData.h"
@@ -163,6 +164,7 @@ int main(int argc, char** argv) {
   for (auto& e : gui_sample::Entries("Qorvin.dat")) mainEntries.push_back(std::move(e));
   for (auto& e : story_sample::Entries("Qorvin.dat")) mainEntries.push_back(std::move(e));
   for (auto& e : qvfmt::SampleSoundEffects()) mainEntries.push_back(std::move(e));
+  for (auto& e : palette_sample::Entries("Qorvin.dat")) mainEntries.push_back(std::move(e));
   // The player's portrait (the 48 x 56 picture form) and profile.
   const std::vector<uint8_t> portrait = gui_sample::PlayerPortrait();
   ok &= plat::AtomicWriteFile(folder + "/adventure/portrait.epf", portrait.data(), portrait.size());
@@ -218,6 +220,7 @@ int main(int argc, char** argv) {
     for (auto& e : territory_sample::Entries(name)) entries.push_back(std::move(e));
     for (auto& e : story_sample::Entries(name)) entries.push_back(std::move(e));
     for (auto& e : field_map_sample::Entries(name)) entries.push_back(std::move(e));
+    for (auto& e : palette_sample::Entries(name)) entries.push_back(std::move(e));
     ok &= WriteArchive(folder, name, std::move(entries));
   }
   return ok ? 0 : 1;

@@ -3,7 +3,7 @@
 // start screens, character creation, the game screen, the start map, the
 // villager's question and the fight. A reviewed list names the entries of
 // that play; beside it, every picture a layout of the set names and every
-// monster the start script creates must be in the set as well.
+// monster of the monster table must be in the set as well.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -42,7 +42,8 @@ struct ManifestEntry {
 // animations; the figures' parts; the icons of what the player holds; the
 // sounds and the effect of the skills he uses; the game screen's panels,
 // orbs, bar, message and question dialogs; the intro movie the start
-// script shows; the monsters' sprites (checked apart below).
+// script shows; the palettes of every picture family; the monsters' sprites
+// (checked apart below).
 constexpr ManifestEntry kPlayThroughEntries[] = {
     {"Qorvin.dat", "qorvin.pal"},      {"Qorvin.dat", "Skill.tbl"},      {"Qorvin.dat", "item001.epf"},
     {"Qorvin.dat", "item002.epf"},     {"Qorvin.dat", "emot01.epf"},     {"Qorvin.dat", "Clock01.epf"},
@@ -71,6 +72,14 @@ constexpr ManifestEntry kPlayThroughEntries[] = {
     {"roh.dat", "Effect.tbl"},         {"roh.dat", "Efct001.efa"},       {"roh.dat", "meffect.tbl"},
     {"roh.dat", "Mefc000.epf"},        {"khan.dat", "palB000.pal"},      {"hades.dat", "mns000.pal"},
     {"advg.dat", "luser.txt"},         {"advg.dat", "luser.epf"},
+    // The family palettes and their tables, the colour ramps of the hair,
+    // and the figures' hair over and behind the body and the scabbard.
+    {"Qorvin.dat", "color.tbl"},       {"Qorvin.dat", "item000.pal"},    {"Qorvin.dat", "itempal.tbl"},
+    {"seo.dat", "mpt.pal"},            {"seo.dat", "mpt0000.tbl"},       {"seo.dat", "mpt0001.tbl"},
+    {"seo.dat", "mptpal.tbl"},         {"ia.dat", "stc.pal"},            {"ia.dat", "stc0000.tbl"},
+    {"ia.dat", "stcpal.tbl"},          {"setoa.dat", "gui00.pal"},       {"advg.dat", "pal_av00.pal"},
+    {"roh.dat", "eff000.pal"},         {"khan.dat", "palF000.pal"},      {"khan.dat", "palH.tbl"},
+    {"khan.dat", "ME00701.epf"},       {"khan.dat", "WF00702.epf"},      {"khan.dat", "MP02602.epf"},
 };
 
 constexpr const char* kManifestArchives[] = {"Qorvin.dat", "seo.dat",   "khan.dat", "setoa.dat", "national.dat",
@@ -152,7 +161,7 @@ TEST_F(SampleDataManifest, EveryPictureALayoutNamesIsThereWithItsFrame) {
   EXPECT_GE(layouts, 10);
 }
 
-TEST_F(SampleDataManifest, EveryMonsterOfTheStartHasItsSpriteAndPalette) {
+TEST_F(SampleDataManifest, EveryMonsterOfTheTableHasItsSpriteAndPalette) {
   // The monsters the start script creates, by name.
   const std::vector<uint8_t> script = Read("adv.dat", "START.txt");
   std::set<std::string> created;
@@ -162,26 +171,33 @@ TEST_F(SampleDataManifest, EveryMonsterOfTheStartHasItsSpriteAndPalette) {
     ASSERT_NE(close, std::string::npos);
     created.insert(text.substr(open + 1, close - open - 1));
   }
-  // Their sprites, through the monster table the server reads.
+  // Every row of the monster table the server reads, created at the start
+  // or by a later script, has its sprite.
   ASSERT_EQ(GetHadesArchive()->OpenHostPath(dir.File("hades.dat")), 1);
   ZA_MonsterDataTable table;
   ASSERT_EQ(GetAdvArchive()->OpenHostPath(dir.File("adv.dat")), 1);
   EXPECT_TRUE(table.LoadFromArchive(ZA_MonsterDataTable::kArchiveEntry).complete);
-  int monsters = 0;
-  for (const std::string& name : created) {
-    const ZA_MonsterData* row = table.FindByName(name.c_str());
-    if (!row) continue;  // a person of the character file
-    ++monsters;
+  EXPECT_EQ(table.Count(), 5) << "the squirrel, the wolf, the king and the band of two";
+  std::set<uint32_t> sprites;
+  for (int32_t i = 0; i < table.Count(); ++i) {
+    const ZA_MonsterData* row = table.GetAt(i);
+    ASSERT_NE(row, nullptr);
     char sprite[32];
     std::snprintf(sprite, sizeof sprite, "mns%03u.mpf", static_cast<unsigned>(row->spriteNumber));
+    SCOPED_TRACE(sprite);
+    sprites.insert(row->spriteNumber);
     MpfImage image;
     int32_t paletteId = 0;
-    ASSERT_TRUE(image.Load(GetHadesArchive(), sprite, &paletteId)) << name << ": " << sprite;
-    EXPECT_GE(image.GetFrameCount(), 8) << sprite;
+    ASSERT_TRUE(image.Load(GetHadesArchive(), sprite, &paletteId));
+    EXPECT_GE(image.GetFrameCount(), 8);
     char palette[32];
     std::snprintf(palette, sizeof palette, "mns%03d.pal", static_cast<int>(image.GetPaletteNumber()));
-    EXPECT_EQ(Read("hades.dat", palette).size(), 768u) << sprite << " names " << palette;
+    EXPECT_EQ(Read("hades.dat", palette).size(), 768u) << palette;
   }
+  EXPECT_EQ(sprites.size(), 5u) << "each monster looks like itself";
+  int monsters = 0;
+  for (const std::string& name : created)
+    if (table.FindByName(name.c_str())) ++monsters;  // the rest are people of the character file
   EXPECT_EQ(monsters, 3) << "the squirrel and the band of two";
   GetHadesArchive()->Close();
   GetAdvArchive()->Close();

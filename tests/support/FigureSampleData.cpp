@@ -12,6 +12,8 @@ namespace figure_sample {
 namespace {
 
 constexpr uint8_t kFigureOutline = 10, kFigureEyeDark = 12, kFigureEyeWhite = 13, kFigureGlint = 14;
+// The part letters, each with a palette bank of its own.
+constexpr const char* kFigurePartLetters = "SBNLHUDCAWPEF";
 
 // A part's frame: the 56 x 84 body box, or the whole 110 x 84 figure box
 // for the weapon, whose layer is placed without the body offset.
@@ -267,6 +269,70 @@ void PaintFigureCap(FigureSheet& s, const FigurePose& p, const FigureJoints& j) 
   s.Outline();
 }
 
+// The hair's two other pictures (parts E and F of a hair style or cap
+// number). F lies behind the body seen from the front: the back of the
+// head and whatever hangs down behind. E lies over the clothes: seen from
+// the front the locks over the shoulders or a curl on the brow, seen from
+// behind the hair down the back. The cap's E is its feather, its F the
+// hair tied at the nape.
+int FigureHairCut(int style, bool woman) { return (style + (woman ? 4 : 0)) % 6; }
+
+void PaintFigureHairBehind(FigureSheet& s, const FigurePose&, const FigureJoints& j, int style, bool woman) {
+  const double head = j.headY;
+  if (style == kLeatherCap) {
+    s.Ellipse(kFigureCentre, head + 4, 4, 3, kHairRamp);
+    s.Outline();
+    return;
+  }
+  const bool legacy = !woman && style <= kLongHair;
+  const int cut = legacy ? (style == kLongHair ? 5 : 0) : FigureHairCut(style, woman);
+  s.Ellipse(kFigureCentre, head + 0.5, 7, 6.8, kHairRamp);
+  if (cut == 5) s.Trapezoid(kFigureCentre, static_cast<int>(head), static_cast<int>(j.hipY - 2), 7.5, 10.5, kHairRamp);
+  if (cut == 4) s.Trapezoid(kFigureCentre, static_cast<int>(head), static_cast<int>(head + 10), 8, 9.5, kHairRamp);
+  if (cut == 3) s.Limb(kFigureCentre, head + 2, kFigureCentre - 2, j.shoulderY + 10, 2.6, kHairRamp);
+  s.Outline();
+}
+
+void PaintFigureHairOver(FigureSheet& s, const FigurePose& p, const FigureJoints& j, int style, bool woman) {
+  const double head = j.headY;
+  if (style == kLeatherCap) {
+    // A white feather tucked into the cap's band, sweeping back along the
+    // crown (no higher than the cap, which stays the figure's top).
+    s.Limb(kFigureCentre + 4, head - 4, kFigureCentre + 9, head - 6.5, 1.4, kApronRamp);
+    s.Limb(kFigureCentre + 9, head - 6.5, kFigureCentre + 12, head - 6.5, 1.0, kApronRamp);
+    s.Outline();
+    return;
+  }
+  const bool legacy = !woman && style <= kLongHair;
+  const int cut = legacy ? (style == kLongHair ? 5 : style == kCurlyHair ? 2 : 0) : FigureHairCut(style, woman);
+  const double fall = cut == 5 ? j.hipY - 6 : cut == 4 ? head + 9 : j.shoulderY + 8;
+  if (p.facing == 1) {
+    if (cut >= 3) {
+      for (double side : {-1.0, 1.0})
+        s.Limb(kFigureCentre + 6 * side, head + 1, kFigureCentre + 7.5 * side, std::min(fall, j.shoulderY + 10), 1.8,
+               kHairRamp);
+    } else {
+      s.Ellipse(kFigureCentre - 2, head - 5, 3, 1.6, kHairRamp);  // a curl on the brow
+    }
+  } else if (cut >= 3) {
+    s.Trapezoid(kFigureCentre, static_cast<int>(head), static_cast<int>(fall), 6.4, cut == 4 ? 8.5 : 6, kHairRamp);
+  } else {
+    s.Trapezoid(kFigureCentre, static_cast<int>(head + 2), static_cast<int>(head + 7), 6, 4.5, kHairRamp);  // the nape
+  }
+  s.Outline();
+}
+
+// The sword's second picture (part P): its scabbard, slung across the back
+// from the left shoulder to the right hip. Behind the body seen from the
+// front, only its ends show; seen from behind it lies over everything.
+void PaintFigureScabbard(FigureSheet& s, const FigurePose&, const FigureJoints& j) {
+  const double x0 = kFigureCentre - 9, y0 = j.shoulderY - 5, x1 = kFigureCentre + 10, y1 = j.hipY + 6;
+  s.Limb(x0, y0, x1, y1, 2.2, kLeatherRamp);
+  s.Ellipse(x1 + 1, y1 + 1, 2.4, 2.4, kSteelRamp);  // the chape
+  s.Limb(x0 + 3, y0 - 1, x0 - 1, y0 + 4, 1.2, kSteelRamp);  // the throat's band
+  s.Outline();
+}
+
 // A tunic with short sleeves and a belt.
 void PaintFigureTunic(FigureSheet& s, const FigurePose&, const FigureJoints& j) {
   s.Trapezoid(kFigureCentre, static_cast<int>(j.shoulderY), static_cast<int>(j.hipY) + 2, 7.5, 7, kTunicRamp);
@@ -419,6 +485,10 @@ std::vector<uint8_t> FigurePalette() {
   });
 }
 
+std::vector<uint8_t> FigurePartPaletteTable() {
+  return qvfmt::BuildTableText({"// part numbers (from 0), palette number", "0 999 0"});
+}
+
 std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
   if (archive != "khan.dat") return {};
   struct FigurePart {
@@ -458,13 +528,31 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
                        PaintFigureStyledHair(s, p, j, style, sex == 'W');
                      }});
     }
+  // Every hair style and the cap have their pictures over and behind.
+  for (char sex : {'M', 'W'})
+    for (int style = 1; style <= (sex == 'M' ? kMaleHairStyles : kFemaleHairStyles); ++style) {
+      const bool woman = sex == 'W';
+      all.push_back(
+          {sex, 'E', style, false, [style, woman](FigureSheet& s, const FigurePose& p, const FigureJoints& j) {
+             PaintFigureHairOver(s, p, j, style, woman);
+           }});
+      all.push_back(
+          {sex, 'F', style, false, [style, woman](FigureSheet& s, const FigurePose& p, const FigureJoints& j) {
+             PaintFigureHairBehind(s, p, j, style, woman);
+           }});
+    }
+  all.push_back({'M', 'P', kSword, true, PaintFigureScabbard});
   for (const FigurePart& part : all)
     for (int set = 0; set < 3; ++set)
       entries.push_back({FigurePartName(part.sex, part.letter, part.number, set),
                          FigurePartImage(set, part.wide, part.sex == 'W', part.paint)});
   entries.push_back({FigurePartName('M', 'W', kSword, 3), FigureSwordIdleImage()});
-  for (char letter : {'B', 'H', 'A', 'U', 'L', 'W'})
-    entries.push_back({std::string("pal") + letter + "000.pal", FigurePalette()});
+  // One palette per part letter, and the table that gives it to every
+  // part number of the letter.
+  for (const char* letter = kFigurePartLetters; *letter; ++letter) {
+    entries.push_back({std::string("pal") + *letter + "000.pal", FigurePalette()});
+    entries.push_back({std::string("pal") + *letter + ".tbl", FigurePartPaletteTable()});
+  }
   return entries;
 }
 

@@ -11,8 +11,11 @@
 // character creation, each part in the three image
 // sets a figure plays ("01" standing and walking, "02" the blow, "03" the
 // other motions) for both drawn facings, with the part palettes
-// "pal%c000.pal" of their letters. The player's sword glints while he
-// idles ("MW02604.epf", an animated part). Figures stand on the bottom of
+// "pal%c000.pal" and tables "pal%c.tbl" of their letters. Every hair style
+// and the cap have their pictures over the clothes (E: locks, the cap's
+// feather) and behind the body (F); the sword its scabbard on the back
+// (P). The player's sword glints while he idles ("MW02604.epf", an
+// animated part). Figures stand on the bottom of
 // the 110 x 84 figure box less 12 rows, lit from the left, each part
 // outlined so that the pieces read apart.
 namespace figure_sample {
@@ -56,8 +59,10 @@ Look VillagerLook();
 Look SmithLook();
 Look ElderLook();
 
-// The figure palette every part letter uses.
+// The figure palette every part letter uses ("pal%c000.pal"), and the
+// table "pal%c.tbl" that gives it to every part number of a letter.
 std::vector<uint8_t> FigurePalette();
+std::vector<uint8_t> FigurePartPaletteTable();
 
 // Entries of "khan.dat"; none for the other archives.
 std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive);

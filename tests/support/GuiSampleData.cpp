@@ -18,7 +18,7 @@ using qvfmt::EpfFrame;
 namespace ink = qvfmt::ink;
 
 // Palette indices of the sample palette: a light and a dark grey.
-constexpr uint8_t kLight = 31;
+constexpr uint8_t kLight = 30;
 constexpr uint8_t kDark = 2;
 
 std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }

@@ -12,7 +12,11 @@ constexpr int kIconGrey = 0, kIconRed = 32, kIconGreen = 64, kIconBlue = 96, kIc
               kIconMagenta = 192;
 constexpr uint8_t kIconOutline = 3;
 
-uint8_t IconShade(int band, int level) { return static_cast<uint8_t>(band + std::clamp(level, 1, 31)); }
+// The grey band stops a level short: its last entry is the palette's dark
+// text colour.
+uint8_t IconShade(int band, int level) {
+  return static_cast<uint8_t>(band + std::clamp(level, 1, band == kIconGrey ? 30 : 31));
+}
 
 // One icon being drawn; shapes are lit from the upper left.
 class IconSheet {
@@ -91,7 +95,7 @@ qvfmt::EpfFrame Flask(int band) {
   s.Box(12, 6, 18, 11, kIconCyan, 24);      // the neck
   s.Ellipse(15, 19, 9, 9, kIconCyan, 26);   // the glass
   s.Ellipse(15, 20.5, 7.5, 7, band, 20);    // the draught
-  s.Ellipse(11.5, 16, 1.5, 2.5, kIconGrey, 31);  // a gleam
+  s.Ellipse(11.5, 16, 1.5, 2.5, kIconGrey, 30);  // a gleam
   return s.Frame();
 }
 

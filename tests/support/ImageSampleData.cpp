@@ -172,7 +172,7 @@ std::vector<ArchiveEntry> WeatherPictures() {
     char name[32];
     std::snprintf(name, sizeof name, "snowa%02d.epf", kind);
     const int side = flakeSide[kind];
-    out.push_back({name, qvfmt::BuildEpf({DiscFrame(side, side, 31), DiscFrame(side, side - 1, 30)}, side, side)});
+    out.push_back({name, qvfmt::BuildEpf({DiscFrame(side, side, 30), DiscFrame(side, side - 1, 29)}, side, side)});
   }
   for (int c = 0; c <= 10; ++c) {
     qvfmt::EpfFrame mask;
@@ -204,12 +204,15 @@ std::vector<uint8_t> DefaultPalette() {
   }
   // The colours the map view names by number (name text, edges, pinned
   // names, drop and pointer rings) stand apart from each other and from
-  // their ramps, so that a rendered frame shows which is which.
+  // their ramps, so that a rendered frame shows which is which. 31 is the
+  // program's dark: text on white fields, the edges of names, the night,
+  // the see-through body of a speech balloon under its white text (which
+  // would vanish, blended with the body, were the two the same colour).
   static const struct {
     int index;
     uint8_t rgb[3];
   } kNamed[] = {
-      {20, {184, 184, 168}}, {31, {255, 255, 255}}, {40, {232, 40, 40}}, {88, {40, 216, 72}}, {151, {255, 208, 32}}};
+      {20, {184, 184, 168}}, {31, {20, 20, 28}}, {40, {232, 40, 40}}, {88, {40, 216, 72}}, {151, {255, 208, 32}}};
   for (const auto& n : kNamed)
     for (int c = 0; c < 3; ++c) pal[n.index * 3 + c] = n.rgb[c];
   return pal;

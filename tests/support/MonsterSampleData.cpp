@@ -14,6 +14,8 @@ namespace {
 constexpr uint8_t kMonsterOutline = 1, kMonsterEye = 2, kMonsterEyeGlint = 3, kMonsterNose = 4;
 constexpr uint8_t kFurRamp = 8, kBellyRamp = 16, kTailRamp = 24, kCloakRamp = 32, kMonsterSkinRamp = 40;
 constexpr uint8_t kMaskRamp = 48, kBladeRamp = 56, kRobeRamp = 64, kStrawRamp = 72, kBootRamp = 80;
+constexpr uint8_t kWolfFurRamp = 88, kCrownRamp = 104, kRoyalRamp = 112, kErmineRamp = 120, kBeardRamp = 128;
+constexpr uint8_t kMonsterFang = 5;
 constexpr int kMonsterRampShades = 6;
 
 struct MonsterRampColour {
@@ -23,7 +25,8 @@ struct MonsterRampColour {
 constexpr MonsterRampColour kMonsterRamps[] = {
     {kFurRamp, 0xB86A2C},   {kBellyRamp, 0xE8D2A8}, {kTailRamp, 0x8A4A1C}, {kCloakRamp, 0x4A5470},
     {kMonsterSkinRamp, 0xE0A880}, {kMaskRamp, 0xC02828}, {kBladeRamp, 0xB8C0CC}, {kRobeRamp, 0x3C8A3C},
-    {kStrawRamp, 0xD8B850}, {kBootRamp, 0x6A4428}};
+    {kStrawRamp, 0xD8B850}, {kBootRamp, 0x6A4428}, {kWolfFurRamp, 0x7C8088}, {kCrownRamp, 0xE8B830},
+    {kRoyalRamp, 0x7A2E96}, {kErmineRamp, 0xE8E4DC}, {kBeardRamp, 0xA8A4A0}};
 
 uint32_t MonsterShadeOf(uint32_t rgb, int shade) {
   // Shade 0 at 45 % of the colour, shade 5 at 130 %.
@@ -155,6 +158,91 @@ qvfmt::MpfFrame SquirrelFrame(const MonsterFrameKind& k) {
   return s.Frame(kWidth / 2, kGround);
 }
 
+// The wolf: on all fours, long-legged, a pointed muzzle and ears, the tail
+// low behind; it lunges with open jaws and, idle, lifts its head.
+qvfmt::MpfFrame WolfFrame(const MonsterFrameKind& k) {
+  constexpr int kWidth = 68, kHeight = 50, kGround = 46;
+  MonsterSheet s(kWidth, kHeight);
+  const bool strike = k.pose == MonsterPose::kStrike, idle = k.pose == MonsterPose::kIdle;
+  const double lunge = strike ? 3.0 * (k.step + 1) : 0;
+  const double bob = k.pose == MonsterPose::kWalk && k.step % 2 ? -1 : 0;
+  const double bx = 30 + lunge, by = kGround - 20 + bob;
+  // The tail, hanging in a curve; wagging when idle.
+  const double wag = idle ? (k.step ? 3 : -3) : 0;
+  s.Limb(bx - 14, by - 2, bx - 22, by + 4 + wag, 3.2, kWolfFurRamp);
+  s.Limb(bx - 22, by + 4 + wag, bx - 25, by + 11 + wag, 2.4, kWolfFurRamp);
+  // Far legs, the body, near legs: pairs swing against each other.
+  const double stride = k.pose == MonsterPose::kWalk ? (k.step < 2 ? 1 : -1) * (k.step % 2 ? 2.5 : 5) : 0;
+  const double reach = strike ? 4 : 0;
+  s.Limb(bx - 9, by + 3, bx - 9 - stride, kGround - 1, 2.2, kWolfFurRamp);
+  s.Limb(bx + 9, by + 3, bx + 9 + stride + reach, kGround - 1, 2.2, kWolfFurRamp);
+  s.Ellipse(bx, by, 16, 8, kWolfFurRamp);
+  if (k.front) s.Ellipse(bx + 9, by + 3, 6, 5, kBellyRamp);  // the pale chest
+  s.Limb(bx - 7, by + 4, bx - 7 + stride, kGround - 1, 2.4, kWolfFurRamp);
+  s.Limb(bx + 11, by + 4, bx + 11 - stride + reach, kGround - 1, 2.4, kWolfFurRamp);
+  // The head on its neck, the muzzle forward, the ears up.
+  const double hx = bx + 18 + (strike ? 2 : 0), hy = by - 9 - (idle ? 2 * k.step : 0);
+  s.Limb(bx + 10, by - 3, hx - 2, hy + 2, 5, kWolfFurRamp);
+  s.Ellipse(hx, hy, 6.5, 5.5, kWolfFurRamp);
+  s.Trapezoid(hx + 8, static_cast<int>(hy - 1), static_cast<int>(hy + 4), 5, 3.5, kWolfFurRamp);
+  if (strike)
+    s.Trapezoid(hx + 8, static_cast<int>(hy + 4), static_cast<int>(hy + 7), 4.5, 2.5, kWolfFurRamp);  // the jaw
+  for (double ex : {hx - 3.0, hx + 1.5})
+    s.Trapezoid(ex, static_cast<int>(hy - 11), static_cast<int>(hy - 3), 0.5, 2.6, kWolfFurRamp);
+  s.Outline();
+  s.Put(static_cast<int>(hx + 13), static_cast<int>(hy), kMonsterEye);  // the nose
+  if (strike)
+    for (int x = static_cast<int>(hx + 5); x < static_cast<int>(hx + 12); x += 2)
+      s.Put(x, static_cast<int>(hy + 4), kMonsterFang);
+  if (k.front) {
+    s.Put(static_cast<int>(hx + 2), static_cast<int>(hy - 2), kMonsterEye);
+    s.Put(static_cast<int>(hx + 3), static_cast<int>(hy - 2), kMonsterEyeGlint);
+  }
+  return s.Frame(kWidth / 2, kGround);
+}
+
+// The king: a long purple robe trimmed with ermine, a grey beard, a golden
+// crown and a sceptre, which he brings down when he strikes.
+qvfmt::MpfFrame KingFrame(const MonsterFrameKind& k) {
+  constexpr int kWidth = 48, kHeight = 80, kGround = 76, kMiddle = 22;
+  MonsterSheet s(kWidth, kHeight);
+  const double bob = k.pose == MonsterPose::kWalk && k.step % 2 ? -1 : 0;
+  const double sway = k.pose == MonsterPose::kWalk ? (k.step < 2 ? 1.5 : -1.5) : 0;
+  // The robe to the ground, its hem and collar of ermine, the shoes peeping out.
+  for (double side : {-1.0, 1.0}) s.Ellipse(kMiddle + 5 * side + sway * side, kGround - 2, 4, 2.5, kBootRamp);
+  const int shoulder = static_cast<int>(kGround - 50 + bob);
+  s.Trapezoid(kMiddle, shoulder, kGround - 3, 8, 14, kRoyalRamp);
+  s.Trapezoid(kMiddle, kGround - 7, kGround - 3, 14, 14.5, kErmineRamp);
+  s.Trapezoid(kMiddle, shoulder, shoulder + 4, 9, 9, kErmineRamp);
+  // The far arm hangs in its sleeve; the near one holds the sceptre.
+  s.Limb(kMiddle - 7, shoulder + 3, kMiddle - 9, shoulder + 18, 3, kRoyalRamp);
+  const bool strike = k.pose == MonsterPose::kStrike;
+  const double handX = strike ? kMiddle + 13 + 2 * k.step : kMiddle + 9, handY = strike ? shoulder + 8 : shoulder + 17;
+  s.Limb(kMiddle + 7, shoulder + 3, handX, handY, 3, kRoyalRamp);
+  const double tipX = strike ? handX + 9 + 3 * k.step : handX + 1, tipY = strike ? handY - 4 + 6 * k.step : handY - 20;
+  s.Limb(handX, handY + (strike ? 0 : 6), tipX, tipY, 1.2, kCrownRamp);
+  s.Ellipse(tipX, tipY, 2.6, 2.6, kCrownRamp);
+  s.Ellipse(handX, handY, 2.3, 2.3, kMonsterSkinRamp);
+  // The head: the face, the beard over the collar, the crown's band and points.
+  const double headY = kGround - 57 + bob + (k.pose == MonsterPose::kIdle ? k.step : 0);
+  s.Ellipse(kMiddle + 1, headY, 6, 6.5, kMonsterSkinRamp);
+  if (k.front) {
+    s.Trapezoid(kMiddle + 2, static_cast<int>(headY + 2), static_cast<int>(headY + 12), 5.5, 2, kBeardRamp);
+  } else {
+    s.Ellipse(kMiddle, headY + 1, 6.2, 6, kBeardRamp);  // grey hair at the back
+  }
+  s.Trapezoid(kMiddle + 1, static_cast<int>(headY - 7), static_cast<int>(headY - 3), 6.5, 6.5, kCrownRamp);
+  for (int p = -1; p <= 1; ++p)
+    s.Trapezoid(kMiddle + 1 + 4.5 * p, static_cast<int>(headY - 11), static_cast<int>(headY - 6), 0.5, 1.8, kCrownRamp);
+  s.Outline();
+  s.Put(kMiddle + 1, static_cast<int>(headY - 5), kMaskRamp + 4);  // a ruby in the band
+  if (k.front) {
+    s.Put(kMiddle + 4, static_cast<int>(headY - 1), kMonsterEye);
+    s.Put(kMiddle + 1, static_cast<int>(headY - 1), kMonsterEye);
+  }
+  return s.Frame(kMiddle, kGround);
+}
+
 // A person's shape shared by the bandit and the herbalist.
 struct MonsterPersonLook {
   uint8_t body, legs, head;  // the coat, the trousers and boots, the hood or hat
@@ -219,6 +307,7 @@ std::vector<uint8_t> Palette() {
       case kMonsterEye: return 0x080808;
       case kMonsterEyeGlint: return 0xFFFFFF;
       case kMonsterNose: return 0xE07878;
+      case kMonsterFang: return 0xF4F0E0;
       default: break;
     }
     for (const MonsterRampColour& r : kMonsterRamps)
@@ -244,6 +333,10 @@ std::vector<uint8_t> Sprite(uint16_t number) {
   for (const MonsterFrameKind& k : MonsterFrameKinds()) {
     if (number == kSquirrelSprite)
       layout.frames.push_back(SquirrelFrame(k));
+    else if (number == kWolfSprite)
+      layout.frames.push_back(WolfFrame(k));
+    else if (number == kKingSprite)
+      layout.frames.push_back(KingFrame(k));
     else
       layout.frames.push_back(PersonFrame(k, number == kBanditSprite ? bandit : herbalist));
   }
@@ -256,7 +349,7 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
   char name[16];
   std::snprintf(name, sizeof name, "mns%03u.pal", kPaletteNumber);
   out.push_back({name, Palette()});
-  for (uint16_t number : {kSquirrelSprite, kBanditSprite, kHerbalistSprite}) {
+  for (uint16_t number : kSprites) {
     std::snprintf(name, sizeof name, "mns%03u.mpf", number);
     out.push_back({name, Sprite(number)});
   }

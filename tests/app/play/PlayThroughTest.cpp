@@ -22,6 +22,7 @@
 #include "app/QorvinApp.h"
 #include "core/ClientPlayerName.h"
 #include "core/FastFile.h"
+#include "display/PixelTables.h"
 #include "panels/BackPane.h"
 #include "panels/InventoryPane.h"
 #include "panels/ItemPane.h"
@@ -42,11 +43,13 @@
 #include "platform/Process.h"
 #include "screens/CreateUserDialogPane.h"
 #include "support/AdventureSampleData.h"
+#include "support/FigureSampleData.h"
 #include "support/LocalServerHarness.h"
 #include "support/PaneHarness.h"
 #include "support/TempDir.h"
 #include "support/TestOutput.h"
 #include "panes/TextEditPane.h"
+#include "world/BalloonPane.h"
 #include "world/HumanPane.h"
 #include "world/MapPane.h"
 #include "world/UserPane.h"
@@ -135,6 +138,25 @@ int LitPixels(int top, int left, int bottom, int right) {
     for (int h = left; h < right; ++h) {
       const size_t at = static_cast<size_t>(v) * 640 + static_cast<size_t>(h);
       if (at < front.size() && front[at] != 0) ++n;
+    }
+  return n;
+}
+
+// The balloon's words as the frame shows them: pixels of its text box that
+// it paints in its ink and that reach the screen unblended. Its body is
+// blended with the map under it, and every pixel of the body's colour with
+// it: ink of the same colour would vanish.
+int PlayBalloonWordPixels(BalloonPane* balloon) {
+  const uint16_t ink = PaletteIndexToPixel(BalloonPane::kInkColour);
+  if (ink == PaletteIndexToPixel(BalloonPane::kBodyColour)) return 0;
+  const Point at = balloon->GetScreenOrigin();
+  const std::vector<uint16_t>& front = plat::HeadlessFrontBuffer();
+  int n = 0;
+  for (int32_t v = BalloonPane::kInset; v < balloon->Height() - BalloonPane::kInset; ++v)
+    for (int32_t h = BalloonPane::kInset; h < balloon->Width() - BalloonPane::kInset; ++h) {
+      if (PaneHarness::PanePixel(balloon, v, h) != ink) continue;
+      const size_t i = static_cast<size_t>(at.v + v) * 640 + static_cast<size_t>(at.h + h);
+      if (i < front.size() && front[i] == ink) ++n;
     }
   return n;
 }
@@ -395,8 +417,25 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
          ASSERT_EQ(logs.size(), 1u);
          EXPECT_NE(PlayText(logs[0]).find(as::kSecondReply), std::string::npos) << PlayText(logs[0]);
          EXPECT_EQ(PlayText(logs[0]).find(as::kFirstReply), std::string::npos);
-         // Two seconds on, the balloon is still there.
-         EXPECT_TRUE(HasPane("BalloonPane"));
+         // Two seconds on, the balloon is still there: centred over his
+         // head, its tail above it, its words legible - white text on the
+         // see-through body, not a blank bar.
+         const auto balloons = PlayPanes<BalloonPane>("BalloonPane");
+         ASSERT_EQ(balloons.size(), 1u);
+         ASSERT_NE(MapPane::GetInstance(), nullptr);
+         auto* villager =
+             dynamic_cast<HumanPane*>(MapPane::GetInstance()->FindObject(LocalServerHarness::IdOf(as::kPerson)));
+         ASSERT_NE(villager, nullptr);
+         // Both stand on the map: their frames share its coordinates.
+         Rect balloon, figure;
+         balloons[0]->GetFrame(&balloon);
+         villager->GetFrame(&figure);
+         EXPECT_NEAR((balloon.left + balloon.right) / 2, (figure.left + figure.right) / 2, 1);
+         EXPECT_LE(balloon.bottom - 3, figure.top + figure_sample::kHeadTopRow) << "the tail reaches into his head";
+         EXPECT_GE(balloon.bottom, figure.top) << "the balloon floats away from him";
+         const int text = PlayBalloonWordPixels(balloons[0]);
+         EXPECT_GT(text, 60) << "the reply's words do not show in the balloon";
+         EXPECT_LT(text, (balloon.Height() - 16) * (balloon.Width() - 16) / 2) << "the balloon is a bar of ink";
        }},
       {"to the squirrel",
        [&] {
