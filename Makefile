@@ -35,16 +35,18 @@ test: build-asan
 		ctest --output-on-failure -j $(JOBS)
 
 # The suites that run threads: the dispatcher's queue, the worker thread, the
-# monitor, the ring buffer and the audio callbacks.
+# monitor, the ring buffer, the audio callbacks and the network link.
 TSAN_CORE := Thread*:ThreadHang*:Monitor*:RingBuffer*:WaitSet*:Pass.*
 TSAN_PLATFORM := AudioLayer*:MidiStream*:NetTest*
+TSAN_LINK := LSocket*
 
 tsan: deps
 	@cmake -S . -B $(TSAN_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DQV_TSAN=ON -DQV_TESTS=ON >/dev/null
-	@cmake --build $(TSAN_DIR) -j $(JOBS) --target test_core test_platform
+	@cmake --build $(TSAN_DIR) -j $(JOBS) --target test_core test_platform test_link
 	@export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(abspath tests/tsan.supp)"; \
 		$(TSAN_DIR)/tests/test_core --gtest_brief=1 --gtest_filter='$(TSAN_CORE)' && \
-		$(TSAN_DIR)/tests/test_platform --gtest_brief=1 --gtest_filter='$(TSAN_PLATFORM)'
+		$(TSAN_DIR)/tests/test_platform --gtest_brief=1 --gtest_filter='$(TSAN_PLATFORM)' && \
+		$(TSAN_DIR)/tests/test_link --gtest_brief=1 --gtest_filter='$(TSAN_LINK)'
 
 bench: build-release
 	@for b in $(RELEASE_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "core/LObject.h"
@@ -34,6 +35,10 @@ class Socket : public LObject {
   virtual void DoGetRawBytes(bool raw) = 0;
   virtual void SendText(const char* text) = 0;
   virtual void SendByte(uint8_t byte) = 0;
+  // n bytes raw, in one piece on a link that can (a text stops at its 0).
+  virtual void SendBytes(const uint8_t* data, size_t n) {
+    for (size_t i = 0; data && i < n; ++i) SendByte(data[i]);
+  }
   virtual void SetServerMode(bool on) = 0;
   virtual void SetCryptKey(int32_t length, const uint8_t* key) = 0;
   virtual void SetCryptFunc(uint32_t function) = 0;

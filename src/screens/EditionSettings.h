@@ -16,6 +16,19 @@ struct EditionSettings {
   uint8_t japaneseAddress[4] = {127, 0, 0, 1};
   uint16_t defaultPort = 2610;
   uint16_t japanesePort = 3460;
+  // Where the network link falls back when the configured server cannot be
+  // reached: the English edition's host (with defaultPort) when "usa.nfo"
+  // is present, else the Japanese one (with japanesePort).
+  std::string usaFallbackHost = "127.0.0.1";
+  std::string japanFallbackHost = "127.0.0.1";
+  // The gateway editions: the game server behind the text-line gateway, and
+  // the seven-letter token of the block gateway.
+  std::string gatewayGameServer = "127.0.0.1";
+  std::string gatewayToken = "HRWGATE";
+  // The network link's pause between two attempts on refused servers (0
+  // tries again at once) and the time-out of every connect.
+  uint32_t linkRetryPauseMs = 1000;
+  uint32_t linkConnectTimeoutMs = 10000;
   // Access numbers of the first three dial-up services.
   std::string accessNumbers[3] = {"01410", "01420", "01430"};
   // Every byte of the home-page profile is stored XORed with this key.

@@ -72,6 +72,9 @@ class TerminalPane : public Pane {
   // The byte state machine over one delivery; false when the delivery
   // ended the terminal (the hand-over ran).
   bool Feed(const uint8_t* bytes, size_t count);
+  // Adds text at the end of the terminal's text (the network link's retry
+  // lines come here too).
+  void AppendText(const char* text);
 
   State GetState() const { return static_cast<State>(state_); }
   bool HasHandedOver() const { return handedOver_; }
@@ -101,7 +104,6 @@ class TerminalPane : public Pane {
   void HandleTextRun(const uint8_t* run, size_t count, bool* stop);
   void SendTerminalType(Socket* link);
   void HandOver();
-  void AppendText(const char* text);
   void Exit();
   void DrawCorner();
 

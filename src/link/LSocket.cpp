@@ -1,0 +1,388 @@
+// The network link's main-thread operations, its worker thread and the
+// worker's commands and poll.
+#include "link/LSocket.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/EventDispatcher.h"
+#include "core/EventMan.h"
+#include "link/LinkLog.h"
+#include "link/PartnerBackend.h"
+#include "platform/Clock.h"
+#include "platform/Path.h"
+
+// Hears the link notices that the worker posts, on the main thread.
+class LSocketNoticeListener : public InputHandler {
+ public:
+  explicit LSocketNoticeListener(LSocket& link) : link_(link) {}
+  bool HandlePacket(Event& e) override {
+    if (e.IsLinkData() && !e.buffer && e.notice != 0) link_.OnLinkNotice(e.notice);
+    return false;
+  }
+  bool IsVisible() const override { return true; }
+  Point GetPositionInParent() const override { return {}; }
+  Point GetScreenOrigin() const override { return {}; }
+
+ private:
+  LSocket& link_;
+};
+
+// --- The worker -------------------------------------------------------------
+
+const ClassInfo LSocketThread::classInfo{nullptr, &Thread::classInfo};
+
+LSocketThread::LSocketThread(LSocket& link) : Thread(kQueueCapacity), link_(link) {}
+
+LSocketThread::~LSocketThread() { Stop(); }
+
+void LSocketThread::AfterWake() { link_.Poll(); }
+
+void LSocketThread::HandleAsync(intptr_t code, intptr_t a, intptr_t b) { link_.Handle(code, a, b); }
+
+intptr_t LSocketThread::HandleSync(intptr_t code, intptr_t a, intptr_t, intptr_t, intptr_t) {
+  if (code != LSocket::kQuery) return 0;
+  if (bool* out = reinterpret_cast<bool*>(a)) *out = link_.socket_.IsOpen();
+  return 1;
+}
+
+// --- The link on the main thread ---------------------------------------------
+
+const ClassInfo LSocket::classInfo{nullptr, &Socket::classInfo};
+
+LSocket::LSocket(EventMan* owner, LinkHost* host, LSocketOptions options)
+    : owner_(owner),
+      host_(host),
+      options_(std::move(options)),
+      backend_(options_.backend),
+      codec_(*this, *this),
+      worker_(std::make_unique<LSocketThread>(*this)) {
+  if (!backend_) {
+    ownBackend_ = std::make_unique<PartnerBackend>();
+    backend_ = ownBackend_.get();
+  }
+  if (EventDispatcher* d = EventDispatcher::GetInstance()) {
+    listener_ = std::make_unique<LSocketNoticeListener>(*this);
+    d->AddHandler(listener_.get(), nullptr, nullptr);
+  }
+}
+
+LSocket::~LSocket() {
+  worker_->Stop();
+  if (listener_) {
+    if (EventDispatcher* d = EventDispatcher::GetInstance()) d->RemoveHandler(listener_.get());
+  }
+  socket_.Close();
+  // Commands the worker never reached still hold their buffers.
+  for (uint8_t* buffer : parcels_) GetPool()->GiveBack(buffer);
+  parcels_.clear();
+}
+
+void LSocket::PostEndpointCommand(intptr_t code, intptr_t a, intptr_t b) {
+  LinkEndpoint endpoint = host_ ? host_->Endpoint() : LinkEndpoint{};
+  endpoint.moveInProgress = ScreensMoveInProgress();
+  endpoint.usaProfile = plat::FindFile("usa.nfo").has_value();
+  endpoint.japanProfile = plat::FindFile("japan.nfo").has_value();
+  {
+    std::lock_guard<std::mutex> g(endpointLock_);
+    endpoints_.push_back(std::move(endpoint));
+  }
+  if (!worker_->PostCommand(code, a, b)) {
+    std::lock_guard<std::mutex> g(endpointLock_);
+    endpoints_.pop_back();
+  }
+}
+
+void LSocket::OpenPort(int8_t port, uint32_t speed) {
+  PostEndpointCommand(kOpen, port, static_cast<intptr_t>(speed));
+}
+
+void LSocket::ClosePort() { worker_->PostCommand(kClose, 0, 0); }
+
+uint32_t LSocket::IsConnected(bool* out) {
+  ReplyEvent* event = worker_->SendCommand(kQuery, reinterpret_cast<intptr_t>(out), 0, 0, 0);
+  if (!event) return 0;
+  const uint32_t handle = nextQuery_++;
+  if (nextQuery_ == 0) nextQuery_ = 1;
+  queries_[handle] = event;
+  return handle;
+}
+
+uint32_t LSocket::WaitReply(uint32_t handle) {
+  auto it = queries_.find(handle);
+  if (it == queries_.end()) return 0;
+  ReplyEvent* event = it->second;
+  queries_.erase(it);
+  return static_cast<uint32_t>(worker_->TakeReply(event));
+}
+
+void LSocket::TransferServer(uint32_t address, uint16_t port) {
+  const uint8_t bytes[4] = {static_cast<uint8_t>(address), static_cast<uint8_t>(address >> 8),
+                            static_cast<uint8_t>(address >> 16), static_cast<uint8_t>(address >> 24)};
+  // The configuration changes here, on the main thread, before the worker
+  // copies the endpoint it connects to.
+  if (host_) host_->StoreServer(bytes, port);
+  PostEndpointCommand(kReconnect, static_cast<intptr_t>(address), port);
+}
+
+void LSocket::HandleIncomingPacket() { worker_->PostCommand(kReadNow, 0, 0); }
+
+bool LSocket::PostParcel(intptr_t code, const uint8_t* data, size_t n, size_t extra) {
+  uint8_t* buffer = GetPool()->TakeBuffer(n + extra);
+  if (!buffer) return false;
+  if (n) std::memcpy(buffer, data, n);
+  std::memset(buffer + n, 0, extra);
+  {
+    std::lock_guard<std::mutex> g(parcelLock_);
+    parcels_.push_back(buffer);
+  }
+  if (worker_->PostCommand(code, reinterpret_cast<intptr_t>(buffer), static_cast<intptr_t>(n + extra))) return true;
+  GiveBackParcel(buffer);
+  return false;
+}
+
+void LSocket::GiveBackParcel(uint8_t* buffer) {
+  {
+    std::lock_guard<std::mutex> g(parcelLock_);
+    auto it = std::find(parcels_.begin(), parcels_.end(), buffer);
+    if (it == parcels_.end()) return;
+    parcels_.erase(it);
+  }
+  GetPool()->GiveBack(buffer);
+}
+
+int32_t LSocket::SendPacket(const uint8_t* data, int16_t length) {
+  if (!data || length <= 0) return 0;
+  if (TransferModeBlocks(transferMode_.load(), data, length)) return data[0];
+  // The 0 behind the packet travels with it and is counted.
+  PostParcel(kSendPacket, data, static_cast<size_t>(length), 1);
+  return 0;
+}
+
+void LSocket::DoGetRawBytes(bool raw) { worker_->PostCommand(kRawDelivery, raw ? 1 : 0, 0); }
+
+void LSocket::SendText(const char* text) {
+  if (!text) return;
+  PostParcel(kSendText, reinterpret_cast<const uint8_t*>(text), std::strlen(text), 0);
+}
+
+void LSocket::SendBytes(const uint8_t* data, size_t n) {
+  if (!data || n == 0) return;
+  PostParcel(kSendText, data, n, 0);
+}
+
+void LSocket::SendByte(uint8_t byte) { worker_->PostCommand(kSendByte, byte, 0); }
+
+void LSocket::SetCryptKey(int32_t length, const uint8_t* key) {
+  if (length < 0 || (length > 0 && !key)) return;
+  PostParcel(kInstallKey, key, static_cast<size_t>(length), 0);
+}
+
+void LSocket::SetCryptFunc(uint32_t function) { worker_->PostCommand(kSelectTable, function, 0); }
+
+void LSocket::OnConnectionLost() {
+  // The worker alone closes its socket: the close is posted, and waited for.
+  worker_->PostCommand(kClose, 0, 0);
+  worker_->Sync();
+  ScreensOpenReconnectAlert();
+}
+
+void LSocket::ResetConnection() { worker_->Start(); }
+
+void LSocket::OnLinkNotice(uint8_t code) {
+  CarryReports();
+  if (code == kNoticeClosed) OnConnectionLost();
+}
+
+void LSocket::CarryReports() {
+  for (;;) {
+    LinkReport report;
+    {
+      std::lock_guard<std::mutex> g(reportLock_);
+      if (reports_.empty()) return;
+      report = std::move(reports_.front());
+      reports_.pop_front();
+    }
+    if (host_) host_->Carry(report);
+  }
+}
+
+// The screens' side of a move between servers and of a lost connection. They
+// live above the link; until they are joined, no move is in progress and a
+// loss opens no alert.
+bool LSocket::ScreensMoveInProgress() { return false; }
+void LSocket::ScreensOpenReconnectAlert() {}
+
+// --- The worker's commands ---------------------------------------------------
+
+void LSocket::Handle(intptr_t code, intptr_t a, intptr_t b) {
+  switch (code) {
+    case kOpen:
+      Open(static_cast<int8_t>(a), static_cast<uint32_t>(b));
+      break;
+    case kClose:
+      CloseAll();
+      break;
+    case kReconnect:
+      Reconnect(static_cast<uint32_t>(a), static_cast<uint16_t>(b));
+      break;
+    case kReadNow:
+      Poll();
+      break;
+    case kSendPacket: {
+      auto* buffer = reinterpret_cast<uint8_t*>(a);
+      SendFramed(buffer, static_cast<size_t>(b));
+      GiveBackParcel(buffer);
+      break;
+    }
+    case kRawDelivery:
+      rawDelivery_ = a != 0;
+      break;
+    case kSendText: {
+      auto* buffer = reinterpret_cast<uint8_t*>(a);
+      WriteRaw(buffer, static_cast<size_t>(b));
+      GiveBackParcel(buffer);
+      break;
+    }
+    case kSendByte: {
+      const uint8_t byte = static_cast<uint8_t>(a);
+      WriteRaw(&byte, 1);
+      break;
+    }
+    case kInstallKey: {
+      auto* buffer = reinterpret_cast<uint8_t*>(a);
+      if (!codec_.Crypt().InstallCryptKey(static_cast<int32_t>(b), buffer))
+        LinkLog("a key of %d bytes is refused", static_cast<int>(b));
+      GiveBackParcel(buffer);
+      break;
+    }
+    case kSelectTable:
+      if (!codec_.Crypt().SelectCryptTable(static_cast<uint32_t>(a)))
+        LinkLog("table %u is refused", static_cast<unsigned>(a));
+      break;
+    default:
+      break;
+  }
+}
+
+LinkEndpoint LSocket::TakeEndpoint() {
+  std::lock_guard<std::mutex> g(endpointLock_);
+  if (endpoints_.empty()) return {};
+  LinkEndpoint e = std::move(endpoints_.front());
+  endpoints_.pop_front();
+  return e;
+}
+
+void LSocket::ResetReceiveState() { codec_.Reset(); }
+
+void LSocket::Open(int8_t port, uint32_t speed) {
+  LinkEndpoint endpoint = TakeEndpoint();
+  ResetReceiveState();
+  port_ = port;
+  speed_ = speed;
+  if (port >= 1 && port <= 4) {
+    // No serial back end: the port stays closed, sends write nothing and
+    // the poll reads nothing.
+    worker_->SetWaitTimeout(kPollMs);
+    LinkLog("serial port %d is not available", port);
+    return;
+  }
+  if (port == kNetworkPort) ConnectAndLogIn(std::move(endpoint));
+  if (!pendingText_.empty()) {
+    const std::string text = std::move(pendingText_);
+    pendingText_.clear();
+    WriteRaw(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  }
+}
+
+void LSocket::Reconnect(uint32_t, uint16_t) {
+  // The address and port are already in the configuration and so in the
+  // endpoint copied when the command was posted.
+  LinkEndpoint endpoint = TakeEndpoint();
+  CloseAll();
+  ResetReceiveState();
+  ConnectAndLogIn(std::move(endpoint));
+  if (!pendingText_.empty()) {
+    const std::string text = std::move(pendingText_);
+    pendingText_.clear();
+    WriteRaw(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  }
+  Pause(kReconnectSettleMs);
+}
+
+void LSocket::CloseAll() {
+  socket_.Close();
+  socketOpen_.store(false);
+}
+
+void LSocket::SendFramed(uint8_t* buffer, size_t length) {
+  if (!socket_.IsOpen()) return;
+  if (codec_.Send(buffer, static_cast<int32_t>(length), textMode_.load()) == FrameSender::Result::Failed)
+    LoseConnection();
+}
+
+void LSocket::WriteRaw(const uint8_t* data, size_t n) {
+  if (!socket_.IsOpen() || n == 0) return;
+  if (!Write(data, n)) LoseConnection();
+}
+
+void LSocket::Poll() {
+  if (!socket_.IsOpen()) return;
+  if (!socket_.WaitReadable(0)) return;
+  if (!codec_.Poll(*this, textMode_.load(), rawDelivery_)) LoseConnection();
+}
+
+void LSocket::LoseConnection() {
+  CloseAll();
+  LinkLog("the connection is closed");
+  if (owner_) owner_->PostLinkNotice(kNoticeClosed);
+}
+
+void LSocket::Report(LinkReport report) {
+  {
+    std::lock_guard<std::mutex> g(reportLock_);
+    reports_.push_back(std::move(report));
+  }
+  if (owner_) owner_->PostLinkNotice(kNoticeReports);
+}
+
+void LSocket::ReportText(LinkReport::Kind kind, const char* title, const char* text) {
+  LinkReport r;
+  r.kind = kind;
+  r.title = title ? title : "";
+  r.text = text ? text : "";
+  Report(std::move(r));
+}
+
+void LSocket::Pause(uint32_t ms) {
+  if (options_.pause) {
+    options_.pause(ms);
+    return;
+  }
+  // Real time in short steps, so that a stop is never kept waiting long and
+  // a test's fake clock stays where it is.
+  for (uint32_t spent = 0; spent < ms && !worker_->StopRequestedNow(); spent += 10)
+    plat::SleepRealTime(std::min<uint32_t>(ms - spent, 10));
+}
+
+// --- The codec's ends on the worker's socket ---------------------------------
+
+bool LSocket::Write(const uint8_t* data, size_t n) {
+  return socket_.SendAll(data, n, kReplyWaitMs) == plat::NetError::None;
+}
+
+ByteSource::Status LSocket::Read(uint8_t* dst, size_t cap, size_t* got) {
+  const auto r = socket_.Receive(dst, cap);
+  *got = r.count;
+  if (r.status == plat::TcpSocket::ReceiveStatus::Bytes) return Status::Bytes;
+  if (r.status == plat::TcpSocket::ReceiveStatus::Closed) return Status::Closed;
+  return Status::Nothing;
+}
+
+void LSocket::DeliverPacket(const uint8_t* data, int32_t length) {
+  if (owner_) owner_->PostReceivedPacket(data, length);
+}
+
+void LSocket::DeliverText(const uint8_t* data, int32_t length) {
+  if (owner_) owner_->PostReceivedText(data, length);
+}

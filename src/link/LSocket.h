@@ -1,0 +1,216 @@
+#pragma once
+// The network link: a Socket that talks to a real server over TCP. The
+// operations the main thread calls post numbered commands to the link's
+// worker thread and return at once; the worker carries them out in order,
+// polls its socket, frames and scrambles (WireCodec) and hands received
+// payloads to the event manager. Serial ports 1 to 4 have no back end on
+// this system: opening one leaves it closed.
+//
+// The worker never touches panes, the configuration or the fatal-error
+// handler: it queues reports (LinkHost.h) and wakes the main thread with a
+// link notice; the main thread then carries them out, and a closed
+// connection becomes OnConnectionLost there.
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/thread.h"
+#include "link/LinkHost.h"
+#include "link/Socket.h"
+#include "link/WireCodec.h"
+#include "platform/Net.h"
+
+class EventMan;
+class LSocket;
+class LSocketNoticeListener;
+class PartnerBackend;
+
+// The worker: commands 2 to 12 of the link, the connection query and the poll.
+class LSocketThread : public Thread {
+  DECLARE_CLASSINFO()
+
+ public:
+  static constexpr int32_t kQueueCapacity = 128;
+
+  explicit LSocketThread(LSocket& link);
+  ~LSocketThread() override;
+  bool StopRequestedNow() const { return StopRequested(); }
+
+ protected:
+  void AfterWake() override;
+  void HandleAsync(intptr_t code, intptr_t a, intptr_t b) override;
+  intptr_t HandleSync(intptr_t code, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
+  void OnHandleSignaled(int32_t) override {}
+
+ private:
+  LSocket& link_;
+};
+
+struct LSocketOptions {
+  // The worker's pauses (the settle after a reconnection, the partner
+  // alerts' waits); the default sleeps, waking early for a stop.
+  std::function<void(uint32_t ms)> pause;
+  // The partner calls; null takes the default backend (none available).
+  PartnerBackend* backend = nullptr;
+};
+
+class LSocket : public Socket, private ByteSink, private ByteSource, private PacketDelivery {
+  DECLARE_CLASSINFO()
+
+ public:
+  enum Command : intptr_t {
+    kOpen = 2,
+    kClose = 3,
+    kReconnect = 4,
+    kReadNow = 5,
+    kSendPacket = 6,
+    kRawDelivery = 7,
+    kSendText = 8,
+    kSendByte = 9,
+    kQuery = 10,
+    kInstallKey = 11,
+    kSelectTable = 12,
+  };
+  // Link notices to the main thread: reports wait, the connection closed.
+  static constexpr uint8_t kNoticeReports = 0x40;
+  static constexpr uint8_t kNoticeClosed = 0x20;
+  static constexpr int8_t kNetworkPort = 5;
+  static constexpr uint32_t kPollMs = 50;
+  static constexpr int kSendBufferSize = 16384;
+  static constexpr uint32_t kReconnectSettleMs = 1000;
+  static constexpr uint32_t kReplyWaitMs = 10000;
+  static constexpr const char* kLookupFile = "iplookup.tbl";
+  static constexpr const char* kRetryLine = "Connection failure... retry..";
+
+  // owner receives the deliveries and the notices (may be null in a test
+  // that reads neither); host gives the endpoint and carries the reports.
+  LSocket(EventMan* owner, LinkHost* host, LSocketOptions options = {});
+  ~LSocket() override;
+
+  void SetIsTransferServer(bool on) override { transferMode_.store(on); }
+  void OpenPort(int8_t port, uint32_t speed) override;
+  void ClosePort() override;
+  uint32_t IsConnected(bool* out) override;
+  void TransferServer(uint32_t address, uint16_t port) override;
+  void HandleIncomingPacket() override;
+  int32_t SendPacket(const uint8_t* data, int16_t length) override;
+  void DoGetRawBytes(bool raw) override;
+  void SendText(const char* text) override;
+  // The counted send: n bytes raw, a 0 among them included.
+  void SendBytes(const uint8_t* data, size_t n) override;
+  void SendByte(uint8_t byte) override;
+  void SetServerMode(bool on) override { textMode_.store(on); }
+  void SetCryptKey(int32_t length, const uint8_t* key) override;
+  void SetCryptFunc(uint32_t function) override;
+  void OnConnectionLost() override;
+  void ResetConnection() override;
+  uint32_t WaitReply(uint32_t handle) override;
+
+  // Main thread: carries out every queued report; a closed notice then
+  // leads to OnConnectionLost.
+  void OnLinkNotice(uint8_t code);
+  void CarryReports();
+
+  // Waits until the worker has handled everything posted before.
+  void SyncWorker() { worker_->Sync(); }
+  // Socket error text for the kind of a failed socket creation.
+  static const char* ErrorText(plat::NetError error);
+  static bool IsCreationError(plat::NetError error);
+
+  // Worker-side state, for tests after a SyncWorker.
+  const WireCodec& Codec() const { return codec_; }
+  bool SocketOpen() const { return socketOpen_.load(); }
+
+ private:
+  friend class LSocketThread;
+  friend class LSocketNoticeListener;
+
+  // A command's pool buffer with its byte count (main thread to worker).
+  struct Parcel {
+    uint8_t* buffer = nullptr;
+    size_t length = 0;
+  };
+
+  // Main thread.
+  bool PostParcel(intptr_t code, const uint8_t* data, size_t n, size_t extra);
+  void PostEndpointCommand(intptr_t code, intptr_t a, intptr_t b);
+  void GiveBackParcel(uint8_t* buffer);
+  static bool ScreensMoveInProgress();
+  static void ScreensOpenReconnectAlert();
+
+  // Worker.
+  void Handle(intptr_t code, intptr_t a, intptr_t b);
+  void Poll();
+  void Open(int8_t port, uint32_t speed);
+  void Reconnect(uint32_t address, uint16_t port);
+  void CloseAll();
+  void ResetReceiveState();
+  void SendFramed(uint8_t* buffer, size_t length);
+  void WriteRaw(const uint8_t* data, size_t n);
+  void LoseConnection();
+  LinkEndpoint TakeEndpoint();
+  void Report(LinkReport report);
+  void ReportText(LinkReport::Kind kind, const char* title, const char* text);
+  void Pause(uint32_t ms);
+
+  // Connect and log-in (LSocketConnect.cpp).
+  void ConnectAndLogIn(LinkEndpoint endpoint);
+  plat::NetError ConnectTo(const uint8_t address[4], uint16_t port, const LinkEndpoint& endpoint);
+  bool RetryUntilConnected(LinkEndpoint& endpoint);
+  bool FallBack(LinkEndpoint& endpoint);
+  void WriteLookupFile(const LinkEndpoint& endpoint);
+  // The edition's log-in step; false when the connection was given up.
+  bool LogIn(const LinkEndpoint& endpoint);
+  bool LogInNameReply(const LinkEndpoint& endpoint);
+  bool LogInTravin(const LinkEndpoint& endpoint);
+  bool LogInComponent(const LinkEndpoint& endpoint);
+  void FailureEnd();
+
+  // ByteSink, ByteSource, PacketDelivery: the codec on the worker's socket.
+  bool Write(const uint8_t* data, size_t n) override;
+  ByteSource::Status Read(uint8_t* dst, size_t cap, size_t* got) override;
+  void DeliverPacket(const uint8_t* data, int32_t length) override;
+  void DeliverText(const uint8_t* data, int32_t length) override;
+
+  EventMan* owner_;
+  LinkHost* host_;
+  LSocketOptions options_;
+  std::unique_ptr<PartnerBackend> ownBackend_;
+  PartnerBackend* backend_;
+
+  // Worker only.
+  WireCodec codec_;
+  plat::TcpSocket socket_;
+  int8_t port_ = 0;
+  uint32_t speed_ = 0;
+  bool rawDelivery_ = true;
+  bool lookupWritten_ = false;
+  std::string pendingText_;  // a log-in text written right after the log-in
+
+  std::atomic<bool> socketOpen_{false};
+  std::atomic<bool> textMode_{true};
+  std::atomic<bool> transferMode_{false};
+
+  // Endpoints copied when a connecting command was posted, in post order.
+  std::mutex endpointLock_;
+  std::deque<LinkEndpoint> endpoints_;
+  // Pool buffers on their way to the worker, given back if it never takes them.
+  std::mutex parcelLock_;
+  std::vector<uint8_t*> parcels_;
+  // Reports for the main thread.
+  std::mutex reportLock_;
+  std::deque<LinkReport> reports_;
+
+  // Main thread: reply handles of connection queries.
+  std::map<uint32_t, ReplyEvent*> queries_;
+  uint32_t nextQuery_ = 1;
+
+  std::unique_ptr<LSocketNoticeListener> listener_;
+  std::unique_ptr<LSocketThread> worker_;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// The partner editions' log-in calls: libraries and components of partner
+// networks that exist only on the partners' own systems. This build has none
+// of them, so the default backend answers "unavailable" to every call and
+// each of those editions takes its failure branch. A backend that can reach
+// a partner (or a test's fake) answers with the partner's result code.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace plat {
+class TcpSocket;
+}
+
+class PartnerBackend {
+ public:
+  // The component log-in of edition 10: whether the call itself failed, the
+  // operation's own result and the log-in's result code.
+  struct ComponentResult {
+    bool callFailed = false;
+    int32_t operationResult = 0;
+    int32_t code = 0;
+  };
+
+  virtual ~PartnerBackend() = default;
+
+  // Each answers nullopt when the library, its export or the component is
+  // not there.
+  // Edition 12: the billing gateway makes and connects the socket itself; 0
+  // is success.
+  virtual std::optional<int32_t> GatewayConnect(const uint8_t address[4], uint16_t port, plat::TcpSocket& socket);
+  // Edition 3: nonzero is a refusal.
+  virtual std::optional<int32_t> SendEncryptedData(const std::string& name, const std::string& password,
+                                                   plat::TcpSocket& socket);
+  // Edition 8: 1 accepted, 2 no such name, 3 wrong password, 4 no right to
+  // the service, anything else a failure.
+  virtual std::optional<int32_t> LookupUser(plat::TcpSocket& socket, const std::string& name,
+                                            const std::string& password);
+  // Edition 9: 1 continues.
+  virtual std::optional<int32_t> ConnectorKey(plat::TcpSocket& socket);
+  // Edition 10, with the component's time-out in milliseconds.
+  virtual std::optional<ComponentResult> ComponentLogIn(plat::TcpSocket& socket, uint32_t timeoutMs);
+};
