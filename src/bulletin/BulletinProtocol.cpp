@@ -13,13 +13,24 @@ void BulletinSend(const uint8_t* data, int16_t length) {
   if (Socket* link = Socket::GetLink()) link->SendPacket(data, length);
 }
 
-// A str8, cut to kMaxText bytes without splitting a double-byte character.
+// A str8, cut to kMaxText bytes without splitting a double-byte character;
+// a lead byte whose trail byte the server cut off goes too.
 std::string BulletinReadStr8(BEReader& in) {
   const uint8_t n = in.ReadU8();
   const uint8_t* bytes = in.Take(n);
   if (!bytes) return {};
-  const std::string_view text(reinterpret_cast<const char*>(bytes), n);
-  return std::string(plat::CutText(text, kMaxText));
+  const std::string_view text = plat::CutText(std::string_view(reinterpret_cast<const char*>(bytes), n), kMaxText);
+  size_t end = 0;
+  while (end < text.size()) {
+    if (plat::IsDoubleByteAt(text, end)) {
+      end += 2;
+    } else if (plat::IsLeadByte(text[end]) && end + 1 == text.size()) {
+      break;
+    } else {
+      ++end;
+    }
+  }
+  return std::string(text.substr(0, end));
 }
 
 }  // namespace

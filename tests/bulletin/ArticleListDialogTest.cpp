@@ -177,6 +177,23 @@ TEST(ArticleListHighlight, OneRequestPerMarkAndTheResult) {
   }
 }
 
+TEST(ArticleListHighlight, ClosingTheSessionUnderItsAlertLeavesNothingBehind) {
+  BulletinStage s(BoardMode::kInsideSend);
+  ArticleListDialog* d = s.OpenArticleList(BoardReplyWriter::Rows(3, 1));
+  ASSERT_NE(d, nullptr);
+  d->List()->SetSelection(0);
+  s.script.Answer(bulletin::kHighlightRequest, {BoardReplyWriter::HighlightResult(2)});
+  d->HighlightSelected();
+  ASSERT_EQ(s.AlertTexts(), (std::vector<std::string>{OptionDialogMessage(3)}));
+  Event e = PanelRowsStage::Key('E');
+  EXPECT_TRUE(d->OnKeyEvent(e));
+  s.Run(2);
+  EXPECT_EQ(s.Session(), nullptr);
+  // Only the users button's notice stands, which E opened.
+  EXPECT_EQ(s.AlertTexts(), (std::vector<std::string>{WindowButtonsPane::kUsersNotice}));
+  EXPECT_EQ(s.Dimmers(), 0);
+}
+
 TEST(ArticleListDelete, SendsForTheSelectedRowAndRemovesItOnTheResult) {
   for (BoardMode mode : kBoardModes) {
     SCOPED_TRACE(BoardModeName(mode));
