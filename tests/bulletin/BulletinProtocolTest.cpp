@@ -7,6 +7,7 @@
 #include "bulletin/BulletinStage.h"
 #include "platform/CodePage.h"
 #include "support/FuzzMutations.h"
+#include "world/WorldLog.h"
 
 namespace {
 
@@ -52,7 +53,8 @@ TEST(BulletinProtocolReplies, WholeBodiesAreReadAndShortOrLyingOnesRefused) {
     std::vector<uint8_t> reply;
   };
   const Case lying[] = {
-      {"count above the rows", PacketWriter(0x31).U8(2).U8(1).U16(1).Str8("t").U8(2).U8(0).U16(5).Str8("a").U8(1).U8(1).Str8("x")},
+      {"count above the rows",
+       PacketWriter(0x31).U8(2).U8(1).U16(1).Str8("t").U8(2).U8(0).U16(5).Str8("a").U8(1).U8(1).Str8("x")},
       {"negative count", PacketWriter(0x31).U8(2).U8(1).U16(1).Str8("t").U8(0x80)},
       {"name past the end", PacketWriter(0x31).U8(2).U8(1).U16(1).U8(40).Raw("short")},
   };
@@ -86,6 +88,22 @@ TEST(BulletinProtocolReplies, TextsAreCutOnACharacterBoundary) {
   EXPECT_EQ(body.boards[0].name, std::string(254, 'a'));
 }
 
+TEST(BulletinProtocolReplies, AShortReplyIsLoggedAndIgnored) {
+  BulletinStage s(BoardMode::kInsideSend);
+  s.OpenBoardList();
+  std::vector<std::string> notes;
+  WorldLogSink old = SetWorldLogSink([&notes](WorldLogLevel, const std::string& text) { notes.push_back(text); });
+  s.Session()->ShowWaitIndicator();
+  std::vector<uint8_t> boards = BoardReplyWriter::BoardList("Boards", {{1, "Free"}, {2, "News"}});
+  boards.pop_back();
+  EXPECT_TRUE(BoardScriptedLink::Deliver(boards));
+  SetWorldLogSink(old);
+  EXPECT_EQ(s.Session()->Count(), 1);
+  EXPECT_FALSE(s.Session()->HasWaitIndicator());
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_NE(notes[0].find("type 1"), std::string::npos);
+}
+
 TEST(BulletinProtocolReplies, MutatedRepliesNeverHurtTheSession) {
   for (BoardMode mode : kBoardModes) {
     SCOPED_TRACE(BoardModeName(mode));
@@ -105,15 +123,18 @@ TEST(BulletinProtocolReplies, MutatedRepliesNeverHurtTheSession) {
           if (!data || size == 0) return true;
           std::vector<uint8_t> reply(data, data + size);
           reply[0] = 0x31;
-          BoardScriptedLink::Deliver(reply);
           BulletinSession* session = s.Session();
           if (!session) return true;
-          // Whatever came, the history holds what it counts and no
-          // indicator of the session outlives a reply.
+          session->ShowWaitIndicator();
+          BoardScriptedLink::Deliver(reply);
+          // Whatever came, the history holds what it counts, and a reply
+          // no list took ends the session's wait.
           if (session->Count() < 0 || session->Count() > BulletinSession::kHistorySize) return false;
           for (int8_t i = 0; i < session->Count(); ++i)
             if (!session->GetDialog(i)) return false;
-          return !session->HasWaitIndicator();
+          const uint8_t type = reply.size() > 1 ? reply[1] : 0;
+          const bool listMayTake = type == 2 || type == 7 || type == 8;
+          return listMayTake || !session->HasWaitIndicator();
         },
         300);
     s.Run(2);
