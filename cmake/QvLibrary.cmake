@@ -120,8 +120,11 @@ qv_layer(screens          USES panes world Adventure packet link display core li
 qv_layer(panels           USES panes world packet link display core lib/table)
 qv_layer(dialogs          USES panes world packet link display core lib/table)
 qv_layer(dialogs/info     USES dialogs panes world packet link display core lib/table)
-qv_layer(app              USES screens panels dialogs/info dialogs Adventure/story world panes Adventure packet link display core
-                               lib/table platform)
+# The board and mail client closes the window buttons' windows and hands
+# their keys on, so it stands above the panels.
+qv_layer(bulletin         USES panels dialogs panes world packet link display core lib/table)
+qv_layer(app              USES screens panels dialogs/info dialogs bulletin Adventure/story world panes Adventure packet
+                               link display core lib/table platform)
 
 # Walls: qv_wall(<folder> <folders it must never reach>), adding to any wall
 # already on the folder. A wall on a folder holds for its subfolders too,
@@ -136,13 +139,13 @@ macro(qv_wall folder)
 endmacro()
 # The in-process server knows nothing of the client; it reaches the client's
 # screens only through the hooks record that src/app installs.
-qv_wall(Adventure display panes world screens panels dialogs app)
+qv_wall(Adventure display panes world screens panels dialogs bulletin app)
 # The client's map view learns the world from packets only, as it would from
 # an online server.
 qv_wall(world Adventure)
 # Nothing below the application reaches it.
 foreach(_qvl_folder IN ITEMS platform core lib/table display link packet Adventure Adventure/story panes world screens
-                              panels dialogs)
+                              panels dialogs bulletin)
   qv_wall(${_qvl_folder} app)
 endforeach()
 

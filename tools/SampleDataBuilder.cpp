@@ -39,6 +39,13 @@ std::string MessageTable() {
     // The start screens show these three.
     if (i == 0) {
       std::snprintf(line, sizeof line, "Read the notice to its end, then choose OK.\r\n");
+    } else if (i >= 1 && i <= 3) {
+      // The board's answers: an article or mail that is gone, a highlight
+      // the server refused.
+      static const char* const kBoardLines[3] = {"This article is no longer on the board.",
+                                                 "This mail is no longer in the mailbox.",
+                                                 "The article could not be highlighted."};
+      std::snprintf(line, sizeof line, "%s\r\n", kBoardLines[i - 1]);
     } else if (i == 5 || i == 6) {
       // The gold dialogs' prompt lines.
       std::snprintf(line, sizeof line, "%s\r\n", i == 5 ? "How much gold to drop?" : "How much gold to give?");

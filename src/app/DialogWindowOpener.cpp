@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "bulletin/BulletinSession.h"
 #include "dialogs/EmployeeDialogPane.h"
 #include "dialogs/ExchangeDialog.h"
 #include "dialogs/InventoryItemDoor.h"
@@ -127,6 +128,11 @@ int32_t DialogWindowOpener::InventorySlotOf(const void* source) {
 void DialogWindowOpener::OpenExchange(const uint8_t* payload, uint32_t length) {
   // The window lives in the pane tree and leaves through the bin.
   ExchangeDialog::Open(payload, length);
+}
+
+void DialogWindowOpener::OpenBulletinSession(const uint8_t* payload, uint32_t length) {
+  // The session lives in the pane tree and leaves through the bin.
+  if (!BulletinSession::GetInstance()) new BulletinSession(0, payload, length);
 }
 
 void DialogWindowOpener::Install() {

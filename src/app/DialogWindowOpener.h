@@ -19,6 +19,8 @@ class DialogWindowOpener : public WindowOpener {
   void OpenExchange(const uint8_t* payload, uint32_t length) override;
   // 0x4F of sub-type 1 and mode 0: the shop, under the map view.
   bool OpenEmployeeShop(const uint8_t* payload, uint32_t length) override;
+  // The board and mail session, unless one is open.
+  void OpenBulletinSession(const uint8_t* payload, uint32_t length) override;
 
   // Installs the opener, the NPC menu creators, the human lookup, the item
   // lists' door, what the trade, shop and manufacture windows ask of the

@@ -248,6 +248,9 @@ class MapPane : public Pane, public MapViewInterface {
   bool OnFieldMap(const uint8_t* payload, uint32_t length);
   bool OnWorldMap(const uint8_t* payload, uint32_t length);
   bool OpenMerchant(const uint8_t* payload, uint32_t length);
+  // The board and mail session, when bit 0 of the payload's third byte is
+  // clear (and none exists, which the opener knows). No opcode leads here.
+  bool OpenBulletinSession(const uint8_t* payload, uint32_t length);
   bool OnNpcDialog(const uint8_t* payload, uint32_t length);
   bool OnExchange(const uint8_t* payload, uint32_t length);
   bool OnGroup(const uint8_t* payload, uint32_t length);

@@ -194,6 +194,12 @@ bool MapPane::OpenMerchant(const uint8_t* payload, uint32_t length) {
   return true;
 }
 
+bool MapPane::OpenBulletinSession(const uint8_t* payload, uint32_t length) {
+  if (!payload || length < 3 || (payload[2] & 1) != 0) return true;
+  WindowOpener::Current().OpenBulletinSession(payload, length);
+  return true;
+}
+
 bool MapPane::OnNpcDialog(const uint8_t* payload, uint32_t length) {
   if (!payload || length < 2) return true;
   const auto type = static_cast<int8_t>(payload[1]);

@@ -78,4 +78,7 @@ class WindowOpener {
   // from 0x24.
   virtual void OpenTerritoryMap(const FieldMapRequest& /*request*/, uint8_t /*mode*/) {}
   virtual void CloseFieldMap() {}
+  // The board and mail session (start mode 0), unless one exists; the map
+  // view has checked the payload (whole server packet, opcode first).
+  virtual void OpenBulletinSession(const uint8_t* /*payload*/, uint32_t /*length*/) {}
 };
