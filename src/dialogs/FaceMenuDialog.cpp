@@ -104,8 +104,8 @@ FaceMenuDialog::FaceMenuDialog(const Rect& rect, const uint8_t* payload, uint32_
     int32_t top;
     int32_t labelWidth;
   };
-  const FaceMenuRow rows[] = {{"gender", h - 185, 48}, {"hair", h - 148, 32}, {"color", h - 111, 40},
-                              {"rotate", h - 74, 48}};
+  const FaceMenuRow rows[] = {
+      {"gender", h - 185, 48}, {"hair", h - 148, 32}, {"color", h - 111, 40}, {"rotate", h - 74, 48}};
   for (const FaceMenuRow& row : rows) {
     AddArrow(kDownButton, row.top, 200, 270);
     AddLabel(row.label, row.top, row.labelWidth);

@@ -57,8 +57,8 @@ void TextInputMenuDialog::Build(const uint8_t* payload, uint32_t length, bool ar
   SetPortrait(head.npcId != 0 ? head.picture : 0);
   AddDescription(head.text.c_str());
   const Rect prompt = TextInputMovedDown(l.extraText, l.topHeight);
-  AddControl(new StaticTextControlPane(Language::GetMessage(kPromptMessage), 1, 255, kTextInputPenColour, &prompt, 0,
-                                       4, -1));
+  AddControl(
+      new StaticTextControlPane(Language::GetMessage(kPromptMessage), 1, 255, kTextInputPenColour, &prompt, 0, 4, -1));
   const Rect field = TextInputMovedDown(l.text, l.topHeight);
   auto* edit = new TextEditControlPane("", 0, kTextInputPenColour, kTextInputFieldBack, &field, 0, 0);
   // Typing stops at what one answer carries, so nothing typed is lost

@@ -32,7 +32,8 @@ HumanAppearance UserShapeControlPane::Look() const {
 
 void UserShapeControlPane::Draw() {
   EraseAll();
-  if (HumanImageLib* lib = HumanImageLib::GetInstance()) lib->DrawHuman(1, Look(), step, pose, this, nullptr, -1, 0, 0, 0);
+  if (HumanImageLib* lib = HumanImageLib::GetInstance())
+    lib->DrawHuman(1, Look(), step, pose, this, nullptr, -1, 0, 0, 0);
 }
 
 uint8_t UserShapeControlPane::HitTest(Point) const { return kFigureHit; }

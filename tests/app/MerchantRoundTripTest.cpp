@@ -260,7 +260,8 @@ TEST(MerchantRoundTrip, TheSampleSageAsksHisRiddleAndAnAnswerIsCorrect) {
       MerchantRoundTripAnswer(question, "\xBB\xE7\xB6\xF7", TextInputMenuDialog::kOkControl);
   ASSERT_EQ(ok.size(), 1u);
   EXPECT_EQ(PacketCapture::ToHex(ok[0]), "39 fe 10 00 00 06 00 00 04 bb e7 b6 f7");
-  const std::vector<std::vector<uint8_t>> closed = MerchantRoundTripAnswer(question, "x", TextInputMenuDialog::kCloseControl);
+  const std::vector<std::vector<uint8_t>> closed =
+      MerchantRoundTripAnswer(question, "x", TextInputMenuDialog::kCloseControl);
   EXPECT_TRUE(closed.empty());
   const std::vector<std::vector<uint8_t>> back =
       MerchantRoundTripAnswer(question, "x", TextInputMenuDialog::kReturnControl);

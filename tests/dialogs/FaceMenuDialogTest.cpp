@@ -31,8 +31,8 @@ MerchantBytes FaceMenuBytes(const uint8_t (&ranges)[6]) {
 
 // Builds the face menu and shows it on its own, as the gallery does.
 FaceMenuDialog* FaceMenuOpen(const MerchantBytes* bytes) {
-  MerchantDialogPane* d = merchant_menus::OpenFaceMenu(bytes ? bytes->data() : nullptr,
-                                                       bytes ? static_cast<uint32_t>(bytes->size()) : 0);
+  MerchantDialogPane* d =
+      merchant_menus::OpenFaceMenu(bytes ? bytes->data() : nullptr, bytes ? static_cast<uint32_t>(bytes->size()) : 0);
   if (d) d->Open();
   return dynamic_cast<FaceMenuDialog*>(d);
 }
@@ -76,7 +76,7 @@ TEST(FaceMenuDialog, TheLookIsHeldInsideTheRangesAndTheArrowsStopAtTheEnds) {
     EXPECT_EQ(f->gender, c.figure[0]);
     EXPECT_EQ(f->hair, c.figure[1]);
     EXPECT_EQ(f->colour, c.figure[2]);
-    const int32_t arrows[6] = {FaceMenuDialog::kGenderDown, FaceMenuDialog::kGenderUp,  FaceMenuDialog::kHairDown,
+    const int32_t arrows[6] = {FaceMenuDialog::kGenderDown, FaceMenuDialog::kGenderUp,   FaceMenuDialog::kHairDown,
                                FaceMenuDialog::kHairUp,     FaceMenuDialog::kColourDown, FaceMenuDialog::kColourUp};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(d->GetControl(arrows[i])->IsEnabled(), c.enabled[i]) << i;
     // The turn buttons never are.
@@ -107,8 +107,8 @@ TEST(FaceMenuDialog, StepsWithinTheRangeTurnsBothWaysAndAnswers) {
   EXPECT_EQ(f->HitTest(Point{0, 0}), 10);
 
   // Gender 1 down to 0 and no further; hair 4 up to 5; colour 2 up to 3.
-  for (int32_t press : {FaceMenuDialog::kGenderDown, FaceMenuDialog::kGenderDown, FaceMenuDialog::kHairUp,
-                        FaceMenuDialog::kColourUp})
+  for (int32_t press :
+       {FaceMenuDialog::kGenderDown, FaceMenuDialog::kGenderDown, FaceMenuDialog::kHairUp, FaceMenuDialog::kColourUp})
     d->OnControlEvent(press, 0);
   EXPECT_EQ(f->gender, 0);
   EXPECT_FALSE(d->GetControl(FaceMenuDialog::kGenderDown)->IsEnabled());
@@ -180,8 +180,7 @@ TEST(FaceMenuDialog, EveryPrefixOfTheGoldenMenuIsRefused) {
   for (size_t n = 0; n < whole.size(); ++n) {
     // An exact-size copy: ASan sees any read past the prefix.
     std::vector<uint8_t> prefix(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));
-    EXPECT_EQ(merchant_menus::OpenFaceMenu(n ? prefix.data() : whole.data(), static_cast<uint32_t>(n)), nullptr)
-        << n;
+    EXPECT_EQ(merchant_menus::OpenFaceMenu(n ? prefix.data() : whole.data(), static_cast<uint32_t>(n)), nullptr) << n;
   }
   s.h.RunFrame();
 }

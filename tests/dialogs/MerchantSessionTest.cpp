@@ -160,14 +160,22 @@ TEST(MerchantSession, FatalErrorBuildsNothing) {
 }
 
 TEST(MerchantSession, EveryPrefixOfTheGoldenMenusStaysWithinItsBytes) {
-  const char* const vectors[] = {merchant_vectors::kTextMenu,          merchant_vectors::kTextMenuWithPrompt,
-                                 merchant_vectors::kTextInput,         merchant_vectors::kTextInputWithPrompt,
-                                 merchant_vectors::kGeneralMenu,       merchant_vectors::kSpellOffer,
-                                 merchant_vectors::kSkillOffer,        merchant_vectors::kOwnSpells,
-                                 merchant_vectors::kOwnSkills,         merchant_vectors::kGoodsList,
-                                 merchant_vectors::kGoodsIndexed,      merchant_vectors::kBoughtLamp,
-                                 merchant_vectors::kNotEnoughMoney,    merchant_vectors::kNoRoom,
-                                 merchant_vectors::kSampleMerchantGoods, merchant_vectors::kSampleMerchantBought};
+  const char* const vectors[] = {merchant_vectors::kTextMenu,
+                                 merchant_vectors::kTextMenuWithPrompt,
+                                 merchant_vectors::kTextInput,
+                                 merchant_vectors::kTextInputWithPrompt,
+                                 merchant_vectors::kGeneralMenu,
+                                 merchant_vectors::kSpellOffer,
+                                 merchant_vectors::kSkillOffer,
+                                 merchant_vectors::kOwnSpells,
+                                 merchant_vectors::kOwnSkills,
+                                 merchant_vectors::kGoodsList,
+                                 merchant_vectors::kGoodsIndexed,
+                                 merchant_vectors::kBoughtLamp,
+                                 merchant_vectors::kNotEnoughMoney,
+                                 merchant_vectors::kNoRoom,
+                                 merchant_vectors::kSampleMerchantGoods,
+                                 merchant_vectors::kSampleMerchantBought};
   MerchantMenuStage s;
   for (const char* hex : vectors) {
     const MerchantBytes whole = MerchantHexBytes(hex);

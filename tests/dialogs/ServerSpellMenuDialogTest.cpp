@@ -112,10 +112,7 @@ TEST(ServerSpellMenuDialog, CountsAreCappedNegativeOnesEmptyAndCutEntriesLeftOut
     int32_t rows;
   };
   const CountCase cases[] = {
-      {0x8000, 3, 0},
-      {0xFFFF, 3, 0},
-      {5000, 5000, 1000},
-      {4, 3, 3},  // the fourth entry is not in the packet
+      {0x8000, 3, 0}, {0xFFFF, 3, 0}, {5000, 5000, 1000}, {4, 3, 3},  // the fourth entry is not in the packet
   };
   for (const CountCase& c : cases) {
     SCOPED_TRACE(c.count);

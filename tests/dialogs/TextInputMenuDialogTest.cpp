@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "dialogs/TextInputMenuDialog.h"
 #include "core/EventMan.h"
+#include "dialogs/TextInputMenuDialog.h"
 #include "panes/ButtonControlPane.h"
 #include "panes/PortraitControlPane.h"
 #include "panes/TextEditControlPane.h"
