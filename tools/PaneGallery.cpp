@@ -35,6 +35,8 @@
 // Shift+F8 the web board dialog from a recorded board packet (no browser
 // can be embedded: its connecting text and the offer of the user's own
 // browser).
+// Alt+F5 the face menu and Alt+F6 to Alt+F9 the spell and skill menus
+// from their golden packets (the headless run answers each).
 //
 //   pane-gallery <data folder> [--headless] [--passes N] [--shot]
 //
@@ -54,6 +56,7 @@
 #include "PaneGalleryDialogs.h"
 #include "PaneGalleryLook.h"
 #include "PaneGalleryMessages.h"
+#include "PaneGalleryNpcMenus.h"
 #include "PaneGalleryPapers.h"
 #include "PaneGalleryShop.h"
 #include "PaneGalleryStory.h"
@@ -665,6 +668,8 @@ int Run(const Options& o) {
   Pane* shopKeys = gallery::CreateShopKeys(root);
   // Shift+F8 the web board dialog.
   Pane* boardKeys = gallery::CreateBoardKeys(root);
+  // Alt+F5 the face menu, Alt+F6 to Alt+F9 the spell and skill menus.
+  Pane* npcMenuKeys = gallery::CreateNpcMenuKeys(root);
 
   long passes = 0;
   bool quit = false;
@@ -716,6 +721,7 @@ int Run(const Options& o) {
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunTrade(dispatcher, root, o.shot).c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunLookWindows(dispatcher, root, o.shot).c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunWebBoard(dispatcher, root, o.shot).c_str());
+  if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunNpcMenus(dispatcher, root, o.shot).c_str());
   if (ContainerPane* open = ContainerPane::GetOpen()) open->Close();
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunUsers(dispatcher, root, o.shot).c_str());
   BlackHole::DestroyPaneNow(usersKeys);
@@ -729,6 +735,7 @@ int Run(const Options& o) {
   UserLookPane::CloseOpen();
   BlackHole::DestroyPaneNow(lookKeys);
   BlackHole::DestroyPaneNow(boardKeys);
+  BlackHole::DestroyPaneNow(npcMenuKeys);
   BlackHole::DestroyPaneNow(clockKeys);
   BlackHole::DestroyPaneNow(containerKeys);
   BlackHole::DestroyPaneNow(storyKeys);

@@ -110,6 +110,9 @@ std::string MessageTable() {
       static const char* const kBlockPrompts[3] = {"Block list - Shift+?: show  a: add  d: remove  ",
                                                    "Block whose words: ", "Hear again: "};
       std::snprintf(line, sizeof line, "%s\r\n", kBlockPrompts[i - 28]);
+    } else if (i == 22) {
+      // The prompt of an NPC's text question.
+      std::snprintf(line, sizeof line, "Answer:\r\n");
     } else if (i >= 87 && i <= 89) {
       // The bottom bar's button tips.
       static const char* const kBarTips[3] = {"Help", "Town map", "Group"};

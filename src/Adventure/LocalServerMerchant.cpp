@@ -1,6 +1,6 @@
-// The local server's merchant menus: the script operation that opens the
-// goods menu of an NPC, and client packet 0x39, the player's answer to the
-// menu sent last.
+// The local server's merchant menus: the script operations that open the
+// goods menu and the text question of an NPC, and client packet 0x39, the
+// player's answer to the menu sent last.
 #include "Adventure/LocalServer.h"
 #include "Adventure/ZA_ItemDataTable.h"
 #include "Adventure/ZA_LivingObject.h"
@@ -27,6 +27,19 @@ void LocalServer::Merchant(uint32_t id, int32_t count, const char* const* items)
   for (int32_t i = 0; i < count; ++i) goods.AddItem(table->FindByName(items[i]));
   menus->SetCurrent(&goods);
   goods.Send();
+}
+
+void LocalServer::AskText(uint32_t id, const char* question, const char* prompt) {
+  ZA_MerchantMenus* menus = ZA_GetMerchantMenus();
+  if (!currentMap_ || !menus) return;
+  ZA_LivingObject* speaker = FindLivingOnMap(id);
+  if (!speaker) return;
+  ZA_TextInputMerchantMenu& ask = menus->TextInput();
+  ask.SetSpeaker(speaker);
+  ask.SetTitle(question);
+  ask.SetPrompt(prompt);
+  menus->SetCurrent(&ask);
+  ask.Send();
 }
 
 uint32_t LocalServer::OnMerchantReply(pck_reader&, const uint8_t* bytes, uint32_t length) {

@@ -6,12 +6,14 @@
 #include "bulletin/BulletinSession.h"
 #include "dialogs/EmployeeDialogPane.h"
 #include "dialogs/ExchangeDialog.h"
+#include "dialogs/FaceMenuDialog.h"
 #include "dialogs/InventoryItemDoor.h"
 #include "dialogs/ItemMenuCreators.h"
 #include "dialogs/ItemMenuDoor.h"
 #include "dialogs/ManufactureDialogPane.h"
 #include "dialogs/MerchantDialogPane.h"
 #include "dialogs/MerchantSession.h"
+#include "dialogs/TextInputMenuCreators.h"
 #include "dialogs/TextMenuCreators.h"
 #include "packet/SManual.h"
 #include "panels/DescPane.h"
@@ -19,6 +21,8 @@
 #include "panels/InventoryPane.h"
 #include "panels/ItemPane.h"
 #include "panels/SidePanel.h"
+#include "panels/SkillInvItemPane.h"
+#include "panels/SkillSpellPage.h"
 #include "panes/MessageDialogFactory.h"
 #include "world/HumanPane.h"
 #include "world/MapPane.h"
@@ -50,6 +54,38 @@ bool DialogOpenerInventorySlot(uint8_t slot, item_menu_door::InventoryRow* out) 
   return true;
 }
 
+bool DialogOpenerSpellSlot(uint8_t slot, item_menu_door::InventoryRow* out) {
+  UserPane* user = UserPane::GetInstance();
+  if (!user || slot < 1 || slot > kSpellBookEntryCount) return false;
+  const SpellBookEntry& e = user->GetSpellBookEntry(slot);
+  if (!e.used) return false;
+  out->icon = e.icon;
+  out->name.assign(e.name, strnlen(e.name, sizeof e.name));
+  return true;
+}
+
+// The skills the NPC asks about are the side panel's: a slot without its
+// slot pane holds none.
+bool DialogOpenerSkillSlot(uint8_t slot, item_menu_door::InventoryRow* out) {
+  GameButtonsPane* panel = side_panel::Get();
+  SkillInventoryPane* page = panel ? panel->SkillPage() : nullptr;
+  const SkillInvItemPane* skill = page ? page->GetSlot(slot - 1) : nullptr;
+  if (!skill) return false;
+  out->icon = skill->GetIcon();
+  out->name = skill->GetName();
+  return true;
+}
+
+bool DialogOpenerOwnLook(face_menu_door::OwnLook* out) {
+  UserPane* user = UserPane::GetInstance();
+  if (!user) return false;
+  const HumanAppearance& look = user->GetAppearance();
+  out->gender = static_cast<int8_t>(look.sex);
+  out->hair = static_cast<int16_t>(look.partH);
+  out->colour = look.dyeH;
+  return true;
+}
+
 // The item lists' description box floats over the whole screen (the root
 // pane), and their hover line is the side panel's.
 item_menu_door::Hooks DialogOpenerItemMenuHooks() {
@@ -61,6 +97,8 @@ item_menu_door::Hooks DialogOpenerItemMenuHooks() {
   hooks.hideDescription = [] { DescPane::HideBox(); };
   hooks.showPanelText = [](const char* text) { side_panel::ShowDescription(text); };
   hooks.inventorySlot = &DialogOpenerInventorySlot;
+  hooks.spellSlot = &DialogOpenerSpellSlot;
+  hooks.skillSlot = &DialogOpenerSkillSlot;
   return hooks;
 }
 
@@ -142,7 +180,9 @@ void DialogWindowOpener::Install() {
   ExchangeDialog::SetHooks(std::move(exchange));
   merchant_menus::RegisterTextMenuCreators();
   merchant_menus::RegisterItemMenuCreators();
+  merchant_menus::RegisterTextInputMenuCreators();
   merchant_portrait::SetHumanLookup(&DialogOpenerFindHuman);
+  face_menu_door::SetOwnLook(&DialogOpenerOwnLook);
   item_menu_door::Set(DialogOpenerItemMenuHooks());
   inventory_door::Set(DialogOpenerInventoryDoor());
   UserPane::SetManufactureOpener(&DialogOpenerOpenManufacture);
@@ -152,6 +192,7 @@ void DialogWindowOpener::Install() {
 void DialogWindowOpener::Uninstall() {
   WindowOpener::Uninstall(&TheDialogWindowOpener());
   merchant_portrait::SetHumanLookup({});
+  face_menu_door::SetOwnLook({});
   item_menu_door::Reset();
   UserPane::SetManufactureOpener(nullptr);
   inventory_door::Reset();

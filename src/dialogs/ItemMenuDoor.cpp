@@ -4,6 +4,7 @@
 namespace item_menu_door {
 namespace {
 constexpr uint8_t kItemMenuDoorSlots = 60;
+constexpr uint8_t kItemMenuDoorBookSlots = 72;
 
 Hooks& ItemMenuDoorHooks() {
   static Hooks hooks;
@@ -35,6 +36,18 @@ void ShowPanelText(const char* text) {
 bool FindInventorySlot(uint8_t slot, InventoryRow* out) {
   if (slot < 1 || slot > kItemMenuDoorSlots || !out) return false;
   const auto& find = ItemMenuDoorHooks().inventorySlot;
+  return find && find(slot, out);
+}
+
+bool FindSpellSlot(uint8_t slot, InventoryRow* out) {
+  if (slot < 1 || slot > kItemMenuDoorBookSlots || !out) return false;
+  const auto& find = ItemMenuDoorHooks().spellSlot;
+  return find && find(slot, out);
+}
+
+bool FindSkillSlot(uint8_t slot, InventoryRow* out) {
+  if (slot < 1 || slot > kItemMenuDoorBookSlots || !out) return false;
+  const auto& find = ItemMenuDoorHooks().skillSlot;
   return find && find(slot, out);
 }
 

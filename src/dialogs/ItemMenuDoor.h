@@ -1,7 +1,8 @@
 #pragma once
 // What the NPC item, spell and skill lists ask of the panels and the map
 // view, which stand beside the dialogs: the floating description box, the
-// side panel's text line, and the player's own inventory. The application
+// side panel's text line, and the player's own inventory, spells and
+// skills. The application
 // installs the answers; until it does, nothing is shown and no slot is
 // found.
 #include <cstdint>
@@ -12,7 +13,7 @@ class Pane;
 
 namespace item_menu_door {
 
-// One occupied slot of the player's inventory.
+// One occupied slot of the player's inventory, spell book or skill page.
 struct InventoryRow {
   uint16_t icon = 0;
   std::string name;
@@ -29,6 +30,10 @@ struct Hooks {
   std::function<void(const char* text)> showPanelText;
   // Inventory slot 1 to 60; false when it is empty (or there is no player).
   std::function<bool(uint8_t slot, InventoryRow* out)> inventorySlot;
+  // Spell slot 1 to 72 of the player; skill slot 1 to 72 of the side
+  // panel's skill page. False when it is empty.
+  std::function<bool(uint8_t slot, InventoryRow* out)> spellSlot;
+  std::function<bool(uint8_t slot, InventoryRow* out)> skillSlot;
 };
 void Set(Hooks hooks);
 void Reset();
@@ -40,5 +45,8 @@ bool DescriptionShownBy(const Pane* owner);
 void ShowPanelText(const char* text);
 // False for a slot outside 1 to 60 (never asked) and for an empty one.
 bool FindInventorySlot(uint8_t slot, InventoryRow* out);
+// False for a slot outside 1 to 72 (never asked) and for an empty one.
+bool FindSpellSlot(uint8_t slot, InventoryRow* out);
+bool FindSkillSlot(uint8_t slot, InventoryRow* out);
 
 }  // namespace item_menu_door

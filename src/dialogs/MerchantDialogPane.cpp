@@ -76,8 +76,15 @@ bool MerchantSendBytes(const pck_writer& w, const uint8_t* buffer) {
 }
 
 // The opcode, kind and speaker id that open every answer; the writer's room
-// covers the longest form (a 255-byte argument) and the zero behind it.
-constexpr uint32_t kMerchantReplyCapacity = 16 + 255;
+// covers the longest form (a 255-byte argument and a 255-byte typed text)
+// and the zero behind it.
+constexpr uint32_t kMerchantReplyCapacity = 16 + 2 * 255;
+
+std::string MerchantCut255(const std::string& text) {
+  std::string cut = text;
+  CutMerchantText(cut, 255);
+  return cut;
+}
 
 void MerchantReplyHead(pck_writer& w, uint8_t kind, uint32_t npcId) {
   w.PutU8(ClientOp::MerchantAnswer);
@@ -153,6 +160,36 @@ bool SendIdCount(uint8_t kind, uint32_t npcId, uint16_t menuId, uint32_t id, uin
   w.PutU8(1);
   w.PutU32(id);
   w.PutU8(count);
+  return MerchantSendBytes(w, buffer);
+}
+
+bool SendTypedText(uint8_t kind, uint32_t npcId, uint16_t menuId, const std::string& text) {
+  uint8_t buffer[kMerchantReplyCapacity];
+  pck_writer w(buffer);
+  MerchantReplyHead(w, kind, npcId);
+  w.PutU16(menuId);
+  w.PutString8(MerchantCut255(text));
+  return MerchantSendBytes(w, buffer);
+}
+
+bool SendTypedTextWithArgument(uint8_t kind, uint32_t npcId, uint16_t menuId, const std::string& argument,
+                               const std::string& text) {
+  uint8_t buffer[kMerchantReplyCapacity];
+  pck_writer w(buffer);
+  MerchantReplyHead(w, kind, npcId);
+  w.PutU16(menuId);
+  w.PutString8(MerchantCut255(argument));
+  w.PutString8(MerchantCut255(text));
+  return MerchantSendBytes(w, buffer);
+}
+
+bool SendFace(uint8_t kind, uint32_t npcId, uint8_t hair, uint8_t genderCode, uint8_t colour) {
+  uint8_t buffer[16];
+  pck_writer w(buffer);
+  MerchantReplyHead(w, kind, npcId);
+  w.PutU8(hair);
+  w.PutU8(genderCode);
+  w.PutU8(colour);
   return MerchantSendBytes(w, buffer);
 }
 

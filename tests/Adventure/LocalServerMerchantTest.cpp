@@ -1,6 +1,7 @@
-// The script operation Merchant: which speakers open the goods menu and
-// what 0x2F they send, and the sample adventure's potion merchant clicked
-// and bought from through the link.
+// The script operations Merchant and AskText: which speakers open the goods
+// menu and the text question and what 0x2F they send, the sample
+// adventure's potion merchant clicked and bought from through the link, and
+// the sample sage's riddle asked and answered.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -91,4 +92,53 @@ TEST(LocalServerMerchant, TheSampleMerchantSellsWhenClicked) {
   h.Send("43 01 10 00 00 05");
   h.Pump(1000);
   EXPECT_EQ(MerchantOpMenus(h), std::vector<std::string>{merchant_vectors::kSampleMerchantGoods});
+}
+
+TEST(LocalServerMerchant, OnlyALivingObjectOfTheCurrentMapAsksAText) {
+  LocalServerHarness h;
+  LocalServer& s = h.Server();
+  const uint32_t smith = LocalServerHarness::IdOf("대장장이");
+  s.AskText(smith, "Q", nullptr);  // no map
+  s.SetCurrentMap(ZA_Map::GetOrLoad(adventure_sample::kStartMapNumber));
+  s.GetCurrentMap()->SetViewCentre(10, 30);
+  h.TakeHexes();
+  s.AskText(smith, "Q", nullptr);  // not on the map
+  s.AskText(0x10000999, "Q", nullptr);
+  EXPECT_TRUE(MerchantOpMenus(h).empty());
+  EXPECT_EQ(ZA_GetCurrentMerchantMenu(), nullptr);
+
+  ASSERT_NE(s.CreateCreature(12, 30, 0, "대장장이"), 0u);
+  s.AskText(smith, "Q", nullptr);
+  s.AskText(smith, "Q", "P");
+  EXPECT_EQ(MerchantOpMenus(h),
+            (std::vector<std::string>{"2f 02 fe 10 00 00 03 00 00 00 00 00 00 00 00 00 01 51 00 00",
+                                      "2f 03 fe 10 00 00 03 00 00 00 00 00 00 00 00 00 01 51 01 50 00 00"}));
+  EXPECT_EQ(ZA_GetCurrentMerchantMenu(), &ZA_GetMerchantMenus()->TextInput());
+}
+
+TEST(LocalServerMerchant, TheSampleSageAsksHisRiddleAndCallsAnAnswerCorrect) {
+  LocalServerHarness h;
+  h.Start("START");
+  h.Pump(1000);
+  const uint32_t sage = LocalServerHarness::IdOf(adventure_sample::kSage);
+  ASSERT_EQ(sage, 0x10000006u);
+  const ZA_HumanObject* figure =
+      h.Server().GetCurrentMap()
+          ? dynamic_cast<const ZA_HumanObject*>(h.Server().GetCurrentMap()->GetObjectList()->FindById(sage))
+          : nullptr;
+  ASSERT_NE(figure, nullptr);
+  EXPECT_EQ(figure->GetX(), adventure_sample::kSageStart.x);
+  EXPECT_EQ(figure->GetY(), adventure_sample::kSageStart.y);
+  h.TakeHexes();
+  h.Send("43 01 10 00 00 06");
+  h.Pump(1000);
+  EXPECT_EQ(MerchantOpMenus(h), std::vector<std::string>{merchant_vectors::kSampleRiddle});
+
+  // Answer id 0, whatever was typed: correct. Any other id: no word.
+  h.Send(merchant_vectors::kReplyTypedTextWrongId);
+  h.Pump();
+  EXPECT_TRUE(h.TakeHexes().empty());
+  h.Send("39 fe 10 00 00 06 00 00 03 61 62 63");
+  h.Pump();
+  EXPECT_EQ(h.TakeHexes(), std::vector<std::string>{merchant_vectors::kCorrectAnswer});
 }

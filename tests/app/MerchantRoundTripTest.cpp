@@ -2,7 +2,9 @@
 // application wires them: the server writes the sample speaker's
 // two-option menu, the installed window opener shows it, a click answers,
 // and the server's menu reacts to the answer; the sample merchant's goods
-// are shown, hovered and chosen, and the server sells what was chosen.
+// are shown, hovered and chosen, and the server sells what was chosen; the
+// sample sage's riddle is shown, answered by typing, and called correct,
+// while closing it says nothing and the return button asks again.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,10 +16,13 @@
 #include "Adventure/ZA_MerchantMenus.h"
 #include "Adventure/ZA_TextMerchantMenu.h"
 #include "app/DialogWindowOpener.h"
+#include "core/EventMan.h"
 #include "dialogs/ItemMenuDialog.h"
+#include "dialogs/TextInputMenuDialog.h"
 #include "dialogs/TextMenuDialogEx.h"
 #include "panels/DescPane.h"
 #include "panes/Screen.h"
+#include "support/AdventureSampleData.h"
 #include "support/GuiSampleData.h"
 #include "support/LocalServerHarness.h"
 #include "support/MerchantMenuStage.h"
@@ -190,6 +195,91 @@ TEST(MerchantRoundTrip, TheSampleMerchantsGoodsAreShownChosenAndSold) {
   EXPECT_EQ(outcome[0].rfind("2f 00 fe 10 00 00 05", 0), 0u);
   EXPECT_EQ(player->GetMoney(), 39u);
   EXPECT_EQ(carried(), bought);
+}
+
+// The sage clicked on a started adventure: his question.
+std::vector<uint8_t> MerchantRoundTripRiddle(LocalServerHarness& server) {
+  server.Start("START");
+  server.Pump(1000);
+  server.TakeHexes();
+  server.Send("43 01 10 00 00 06");
+  server.Pump(1000);
+  std::vector<uint8_t> question;
+  for (const std::vector<uint8_t>& p : server.received.packets)
+    if (!p.empty() && p[0] == 0x2F) question = p;
+  server.TakeHexes();
+  return question;
+}
+
+// What the client sends for the question after the player acts on it:
+// types text and presses the control (OK, return or close).
+std::vector<std::vector<uint8_t>> MerchantRoundTripAnswer(const std::vector<uint8_t>& question, const char* typed,
+                                                          int32_t control) {
+  MerchantMenuStage client;
+  merchant_menus::ClearAll();
+  DialogWindowOpener::Install();
+  WindowOpener::Current().OpenMerchant(question.data(), static_cast<uint32_t>(question.size()));
+  client.h.RunFrame();
+  auto* d = dynamic_cast<TextInputMenuDialog*>(MerchantRoundTripShown(client));
+  EXPECT_NE(d, nullptr);
+  if (d) {
+    EXPECT_EQ(d->GetTitle(), adventure_sample::kRiddle);
+    // Typed text right after the focus moved to the field is swallowed.
+    client.h.RunPasses(1, 100);
+    Event ev;
+    ev.kind = kText;
+    ev.SetText(typed, std::char_traits<char>::length(typed));
+    ev.length = static_cast<int32_t>(std::char_traits<char>::length(typed));
+    client.h.Events()->PostEvent(ev);
+    client.h.RunFrame();
+    Rect df, cf;
+    d->GetFrame(&df);
+    d->GetControl(control)->GetFrame(&cf);
+    const int32_t v = df.top + (cf.top + cf.bottom) / 2, h = df.left + (cf.left + cf.right) / 2;
+    client.h.MouseMove(v, h);
+    client.h.MouseDown(v, h);
+    client.h.MouseUp(v, h);
+    client.h.RunFrame();
+    EXPECT_EQ(MerchantRoundTripShown(client), nullptr) << "every button ends the question";
+  }
+  DialogWindowOpener::Uninstall();
+  return client.link.sent;
+}
+
+TEST(MerchantRoundTrip, TheSampleSageAsksHisRiddleAndAnAnswerIsCorrect) {
+  std::vector<uint8_t> question;
+  {
+    LocalServerHarness server;
+    question = MerchantRoundTripRiddle(server);
+  }
+  ASSERT_FALSE(question.empty());
+  EXPECT_EQ(PacketCapture::ToHex(question), merchant_vectors::kSampleRiddle);
+
+  // "사람" typed, OK: the typed-text answer to menu id 0.
+  const std::vector<std::vector<uint8_t>> ok =
+      MerchantRoundTripAnswer(question, "\xBB\xE7\xB6\xF7", TextInputMenuDialog::kOkControl);
+  ASSERT_EQ(ok.size(), 1u);
+  EXPECT_EQ(PacketCapture::ToHex(ok[0]), "39 fe 10 00 00 06 00 00 04 bb e7 b6 f7");
+  const std::vector<std::vector<uint8_t>> closed =
+      MerchantRoundTripAnswer(question, "x", TextInputMenuDialog::kCloseControl);
+  EXPECT_TRUE(closed.empty());
+  const std::vector<std::vector<uint8_t>> back =
+      MerchantRoundTripAnswer(question, "x", TextInputMenuDialog::kReturnControl);
+  ASSERT_EQ(back.size(), 1u);
+
+  LocalServerHarness server;
+  ASSERT_FALSE(MerchantRoundTripRiddle(server).empty());
+  server.SendBytes(ok[0]);
+  server.Pump();
+  EXPECT_EQ(server.TakeHexes(), std::vector<std::string>{merchant_vectors::kCorrectAnswer});
+  // The return button: the sage is clicked again and asks again.
+  server.SendBytes(back[0]);
+  server.Pump(1000);
+  EXPECT_EQ(MerchantRoundTripMenus(server), std::vector<std::string>{merchant_vectors::kSampleRiddle});
+  // A reply that names another menu id than the question's gets no word.
+  server.Send(merchant_vectors::kReplyTypedTextWrongId);
+  server.Pump();
+  EXPECT_TRUE(server.TakeHexes().empty());
 }
 
 }  // namespace

@@ -74,8 +74,8 @@ TEST(MerchantSession, TypesTenAndElevenUseTheSlotsOfFourAndFive) {
 }
 
 TEST(MerchantSession, NoDialogClosesTheSession) {
-  // A type above 11, an empty slot (2 until the question menus register),
-  // and a body that runs past the end.
+  // A type above 11, an empty slot (2, emptied here), and a body that runs
+  // past the end.
   MerchantBytes twelve = SessionTextMenu(0, 1);
   twelve[1] = 12;
   MerchantBytes two = SessionTextMenu(0, 1);
@@ -84,6 +84,7 @@ TEST(MerchantSession, NoDialogClosesTheSession) {
   cut.pop_back();
   for (const MerchantBytes& bytes : {twelve, two, cut}) {
     MerchantMenuStage s;
+    merchant_menus::Register(2, nullptr);
     s.Feed(bytes);
     EXPECT_FALSE(s.SessionOpen());
     s.h.MouseDown(10, 10);
@@ -159,33 +160,44 @@ TEST(MerchantSession, FatalErrorBuildsNothing) {
 }
 
 TEST(MerchantSession, EveryPrefixOfTheGoldenMenusStaysWithinItsBytes) {
-  const char* const vectors[] = {merchant_vectors::kTextMenu, merchant_vectors::kTextMenuWithPrompt,
-                                 merchant_vectors::kTextInput, merchant_vectors::kTextInputWithPrompt,
-                                 merchant_vectors::kGeneralMenu, merchant_vectors::kGoodsList,
-                                 merchant_vectors::kGoodsIndexed, merchant_vectors::kBoughtLamp,
-                                 merchant_vectors::kNotEnoughMoney, merchant_vectors::kNoRoom,
-                                 merchant_vectors::kSampleMerchantGoods, merchant_vectors::kSampleMerchantBought};
+  const char* const vectors[] = {merchant_vectors::kTextMenu,
+                                 merchant_vectors::kTextMenuWithPrompt,
+                                 merchant_vectors::kTextInput,
+                                 merchant_vectors::kTextInputWithPrompt,
+                                 merchant_vectors::kGeneralMenu,
+                                 merchant_vectors::kSpellOffer,
+                                 merchant_vectors::kSkillOffer,
+                                 merchant_vectors::kOwnSpells,
+                                 merchant_vectors::kOwnSkills,
+                                 merchant_vectors::kGoodsList,
+                                 merchant_vectors::kGoodsIndexed,
+                                 merchant_vectors::kBoughtLamp,
+                                 merchant_vectors::kNotEnoughMoney,
+                                 merchant_vectors::kNoRoom,
+                                 merchant_vectors::kSampleMerchantGoods,
+                                 merchant_vectors::kSampleMerchantBought};
   MerchantMenuStage s;
   for (const char* hex : vectors) {
     const MerchantBytes whole = MerchantHexBytes(hex);
     const uint8_t type = whole[1];
-    // The goods show the entries that are whole once the header, the menu
-    // id and the count are there.
-    const size_t goodsBody = 17 + static_cast<size_t>(whole[15] << 8 | whole[16]) + 4;
+    // The lists show the entries that are whole once the header, the menu
+    // id and the count are there; the other menus need every byte.
+    const size_t body = 17 + static_cast<size_t>(whole[15] << 8 | whole[16]) + 2;
+    size_t opensFrom = whole.size();
+    if (type == 4 || type == 6 || type == 7) opensFrom = body + 2;
+    if (type == 8 || type == 9) opensFrom = body + 1;
     for (size_t n = 1; n < whole.size(); ++n) {
       // An exact-size copy: ASan sees any read past the prefix.
       std::vector<uint8_t> prefix(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));
       s.Feed(prefix, false);
-      EXPECT_EQ(s.SessionOpen(), type == 4 && n >= goodsBody) << hex << " cut to " << n;
+      EXPECT_EQ(s.SessionOpen(), n >= opensFrom) << hex << " cut to " << n;
       if (MerchantSession* live = s.Session()) {
         live->Close();
         s.h.RunPasses(1);
       }
     }
-    // The whole packet: the text and goods menus show, the others wait for
-    // their creators and end their sessions.
     s.Feed(whole);
-    EXPECT_EQ(s.SessionOpen(), type <= 1 || type == 4) << hex;
+    EXPECT_TRUE(s.SessionOpen()) << hex;
     if (MerchantSession* live = s.Session()) live->Close();
     s.h.RunFrame();
   }

@@ -305,6 +305,16 @@ std::string HumanText() {
       .Field("mana", "0,0")
       .Field("lev", "2")
       .End();
+  w.Start()
+      .Field("name", "현자")
+      .Field("gender", "0")
+      .Field("class", "0")
+      .Field("hair", "3")
+      .Field("color", "1")
+      .Field("hit", "30,30")
+      .Field("mana", "50,50")
+      .Field("lev", "7")
+      .End();
   return w.Text();
 }
 
@@ -414,7 +424,11 @@ std::string StartScriptText() {
          "  Merchant \"시약상인\" 0 \"빨간물약\" \"해독제\" \"빵\" \"횃불\" \"밧줄\" \"쑥\"\r\n"
          "}\r\n"
          // The companion the player may take into his group.
-         "CreateCreature 0 " + at(kCompanionStart) + " E " + quoted(kCompanion) + "\r\n";
+         "CreateCreature 0 " + at(kCompanionStart) + " E " + quoted(kCompanion) + "\r\n"
+         "CreateCreature 0 " + at(kSageStart) + " S " + quoted(kSage) + "\r\n"
+         "WaitClicked " + quoted(kSage) + " 0 3 {\r\n"
+         "  AskText " + quoted(kSage) + " 0 " + quoted(kRiddle) + "\r\n"
+         "}\r\n";
 }
 
 std::string SecondScriptText() {

@@ -53,6 +53,8 @@ constexpr Cell kMonsterStart{10, 34};
 constexpr Cell kMerchantStart{12, 28};
 // The smith, wearing a sword and armour, stands west of the path north.
 constexpr Cell kSmithStart{6, 28};
+// The sage stands beside the path north, in the player's first view.
+constexpr Cell kSageStart{9, 27};
 constexpr Cell kTreeBesideStart{9, 30};
 // The house: walls around x 14..25, y 12..21, the door at (19, 21).
 constexpr Cell kHouseTopLeft{14, 12};
@@ -100,7 +102,7 @@ std::vector<uint8_t> SpellTableBytes();
 // the player the villager "마을 사람" and three more characters, the smith
 // "대장장이" (curly hair 2, colour 2, wearing the wooden sword and the
 // leather armour), the elder "촌장" (long hair 3,
-// colour 1) and the potion merchant "시약상인"; the part images of the
+// colour 1), the potion merchant "시약상인" and the sage "현자"; the part images of the
 // player, the villager, the smith and the elder are FigureSampleData.h's.
 std::string HumanText();
 // The behaviour patterns "pattern.txt": an attacker (the plain attack,
@@ -122,7 +124,7 @@ inline constexpr const char* kBeastPattern = "들짐승";
 inline constexpr const char* kBeastDropItem = "사과";
 // A drop of 2 to 99 coins is the copper heap, which holds its price, 10.
 inline constexpr uint32_t kBeastDropMoney = 10;
-inline constexpr int32_t kHumanCount = 5;
+inline constexpr int32_t kHumanCount = 6;
 
 // The story: "START.txt" (the script a new game starts) shows map 1, puts
 // the villager and a lone squirrel (the wild beast's pattern) on it, and far
@@ -137,7 +139,9 @@ inline constexpr int32_t kHumanCount = 5;
 // squirrel's death is announced in the message box. The potion merchant
 // stands at kMerchantStart and offers his goods (potions, bread, a torch,
 // rope, mugwort) each time he is clicked. The smith stands at kSmithStart
-// wearing two pieces.
+// wearing two pieces. The sage stands at kSageStart and asks his riddle
+// each time he is clicked, as a question the player answers by typing; the
+// server calls every answer correct ("Correct Answer!").
 // The elder stands at kCompanionStart, in no group: the player may invite
 // him from his character menu and take him out again.
 inline constexpr const char* kCompanion = "촌장";
@@ -145,6 +149,8 @@ inline constexpr Cell kCompanionStart{7, 32};
 inline constexpr const char* kSecondScriptName = "TOWN";
 inline constexpr const char* kPerson = "마을 사람";
 inline constexpr const char* kSmith = "대장장이";
+inline constexpr const char* kSage = "현자";
+inline constexpr const char* kRiddle = "수수께끼를 하나 내지. 아침에는 네 발, 낮에는 두 발, 저녁에는 세 발로 걷는 것은?";
 inline constexpr const char* kMonster = "다람쥐";
 inline constexpr const char* kGreeting = "모험을 시작합니다. 마을 사람을 두 번 눌러 말을 걸어 보세요.";
 inline constexpr const char* kQuestion = "마을로 가겠나?";

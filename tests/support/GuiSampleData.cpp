@@ -273,8 +273,9 @@ std::string NpcTextLayout() {
   t.Control("MidImage", Rect{kNpcRowTop, 0, kNpcBottomTop, kNpcWidth}).Image("npcdlg.epf", 1);
   t.Control("BotImage", Rect{kNpcBottomTop, 0, kNpcBottomTop + kNpcBottomHeight, kNpcWidth}).Image("npcdlg.epf", 2);
   t.Control("Description", kNpcDescription).Color(ink::kHighlight).Color(ink::kShadow);
-  t.Control("Text", Rect{kNpcRowTop + 4, 20, kNpcRowTop + 20, 280});
-  t.Control("ExtraStatic", Rect{kNpcRowTop + 4, 200, kNpcRowTop + 20, 280});
+  // A text question's prompt stands left of its input line.
+  t.Control("Text", Rect{kNpcRowTop + 4, 100, kNpcRowTop + 20, 280});
+  t.Control("ExtraStatic", Rect{kNpcRowTop + 4, 20, kNpcRowTop + 20, 96});
   t.Control("TextButton", Rect{kNpcRowTop + 2, 20, kNpcRowTop + 22, 280});
   t.Control("Seller", kNpcSeller);
   const char* const names[4] = {"Btn1", "Btn2", "Btn3", "Btn4"};

@@ -16,7 +16,9 @@
 #include "dialogs/MerchantDialogPane.h"
 #include "dialogs/MerchantMenuRegistry.h"
 #include "dialogs/MerchantSession.h"
+#include "dialogs/FaceMenuDialog.h"
 #include "dialogs/RowPictureCache.h"
+#include "dialogs/TextInputMenuCreators.h"
 #include "dialogs/TextMenuCreators.h"
 #include "panes/BlackHole.h"
 #include "panes/GUI.h"
@@ -75,6 +77,7 @@ class MerchantMenuStage {
     merchant_menus::ClearAll();
     merchant_menus::RegisterTextMenuCreators();
     merchant_menus::RegisterItemMenuCreators();
+    merchant_menus::RegisterTextInputMenuCreators();
     RowPictureCache::Reset();
     h.Add(&back, Rect{0, 0, 480, 640});
     back.RegisterInput(nullptr, nullptr);
@@ -93,6 +96,7 @@ class MerchantMenuStage {
     pane_roles::Reset();
     merchant_menus::ClearAll();
     merchant_portrait::SetHumanLookup({});
+    face_menu_door::SetOwnLook({});
     item_menu_door::Reset();
     // The cached row pictures point into this stage's archives.
     RowPictureCache::SetLoader({});

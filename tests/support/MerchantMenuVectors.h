@@ -35,6 +35,36 @@ inline constexpr const char* kGeneralMenu =
     "2f 06 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
     "00 00 00 02 2c 00 07 00 04 48 65 61 6c 05 01 02 00 04 42 6f 6c 74";
 
+// The spell and skill menus that only other servers send, spoken by the
+// monster 0x20000001 (picture 0x400c). Spells offered (type 6), title
+// "Learn", menu id 5: "Fire", "Ice" and "Wind", spell icons 1 to 3 (picture
+// kind 2).
+inline constexpr const char* kSpellOffer =
+    "2f 06 00 20 00 00 01 00 40 0c 00 00 00 00 00 00 05 4c 65 61 72 6e 00 05 00 03 "
+    "02 00 01 00 04 46 69 72 65 02 00 02 00 03 49 63 65 02 00 03 00 04 57 69 6e 64";
+
+// Skills offered (type 7), title "Learn", menu id 5: "Kick" (skill icon
+// 4, kind 3), "Lamp" (item picture 0x8007, kind 1) and "Squirrel" (the
+// creature 0x400c, kind 4).
+inline constexpr const char* kSkillOffer =
+    "2f 07 00 20 00 00 01 00 40 0c 00 00 00 00 00 00 05 4c 65 61 72 6e 00 05 00 03 "
+    "03 00 04 00 04 4b 69 63 6b 01 80 07 00 04 4c 61 6d 70 04 40 0c 00 08 53 71 75 69 72 72 65 6c";
+
+// The player's spells (type 8), title "Forget", menu id 6, count 0: every
+// slot.
+inline constexpr const char* kOwnSpells =
+    "2f 08 00 20 00 00 01 00 40 0c 00 00 00 00 00 00 06 46 6f 72 67 65 74 00 06 00";
+
+// The player's skills (type 9), title "Forget", menu id 6, the slots 0, 1,
+// 73 and 2.
+inline constexpr const char* kOwnSkills =
+    "2f 09 00 20 00 00 01 00 40 0c 00 00 00 00 00 00 06 46 6f 72 67 65 74 00 06 04 00 01 49 02";
+
+// The face menu, which no type leads to (its type byte is not read):
+// title "Face", genders 1 to 2, hair 1 to 8, colours 1 to 8, menu id 120.
+inline constexpr const char* kFaceMenu =
+    "2f 00 00 20 00 00 01 00 40 0c 00 00 00 00 00 00 04 46 61 63 65 01 02 01 08 01 08 00 78";
+
 // Goods (type 4), list layout 0, spoken by the monster 0x20000001 whose
 // picture is 0x400c, title "Buy"; goods "등불" (sprite 7, price 40,
 // description "A lamp") and "약초" (sprite 8, price 5, description "Herb").
@@ -92,6 +122,19 @@ inline constexpr const char* kSampleMerchantGoods =
 inline constexpr const char* kSampleMerchantBought =
     "2f 00 fe 10 00 00 05 00 00 00 00 00 00 00 00 00 17 "
     "c7 d8 b5 b6 c1 a6 b8 a6 20 b1 b8 c0 d4 c7 cf bc cc bd c0 b4 cf b4 d9 00";
+
+// What the sample adventure sends when the sage "현자" (the human
+// 0x10000006) is clicked: his riddle as a text question (type 2, menu id
+// 0), "수수께끼를 하나 내지. 아침에는 네 발, 낮에는 두 발, 저녁에는 세 발로
+// 걷는 것은?".
+inline constexpr const char* kSampleRiddle =
+    "2f 02 fe 10 00 00 06 00 00 00 00 00 00 00 00 00 4f "
+    "bc f6 bc f6 b2 b2 b3 a2 b8 a6 20 c7 cf b3 aa 20 b3 bb c1 f6 2e 20 be c6 c4 a7 bf a1 b4 c2 20 b3 d7 20 b9 df 2c "
+    "20 b3 b7 bf a1 b4 c2 20 b5 ce 20 b9 df 2c 20 c0 fa b3 e1 bf a1 b4 c2 20 bc bc 20 b9 df b7 ce 20 b0 c8 b4 c2 20 "
+    "b0 cd c0 ba 3f 00 00";
+// The server's word on any typed answer to it: the message "Correct
+// Answer!" (server packet 0x0A, type 3).
+inline constexpr const char* kCorrectAnswer = "0a 03 00 0f 43 6f 72 72 65 63 74 20 41 6e 73 77 65 72 21";
 
 // ---- client packet 0x39: opcode, kind, speaker id, then the form ----
 

@@ -1,0 +1,39 @@
+#pragma once
+// The face menu's figure: the player's own character with a chosen gender,
+// hair style and hair colour, walking on the spot (a step every 300 ms for
+// as long as the control exists) and turned to one of four facings.
+#include <cstdint>
+
+#include "display/ImageLib.h"
+#include "panes/ControlPane.h"
+
+class UserShapeControlPane : public ControlPane {
+ public:
+  DECLARE_CLASSINFO()
+
+  static constexpr uint32_t kStepTimer = 0;
+  static constexpr uint32_t kStepMs = 300;
+  static constexpr int16_t kSteps = 4;
+  // The four facings' poses; the figure starts facing the viewer.
+  static constexpr int16_t kFirstPose = 11;
+  static constexpr uint8_t kFigureHit = 10;
+
+  UserShapeControlPane(const Rect* rect, int16_t gender, int16_t hair, int16_t colour);
+  // The step timer goes with the control.
+  ~UserShapeControlPane() override;
+
+  void Draw() override;
+  uint8_t HitTest(Point p) const override;
+  bool OnTimer(uint32_t id, uintptr_t a, uintptr_t b) override;
+
+  // The next walking step, without the timer.
+  void NextStep();
+  // The record the figure is drawn from.
+  HumanAppearance Look() const;
+
+  int16_t gender = 0;
+  int16_t hair = 0;
+  int16_t colour = 0;
+  int16_t step = 0;
+  int16_t pose = kFirstPose;
+};

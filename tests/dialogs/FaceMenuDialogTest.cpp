@@ -1,0 +1,188 @@
+// The face menu: the player's look held inside the server's ranges, the
+// arrows that stop at the ends, the facings in both directions, the answer,
+// the walking figure on the test clock and its timer gone with it, the
+// built-in values, and every prefix of the golden menu.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/EventDispatcher.h"
+#include "dialogs/FaceMenuDialog.h"
+#include "dialogs/TextInputMenuCreators.h"
+#include "dialogs/UserShapeControlPane.h"
+#include "panes/ButtonControlPane.h"
+#include "panes/PortraitControlPane.h"
+#include "support/GuiSampleData.h"
+#include "support/MerchantMenuStage.h"
+#include "support/MerchantMenuVectors.h"
+#include "support/PacketWriter.h"
+
+namespace {
+
+// The face menu of the monster 0x20000001 with the six range bytes.
+MerchantBytes FaceMenuBytes(const uint8_t (&ranges)[6]) {
+  PacketWriter w(0x2F);
+  w.U8(0).U8(0).U32(0x20000001).U8(0).U16(0x400c).U8(0).U32(0).Str16("Face");
+  for (uint8_t b : ranges) w.U8(b);
+  w.U16(120);
+  return w;
+}
+
+// Builds the face menu and shows it on its own, as the gallery does.
+FaceMenuDialog* FaceMenuOpen(const MerchantBytes* bytes) {
+  MerchantDialogPane* d =
+      merchant_menus::OpenFaceMenu(bytes ? bytes->data() : nullptr, bytes ? static_cast<uint32_t>(bytes->size()) : 0);
+  if (d) d->Open();
+  return dynamic_cast<FaceMenuDialog*>(d);
+}
+
+void FaceMenuSetOwnLook(int8_t gender, int16_t hair, uint8_t colour) {
+  face_menu_door::SetOwnLook([=](face_menu_door::OwnLook* out) {
+    out->gender = gender;
+    out->hair = hair;
+    out->colour = colour;
+    return true;
+  });
+}
+
+TEST(FaceMenuDialog, TheLookIsHeldInsideTheRangesAndTheArrowsStopAtTheEnds) {
+  struct FaceCase {
+    uint8_t ranges[6];
+    int8_t gender;
+    int16_t hair;
+    uint8_t colour;
+    int16_t figure[3];  // gender, hair, colour shown
+    bool enabled[6];    // gender down, up; hair down, up; colour down, up
+  };
+  const FaceCase cases[] = {
+      {{1, 2, 1, 8, 1, 8}, 0, 12, 3, {0, 8, 3}, {false, true, true, false, true, true}},
+      {{1, 2, 1, 8, 1, 8}, 1, 0, 9, {1, 1, 8}, {true, false, false, true, true, false}},
+      // Minimum and maximum alike: both arrows of the row are off.
+      {{2, 2, 5, 5, 1, 8}, 0, 3, 1, {1, 5, 1}, {false, false, false, false, false, true}},
+      // A gender byte of 0 is no gender -1, and bytes above 127 (negative
+      // as signed bytes) no negative hair: both are held at 0.
+      {{0, 0, 200, 255, 1, 8}, 1, 3, 1, {0, 0, 1}, {false, false, false, false, false, true}},
+  };
+  for (const FaceCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.ranges[0]) << " " << int(c.ranges[2]) << " hair " << c.hair);
+    MerchantMenuStage s;
+    FaceMenuSetOwnLook(c.gender, c.hair, c.colour);
+    const MerchantBytes bytes = FaceMenuBytes(c.ranges);
+    FaceMenuDialog* d = FaceMenuOpen(&bytes);
+    ASSERT_NE(d, nullptr);
+    UserShapeControlPane* f = d->Figure();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->gender, c.figure[0]);
+    EXPECT_EQ(f->hair, c.figure[1]);
+    EXPECT_EQ(f->colour, c.figure[2]);
+    const int32_t arrows[6] = {FaceMenuDialog::kGenderDown, FaceMenuDialog::kGenderUp,   FaceMenuDialog::kHairDown,
+                               FaceMenuDialog::kHairUp,     FaceMenuDialog::kColourDown, FaceMenuDialog::kColourUp};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(d->GetControl(arrows[i])->IsEnabled(), c.enabled[i]) << i;
+    // The turn buttons never are.
+    EXPECT_TRUE(d->GetControl(FaceMenuDialog::kTurnLeft)->IsEnabled());
+    EXPECT_TRUE(d->GetControl(FaceMenuDialog::kTurnRight)->IsEnabled());
+    d->Close();
+  }
+}
+
+TEST(FaceMenuDialog, StepsWithinTheRangeTurnsBothWaysAndAnswers) {
+  MerchantMenuStage s;
+  FaceMenuSetOwnLook(1, 4, 2);
+  const MerchantBytes bytes = MerchantHexBytes(merchant_vectors::kFaceMenu);
+  FaceMenuDialog* d = FaceMenuOpen(&bytes);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->MenuId(), 120);
+  EXPECT_EQ(d->GetTitle(), "Face");
+  ASSERT_EQ(d->GetControlCount(), 18);
+  EXPECT_NE(dynamic_cast<MonsterImageControlPane*>(d->GetControl(0)), nullptr);
+  EXPECT_EQ(static_cast<ImageButtonControlPane*>(d->GetControl(3))->StandardNumber(), 9);
+  EXPECT_EQ(static_cast<ImageButtonControlPane*>(d->GetControl(5))->StandardNumber(), 30);
+  EXPECT_EQ(d->GetFocusControl(), 2);
+  EXPECT_EQ(d->GetDefaultControl(), 15);
+  EXPECT_EQ(d->GetCancelControl(), 17);
+  UserShapeControlPane* f = d->Figure();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->TypeCode(), ControlPane::kPicture);
+  EXPECT_EQ(f->HitTest(Point{0, 0}), 10);
+
+  // Gender 1 down to 0 and no further; hair 4 up to 5; colour 2 up to 3.
+  for (int32_t press :
+       {FaceMenuDialog::kGenderDown, FaceMenuDialog::kGenderDown, FaceMenuDialog::kHairUp, FaceMenuDialog::kColourUp})
+    d->OnControlEvent(press, 0);
+  EXPECT_EQ(f->gender, 0);
+  EXPECT_FALSE(d->GetControl(FaceMenuDialog::kGenderDown)->IsEnabled());
+  EXPECT_TRUE(d->GetControl(FaceMenuDialog::kGenderUp)->IsEnabled());
+
+  std::vector<int16_t> left, right;
+  for (int i = 0; i < 4; ++i) {
+    d->OnControlEvent(FaceMenuDialog::kTurnLeft, 0);
+    left.push_back(f->pose);
+  }
+  for (int i = 0; i < 4; ++i) {
+    d->OnControlEvent(FaceMenuDialog::kTurnRight, 0);
+    right.push_back(f->pose);
+  }
+  EXPECT_EQ(left, (std::vector<int16_t>{6, 1, 16, 11}));
+  EXPECT_EQ(right, (std::vector<int16_t>{16, 1, 6, 11}));
+
+  d->OnControlEvent(FaceMenuDialog::kOkControl, 0);
+  ASSERT_EQ(s.link.sent.size(), 1u);
+  EXPECT_EQ(s.link.sent[0], MerchantHexBytes("39 00 20 00 00 01 05 01 03"));
+  s.h.RunFrame();
+}
+
+TEST(FaceMenuDialog, TheFigureWalksOnTheClockAndItsTimerGoesWithIt) {
+  MerchantMenuStage s;
+  const size_t timersBefore = s.h.Dispatcher()->TimerCount();
+  FaceMenuDialog* d = FaceMenuOpen(nullptr);
+  ASSERT_NE(d, nullptr);
+  UserShapeControlPane* f = d->Figure();
+  ASSERT_NE(f, nullptr);
+  std::vector<int16_t> steps{f->step};
+  for (int i = 0; i < 4; ++i) {
+    s.h.RunPasses(1, UserShapeControlPane::kStepMs);
+    steps.push_back(f->step);
+  }
+  EXPECT_EQ(steps, (std::vector<int16_t>{0, 1, 2, 3, 0}));
+  EXPECT_EQ(s.h.Dispatcher()->TimerCount(), timersBefore + 1);
+  const LiveRef<Pane> figure(f);
+  d->OnControlEvent(FaceMenuDialog::kCloseControl, 0);
+  s.h.RunFrame();
+  EXPECT_EQ(figure.Get(), nullptr);
+  EXPECT_EQ(s.h.Dispatcher()->TimerCount(), timersBefore);
+  s.h.RunPasses(3, UserShapeControlPane::kStepMs);
+  EXPECT_TRUE(s.link.sent.empty());
+}
+
+TEST(FaceMenuDialog, WithoutABodyTheBuiltInValues) {
+  MerchantMenuStage s;
+  FaceMenuSetOwnLook(1, 12, 0);
+  FaceMenuDialog* d = FaceMenuOpen(nullptr);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->NpcId(), FaceMenuDialog::kDefaultNpcId);
+  EXPECT_EQ(d->Kind(), 0);
+  EXPECT_EQ(d->MenuId(), 120);
+  EXPECT_EQ(d->GetTitle(), "안녕하세요");
+  EXPECT_NE(dynamic_cast<MonsterImageControlPane*>(d->GetControl(0)), nullptr);
+  EXPECT_EQ(d->Figure()->gender, 1);
+  EXPECT_EQ(d->Figure()->hair, 8);
+  EXPECT_EQ(d->Figure()->colour, 1);
+  // The return button clicks the built-in speaker only with a session.
+  d->OnControlEvent(FaceMenuDialog::kReturnControl, 0);
+  EXPECT_TRUE(s.link.sent.empty());
+  s.h.RunFrame();
+}
+
+TEST(FaceMenuDialog, EveryPrefixOfTheGoldenMenuIsRefused) {
+  MerchantMenuStage s;
+  const MerchantBytes whole = MerchantHexBytes(merchant_vectors::kFaceMenu);
+  for (size_t n = 0; n < whole.size(); ++n) {
+    // An exact-size copy: ASan sees any read past the prefix.
+    std::vector<uint8_t> prefix(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));
+    EXPECT_EQ(merchant_menus::OpenFaceMenu(n ? prefix.data() : whole.data(), static_cast<uint32_t>(n)), nullptr) << n;
+  }
+  s.h.RunFrame();
+}
+
+}  // namespace
