@@ -1,6 +1,8 @@
 // The one hooks record between the links and the screens.
 #include "link/LinkScreens.h"
 
+#include <utility>
+
 namespace link_screens {
 namespace {
 Hooks& LinkScreenHookRecord() {
