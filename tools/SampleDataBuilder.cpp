@@ -59,6 +59,9 @@ std::string MessageTable() {
     } else if (i == 31) {
       // The leave alert, while it waits for the server.
       std::snprintf(line, sizeof line, "Leaving the game... waiting for the world.\r\n");
+    } else if (i == 32) {
+      // The reconnect alert.
+      std::snprintf(line, sizeof line, "The link to the world was lost. OK starts again, No leaves the game.\r\n");
     } else if (i == 35) {
       // The town map on a map it has no picture of.
       std::snprintf(line, sizeof line, "There is no map of this place.\r\n");

@@ -451,6 +451,15 @@ void LocalServer::Restart() {
   SetUserInputBlocked(0);
   const uint8_t quit[2] = {0x4C, 0x01};
   DeliverServerPacket(quit, sizeof quit);
+  EndSession();
+}
+
+void LocalServer::DropSession() {
+  inputBlocked_ = 0;
+  EndSession();
+}
+
+void LocalServer::EndSession() {
   if (scriptContext_ != kNoContext || runState_ == kRunning) EndScript();
   // No menu of the old game answers a reply.
   if (ZA_MerchantMenus* menus = ZA_GetMerchantMenus()) menus->ClearCurrent();

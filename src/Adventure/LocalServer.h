@@ -129,7 +129,13 @@ class LocalServer : public TimerHandler,
   void Start();
   uint32_t StartScript(std::string_view name);
   void EndScript();
+  // Tells the client to leave the game screen, then ends the adventure: a
+  // fresh world waits for the next start.
   void Restart();
+  // The client's link was lost: the adventure ends the same way, as a
+  // server drops the session of a client that went, without the leave
+  // order; a new game after the player connects again starts afresh.
+  void DropSession();
   int32_t ReloadHumans();
   // Reads "adventure\script\<name>.txt" and compiles it; 0 when it cannot.
   uint32_t LoadScript(std::string_view name);
@@ -275,6 +281,9 @@ class LocalServer : public TimerHandler,
   };
 
   void Init();
+  // What Restart and DropSession share: the script, the timers, the world
+  // objects and the globals go; the humans are read again.
+  void EndSession();
   void WorldTick();
   void ScriptTick();
   void DeliverScriptEvent(ZA_SCRIPT_EVENT* copy);

@@ -6,6 +6,7 @@
 
 #include "Adventure/LocalServer.h"
 #include "link/DeliverServerPacket.h"
+#include "link/LinkScreens.h"
 
 const ClassInfo LocalSocket::classInfo{nullptr, &Socket::classInfo};
 
@@ -39,6 +40,12 @@ void LocalSocket::OpenPort(int8_t, uint32_t) {
 uint32_t LocalSocket::IsConnected(bool* out) {
   if (out) *out = connected_ != 0;
   return 0;
+}
+
+void LocalSocket::OnConnectionLost() {
+  connected_ = 0;
+  if (LocalServer* server = LocalServer::GetInstance()) server->DropSession();
+  link_screens::OpenReconnectAlert();
 }
 
 void LocalSocket::ResetConnection() {

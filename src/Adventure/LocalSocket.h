@@ -43,8 +43,9 @@ class LocalSocket : public Socket {
   void SetServerMode(bool) override {}
   void SetCryptKey(int32_t, const uint8_t*) override {}
   void SetCryptFunc(uint32_t) override {}
-  // Closes the link; the reconnect alert is the start screens' to open.
-  void OnConnectionLost() override { connected_ = 0; }
+  // Closes the link, ends the server's session and opens the reconnect
+  // alert.
+  void OnConnectionLost() override;
   void ResetConnection() override;
   uint32_t WaitReply(uint32_t) override { return 1; }
 

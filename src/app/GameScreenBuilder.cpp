@@ -22,6 +22,7 @@
 #include "panes/ScreenPane.h"
 #include "screens/MainMenu.h"
 #include "world/BlindPane.h"
+#include "world/ConnectionIndicator.h"
 #include "world/MapPane.h"
 #include "world/StaticEffectMap.h"
 #include "world/UserPane.h"
@@ -221,6 +222,9 @@ bool GameScreenBuild::Run() {
   // 6. The notice lines are made anew on every build.
   DestroyBuilderPane(GameMessagePane::GetInstance());
   game_screen::Record(new GameMessagePane(bar, GameMessagePane::kGameFrame));
+
+  // 7. The link-quality icon; it clears its own instance pointer.
+  if (!ConnectionIndicator::GetInstance()) game_screen::Record(new ConnectionIndicator(bar));
 
   const MainScreenLayout& layout = MainLayout();
   // 8. The message box above the side panel.

@@ -1,11 +1,12 @@
 #pragma once
 // Turns the main menu into the game screen: the bottom bar, the map view and
-// its overlays, the notice lines, the message box, the orbs, the bottom
-// buttons, the player's own pane (with the player's personal lists), the
-// side panel and, when the bar has its group button, the group window, each
-// made only when none exists (the notice lines and the bottom buttons are
-// made anew), recorded in the game screen's registry in creation order; then
-// the menu goes. The server's client hooks that reach these panes are joined here
+// its overlays, the notice lines, the link-quality icon, the message box,
+// the orbs, the bottom buttons, the player's own pane (with the player's
+// personal lists), the side panel and, when the bar has its group button,
+// the group window, each made only when none exists (the notice lines and
+// the bottom buttons are made anew), recorded in the game screen's registry
+// in creation order; then the menu goes. The server's client hooks that
+// reach these panes are joined here
 // and leave with them.
 #include <functional>
 

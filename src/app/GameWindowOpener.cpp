@@ -8,6 +8,7 @@
 #include "panels/BrowserDialogPane.h"
 #include "panels/EquipPane.h"
 #include "panels/ShowUsersPane.h"
+#include "panels/TransferServerProgress.h"
 #include "panels/UserLookPane.h"
 #include "world/UserPane.h"
 
@@ -53,3 +54,7 @@ bool GameWindowOpener::PlayerIsFemale() {
   const UserPane* player = UserPane::GetInstance();
   return player && player->GetAppearance().sex != 0;
 }
+
+void GameWindowOpener::OpenTransferProgress() { TransferServerProgress::Open(); }
+
+void GameWindowOpener::CloseTransferProgress() { TransferServerProgress::Close(); }

@@ -25,6 +25,9 @@ class GameWindowOpener : public DialogWindowOpener {
   void CloseOtherLook() override;
   // 0x62: the web board dialog, or the open one takes the new board.
   void OpenWebBoard(const server_pck& packet) override;
+  // The server move's progress bar (one at most).
+  void OpenTransferProgress() override;
+  void CloseTransferProgress() override;
 
   // Whether the player's own figure is a woman's (the field map's marker).
   static bool PlayerIsFemale();

@@ -16,6 +16,7 @@
 #include "app/GameScreenBuilder.h"
 #include "app/GameWindowOpener.h"
 #include "app/InfoPlayerJoin.h"
+#include "app/LinkScreenJoins.h"
 #include "app/PlayerLists.h"
 #include "app/StartHelpers.h"
 #include "app/StoryScreenHooks.h"
@@ -76,6 +77,7 @@
 #include "panels/SidePanel.h"
 #include "panels/SpellSkillBook.h"
 #include "panels/StatusInfoPane.h"
+#include "panels/TransferServerProgress.h"
 #include "panes/BlackHole.h"
 #include "panes/CIPane.h"
 #include "panes/GUI.h"
@@ -138,7 +140,6 @@ struct Owned {
   EventDispatcher* dispatcher = nullptr;
   EventMan* events = nullptr;
   Preference* preference = nullptr;
-  Config* config = nullptr;
   VideoSystem* video = nullptr;
   PaletteMan* palettes = nullptr;
   SoundManager* sound = nullptr;
@@ -379,8 +380,9 @@ int QorvinApp::Init(const AppSettings& settings) {
   // The configuration settles the edition, which selects the message
   // table's language and the code page of every text.
   Config::SetVolumeControl(&g_volumes);
-  g.config = new Config(Config::FileNameForEdition());
-  Language::SetLanguage(Language::LanguageOfEdition(g.config->GetIsp()));
+  // Built again after a lost link: everything reads Config::Instance().
+  auto* startConfig = new Config(Config::FileNameForEdition());
+  Language::SetLanguage(Language::LanguageOfEdition(startConfig->GetIsp()));
   plat::SetActiveCodePage(static_cast<int>(Language::GetCodePage()));
 
   g.bin = new BlackHole;
@@ -432,6 +434,7 @@ int QorvinApp::Init(const AppSettings& settings) {
   paneRoles.bottomBar = []() -> Pane* { return BackPane::GetInstance(); };
   pane_roles::SetHooks(std::move(paneRoles));
   DialogWindowOpener::Install();
+  InstallLinkScreenJoins();
   // The start screens end the run through the quit flag; the screens of
   // the later stages install their own answers when they exist.
   start_screens::Hooks startHooks;
@@ -448,6 +451,9 @@ int QorvinApp::Init(const AppSettings& settings) {
   // behind the black; the story lightens it.
   startHooks.fadeIn = [](TimerHandler* receiver, uint32_t timerId) { BlindPane::FadeIn(receiver, timerId); };
   startHooks.buildGameScreen = [](MainMenu& menu) { GameScreenBuilder::Build(menu); };
+  // A lost link's restart takes the game screen down and opens the start
+  // terminal instead of the menu.
+  startHooks.tearDownGameScreen = [] { game_screen::TearDown(false); };
   start_screens::SetHooks(std::move(startHooks));
   // One seed per process: the menu's picks and the server's rolls share
   // the one generator and its sequence.
@@ -721,9 +727,12 @@ void QorvinApp::HandleAppEvent(Event& event) {
 }
 
 void QorvinApp::TearDown() {
+  // A link lost from here on opens nothing.
+  RemoveLinkScreenJoins();
   // The game screen goes first, newest pane first, while everything its
   // panes reach still exists.
   game_screen::TearDown(false);
+  BlackHole::DestroyPaneNow(TransferServerProgress::Instance());
   // The paper map stays made while hidden, out of the game screen's tree.
   SSMap::DestroyInstance();
   SetGameMessageSink(nullptr);
@@ -784,7 +793,7 @@ void QorvinApp::TearDown() {
   Delete(g.mapTiles);
   Delete(g.iconImages);
   Delete(g.bin);
-  Delete(g.config);
+  delete Config::Instance();
   delete DistortionMapMan::GetInstance();
   Delete(g.tileAnimations);
   DeleteObjectPanePools();

@@ -8,6 +8,7 @@
 #include "core/EventDispatcher.h"
 #include "core/EventMan.h"
 #include "link/LinkLog.h"
+#include "link/LinkScreens.h"
 #include "link/PartnerBackend.h"
 #include "platform/Clock.h"
 #include "platform/Path.h"
@@ -207,11 +208,11 @@ void LSocket::CarryReports() {
   }
 }
 
-// The screens' side of a move between servers and of a lost connection. They
-// live above the link; until they are joined, no move is in progress and a
-// loss opens no alert.
-bool LSocket::ScreensMoveInProgress() { return false; }
-void LSocket::ScreensOpenReconnectAlert() {}
+// The screens' side of a move between servers and of a lost connection,
+// through the hooks the application joins; until it does, no move is in
+// progress and a loss opens no alert.
+bool LSocket::ScreensMoveInProgress() { return link_screens::IsMoveInProgress(); }
+void LSocket::ScreensOpenReconnectAlert() { link_screens::OpenReconnectAlert(); }
 
 // --- The worker's commands ---------------------------------------------------
 

@@ -89,6 +89,12 @@ class GameWindows {
   // deeds of the own profile packet.
   virtual void HandProfileToInformationWindow(const uint8_t* /*data*/, int32_t /*length*/) {}
   virtual void HandDeedsToInformationWindow(const SSelfLook& /*look*/) {}
+  // Whether an information window is open, and the pane the equipment
+  // window records for it: a lost link's alert then covers the screen
+  // beside that pane. No window is open until the information window
+  // answers here.
+  virtual bool IsInformationWindowOpen() { return false; }
+  virtual Pane* InformationWindowAlertOwner() { return nullptr; }
   // The equipment window's family list button.
   virtual void OpenFamilyList() {}
   virtual void OpenTownMap() {}

@@ -28,6 +28,9 @@ struct Hooks {
   std::function<void(MainMenu& menu)> buildGameScreen;
   // Opens the terminal's set-up dialog.
   std::function<void(TerminalPane& owner)> openTerminalSetup;
+  // Takes the game screen down at once, every pane it recorded, without
+  // opening the main menu (the restart after a lost link).
+  std::function<void()> tearDownGameScreen;
 };
 
 void SetHooks(Hooks hooks);

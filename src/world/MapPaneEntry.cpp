@@ -132,7 +132,7 @@ bool MapPane::OnUserPosition(const server_pck& packet) {
     MapViewPane::RedrawIfOpen();
   }
   waitingForOwnFigure_ = 1;
-  // The transfer progress window closes here once it exists.
+  WindowOpener::Current().CloseTransferProgress();
   return true;
 }
 

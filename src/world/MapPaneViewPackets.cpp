@@ -98,7 +98,7 @@ uint32_t MapPane::ParseServerAddress(const char* text) {
 bool MapPane::OnTransferServer(const server_pck& packet) {
   auto* transfer = dynamic_cast<const STransferServer*>(&packet);
   if (!transfer) return false;
-  // The transfer progress window opens here once it exists.
+  WindowOpener::Current().OpenTransferProgress();
   uint8_t token[1 + sizeof(transfer->text)];
   token[0] = Socket::kTransferOpcode;
   const uint32_t tokenLength = transfer->textLength < sizeof(transfer->text) ? transfer->textLength : 0;

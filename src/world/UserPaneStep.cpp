@@ -6,6 +6,7 @@
 #include "packet/SMove.h"
 #include "packet/SUserPosition.h"
 #include "platform/Clock.h"
+#include "world/ConnectionIndicator.h"
 #include "world/MapPane.h"
 #include "world/MapViewPane.h"
 #include "world/UserPane.h"
@@ -41,8 +42,7 @@ bool UserPane::OnMove(const SMove& move) {
       expectedCell_ = Cell{expectedCell_.x + delta.x, expectedCell_.y + delta.y};
     if (outstandingWalks_ == 0) awaitingConfirmation_ = true;
   }
-  // The connection indicator folds the round trip into its average once
-  // it exists.
+  if (ConnectionIndicator* indicator = ConnectionIndicator::GetInstance()) indicator->UpdateLatency(walkRoundTrip_);
   ArmConfirmation(kConfirmationDelay + 1);
   return true;
 }

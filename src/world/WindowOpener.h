@@ -81,4 +81,8 @@ class WindowOpener {
   // The board and mail session (start mode 0), unless one exists; the map
   // view has checked the payload (whole server packet, opcode first).
   virtual void OpenBulletinSession(const uint8_t* /*payload*/, uint32_t /*length*/) {}
+  // 0x03 opens the server move's progress bar unless one shows; 0x04
+  // throws it away.
+  virtual void OpenTransferProgress() {}
+  virtual void CloseTransferProgress() {}
 };

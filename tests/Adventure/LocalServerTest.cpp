@@ -228,6 +228,29 @@ TEST(LocalServer, RestartSendsItsPacketsAndLeavesAFreshWorld) {
   EXPECT_EQ(s.GetCurrentMap()->GetObjectList()->FindById(oldPlayer), nullptr);
 }
 
+// The link to the client is lost: the session ends as a restart's does,
+// but the client is not told to leave, and the next start begins again.
+TEST(LocalServer, ALostLinkEndsTheSessionWithoutTheLeaveOrder) {
+  LocalServerHarness::Options options =
+      LocalServerHarness::WithScript("AGAIN", "ImportUser 0 10 30 N\r\nScreenFadeOut 1w\r\n");
+  options.instantFades = false;  // the script waits for its fade, held
+  LocalServerHarness h(options);
+  LocalServer& s = h.Server();
+  h.Start("AGAIN");
+  h.Pump(1000);
+  ASSERT_EQ(s.GetRunState(), LocalServer::kRunning);
+  const uint32_t oldPlayer = s.GetUserHuman()->GetId();
+  h.TakeHexes();
+  h.Send("11 01");  // still waiting: freed with the session
+  h.Link().OnConnectionLost();
+  EXPECT_EQ(s.GetRunState(), LocalServer::kIdle);
+  EXPECT_EQ(s.PendingPacketCount(), 0u);
+  EXPECT_NE(s.GetUserHuman()->GetId(), oldPlayer);
+  for (const std::string& hex : h.TakeHexes()) EXPECT_NE(hex.substr(0, 2), "4c") << "no leave order";
+  s.Start();
+  EXPECT_EQ(s.GetRunState(), LocalServer::kRunning) << "a new start runs the start script again";
+}
+
 TEST(LocalServer, ScriptsThatCannotRunAreLoggedAndLeaveTheServerIdle) {
   LocalServerHarness h(LocalServerHarness::WithScript("BROKEN", "Nope 1\r\n"));
   LocalServerLogLines log;

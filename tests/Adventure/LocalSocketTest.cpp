@@ -10,6 +10,7 @@
 #include "Adventure/ZA_HumanObject.h"
 #include "Adventure/ZA_Map.h"
 #include "link/DeliverServerPacket.h"
+#include "link/LinkScreens.h"
 #include "support/LocalServerHarness.h"
 
 namespace {
@@ -95,8 +96,14 @@ TEST(LocalLink, GreetingFollowsOnlyAReset) {
   EXPECT_EQ(h.texts, std::vector<std::string>{"\x1bS "});
   link.ResetConnection();  // open: at once, again
   EXPECT_EQ(h.texts, (std::vector<std::string>{"\x1bS ", "\x1bS "}));
+  int alerts = 0;
+  link_screens::Hooks screens;
+  screens.openReconnectAlert = [&alerts] { ++alerts; };
+  link_screens::SetHooks(std::move(screens));
   link.OnConnectionLost();
+  link_screens::ResetHooks();
   EXPECT_FALSE(link.IsOpen());
+  EXPECT_EQ(alerts, 1) << "a lost link opens the reconnect alert";
   bool connected = true;
   EXPECT_EQ(link.IsConnected(&connected), 0u);
   EXPECT_FALSE(connected);

@@ -41,6 +41,7 @@
 #include "panes/BlackHole.h"
 #include "panes/ControlPane.h"
 #include "panes/DummyPane.h"
+#include "panes/MainScreenLayout.h"
 #include "panes/PaneTreeDump.h"
 #include "panes/Screen.h"
 #include "panes/ScreenPane.h"
@@ -53,6 +54,7 @@
 #include "support/AdventureSampleData.h"
 #include "support/TempDir.h"
 #include "world/BlindPane.h"
+#include "world/ConnectionIndicator.h"
 #include "world/MapPane.h"
 #include "world/ObjectList.h"
 #include "world/StaticEffectMap.h"
@@ -80,7 +82,8 @@ bool NoGameScreenPaneLeft() {
   return !BackPane::GetInstance() && !MapPane::GetInstance() && !WeatherPane::GetInstance() &&
          !GameMessagePane::GetInstance() && !SystemMessagePane::GetInstance() && !OrbPane::GetInstance() &&
          !BtmButtonsPane::GetInstance() && !UserPane::GetInstance() && !side_panel::Get() &&
-         !ButtonGroupViewPane::GetInstance() && !StaticEffectMap::GetInstance() && !player_lists::Get();
+         !ButtonGroupViewPane::GetInstance() && !StaticEffectMap::GetInstance() && !player_lists::Get() &&
+         !ConnectionIndicator::GetInstance();
 }
 
 Rect BuilderFrameOf(const Pane* pane) {
@@ -180,6 +183,7 @@ TEST_F(GameScreenBuilderStage, TheScreenStandsInCreationOrderAndTheStoryStartsOn
                                        view,
                                        WeatherPane::GetInstance(),
                                        GameMessagePane::GetInstance(),
+                                       ConnectionIndicator::GetInstance(),
                                        SystemMessagePane::GetInstance(),
                                        OrbPane::GetInstance(),
                                        EquipPane::GetInstance(),
@@ -204,8 +208,11 @@ TEST_F(GameScreenBuilderStage, TheScreenStandsInCreationOrderAndTheStoryStartsOn
   EXPECT_EQ(BuilderFrameOf(view), (Rect{-26, -54, 338, 674}));
   EXPECT_EQ(BuilderFrameOf(WeatherPane::GetInstance()), (Rect{2, 2, 310, 618}));
   EXPECT_EQ(BuilderFrameOf(GameMessagePane::GetInstance()), GameMessagePane::kGameFrame);
+  EXPECT_EQ(BuilderFrameOf(ConnectionIndicator::GetInstance()), MainLayout().pingRect);
+  EXPECT_EQ(ConnectionIndicator::GetInstance()->CurrentIcon(), 2) << "the ping icon starts in the middle";
   EXPECT_EQ(BuilderFrameOf(SystemMessagePane::GetInstance()).bottom, SystemMessagePane::kResetBottom);
   for (Pane* p : {static_cast<Pane*>(view), static_cast<Pane*>(WeatherPane::GetInstance()),
+                  static_cast<Pane*>(ConnectionIndicator::GetInstance()),
                   static_cast<Pane*>(SystemMessagePane::GetInstance()), static_cast<Pane*>(GetDummyPane(0))})
     EXPECT_EQ(tree->GetParent(p), bar);
   EXPECT_FALSE(user->IsInTree()) << "the map view draws the player";
@@ -341,7 +348,7 @@ TEST_F(GameScreenBuilderStage, ContinueBuildsTheGameScreenAfterTheFade) {
   EXPECT_EQ(BackPane::GetInstance(), nullptr) << "not before the screen is black";
   Pump(20);
   ASSERT_NE(BackPane::GetInstance(), nullptr);
-  EXPECT_EQ(game_screen::Recorded().size(), 13u);
+  EXPECT_EQ(game_screen::Recorded().size(), 14u);
   ASSERT_NE(BlindPane::GetInstance(), nullptr);
   EXPECT_EQ(BlindPane::GetInstance()->GetLevel(), BlindPane::kBlackLevel);
   EXPECT_EQ(MainMenuPane::GetInstance(), nullptr);
@@ -353,23 +360,23 @@ TEST_F(GameScreenBuilderStage, ASecondBuildReplacesOnlyTheNoticeLinesAndTheBotto
   ASSERT_TRUE(StartNewGame());
   Pump(20);
   const std::vector<Pane*> first = game_screen::Recorded();
-  ASSERT_EQ(first.size(), 13u);
+  ASSERT_EQ(first.size(), 14u);
   StaticEffectMap* effects = StaticEffectMap::GetInstance();
   menu = OpenMainMenu();
   ASSERT_NE(menu, nullptr);
   ASSERT_TRUE(GameScreenBuilder::Build(*menu->Menu()));
   const std::vector<Pane*> second = game_screen::Recorded();
-  ASSERT_EQ(second.size(), 13u);
+  ASSERT_EQ(second.size(), 14u);
   // Kept, in their first order; then the two new ones.
-  const std::vector<Pane*> kept = {first[0], first[1], first[2],  first[4],  first[5], first[6],
-                                   first[8], first[9], first[10], first[11], first[12]};
-  EXPECT_EQ(std::vector<Pane*>(second.begin(), second.begin() + 11), kept);
-  EXPECT_EQ(second[11], GameMessagePane::GetInstance());
-  EXPECT_EQ(second[12], BtmButtonsPane::GetInstance());
-  EXPECT_EQ(side_panel::Get(), first[11]);
-  EXPECT_EQ(ButtonGroupViewPane::GetInstance(), first[12]);
+  const std::vector<Pane*> kept = {first[0], first[1],  first[2],  first[4],  first[5],  first[6],
+                                   first[7], first[9], first[10], first[11], first[12], first[13]};
+  EXPECT_EQ(std::vector<Pane*>(second.begin(), second.begin() + 12), kept);
+  EXPECT_EQ(second[12], GameMessagePane::GetInstance());
+  EXPECT_EQ(second[13], BtmButtonsPane::GetInstance());
+  EXPECT_EQ(side_panel::Get(), first[12]);
+  EXPECT_EQ(ButtonGroupViewPane::GetInstance(), first[13]);
   EXPECT_FALSE(LObject::IsAlive(static_cast<InputHandler*>(first[3])));
-  EXPECT_FALSE(LObject::IsAlive(static_cast<InputHandler*>(first[7])));
+  EXPECT_FALSE(LObject::IsAlive(static_cast<InputHandler*>(first[8])));
   EXPECT_EQ(StaticEffectMap::GetInstance(), effects);
   EXPECT_EQ(Screen::GetInstance()->GetParent(GetDummyPane(0)), BackPane::GetInstance());
   Pump(2);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/EventMan.h"
+#include "link/LinkScreens.h"
 #include "link/PartnerBackend.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
@@ -205,6 +206,10 @@ std::string LSocketReportLine(const LinkReport& r) {
 }  // namespace
 
 TEST(LSocketCommands, TheQueryAnswersAfterEveryEarlierCommandAndTransferModeHoldsPacketsBack) {
+  int alerts = 0;
+  link_screens::Hooks screens;
+  screens.openReconnectAlert = [&alerts] { ++alerts; };
+  link_screens::SetHooks(std::move(screens));
   LoopbackPeer peer;
   peer.Accept().ExpectFrame().ExpectFrame().Close();
   peer.Start();
@@ -233,6 +238,8 @@ TEST(LSocketCommands, TheQueryAnswersAfterEveryEarlierCommandAndTransferModeHold
   ASSERT_TRUE(bench.PumpUntil([&] { return !bench.recorder.notices.empty(); }));
   EXPECT_EQ(bench.recorder.notices.back(), LSocket::kNoticeClosed);
   EXPECT_FALSE(bench.Connected());
+  EXPECT_EQ(alerts, 1) << "the lost link opens the reconnect alert";
+  link_screens::ResetHooks();
 
   // A serial port has no back end: it stays closed and takes sends quietly.
   bench.link->OpenPort(2, 9600);

@@ -136,7 +136,7 @@ TEST(MainScreenLayout, TheSampleFilesGiveTheGoldenRecord) {
   EXPECT_EQ(L.serverNameRect, (Rect{456, 56, 468, 104}));
   EXPECT_EQ(L.portraitRect, (Rect{392, 8, 432, 48}));
   EXPECT_EQ(L.portraitPictureRect, (Rect{395, 11, 429, 45}));
-  EXPECT_EQ(L.pingRect, (Rect{460, 8, 472, 24}));
+  EXPECT_EQ(L.pingRect, (Rect{440, 8, 472, 40}));
   for (int i = 0; i < 4; ++i) EXPECT_EQ(L.pingImages[i].pBaseAddr, Pixels("ping.epf", i));
   EXPECT_EQ(L.standardButtonWidth, gui_sample::kButtonWidth);
   EXPECT_EQ(L.standardButtonHeight, gui_sample::kButtonHeight);

@@ -386,7 +386,7 @@ std::string BackLayout() {
   t.Control("ServerName", Rect{456, 56, 468, 104});
   t.Control("Portrait", Rect{392, 8, 432, 48}).Image("portrait.epf", 0);
   t.Control("PortraitPic", Rect{395, 11, 429, 45});
-  t.Control("Ping", Rect{460, 8, 472, 24}).Image("ping.epf", 0);
+  t.Control("Ping", kPingRect).Image("ping.epf", 0);
   return t.Text();
 }
 
@@ -727,14 +727,18 @@ std::vector<uint8_t> PanelButtons() {
 }
 
 std::vector<uint8_t> Ping() {
-  // One to four signal bars.
+  // Icon n lights n of three signal bars in a sunken well: none over a red
+  // floor for the slowest answers, then red, gold and green.
+  const uint8_t kLit[4] = {ink::kRed, ink::kRed, ink::kGold, ink::kGreen};
   std::vector<EpfFrame> frames;
-  for (int bars = 1; bars <= 4; ++bars) {
-    EpfFrame f = qvfmt::BlankFrame(16, 12);
-    for (int b = 0; b < 4; ++b) {
-      const int top = 12 - 3 * (b + 1);
-      qvfmt::FillBox(f, top, b * 4, 12, b * 4 + 3, b < bars ? ink::kGreen : ink::kShadow);
+  for (int bars = 0; bars <= 3; ++bars) {
+    EpfFrame f = qvfmt::BlankFrame(kPingSize, kPingSize);
+    qvfmt::DrawBevel(f, 0, 0, kPingSize, kPingSize, true, ink::kDark);
+    for (int b = 0; b < 3; ++b) {
+      const Rect r = PingBar(b);
+      qvfmt::FillBox(f, r.top, r.left, r.bottom, r.right, b < bars ? kLit[bars] : ink::kShadow);
     }
+    if (bars == 0) qvfmt::FillBox(f, 28, 6, 29, 28, ink::kRed);
     frames.push_back(std::move(f));
   }
   return Build(frames);
@@ -989,7 +993,7 @@ std::vector<uint8_t> UsersLoadPieces() {
   const Rect bar = kUsersLoadBar;
   EpfFrame back = qvfmt::BlankFrame(kUsersLoadWidth, kUsersLoadHeight);
   qvfmt::DrawBevel(back, 0, 0, kUsersLoadHeight, kUsersLoadWidth, false, ink::kFace);
-  qvfmt::DrawText(back, 10, 12, "Loading the users list", ink::kBlack);
+  qvfmt::DrawText(back, 10, 12, "Please wait...", ink::kBlack);
   qvfmt::DrawBevel(back, bar.top - 2, bar.left - 2, bar.bottom + 2, bar.right + 2, true, ink::kShadow);
   const int h = bar.bottom - bar.top;
   auto piece = [h](int width, int roundLeft, int roundRight) {

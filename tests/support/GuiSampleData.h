@@ -325,8 +325,15 @@ constexpr int kMapProgressWidth = 240;
 constexpr int kMapProgressHeight = 60;
 constexpr Rect kMapProgressBar{36, 12, 48, 228};
 constexpr int kMapProgressCap = 8;
-// The users gauge: a kUsersLoadWidth x kUsersLoadHeight panel whose bar
-// runs through kUsersLoadBar, its head and tail kUsersLoadCap wide.
+// The link-quality icons of "ping.epf": kPingSize square, bar b (0 to 2,
+// lit in icon b + 1 and above) at PingBar(b); placed at kPingRect of the
+// bottom bar.
+constexpr int kPingSize = 32;
+constexpr Rect kPingRect{440, 8, 440 + kPingSize, 8 + kPingSize};
+constexpr Rect PingBar(int b) { return Rect{20 - 6 * b, 6 + 8 * b, 27, 12 + 8 * b}; }
+// The users gauge (and the server move's progress bar): a kUsersLoadWidth
+// x kUsersLoadHeight panel whose bar runs through kUsersLoadBar, its head
+// and tail kUsersLoadCap wide.
 constexpr const char* kUsersLoadImage = "lzymusr.epf";
 constexpr int kUsersLoadWidth = 200;
 constexpr int kUsersLoadHeight = 48;

@@ -22,6 +22,7 @@
 #include "support/MapViewFixture.h"
 #include "support/PacketWriter.h"
 #include "support/ScopedArchive.h"
+#include "world/ConnectionIndicator.h"
 #include "world/EffectAnimations.h"
 #include "world/EffectObjectPane.h"
 #include "world/MapPane.h"
@@ -311,12 +312,15 @@ TEST(UserPaneStep, TheCounterWrapsAndThePositionResetsIt) {
   EXPECT_EQ(s.Sent(), (UserPanePackets{{0x06, 2, 1}}));
 }
 
-TEST(UserPaneStep, TheAnswerMeasuresTheRoundTripAndMovesTheExpectedCell) {
+TEST(UserPaneStep, TheAnswerMeasuresTheRoundTripFeedsTheLinkIconAndMovesTheExpectedCell) {
   UserPaneStage s;
+  auto* indicator = new ConnectionIndicator(s.f.Harness().Root());
   s.user->RequestStep(2);
   s.f.Run(1, 40);
   EXPECT_TRUE(s.Move(2, 10, 10));
   EXPECT_EQ(s.user->GetWalkRoundTrip(), 40u);
+  EXPECT_EQ(indicator->Average(), (ConnectionIndicator::kStartAverage + 40) / 2);
+  BlackHole::DestroyPaneNow(indicator);
   EXPECT_EQ(s.user->GetAcknowledgedWalkCounter(), 1);
   EXPECT_EQ(s.user->GetExpectedCell(), (Cell{10, 11}));
   EXPECT_TRUE(s.user->IsAwaitingConfirmation());
