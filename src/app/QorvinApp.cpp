@@ -228,6 +228,8 @@ class AppGameWindows : public GameWindows {
     window->Open();
     return true;
   }
+  bool IsInformationWindowOpen() override { return QorvinInfoPane::IsAnyOpen(); }
+  Pane* InformationWindowAlertOwner() override { return QorvinInfoPane::Held(); }
   void HandProfileToEquipment(const uint8_t* data, int32_t length) override {
     if (EquipPane* window = EquipPane::GetInstance()) window->ReadProfile(data, length);
   }

@@ -91,8 +91,7 @@ class GameWindows {
   virtual void HandDeedsToInformationWindow(const SSelfLook& /*look*/) {}
   // Whether an information window is open, and the pane the equipment
   // window records for it: a lost link's alert then covers the screen
-  // beside that pane. No window is open until the information window
-  // answers here.
+  // beside that pane.
   virtual bool IsInformationWindowOpen() { return false; }
   virtual Pane* InformationWindowAlertOwner() { return nullptr; }
   // The equipment window's family list button.
