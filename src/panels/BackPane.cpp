@@ -20,6 +20,7 @@
 #include "panes/AlertPane.h"
 #include "panes/MainScreenLayout.h"
 #include "panes/PaneRoles.h"
+#include "panes/PortalAddress.h"
 #include "panes/ScreenPane.h"
 #include "panes/ToolTipPane.h"
 #include "world/MapPane.h"
@@ -39,11 +40,6 @@ int32_t (*&BackHourSource())() {
 std::function<bool(Event&)>& BackKeyHook() {
   static std::function<bool(Event&)> hook;
   return hook;
-}
-
-std::string& BackAccountCheckAddress() {
-  static std::string address;
-  return address;
 }
 
 bool BackInside(const Rect& r, int32_t v, int32_t h) {
@@ -84,7 +80,6 @@ bool BackPane::OnKeyEvent(Event& event) {
   const std::function<bool(Event&)> hook = BackKeyHook();
   return hook && hook(event);
 }
-const std::string& BackPane::AccountCheckAddress() { return BackAccountCheckAddress(); }
 
 // ---------------------------------------------------------------- profile
 
@@ -422,8 +417,7 @@ bool BackPane::OnBrowser(const SBrowser& browser) {
     const size_t length = std::strlen(reinterpret_cast<const char*>(text));
     // Only an https address is kept: it is later opened with an account
     // name in it.
-    if (IsAcceptedAddress(text, length) && BackStartsWithNoCase(text, length, "https://"))
-      BackAccountCheckAddress().assign(reinterpret_cast<const char*>(text), length);
+    portal_address::SetVelkoClubAuthUrl(text, length);
   }
   return true;
 }

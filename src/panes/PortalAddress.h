@@ -1,0 +1,22 @@
+#pragma once
+// The portal account-check address the server hands over (the browser
+// packet's type 3, from the bar in the game or from the main menu before
+// it). One store both screens fill and the portal check reads; it sits this
+// low so that the start screens, the panels and the dialogs all reach it.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace portal_address {
+
+// Keeps the address when it is an https address with no blank or control
+// byte, of at most kCap bytes; anything else leaves the stored one.
+void SetVelkoClubAuthUrl(const uint8_t* text, size_t length);
+// The stored address; empty until one is accepted.
+const std::string& VelkoClubAuthUrl();
+// Forgets the stored address (tests, and a new session).
+void Clear();
+
+inline constexpr size_t kCap = 1024;
+
+}  // namespace portal_address
