@@ -11,6 +11,7 @@
 #include "core/General.h"
 #include "core/InputMan.h"
 #include "core/Language.h"
+#include "core/VelkoClubAuthUrl.h"
 #include "display/ImageLib.h"
 #include "packet/SBrowser.h"
 #include "packet/SQuit.h"
@@ -39,11 +40,6 @@ int32_t (*&BackHourSource())() {
 std::function<bool(Event&)>& BackKeyHook() {
   static std::function<bool(Event&)> hook;
   return hook;
-}
-
-std::string& BackAccountCheckAddress() {
-  static std::string address;
-  return address;
 }
 
 bool BackInside(const Rect& r, int32_t v, int32_t h) {
@@ -84,7 +80,7 @@ bool BackPane::OnKeyEvent(Event& event) {
   const std::function<bool(Event&)> hook = BackKeyHook();
   return hook && hook(event);
 }
-const std::string& BackPane::AccountCheckAddress() { return BackAccountCheckAddress(); }
+const std::string& BackPane::AccountCheckAddress() { return VelkoClubAuthUrl(); }
 
 // ---------------------------------------------------------------- profile
 
@@ -418,12 +414,10 @@ bool BackPane::OnBrowser(const SBrowser& browser) {
     if (ScreenPane* root = ScreenPane::GetInstance()) root->SetCursorShape(0);
     GameWindows::Current().OpenUrlAlert(address.c_str(), browser.browserType == 1 ? 1 : 0);
   } else if (browser.browserType == 3) {
+    // The one template store; it keeps only an https address, which is
+    // later opened with an account name in it.
     const auto* text = browser.templateText;
-    const size_t length = std::strlen(reinterpret_cast<const char*>(text));
-    // Only an https address is kept: it is later opened with an account
-    // name in it.
-    if (IsAcceptedAddress(text, length) && BackStartsWithNoCase(text, length, "https://"))
-      BackAccountCheckAddress().assign(reinterpret_cast<const char*>(text), length);
+    SetVelkoClubAuthUrl(text, std::strlen(reinterpret_cast<const char*>(text)));
   }
   return true;
 }
