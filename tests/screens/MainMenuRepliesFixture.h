@@ -89,18 +89,24 @@ class MainMenuRepliesFixture : public StartScreensFixture {
     return w;
   }
 
+  // The panes of class T in the tree; alerts that closed already are left out.
   template <class T>
-  std::vector<T*> Alerts() const {
+  std::vector<T*> Panes() const {
     std::vector<Pane*> found;
     Collect<T>(harness->Tree(), found);
     std::vector<T*> out;
-    for (Pane* p : found)
-      if (!static_cast<T*>(p)->IsClosed()) out.push_back(static_cast<T*>(p));
+    for (Pane* p : found) {
+      auto* t = static_cast<T*>(p);
+      if constexpr (requires { t->IsClosed(); }) {
+        if (t->IsClosed()) continue;
+      }
+      out.push_back(t);
+    }
     return out;
   }
   std::vector<std::string> AlertTexts() const {
     std::vector<std::string> texts;
-    for (AlertPane* a : Alerts<AlertPane>()) texts.push_back(a->Text());
+    for (AlertPane* a : Panes<AlertPane>()) texts.push_back(a->Text());
     return texts;
   }
   const std::vector<std::string>& LogLines() const { return logLines_; }

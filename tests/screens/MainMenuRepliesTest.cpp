@@ -316,7 +316,7 @@ TEST_F(MainMenuRepliesTest, BrowserRepliesOpenTheAddressAlertOrKeepThePortalTemp
   };
   for (const Case& c : {Case{1, 1}, Case{2, 0}}) {
     Feed(PacketWriter(0x66).U8(c.type).Str16("https://news.example/").Str16("Read the news"));
-    std::vector<UrlAlertPane*> alerts = Alerts<UrlAlertPane>();
+    std::vector<UrlAlertPane*> alerts = Panes<UrlAlertPane>();
     ASSERT_EQ(alerts.size(), 1u) << int(c.type);
     EXPECT_EQ(alerts[0]->Text(), "Read the news");
     EXPECT_EQ(alerts[0]->Address(), "https://news.example/");
