@@ -602,8 +602,7 @@ bool QorvinApp::HostIsOnPrivateNetwork() {
   return !name.empty() && plat::LookupHostIPv4(name, address) && address[0] == 10;
 }
 
-void QorvinApp::SetPendingMessage(const uint8_t* data, size_t length, uint16_t first, uint16_t second,
-                                  uint8_t third) {
+void QorvinApp::SetPendingMessage(const uint8_t* data, size_t length, uint16_t first, uint16_t second, uint8_t third) {
   pendingMessage_.data.assign(data, data && length ? data + length : data);
   pendingMessage_.first = first;
   pendingMessage_.second = second;

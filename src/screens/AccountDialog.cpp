@@ -41,7 +41,8 @@ int32_t Build(DialogPane& dialog, const char* layout, std::initializer_list<Fiel
       dialog.AddControl(gui->CreateImageButton(name));
     } else {
       const Rect none{0, 0, 0, 0};
-      dialog.AddControl(new ImageButtonControlPane(ImageButtonControlPane::kNoStandard, &none, nullptr, nullptr, nullptr));
+      dialog.AddControl(
+          new ImageButtonControlPane(ImageButtonControlPane::kNoStandard, &none, nullptr, nullptr, nullptr));
     }
     if (GetFatalError()) return Stop(dialog);
   }

@@ -15,8 +15,8 @@ const ClassInfo LoginDialogPane::classInfo(nullptr, &DialogPane::classInfo);
 LoginDialogPane::LoginDialogPane(Pane* owner) : DialogPane("Login", 1, 1), owner_(owner) {
   using account_dialog::Field;
   errorCode_ = account_dialog::Build(
-      *this, kLayout, {Field{"Name", false, account_dialog::kNoLimit}, Field{"Password", true, account_dialog::kPasswordBytes}},
-      owner);
+      *this, kLayout,
+      {Field{"Name", false, account_dialog::kNoLimit}, Field{"Password", true, account_dialog::kPasswordBytes}}, owner);
 }
 
 LoginDialogPane::~LoginDialogPane() {
@@ -27,8 +27,8 @@ LoginDialogPane::~LoginDialogPane() {
 bool LoginDialogPane::OnKeyEvent(Event& event) {
   // Enter in the name goes on to the password; a key-down still being
   // composed by the input method is not a finished Enter.
-  const bool enter = event.keyCode == kKeyEnter &&
-                     (event.kind == kImeKey || (event.kind == kKeyDown && event.composing == 0));
+  const bool enter =
+      event.keyCode == kKeyEnter && (event.kind == kImeKey || (event.kind == kKeyDown && event.composing == 0));
   if (enter && GetFocusControl() == kName) {
     FocusNextControl();
     return true;

@@ -122,8 +122,7 @@ void MainMenuPane::OnGreeting(const uint8_t* bytes, size_t size) {
       }
       termsAskedAgain_ = false;
       const Config* config = Config::Instance();
-      const bool listCurrent =
-          config && config->serverList.Count() >= 1 && config->serverList.Checksum() == checksum;
+      const bool listCurrent = config && config->serverList.Count() >= 1 && config->serverList.Checksum() == checksum;
       // A repeated greeting must not stack a second selection.
       Pane* open = serverSelection_.Get();
       if (open && open->IsInTree()) return;
@@ -180,8 +179,8 @@ void MainMenuPane::OnStipulation(const SStipulation& terms) {
   }
   ServerEntry& entry = list.entries[list.selected];
   if (terms.stipulationType == 0) {
-    const uint32_t crc = static_cast<uint32_t>(
-        crc32(0, reinterpret_cast<const Bytef*>(entry.description.data()), static_cast<uInt>(entry.description.size())));
+    const uint32_t crc = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(entry.description.data()),
+                                                     static_cast<uInt>(entry.description.size())));
     if (crc != terms.value) {
       // The stored text is stale: the server answers with the whole text.
       const uint8_t ask = kTermsRequestOpcode;
@@ -192,8 +191,8 @@ void MainMenuPane::OnStipulation(const SStipulation& terms) {
   } else if (terms.stipulationType == 1) {
     std::vector<uint8_t> text(ServerEntry::kDescriptionMax);
     uLongf produced = static_cast<uLongf>(text.size());
-    const int rc = terms.text ? uncompress(text.data(), &produced, terms.text, static_cast<uLong>(terms.length))
-                              : Z_DATA_ERROR;
+    const int rc =
+        terms.text ? uncompress(text.data(), &produced, terms.text, static_cast<uLong>(terms.length)) : Z_DATA_ERROR;
     if (rc != Z_OK) {
       // Damaged or longer than the entry holds: the old text stays.
       LinkLog("terms text refused: inflate result %d", rc);

@@ -109,8 +109,18 @@ TEST_F(AccountDialogsTest, OkWaitsForEveryField) {
     int fields;
   };
   const Case cases[] = {
-      {"log-in", [this]() -> DialogPane* { menu->Menu()->OpenLogin(); return Only<LoginDialogPane>(); }, 2},
-      {"change", [this]() -> DialogPane* { menu->Menu()->OpenChangePassword(); return Only<ChangePasswordDialogPane>(); }, 4},
+      {"log-in",
+       [this]() -> DialogPane* {
+         menu->Menu()->OpenLogin();
+         return Only<LoginDialogPane>();
+       },
+       2},
+      {"change",
+       [this]() -> DialogPane* {
+         menu->Menu()->OpenChangePassword();
+         return Only<ChangePasswordDialogPane>();
+       },
+       4},
       {"birth date", [this]() -> DialogPane* { return new InputBirthdateDialogPane("a", "b", "c", nullptr, menu); }, 1},
   };
   for (const Case& c : cases) {
@@ -152,9 +162,14 @@ TEST_F(AccountDialogsTest, BirthDatesAreReadAsSaturatedDecimals) {
     const char* text;
     int32_t value;
   };
-  const Case cases[] = {{"19800102x", 19800102}, {"  -42", -42},       {"+7", 7},
-                        {"x1", 0},               {"", 0},             {"2147483648", INT32_MAX},
-                        {"99999999999999", INT32_MAX}, {"-99999999999999", INT32_MIN}};
+  const Case cases[] = {{"19800102x", 19800102},
+                        {"  -42", -42},
+                        {"+7", 7},
+                        {"x1", 0},
+                        {"", 0},
+                        {"2147483648", INT32_MAX},
+                        {"99999999999999", INT32_MAX},
+                        {"-99999999999999", INT32_MIN}};
   for (const Case& c : cases) EXPECT_EQ(InputBirthdateDialogPane::ParseBirthDate(c.text), c.value) << c.text;
 }
 

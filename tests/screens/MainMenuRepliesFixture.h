@@ -85,7 +85,9 @@ class MainMenuRepliesFixture : public StartScreensFixture {
   }
   static std::vector<uint8_t> Terms1(const std::vector<uint8_t>& zlib) {
     PacketWriter w(0x60);
-    w.U8(1).U16(static_cast<uint32_t>(zlib.size())).Raw(std::string_view(reinterpret_cast<const char*>(zlib.data()), zlib.size()));
+    w.U8(1)
+        .U16(static_cast<uint32_t>(zlib.size()))
+        .Raw(std::string_view(reinterpret_cast<const char*>(zlib.data()), zlib.size()));
     return w;
   }
 

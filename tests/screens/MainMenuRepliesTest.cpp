@@ -67,8 +67,8 @@ TEST_F(MainMenuRepliesTest, AShortGreetingIsIgnored) {
   SetList(2);
   const uint32_t crc = config->serverList.Checksum();
   const Bytes shortOnes[] = {
-      PacketWriter(0x00),                                    // no result
-      PacketWriter(0x00).U8(0).U32(crc).U8(1),                // no key length
+      PacketWriter(0x00),                                       // no result
+      PacketWriter(0x00).U8(0).U32(crc).U8(1),                  // no key length
       PacketWriter(0x00).U8(0).U32(crc).U8(1).U8(5).Raw("ab"),  // the key runs past the end
   };
   for (const Bytes& packet : shortOnes) {

@@ -39,7 +39,7 @@ std::string GatewayServerLayout();  // "lsvrb.txt": the gateway's server selecti
 std::string CreateUserLayout();     // "lcre_av.txt": character creation
 std::string LoginLayout();          // "llogin.txt": the log-in dialog
 std::string ChangePasswordLayout();  // "lpasswd.txt": the change-password dialog
-std::string BirthdateLayout();      // "lpasswd1.txt": the birth-date dialog
+std::string BirthdateLayout();       // "lpasswd1.txt": the birth-date dialog
 std::string BookLayout();           // "lssbook.txt": the spell and skill books
 std::string OptionsLayout();        // "lopt.txt": the options menu
 // "lequip.txt": the equipment window; by default without the family list
