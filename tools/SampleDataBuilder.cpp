@@ -49,6 +49,14 @@ std::string MessageTable() {
     } else if (i == 5 || i == 6) {
       // The gold dialogs' prompt lines.
       std::snprintf(line, sizeof line, "%s\r\n", i == 5 ? "How much gold to drop?" : "How much gold to give?");
+    } else if (i == 7) {
+      // The server's refusal of a greeting, and a log-in left unanswered.
+      std::snprintf(line, sizeof line, "The server did not answer or let you in. Please try again later.\r\n");
+    } else if (i == 20 || i == 21) {
+      // The password change: the two new passwords differ; it was done.
+      std::snprintf(line, sizeof line, "%s\r\n",
+                    i == 20 ? "The new password and its confirmation differ. Type them again."
+                            : "Your password has been changed.");
     } else if (i == 26) {
       std::snprintf(line, sizeof line, "Local play\r\n");
     } else if (i == 27) {

@@ -456,6 +456,8 @@ int QorvinApp::Init(const AppSettings& settings) {
   // A lost link's restart takes the game screen down and opens the start
   // terminal instead of the menu.
   startHooks.tearDownGameScreen = [] { game_screen::TearDown(false); };
+  startHooks.setPendingMessage = [this](const uint8_t* data, size_t length, uint16_t first, uint16_t second,
+                                        uint8_t third) { SetPendingMessage(data, length, first, second, third); };
   start_screens::SetHooks(std::move(startHooks));
   // One seed per process: the menu's picks and the server's rolls share
   // the one generator and its sequence.
@@ -598,6 +600,13 @@ bool QorvinApp::HostIsOnPrivateNetwork() {
   const std::string name = plat::HostName();
   uint8_t address[4] = {};
   return !name.empty() && plat::LookupHostIPv4(name, address) && address[0] == 10;
+}
+
+void QorvinApp::SetPendingMessage(const uint8_t* data, size_t length, uint16_t first, uint16_t second, uint8_t third) {
+  pendingMessage_.data.assign(data, data && length ? data + length : data);
+  pendingMessage_.first = first;
+  pendingMessage_.second = second;
+  pendingMessage_.third = third;
 }
 
 void QorvinApp::SetActive(bool active) {

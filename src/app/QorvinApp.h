@@ -2,9 +2,11 @@
 // The application object: creates every subsystem at start-up, wires them
 // together, runs the main loop and deletes them again at shutdown. It stands
 // above every other folder; nothing below includes it.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AppOptions.h"
 #include "core/Geometry.h"
@@ -94,6 +96,17 @@ class QorvinApp : public Singleton<QorvinApp> {
   bool IsFullScreen() const { return fullScreen_ != 0; }
   const char* InitFailure() const { return failure_; }
 
+  // The server's advertisement as the main menu received it: kept for a
+  // reader this edition does not have.
+  struct PendingMessage {
+    std::vector<uint8_t> data;
+    uint16_t first = 0;
+    uint16_t second = 0;
+    uint8_t third = 0;
+  };
+  void SetPendingMessage(const uint8_t* data, size_t length, uint16_t first, uint16_t second, uint8_t third);
+  const PendingMessage& GetPendingMessage() const { return pendingMessage_; }
+
  private:
   void TearDown();
 
@@ -111,6 +124,7 @@ class QorvinApp : public Singleton<QorvinApp> {
   AppOptions options_;
   std::unique_ptr<plat::InputScriptPlayer> script_;
   std::string scriptFailureTree_;
+  PendingMessage pendingMessage_;
 };
 
 // The entry routine: the back end and the development settings, single

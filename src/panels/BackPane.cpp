@@ -11,6 +11,7 @@
 #include "core/General.h"
 #include "core/InputMan.h"
 #include "core/Language.h"
+#include "core/VelkoClubAuthUrl.h"
 #include "display/ImageLib.h"
 #include "packet/SBrowser.h"
 #include "packet/SQuit.h"
@@ -20,7 +21,6 @@
 #include "panes/AlertPane.h"
 #include "panes/MainScreenLayout.h"
 #include "panes/PaneRoles.h"
-#include "panes/PortalAddress.h"
 #include "panes/ScreenPane.h"
 #include "panes/ToolTipPane.h"
 #include "world/MapPane.h"
@@ -80,6 +80,7 @@ bool BackPane::OnKeyEvent(Event& event) {
   const std::function<bool(Event&)> hook = BackKeyHook();
   return hook && hook(event);
 }
+const std::string& BackPane::AccountCheckAddress() { return VelkoClubAuthUrl(); }
 
 // ---------------------------------------------------------------- profile
 
@@ -413,11 +414,10 @@ bool BackPane::OnBrowser(const SBrowser& browser) {
     if (ScreenPane* root = ScreenPane::GetInstance()) root->SetCursorShape(0);
     GameWindows::Current().OpenUrlAlert(address.c_str(), browser.browserType == 1 ? 1 : 0);
   } else if (browser.browserType == 3) {
+    // The one template store; it keeps only an https address, which is
+    // later opened with an account name in it.
     const auto* text = browser.templateText;
-    const size_t length = std::strlen(reinterpret_cast<const char*>(text));
-    // Only an https address is kept: it is later opened with an account
-    // name in it.
-    portal_address::SetVelkoClubAuthUrl(text, length);
+    SetVelkoClubAuthUrl(text, std::strlen(reinterpret_cast<const char*>(text)));
   }
   return true;
 }

@@ -111,6 +111,8 @@ class BackPane : public Pane, public Singleton<BackPane> {
   static void SetHourSource(int32_t (*hour)());
   // Null: keys are not taken.
   static void SetKeyHook(std::function<bool(Event&)> hook);
+  // The address that checks a portal account (type 3 of 0x66).
+  static const std::string& AccountCheckAddress();
   // Whether 0x66 may hand the address on: an http or https address of at
   // most kAddressCap bytes with no blank or control byte.
   static bool IsAcceptedAddress(const uint8_t* address, size_t length);

@@ -43,6 +43,9 @@ struct EditionSettings {
   // How long the server selection waits for the server's list before it
   // gives up and goes back to the terminal.
   uint32_t serverListTimeoutMs = 20000;
+  // How long the main menu's wait dimmer waits for the answer to a log-in
+  // before it gives up and says that the server did not answer.
+  uint32_t loginReplyTimeoutMs = 30000;
 };
 
 // The settings of this run; tests may change them and call Reset.

@@ -10,6 +10,7 @@
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
 #include "core/FastFile.h"
+#include "core/Language.h"
 #include "core/Preference.h"
 #include "core/Random.h"
 #include "display/ImageLib.h"
@@ -23,9 +24,11 @@
 #include "panes/ScreenPane.h"
 #include "platform/Clock.h"
 #include "platform/UrlOpener.h"
+#include "screens/ChangePasswordDialogPane.h"
 #include "screens/ClientVersion.h"
 #include "screens/Config.h"
 #include "screens/EditionSettings.h"
+#include "screens/LoginDialogPane.h"
 #include "screens/RegionalProfile.h"
 #include "screens/StartScreenHooks.h"
 #include "screens/TerminalPane.h"
@@ -38,6 +41,7 @@ Point MainMenuPane::LoginAnchor;
 Rect MainMenuPane::ExtraBackRect;
 Rect MainMenuPane::VersionRect;
 int32_t MainMenuPane::VersionColour = 0;
+uint8_t MainMenuPane::PortalAddressReceived = 0;
 
 namespace {
 constexpr const char* kMenuButtonNames[4] = {"START", "CONTINUE", "HOMEPAGE", "QUIT"};
@@ -117,6 +121,14 @@ std::string MainMenu::HomePageAddress() {
 
 void MainMenu::OpenHomePage() { plat::OpenUrl(HomePageAddress()); }
 
+void MainMenu::OpenLogin() {
+  if (pane) new LoginDialogPane(pane);
+}
+
+void MainMenu::OpenChangePassword() {
+  if (pane) new ChangePasswordDialogPane(pane);
+}
+
 void MainMenu::Quit() {
   MenuSendByte(kQuitOpcode);
   if (MainMenuPane* p = pane) {
@@ -189,6 +201,7 @@ MainMenuPane::MainMenuPane(MainMenu* menu) : Pane(0, 0), menu_(menu) {
 }
 
 MainMenuPane::~MainMenuPane() {
+  DropWaitPane();
   delete menu_;
   menu_ = nullptr;
   if (instance_ == this) instance_ = nullptr;
@@ -313,6 +326,13 @@ bool MainMenuPane::OnTimer(uint32_t id, uintptr_t, uintptr_t) {
   } else if (id == kGameScreenTimer) {
     if (const auto& build = start_screens::GetHooks().buildGameScreen)
       if (menu_) build(*menu_);
+  } else if (id == kWaitTimeoutTimer) {
+    // A server that never answers the log-in must not lock the client.
+    if (waitPane_.Get()) {
+      DropWaitPane();
+      new AlertPane(Language::GetMessage(kRefusedMessage), this, kMenuStandardButton, AlertPane::kNoSecondButton,
+                    nullptr);
+    }
   }
   return true;
 }
@@ -365,9 +385,8 @@ void MainMenuPane::SetHidden(uint8_t hidden) {
   hidden_ = hidden;
 }
 
-void MainMenuPane::SetAccount(const char* name, const char* password) {
+void MainMenuPane::SetAccount(const char* name, const char* /*password*/) {
   std::snprintf(accountName_, sizeof accountName_, "%s", name ? name : "");
-  std::snprintf(accountPassword_, sizeof accountPassword_, "%s", password ? password : "");
 }
 
 void MainMenuPane::Quit() {

@@ -1,11 +1,17 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "core/LObject.h"
 #include "display/GrafPort.h"
 #include "panes/Pane.h"
 
 class MainMenuPane;
+class SBrowser;
+class SMessage;
+class SStipulation;
+class STransferServer;
 
 // The main menu between the start terminal and the game: START, CONTINUE,
 // HOMEPAGE and QUIT over a full-screen picture with the client's version.
@@ -26,6 +32,10 @@ class MainMenu : public LObject {
   void OpenCreateUser();
   void OpenHomePage();
   void Quit();
+  // The account dialogs over the menu's pane; nothing in this edition
+  // opens them.
+  void OpenLogin();
+  void OpenChangePassword();
   // The program-end clean-up hook; nothing is left to clean.
   static void Shutdown() {}
 
@@ -50,6 +60,12 @@ class MainMenuPane : public Pane {
   static constexpr int32_t kMaxBackgrounds = 100;
   static constexpr const char* kNoGameScreenText = "게임 화면을 열 수 없습니다.";
   static constexpr uint8_t kArrowLeft = 128, kArrowUp = 129, kArrowRight = 130, kArrowDown = 131;
+  static constexpr uint32_t kWaitTimeoutTimer = 2;
+  static constexpr uint8_t kTermsRequestOpcode = 0x4B;
+  static constexpr uint8_t kPortalUrlOpcode = 0x68;
+  static constexpr uint8_t kTransferTokenOpcode = 0x10;
+  static constexpr int kRefusedMessage = 7;
+  static constexpr int kWaitShade = 5;
 
   explicit MainMenuPane(MainMenu* menu);
   ~MainMenuPane() override;
@@ -62,12 +78,25 @@ class MainMenuPane : public Pane {
   bool OnKeyEvent(Event& event) override;
   void Draw() override;
   bool OnTimer(uint32_t id, uintptr_t a, uintptr_t b) override;
+  // The server replies that come before a game on an online server.
+  bool HandlePacket(Event& event) override;
+
+  bool OnMessage(const SMessage& message);
+  void OnGreeting(const uint8_t* bytes, size_t size);
+  void OnLoginResult(const uint8_t* bytes, size_t size);
+  void OnStipulation(const SStipulation& terms);
+  void OnTransferServer(const STransferServer& transfer);
+  void OnBrowser(const SBrowser& browser);
+  void RequestPortalUrl();
+  // Darkens the screen until the log-in's answer, or its time-out.
+  void ShowWaitDimmer();
 
   void NoteActivity();
   void SendKeepAlive();
   void GetButtonRect(int32_t index, Rect* out) const;
   int32_t HitTestButton(int32_t v, int32_t h) const;
   void SetHidden(uint8_t hidden);
+  // Keeps the account name; the password is never kept.
   void SetAccount(const char* name, const char* password);
   void Quit();
   // A failed connection attempt of the network link, on the main thread.
@@ -80,6 +109,8 @@ class MainMenuPane : public Pane {
   MainMenu* Menu() const { return menu_; }
   void SetAwaitingServer(uint32_t on) { awaitingServer_ = on; }
   uint32_t IsAwaitingServer() const { return awaitingServer_; }
+  Pane* WaitPane() const { return waitPane_.Get(); }
+  const char* AccountName() const { return accountName_; }
   bool HasExtraBackground() const { return extraBackground_.pBaseAddr != nullptr; }
   // "Version %1d.%02d" of the client version.
   static std::string VersionText(int32_t version);
@@ -94,9 +125,14 @@ class MainMenuPane : public Pane {
   static Rect ExtraBackRect;
   static Rect VersionRect;
   static int32_t VersionColour;
+  // Set once the server sent the portal check's address.
+  static uint8_t PortalAddressReceived;
 
  private:
   void Select(int8_t selection);
+  void DropWaitPane();
+  // The selected server entry's terms into the terms dialog.
+  void OpenTerms(const std::string& text);
 
   static MainMenuPane* instance_;
 
@@ -108,11 +144,13 @@ class MainMenuPane : public Pane {
   MainMenu* menu_ = nullptr;
   uint8_t hidden_ = 0;
   char accountName_[16] = {};
-  char accountPassword_[16] = {};
-  Pane* waitPane_ = nullptr;
+  LiveRef<Pane> waitPane_;
   uint8_t activity_ = 0;
   uint32_t lastKeepAlive_ = 0;
   uint32_t awaitingServer_ = 0;
+  LiveRef<Pane> serverSelection_;
+  // A damaged terms text is asked for again once per greeting.
+  bool termsAskedAgain_ = false;
 };
 
 // Creates the menu and its pane, attaches the pane full screen under the

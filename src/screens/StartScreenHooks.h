@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -10,9 +12,9 @@ class TimerHandler;
 // What the start screens ask of the parts of the program that stand beside
 // or above them: the application ends the run, and the screens of later
 // stages (character creation, the adventure's save file, the fade and the
-// game screen, the terminal's set-up dialog) open through these. Each answer
-// is empty until its part installs it: nothing opens and a load finds no
-// save.
+// game screen, the terminal's set-up dialog, the patch notice) open
+// through these. Each answer is empty until its part installs it: nothing
+// opens and a load finds no save.
 namespace start_screens {
 
 struct Hooks {
@@ -31,6 +33,13 @@ struct Hooks {
   // Takes the game screen down at once, every pane it recorded, without
   // opening the main menu (the restart after a lost link).
   std::function<void()> tearDownGameScreen;
+  // The server's patch notice (greeting result 2) with the bytes after the
+  // result; empty until the patch notice exists, and the greeting then
+  // changes nothing.
+  std::function<void(const uint8_t* data, size_t length)> openPatchNotice;
+  // The server's advertisement for the application to keep.
+  std::function<void(const uint8_t* data, size_t length, uint16_t first, uint16_t second, uint8_t third)>
+      setPendingMessage;
 };
 
 void SetHooks(Hooks hooks);

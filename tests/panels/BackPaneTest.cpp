@@ -17,7 +17,6 @@
 #include "panes/BlackHole.h"
 #include "panes/MainScreenLayout.h"
 #include "panes/PaneRoles.h"
-#include "panes/PortalAddress.h"
 #include "panes/ScreenPane.h"
 #include "panes/ToolTipPane.h"
 #include "platform/CodePage.h"
@@ -297,11 +296,10 @@ TEST_F(BackPaneTest, BrowserPacketHandsOnlyWebAddressesToTheAlert) {
     EXPECT_EQ(stage.Windows().calls, c.call.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.call})
         << c.address.substr(0, 40);
   }
-  portal_address::Clear();
   stage.Feed(PacketWriter(0x66).U8(3).U8(4).Raw("http").Bytes());
-  EXPECT_EQ(portal_address::VelkoClubAuthUrl(), "");
+  EXPECT_EQ(BackPane::AccountCheckAddress(), "");
   stage.Feed(PacketWriter(0x66).U8(3).U8(19).Raw("https://example.org").Bytes());
-  EXPECT_EQ(portal_address::VelkoClubAuthUrl(), "https://example.org");
+  EXPECT_EQ(BackPane::AccountCheckAddress(), "https://example.org");
 }
 
 TEST_F(BackPaneTest, QuitTearsTheGameScreenDownAtTheNextPass) {

@@ -27,7 +27,10 @@ class FakeLink : public Socket {
     if (!transfers.empty() && transfers.size() <= transferAnswers.size()) *out = transferAnswers[transfers.size() - 1];
     return 0;
   }
-  void TransferServer(uint32_t address, uint16_t port) override { transfers.emplace_back(address, port); }
+  void TransferServer(uint32_t address, uint16_t port) override {
+    transfers.emplace_back(address, port);
+    calls.push_back("transfer");
+  }
   void HandleIncomingPacket() override {}
   int32_t SendPacket(const uint8_t* data, int16_t length) override {
     if (TransferModeBlocks(transfer, data, length)) return data[0];
@@ -50,8 +53,15 @@ class FakeLink : public Socket {
     calls.push_back("reset");
     if (onReset) onReset();
   }
-  void SetCryptKey(int32_t, const uint8_t*) override {}
-  void SetCryptFunc(uint32_t) override {}
+  void SetCryptKey(int32_t length, const uint8_t* key) override {
+    calls.push_back("key " + std::to_string(length));
+    cryptKey.assign(key, key + (key && length > 0 ? length : 0));
+  }
+  void SetCryptFunc(uint32_t function) override { calls.push_back("func " + std::to_string(function)); }
+  uint32_t WaitReply(uint32_t) override {
+    calls.push_back("wait");
+    return 1;
+  }
   void OnConnectionLost() override {}
 
   bool transfer = false;
@@ -61,6 +71,7 @@ class FakeLink : public Socket {
   std::vector<std::pair<uint32_t, uint16_t>> transfers;
   std::vector<bool> transferAnswers;
   std::vector<std::vector<uint8_t>> sent;
+  std::vector<uint8_t> cryptKey;
   std::string wire;
   std::vector<std::string> calls;
   std::function<void()> onSend;

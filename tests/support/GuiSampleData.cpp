@@ -1270,6 +1270,61 @@ std::string CreateUserLayout() {
   return t.Text();
 }
 
+namespace {
+// The account dialogs: a title, one labelled field per row, OK and Cancel.
+constexpr const char* kLoginFields[2] = {"Name", "Password"};
+constexpr const char* kPasswordFields[4] = {"Name", "Password", "NewPassword", "Confirm"};
+constexpr const char* kBirthFields[1] = {"Birth"};
+constexpr const char* kPasswordLabels[4] = {"Name", "Password", "New", "Again"};
+constexpr const char* kBirthLabels[1] = {"Born"};
+
+Rect AccountField(int row) {
+  const Rect& r = kAccountFirstField;
+  return Rect{r.top + row * kAccountRow, r.left, r.bottom + row * kAccountRow, r.right};
+}
+int AccountButtonsTop(int rows) { return AccountField(rows - 1).bottom + kAccountButtonsBelow; }
+int AccountHeight(int rows) { return AccountButtonsTop(rows) + 24 + 12; }
+
+std::string AccountLayout(const char* picture, const char* const* fields, int rows) {
+  qvfmt::LayoutText t;
+  t.Control("Noname", Rect{0, 0, AccountHeight(rows), kAccountWidth}).Image(picture, 0);
+  const int top = AccountButtonsTop(rows);
+  t.Control("OK", Rect{top, 30, top + 24, 100}).Image("laccbtn.epf", 0).Image("laccbtn.epf", 1).Image("laccbtn.epf", 2);
+  t.Control("Cancel", Rect{top, 120, top + 24, 190}).Image("laccbtn.epf", 3).Image("laccbtn.epf", 4);
+  for (int i = 0; i < rows; ++i) t.Control(fields[i], AccountField(i));
+  return t.Text();
+}
+
+std::vector<uint8_t> AccountBackground(const char* title, const char* const* labels, int rows) {
+  const int height = AccountHeight(rows);
+  EpfFrame f = qvfmt::BlankFrame(kAccountWidth, height);
+  qvfmt::DrawBevel(f, 0, 0, height, kAccountWidth, false, ink::kFace);
+  qvfmt::DrawBevel(f, 4, 4, 26, kAccountWidth - 4, false, ink::kDark);
+  qvfmt::DrawCentredText(f, 4, 4, 26, kAccountWidth - 4, title, ink::kGold);
+  for (int i = 0; i < rows; ++i) {
+    const Rect r = AccountField(i);
+    qvfmt::DrawText(f, r.top + 3, 10, labels[i], ink::kBlack);
+    qvfmt::DrawBevel(f, r.top - 2, r.left - 2, r.bottom + 2, r.right + 2, true, ink::kBlack);
+  }
+  return Build({f});
+}
+
+std::vector<uint8_t> AccountButtons() {
+  std::vector<EpfFrame> frames;
+  AddButtonPair(frames, 70, 24, "OK");
+  EpfFrame disabled = qvfmt::BlankFrame(70, 24);
+  qvfmt::DrawBevel(disabled, 0, 0, 24, 70, false, ink::kDark);
+  qvfmt::DrawCentredText(disabled, 0, 0, 24, 70, "OK", ink::kShadow);
+  frames.push_back(std::move(disabled));
+  AddButtonPair(frames, 70, 24, "Cancel");
+  return Build(frames);
+}
+}  // namespace
+
+std::string LoginLayout() { return AccountLayout("llogin.epf", kLoginFields, 2); }
+std::string ChangePasswordLayout() { return AccountLayout("lpasswd.epf", kPasswordFields, 4); }
+std::string BirthdateLayout() { return AccountLayout("lpasswd1.epf", kBirthFields, 1); }
+
 std::vector<uint8_t> CreateUserBackground() {
   EpfFrame f = qvfmt::BlankFrame(640, 480);
   // A parchment-coloured hall: the title, a sunken stage for the figure and
@@ -1612,6 +1667,13 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
       {"lmainbk.epf", MenuBackground()},
       {"lmainbtn.epf", MenuButtons()},
       {"lagre.epf", TermsBackground()},
+      {"llogin.txt", Bytes(LoginLayout())},
+      {"lpasswd.txt", Bytes(ChangePasswordLayout())},
+      {"lpasswd1.txt", Bytes(BirthdateLayout())},
+      {"llogin.epf", AccountBackground("Login", kLoginFields, 2)},
+      {"lpasswd.epf", AccountBackground("Change Password", kPasswordLabels, 4)},
+      {"lpasswd1.epf", AccountBackground("Birth Date (YYYYMMDD)", kBirthLabels, 1)},
+      {"laccbtn.epf", AccountButtons()},
       {"mouse.epf", MouseShapes()},
       {"lscroll.txt", Bytes(ScrollLayout())},
       {"lback.txt", Bytes(BackLayout())},

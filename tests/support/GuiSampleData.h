@@ -37,6 +37,9 @@ std::string ServerLayout();         // "lsvr.txt": the framed server selection
 std::string ServerFramelessLayout();  // a "lsvr.txt" without background: the growing picture
 std::string GatewayServerLayout();  // "lsvrb.txt": the gateway's server selection
 std::string CreateUserLayout();     // "lcre_av.txt": character creation
+std::string LoginLayout();          // "llogin.txt": the log-in dialog
+std::string ChangePasswordLayout();  // "lpasswd.txt": the change-password dialog
+std::string BirthdateLayout();       // "lpasswd1.txt": the birth-date dialog
 std::string BookLayout();           // "lssbook.txt": the spell and skill books
 std::string OptionsLayout();        // "lopt.txt": the options menu
 // "lequip.txt": the equipment window; by default without the family list
@@ -279,6 +282,13 @@ constexpr Rect kMenuVersion{448, 500, 460, 628};
 constexpr Rect kTermsFrame{0, 0, 420, 450};
 constexpr Rect kTermsOk{384, 140, 404, 200};
 constexpr Rect kTermsCancel{384, 250, 404, 310};
+// The account dialogs, in their own coordinates (moved by "LoginBound"):
+// the fields one row of kAccountRow apart from kAccountFirstField, the
+// buttons kAccountButtonsBelow under the last field.
+constexpr int kAccountWidth = 220;
+constexpr int kAccountRow = 26;
+constexpr Rect kAccountFirstField{36, 100, 52, 204};
+constexpr int kAccountButtonsBelow = 16;
 // The set-up dialog, in its own coordinates (the frame is centred).
 constexpr Rect kTerminalSetupFrame{0, 0, 260, 360};
 constexpr Rect kTerminalSetupOk{224, 150, 248, 210};
