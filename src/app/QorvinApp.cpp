@@ -17,6 +17,7 @@
 #include "app/GameWindowOpener.h"
 #include "app/InfoPlayerJoin.h"
 #include "app/LinkScreenJoins.h"
+#include "app/PartnerLaunchJoin.h"
 #include "app/PlayerLists.h"
 #include "app/StartHelpers.h"
 #include "app/StoryScreenHooks.h"
@@ -382,6 +383,7 @@ int QorvinApp::Init(const AppSettings& settings) {
   // The configuration settles the edition, which selects the message
   // table's language and the code page of every text.
   Config::SetVolumeControl(&g_volumes);
+  InstallPartnerLaunch();
   // Built again after a lost link: everything reads Config::Instance().
   auto* startConfig = new Config(Config::FileNameForEdition());
   Language::SetLanguage(Language::LanguageOfEdition(startConfig->GetIsp()));

@@ -10,6 +10,7 @@
 #include "platform/File.h"
 #include "platform/Path.h"
 #include "platform/Process.h"
+#include "screens/PatcherStart.h"
 
 namespace {
 constexpr size_t kMaxProgramPath = 259;
@@ -50,9 +51,7 @@ int StartPendingPatch() {
   auto info = plat::FindFile("Patch\\Info");
   auto script = plat::FindFile("Patch\\Script");
   if (info && script && plat::CanReadFile(*info) && plat::CanReadFile(*script)) {
-    // The patcher's name is the program's own, never one read from data.
-    auto patcher = plat::FindFile("Patcher.exe");
-    if (patcher && plat::StartProcess(*patcher, {})) plat::ExitProcess(0);
+    if (patcher::StartPatcher()) plat::ExitProcess(0);
   }
   RemoveIfPresent("Patch\\Info");
   RemoveIfPresent("Patch\\Script");

@@ -5,12 +5,23 @@
 // each of those editions takes its failure branch. A backend that can reach
 // a partner (or a test's fake) answers with the partner's result code.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace plat {
 class TcpSocket;
 }
+
+// The Zelvane edition's component: it takes the launcher's text and answers
+// the server's host and port; the configuration keeps it for the log-in.
+class PartnerComponent {
+ public:
+  virtual ~PartnerComponent() = default;
+  virtual void SetCommandLine(const std::string& text) = 0;
+  virtual std::string GetHost() = 0;
+  virtual int32_t GetPort() = 0;
+};
 
 class PartnerBackend {
  public:
@@ -40,4 +51,15 @@ class PartnerBackend {
   virtual std::optional<int32_t> ConnectorKey(plat::TcpSocket& socket);
   // Edition 10, with the component's time-out in milliseconds.
   virtual std::optional<ComponentResult> ComponentLogIn(plat::TcpSocket& socket, uint32_t timeoutMs);
+
+  // The launch set-ups. A partner library by file name; false when it is
+  // not there.
+  virtual bool LoadLibrary(const std::string& name);
+  // Edition 3: the session library fills the 100-byte record; 0 when it did.
+  virtual std::optional<int32_t> WaitForSessionParameter(uint8_t record[100]);
+  // Edition 6: the component turns the key into the session text (a text
+  // starting with '*' is a refusal); nullopt when it cannot be created.
+  virtual std::optional<std::string> KestrinCheckKey(const std::string& key);
+  // Edition 10: null when the component is not installed.
+  virtual std::shared_ptr<PartnerComponent> CreateZelvane();
 };

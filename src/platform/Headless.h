@@ -66,6 +66,16 @@ void HeadlessFailClipboardWrites(int n);
 const std::vector<std::string>& HeadlessOpenedUrls();
 void ClearHeadlessOpenedUrls();
 
+// Other programs and the program's own end. While recording, StartProcess
+// starts nothing: it records the program and its arguments and answers
+// `starts`; EndProgram records its status and returns; message boxes are
+// recorded as "title|text". Clearing stops the recording.
+void HeadlessRecordProcesses(bool starts = true);
+void ClearHeadlessProcesses();
+const std::vector<std::vector<std::string>>& HeadlessStartedProcesses();
+const std::vector<int>& HeadlessProgramEnds();
+const std::vector<std::string>& HeadlessMessageBoxes();
+
 }  // namespace plat
 
 namespace plat::audio {

@@ -20,18 +20,48 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "platform/Backend.h"
 #include "platform/BackendParts.h"
 #include "platform/CodePage.h"
+#include "platform/Headless.h"
 #include "platform/Path.h"
 
 namespace plat {
 namespace {
 int g_instanceFd = -1;
+
+struct ProcessRecorder {
+  bool on = false;
+  bool starts = true;
+  std::vector<std::vector<std::string>> started;
+  std::vector<int> ends;
+  std::vector<std::string> boxes;
+};
+ProcessRecorder g_recorder;
 }  // namespace
 
+void HeadlessRecordProcesses(bool starts) {
+  g_recorder.on = true;
+  g_recorder.starts = starts;
+}
+void ClearHeadlessProcesses() { g_recorder = ProcessRecorder{}; }
+const std::vector<std::vector<std::string>>& HeadlessStartedProcesses() { return g_recorder.started; }
+const std::vector<int>& HeadlessProgramEnds() { return g_recorder.ends; }
+const std::vector<std::string>& HeadlessMessageBoxes() { return g_recorder.boxes; }
+
+void EndProgram(int status) {
+  if (g_recorder.on) {
+    g_recorder.ends.push_back(status);
+    return;
+  }
+  ExitProcess(status);
+}
+
 void ShowMessageBox(const char* title, const char* text) {
+  if (g_recorder.on) g_recorder.boxes.push_back(std::string(title ? title : "") + "|" + (text ? text : ""));
   std::string t = ToUtf8(title ? title : "");
   std::string m = ToUtf8(text ? text : "");
   std::fprintf(stderr, "[%s] %s\n", t.c_str(), m.c_str());
@@ -69,6 +99,12 @@ uint64_t CurrentThreadId() { return static_cast<uint64_t>(syscall(SYS_gettid)); 
 
 bool StartProcess(const std::string& program, const std::vector<std::string>& args, int64_t* pid) {
   if (program.empty()) return false;
+  if (g_recorder.on) {
+    std::vector<std::string> call{program};
+    call.insert(call.end(), args.begin(), args.end());
+    g_recorder.started.push_back(std::move(call));
+    return g_recorder.starts;
+  }
   std::vector<char*> argv;
   argv.reserve(args.size() + 2);
   argv.push_back(const_cast<char*>(program.c_str()));

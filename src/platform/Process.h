@@ -16,6 +16,10 @@ void AtExit(void (*fn)());
 
 // Ends the process with the given status.
 [[noreturn]] void ExitProcess(int status);
+// Ends the program at once for a screen that hands over to another program
+// or refuses to start. Tests record the status instead (Headless.h) and the
+// call returns, so a caller unwinds normally after it.
+void EndProgram(int status);
 
 // Holds a lock file named after the given name in the program's folder (see
 // Path.h) for the life of the process; false when another process holds it.

@@ -7,6 +7,7 @@
 #include "core/Edition.h"
 #include "core/FastFile.h"
 #include "core/KeyboardMan.h"
+#include "link/PartnerBackend.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/HostLookup.h"

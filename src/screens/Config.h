@@ -1,12 +1,15 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/LObject.h"
 #include "screens/ServerList.h"
 
+class PartnerComponent;
 class VolumeControl;
+struct PartnerLaunch;
 
 // The program's settings: the edition (from the profiles present), the
 // player's settings (from the versioned configuration file) and the server
@@ -66,6 +69,17 @@ class Config : public LObject, public Singleton<Config> {
   void SetDirectNetworkMode();
   void UseSelectedServer();
 
+  // The partner editions' launch set-ups (PartnerSetUp.cpp).
+  void SetUpPellan(const PartnerLaunch& launch);
+  void SetUpDunmar(const PartnerLaunch& launch);
+  void SetUpSorvex(const PartnerLaunch& launch);
+  void SetUpTravin(const PartnerLaunch& launch);
+  void SetUpPyrell(const PartnerLaunch& launch);
+  void SetUpHaldrix(const PartnerLaunch& launch);
+  void SetUpArvel(const PartnerLaunch& launch);
+  void SetUpKestrin(const PartnerLaunch& launch);
+  void SetUpZelvane(const PartnerLaunch& launch);
+
   // The sound manager's volumes; null detaches it.
   static void SetVolumeControl(VolumeControl* control);
   static VolumeControl* GetVolumeControl();
@@ -112,6 +126,8 @@ class Config : public LObject, public Singleton<Config> {
   ServerList serverList;
   char forwardedLaunchLine[kLaunchLineSize] = {};
   char partnerWords[4][kPartnerWordSize] = {};
+  // The Zelvane edition's component, kept for the link's log-in.
+  std::shared_ptr<PartnerComponent> zelvane;
   // The keyboard layout of the file (0 two-set, 1 three-set) while no
   // keyboard manager holds it.
   int32_t keyboardLayout = 0;

@@ -29,6 +29,10 @@ struct EditionSettings {
   // tries again at once) and the time-out of every connect.
   uint32_t linkRetryPauseMs = 1000;
   uint32_t linkConnectTimeoutMs = 10000;
+  // The Haldrix partner's built-in host (its launcher names none).
+  std::string haldrixHost = "127.0.0.1";
+  // The largest file the server may send over the link as a patch.
+  uint32_t patchMaxFileBytes = 64u << 20;
   // Access numbers of the first three dial-up services.
   std::string accessNumbers[3] = {"01410", "01420", "01430"};
   // Every byte of the home-page profile is stored XORed with this key.
