@@ -104,6 +104,7 @@
 #include "screens/CreateUserDialogPane.h"
 #include "screens/LogoPane.h"
 #include "screens/MainMenu.h"
+#include "screens/NewPatchPane.h"
 #include "screens/StartScreenHooks.h"
 #include "screens/TerminalPane.h"
 #include "screens/TerminalSetupPane.h"
@@ -458,6 +459,8 @@ int QorvinApp::Init(const AppSettings& settings) {
   // A lost link's restart takes the game screen down and opens the start
   // terminal instead of the menu.
   startHooks.tearDownGameScreen = [] { game_screen::TearDown(false); };
+  // An outdated client hands over to the external patcher and ends.
+  startHooks.openPatchNotice = [](const uint8_t* data, size_t length) { new NewPatchPane(data, length); };
   startHooks.setPendingMessage = [this](const uint8_t* data, size_t length, uint16_t first, uint16_t second,
                                         uint8_t third) { SetPendingMessage(data, length, first, second, third); };
   start_screens::SetHooks(std::move(startHooks));

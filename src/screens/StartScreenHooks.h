@@ -34,8 +34,7 @@ struct Hooks {
   // opening the main menu (the restart after a lost link).
   std::function<void()> tearDownGameScreen;
   // The server's patch notice (greeting result 2) with the bytes after the
-  // result; empty until the patch notice exists, and the greeting then
-  // changes nothing.
+  // result: the hand-over to the external patcher.
   std::function<void(const uint8_t* data, size_t length)> openPatchNotice;
   // The server's advertisement for the application to keep.
   std::function<void(const uint8_t* data, size_t length, uint16_t first, uint16_t second, uint8_t third)>
