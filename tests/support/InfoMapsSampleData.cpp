@@ -17,6 +17,15 @@ qvfmt::EpfFrame InfoMapsBlock(int width, int height, uint8_t index) {
   return f;
 }
 
+// A border of two pixels around a see-through middle.
+qvfmt::EpfFrame InfoMapsFrame(int width, int height, uint8_t index) {
+  qvfmt::EpfFrame f = InfoMapsBlock(width, height, 0);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (y < 2 || x < 2 || y >= height - 2 || x >= width - 2) f.pixels[static_cast<size_t>(y) * width + x] = index;
+  return f;
+}
+
 std::vector<uint8_t> InfoMapsText(const qvfmt::LayoutText& t) {
   const std::string text = t.Text();
   return std::vector<uint8_t>(text.begin(), text.end());
@@ -32,7 +41,7 @@ std::vector<uint8_t> InfoMapsPictures() {
   frames.push_back(InfoMapsBlock(520, 260, kWestIndex));
   frames.push_back(InfoMapsBlock(300, 220, 31));
   for (int i = 0; i < 6; ++i) frames.push_back(InfoMapsBlock(260, 120, static_cast<uint8_t>(kPictureIndex + i)));
-  frames.push_back(InfoMapsBlock(kStepX, kStepY, 32));
+  frames.push_back(InfoMapsFrame(kStepX, kStepY, 150));
   frames.push_back(InfoMapsBlock(26, 8, 33));
   frames.push_back(InfoMapsBlock(26, 8, 34));
   return qvfmt::BuildEpf(frames, 560, 300);
@@ -99,7 +108,7 @@ std::vector<uint8_t> Album(const std::vector<int32_t>& slots) {
     bool used = false;
     for (int32_t s : slots) used = used || s == i;
     if (used)
-      qvfmt::AddAlbumPicture(album, 48, 56, Picture(48, 56, static_cast<uint16_t>(0x1000 + i)), "Shot " + std::to_string(i));
+      qvfmt::AddAlbumPicture(album, 48, 56, Picture(48, 56, Colour(i)), "Shot " + std::to_string(i));
     else
       album.slots.emplace_back();
   }

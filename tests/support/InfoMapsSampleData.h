@@ -18,7 +18,7 @@ constexpr Rect kNameRect{10, 100, 24, 200};
 constexpr Rect kTownPictureRect{30, 20, 150, 280};
 // "llalbum.txt": cells of 64 x 70 from the list's top-left, three rows in
 // view; the picture, "Del" and "Save" relative to a cell.
-constexpr Rect kListRect{20, 10, 230, 470};
+constexpr Rect kListRect{20, 10, 230, 478};
 constexpr int32_t kStepX = 64;
 constexpr int32_t kStepY = 70;
 constexpr Rect kPictureInCell{4, 8, 60, 56};
@@ -38,8 +38,12 @@ std::vector<qvfmt::ArchiveEntry> LayoutEntries();
 std::vector<qvfmt::ArchiveEntry> FieldMapEntries(int count, bool withPalettes);
 // A picture of w x h pixels of one colour, as the display holds it.
 std::vector<uint16_t> Picture(int32_t w, int32_t h, uint16_t colour);
-// An album of 100 slots with pictures in the given slots (48 x 56, colour
-// 0x1000 + slot, title "Shot <slot>").
+// The RGB565 colour of the picture of a slot: bright and told apart.
+constexpr uint16_t Colour(int32_t slot) {
+  return static_cast<uint16_t>((((slot * 5 + 20) & 31) << 11) | (((slot * 13 + 40) & 63) << 5) | ((slot * 7 + 10) & 31));
+}
+// An album of 100 slots with pictures in the given slots (48 x 56, of
+// Colour(slot), title "Shot <slot>").
 std::vector<uint8_t> Album(const std::vector<int32_t>& slots);
 
 }  // namespace info_maps_sample

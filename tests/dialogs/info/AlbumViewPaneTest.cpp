@@ -12,6 +12,9 @@
 #include "InfoMapsStage.h"
 #include "dialogs/info/AlbumInfoPane.h"
 #include "dialogs/info/AlbumPortraitDoor.h"
+#include "core/ClientPlayerName.h"
+#include "dialogs/info/QorvinInfoPane.h"
+#include "dialogs/info/SessionLayeredTabPane.h"
 #include "dialogs/info/DraggedPicPane.h"
 #include "panels/CastLineBook.h"
 #include "panels/PortraitProfile.h"
@@ -183,7 +186,7 @@ TEST(AlbumView, HeldButtonAsksOnlyWhenReleasedOverItself) {
   q = a.m.Questions();
   ASSERT_EQ(q.size(), 1u);
   a.Answer(q[0], true);
-  EXPECT_EQ(AlbumOnDisk(), (std::vector<std::pair<int32_t, uint16_t>>{{0, 0x1000}})) << "deleted and saved";
+  EXPECT_EQ(AlbumOnDisk(), (std::vector<std::pair<int32_t, uint16_t>>{{0, sample::Colour(0)}})) << "deleted and saved";
   int32_t w = 0, h = 0;
   EXPECT_FALSE(a.view->Album().GetSlotPicture(1, &w, &h)) << "the view read the album again";
   EXPECT_TRUE(a.view->Album().GetSlotPicture(0, &w, &h));
@@ -218,7 +221,7 @@ TEST(AlbumView, DropsMoveAskOrDelete) {
   a.Answer(q[0], true);
   EXPECT_TRUE(a.m.Questions().empty());
   a.m.s.h.RunPasses(1);
-  EXPECT_EQ(AlbumOnDisk(), (std::vector<std::pair<int32_t, uint16_t>>{{2, 0x1002}, {4, 0x1000}}));
+  EXPECT_EQ(AlbumOnDisk(), (std::vector<std::pair<int32_t, uint16_t>>{{2, sample::Colour(2)}, {4, sample::Colour(0)}}));
 
   // On a full cell: message 77 asks first; no keeps both, yes overwrites.
   for (bool yes : {false, true}) {
@@ -234,7 +237,7 @@ TEST(AlbumView, DropsMoveAskOrDelete) {
     a.Answer(q[0], yes);
     a.m.s.h.RunPasses(1);
   }
-  EXPECT_EQ(AlbumOnDisk(), (std::vector<std::pair<int32_t, uint16_t>>{{2, 0x1000}}));
+  EXPECT_EQ(AlbumOnDisk(), (std::vector<std::pair<int32_t, uint16_t>>{{2, sample::Colour(0)}}));
 
   // Out of the grid: asked to delete.
   a.view->OnPictureDrop(2, Point{-5, 10}, 0);
@@ -328,6 +331,37 @@ TEST(AlbumView, ExportWritesThePortraitTheBarReadsKeepingTheOldOne) {
   a.view->ExportPicture(0);
   EXPECT_EQ(door.changes, 2);
   cast_lines::SetAdventurePathMaker(nullptr);
+}
+
+TEST(AlbumView, WindowTabsShowTheWorldHalfAndThePlayersAlbum) {
+  InfoMapsStage m;
+  SetClientPlayerName(kAlbumOwner);
+  WriteAlbum({3});
+  auto* w = new QorvinInfoPane(1);
+  w->Open();
+  m.s.h.RunPasses(1);
+  Pane* back = w->Background();
+  w->OnTimer(SessionLayeredTabPane::kSwitchTabTimer, QorvinInfoPane::kAlbumTab, 0);
+  AlbumInfoPane* page = w->AlbumPage();
+  EXPECT_EQ(page->GetParent(), back);
+  EXPECT_EQ(page->View()->GetParent(), page);
+  Rect frame;
+  page->View()->GetFrame(&frame);
+  EXPECT_EQ(frame, sample::kListRect);
+  ASSERT_TRUE(page->View()->IsAlbumOpen()) << "the player's album";
+  EXPECT_EQ(page->View()->Owner(), kAlbumOwner);
+  EXPECT_TRUE(page->Background().pBaseAddr);
+
+  // The map tab: the east half with no places yet.
+  w->OnTimer(SessionLayeredTabPane::kSwitchTabTimer, QorvinInfoPane::kMapTab, 0);
+  EXPECT_FALSE(page->GetParent());
+  EXPECT_FALSE(page->View()->GetParent());
+  m.s.h.RunPasses(1);
+  EXPECT_EQ(w->MapPage()->CurrentTab(), 0);
+  EXPECT_TRUE(w->MapPage()->MapView()->WorldImage().pBaseAddr);
+  EXPECT_EQ(w->MapPage()->MapView()->World(), 0);
+  delete w;
+  SetClientPlayerName(nullptr);
 }
 
 }  // namespace
