@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "InfoMapsStage.h"
+#include "core/Edition.h"
 #include "dialogs/FieldMapInfo.h"
+#include "dialogs/info/QorvinInfoPane.h"
 #include "dialogs/info/NewWorldMapInfoPane.h"
 #include "dialogs/info/TownInfoPane.h"
 #include "dialogs/info/WorldMapInfo_QV_Pane.h"
@@ -191,6 +193,22 @@ TEST(WorldPage, HalvesShowTheirPointsAndAPointOpensItsTownCard) {
   view->Close();
   BlackHole::DestroyPaneNow(page);
   ResetWorldMapTable();
+}
+
+TEST(WorldMapQvPage, EditionOneWindowBuildsTheFieldMapPageInsteadOfTheWorldPage) {
+  InfoMapsStage m;
+  SetEditionCode(1);
+  auto* w = new QorvinInfoPane(1);
+  SetEditionCode(0);
+  ASSERT_TRUE(w->AlternativeMapPage());
+  EXPECT_EQ(w->AlternativeMapPage()->MapNumber(), 0);
+  EXPECT_FALSE(w->MapPage());
+  w->Open();
+  // The map tab has no page to show in this edition.
+  w->OnTimer(SessionLayeredTabPane::kSwitchTabTimer, QorvinInfoPane::kMapTab, 0);
+  EXPECT_EQ(w->CurrentTab(), QorvinInfoPane::kMapTab);
+  EXPECT_FALSE(w->AlternativeMapPage()->GetParent());
+  delete w;
 }
 
 }  // namespace
