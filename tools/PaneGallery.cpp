@@ -37,6 +37,8 @@
 // browser).
 // Alt+F5 the face menu and Alt+F6 to Alt+F9 the spell and skill menus
 // from their golden packets (the headless run answers each).
+// Ctrl+F10 steps through the information window's world halves, field
+// maps and album with drag and drop (the headless run works each).
 //
 //   pane-gallery <data folder> [--headless] [--passes N] [--shot]
 //
@@ -54,6 +56,7 @@
 #include "PaneGalleryContainer.h"
 #include "PaneGalleryTrade.h"
 #include "PaneGalleryDialogs.h"
+#include "PaneGalleryInfoMaps.h"
 #include "PaneGalleryLook.h"
 #include "PaneGalleryMessages.h"
 #include "PaneGalleryNpcMenus.h"
@@ -534,6 +537,7 @@ int Run(const Options& o) {
   auto* memory = new MemoryMan;
   OpenArchives();
   gallery::AddPaperPictures();
+  gallery::AddInfoMapsData();
   auto* video = new VideoSystem;
   if (video->Init(640, 480, VideoSystem::kFullScreen) < 0) {
     std::fprintf(stderr, "pane-gallery: the display could not be set up\n");
@@ -670,6 +674,8 @@ int Run(const Options& o) {
   Pane* boardKeys = gallery::CreateBoardKeys(root);
   // Alt+F5 the face menu, Alt+F6 to Alt+F9 the spell and skill menus.
   Pane* npcMenuKeys = gallery::CreateNpcMenuKeys(root);
+  // Ctrl+F10 the world and town map pages and the album.
+  Pane* infoMapsKeys = gallery::CreateInfoMapsKeys(root);
 
   long passes = 0;
   bool quit = false;
@@ -728,6 +734,9 @@ int Run(const Options& o) {
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunPapers(dispatcher, root, o.shot).c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunShop(dispatcher, root, o.shot).c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunManufacture(dispatcher, root, o.shot).c_str());
+  if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunInfoMaps(dispatcher, root, o.shot).c_str());
+  gallery::CloseInfoMaps();
+  BlackHole::DestroyPaneNow(infoMapsKeys);
   gallery::ClosePapers();
   BlackHole::DestroyPaneNow(paperKeys);
   BlackHole::DestroyPaneNow(tradeKeys);

@@ -40,29 +40,6 @@ std::vector<uint8_t> GalleryPaperPacket(std::initializer_list<uint8_t> head, con
 std::vector<uint8_t> GalleryLetterPacket() { return GalleryPaperPacket({0x1B, 1, 0, 20, 7}, kGalleryLetter); }
 std::vector<uint8_t> GallerySignPacket() { return GalleryPaperPacket({0x35, 0, 16, 1, 1}, kGallerySign); }
 
-// The archive's bytes with one more entry, kept for as long as the archive
-// reads from them.
-void GalleryReopenWith(FastFile* archive, qvfmt::ArchiveEntry extra) {
-  static std::vector<std::vector<uint8_t>> kept;
-  std::vector<qvfmt::ArchiveEntry> entries;
-  for (size_t i = 0; i < archive->EntryCount(); ++i) {
-    const char* name = archive->EntryName(i);
-    uint32_t size = 0;
-    const uint8_t* data = name ? archive->FindEntryData(name, &size) : nullptr;
-    if (data) entries.push_back({name, std::vector<uint8_t>(data, data + size)});
-  }
-  entries.push_back(std::move(extra));
-  std::vector<uint8_t> bytes;
-  std::string error;
-  if (!qvfmt::BuildArchive(std::move(entries), qvfmt::ArchiveLayout::Plain, bytes, &error)) {
-    std::fprintf(stderr, "pane-gallery: the paper pictures: %s\n", error.c_str());
-    return;
-  }
-  kept.push_back(std::move(bytes));
-  archive->Close();
-  archive->OpenMemory(kept.back().data(), kept.back().size());
-}
-
 EditablePaperPane* OpenGalleryPaper(const std::vector<uint8_t>& packet) {
   const int32_t mode = packet[0] == 0x1B ? EditablePaperPane::kWritable : EditablePaperPane::kReadOnly;
   auto* paper = new EditablePaperPane(packet.data(), static_cast<uint32_t>(packet.size()), mode);
@@ -91,9 +68,32 @@ void GalleryPaperPasses(EventDispatcher* dispatcher, int n) {
 
 }  // namespace
 
+void ReopenArchiveWith(FastFile* archive, std::vector<qvfmt::ArchiveEntry> extra) {
+  static std::vector<std::vector<uint8_t>> kept;
+  std::vector<qvfmt::ArchiveEntry> entries;
+  for (size_t i = 0; i < archive->EntryCount(); ++i) {
+    const char* name = archive->EntryName(i);
+    uint32_t size = 0;
+    const uint8_t* data = name ? archive->FindEntryData(name, &size) : nullptr;
+    // An entry of the same name is replaced.
+    const bool replaced = std::any_of(extra.begin(), extra.end(), [name](const auto& e) { return name && e.name == name; });
+    if (data && !replaced) entries.push_back({name, std::vector<uint8_t>(data, data + size)});
+  }
+  for (auto& e : extra) entries.push_back(std::move(e));
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!qvfmt::BuildArchive(std::move(entries), qvfmt::ArchiveLayout::Plain, bytes, &error)) {
+    std::fprintf(stderr, "pane-gallery: reopening an archive: %s\n", error.c_str());
+    return;
+  }
+  kept.push_back(std::move(bytes));
+  archive->Close();
+  archive->OpenMemory(kept.back().data(), kept.back().size());
+}
+
 void AddPaperPictures() {
-  GalleryReopenWith(GetMainArchive(), town_map_sample::PaperPictures());
-  GalleryReopenWith(GetNationalArchive(), town_map_sample::PaperMapPicture(1, 240, 160, 150));
+  ReopenArchiveWith(GetMainArchive(), {town_map_sample::PaperPictures()});
+  ReopenArchiveWith(GetNationalArchive(), {town_map_sample::PaperMapPicture(1, 240, 160, 150)});
 }
 
 Pane* CreatePaperKeys(Pane* root) {

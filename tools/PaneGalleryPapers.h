@@ -7,12 +7,20 @@
 // Headless, all three are opened, shown for a few passes and closed, the
 // letter's answer printed.
 #include <string>
+#include <vector>
+
+#include "support/ArchiveWriter.h"
 
 class EventDispatcher;
+class FastFile;
 class Pane;
 class ScreenPane;
 
 namespace gallery {
+
+// Reopens an archive from memory with the entries added (replacing those of
+// the same name); the bytes stay for the rest of the run.
+void ReopenArchiveWith(FastFile* archive, std::vector<qvfmt::ArchiveEntry> extra);
 
 // Reopens the main archive and "national.dat" from memory with the papers'
 // test pictures added; call right after the archives open, before anything

@@ -11,6 +11,7 @@
 
 #include "Adventure/LocalServer.h"
 #include "Adventure/LocalSocket.h"
+#include "app/AlbumPortraitJoin.h"
 #include "app/DeveloperConsole.h"
 #include "app/DialogWindowOpener.h"
 #include "app/GameScreenBuilder.h"
@@ -162,6 +163,7 @@ struct Owned {
   GameWindowOpener* windows = nullptr;
   GameWindows* gameWindows = nullptr;
   InfoPlayer* infoPlayer = nullptr;
+  AlbumPortraitDoor* albumPortrait = nullptr;
   // The player's friend and family lists, read when first asked for.
   Screen* screen = nullptr;
   ScreenPane* root = nullptr;
@@ -545,6 +547,9 @@ int QorvinApp::Init(const AppSettings& settings) {
   // The information window reads the player through the panes that know it.
   g.infoPlayer = new PanelInfoPlayer;
   InfoPlayer::Install(g.infoPlayer);
+  // The album page exports to the portrait that the bottom bar reads.
+  g.albumPortrait = new PanelAlbumPortraitDoor;
+  AlbumPortraitDoor::Install(g.albumPortrait);
   panels::InstallWorldJoins();
   cast_lines::SetAdventurePathMaker(&PrefixAdventureFolder);
   SetGameMessageSink(&ShowGameMessageOnPane);
@@ -766,6 +771,7 @@ void QorvinApp::TearDown() {
   RemoveDeveloperConsole();
   Delete(g.gameWindows);
   Delete(g.infoPlayer);
+  Delete(g.albumPortrait);
   DialogWindowOpener::Uninstall();
   // What the last pass threw away goes while everything it may reach exists.
   if (g.bin) g.bin->Purge();

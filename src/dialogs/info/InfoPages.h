@@ -11,3 +11,4 @@
 #include "dialogs/info/NewQorvinDialogPane.h"
 #include "dialogs/info/NewWorldMapInfoPane.h"
 #include "dialogs/info/SpellSkillInfoPane.h"
+#include "dialogs/info/WorldMapInfo_QV_Pane.h"

@@ -1,9 +1,16 @@
-// The information window's world and town map page.
+// The world-map page's tab switch.
 #include "dialogs/info/NewWorldMapInfoPane.h"
 
-const ClassInfo WorldMapInfoPane::classInfo(nullptr, &Pane::classInfo);
 const ClassInfo NewWorldMapInfoPane::classInfo(nullptr, &InfoTabbedPage::classInfo);
 
-WorldMapInfoPane::WorldMapInfoPane() : Pane(1, 0) {}
+NewWorldMapInfoPane::NewWorldMapInfoPane(const char* title) : InfoTabbedPage(title) {
+  SetView(new WorldMapInfo_Normal_Pane);
+}
 
-NewWorldMapInfoPane::NewWorldMapInfoPane(const char* title) : InfoTabbedPage(title) { SetView(new WorldMapInfoPane); }
+void NewWorldMapInfoPane::ShowPage(int32_t tab) {
+  if (tab != 0 && tab != 1) return;
+  WorldMapInfo_Normal_Pane* content = MapView();
+  content->SetWorld(tab);
+  content->SetMap(1);
+  content->Invalidate(nullptr);
+}

@@ -1,26 +1,20 @@
 #pragma once
-// The information window's world and town map page.
+// The information window's world-map page of every edition but the one
+// with code 1: a tabbed page with one tab per world half (east, west) over
+// one world-half picture.
 #include <cstdint>
 
 #include "dialogs/info/InfoTabbedPage.h"
-#include "panes/Pane.h"
-
-// The world-map page's view opens under a parent and closes again.
-class WorldMapInfoPane : public Pane {
- public:
-  DECLARE_CLASSINFO()
-  WorldMapInfoPane();
-  void Open(Pane* parent) { parent_ = parent; }
-  void Close() { parent_ = nullptr; }
-  Pane* OpenUnder() const { return parent_; }
-
- private:
-  Pane* parent_ = nullptr;
-};
+#include "dialogs/info/WorldMapInfo_Normal_Pane.h"
 
 class NewWorldMapInfoPane : public InfoTabbedPage {
  public:
   DECLARE_CLASSINFO()
   explicit NewWorldMapInfoPane(const char* title);
-  WorldMapInfoPane* MapView() const { return static_cast<WorldMapInfoPane*>(View()); }
+
+  // Tab 0 shows the east half, tab 1 the west half; others nothing.
+  void ShowPage(int32_t tab) override;
+  void HidePage(int32_t) override {}
+
+  WorldMapInfo_Normal_Pane* MapView() const { return static_cast<WorldMapInfo_Normal_Pane*>(View()); }
 };

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "core/ClientPlayerName.h"
+#include "core/Edition.h"
 #include "dialogs/FieldMapInfo.h"
 #include "dialogs/info/InfoPlayer.h"
 #include "dialogs/info/InfoWindowLayout.h"
@@ -49,9 +51,13 @@ QorvinInfoPane::QorvinInfoPane(uint8_t full) : SessionLayeredTabPane("QorvinInfo
     InfoAddTabs(skillPage_, layout.spellSkillTabs, kInfoSpellSkillSubTabs, -1);
     eventPage_ = new EventInfoPane("EventInfo");
     InfoAddTabs(eventPage_, layout.eventTabs, kInfoEventSubTabs, -1);
-    mapPage_ = new NewWorldMapInfoPane("WorldInfo");
-    InfoAddTabs(mapPage_, layout.worldTabs, kInfoWorldSubTabs, -1);
-    albumPage_ = new AlbumInfoPane;
+    if (IsEnglishEdition()) {
+      alternativeMapPage_ = new WorldMapInfo_QV_Pane;
+    } else {
+      mapPage_ = new NewWorldMapInfoPane("WorldInfo");
+      InfoAddTabs(mapPage_, layout.worldTabs, kInfoWorldSubTabs, -1);
+    }
+    albumPage_ = new AlbumInfoPane(ClientPlayerName());
     monsterPage_ = new MonsterInfoPane;
     helpPage_ = new HelpInfoPane("HelpInfoPane");
     InfoAddTabs(helpPage_, layout.helpTabs, kInfoHelpSubTabs, -1);
@@ -74,6 +80,7 @@ QorvinInfoPane::~QorvinInfoPane() {
   ThrowInfoPane(skillPage_);
   ThrowInfoPane(eventPage_);
   ThrowInfoPane(mapPage_);
+  ThrowInfoPane(alternativeMapPage_);
   ThrowInfoPane(albumPage_);
   ThrowInfoPane(monsterPage_);
   ThrowInfoPane(helpPage_);
@@ -178,7 +185,7 @@ void QorvinInfoPane::ShowPage(int32_t tab) {
       mapPage_->ArmTabSwitch(0, 0);
       break;
     case kAlbumTab:
-      InfoAttachUnder(albumPage_, layout.content, background_);
+      if (albumPage_) albumPage_->Show(background_, layout.content);
       break;
     case kMonsterTab:
       InfoAttachUnder(monsterPage_, layout.content, background_);
@@ -223,7 +230,7 @@ void QorvinInfoPane::HidePage(int32_t tab) {
       mapPage_->HideLayer();
       break;
     case kAlbumTab:
-      InfoDetach(albumPage_);
+      if (albumPage_) albumPage_->Hide();
       break;
     case kMonsterTab:
       InfoDetach(monsterPage_);

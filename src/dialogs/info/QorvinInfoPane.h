@@ -88,6 +88,8 @@ class QorvinInfoPane : public SessionLayeredTabPane {
   SpellSkillInfoPane* SkillPage() const { return skillPage_; }
   EventInfoPane* EventPage() const { return eventPage_; }
   NewWorldMapInfoPane* MapPage() const { return mapPage_; }
+  // The field-map page of the edition with code 1; no tab shows it.
+  WorldMapInfo_QV_Pane* AlternativeMapPage() const { return alternativeMapPage_; }
   AlbumInfoPane* AlbumPage() const { return albumPage_; }
   MonsterInfoPane* MonsterPage() const { return monsterPage_; }
   HelpInfoPane* HelpPage() const { return helpPage_; }
@@ -108,6 +110,7 @@ class QorvinInfoPane : public SessionLayeredTabPane {
   SpellSkillInfoPane* skillPage_ = nullptr;
   EventInfoPane* eventPage_ = nullptr;
   NewWorldMapInfoPane* mapPage_ = nullptr;
+  WorldMapInfo_QV_Pane* alternativeMapPage_ = nullptr;
   AlbumInfoPane* albumPage_ = nullptr;
   MonsterInfoPane* monsterPage_ = nullptr;
   HelpInfoPane* helpPage_ = nullptr;
