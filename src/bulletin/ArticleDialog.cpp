@@ -96,22 +96,6 @@ void ArticleDialog::DeleteArticle() {
   bulletin::SendDeleteRequest(static_cast<uint16_t>(ListNumber()), static_cast<uint16_t>(Number()), false);
 }
 
-bool ArticleDialog::OnReply(const uint8_t* payload, uint32_t length) {
-  uint8_t type = 0;
-  const uint8_t* body = nullptr;
-  size_t size = 0;
-  if (!bulletin::SplitReply(payload, length, &type, &body, &size) || type != bulletin::kDeleteResultReply)
-    return false;
-  std::string text;
-  if (!bulletin::ReadDeleteResult(body, size, &text)) {
-    bulletin::LogRefusedReply(type, size);
-    ThrowWaitIndicator();
-    return true;
-  }
-  OnDeleteResult(text);
-  return true;
-}
-
 void ArticleDialog::OnDeleteResult(const std::string& text) {
   ThrowWaitIndicator();
   BulletinAlerts::Current().OpenDeleteReply(*this, text, false);

@@ -32,12 +32,11 @@ class ArticleDialog : public BulletinReadingDialog {
 
   bool OnKeyEvent(Event& event) override;
   void OnControlEvent(int32_t index, int32_t code) override;
-  bool OnReply(const uint8_t* payload, uint32_t length) override;
 
   void ConfirmDelete();
   // The accepted confirmation: the delete request for this article.
   void DeleteArticle();
-  void OnDeleteResult(const std::string& text);
+  void OnDeleteResult(const std::string& text) override;
   // The deleted article's row leaves the list this dialog was opened from.
   void RemoveFromList();
   // Back to the list, then a new article.

@@ -33,9 +33,24 @@ int16_t BulletinReadingDialog::ListNumber() const {
   return owner ? owner->CurrentListNumber() : 0;
 }
 
+bool BulletinReadingDialog::OnReply(const uint8_t* payload, uint32_t length) {
+  uint8_t type = 0;
+  const uint8_t* body = nullptr;
+  size_t size = 0;
+  if (!bulletin::SplitReply(payload, length, &type, &body, &size) || type != bulletin::kDeleteResultReply) return false;
+  std::string text;
+  if (!bulletin::ReadDeleteResult(body, size, &text)) {
+    bulletin::LogRefusedReply(type, size);
+    ThrowWaitIndicator();
+    return true;
+  }
+  OnDeleteResult(text);
+  return true;
+}
+
 void BulletinReadingDialog::ShowNeighbour(bool newer) {
-  const int16_t target =
-      newer ? static_cast<int16_t>(std::min<int32_t>(number_ + 1, kNewest)) : static_cast<int16_t>(std::max(number_ - 1, 1));
+  const int16_t target = newer ? static_cast<int16_t>(std::min<int32_t>(number_ + 1, kNewest))
+                               : static_cast<int16_t>(std::max(number_ - 1, 1));
   // Shown before the request leaves: an answer inside the send takes it
   // away again (and may already have replaced this dialog).
   if (BulletinSession* owner = Owner()) owner->ShowWaitIndicator();

@@ -5,6 +5,7 @@
 // Both are transient: any dialog pushed while one is current takes its
 // place in the history.
 #include <cstdint>
+#include <string>
 
 #include "bulletin/BulletinDialogPane.h"
 
@@ -28,6 +29,10 @@ class BulletinReadingDialog : public BulletinDialogPane {
   // wait indicator stands until the answer. The answer may replace this
   // dialog before the call returns.
   void ShowNeighbour(bool newer);
+  // A delete answer (type 7) goes to OnDeleteResult; other replies are
+  // left to the session.
+  bool OnReply(const uint8_t* payload, uint32_t length) override;
+  virtual void OnDeleteResult(const std::string& text) = 0;
 
   int16_t Number() const { return number_; }
 

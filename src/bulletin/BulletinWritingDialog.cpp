@@ -1,6 +1,8 @@
 // The writing dialogs' shared keys, buttons and write result.
 #include "bulletin/BulletinWritingDialog.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "bulletin/BulletinProtocol.h"
@@ -55,8 +57,7 @@ bool BulletinWritingDialog::OnReply(const uint8_t* payload, uint32_t length) {
   uint8_t type = 0;
   const uint8_t* body = nullptr;
   size_t size = 0;
-  if (!bulletin::SplitReply(payload, length, &type, &body, &size) || type != bulletin::kWriteResultReply)
-    return false;
+  if (!bulletin::SplitReply(payload, length, &type, &body, &size) || type != bulletin::kWriteResultReply) return false;
   uint8_t result = 0;
   std::string text;
   ThrowWaitIndicator();
@@ -68,13 +69,14 @@ bool BulletinWritingDialog::OnReply(const uint8_t* payload, uint32_t length) {
   return true;
 }
 
-std::string BulletinWritingDialog::ControlText(int32_t index, int16_t max) const {
+std::string BulletinWritingDialog::ControlText(int32_t index, size_t max) const {
   if (const auto* label = dynamic_cast<const StaticTextControlPane*>(GetControl(index)))
-    return std::string(bulletin::CutOnCharacter(label->Text(), static_cast<size_t>(max)));
+    return std::string(bulletin::CutOnCharacter(label->Text(), max));
   const auto* field = dynamic_cast<const TextEditControlPane*>(GetControl(index));
-  if (!field || max < 0) return {};
-  std::vector<char> buffer(static_cast<size_t>(max) + 1);
-  const int16_t n = field->GetText(buffer.data(), max);
+  if (!field) return {};
+  const int16_t most = static_cast<int16_t>(std::min<size_t>(max, INT16_MAX));
+  std::vector<char> buffer(static_cast<size_t>(most) + 1);
+  const int16_t n = field->GetText(buffer.data(), most);
   return std::string(buffer.data(), static_cast<size_t>(n > 0 ? n : 0));
 }
 

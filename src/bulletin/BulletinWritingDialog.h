@@ -5,6 +5,7 @@
 // key types into the focused field, so the window hotkeys type letters
 // here), and the write result, whose alert refreshes the list before this
 // dialog and, when the text was taken, goes back to it.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -28,7 +29,7 @@ class BulletinWritingDialog : public BulletinDialogPane {
   virtual void RefreshList() = 0;
   // A control's text (a field's or a label's), at most max bytes, never
   // half of a double-byte character.
-  std::string ControlText(int32_t index, int16_t max) const;
+  std::string ControlText(int32_t index, size_t max) const;
 
  protected:
   // passesScreenshotKey: F12, after the focused field, still takes a

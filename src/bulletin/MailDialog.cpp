@@ -119,22 +119,6 @@ void MailDialog::DeleteMail() {
   bulletin::SendDeleteRequest(static_cast<uint16_t>(mailbox), static_cast<uint16_t>(number), false);
 }
 
-bool MailDialog::OnReply(const uint8_t* payload, uint32_t length) {
-  uint8_t type = 0;
-  const uint8_t* body = nullptr;
-  size_t size = 0;
-  if (!bulletin::SplitReply(payload, length, &type, &body, &size) || type != bulletin::kDeleteResultReply)
-    return false;
-  std::string text;
-  if (!bulletin::ReadDeleteResult(body, size, &text)) {
-    bulletin::LogRefusedReply(type, size);
-    ThrowWaitIndicator();
-    return true;
-  }
-  OnDeleteResult(text);
-  return true;
-}
-
 void MailDialog::OnDeleteResult(const std::string& text) {
   ThrowWaitIndicator();
   new AlertPane(text.c_str(), this, kAlertButton, AlertPane::kNoSecondButton, nullptr);

@@ -35,13 +35,12 @@ class MailDialog : public BulletinReadingDialog {
 
   bool OnKeyEvent(Event& event) override;
   void OnControlEvent(int32_t index, int32_t code) override;
-  bool OnReply(const uint8_t* payload, uint32_t length) override;
 
   void ConfirmDelete();
   // The accepted confirmation: back to the mail list, which hears the
   // answer and takes this mail's row out.
   void DeleteMail();
-  void OnDeleteResult(const std::string& text);
+  void OnDeleteResult(const std::string& text) override;
   // This mail's row leaves the mail list before it.
   void RemoveFromList();
   // Back to the list, then a new mail: to this mail's sender when reply.

@@ -28,7 +28,8 @@ MailListDialog::MailListDialog(const Rect& frame, const bulletin::ListBody& body
     list_->AddEntry(e);
     if (GetFatalError() != 0) break;
   }
-  for (const char* button : {"View", "New", "Reply", "Delete", "Up", "Quit"}) AddControl(gui->CreateImageButton(button));
+  for (const char* button : {"View", "New", "Reply", "Delete", "Up", "Quit"})
+    AddControl(gui->CreateImageButton(button));
   Rect listRect;
   gui->GetControlRect(&listRect, "MailList");
   AddControl(new ScrollableControlPane(&listRect, list_));

@@ -156,8 +156,7 @@ TEST(NewArticlePost, TheBytesOfThePostAndTheAuthorLabel) {
       EXPECT_EQ(dynamic_cast<const StaticTextControlPane*>(d->GetControl(NewArticleDialog::kAuthor))->Text(), "Hero");
       EXPECT_EQ(d->GetFocusControl(), NewArticleDialog::kTitle);
       OptionDialogStage::Type(dynamic_cast<TextEditControlPane*>(d->GetControl(NewArticleDialog::kTitle)), c.title);
-      OptionDialogStage::Type(dynamic_cast<TextEditControlPane*>(d->GetControl(NewArticleDialog::kContent)),
-                              c.content);
+      OptionDialogStage::Type(dynamic_cast<TextEditControlPane*>(d->GetControl(NewArticleDialog::kContent)), c.content);
       d->OnControlEvent(NewArticleDialog::kSend, 7);
       EXPECT_EQ(s.Requests(), (std::vector<std::string>{c.bytes}));
       EXPECT_TRUE(d->HasWaitIndicator());

@@ -38,10 +38,10 @@ TEST(BoardConfirmDelete, EachOwnerSendsItsOwnRequest) {
     bool ownIndicator;
   };
   const Case cases[] = {
-      {false, true, "3B 05 00 01 00 04", true},      // article list: the selected row
-      {false, false, "3B 05 00 01 00 04", true},     // article: the list's board
-      {true, true, "3B 05 00 03 00 04 00", true},    // mail list: 7 bytes, ending in 0
-      {true, false, "3B 05 00 03 00 04", false},     // mail: back to the list at once
+      {false, true, "3B 05 00 01 00 04", true},    // article list: the selected row
+      {false, false, "3B 05 00 01 00 04", true},   // article: the list's board
+      {true, true, "3B 05 00 03 00 04 00", true},  // mail list: 7 bytes, ending in 0
+      {true, false, "3B 05 00 03 00 04", false},   // mail: back to the list at once
   };
   for (BoardMode mode : kBoardModes) {
     for (const Case& c : cases) {

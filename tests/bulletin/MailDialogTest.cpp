@@ -18,8 +18,8 @@ TEST(MailListMerge, NewestFirstAndAShownNumberIsDropped) {
     EXPECT_TRUE(d->IsMail());
     EXPECT_EQ(d->GetTitle(), "Mail");
     EXPECT_EQ(BoardMailNumbers(d), (std::vector<int>{10, 8, 5}));
-    EXPECT_TRUE(BoardScriptedLink::Deliver(
-        BoardReplyWriter::List(kBoardMailbox, {{8, "changed", "x"}, {9, "dee", "d"}, {2, "eve", "e"}}, 1, "Mail", true)));
+    EXPECT_TRUE(BoardScriptedLink::Deliver(BoardReplyWriter::List(
+        kBoardMailbox, {{8, "changed", "x"}, {9, "dee", "d"}, {2, "eve", "e"}}, 1, "Mail", true)));
     EXPECT_EQ(BoardMailNumbers(d), (std::vector<int>{10, 9, 8, 5, 2}));
     EXPECT_STREQ(d->List()->Row(2)->author, "bob");  // the earlier row stays
     // Another mailbox's page is not this list's.
@@ -38,7 +38,8 @@ TEST(MailListKeys, RowKeysNeedARowAndNoWindowHotkeys) {
     BoardDialogStage s(mode);
     MailListDialog* d = s.OpenMailList(BoardReplyWriter::Rows(4, 1));
     ASSERT_NE(d, nullptr);
-    for (uint8_t key : {uint8_t{'R'}, uint8_t{'r'}, uint8_t{'v'}, MailListDialog::kKeyDelete, uint8_t{'E'}, uint8_t{'q'}, uint8_t{'w'}}) {
+    for (uint8_t key : {uint8_t{'R'}, uint8_t{'r'}, uint8_t{'v'}, MailListDialog::kKeyDelete, uint8_t{'E'},
+                        uint8_t{'q'}, uint8_t{'w'}}) {
       Event e = PanelRowsStage::Key(key);
       d->OnKeyEvent(e);
     }
