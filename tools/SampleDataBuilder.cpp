@@ -70,6 +70,9 @@ std::string MessageTable() {
     } else if (i == 32) {
       // The reconnect alert.
       std::snprintf(line, sizeof line, "The link to the world was lost. OK starts again, No leaves the game.\r\n");
+    } else if (i == 33) {
+      // The board's question before a delete (Yes and No buttons).
+      std::snprintf(line, sizeof line, "Delete it for good?\r\n");
     } else if (i == 35) {
       // The town map on a map it has no picture of.
       std::snprintf(line, sizeof line, "There is no map of this place.\r\n");

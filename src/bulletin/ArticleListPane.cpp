@@ -82,30 +82,35 @@ void ArticleListPane::OnItemDoubleClick() {
 }
 
 void ArticleListPane::DrawItem(int32_t index, void* item, const Rect& rect) {
+  int16_t number = 0;
+  std::memcpy(&number, item, sizeof number);
+  DrawRowText(*this, item, rect, marks_ ? marks_->Contains(number) : index == Selection());
+}
+
+void ArticleListPane::DrawRowText(Canvas& canvas, const void* item, const Rect& rect, bool emphasised) {
   ArticleRow row;
   std::memcpy(&row, item, sizeof row);
   row.author[sizeof row.author - 1] = 0;
   row.title[sizeof row.title - 1] = 0;
-  const bool emphasised = marks_ ? marks_->Contains(row.number) : index == Selection();
-  SetForeColorIndex(emphasised ? kEmphasisPen : row.highlight != 0 ? kHighlightPen : kPen);
-  SetBackColorIndex(kBackColour);
+  canvas.SetForeColorIndex(emphasised ? kEmphasisPen : row.highlight != 0 ? kHighlightPen : kPen);
+  canvas.SetBackColorIndex(kBackColour);
   const int32_t baseline = (rect.top + rect.bottom) / 2 + kBaselineDrop;
   char text[16];
   int n = std::snprintf(text, sizeof text, "%5d", static_cast<int>(row.number));
-  MovePenTo(rect.left, baseline);
-  DrawText(text, n, 0, 0);
-  EllipsizeText(row.author, kAuthorWidth);
-  MovePenTo(rect.left + kAuthorX, baseline);
-  DrawText(row.author, static_cast<int32_t>(std::strlen(row.author)), 0, 0);
+  canvas.MovePenTo(rect.left, baseline);
+  canvas.DrawText(text, n, 0, 0);
+  Canvas::EllipsizeText(row.author, kAuthorWidth);
+  canvas.MovePenTo(rect.left + kAuthorX, baseline);
+  canvas.DrawText(row.author, static_cast<int32_t>(std::strlen(row.author)), 0, 0);
   n = std::snprintf(text, sizeof text, "%2d/%2d", static_cast<int>(row.month), static_cast<int>(row.day));
-  MovePenTo(rect.left + kDateX, baseline);
-  DrawText(text, n, 0, 0);
-  EllipsizeText(row.title, kTitleWidth);
-  MovePenTo(rect.left + kTitleX, baseline);
-  DrawText(row.title, static_cast<int32_t>(std::strlen(row.title)), 0, 0);
+  canvas.MovePenTo(rect.left + kDateX, baseline);
+  canvas.DrawText(text, n, 0, 0);
+  Canvas::EllipsizeText(row.title, kTitleWidth);
+  canvas.MovePenTo(rect.left + kTitleX, baseline);
+  canvas.DrawText(row.title, static_cast<int32_t>(std::strlen(row.title)), 0, 0);
 }
 
-void ArticleListPane::MergeEntry(const bulletin::ListEntry& entry) {
+ArticleRow ArticleListPane::MakeRow(const bulletin::ListEntry& entry) {
   ArticleRow row{};
   row.number = entry.number;
   row.highlight = entry.highlight;
@@ -113,6 +118,11 @@ void ArticleListPane::MergeEntry(const bulletin::ListEntry& entry) {
   row.day = entry.day;
   std::strncpy(row.author, entry.name.c_str(), sizeof row.author - 1);
   std::strncpy(row.title, entry.title.c_str(), sizeof row.title - 1);
+  return row;
+}
+
+void ArticleListPane::MergeEntry(const bulletin::ListEntry& entry) {
+  const ArticleRow row = MakeRow(entry);
   const int32_t n = GetItemCount();
   for (int32_t i = 0; i < n; ++i) {
     const int16_t shown = Row(i)->number;

@@ -53,6 +53,11 @@ class ArticleListPane : public ListPane {
   void OnItemDoubleClick() override;
   void DrawItem(int32_t index, void* item, const Rect& rect) override;
 
+  // A reply's entry as a row; the mail list's rows are the same.
+  static ArticleRow MakeRow(const bulletin::ListEntry& entry);
+  // Draws a row (the item, possibly unaligned) in its four columns.
+  static void DrawRowText(Canvas& canvas, const void* item, const Rect& rect, bool emphasised);
+
   // Replaces the row of the same number in place (the selection stays on
   // its index), else inserts before the first older row, else appends.
   void MergeEntry(const bulletin::ListEntry& entry);

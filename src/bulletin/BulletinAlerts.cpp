@@ -1,5 +1,8 @@
-// The board alerts' door and its empty built-in form.
+// The board alerts' door and its built-in form.
 #include "bulletin/BulletinAlerts.h"
+
+#include "bulletin/ConfirmDeleteAlert.h"
+#include "bulletin/DeleteReplyAlert.h"
 
 namespace {
 BulletinAlerts*& InstalledBulletinAlerts() {
@@ -24,4 +27,15 @@ void BulletinAlerts::Install(BulletinAlerts* alerts) { InstalledBulletinAlerts()
 
 void BulletinAlerts::Uninstall(BulletinAlerts* alerts) {
   if (InstalledBulletinAlerts() == alerts) InstalledBulletinAlerts() = nullptr;
+}
+
+void BulletinAlerts::OpenConfirmDelete(BulletinDialogPane& owner, bool fromList) {
+  // It throws itself away when a button closes it.
+  new ConfirmDeleteAlert(&owner, fromList ? 1 : 0);
+}
+
+bool BulletinAlerts::IsDeleteReplyOpen() { return DeleteReplyAlert::IsOpen(); }
+
+void BulletinAlerts::OpenDeleteReply(BulletinDialogPane& owner, const std::string& text, bool fromList) {
+  new DeleteReplyAlert(text, &owner, fromList ? 1 : 0);
 }

@@ -1,9 +1,8 @@
 #pragma once
 // The door to the board's delete alerts: the confirmation that sends a
 // delete, and the alert that shows the server's delete result and then
-// takes the deleted rows out of the list. Until the alerts exist the entries
-// open nothing (and no result alert counts as open); tests install a
-// recording door.
+// takes the deleted rows out of the list. The built-in door opens the real
+// alerts; tests may install a recording door.
 #include <string>
 
 class BulletinDialogPane;
@@ -22,7 +21,7 @@ class BulletinAlerts {
 
   // fromList: the owner is a list (the article or mail list), not a reading
   // dialog.
-  virtual void OpenConfirmDelete(BulletinDialogPane& /*owner*/, bool /*fromList*/) {}
-  virtual bool IsDeleteReplyOpen() { return false; }
-  virtual void OpenDeleteReply(BulletinDialogPane& /*owner*/, const std::string& /*text*/, bool /*fromList*/) {}
+  virtual void OpenConfirmDelete(BulletinDialogPane& owner, bool fromList);
+  virtual bool IsDeleteReplyOpen();
+  virtual void OpenDeleteReply(BulletinDialogPane& owner, const std::string& text, bool fromList);
 };

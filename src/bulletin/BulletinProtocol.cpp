@@ -13,24 +13,26 @@ void BulletinSend(const uint8_t* data, int16_t length) {
   if (Socket* link = Socket::GetLink()) link->SendPacket(data, length);
 }
 
-// A str8, cut to kMaxText bytes without splitting a double-byte character;
-// a lead byte whose trail byte the server cut off goes too.
-std::string BulletinReadStr8(BEReader& in) {
-  const uint8_t n = in.ReadU8();
+// A string of n bytes, cut to max bytes without splitting a double-byte
+// character.
+std::string BulletinReadText(BEReader& in, size_t n, size_t max) {
   const uint8_t* bytes = in.Take(n);
   if (!bytes) return {};
-  const std::string_view text = plat::CutText(std::string_view(reinterpret_cast<const char*>(bytes), n), kMaxText);
-  size_t end = 0;
-  while (end < text.size()) {
-    if (plat::IsDoubleByteAt(text, end)) {
-      end += 2;
-    } else if (plat::IsLeadByte(text[end]) && end + 1 == text.size()) {
-      break;
-    } else {
-      ++end;
-    }
-  }
-  return std::string(text.substr(0, end));
+  return std::string(CutOnCharacter(std::string_view(reinterpret_cast<const char*>(bytes), n), max));
+}
+
+std::string BulletinReadStr8(BEReader& in) { return BulletinReadText(in, in.ReadU8(), kMaxText); }
+
+void BulletinPutStr8(BEWriter& out, std::string_view text) {
+  const std::string_view cut = CutOnCharacter(text, kMaxText);
+  out.PutU8(static_cast<uint8_t>(cut.size()));
+  out.PutBytes(cut.data(), cut.size());
+}
+
+void BulletinPutStr16(BEWriter& out, std::string_view text) {
+  const std::string_view cut = CutOnCharacter(text, kMaxSentContent);
+  out.PutU16(static_cast<uint16_t>(cut.size()));
+  out.PutBytes(cut.data(), cut.size());
 }
 
 }  // namespace
@@ -81,6 +83,44 @@ void SendDeleteRequest(uint16_t list, uint16_t item, bool fromMailList) {
   out.PutU16(item);
   if (fromMailList) out.PutU8(0);
   BulletinSend(packet, static_cast<int16_t>(out.Size()));
+}
+
+void SendPostRequest(uint16_t board, std::string_view title, std::string_view content) {
+  uint8_t packet[2 + 2 + 1 + kMaxText + 2 + kMaxSentContent];
+  BEWriter out(packet, sizeof packet);
+  out.PutU8(kRequestOpcode);
+  out.PutU8(kPostRequest);
+  out.PutU16(board);
+  BulletinPutStr8(out, title);
+  BulletinPutStr16(out, content);
+  BulletinSend(packet, static_cast<int16_t>(out.Size()));
+}
+
+void SendMailRequest(uint16_t mailbox, std::string_view receiver, std::string_view title, std::string_view content) {
+  uint8_t packet[2 + 2 + 2 * (1 + kMaxText) + 2 + kMaxSentContent];
+  BEWriter out(packet, sizeof packet);
+  out.PutU8(kRequestOpcode);
+  out.PutU8(kSendMailRequest);
+  out.PutU16(mailbox);
+  BulletinPutStr8(out, receiver);
+  BulletinPutStr8(out, title);
+  BulletinPutStr16(out, content);
+  BulletinSend(packet, static_cast<int16_t>(out.Size()));
+}
+
+std::string_view CutOnCharacter(std::string_view text, size_t max) {
+  text = plat::CutText(text, max);
+  size_t end = 0;
+  while (end < text.size()) {
+    if (plat::IsDoubleByteAt(text, end)) {
+      end += 2;
+    } else if (plat::IsLeadByte(text[end]) && end + 1 == text.size()) {
+      break;
+    } else {
+      ++end;
+    }
+  }
+  return text.substr(0, end);
 }
 
 bool SplitReply(const uint8_t* payload, size_t length, uint8_t* type, const uint8_t** body, size_t* size) {
@@ -148,6 +188,32 @@ bool ReadItemNumber(const uint8_t* body, size_t size, int16_t* out) {
   const int16_t n = in.ReadI16();
   if (!in.Ok()) return false;
   *out = n;
+  return true;
+}
+
+bool ReadItem(const uint8_t* body, size_t size, ItemBody* out) {
+  BEReader in(body, size);
+  ItemBody r;
+  r.newer = in.ReadU8();
+  in.Skip(1);
+  r.number = in.ReadI16();
+  r.name = BulletinReadStr8(in);
+  r.month = in.ReadU8();
+  r.day = in.ReadU8();
+  r.title = BulletinReadStr8(in);
+  r.content = BulletinReadText(in, in.ReadU16(), kMaxContent);
+  if (!in.Ok()) return false;
+  *out = std::move(r);
+  return true;
+}
+
+bool ReadWriteResult(const uint8_t* body, size_t size, uint8_t* result, std::string* text) {
+  BEReader in(body, size);
+  const uint8_t r = in.ReadU8();
+  std::string t = BulletinReadStr8(in);
+  if (!in.Ok()) return false;
+  *result = r;
+  *text = std::move(t);
   return true;
 }
 

@@ -1,11 +1,16 @@
 // The board and mail session: history, replies, waiting and closing.
 #include "bulletin/BulletinSession.h"
 
+#include "bulletin/ArticleDialog.h"
 #include "bulletin/ArticleListDialog.h"
 #include "bulletin/BoardListDialog.h"
 #include "bulletin/BoardModerator.h"
 #include "bulletin/BulletinDialogPane.h"
 #include "bulletin/BulletinProtocol.h"
+#include "bulletin/MailDialog.h"
+#include "bulletin/MailListDialog.h"
+#include "bulletin/NewArticleDialog.h"
+#include "bulletin/NewMailDialog.h"
 #include "core/Event.h"
 #include "core/Language.h"
 #include "panels/BtmButtonsPane.h"
@@ -104,7 +109,8 @@ bool BulletinSession::OnReply(const uint8_t* payload, uint32_t length) {
       OpenBoardList(list);
       break;
     }
-    case bulletin::kArticleListReply: {
+    case bulletin::kArticleListReply:
+    case bulletin::kMailListReply: {
       if (!awaitingList_) break;
       awaitingList_ = 0;
       bulletin::ListBody list;
@@ -112,25 +118,25 @@ bool BulletinSession::OnReply(const uint8_t* payload, uint32_t length) {
         bulletin::LogRefusedReply(type, size);
         break;
       }
-      OpenArticleList(list);
+      if (type == bulletin::kArticleListReply)
+        OpenArticleList(list);
+      else
+        OpenMailList(list);
       break;
     }
-    case bulletin::kMailListReply:
-      // The mail list dialog is not part of this client yet: the awaited
-      // list ends all the same.
-      awaitingList_ = 0;
-      break;
     case bulletin::kArticleReply:
     case bulletin::kMailReply: {
-      int16_t number = 0;
-      if (!bulletin::ReadItemNumber(body, size, &number)) {
+      // A gone item says only its number 0; any other is read whole.
+      bulletin::ItemBody item;
+      if (!bulletin::ReadItemNumber(body, size, &item.number) ||
+          (item.number != 0 && !bulletin::ReadItem(body, size, &item))) {
         bulletin::LogRefusedReply(type, size);
         break;
       }
       if (type == bulletin::kArticleReply)
-        OpenArticle(number);
+        OpenArticle(item);
       else
-        OpenMail(number);
+        OpenMail(item);
       break;
     }
     default:
@@ -153,13 +159,44 @@ void BulletinSession::OpenArticleList(const bulletin::ListBody& body) {
   if (CurrentDialog() == dialog) currentList_ = dialog->BoardNumber();
 }
 
-void BulletinSession::OpenArticle(int16_t number) {
-  // Only the answer for a missing article is shown by this client so far.
-  if (number == 0) ShowGoneAlert(kArticleGoneMessage);
+void BulletinSession::OpenMailList(const bulletin::ListBody& body) {
+  Rect frame;
+  GetBoardFrame(&frame);
+  auto* dialog = new MailListDialog(frame, body);
+  PushBuilt(dialog);
+  if (CurrentDialog() == dialog) currentList_ = dialog->MailboxNumber();
 }
 
-void BulletinSession::OpenMail(int16_t number) {
-  if (number == 0) ShowGoneAlert(kMailGoneMessage);
+void BulletinSession::OpenArticle(const bulletin::ItemBody& item) {
+  if (item.number == 0) {
+    ShowGoneAlert(kArticleGoneMessage);
+    return;
+  }
+  Rect frame;
+  GetBoardFrame(&frame);
+  PushBuilt(new ArticleDialog(frame, item));
+}
+
+void BulletinSession::OpenMail(const bulletin::ItemBody& item) {
+  if (item.number == 0) {
+    ShowGoneAlert(kMailGoneMessage);
+    return;
+  }
+  Rect frame;
+  GetBoardFrame(&frame);
+  PushBuilt(new MailDialog(frame, item));
+}
+
+void BulletinSession::OpenNewArticle() {
+  Rect frame;
+  GetBoardFrame(&frame);
+  PushBuilt(new NewArticleDialog(frame));
+}
+
+void BulletinSession::OpenNewMail(const char* receiver) {
+  Rect frame;
+  GetBoardFrame(&frame);
+  PushBuilt(new NewMailDialog(frame, receiver));
 }
 
 void BulletinSession::ShowGoneAlert(int message) {

@@ -16,6 +16,7 @@ class BulletinDialogPane;
 
 namespace bulletin {
 struct BoardListBody;
+struct ItemBody;
 struct ListBody;
 }  // namespace bulletin
 
@@ -46,12 +47,13 @@ class BulletinSession : public Pane, public Singleton<BulletinSession> {
   bool OnReply(const uint8_t* payload, uint32_t length);
   void OpenBoardList(const bulletin::BoardListBody& body);
   void OpenArticleList(const bulletin::ListBody& body);
+  void OpenMailList(const bulletin::ListBody& body);
   // The reading dialogs: number 0 means the article or mail is gone.
-  void OpenArticle(int16_t number);
-  void OpenMail(int16_t number);
-  // The article writing dialog; this client has none yet, so New opens
-  // nothing.
-  void OpenNewArticle() {}
+  void OpenArticle(const bulletin::ItemBody& item);
+  void OpenMail(const bulletin::ItemBody& item);
+  // The writing dialogs; receiver null lets the player type one.
+  void OpenNewArticle();
+  void OpenNewMail(const char* receiver);
 
   // The history.
   void PushDialog(BulletinDialogPane* dialog);

@@ -31,6 +31,67 @@ TEST(BulletinProtocolRequests, BytesOfEachRequest) {
                                            "3B 05 00 03 00 04", "3B 05 00 03 00 04 00"}));
 }
 
+TEST(BulletinProtocolRequests, SentTextsAreCutOnACharacterBoundary) {
+  // The fields stop at 60 and 3,000 bytes; the packets at 255 and 4,095
+  // whatever they are handed, never inside a double-byte character.
+  FakeLink link;
+  Socket::SetLink(&link);
+  std::string title(254, 't');
+  title += "\xB0\xA1";
+  std::string content(4094, 'c');
+  content += "\xB0\xA1";
+  bulletin::SendPostRequest(1, title, content);
+  bulletin::SendMailRequest(3, title, title, "");
+  Socket::SetLink(nullptr);
+  ASSERT_EQ(link.sent.size(), 2u);
+  const std::vector<uint8_t>& post = link.sent[0];
+  ASSERT_EQ(post.size(), 5u + 254 + 2 + 4094);
+  EXPECT_EQ(post[4], 254);
+  EXPECT_EQ(post[5 + 254], 4094 >> 8);
+  EXPECT_EQ(post[5 + 254 + 1], 4094 & 0xFF);
+  const std::vector<uint8_t>& mail = link.sent[1];
+  ASSERT_EQ(mail.size(), 4u + 2 * (1 + 254) + 2);
+  EXPECT_EQ(mail[4], 254);
+  EXPECT_EQ(mail[5 + 254], 254);
+  EXPECT_EQ(mail[5 + 254 + 1 + 254], 0);
+  EXPECT_EQ(mail[5 + 254 + 1 + 254 + 1], 0);
+}
+
+TEST(BulletinProtocolReplies, ItemsAndWriteResultsAreReadWhole) {
+  const std::vector<uint8_t> item = ProtocolBody(BoardReplyWriter::Item(0x1234, "ann", "hello", "body", true, 0));
+  bulletin::ItemBody body;
+  ASSERT_TRUE(bulletin::ReadItem(item.data(), item.size(), &body));
+  EXPECT_EQ(body.newer, 0);
+  EXPECT_EQ(body.number, 0x1234);
+  EXPECT_EQ(body.name, "ann");
+  EXPECT_EQ(body.month, 12);
+  EXPECT_EQ(body.day, 15);
+  EXPECT_EQ(body.title, "hello");
+  EXPECT_EQ(body.content, "body");
+  for (size_t n = 0; n < item.size(); ++n) EXPECT_FALSE(bulletin::ReadItem(item.data(), n, &body)) << n;
+  // A content of 32,768 bytes or more is cut at 32,767, one byte less when
+  // that would split a double-byte character.
+  struct Case {
+    std::string content;
+    size_t kept;
+  };
+  std::string pairs;
+  while (pairs.size() < 40000) pairs += "\xB0\xA1";
+  const Case cases[] = {{pairs, 32766}, {"x" + pairs, 32767}, {std::string(0x7FFF, 'y'), 0x7FFF}};
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> b = ProtocolBody(BoardReplyWriter::Item(1, "a", "t", c.content));
+    ASSERT_TRUE(bulletin::ReadItem(b.data(), b.size(), &body));
+    EXPECT_EQ(body.content, c.content.substr(0, c.kept));
+  }
+  uint8_t result = 0;
+  std::string text;
+  const std::vector<uint8_t> write = ProtocolBody(BoardReplyWriter::WriteResult(2, "later"));
+  ASSERT_TRUE(bulletin::ReadWriteResult(write.data(), write.size(), &result, &text));
+  EXPECT_EQ(result, 2);
+  EXPECT_EQ(text, "later");
+  EXPECT_FALSE(bulletin::ReadWriteResult(write.data(), write.size() - 1, &result, &text));
+}
+
 TEST(BulletinProtocolReplies, WholeBodiesAreReadAndShortOrLyingOnesRefused) {
   const std::vector<uint8_t> list = ProtocolBody(BoardReplyWriter::List(9, {{5, "ann", "hello", 1, 3, 4}}, 0, "T"));
   bulletin::ListBody body;
@@ -114,6 +175,10 @@ TEST(BulletinProtocolReplies, MutatedRepliesNeverHurtTheSession) {
         BoardReplyWriter::BoardList("Boards", {{1, "Free"}, {2, "News"}}),
         BoardReplyWriter::List(1, BoardReplyWriter::Rows(9, 5)),
         BoardReplyWriter::Item(0),
+        BoardReplyWriter::Item(6, "ann", "t", "c"),
+        BoardReplyWriter::Item(2, "bob", "t", "c", true),
+        BoardReplyWriter::List(3, BoardReplyWriter::Rows(4, 2), 1, "Mail", true),
+        BoardReplyWriter::WriteResult(1, "ok"),
         BoardReplyWriter::DeleteResult("done"),
         BoardReplyWriter::HighlightResult(0),
     };

@@ -48,6 +48,38 @@ inline std::vector<uint8_t> BoardListLayoutBytes() {
   return t.Bytes();
 }
 
+// A reading or writing dialog's layout: the buttons in a row, then text
+// controls (labels, fields, the content) with two colours each.
+inline std::vector<uint8_t> BoardDialogLayoutBytes(const std::vector<const char*>& buttons,
+                                                   const std::vector<const char*>& texts) {
+  qvfmt::LayoutText t;
+  t.Control("Noname", Rect{0, 0, 320, 520}).Image(gui_sample::kFriendImage, 0);
+  int32_t left = 10;
+  for (const char* b : buttons) {
+    t.Control(b, Rect{290, left, 310, left + 60}).Image(gui_sample::kFriendImage, 1).Image(gui_sample::kFriendImage, 2);
+    left += 70;
+  }
+  int32_t top = 10;
+  for (const char* name : texts) {
+    const bool content = std::string(name) == "Content";
+    t.Control(name, Rect{top, 20, top + (content ? 150 : 20), 500}).Color(20).Color(255);
+    top += content ? 160 : 30;
+  }
+  return t.Bytes();
+}
+
+inline std::vector<uint8_t> MailListLayoutBytes() {
+  qvfmt::LayoutText t;
+  t.Control("Noname", Rect{0, 0, 320, 520}).Image(gui_sample::kFriendImage, 0);
+  int32_t left = 10;
+  for (const char* b : {"View", "New", "Reply", "Delete", "Up", "Quit"}) {
+    t.Control(b, Rect{290, left, 310, left + 60}).Image(gui_sample::kFriendImage, 1).Image(gui_sample::kFriendImage, 2);
+    left += 70;
+  }
+  t.Control("MailList", kArticleListRect);
+  return t.Bytes();
+}
+
 inline std::vector<uint8_t> ArticleListLayoutBytes() {
   qvfmt::LayoutText t;
   t.Control("Noname", Rect{0, 0, 320, 520}).Image(gui_sample::kFriendImage, 0);
@@ -91,6 +123,17 @@ inline PanelHarness::Options BulletinStageOptions() {
   PanelHarness::Options o;
   o.map.harness.advgEntries.push_back({"lbdlist.txt", BoardListLayoutBytes()});
   o.map.harness.advgEntries.push_back({"larlist.txt", ArticleListLayoutBytes()});
+  o.map.harness.advgEntries.push_back(
+      {"larti.txt", BoardDialogLayoutBytes({"Prev", "Next", "New", "Delete", "Up", "Close"},
+                                           {"Author", "Title", "Content", "Mmdd"})});
+  o.map.harness.advgEntries.push_back(
+      {"lnewa.txt", BoardDialogLayoutBytes({"Send", "Cancel"}, {"Author", "Title", "Content"})});
+  o.map.harness.advgEntries.push_back({"lmllist.txt", MailListLayoutBytes()});
+  o.map.harness.advgEntries.push_back(
+      {"lmail.txt", BoardDialogLayoutBytes({"Prev", "Next", "New", "Reply", "Delete", "Up", "Quit"},
+                                           {"Author", "Title", "Content", "Mmdd"})});
+  o.map.harness.advgEntries.push_back(
+      {"lnewm.txt", BoardDialogLayoutBytes({"Send", "Cancel"}, {"Receiver", "ReceiverEdit", "Title", "Content"})});
   return o;
 }
 

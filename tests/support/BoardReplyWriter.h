@@ -52,6 +52,10 @@ class BoardReplyWriter {
     w.U8(mail ? 5 : 3).U8(newer).U8(0).U16(number).Str8(author).U8(12).U8(15).Str8(title).Str16(content);
     return w;
   }
+  // Type 6.
+  static std::vector<uint8_t> WriteResult(uint8_t result, const std::string& text) {
+    return PacketWriter(0x31).U8(6).U8(result).Str8(text);
+  }
   // Type 7.
   static std::vector<uint8_t> DeleteResult(const std::string& text, uint8_t first = 1) {
     return PacketWriter(0x31).U8(7).U8(first).Str8(text);
