@@ -23,6 +23,7 @@
 #include "support/LayoutWriter.h"
 #include "support/MetaTableWriter.h"
 #include "support/PaneHarness.h"
+#include "support/SpellSkillSampleData.h"
 
 inline std::string InfoLayoutText() {
   qvfmt::LayoutText t;
@@ -62,6 +63,7 @@ inline PaneHarness::Options InfoHarnessOptions() {
   const std::string layout = InfoLayoutText();
   o.advgEntries.push_back({"llinfo.txt", std::vector<uint8_t>(layout.begin(), layout.end())});
   o.advgEntries.push_back({"info.epf", InfoPictures()});
+  for (auto& e : spell_skill_sample::Entries()) o.advgEntries.push_back(std::move(e));
   return o;
 }
 
