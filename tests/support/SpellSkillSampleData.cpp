@@ -54,7 +54,7 @@ std::vector<qvfmt::ArchiveEntry> Entries() {
   };
   for (int look = 1; look <= 3; ++look)
     for (int page = 0; page < 2; ++page) {
-      const uint8_t colour = static_cast<uint8_t>(kFirstIconColour + look - 1 + 3 * page);
+      const uint8_t colour = IconColour(look, page == 0);
       e.push_back({std::string(page == 0 ? "spell00" : "skill00") + static_cast<char>('0' + look) + ".epf",
                    SpellSkillSamplePicture(32, 32, std::vector<uint8_t>(kIconFrames, colour))});
     }

@@ -23,9 +23,10 @@ inline constexpr int32_t kTextInk = 20;
 inline constexpr int32_t kTextPaper = 31;
 // The group buttons' rectangles, i from 0 to 2.
 Rect GroupButtonRect(int32_t i);
-// The palette index of icon look 1 to 3 on the spell page (the skill
-// page's are 3 higher).
-inline constexpr uint8_t kFirstIconColour = 50;
+// The palette index of icon look 1 to 3: 60 times the look on the spell
+// page, 20 more on the skill page (far apart, so that they differ on the
+// screen too).
+inline constexpr uint8_t IconColour(int look, bool spell) { return static_cast<uint8_t>(60 * look + (spell ? 0 : 20)); }
 inline constexpr int32_t kIconFrames = 4;
 
 std::string ViewLayout();      // "llspell.txt"
