@@ -37,6 +37,7 @@
 // browser).
 // Alt+F5 the face menu and Alt+F6 to Alt+F9 the spell and skill menus
 // from their golden packets (the headless run answers each).
+// Ctrl+F7 the information window's spell and skill pages from a test table.
 //
 //   pane-gallery <data folder> [--headless] [--passes N] [--shot]
 //
@@ -54,6 +55,7 @@
 #include "PaneGalleryContainer.h"
 #include "PaneGalleryTrade.h"
 #include "PaneGalleryDialogs.h"
+#include "PaneGalleryInfoSpells.h"
 #include "PaneGalleryLook.h"
 #include "PaneGalleryMessages.h"
 #include "PaneGalleryNpcMenus.h"
@@ -534,6 +536,7 @@ int Run(const Options& o) {
   auto* memory = new MemoryMan;
   OpenArchives();
   gallery::AddPaperPictures();
+  gallery::AddInfoSpellPictures();
   auto* video = new VideoSystem;
   if (video->Init(640, 480, VideoSystem::kFullScreen) < 0) {
     std::fprintf(stderr, "pane-gallery: the display could not be set up\n");
@@ -670,6 +673,8 @@ int Run(const Options& o) {
   Pane* boardKeys = gallery::CreateBoardKeys(root);
   // Alt+F5 the face menu, Alt+F6 to Alt+F9 the spell and skill menus.
   Pane* npcMenuKeys = gallery::CreateNpcMenuKeys(root);
+  // Ctrl+F7 the information window's spell and skill pages.
+  Pane* infoSpellKeys = gallery::CreateInfoSpellKeys(root);
 
   long passes = 0;
   bool quit = false;
@@ -722,6 +727,7 @@ int Run(const Options& o) {
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunLookWindows(dispatcher, root, o.shot).c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunWebBoard(dispatcher, root, o.shot).c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunNpcMenus(dispatcher, root, o.shot).c_str());
+  if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunInfoSpells(dispatcher, root, o.shot).c_str());
   if (ContainerPane* open = ContainerPane::GetOpen()) open->Close();
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunUsers(dispatcher, root, o.shot).c_str());
   BlackHole::DestroyPaneNow(usersKeys);
@@ -736,6 +742,7 @@ int Run(const Options& o) {
   BlackHole::DestroyPaneNow(lookKeys);
   BlackHole::DestroyPaneNow(boardKeys);
   BlackHole::DestroyPaneNow(npcMenuKeys);
+  BlackHole::DestroyPaneNow(infoSpellKeys);
   BlackHole::DestroyPaneNow(clockKeys);
   BlackHole::DestroyPaneNow(containerKeys);
   BlackHole::DestroyPaneNow(storyKeys);

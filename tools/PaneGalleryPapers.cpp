@@ -40,9 +40,9 @@ std::vector<uint8_t> GalleryPaperPacket(std::initializer_list<uint8_t> head, con
 std::vector<uint8_t> GalleryLetterPacket() { return GalleryPaperPacket({0x1B, 1, 0, 20, 7}, kGalleryLetter); }
 std::vector<uint8_t> GallerySignPacket() { return GalleryPaperPacket({0x35, 0, 16, 1, 1}, kGallerySign); }
 
-// The archive's bytes with one more entry, kept for as long as the archive
-// reads from them.
-void GalleryReopenWith(FastFile* archive, qvfmt::ArchiveEntry extra) {
+}  // namespace
+
+void ReopenArchiveWith(FastFile* archive, std::vector<qvfmt::ArchiveEntry> extras) {
   static std::vector<std::vector<uint8_t>> kept;
   std::vector<qvfmt::ArchiveEntry> entries;
   for (size_t i = 0; i < archive->EntryCount(); ++i) {
@@ -51,17 +51,19 @@ void GalleryReopenWith(FastFile* archive, qvfmt::ArchiveEntry extra) {
     const uint8_t* data = name ? archive->FindEntryData(name, &size) : nullptr;
     if (data) entries.push_back({name, std::vector<uint8_t>(data, data + size)});
   }
-  entries.push_back(std::move(extra));
+  for (auto& e : extras) entries.push_back(std::move(e));
   std::vector<uint8_t> bytes;
   std::string error;
   if (!qvfmt::BuildArchive(std::move(entries), qvfmt::ArchiveLayout::Plain, bytes, &error)) {
-    std::fprintf(stderr, "pane-gallery: the paper pictures: %s\n", error.c_str());
+    std::fprintf(stderr, "pane-gallery: the added pictures: %s\n", error.c_str());
     return;
   }
   kept.push_back(std::move(bytes));
   archive->Close();
   archive->OpenMemory(kept.back().data(), kept.back().size());
 }
+
+namespace {
 
 EditablePaperPane* OpenGalleryPaper(const std::vector<uint8_t>& packet) {
   const int32_t mode = packet[0] == 0x1B ? EditablePaperPane::kWritable : EditablePaperPane::kReadOnly;
@@ -92,8 +94,8 @@ void GalleryPaperPasses(EventDispatcher* dispatcher, int n) {
 }  // namespace
 
 void AddPaperPictures() {
-  GalleryReopenWith(GetMainArchive(), town_map_sample::PaperPictures());
-  GalleryReopenWith(GetNationalArchive(), town_map_sample::PaperMapPicture(1, 240, 160, 150));
+  ReopenArchiveWith(GetMainArchive(), {town_map_sample::PaperPictures()});
+  ReopenArchiveWith(GetNationalArchive(), {town_map_sample::PaperMapPicture(1, 240, 160, 150)});
 }
 
 Pane* CreatePaperKeys(Pane* root) {

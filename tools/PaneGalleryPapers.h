@@ -7,13 +7,21 @@
 // Headless, all three are opened, shown for a few passes and closed, the
 // letter's answer printed.
 #include <string>
+#include <vector>
+
+#include "support/ArchiveWriter.h"
 
 class EventDispatcher;
+class FastFile;
 class Pane;
 class ScreenPane;
 
 namespace gallery {
 
+// Reopens an archive from memory with its entries and the extras; the bytes
+// are kept for as long as the archive reads from them. Call before anything
+// reads a picture from that archive.
+void ReopenArchiveWith(FastFile* archive, std::vector<qvfmt::ArchiveEntry> extras);
 // Reopens the main archive and "national.dat" from memory with the papers'
 // test pictures added; call right after the archives open, before anything
 // reads a picture from them.

@@ -64,6 +64,11 @@ SpellSkillViewPane::~SpellSkillViewPane() {
   if (ToolTipPane::GetTipOwner() == this) ToolTipPane::HideTip();
 }
 
+void SpellSkillViewPane::Detach() {
+  if (ToolTipPane::GetTipOwner() == this) HideTip();
+  Pane::Detach();
+}
+
 void SpellSkillViewPane::SetList(const std::vector<SpellSkillConstraint*>& list, uint8_t grouped, int32_t count) {
   grouped_ = grouped;
   if (grouped_) groupCount_ = std::clamp(count, 0, kGroupButtons);

@@ -63,6 +63,8 @@ class SpellSkillViewPane : public Pane {
   // a second dialog. Nothing for an index outside the list.
   void OpenProperty(int32_t index);
 
+  // The tooltip it shows stands under it: it goes with the view.
+  void Detach() override;
   bool OnMouseEvent(Event& event) override;
   void Draw() override;
 
