@@ -95,8 +95,12 @@ void GalleryInfoSpellPasses(EventDispatcher* dispatcher, int n) {
 // "n icons (looks a b ...)".
 std::string GalleryInfoSpellLooks(const SpellSkillViewPane* view) {
   std::string text = std::to_string(view->Records().size()) + " icons (looks";
-  for (size_t i = 0; i < view->Records().size(); ++i) text += " " + std::to_string(view->IconLookOf(static_cast<int32_t>(i)));
-  return text + ")";
+  for (size_t i = 0; i < view->Records().size(); ++i) {
+    text += ' ';
+    text += std::to_string(view->IconLookOf(static_cast<int32_t>(i)));
+  }
+  text += ')';
+  return text;
 }
 
 }  // namespace

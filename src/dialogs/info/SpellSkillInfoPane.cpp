@@ -9,9 +9,7 @@
 const ClassInfo SpellSkillInfoPane::classInfo(nullptr, &InfoTabbedPage::classInfo);
 
 SpellSkillInfoPane::SpellSkillInfoPane(const char* title, const char* imagePrefix, uint8_t spell)
-    : InfoTabbedPage(title),
-      spell_(spell),
-      imagePrefix_(plat::CutText(imagePrefix ? imagePrefix : "", kPrefixBytes)) {
+    : InfoTabbedPage(title), spell_(spell), imagePrefix_(plat::CutText(imagePrefix ? imagePrefix : "", kPrefixBytes)) {
   view_ = new SpellSkillViewPane(spell);
   SetView(view_);
 }
@@ -59,12 +57,17 @@ std::string SpellSkillInfoPane::BuildImageName(int32_t characterClass, int32_t t
 
 void SpellSkillInfoPane::ShowPage(int32_t tab) {
   if (tab < 0 || tab >= kSubTabs) return;
-  const InfoPlayer* player = InfoPlayer::Installed();
-  const std::optional<InfoProfile> profile = player ? player->Profile() : std::nullopt;
-  if (profile) classNumber_ = profile->characterClass;
+  // Without an equipment window the class stays what it said last.
+  bool equipped = false;
+  if (const InfoPlayer* player = InfoPlayer::Installed()) {
+    if (const std::optional<InfoProfile> profile = player->Profile()) {
+      equipped = true;
+      classNumber_ = profile->characterClass;
+    }
+  }
   view_->SetClassBackground(BuildImageName(classNumber_, tab));
   if (tab == 0) {
-    const bool fighterSkills = profile && profile->characterClass == kFighterClass && !spell_;
+    const bool fighterSkills = equipped && classNumber_ == kFighterClass && !spell_;
     view_->SetContentImage(fighterSkills ? 2 : 1);
   } else {
     view_->SetContentImage(0);

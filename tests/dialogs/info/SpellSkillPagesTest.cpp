@@ -91,10 +91,17 @@ TEST(SpellSkillPages, BackgroundAndContentPicturesFollowClassPageAndSubTab) {
     int32_t content;
   };
   const Case cases[] = {
-      {true, 3, 0, "lsspz.epf", 1},  {true, 3, 1, "lsspzm.epf", 0},   {false, 1, 0, "lsskw.epf", 2},
-      {false, 1, 1, "lsskwm.epf", 0}, {true, 1, 0, "lsspw.epf", 1},   {false, 2, 0, "lsskr.epf", 1},
-      {false, 4, 2, "lsspsk2.epf", 0}, {true, 5, 2, "lsspsk2.epf", 0}, {true, 5, 1, "lsspmm.epf", 0},
-      {true, 6, 0, "", 1},            {false, 0, 0, "", 1},
+      {true, 3, 0, "lsspz.epf", 1},
+      {true, 3, 1, "lsspzm.epf", 0},
+      {false, 1, 0, "lsskw.epf", 2},
+      {false, 1, 1, "lsskwm.epf", 0},
+      {true, 1, 0, "lsspw.epf", 1},
+      {false, 2, 0, "lsskr.epf", 1},
+      {false, 4, 2, "lsspsk2.epf", 0},
+      {true, 5, 2, "lsspsk2.epf", 0},
+      {true, 5, 1, "lsspmm.epf", 0},
+      {true, 6, 0, "", 1},
+      {false, 0, 0, "", 1},
   };
   for (const Case& c : cases) {
     SpellSkillPagesStage s;
@@ -104,8 +111,8 @@ TEST(SpellSkillPages, BackgroundAndContentPicturesFollowClassPageAndSubTab) {
       s.player.profile = InfoProfile{c.characterClass, 0, 0};
     SpellSkillInfoPane* page = s.Page(c.spell);
     page->SetCurrentTab(c.tab, 1);
-    const std::string what = std::string(c.spell ? "spell" : "skill") + " class " +
-                             std::to_string(c.characterClass) + " tab " + std::to_string(c.tab);
+    const std::string what = std::string(c.spell ? "spell" : "skill") + " class " + std::to_string(c.characterClass) +
+                             " tab " + std::to_string(c.tab);
     EXPECT_EQ(page->IconView()->ClassBackgroundName(), c.background) << what;
     EXPECT_EQ(page->IconView()->ContentImage(), c.content) << what;
     EXPECT_EQ(page->BuildImageName(c.characterClass, c.tab), c.background) << what;
@@ -253,11 +260,10 @@ TEST(SpellSkillPages, PropertyDialogPlacesRequirementLinesAfterTheDescription) {
   twelve.pop_back();
   std::string hangul;
   for (int i = 0; i < 50; ++i) hangul += "\xB0\xA1";
-  const SpellSkillLists lists =
-      s.Read({{"Skill", {}},
-              {"Three", {"12", "0/8/8/0", "0/10/0/0/0", "0/0", "0/0", "one$two$three"}},
-              {"Twelve", {"1", "0/48/8/0", "0", "0/0", "0/0", twelve}},
-              {"Odd", {"1", "0/88/8/0", "0", "a" + hangul + "/1", hangul + "/1", "d"}}});
+  const SpellSkillLists lists = s.Read({{"Skill", {}},
+                                        {"Three", {"12", "0/8/8/0", "0/10/0/0/0", "0/0", "0/0", "one$two$three"}},
+                                        {"Twelve", {"1", "0/48/8/0", "0", "0/0", "0/0", twelve}},
+                                        {"Odd", {"1", "0/88/8/0", "0", "a" + hangul + "/1", hangul + "/1", "d"}}});
   SpellSkillInfoPane* page = s.Page(false);
   page->SetCurrentTab(0, 1);
   s.Load(page, lists.skills);
