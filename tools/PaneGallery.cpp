@@ -39,6 +39,7 @@
 // from their golden packets (the headless run answers each).
 // Ctrl+F10 steps through the information window's world halves, field
 // maps and album with drag and drop (the headless run works each).
+// Ctrl+F7 the information window's spell and skill pages from a test table.
 //
 //   pane-gallery <data folder> [--headless] [--passes N] [--shot]
 //
@@ -57,6 +58,7 @@
 #include "PaneGalleryTrade.h"
 #include "PaneGalleryDialogs.h"
 #include "PaneGalleryInfoMaps.h"
+#include "PaneGalleryInfoSpells.h"
 #include "PaneGalleryLook.h"
 #include "PaneGalleryMessages.h"
 #include "PaneGalleryNpcMenus.h"
@@ -538,6 +540,7 @@ int Run(const Options& o) {
   OpenArchives();
   gallery::AddPaperPictures();
   gallery::AddInfoMapsData();
+  gallery::AddInfoSpellPictures();
   auto* video = new VideoSystem;
   if (video->Init(640, 480, VideoSystem::kFullScreen) < 0) {
     std::fprintf(stderr, "pane-gallery: the display could not be set up\n");
@@ -676,6 +679,8 @@ int Run(const Options& o) {
   Pane* npcMenuKeys = gallery::CreateNpcMenuKeys(root);
   // Ctrl+F10 the world and town map pages and the album.
   Pane* infoMapsKeys = gallery::CreateInfoMapsKeys(root);
+  // Ctrl+F7 the information window's spell and skill pages.
+  Pane* infoSpellKeys = gallery::CreateInfoSpellKeys(root);
 
   long passes = 0;
   bool quit = false;
@@ -728,6 +733,7 @@ int Run(const Options& o) {
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunLookWindows(dispatcher, root, o.shot).c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunWebBoard(dispatcher, root, o.shot).c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunNpcMenus(dispatcher, root, o.shot).c_str());
+  if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunInfoSpells(dispatcher, root, o.shot).c_str());
   if (ContainerPane* open = ContainerPane::GetOpen()) open->Close();
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunUsers(dispatcher, root, o.shot).c_str());
   BlackHole::DestroyPaneNow(usersKeys);
@@ -745,6 +751,7 @@ int Run(const Options& o) {
   BlackHole::DestroyPaneNow(lookKeys);
   BlackHole::DestroyPaneNow(boardKeys);
   BlackHole::DestroyPaneNow(npcMenuKeys);
+  BlackHole::DestroyPaneNow(infoSpellKeys);
   BlackHole::DestroyPaneNow(clockKeys);
   BlackHole::DestroyPaneNow(containerKeys);
   BlackHole::DestroyPaneNow(storyKeys);

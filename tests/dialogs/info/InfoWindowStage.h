@@ -24,6 +24,7 @@
 #include "support/LayoutWriter.h"
 #include "support/MetaTableWriter.h"
 #include "support/PaneHarness.h"
+#include "support/SpellSkillSampleData.h"
 
 inline std::string InfoLayoutText() {
   qvfmt::LayoutText t;
@@ -64,6 +65,7 @@ inline PaneHarness::Options InfoHarnessOptions() {
   o.advgEntries.push_back({"llinfo.txt", std::vector<uint8_t>(layout.begin(), layout.end())});
   o.advgEntries.push_back({"info.epf", InfoPictures()});
   for (auto& e : info_maps_sample::LayoutEntries()) o.advgEntries.push_back(std::move(e));
+  for (auto& e : spell_skill_sample::Entries()) o.advgEntries.push_back(std::move(e));
   return o;
 }
 

@@ -121,10 +121,10 @@ TEST(QorvinInfoWindow, ClassTableIsAskedForUntilTheRequestedOneIsRead) {
   const uint32_t fresh = s.Table("SClass3", {{"Spell", {}}, {"Fire", row}, {"Skill", {}}, {"Kick", row}, {"Jab", row}});
   w->OnTimer(QorvinInfoPane::kClassTableId, MetaTableManager::kTableReady, fresh);
   EXPECT_EQ(w->LoadedClass(), 3);
-  ASSERT_EQ(w->SpellPage()->Records().size(), 1u);
-  EXPECT_EQ(w->SpellPage()->Records()[0]->GetName(), "Fire");
+  ASSERT_EQ(w->SpellPage()->TabList(0).size(), 1u);
+  EXPECT_EQ(w->SpellPage()->TabList(0)[0]->GetName(), "Fire");
   EXPECT_TRUE(w->SpellPage()->IsLoaded());
-  EXPECT_EQ(w->SkillPage()->Records().size(), 2u);
+  EXPECT_EQ(w->SkillPage()->TabList(0).size(), 2u);
   EXPECT_TRUE(w->SkillPage()->IsLoaded());
   w->Close();
 
