@@ -20,6 +20,8 @@
 #include "app/PlayerLists.h"
 #include "app/StartHelpers.h"
 #include "app/StoryScreenHooks.h"
+#include "bulletin/BanList.h"
+#include "bulletin/BulletinBangModerator.h"
 #include "core/Compressor.h"
 #include "core/Edition.h"
 #include "core/Error.h"
@@ -103,6 +105,7 @@
 #include "screens/CreateUserDialogPane.h"
 #include "screens/LogoPane.h"
 #include "screens/MainMenu.h"
+#include "screens/ServerSelectDialogPane.h"
 #include "screens/StartScreenHooks.h"
 #include "screens/TerminalPane.h"
 #include "screens/TerminalSetupPane.h"
@@ -160,6 +163,7 @@ struct Owned {
   GameWindowOpener* windows = nullptr;
   GameWindows* gameWindows = nullptr;
   InfoPlayer* infoPlayer = nullptr;
+  BulletinBangModerator* moderator = nullptr;
   // The player's friend and family lists, read when first asked for.
   Screen* screen = nullptr;
   ScreenPane* root = nullptr;
@@ -538,6 +542,11 @@ int QorvinApp::Init(const AppSettings& settings) {
   // The information window reads the player through the panes that know it.
   g.infoPlayer = new PanelInfoPlayer;
   InfoPlayer::Install(g.infoPlayer);
+  // The board's moderator step reaches the sanction tool, which names its
+  // ban list after the chosen game server.
+  g.moderator = new BulletinBangModerator;
+  BoardModerator::Install(g.moderator);
+  ban_list::SetServerNameSource([] { return GetServerChoice().worldName; });
   panels::InstallWorldJoins();
   cast_lines::SetAdventurePathMaker(&PrefixAdventureFolder);
   SetGameMessageSink(&ShowGameMessageOnPane);
@@ -752,6 +761,8 @@ void QorvinApp::TearDown() {
   RemoveDeveloperConsole();
   Delete(g.gameWindows);
   Delete(g.infoPlayer);
+  Delete(g.moderator);
+  ban_list::SetServerNameSource(nullptr);
   DialogWindowOpener::Uninstall();
   // What the last pass threw away goes while everything it may reach exists.
   if (g.bin) g.bin->Purge();
