@@ -24,6 +24,7 @@
 #include "support/FakeLink.h"
 #include "support/PaneHarness.h"
 #include "support/SanctionSampleData.h"
+#include "world/WorldLog.h"
 
 namespace {
 
@@ -286,7 +287,12 @@ TEST(BulletinBangTest, BadNamesAndBrokenRecords) {
   const std::string name32(32, 'n');
   const std::string broken = "-Garb" + std::string(28, '-') + "x000000000\r\n" + "-Cut---";
   stage.WriteList(broken);
+  std::vector<std::string> logged;
+  WorldLogSink previous = SetWorldLogSink([&logged](WorldLogLevel, const std::string& text) { logged.push_back(text); });
   stage.Step({std::string(33, 'n'), "Dash-", "", name32, "Garb", "Cut"});
+  SetWorldLogSink(previous);
+  EXPECT_EQ(logged.size(), 3u);
+  for (const std::string& line : logged) EXPECT_NE(line.find("refused"), std::string::npos) << line;
   ASSERT_NE(stage.Dialog(), nullptr);
   EXPECT_EQ(stage.Dialog()->List()->GetItemCount(), 3);
   EXPECT_EQ(stage.Queue()->QueuedCount(), 3u);
