@@ -37,6 +37,8 @@
 // browser).
 // Alt+F5 the face menu and Alt+F6 to Alt+F9 the spell and skill menus
 // from their golden packets (the headless run answers each).
+// Ctrl+F12 the board-abuse sanction tool over a fixture article list (the
+// headless run answers OK and prints the casts).
 //
 //   pane-gallery <data folder> [--headless] [--passes N] [--shot]
 //
@@ -58,6 +60,7 @@
 #include "PaneGalleryMessages.h"
 #include "PaneGalleryNpcMenus.h"
 #include "PaneGalleryPapers.h"
+#include "PaneGallerySanction.h"
 #include "PaneGalleryShop.h"
 #include "PaneGalleryStory.h"
 #include "PaneGalleryUsers.h"
@@ -670,6 +673,8 @@ int Run(const Options& o) {
   Pane* boardKeys = gallery::CreateBoardKeys(root);
   // Alt+F5 the face menu, Alt+F6 to Alt+F9 the spell and skill menus.
   Pane* npcMenuKeys = gallery::CreateNpcMenuKeys(root);
+  // Ctrl+F12 the board-abuse sanction tool.
+  Pane* sanctionKeys = gallery::CreateSanctionKeys(root);
 
   long passes = 0;
   bool quit = false;
@@ -728,6 +733,7 @@ int Run(const Options& o) {
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunPapers(dispatcher, root, o.shot).c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunShop(dispatcher, root, o.shot).c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunManufacture(dispatcher, root, o.shot).c_str());
+  if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunSanction(dispatcher, root, o.shot).c_str());
   gallery::ClosePapers();
   BlackHole::DestroyPaneNow(paperKeys);
   BlackHole::DestroyPaneNow(tradeKeys);
@@ -736,6 +742,7 @@ int Run(const Options& o) {
   BlackHole::DestroyPaneNow(lookKeys);
   BlackHole::DestroyPaneNow(boardKeys);
   BlackHole::DestroyPaneNow(npcMenuKeys);
+  BlackHole::DestroyPaneNow(sanctionKeys);
   BlackHole::DestroyPaneNow(clockKeys);
   BlackHole::DestroyPaneNow(containerKeys);
   BlackHole::DestroyPaneNow(storyKeys);
