@@ -50,10 +50,9 @@ std::string GallerySanctionSpell(int32_t slot) {
 
 // Writes the fixture ban list over whatever an earlier run left.
 void GallerySanctionList() {
-  const std::string bytes = sanction_sample::Record("Brann", '5', 20261120) +
-                            sanction_sample::Record("Mira", '2', kGallerySanctionToday);
-  const std::string path = plat::PathForWrite(
-      ban_list::SystemPath(ban_list::FileServerName(kGallerySanctionServer)));
+  const std::string bytes =
+      sanction_sample::Record("Brann", '5', 20261120) + sanction_sample::Record("Mira", '2', kGallerySanctionToday);
+  const std::string path = plat::PathForWrite(ban_list::SystemPath(ban_list::FileServerName(kGallerySanctionServer)));
   if (!path.empty()) plat::AtomicWriteFile(path, bytes);
 }
 

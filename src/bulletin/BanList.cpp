@@ -74,18 +74,14 @@ std::string FileServerName(std::string_view serverName) {
   return std::string(plat::CutText(name, kMaxServerNameBytes));
 }
 
-std::string SystemPath(std::string_view fileServerName) {
-  return ".\\banglist" + std::string(fileServerName) + ".txt";
-}
+std::string SystemPath(std::string_view fileServerName) { return ".\\banglist" + std::string(fileServerName) + ".txt"; }
 
 uint32_t TodayNumber() {
   const plat::LocalTimeFields t = plat::UtcTime();
   return static_cast<uint32_t>(t.year * 10000 + t.month * 100 + t.day);
 }
 
-bool NameFits(std::string_view name) {
-  return !name.empty() && name.size() <= kNameBytes && name.back() != kFill;
-}
+bool NameFits(std::string_view name) { return !name.empty() && name.size() <= kNameBytes && name.back() != kFill; }
 
 bool BanListFile::Load(std::string_view fileServerName) {
   systemPath_ = SystemPath(fileServerName);
@@ -123,7 +119,8 @@ size_t BanListFile::Find(std::string_view name) const {
 Record BanListFile::At(size_t offset) const {
   Record r;
   r.count = static_cast<uint8_t>(bytes_[offset + kCountAt] - '0');
-  for (size_t i = 0; i < kDateDigits; ++i) r.date = r.date * 10 + static_cast<uint32_t>(bytes_[offset + kDateAt + i] - '0');
+  for (size_t i = 0; i < kDateDigits; ++i)
+    r.date = r.date * 10 + static_cast<uint32_t>(bytes_[offset + kDateAt + i] - '0');
   return r;
 }
 

@@ -69,8 +69,8 @@ BulletinBangUserBatchJob::Outcome BulletinBangUserBatchJob::Apply() {
 
 void BulletinBangUserBatchJob::SendCast(int32_t slot, int32_t minutes) const {
   char text[160];
-  const int n = std::snprintf(text, sizeof text, "%s %d %s", userName_.c_str(), static_cast<int>(minutes),
-                              title_.c_str());
+  const int n =
+      std::snprintf(text, sizeof text, "%s %d %s", userName_.c_str(), static_cast<int>(minutes), title_.c_str());
   if (n <= 0) return;
   const size_t length = static_cast<size_t>(n) < sizeof text ? static_cast<size_t>(n) : sizeof text - 1;
   std::vector<uint8_t> packet;

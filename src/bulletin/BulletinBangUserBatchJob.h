@@ -21,8 +21,7 @@ class BulletinBangUserBatchJob : public BatchJob, public LObject {
   static constexpr uint8_t kCastOpcode = 0x0F;
 
   BulletinBangUserBatchJob(BulletinBangUserBatchSession* session, std::string fileServerName, std::string userName,
-                           int32_t boardMinutes, int32_t bindMinutes, std::string title, int32_t level,
-                           uint32_t date);
+                           int32_t boardMinutes, int32_t bindMinutes, std::string title, int32_t level, uint32_t date);
   ~BulletinBangUserBatchJob() override;
 
   // Goes to the bin (deleted at the next pass). Unless the job applied,

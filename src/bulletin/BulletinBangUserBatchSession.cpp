@@ -10,8 +10,8 @@
 #include "bulletin/BulletinBangUserBatchJob.h"
 #include "panels/GameButtonsPane.h"
 #include "panels/SidePanel.h"
-#include "panels/SpellInvItemPane.h"
 #include "panels/SkillSpellPage.h"
+#include "panels/SpellInvItemPane.h"
 #include "panes/AlertPane.h"
 #include "panes/BlackHole.h"
 #include "world/WorldLog.h"
@@ -60,8 +60,9 @@ std::string BulletinBangUserBatchSession::Title(int32_t level) {
 void BulletinBangUserBatchSession::CreateBangUser(const char* name) {
   const std::string user = name ? name : "";
   if (!ban_list::NameFits(user)) {
-    WorldLog(WorldLogLevel::Warning, "sanction of \"%.64s\" refused: a ban-list name is 1 to %zu bytes, not ending in '-'",
-             user.c_str(), ban_list::kNameBytes);
+    WorldLog(WorldLogLevel::Warning,
+             "sanction of \"%.64s\" refused: a ban-list name is 1 to %zu bytes, not ending in '-'", user.c_str(),
+             ban_list::kNameBytes);
     return;
   }
   const std::string server = ban_list::FileServerName(ban_list::SelectedServerName());

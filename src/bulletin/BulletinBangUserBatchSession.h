@@ -39,8 +39,8 @@ class BulletinBangUserBatchSession : public BatchSession, public Singleton<Bulle
     int32_t boardMinutes;
     int32_t bindMinutes;
   };
-  static constexpr Grade kGrades[kLevels] = {{1, 0},         {5, 0},         {10000, 0},     {20000, 0},
-                                             {30000, 0},     {10000, 10000}, {20000, 20000}, {30000, 30000}};
+  static constexpr Grade kGrades[kLevels] = {{1, 0},     {5, 0},         {10000, 0},     {20000, 0},
+                                             {30000, 0}, {10000, 10000}, {20000, 20000}, {30000, 30000}};
 
   // The name of the spell in a slot of the player's spell page, empty for
   // an empty slot. Null reads the side panel's spell page.

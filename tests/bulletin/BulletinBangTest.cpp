@@ -88,7 +88,8 @@ struct BulletinBangStage {
   std::vector<std::string> Casts() const {
     std::vector<std::string> out;
     for (const auto& p : link.sent)
-      if (p.size() >= 2 && p[0] == 0x0F) out.push_back(std::to_string(p[1]) + " " + std::string(p.begin() + 2, p.end()));
+      if (p.size() >= 2 && p[0] == 0x0F)
+        out.push_back(std::to_string(p[1]) + " " + std::string(p.begin() + 2, p.end()));
     return out;
   }
   void Answer(int32_t control) {
@@ -124,28 +125,40 @@ TEST(BulletinBangTest, BanListDecidesLinesCastsAndRecords) {
   };
   const std::string five = Record("Five", '5', 20261201);
   const Case cases[] = {
-      {"new author", "", {"Newbie"},
+      {"new author",
+       "",
+       {"Newbie"},
        {"Newbie        , 경고  0회 게시판        1분  구속        0분\n"},
        {"4 Newbie 1 게시판오용1차경고"},
        Record("Newbie", '1', kBangToday)},
-      {"count 5", five, {"Five"},
+      {"count 5",
+       five,
+       {"Five"},
        {"Five          , 경고  5회 게시판    10000분  구속    10000분\n"},
        {"4 Five 10000 게시판오용6차경고", "11 Five 10000 게시판오용6차경고"},
        Record("Five", '6', kBangToday)},
-      {"count 8 stays", Record("Eight", '8', 20250101), {"Eight"},
+      {"count 8 stays",
+       Record("Eight", '8', 20250101),
+       {"Eight"},
        {"Eight         , 경고  7회 게시판    30000분  구속    30000분\n"},
        {"4 Eight 30000 게시판오용8차경고", "11 Eight 30000 게시판오용8차경고"},
        Record("Eight", '8', kBangToday)},
-      {"sanctioned today", Record("Today", '3', kBangToday), {"Today"},
+      {"sanctioned today",
+       Record("Today", '3', kBangToday),
+       {"Today"},
        {"Today         , 경고  3회 오늘 경고 당했으므로 skip\n"},
        {},
        Record("Today", '3', kBangToday)},
-      {"same author twice", five, {"Five", "Five"},
+      {"same author twice",
+       five,
+       {"Five", "Five"},
        {"Five          , 경고  5회 게시판    10000분  구속    10000분\n",
         "Five          , 경고  5회 오늘 경고 당했으므로 skip\n"},
        {"4 Five 10000 게시판오용6차경고", "11 Five 10000 게시판오용6차경고"},
        Record("Five", '6', kBangToday)},
-      {"names compared whole", Record("Fiver", '2', 20261201) + five, {"Five"},
+      {"names compared whole",
+       Record("Fiver", '2', 20261201) + five,
+       {"Five"},
        {"Five          , 경고  5회 게시판    10000분  구속    10000분\n"},
        {"4 Five 10000 게시판오용6차경고", "11 Five 10000 게시판오용6차경고"},
        Record("Fiver", '2', 20261201) + Record("Five", '6', kBangToday)},
@@ -288,7 +301,8 @@ TEST(BulletinBangTest, BadNamesAndBrokenRecords) {
   const std::string broken = "-Garb" + std::string(28, '-') + "x000000000\r\n" + "-Cut---";
   stage.WriteList(broken);
   std::vector<std::string> logged;
-  WorldLogSink previous = SetWorldLogSink([&logged](WorldLogLevel, const std::string& text) { logged.push_back(text); });
+  WorldLogSink previous =
+      SetWorldLogSink([&logged](WorldLogLevel, const std::string& text) { logged.push_back(text); });
   stage.Step({std::string(33, 'n'), "Dash-", "", name32, "Garb", "Cut"});
   SetWorldLogSink(previous);
   EXPECT_EQ(logged.size(), 3u);
