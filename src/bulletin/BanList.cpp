@@ -15,7 +15,7 @@
 namespace ban_list {
 namespace {
 
-ServerNameSource& InstalledServerNameSource() {
+ServerNameSource& BanListInstalledServerNameSource() {
   static ServerNameSource source;
   return source;
 }
@@ -40,10 +40,10 @@ std::string BanListKey(std::string_view name) {
 
 }  // namespace
 
-void SetServerNameSource(ServerNameSource source) { InstalledServerNameSource() = std::move(source); }
+void SetServerNameSource(ServerNameSource source) { BanListInstalledServerNameSource() = std::move(source); }
 
 std::string SelectedServerName() {
-  const ServerNameSource& source = InstalledServerNameSource();
+  const ServerNameSource& source = BanListInstalledServerNameSource();
   return source ? source() : std::string();
 }
 

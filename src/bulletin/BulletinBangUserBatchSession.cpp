@@ -20,12 +20,12 @@ const ClassInfo BulletinBangUserBatchSession::classInfo(nullptr, &TimerHandler::
 
 namespace {
 
-BulletinBangUserBatchSession::SpellNameSource& InstalledSpellNameSource() {
+BulletinBangUserBatchSession::SpellNameSource& BangInstalledSpellNameSource() {
   static BulletinBangUserBatchSession::SpellNameSource source;
   return source;
 }
 
-std::string SidePanelSpellName(int32_t slot) {
+std::string BangSidePanelSpellName(int32_t slot) {
   const GameButtonsPane* panel = side_panel::Get();
   const SpellInventoryPane* page = panel ? panel->SpellPage() : nullptr;
   const SpellInvItemPane* spell = page ? page->GetSlot(slot) : nullptr;
@@ -39,7 +39,7 @@ bool BangSpellNameBegins(const std::string& name, const char* prefix) {
 }  // namespace
 
 void BulletinBangUserBatchSession::SetSpellNameSource(SpellNameSource source) {
-  InstalledSpellNameSource() = std::move(source);
+  BangInstalledSpellNameSource() = std::move(source);
 }
 
 BulletinBangUserBatchSession::BulletinBangUserBatchSession() = default;
@@ -115,9 +115,9 @@ void BulletinBangUserBatchSession::StartBang() {
 void BulletinBangUserBatchSession::FindSpells() {
   boardSlot_ = kNoSlot;
   bindSlot_ = kNoSlot;
-  const SpellNameSource& installed = InstalledSpellNameSource();
+  const SpellNameSource& installed = BangInstalledSpellNameSource();
   for (int32_t slot = 0; slot < kSpellSlots; ++slot) {
-    const std::string name = installed ? installed(slot) : SidePanelSpellName(slot);
+    const std::string name = installed ? installed(slot) : BangSidePanelSpellName(slot);
     if (name.empty()) continue;
     if (boardSlot_ == kNoSlot && BangSpellNameBegins(name, kBoardSpell)) boardSlot_ = slot;
     if (bindSlot_ == kNoSlot && BangSpellNameBegins(name, kBindSpell)) bindSlot_ = slot;

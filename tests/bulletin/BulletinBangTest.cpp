@@ -106,8 +106,6 @@ struct BulletinBangStage {
   BulletinBangModerator moderator;
 };
 
-using sanction_sample::Record;
-
 }  // namespace
 
 // Each author against the ban list: the report line, the casts after OK
@@ -123,45 +121,45 @@ TEST(BulletinBangTest, BanListDecidesLinesCastsAndRecords) {
     std::vector<std::string> casts;
     std::string after;
   };
-  const std::string five = Record("Five", '5', 20261201);
+  const std::string five = sanction_sample::Record("Five", '5', 20261201);
   const Case cases[] = {
       {"new author",
        "",
        {"Newbie"},
        {"Newbie        , 경고  0회 게시판        1분  구속        0분\n"},
        {"4 Newbie 1 게시판오용1차경고"},
-       Record("Newbie", '1', kBangToday)},
+       sanction_sample::Record("Newbie", '1', kBangToday)},
       {"count 5",
        five,
        {"Five"},
        {"Five          , 경고  5회 게시판    10000분  구속    10000분\n"},
        {"4 Five 10000 게시판오용6차경고", "11 Five 10000 게시판오용6차경고"},
-       Record("Five", '6', kBangToday)},
+       sanction_sample::Record("Five", '6', kBangToday)},
       {"count 8 stays",
-       Record("Eight", '8', 20250101),
+       sanction_sample::Record("Eight", '8', 20250101),
        {"Eight"},
        {"Eight         , 경고  7회 게시판    30000분  구속    30000분\n"},
        {"4 Eight 30000 게시판오용8차경고", "11 Eight 30000 게시판오용8차경고"},
-       Record("Eight", '8', kBangToday)},
+       sanction_sample::Record("Eight", '8', kBangToday)},
       {"sanctioned today",
-       Record("Today", '3', kBangToday),
+       sanction_sample::Record("Today", '3', kBangToday),
        {"Today"},
        {"Today         , 경고  3회 오늘 경고 당했으므로 skip\n"},
        {},
-       Record("Today", '3', kBangToday)},
+       sanction_sample::Record("Today", '3', kBangToday)},
       {"same author twice",
        five,
        {"Five", "Five"},
        {"Five          , 경고  5회 게시판    10000분  구속    10000분\n",
         "Five          , 경고  5회 오늘 경고 당했으므로 skip\n"},
        {"4 Five 10000 게시판오용6차경고", "11 Five 10000 게시판오용6차경고"},
-       Record("Five", '6', kBangToday)},
+       sanction_sample::Record("Five", '6', kBangToday)},
       {"names compared whole",
-       Record("Fiver", '2', 20261201) + five,
+       sanction_sample::Record("Fiver", '2', 20261201) + five,
        {"Five"},
        {"Five          , 경고  5회 게시판    10000분  구속    10000분\n"},
        {"4 Five 10000 게시판오용6차경고", "11 Five 10000 게시판오용6차경고"},
-       Record("Fiver", '2', 20261201) + Record("Five", '6', kBangToday)},
+       sanction_sample::Record("Fiver", '2', 20261201) + sanction_sample::Record("Five", '6', kBangToday)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -227,7 +225,7 @@ TEST(BulletinBangTest, OkRunsOneJobPerPass) {
 // again.
 TEST(BulletinBangTest, CancelChangesNothing) {
   BulletinBangStage stage;
-  stage.WriteList(Record("Five", '5', 20261201));
+  stage.WriteList(sanction_sample::Record("Five", '5', 20261201));
   stage.Step({"Five", "Newbie"});
   const std::optional<std::string> before = stage.ReadList();
   stage.Answer(BulletinBangNotifyDialog::kCancel);
@@ -251,7 +249,7 @@ TEST(BulletinBangTest, MissingSpellRefusesTheJobThatNeedsIt) {
   BulletinBangStage stage;
   stage.spells[kBangBindSlot] = "";
   stage.spells[20] = "";
-  const std::string five = Record("Five", '5', 20261201);
+  const std::string five = sanction_sample::Record("Five", '5', 20261201);
   stage.WriteList(five);
   stage.Step({"Five", "Newbie"});
   EXPECT_EQ(stage.Queue()->BoardSpellSlot(), kBangBoardSlot);
@@ -263,7 +261,7 @@ TEST(BulletinBangTest, MissingSpellRefusesTheJobThatNeedsIt) {
   stage.Answer(BulletinBangNotifyDialog::kOk);
   stage.harness.RunPasses(4, 10);
   EXPECT_EQ(stage.Casts(), (std::vector<std::string>{"4 Newbie 1 게시판오용1차경고"}));
-  EXPECT_EQ(stage.ReadList().value_or("<none>"), five + Record("Newbie", '1', kBangToday));
+  EXPECT_EQ(stage.ReadList().value_or("<none>"), five + sanction_sample::Record("Newbie", '1', kBangToday));
   // Refused, so not held for today either.
   uint32_t date = 0;
   EXPECT_FALSE(stage.Queue()->FindQueuedDate("Five", &date));
@@ -310,8 +308,8 @@ TEST(BulletinBangTest, BadNamesAndBrokenRecords) {
   ASSERT_NE(stage.Dialog(), nullptr);
   EXPECT_EQ(stage.Dialog()->List()->GetItemCount(), 3);
   EXPECT_EQ(stage.Queue()->QueuedCount(), 3u);
-  const std::string expected =
-      broken + "\r\n" + Record(name32, '0', 0) + Record("Garb", '0', 0) + Record("Cut", '0', 0);
+  const std::string expected = broken + "\r\n" + sanction_sample::Record(name32, '0', 0) +
+                               sanction_sample::Record("Garb", '0', 0) + sanction_sample::Record("Cut", '0', 0);
   EXPECT_EQ(stage.ReadList().value_or("<none>"), expected);
   ban_list::BanListFile list;
   ASSERT_TRUE(list.Load(""));
