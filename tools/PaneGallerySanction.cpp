@@ -128,7 +128,9 @@ std::string RunSanction(EventDispatcher* dispatcher, ScreenPane* root, bool shot
     plat::HeadlessUseHostWallClock();
     return summary + " no confirmation";
   }
-  summary += " " + std::to_string(dialog->List()->GetItemCount()) + " lines";
+  char count[48];
+  std::snprintf(count, sizeof count, " %d lines", static_cast<int>(dialog->List()->GetItemCount()));
+  summary += count;
   if (GallerySanctionChild<AlertPane>(root)) summary += ", spells missing";
   GallerySanctionPasses(dispatcher, 2);
   if (shot) root->SaveScreenshot();
@@ -137,7 +139,11 @@ std::string RunSanction(EventDispatcher* dispatcher, ScreenPane* root, bool shot
   summary += "; casts";
   for (const auto& packet : link.sent) {
     if (packet.size() < 2 || packet[0] != 0x0F) continue;
-    summary += " [slot " + std::to_string(packet[1]) + " \"" + std::string(packet.begin() + 2, packet.end()) + "\"]";
+    summary += " [slot ";
+    summary += std::to_string(static_cast<int>(packet[1]));
+    summary += " \"";
+    summary.append(packet.begin() + 2, packet.end());
+    summary += "\"]";
   }
   CloseGallerySanction();
   GallerySanctionPasses(dispatcher, 1);

@@ -127,8 +127,11 @@ Record BanListFile::At(size_t offset) const {
 size_t BanListFile::Append(std::string_view name) {
   if (!bytes_.empty() && bytes_.back() != '\n') bytes_.insert(bytes_.end(), {'\r', '\n'});
   const size_t at = bytes_.size();
-  const std::string record = std::string(1, kFill) + BanListKey(name) + "0000000000\r\n";
-  bytes_.insert(bytes_.end(), record.begin(), record.end());
+  const std::string key = BanListKey(name);
+  bytes_.push_back(static_cast<uint8_t>(kFill));
+  bytes_.insert(bytes_.end(), key.begin(), key.end());
+  static constexpr std::string_view kFreshDigits = "0000000000\r\n";
+  bytes_.insert(bytes_.end(), kFreshDigits.begin(), kFreshDigits.end());
   return at;
 }
 
