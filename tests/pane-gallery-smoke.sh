@@ -37,10 +37,13 @@
 # and the information window's world halves showed their three places, the
 # first one's town card closed on Escape, the field maps paged 1, 2 and 0,
 # and the album's picture dragged onto slot 5 moved after its question and
-# another dragged out of the grid was deleted after its.
+# another dragged out of the grid was deleted after its;
 # and the information window's spell and skill pages showed all three icon
 # looks, a property dialog with two unmet lines, reused and closed, and the
-# monk's third sub-tab in three groups.
+# monk's third sub-tab in three groups;
+# and the sanction tool over the fixture article list listed four authors
+# and, on OK, cast the board ban and the bind on the fifth-warning author
+# and the board ban on the new one.
 set -eu
 gallery=$1
 builder=$2
@@ -69,4 +72,5 @@ echo "$out" | grep -q "web board: 520x320, no browser, text at 179,154, close bu
 echo "$out" | grep -q "npc menus: face at step 2, sent 39 00 20 00 00 01 04 01 02; spells offered 3 rows, sent 39 00 20 00 00 01 00 05 04 57 69 6E 64; skills offered 3 rows, sent 39 00 20 00 00 01 00 05 08 53 71 75 69 72 72 65 6C; own spells 3 rows, sent 39 00 20 00 00 01 00 06 03; own skills 2 rows, sent 39 00 20 00 00 01 00 06 02$"
 echo "$out" | grep -q "info maps: east 3 points, town card closed by Escape; west 3 points; field maps 1 2 0; album of 3 pictures, asked to move 5, moved; asked to delete 1, 2 left"
 echo "$out" | grep -q 'info spells: spell page 2 icons (looks 1 3), skill page 2 icons (looks 1 2); property of Flame: 8 requirement lines, 2 unmet, reused, closed; third sub-tab 3 groups, group 2 shown'
+echo "$out" | LC_ALL=C grep -aq 'sanction: 4 lines; casts \[slot 3 "Brann 10000 [^]]*\] \[slot 6 "Brann 10000 [^]]*\] \[slot 3 "Oskar 1 [^]]*\]$'
 echo "1 passed, 0 failed"

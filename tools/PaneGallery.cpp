@@ -40,6 +40,8 @@
 // Ctrl+F10 steps through the information window's world halves, field
 // maps and album with drag and drop (the headless run works each).
 // Ctrl+F7 the information window's spell and skill pages from a test table.
+// Ctrl+F12 the board-abuse sanction tool over a fixture article list (the
+// headless run answers OK and prints the casts).
 //
 //   pane-gallery <data folder> [--headless] [--passes N] [--shot]
 //
@@ -63,6 +65,7 @@
 #include "PaneGalleryMessages.h"
 #include "PaneGalleryNpcMenus.h"
 #include "PaneGalleryPapers.h"
+#include "PaneGallerySanction.h"
 #include "PaneGalleryShop.h"
 #include "PaneGalleryStory.h"
 #include "PaneGalleryUsers.h"
@@ -681,6 +684,8 @@ int Run(const Options& o) {
   Pane* infoMapsKeys = gallery::CreateInfoMapsKeys(root);
   // Ctrl+F7 the information window's spell and skill pages.
   Pane* infoSpellKeys = gallery::CreateInfoSpellKeys(root);
+  // Ctrl+F12 the board-abuse sanction tool.
+  Pane* sanctionKeys = gallery::CreateSanctionKeys(root);
 
   long passes = 0;
   bool quit = false;
@@ -743,6 +748,7 @@ int Run(const Options& o) {
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunInfoMaps(dispatcher, root, o.shot).c_str());
   gallery::CloseInfoMaps();
   BlackHole::DestroyPaneNow(infoMapsKeys);
+  if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunSanction(dispatcher, root, o.shot).c_str());
   gallery::ClosePapers();
   BlackHole::DestroyPaneNow(paperKeys);
   BlackHole::DestroyPaneNow(tradeKeys);
@@ -752,6 +758,7 @@ int Run(const Options& o) {
   BlackHole::DestroyPaneNow(boardKeys);
   BlackHole::DestroyPaneNow(npcMenuKeys);
   BlackHole::DestroyPaneNow(infoSpellKeys);
+  BlackHole::DestroyPaneNow(sanctionKeys);
   BlackHole::DestroyPaneNow(clockKeys);
   BlackHole::DestroyPaneNow(containerKeys);
   BlackHole::DestroyPaneNow(storyKeys);

@@ -22,6 +22,8 @@
 #include "app/PlayerLists.h"
 #include "app/StartHelpers.h"
 #include "app/StoryScreenHooks.h"
+#include "bulletin/BanList.h"
+#include "bulletin/BulletinBangModerator.h"
 #include "core/Compressor.h"
 #include "core/Edition.h"
 #include "core/Error.h"
@@ -106,6 +108,7 @@
 #include "screens/LogoPane.h"
 #include "screens/MainMenu.h"
 #include "screens/NewPatchPane.h"
+#include "screens/ServerSelectDialogPane.h"
 #include "screens/StartScreenHooks.h"
 #include "screens/TerminalPane.h"
 #include "screens/TerminalSetupPane.h"
@@ -164,6 +167,7 @@ struct Owned {
   GameWindows* gameWindows = nullptr;
   InfoPlayer* infoPlayer = nullptr;
   AlbumPortraitDoor* albumPortrait = nullptr;
+  BulletinBangModerator* moderator = nullptr;
   // The player's friend and family lists, read when first asked for.
   Screen* screen = nullptr;
   ScreenPane* root = nullptr;
@@ -550,6 +554,11 @@ int QorvinApp::Init(const AppSettings& settings) {
   // The album page exports to the portrait that the bottom bar reads.
   g.albumPortrait = new PanelAlbumPortraitDoor;
   AlbumPortraitDoor::Install(g.albumPortrait);
+  // The board's moderator step reaches the sanction tool, which names its
+  // ban list after the chosen game server.
+  g.moderator = new BulletinBangModerator;
+  BoardModerator::Install(g.moderator);
+  ban_list::SetServerNameSource([] { return GetServerChoice().worldName; });
   panels::InstallWorldJoins();
   cast_lines::SetAdventurePathMaker(&PrefixAdventureFolder);
   SetGameMessageSink(&ShowGameMessageOnPane);
@@ -772,6 +781,8 @@ void QorvinApp::TearDown() {
   Delete(g.gameWindows);
   Delete(g.infoPlayer);
   Delete(g.albumPortrait);
+  Delete(g.moderator);
+  ban_list::SetServerNameSource(nullptr);
   DialogWindowOpener::Uninstall();
   // What the last pass threw away goes while everything it may reach exists.
   if (g.bin) g.bin->Purge();

@@ -50,6 +50,20 @@ LocalTimeFields LocalTimeFromSeconds(int64_t seconds) {
   t.yearDay = kLocalTimeMonthStart[t.month - 1] + t.day - 1 + (t.month > 2 && LocalTimeIsLeap(t.year) ? 1 : 0);
   return t;
 }
+
+LocalTimeFields LocalTimeFromTm(const struct tm& tm) {
+  LocalTimeFields t;
+  t.year = tm.tm_year + 1900;
+  t.month = tm.tm_mon + 1;
+  t.day = tm.tm_mday;
+  t.hour = tm.tm_hour;
+  t.minute = tm.tm_min;
+  t.second = tm.tm_sec;
+  t.weekday = tm.tm_wday;
+  t.yearDay = tm.tm_yday;
+  return t;
+}
+
 }  // namespace
 
 int64_t WallClockSeconds() {
@@ -62,16 +76,15 @@ LocalTimeFields LocalTime() {
   const time_t now = time(nullptr);
   struct tm tm {};
   if (!localtime_r(&now, &tm)) return LocalTimeFromSeconds(static_cast<int64_t>(now));
-  LocalTimeFields t;
-  t.year = tm.tm_year + 1900;
-  t.month = tm.tm_mon + 1;
-  t.day = tm.tm_mday;
-  t.hour = tm.tm_hour;
-  t.minute = tm.tm_min;
-  t.second = tm.tm_sec;
-  t.weekday = tm.tm_wday;
-  t.yearDay = tm.tm_yday;
-  return t;
+  return LocalTimeFromTm(tm);
+}
+
+LocalTimeFields UtcTime() {
+  if (WallClockIsSet()) return LocalTimeFromSeconds(g_wallSeconds);
+  const time_t now = time(nullptr);
+  struct tm tm {};
+  if (!gmtime_r(&now, &tm)) return LocalTimeFromSeconds(static_cast<int64_t>(now));
+  return LocalTimeFromTm(tm);
 }
 
 std::string AscTimeText(const LocalTimeFields& t) {

@@ -22,6 +22,9 @@ struct LocalTimeFields {
 int64_t WallClockSeconds();
 // The local date and time of now.
 LocalTimeFields LocalTime();
+// The date and time of now in UTC (the headless clock's moment without its
+// local offset).
+LocalTimeFields UtcTime();
 
 // The C library's 24-character date text without its line feed,
 // "Mon Dec 14 17:56:19 2026"; a field out of range shows as "???".

@@ -65,3 +65,16 @@ TEST_F(LocalTimeTest, FieldsOutOfRangeShowAsQuestionMarks) {
   t.year = 12345;
   EXPECT_EQ(plat::AscTimeText(t), "??? ???  1 00:00:00 12345");
 }
+
+// The UTC date ignores the local offset: 02:56 on the 15th in a zone nine
+// hours ahead is still the 14th in UTC; the host's clock agrees with
+// gmtime's year.
+TEST_F(LocalTimeTest, UtcTimeIgnoresTheLocalOffset) {
+  plat::HeadlessSetWallClock(1797270979, 9 * 3600);
+  const plat::LocalTimeFields utc = plat::UtcTime();
+  EXPECT_EQ(utc.day, 14);
+  EXPECT_EQ(utc.hour, 17);
+  EXPECT_EQ(plat::LocalTime().day, 15);
+  plat::HeadlessUseHostWallClock();
+  EXPECT_GE(plat::UtcTime().year, 2023);
+}

@@ -10,6 +10,7 @@
 #include "support/LayoutWriter.h"
 #include "support/PacketWriter.h"
 #include "support/PcxWriter.h"
+#include "support/SanctionSampleData.h"
 #include "support/UsersSampleData.h"
 
 namespace gui_sample {
@@ -1740,6 +1741,7 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
       {kGroupViewImage, GroupViewPictures()},
       {"lfamily.txt", Bytes(FamilyListLayout())},
       {kFamilyImage, FamilyListBackground()},
+      {"lbang.txt", Bytes(sanction_sample::NotifyLayout())},
   };
 }
 
