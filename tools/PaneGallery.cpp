@@ -37,6 +37,8 @@
 // browser).
 // Alt+F5 the face menu and Alt+F6 to Alt+F9 the spell and skill menus
 // from their golden packets (the headless run answers each).
+// Ctrl+F9 steps through the information window's record-of-deeds, help,
+// keyboard and interface-guide pages (the headless run shows each).
 //
 //   pane-gallery <data folder> [--headless] [--passes N] [--shot]
 //
@@ -54,6 +56,7 @@
 #include "PaneGalleryContainer.h"
 #include "PaneGalleryTrade.h"
 #include "PaneGalleryDialogs.h"
+#include "PaneGalleryInfoDeeds.h"
 #include "PaneGalleryLook.h"
 #include "PaneGalleryMessages.h"
 #include "PaneGalleryNpcMenus.h"
@@ -670,6 +673,8 @@ int Run(const Options& o) {
   Pane* boardKeys = gallery::CreateBoardKeys(root);
   // Alt+F5 the face menu, Alt+F6 to Alt+F9 the spell and skill menus.
   Pane* npcMenuKeys = gallery::CreateNpcMenuKeys(root);
+  // Ctrl+F9 the record-of-deeds and help pages, one after another.
+  Pane* infoDeedsKeys = gallery::CreateInfoDeedsKeys(root);
 
   long passes = 0;
   bool quit = false;
@@ -722,6 +727,7 @@ int Run(const Options& o) {
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunLookWindows(dispatcher, root, o.shot).c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunWebBoard(dispatcher, root, o.shot).c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunNpcMenus(dispatcher, root, o.shot).c_str());
+  if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunInfoDeeds(dispatcher, root, o.shot).c_str());
   if (ContainerPane* open = ContainerPane::GetOpen()) open->Close();
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunUsers(dispatcher, root, o.shot).c_str());
   BlackHole::DestroyPaneNow(usersKeys);
@@ -736,6 +742,7 @@ int Run(const Options& o) {
   BlackHole::DestroyPaneNow(lookKeys);
   BlackHole::DestroyPaneNow(boardKeys);
   BlackHole::DestroyPaneNow(npcMenuKeys);
+  BlackHole::DestroyPaneNow(infoDeedsKeys);
   BlackHole::DestroyPaneNow(clockKeys);
   BlackHole::DestroyPaneNow(containerKeys);
   BlackHole::DestroyPaneNow(storyKeys);

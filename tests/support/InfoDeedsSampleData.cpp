@@ -24,6 +24,7 @@ constexpr const char* kDeedIcons = "qvdeeds.epf";
 constexpr const char* kKeyImage = "lkey.epf";
 constexpr const char* kGuideImage = "llgui.epf";
 constexpr const char* kGuideAreaImage = "llguipic.epf";
+constexpr const char* kHelpTabImage = "llhelpt.epf";
 constexpr int kPageHeight = 340, kPageWidth = 580;
 
 EpfFrame InfoSheet(int width, int height, const std::string& title) {
@@ -74,8 +75,14 @@ std::vector<uint8_t> DeedIcons() {
 // 0 the page, 1 the keyboard, 2 to 13 the keys' lit looks (discs: their
 // corners are transparent), 14 to 25 the keys' description pictures.
 std::vector<uint8_t> KeyPictures() {
-  std::vector<EpfFrame> frames = {InfoSheet(kPageWidth, kPageHeight, "Keyboard"),
-                                  InfoBox(kHotkeyRect.Width(), kHotkeyRect.Height(), ink::kDark, "")};
+  // The keyboard shows each key's place; the lit look covers it.
+  EpfFrame keyboard = InfoBox(kHotkeyRect.Width(), kHotkeyRect.Height(), ink::kDark, "");
+  for (int k = 0; k < 12; ++k) {
+    const Rect r = KeyRect(k);
+    const int top = r.top - kHotkeyRect.top, left = r.left - kHotkeyRect.left;
+    qvfmt::DrawBevel(keyboard, top + 2, left + 2, top + kKeySize - 2, left + kKeySize - 6, false, ink::kFace);
+  }
+  std::vector<EpfFrame> frames = {InfoSheet(kPageWidth, kPageHeight, "Keyboard"), keyboard};
   for (int k = 0; k < 12; ++k) frames.push_back(qvfmt::DiscFrame(kKeySize, kKeySize, ink::kGold));
   static const char* const kKeyTexts[12] = {"F1 help",  "F2 candidates", "F3 map",      "F4 view",
                                             "F5 story", "F6 background", "F7 credits",  "F8 container",
@@ -146,7 +153,9 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
   return {{"lqorvin2.txt", bytes(DeedsLayout())}, {"lkey.txt", bytes(KeyboardLayout())},
           {"llgui.txt", bytes(GuideLayout())},    {kDeedsImage, DeedsPictures()},
           {kDeedIcons, DeedIcons()},              {kKeyImage, KeyPictures()},
-          {kGuideImage, GuidePictures()},         {kGuideAreaImage, InfoEpf({InfoBox(40, 24, ink::kGold, "")})}};
+          {kGuideImage, GuidePictures()},         {kGuideAreaImage, InfoEpf({InfoBox(40, 24, ink::kGold, "")})},
+          {kHelpTabImage, InfoEpf({InfoBox(kHelpTabWidth, kHelpTabHeight, ink::kBlue, "Keyboard"),
+                                   InfoBox(kHelpTabWidth, kHelpTabHeight, ink::kBlue, "Interface")})}};
 }
 
 std::vector<uint8_t> DeedsList() {
@@ -155,7 +164,7 @@ std::vector<uint8_t> DeedsList() {
     std::string key, line;
   };
   const Deed deeds[] = {{0, ink::kHighlight, "first-step", "Left the village for the first time"},
-                        {3, ink::kGold, "smith", "Helped the smith at his anvil"},
+                        {3, ink::kBlue, "smith", "Helped the smith at his anvil"},
                         {6, ink::kRed, "wolves", "Drove the wolves from the mill"}};
   std::vector<uint8_t> out = {static_cast<uint8_t>(std::size(deeds))};
   for (const Deed& d : deeds) {

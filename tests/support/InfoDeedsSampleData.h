@@ -28,6 +28,10 @@ Rect KeyRect(int key);
 inline constexpr Rect kGuiRect{20, 20, 200, 300};
 inline constexpr Rect kGuideDescRect{20, 320, 320, 570};
 
+// "llhelpt.epf": the help page's two sub-tab buttons, for a help page
+// shown without the window's layout.
+inline constexpr int kHelpTabWidth = 116, kHelpTabHeight = 24;
+
 std::string DeedsLayout();     // "lqorvin2.txt"
 std::string KeyboardLayout();  // "lkey.txt"
 std::string GuideLayout();     // "llgui.txt"

@@ -209,16 +209,19 @@ void GUIInfoPane::DrawSelected(const GuideRow& row) {
   // The editor's laid-out lines, each centred; the line feeds are breaks,
   // not glyphs.
   SetForeColorIndex(static_cast<uint8_t>(kTextColour));
-  for (int16_t i = 0; text_ && i <= lines; ++i) {
+  // The editor's line table ends with its sentinel at index `lines`.
+  for (int16_t i = 0; text_ && i < lines; ++i) {
     int16_t start = 0, end = 0;
     text_->GetLineRange(i, &start, &end);
     std::string_view line(reinterpret_cast<const char*>(text_->GetTextPointer()) + start,
                           static_cast<size_t>(std::max<int32_t>(end - start, 0)));
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
     const int32_t length = static_cast<int32_t>(line.size());
+    if (length == 0) continue;
     MovePenTo(descRect_.left + (descRect_.Width() - kGuideTextCell * length) / 2,
               y + kGuideLineHeight * (i + 1) - 2);
     DrawText(line.data(), length, 0, 0);
   }
+  SetForeColorIndex(kHintColour);
   FrameRect(&row.area);
 }
