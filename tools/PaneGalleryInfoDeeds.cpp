@@ -190,9 +190,8 @@ std::string RunInfoDeeds(EventDispatcher* dispatcher, ScreenPane* root, bool sho
   GalleryInfoPasses(dispatcher, 1);
   const bool changeOn = deeds->ChangeButton() && deeds->ChangeButton()->IsEnabled();
   deeds->OnControlEvent(NewQorvinDialogPane::kChangeControl, 7);
-  summary += std::string(changeOn ? "; Change on" : "; Change off") + ", sent " +
-             std::to_string(pages.Player().sends) + " profile of " +
-             std::to_string(pages.Player().stored.size()) + " bytes";
+  summary += std::string(changeOn ? "; Change on" : "; Change off") + ", sent " + std::to_string(pages.Player().sends) +
+             " profile of " + std::to_string(pages.Player().stored.size()) + " bytes";
 
   pages.Show(2);
   GalleryInfoPasses(dispatcher, 2);
@@ -215,9 +214,8 @@ std::string RunInfoDeeds(EventDispatcher* dispatcher, ScreenPane* root, bool sho
   }
   GalleryInfoPasses(dispatcher, 1);
   if (shot) root->SaveScreenshot();
-  summary += "; guide tab " + std::to_string(pages.Help()->CurrentTab()) + ", " +
-             std::to_string(guide->Rows().size()) + " areas, area " + std::to_string(guide->SelectedRow()) +
-             " chosen";
+  summary += "; guide tab " + std::to_string(pages.Help()->CurrentTab()) + ", " + std::to_string(guide->Rows().size()) +
+             " areas, area " + std::to_string(guide->SelectedRow()) + " chosen";
   pages.Show(0);
   GalleryInfoPasses(dispatcher, 1);
   return summary;

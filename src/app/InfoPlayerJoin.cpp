@@ -6,8 +6,8 @@
 
 #include "panels/BackPane.h"
 #include "panels/EquipPane.h"
-#include "panels/PortraitProfile.h"
 #include "panels/GameButtonsPane.h"
+#include "panels/PortraitProfile.h"
 #include "panels/SidePanel.h"
 #include "world/UserPane.h"
 

@@ -84,9 +84,9 @@ std::vector<uint8_t> KeyPictures() {
   }
   std::vector<EpfFrame> frames = {InfoSheet(kPageWidth, kPageHeight, "Keyboard"), keyboard};
   for (int k = 0; k < 12; ++k) frames.push_back(qvfmt::DiscFrame(kKeySize, kKeySize, ink::kGold));
-  static const char* const kKeyTexts[12] = {"F1 help",  "F2 candidates", "F3 map",      "F4 view",
-                                            "F5 story", "F6 background", "F7 credits",  "F8 container",
-                                            "F9 notice", "F10 clock",    "F11 users",   "F12 papers"};
+  static const char* const kKeyTexts[12] = {"F1 help",   "F2 candidates", "F3 map",     "F4 view",
+                                            "F5 story",  "F6 background", "F7 credits", "F8 container",
+                                            "F9 notice", "F10 clock",     "F11 users",  "F12 papers"};
   for (int k = 0; k < 12; ++k) {
     EpfFrame d = InfoBox(300, 40, ink::kBlue, kKeyTexts[k]);
     d.top = 240, d.bottom = 280, d.left = 130, d.right = 430;
@@ -150,10 +150,14 @@ std::string GuideLayout() {
 std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
   if (archive != "advg.dat") return {};
   auto bytes = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
-  return {{"lqorvin2.txt", bytes(DeedsLayout())}, {"lkey.txt", bytes(KeyboardLayout())},
-          {"llgui.txt", bytes(GuideLayout())},    {kDeedsImage, DeedsPictures()},
-          {kDeedIcons, DeedIcons()},              {kKeyImage, KeyPictures()},
-          {kGuideImage, GuidePictures()},         {kGuideAreaImage, InfoEpf({InfoBox(40, 24, ink::kGold, "")})},
+  return {{"lqorvin2.txt", bytes(DeedsLayout())},
+          {"lkey.txt", bytes(KeyboardLayout())},
+          {"llgui.txt", bytes(GuideLayout())},
+          {kDeedsImage, DeedsPictures()},
+          {kDeedIcons, DeedIcons()},
+          {kKeyImage, KeyPictures()},
+          {kGuideImage, GuidePictures()},
+          {kGuideAreaImage, InfoEpf({InfoBox(40, 24, ink::kGold, "")})},
           {kHelpTabImage, InfoEpf({InfoBox(kHelpTabWidth, kHelpTabHeight, ink::kBlue, "Keyboard"),
                                    InfoBox(kHelpTabWidth, kHelpTabHeight, ink::kBlue, "Interface")})}};
 }

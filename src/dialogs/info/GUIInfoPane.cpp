@@ -189,8 +189,9 @@ void GUIInfoPane::DrawHint() {
 // the description area; the area itself is outlined on the picture.
 void GUIInfoPane::DrawSelected(const GuideRow& row) {
   const int32_t lines = text_ ? text_->GetLastLineIndex() : 0;
-  const PixMap* picture =
-      row.imageIndex >= 0 && static_cast<size_t>(row.imageIndex) < images_.size() ? &images_[static_cast<size_t>(row.imageIndex)] : nullptr;
+  const PixMap* picture = row.imageIndex >= 0 && static_cast<size_t>(row.imageIndex) < images_.size()
+                              ? &images_[static_cast<size_t>(row.imageIndex)]
+                              : nullptr;
   int32_t block = titleGap_ + kGuideLineHeight * lines + kGuideLineHeight;
   if (picture) block += kImageGap + picture->bounds.Height();
   int32_t y = descRect_.top + (descRect_.Height() - block) / 2;
@@ -218,8 +219,7 @@ void GUIInfoPane::DrawSelected(const GuideRow& row) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
     const int32_t length = static_cast<int32_t>(line.size());
     if (length == 0) continue;
-    MovePenTo(descRect_.left + (descRect_.Width() - kGuideTextCell * length) / 2,
-              y + kGuideLineHeight * (i + 1) - 2);
+    MovePenTo(descRect_.left + (descRect_.Width() - kGuideTextCell * length) / 2, y + kGuideLineHeight * (i + 1) - 2);
     DrawText(line.data(), length, 0, 0);
   }
   SetForeColorIndex(kHintColour);

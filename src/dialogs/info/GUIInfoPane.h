@@ -19,7 +19,7 @@ class TextEditPane;
 // One area of the guide.
 struct GuideRow {
   std::string name;
-  Rect area;  // page coordinates, on the interface picture
+  Rect area;                // page coordinates, on the interface picture
   std::string description;  // lines, each ending with a line feed
   int8_t imageIndex = -1;   // into the page's pictures; -1 for none
 };

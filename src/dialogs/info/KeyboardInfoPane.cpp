@@ -30,7 +30,8 @@ bool InfoPictureOpaqueAt(const PixMap& picture, int32_t v, int32_t h) {
   if (!picture.pBaseAddr || v < 0 || h < 0 || v >= b.Height() || h >= b.Width()) return false;
   // 16-bit pictures (no palette) keep two bytes a pixel.
   const size_t bytesPerPixel = picture.paletteId < 0 ? 2 : 1;
-  const size_t at = static_cast<size_t>(v) * static_cast<size_t>(picture.rowBytes) + static_cast<size_t>(h) * bytesPerPixel;
+  const size_t at =
+      static_cast<size_t>(v) * static_cast<size_t>(picture.rowBytes) + static_cast<size_t>(h) * bytesPerPixel;
   if (picture.rowBytes <= 0 || at + bytesPerPixel > picture.PixelBytes()) return false;
   const uint8_t* p = picture.pBaseAddr + at;
   return bytesPerPixel == 2 ? (p[0] | p[1]) != 0 : p[0] != 0;

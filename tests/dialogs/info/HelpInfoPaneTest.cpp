@@ -75,16 +75,20 @@ TEST(GuideGrammar, BlocksBecomeAreas) {
   };
   const Case cases[] = {
       {"the five rows of one block", Block("A", {"name", "xywh", "desc"}), 1},
-      {"an end without desc stops the table", Join({Block("A", {"name", "xywh"}), Block("B", {"name", "xywh", "desc"})}), 0},
-      {"a complete block before it stays", Join({Block("A", {"name", "xywh", "desc"}), Block("B", {"name", "desc"}),
-                                                Block("C", {"name", "xywh", "desc"})}), 1},
-      {"B_description counts as desc", {{"B_start", {}}, {"B_name", {"n"}}, {"B_xywh", {"1", "2", "3", "4"}},
-                                        {"B_description", {"d"}}, {"B_end", {}}}, 1},
+      {"an end without desc stops the table",
+       Join({Block("A", {"name", "xywh"}), Block("B", {"name", "xywh", "desc"})}), 0},
+      {"a complete block before it stays",
+       Join({Block("A", {"name", "xywh", "desc"}), Block("B", {"name", "desc"}), Block("C", {"name", "xywh", "desc"})}),
+       1},
+      {"B_description counts as desc",
+       {{"B_start", {}}, {"B_name", {"n"}}, {"B_xywh", {"1", "2", "3", "4"}}, {"B_description", {"d"}}, {"B_end", {}}},
+       1},
       {"rows before start and keys without _ are ignored",
        Join({{{"A_name", {"early"}}, {"plain", {"x"}}}, Block("A", {"name", "xywh", "desc"})}), 1},
       {"a table ending inside a block", {{"A_start", {}}, {"A_name", {"n"}}}, 0},
-      {"rows short of fields count as absent", {{"A_start", {}}, {"A_name", {"n"}}, {"A_xywh", {"1", "2", "3"}},
-                                                {"A_desc", {"d"}}, {"A_end", {}}}, 0},
+      {"rows short of fields count as absent",
+       {{"A_start", {}}, {"A_name", {"n"}}, {"A_xywh", {"1", "2", "3"}}, {"A_desc", {"d"}}, {"A_end", {}}},
+       0},
   };
   for (const Case& c : cases) {
     GUIInfoPane page;
@@ -106,11 +110,19 @@ TEST(GuideGrammar, BlocksBecomeAreas) {
 TEST(GuideGrammar, PicturesNumbersAndTheOneLoading) {
   HelpStage st;
   GUIInfoPane* guide = st.help->GuidePage();
-  Rows rows = {{"A_start", {}},      {"A_name", {"n"}},     {"A_xywh", {"x", "2", "3", "4"}},
-               {"A_desc", {"one"}},  {"A_desc", {"two"}},   {"A_image", {"llguipic"}},
-               {"A_end", {}},        {"B_start", {}},       {"B_name", {"m"}},
-               {"B_xywh", {"99999999999", "-5", "1", "1"}}, {"B_desc", {"d"}},
-               {"B_image", {"llguipic.epf"}},               {"B_end", {}}};
+  Rows rows = {{"A_start", {}},
+               {"A_name", {"n"}},
+               {"A_xywh", {"x", "2", "3", "4"}},
+               {"A_desc", {"one"}},
+               {"A_desc", {"two"}},
+               {"A_image", {"llguipic"}},
+               {"A_end", {}},
+               {"B_start", {}},
+               {"B_name", {"m"}},
+               {"B_xywh", {"99999999999", "-5", "1", "1"}},
+               {"B_desc", {"d"}},
+               {"B_image", {"llguipic.epf"}},
+               {"B_end", {}}};
   const auto table = GuideTable(rows);
   EXPECT_FALSE(guide->LoadRows(nullptr));
   const auto empty = GuideTable({});

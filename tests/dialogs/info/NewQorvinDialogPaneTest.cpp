@@ -117,8 +117,8 @@ TEST(DeedsList, ReadsTheWireFormAndRefusesWhatDoesNotFit) {
   EXPECT_EQ(entries[0].line, std::string(68, 'l'));
 
   // A count beyond the data applies nothing; a cut-off entry neither.
-  for (const std::vector<uint8_t>& lie : {DeedBytes({{3}, Deed(1, 1, "a", "b")}),
-                                          std::vector<uint8_t>(two.begin(), two.end() - 3)}) {
+  for (const std::vector<uint8_t>& lie :
+       {DeedBytes({{3}, Deed(1, 1, "a", "b")}), std::vector<uint8_t>(two.begin(), two.end() - 3)}) {
     EXPECT_EQ(ReadDeedList(lie.data(), lie.size(), &entries), 0u);
     EXPECT_EQ(entries.size(), 1u);
   }
