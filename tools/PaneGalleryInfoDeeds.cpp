@@ -3,6 +3,7 @@
 #include "PaneGalleryInfoDeeds.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -157,6 +158,11 @@ void GalleryInfoPasses(EventDispatcher* dispatcher, int n) {
   }
 }
 
+// Pieces appended one by one: the summary is built without temporaries.
+void GalleryAppend(std::string& out, std::initializer_list<std::string> pieces) {
+  for (const std::string& p : pieces) out += p;
+}
+
 Event GalleryInfoPress(int32_t v, int32_t h) {
   Event e;
   e.kind = kLeftDown;
@@ -180,7 +186,7 @@ std::string RunInfoDeeds(EventDispatcher* dispatcher, ScreenPane* root, bool sho
   NewQorvinDialogPane* deeds = pages.Deeds();
   pages.Show(1);
   GalleryInfoPasses(dispatcher, 2);
-  summary += " " + std::to_string(deeds->DeedList()->GetItemCount()) + " deeds";
+  GalleryAppend(summary, {" ", std::to_string(deeds->DeedList()->GetItemCount()), " deeds"});
   summary += deeds->HasDeed("first-step") ? ", first-step recorded" : ", first-step missing";
   summary += deeds->PortraitControl() && deeds->Portrait().pBaseAddr ? ", portrait shown" : ", no portrait";
   if (shot) root->SaveScreenshot();
@@ -190,8 +196,8 @@ std::string RunInfoDeeds(EventDispatcher* dispatcher, ScreenPane* root, bool sho
   GalleryInfoPasses(dispatcher, 1);
   const bool changeOn = deeds->ChangeButton() && deeds->ChangeButton()->IsEnabled();
   deeds->OnControlEvent(NewQorvinDialogPane::kChangeControl, 7);
-  summary += std::string(changeOn ? "; Change on" : "; Change off") + ", sent " + std::to_string(pages.Player().sends) +
-             " profile of " + std::to_string(pages.Player().stored.size()) + " bytes";
+  GalleryAppend(summary, {changeOn ? "; Change on" : "; Change off", ", sent ", std::to_string(pages.Player().sends),
+                          " profile of ", std::to_string(pages.Player().stored.size()), " bytes"});
 
   pages.Show(2);
   GalleryInfoPasses(dispatcher, 2);
@@ -201,8 +207,8 @@ std::string RunInfoDeeds(EventDispatcher* dispatcher, ScreenPane* root, bool sho
   keys->OnMouseEvent(press);
   GalleryInfoPasses(dispatcher, 1);
   if (shot) root->SaveScreenshot();
-  summary += "; help tab " + std::to_string(pages.Help()->CurrentTab()) + ", key " +
-             std::to_string(keys->SelectedKey()) + " chosen";
+  GalleryAppend(summary, {"; help tab ", std::to_string(pages.Help()->CurrentTab()), ", key ",
+                          std::to_string(keys->SelectedKey()), " chosen"});
 
   pages.Show(3);
   GalleryInfoPasses(dispatcher, 2);
@@ -214,8 +220,9 @@ std::string RunInfoDeeds(EventDispatcher* dispatcher, ScreenPane* root, bool sho
   }
   GalleryInfoPasses(dispatcher, 1);
   if (shot) root->SaveScreenshot();
-  summary += "; guide tab " + std::to_string(pages.Help()->CurrentTab()) + ", " + std::to_string(guide->Rows().size()) +
-             " areas, area " + std::to_string(guide->SelectedRow()) + " chosen";
+  GalleryAppend(summary,
+                {"; guide tab ", std::to_string(pages.Help()->CurrentTab()), ", ", std::to_string(guide->Rows().size()),
+                 " areas, area ", std::to_string(guide->SelectedRow()), " chosen"});
   pages.Show(0);
   GalleryInfoPasses(dispatcher, 1);
   return summary;
