@@ -22,6 +22,7 @@
 #include "panes/TextEditPane.h"
 #include "platform/Clock.h"
 #include "support/InfoDeedsSampleData.h"
+#include "support/MetaTableBuilder.h"
 
 namespace gallery {
 namespace {
@@ -41,17 +42,6 @@ class GalleryProfilePlayer : public PanelInfoPlayer {
   std::string stored;
   int sends = 0;
 };
-
-std::unique_ptr<MetaTable> GalleryGuideTable() {
-  auto table = std::make_unique<MetaTable>();
-  for (const auto& r : info_deeds_sample::GuideTable()) {
-    auto row = std::make_unique<MetaRow>(r.key.data(), static_cast<int32_t>(r.key.size()));
-    for (size_t i = 0; i < r.fields.size(); ++i)
-      row->SetField(static_cast<uint32_t>(i), r.fields[i].data(), static_cast<int32_t>(r.fields[i].size()));
-    table->AppendRow(std::move(row));
-  }
-  return table;
-}
 
 void GalleryAttach(Pane* pane, const Rect& frame, Pane* parent) {
   pane->Attach(frame, nullptr, parent);
@@ -87,7 +77,7 @@ class GalleryInfoPages {
                        kGalleryTabBar.top + button.bottom, kGalleryTabBar.left + button.right};
       help_->AddLayeredTab(&button, &tabImages_[tab], &tabImages_[tab], nullptr, &layer, &tabImages_[tab], -1);
     }
-    const auto table = GalleryGuideTable();
+    const auto table = qvtest::MetaTableBuilder(info_deeds_sample::GuideTable()).Build();
     help_->LoadGuideTable(*table);
   }
   ~GalleryInfoPages() {

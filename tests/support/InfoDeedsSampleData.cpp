@@ -188,7 +188,7 @@ std::vector<uint8_t> PortraitBlock(bool withPortrait, const std::string& profile
   return std::vector<uint8_t>(packet.begin() + 1, packet.end());
 }
 
-std::vector<GuideTableRow> GuideTable() {
+std::vector<qvfmt::MetaRowContents> GuideTable() {
   return {{"1_start", {}},
           {"1_name", {"Orbs"}},
           {"1_xywh", {"220", "0", "60", "140"}},

@@ -4,6 +4,7 @@
 
 #include "core/Geometry.h"
 #include "support/ArchiveWriter.h"
+#include "support/MetaTableWriter.h"
 
 // The record-of-deeds page and the help page's keyboard and interface
 // guides of the information window: their layout files and pictures, and a
@@ -42,10 +43,6 @@ std::vector<uint8_t> DeedsList();
 // portrait (the 48 x 56 picture form) when withPortrait, and the profile.
 std::vector<uint8_t> PortraitBlock(bool withPortrait, const std::string& profile);
 // The rows of an "SGUIInfo" table: two areas, the second with a picture.
-struct GuideTableRow {
-  std::string key;
-  std::vector<std::string> fields;
-};
-std::vector<GuideTableRow> GuideTable();
+std::vector<qvfmt::MetaRowContents> GuideTable();
 
 }  // namespace info_deeds_sample

@@ -11,21 +11,13 @@
 #include "dialogs/info/HelpInfoPane.h"
 #include "panes/MetaTable.h"
 #include "panes/TextEditPane.h"
+#include "support/MetaTableBuilder.h"
 
 namespace {
 
-using Rows = std::vector<info_deeds_sample::GuideTableRow>;
+using Rows = std::vector<qvfmt::MetaRowContents>;
 
-std::unique_ptr<MetaTable> GuideTable(const Rows& rows) {
-  auto table = std::make_unique<MetaTable>();
-  for (const auto& r : rows) {
-    auto row = std::make_unique<MetaRow>(r.key.data(), static_cast<int32_t>(r.key.size()));
-    for (size_t i = 0; i < r.fields.size(); ++i)
-      row->SetField(static_cast<uint32_t>(i), r.fields[i].data(), static_cast<int32_t>(r.fields[i].size()));
-    table->AppendRow(std::move(row));
-  }
-  return table;
-}
+std::unique_ptr<MetaTable> GuideTable(const Rows& rows) { return qvtest::MetaTableBuilder(rows).Build(); }
 
 Rows Block(const std::string& id, const std::vector<std::string>& words) {
   Rows out = {{id + "_start", {}}};
@@ -151,10 +143,7 @@ TEST(GuideGrammar, PicturesNumbersAndTheOneLoading) {
 TEST(GuidePage, AClickChoosesAnAreaAndOutsideEveryAreaShowsTheHintAgain) {
   HelpStage st;
   GUIInfoPane* guide = st.help->GuidePage();
-  const auto rows = info_deeds_sample::GuideTable();
-  Rows table;
-  for (const auto& r : rows) table.push_back(r);
-  const auto t = GuideTable(table);
+  const auto t = GuideTable(info_deeds_sample::GuideTable());
   ASSERT_TRUE(guide->LoadRows(t.get()));
   ASSERT_EQ(guide->Rows().size(), 2u);
   const Rect second = guide->Rows()[1].area;
