@@ -43,7 +43,10 @@
 # monk's third sub-tab in three groups;
 # and the sanction tool over the fixture article list listed four authors
 # and, on OK, cast the board ban and the bind on the fifth-warning author
-# and the board ban on the new one.
+# and the board ban on the new one;
+# and the record-of-deeds page showed the sample deeds and portrait and
+# handed an edited profile on, and the help page chose a key on its
+# keyboard tab and an area on its interface-guide tab.
 set -eu
 gallery=$1
 builder=$2
@@ -73,4 +76,5 @@ echo "$out" | grep -q "npc menus: face at step 2, sent 39 00 20 00 00 01 04 01 0
 echo "$out" | grep -q "info maps: east 3 points, town card closed by Escape; west 3 points; field maps 1 2 0; album of 3 pictures, asked to move 5, moved; asked to delete 1, 2 left"
 echo "$out" | grep -q 'info spells: spell page 2 icons (looks 1 3), skill page 2 icons (looks 1 2); property of Flame: 8 requirement lines, 2 unmet, reused, closed; third sub-tab 3 groups, group 2 shown'
 echo "$out" | LC_ALL=C grep -aq 'sanction: 4 lines; casts \[slot 3 "Brann 10000 [^]]*\] \[slot 6 "Brann 10000 [^]]*\] \[slot 3 "Oskar 1 [^]]*\]$'
+echo "$out" | grep -q 'deeds and help: 3 deeds, first-step recorded, portrait shown; Change on, sent 1 profile of 74 bytes; help tab 0, key 4 chosen; guide tab 1, 2 areas, area 1 chosen'
 echo "1 passed, 0 failed"

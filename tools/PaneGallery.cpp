@@ -42,6 +42,8 @@
 // Ctrl+F7 the information window's spell and skill pages from a test table.
 // Ctrl+F12 the board-abuse sanction tool over a fixture article list (the
 // headless run answers OK and prints the casts).
+// Ctrl+F9 steps through the information window's record-of-deeds, help,
+// keyboard and interface-guide pages (the headless run shows each).
 //
 //   pane-gallery <data folder> [--headless] [--passes N] [--shot]
 //
@@ -61,6 +63,7 @@
 #include "PaneGalleryDialogs.h"
 #include "PaneGalleryInfoMaps.h"
 #include "PaneGalleryInfoSpells.h"
+#include "PaneGalleryInfoDeeds.h"
 #include "PaneGalleryLook.h"
 #include "PaneGalleryMessages.h"
 #include "PaneGalleryNpcMenus.h"
@@ -686,6 +689,8 @@ int Run(const Options& o) {
   Pane* infoSpellKeys = gallery::CreateInfoSpellKeys(root);
   // Ctrl+F12 the board-abuse sanction tool.
   Pane* sanctionKeys = gallery::CreateSanctionKeys(root);
+  // Ctrl+F9 the record-of-deeds and help pages, one after another.
+  Pane* infoDeedsKeys = gallery::CreateInfoDeedsKeys(root);
 
   long passes = 0;
   bool quit = false;
@@ -739,6 +744,7 @@ int Run(const Options& o) {
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunWebBoard(dispatcher, root, o.shot).c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunNpcMenus(dispatcher, root, o.shot).c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunInfoSpells(dispatcher, root, o.shot).c_str());
+  if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunInfoDeeds(dispatcher, root, o.shot).c_str());
   if (ContainerPane* open = ContainerPane::GetOpen()) open->Close();
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunUsers(dispatcher, root, o.shot).c_str());
   BlackHole::DestroyPaneNow(usersKeys);
@@ -759,6 +765,7 @@ int Run(const Options& o) {
   BlackHole::DestroyPaneNow(npcMenuKeys);
   BlackHole::DestroyPaneNow(infoSpellKeys);
   BlackHole::DestroyPaneNow(sanctionKeys);
+  BlackHole::DestroyPaneNow(infoDeedsKeys);
   BlackHole::DestroyPaneNow(clockKeys);
   BlackHole::DestroyPaneNow(containerKeys);
   BlackHole::DestroyPaneNow(storyKeys);

@@ -17,6 +17,7 @@
 #include "support/FigureSampleData.h"
 #include "support/GuiSampleData.h"
 #include "support/ImageSampleData.h"
+#include "support/InfoDeedsSampleData.h"
 #include "support/MapFileWriter.h"
 #include "support/MapSampleData.h"
 #include "support/MonsterSampleData.h"
@@ -244,6 +245,7 @@ int main(int argc, char** argv) {
     for (auto& e : territory_sample::Entries(name)) entries.push_back(std::move(e));
     for (auto& e : story_sample::Entries(name)) entries.push_back(std::move(e));
     for (auto& e : field_map_sample::Entries(name)) entries.push_back(std::move(e));
+    for (auto& e : info_deeds_sample::Entries(name)) entries.push_back(std::move(e));
     for (auto& e : palette_sample::Entries(name)) entries.push_back(std::move(e));
     ok &= WriteArchive(folder, name, std::move(entries));
   }

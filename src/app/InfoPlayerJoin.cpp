@@ -1,11 +1,13 @@
 // The information window's door to the own character pane, the equipment
-// window and the side panel.
+// window, the side panel and the bottom bar.
 #include "app/InfoPlayerJoin.h"
 
 #include <string>
 
+#include "panels/BackPane.h"
 #include "panels/EquipPane.h"
 #include "panels/GameButtonsPane.h"
+#include "panels/PortraitProfile.h"
 #include "panels/SidePanel.h"
 #include "world/UserPane.h"
 
@@ -37,4 +39,31 @@ std::optional<int32_t> PanelInfoPlayer::KnownLevel(KnownKind kind, std::string_v
   if (!panel->FindSkillOrSpell(kind == KnownKind::Skill ? 0 : 1, std::string(name).c_str(), &level))
     return std::nullopt;
   return level;
+}
+
+bool PanelInfoPlayer::ReadPortraitAndProfile(const uint8_t* data, size_t length, PixMap* portrait, std::string* text,
+                                             size_t maxText) {
+  // The reader keeps its picture in its own owner; the page's map moves in
+  // and back out.
+  portrait::Picture picture;
+  if (portrait) {
+    picture.Map() = *portrait;
+    *portrait = PixMap{};
+  }
+  const bool ok = portrait::ReadPortraitAndProfile(data, length, portrait ? &picture : nullptr, text, maxText);
+  if (portrait) {
+    *portrait = picture.Map();
+    picture.Map() = PixMap{};
+  }
+  return ok;
+}
+
+bool PanelInfoPlayer::StoreProfile(const std::string& text) { return portrait::WriteProfileText(text); }
+
+void PanelInfoPlayer::OnProfileEdited(const std::string&) {
+  if (BackPane* bar = BackPane::GetInstance()) bar->OnProfileEdited();
+}
+
+void PanelInfoPlayer::SendProfile() {
+  if (BackPane* bar = BackPane::GetInstance()) bar->SendProfile(true);
 }

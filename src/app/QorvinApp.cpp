@@ -59,6 +59,7 @@
 #include "dialogs/FamilyListDialogPane.h"
 #include "link/SpecialPacketManager.h"
 #include "packet/PacketFactory.h"
+#include "packet/SSelfLook.h"
 #include "panels/BackPane.h"
 #include "panels/CastLineBook.h"
 #include "panels/ChattingPane.h"
@@ -235,6 +236,15 @@ class AppGameWindows : public GameWindows {
     if (!window) return false;
     window->Open();
     return true;
+  }
+  // The held window's record of deeds takes the equipment window's
+  // portrait block and the own look's deeds.
+  void HandProfileToInformationWindow(const uint8_t* data, int32_t length) override {
+    if (QorvinInfoPane* window = QorvinInfoPane::Held(); window && data && length > 0)
+      window->GetDeedsPage()->ReadProfile(data, static_cast<size_t>(length));
+  }
+  void HandDeedsToInformationWindow(const SSelfLook& look) override {
+    if (QorvinInfoPane* window = QorvinInfoPane::Held()) window->GetDeedsPage()->SetDeeds(look);
   }
   bool IsInformationWindowOpen() override { return QorvinInfoPane::IsAnyOpen(); }
   Pane* InformationWindowAlertOwner() override { return QorvinInfoPane::Held(); }

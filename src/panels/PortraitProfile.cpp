@@ -120,6 +120,14 @@ std::string ReadProfileText() {
   return std::string(text.data());
 }
 
+bool WriteProfileText(const std::string& text) {
+  const std::string system = cast_lines::AdventurePath("profile.txt");
+  if (system.empty()) return false;
+  const auto found = plat::FindFile(system);
+  const std::string target = found ? *found : plat::PathForWrite(system);
+  return !target.empty() && plat::AtomicWriteFile(target, text);
+}
+
 std::vector<uint8_t> BuildPacket(const std::vector<uint8_t>& picture, const std::string& profile) {
   const size_t p = picture.size() <= kJfifLimit ? picture.size() : 0;
   const size_t t = profile.size() <= kProfileLimit ? profile.size() : 0;

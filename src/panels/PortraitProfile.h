@@ -52,6 +52,9 @@ std::vector<uint8_t> ReadPictureFile(const char* playerName);
 // "profile.txt" of the adventure folder, at most 370 bytes, cut on a
 // character boundary; empty when missing.
 std::string ReadProfileText();
+// Replaces "profile.txt" of the adventure folder (atomically) with text;
+// false when it was not written.
+bool WriteProfileText(const std::string& text);
 // The whole packet, opcode first (picture length + text length + 7 bytes).
 std::vector<uint8_t> BuildPacket(const std::vector<uint8_t>& picture, const std::string& profile);
 std::vector<uint8_t> BuildPacket(const char* playerName);

@@ -2,7 +2,8 @@
 // character's values from the status packet (whose statistics come in
 // another order than the requirements take them), the equipment window's
 // profile bytes from the own-look packet, and the side panel's skills and
-// spells by base name with the level their slot shows.
+// spells by base name with the level their slot shows; and the bottom
+// bar's portrait reader and profile store that the record of deeds uses.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,10 +15,12 @@
 #include "panels/EquipPane.h"
 #include "panels/GameScreenPanes.h"
 #include "panels/PanelHooks.h"
+#include "panels/PortraitProfile.h"
 #include "panes/BlackHole.h"
 #include "panes/GUI.h"
 #include "panes/MainScreenLayout.h"
 #include "support/GuiSampleData.h"
+#include "support/InfoDeedsSampleData.h"
 #include "support/PacketWriter.h"
 #include "support/PanelHarness.h"
 
@@ -80,6 +83,34 @@ TEST(InfoPlayerJoin, ReadsTheCharacterTheEquipmentWindowAndTheSidePanel) {
   ResetMainScreenLayout();
   SetClientPlayerName(nullptr);
   g_preference = nullptr;
+}
+
+TEST(InfoPlayerJoin, ThePortraitMovesIntoThePageAndTheProfileIsStored) {
+  PanelHarness h;
+  PanelInfoPlayer player;
+  PixMap portrait;
+  std::string text;
+  const std::vector<uint8_t> face = info_deeds_sample::PortraitBlock(true, "Hi");
+  ASSERT_TRUE(player.ReadPortraitAndProfile(face.data(), face.size(), &portrait, &text, 370));
+  ASSERT_TRUE(portrait.pBaseAddr);
+  EXPECT_EQ(portrait.bounds, (Rect{0, 0, 56, 48}));
+  EXPECT_EQ(text, "Hi");
+  // A block that lies keeps both; an empty one frees the picture.
+  std::vector<uint8_t> lie = face;
+  lie[0] ^= 0x01;
+  EXPECT_FALSE(player.ReadPortraitAndProfile(lie.data(), lie.size(), &portrait, &text, 370));
+  EXPECT_TRUE(portrait.pBaseAddr);
+  const std::vector<uint8_t> none = info_deeds_sample::PortraitBlock(false, "");
+  ASSERT_TRUE(player.ReadPortraitAndProfile(none.data(), none.size(), &portrait, &text, 370));
+  EXPECT_FALSE(portrait.pBaseAddr);
+  EXPECT_EQ(text, "");
+
+  h.WriteAdventureFile("profile.txt", "old");
+  EXPECT_TRUE(player.StoreProfile("new\nlines"));
+  EXPECT_EQ(portrait::ReadProfileText(), "new\nlines");
+  player.OnProfileEdited("new\nlines");  // without a bar: nothing
+  player.SendProfile();
+  EXPECT_TRUE(h.Sent().empty());
 }
 
 }  // namespace

@@ -1,14 +1,9 @@
-// The information window's help page with its keyboard and interface-guide
-// sub-pages.
+// The information window's help page: which sub-page each sub-tab shows.
 #include "dialogs/info/HelpInfoPane.h"
 
-const ClassInfo KeyboardInfoPane::classInfo(nullptr, &DialogPane::classInfo);
-const ClassInfo GUIInfoPane::classInfo(nullptr, &DialogPane::classInfo);
+#include "dialogs/info/InfoTabbedPage.h"
+
 const ClassInfo HelpInfoPane::classInfo(nullptr, &LayeredTabPane::classInfo);
-
-KeyboardInfoPane::KeyboardInfoPane() : DialogPane("KeyboardInfo", 1, 1) {}
-
-GUIInfoPane::GUIInfoPane() : DialogPane("GUIInfo", 1, 1) {}
 
 HelpInfoPane::HelpInfoPane(const char* title)
     : SessionLayeredTabPane(title), keyboard_(new KeyboardInfoPane), guide_(new GUIInfoPane) {}
@@ -16,4 +11,20 @@ HelpInfoPane::HelpInfoPane(const char* title)
 HelpInfoPane::~HelpInfoPane() {
   ThrowInfoPane(guide_);
   ThrowInfoPane(keyboard_);
+}
+
+bool HelpInfoPane::LoadGuideTable(const MetaTable& table) { return guide_ && guide_->LoadRows(&table); }
+
+Pane* HelpInfoPane::SubPage(int32_t tab) const {
+  if (tab == kKeyboardTab) return keyboard_;
+  if (tab == kGuideTab) return guide_;
+  return nullptr;
+}
+
+void HelpInfoPane::ShowPage(int32_t tab) {
+  if (Pane* page = SubPage(tab)) page->Show();
+}
+
+void HelpInfoPane::HidePage(int32_t tab) {
+  if (Pane* page = SubPage(tab)) page->Hide();
 }

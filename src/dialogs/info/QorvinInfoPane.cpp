@@ -271,8 +271,8 @@ bool QorvinInfoPane::OnTimer(uint32_t id, uintptr_t status, uintptr_t index) {
     LoadWorldMapTable(&table, id == kEastWorldTableId ? 0 : 1);
   } else if (id < kGuideTableId) {
     if (monsterPage_) monsterPage_->LoadMonsterTable(static_cast<int32_t>(id - kFirstMonsterTableId), table);
-  } else if (helpPage_ && helpPage_->GuidePage()) {
-    helpPage_->GuidePage()->ReadTable(table);
+  } else if (helpPage_) {
+    helpPage_->LoadGuideTable(table);
   }
   return true;
 }

@@ -21,6 +21,7 @@
 #include "support/FakeInfoPlayer.h"
 #include "support/FakeLink.h"
 #include "support/InfoMapsSampleData.h"
+#include "support/InfoDeedsSampleData.h"
 #include "support/LayoutWriter.h"
 #include "support/MetaTableWriter.h"
 #include "support/PaneHarness.h"
@@ -66,6 +67,7 @@ inline PaneHarness::Options InfoHarnessOptions() {
   o.advgEntries.push_back({"info.epf", InfoPictures()});
   for (auto& e : info_maps_sample::LayoutEntries()) o.advgEntries.push_back(std::move(e));
   for (auto& e : spell_skill_sample::Entries()) o.advgEntries.push_back(std::move(e));
+  for (auto& e : info_deeds_sample::Entries("advg.dat")) o.advgEntries.push_back(std::move(e));
   return o;
 }
 

@@ -175,8 +175,11 @@ TEST(QorvinInfoWindow, TableAnswersReachTheirPages) {
   EXPECT_EQ(w->EventPage()->Events(1)[0], w->EventRecords(1)[0].get());
   EXPECT_TRUE(w->OnTimer(0x10000E, MetaTableManager::kTableReady, plain));
   EXPECT_EQ(w->MonsterPage()->LoadCount(4), 1);
-  EXPECT_TRUE(w->OnTimer(0x100017, MetaTableManager::kTableReady, plain));
-  EXPECT_EQ(w->HelpPage()->GuidePage()->TableReads(), 1);
+  const uint32_t guide =
+      s.Table("SGUIInfo",
+              {{"1_start", {}}, {"1_name", {"N"}}, {"1_xywh", {"1", "2", "3", "4"}}, {"1_desc", {"d"}}, {"1_end", {}}});
+  EXPECT_TRUE(w->OnTimer(0x100017, MetaTableManager::kTableReady, guide));
+  EXPECT_EQ(w->HelpPage()->GuidePage()->Rows().size(), 1u);
   // Not found and other statuses change nothing; every id of the range is taken.
   EXPECT_TRUE(w->OnTimer(0x100003, MetaTableManager::kNotAvailable, events));
   EXPECT_TRUE(w->OnTimer(0x100003, 7, events));
