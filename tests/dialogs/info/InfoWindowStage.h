@@ -20,6 +20,7 @@
 #include "support/EpfWriter.h"
 #include "support/FakeInfoPlayer.h"
 #include "support/FakeLink.h"
+#include "support/InfoPagesSampleData.h"
 #include "support/LayoutWriter.h"
 #include "support/MetaTableWriter.h"
 #include "support/PaneHarness.h"
@@ -62,6 +63,7 @@ inline PaneHarness::Options InfoHarnessOptions() {
   const std::string layout = InfoLayoutText();
   o.advgEntries.push_back({"llinfo.txt", std::vector<uint8_t>(layout.begin(), layout.end())});
   o.advgEntries.push_back({"info.epf", InfoPictures()});
+  for (auto& e : info_pages_sample::Entries()) o.advgEntries.push_back(e);
   return o;
 }
 

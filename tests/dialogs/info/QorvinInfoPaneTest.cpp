@@ -173,8 +173,9 @@ TEST(QorvinInfoWindow, TableAnswersReachTheirPages) {
   // A second arrival replaces the list, and the page's copy with it.
   w->OnTimer(0x100002, MetaTableManager::kTableReady, events);
   EXPECT_EQ(w->EventPage()->Events(1)[0], w->EventRecords(1)[0].get());
-  EXPECT_TRUE(w->OnTimer(0x10000E, MetaTableManager::kTableReady, plain));
-  EXPECT_EQ(w->MonsterPage()->LoadCount(4), 1);
+  const uint32_t monsters = s.Table("SMonster5", {{"Wolf", {"12", "5", "5", "A grey wolf."}}});
+  EXPECT_TRUE(w->OnTimer(0x10000E, MetaTableManager::kTableReady, monsters));
+  EXPECT_EQ(w->MonsterPage()->Group(4).size(), 1u);
   EXPECT_TRUE(w->OnTimer(0x100017, MetaTableManager::kTableReady, plain));
   EXPECT_EQ(w->HelpPage()->GuidePage()->TableReads(), 1);
   // Not found and other statuses change nothing; every id of the range is taken.
