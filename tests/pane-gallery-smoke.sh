@@ -34,6 +34,9 @@
 # and the face menu walked its figure two steps and answered with the hair
 # stepped up, and the four spell and skill menus from their golden packets
 # each answered for their last row (by name, or by slot).
+# The information window's event page showed its first group's three events
+# done, available and not available, and its third sub-tab on a click; the
+# monster book stepped to its second group and scrolled a step.
 set -eu
 gallery=$1
 builder=$2
@@ -61,3 +64,4 @@ echo "$out" | grep -q 'manufacture: level 1, page 2/3 "Oak shield"; sent 55 21 0
 echo "$out" | grep -q "web board: 520x320, no browser, text at 179,154, close button shown; opened http://board.harrowen.example/bbs/list; closed by Escape"
 echo "$out" | grep -q "npc menus: face at step 2, sent 39 00 20 00 00 01 04 01 02; spells offered 3 rows, sent 39 00 20 00 00 01 00 05 04 57 69 6E 64; skills offered 3 rows, sent 39 00 20 00 00 01 00 05 08 53 71 75 69 72 72 65 6C; own spells 3 rows, sent 39 00 20 00 00 01 00 06 03; own skills 2 rows, sent 39 00 20 00 00 01 00 06 02$"
 echo "1 passed, 0 failed"
+echo "$out" | grep -q "information pages: events 3 in states 012, sub-tab 3 states 112; monsters group 2 of 13, 4 rows, nominal height 75, scrolled to 1"

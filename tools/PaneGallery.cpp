@@ -35,6 +35,7 @@
 // Shift+F8 the web board dialog from a recorded board packet (no browser
 // can be embedded: its connecting text and the offer of the user's own
 // browser).
+// Ctrl+F8 the information window's event page, again its monster book.
 // Alt+F5 the face menu and Alt+F6 to Alt+F9 the spell and skill menus
 // from their golden packets (the headless run answers each).
 //
@@ -54,6 +55,7 @@
 #include "PaneGalleryContainer.h"
 #include "PaneGalleryTrade.h"
 #include "PaneGalleryDialogs.h"
+#include "PaneGalleryInfoEvents.h"
 #include "PaneGalleryLook.h"
 #include "PaneGalleryMessages.h"
 #include "PaneGalleryNpcMenus.h"
@@ -670,6 +672,8 @@ int Run(const Options& o) {
   Pane* boardKeys = gallery::CreateBoardKeys(root);
   // Alt+F5 the face menu, Alt+F6 to Alt+F9 the spell and skill menus.
   Pane* npcMenuKeys = gallery::CreateNpcMenuKeys(root);
+  // Ctrl+F8 the event page, again the monster book.
+  Pane* infoEventKeys = gallery::CreateInfoEventKeys(root);
 
   long passes = 0;
   bool quit = false;
@@ -728,6 +732,7 @@ int Run(const Options& o) {
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunPapers(dispatcher, root, o.shot).c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunShop(dispatcher, root, o.shot).c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunManufacture(dispatcher, root, o.shot).c_str());
+  if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunInfoEvents(dispatcher, root, o.shot).c_str());
   gallery::ClosePapers();
   BlackHole::DestroyPaneNow(paperKeys);
   BlackHole::DestroyPaneNow(tradeKeys);
@@ -736,6 +741,7 @@ int Run(const Options& o) {
   BlackHole::DestroyPaneNow(lookKeys);
   BlackHole::DestroyPaneNow(boardKeys);
   BlackHole::DestroyPaneNow(npcMenuKeys);
+  BlackHole::DestroyPaneNow(infoEventKeys);
   BlackHole::DestroyPaneNow(clockKeys);
   BlackHole::DestroyPaneNow(containerKeys);
   BlackHole::DestroyPaneNow(storyKeys);

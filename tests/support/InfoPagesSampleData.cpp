@@ -69,20 +69,20 @@ std::vector<qvfmt::ArchiveEntry> Entries(int32_t descWidth) {
   std::vector<qvfmt::ArchiveEntry> out = {
       {"llevent.txt", std::vector<uint8_t>(event.begin(), event.end())},
       {"lldi.txt", std::vector<uint8_t>(monster.begin(), monster.end())},
-      {"levback.epf", InfoSamplePicture({InfoSampleBlock(kContent.Width(), kContent.Height(), kBackColour)})},
+      {"levback.epf", InfoSamplePicture({InfoSampleBlock(kContent.Width(), kContent.Height(), kEventBackColour)})},
       {"levrow.epf", InfoSamplePicture({InfoSampleBlock(kEventBase.Width(), kEventBase.Height() - 2, kRowColour)})},
       {"levicon.epf", InfoSamplePicture({qvfmt::DiscFrame(20, 20, kIconColours[0]), qvfmt::DiscFrame(20, 20, kIconColours[1]),
                                          qvfmt::DiscFrame(20, 20, kIconColours[2])})},
-      {"ldiback.epf", InfoSamplePicture({InfoSampleBlock(kContent.Width(), kContent.Height(), kBackColour)})},
-      {"ldibutt.epf", InfoSamplePicture({InfoSampleBlock(56, 20, 20), InfoSampleBlock(56, 20, 21)})},
+      {"ldiback.epf", InfoSamplePicture({InfoSampleBlock(kContent.Width(), kContent.Height(), kMonsterBackColour)})},
+      {"ldibutt.epf", InfoSamplePicture({InfoSampleBlock(56, 20, 18), InfoSampleBlock(56, 20, 10)})},
       {"ldiline.epf", InfoSamplePicture({InfoSampleBlock(560, 2, kLineColour)})},
   };
   for (int k = 1; k <= 13; ++k) {
     char name[32];
     std::snprintf(name, sizeof name, "ldi%03d.epf", k);
     const int w = kFirstGroupCell.Width(), h = kFirstGroupCell.Height();
-    out.push_back({name, InfoSamplePicture({qvfmt::DiscFrame(w, h, static_cast<uint8_t>(60 + k)),
-                                            InfoSampleBlock(w, h, static_cast<uint8_t>(80 + k))})});
+    out.push_back({name, InfoSamplePicture({qvfmt::DiscFrame(w, h, static_cast<uint8_t>(136 + k)),
+                                            InfoSampleBlock(w, h, static_cast<uint8_t>(76 + k))})});
   }
   return out;
 }

@@ -24,7 +24,7 @@ inline constexpr Rect kEventIcon{6, 6, 26, 26};
 inline constexpr Rect kEventTitle{4, 34, 16, 530};
 inline constexpr Rect kEventDesc{16, 34, 72, 530};
 // The monster book: the list's rectangle and its columns.
-inline constexpr Rect kMonsterContent{90, 4, 336, 576};
+inline constexpr Rect kMonsterContent{130, 4, 336, 576};
 inline constexpr int32_t kNameX = 0, kNameWidth = 100;
 inline constexpr int32_t kPictureX = 100, kPictureWidth = 80;
 inline constexpr int32_t kDescX = 180;
@@ -34,8 +34,12 @@ inline constexpr int32_t kDefaultDescWidth = 300;
 inline constexpr Rect kFirstGroupCell{4, 70, 40, 140};
 inline constexpr int32_t kGroupColumnStep = 75;
 inline constexpr int32_t kGroupRowStep = 42;
-// Palette indices of the pictures, so that a test can tell them apart.
-inline constexpr uint8_t kRowColour = 40, kIconColours[3] = {41, 42, 43}, kLineColour = 44, kBackColour = 45;
+// Palette indices of the pictures, apart from each other so that a test can
+// tell them apart, and on the sample palette's bands: a blue row under the
+// light text, green, yellow and red state icons, a light page under the
+// monster book's dark text.
+inline constexpr uint8_t kRowColour = 108, kIconColours[3] = {88, 151, 40}, kLineColour = 12;
+inline constexpr uint8_t kEventBackColour = 6, kMonsterBackColour = 28;
 
 std::string EventLayout();
 // descWidth: the width of the description column "CDESC".
