@@ -63,5 +63,5 @@ echo "$out" | grep -q 'shop: "Brann.s wares", 3 of 10 shown, money 1200; sent 54
 echo "$out" | grep -q 'manufacture: level 1, page 2/3 "Oak shield"; sent 55 21 0C 00 00, 55 21 0C 01 0A 4F 61 6B 20 73 68 69 65 6C 64 05, 55 21 0C 00 02; closed by Escape, input level 0'
 echo "$out" | grep -q "web board: 520x320, no browser, text at 179,154, close button shown; opened http://board.harrowen.example/bbs/list; closed by Escape"
 echo "$out" | grep -q "npc menus: face at step 2, sent 39 00 20 00 00 01 04 01 02; spells offered 3 rows, sent 39 00 20 00 00 01 00 05 04 57 69 6E 64; skills offered 3 rows, sent 39 00 20 00 00 01 00 05 08 53 71 75 69 72 72 65 6C; own spells 3 rows, sent 39 00 20 00 00 01 00 06 03; own skills 2 rows, sent 39 00 20 00 00 01 00 06 02$"
-echo "1 passed, 0 failed"
 echo "$out" | grep -q "information pages: events 3 in states 012, sub-tab 3 states 112; monsters group 2 of 13, 4 rows, nominal height 75, scrolled to 1"
+echo "1 passed, 0 failed"
