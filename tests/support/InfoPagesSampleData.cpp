@@ -71,8 +71,9 @@ std::vector<qvfmt::ArchiveEntry> Entries(int32_t descWidth) {
       {"lldi.txt", std::vector<uint8_t>(monster.begin(), monster.end())},
       {"levback.epf", InfoSamplePicture({InfoSampleBlock(kContent.Width(), kContent.Height(), kEventBackColour)})},
       {"levrow.epf", InfoSamplePicture({InfoSampleBlock(kEventBase.Width(), kEventBase.Height() - 2, kRowColour)})},
-      {"levicon.epf", InfoSamplePicture({qvfmt::DiscFrame(20, 20, kIconColours[0]), qvfmt::DiscFrame(20, 20, kIconColours[1]),
-                                         qvfmt::DiscFrame(20, 20, kIconColours[2])})},
+      {"levicon.epf",
+       InfoSamplePicture({qvfmt::DiscFrame(20, 20, kIconColours[0]), qvfmt::DiscFrame(20, 20, kIconColours[1]),
+                          qvfmt::DiscFrame(20, 20, kIconColours[2])})},
       {"ldiback.epf", InfoSamplePicture({InfoSampleBlock(kContent.Width(), kContent.Height(), kMonsterBackColour)})},
       {"ldibutt.epf", InfoSamplePicture({InfoSampleBlock(56, 20, 18), InfoSampleBlock(56, 20, 10)})},
       {"ldiline.epf", InfoSamplePicture({InfoSampleBlock(560, 2, kLineColour)})},
@@ -131,16 +132,15 @@ std::vector<qvfmt::MetaRowContents> MonsterTable(int n, const std::vector<uint16
   static const char* const kNames[] = {"Squirrel", "Bandit", "Herbalist", "Wolf", "King"};
   static const char* const kTexts[] = {
       "A bushy-tailed beast that steals nuts and bites the unwary.",
-      "Hooded and masked, he waits by the road with a dagger for travellers who walk alone.",
-      "Sells herbs.",
+      "Hooded and masked, he waits by the road with a dagger for travellers who walk alone.", "Sells herbs.",
       "A grey wolf of the northern woods; it hunts in packs at night.",
       "The old king in his purple robe, who rules from the hill and rewards the brave."};
   std::vector<qvfmt::MetaRowContents> rows;
   for (size_t i = 0; i < pictures.size(); ++i) {
     const int low = n * 5 + static_cast<int>(i) * 3;
-    rows.push_back({std::string(kNames[i % 5]) + (n > 1 ? " " + std::to_string(n) : ""),
-                    {std::to_string(pictures[i]), std::to_string(low), std::to_string(i % 2 ? low + 4 : low),
-                     kTexts[i % 5]}});
+    rows.push_back(
+        {std::string(kNames[i % 5]) + (n > 1 ? " " + std::to_string(n) : ""),
+         {std::to_string(pictures[i]), std::to_string(low), std::to_string(i % 2 ? low + 4 : low), kTexts[i % 5]}});
   }
   rows.push_back({"Note", {"a row of three fields", "is", "no monster"}});
   return rows;

@@ -38,7 +38,8 @@ EventRow MakeEventRow(const EventConstraint& record, EventState state) {
   return row;
 }
 
-EventListPane::EventListPane(int16_t width, int16_t height) : ListPane(sizeof(EventRow), kGrowth, width, height, 0, 1, 1) {
+EventListPane::EventListPane(int16_t width, int16_t height)
+    : ListPane(sizeof(EventRow), kGrowth, width, height, 0, 1, 1) {
   GUI* gui = GUI::GetInstance();
   if (!gui || !gui->LoadLayout(layout_file::kInfoEvent)) return;
   Rect base;

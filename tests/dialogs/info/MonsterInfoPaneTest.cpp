@@ -40,8 +40,8 @@ PaneHarness::Options MonsterOptions(int32_t descWidth) {
 struct MonsterStage {
   explicit MonsterStage(int32_t descWidth = info_pages_sample::kDefaultDescWidth)
       : h(MonsterOptions(descWidth)),
-        hades(GetHadesArchive(), {info_pages_sample::SpriteEntry(kTallSprite, 50),
-                                  info_pages_sample::SpriteEntry(kShortSprite, 34)}),
+        hades(GetHadesArchive(),
+              {info_pages_sample::SpriteEntry(kTallSprite, 50), info_pages_sample::SpriteEntry(kShortSprite, 34)}),
         gui(std::make_unique<GUI>()),
         page(new MonsterInfoPane) {}
   ~MonsterStage() {
