@@ -58,6 +58,9 @@ class MonsterListPane : public ListPane {
   void DrawItem(int32_t index, void* item, const Rect& rect) override;
   // Draws the rows under the area being repainted, found by their tops.
   void DrawContent() override;
+  // The book's rows are read, not chosen: a click selects nothing (the
+  // list's grid lookup would name the wrong row among rows of other heights).
+  bool OnContentMouseEvent(Event&) override { return false; }
 
   const MonsterRow* Row(int32_t index) const { return static_cast<const MonsterRow*>(GetItem(index)); }
   const MonsterRecord* RecordOf(const MonsterRow& row) const;
