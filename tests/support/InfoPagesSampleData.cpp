@@ -107,7 +107,8 @@ qvfmt::ArchiveEntry SpriteEntry(uint16_t number, int height, int width) {
 }
 
 std::vector<qvfmt::MetaRowContents> EventTable(int n) {
-  const std::string p = "E" + std::to_string(n);
+  std::string p = "E";
+  p += std::to_string(n);
   std::vector<qvfmt::MetaRowContents> rows;
   auto event = [&rows](const std::string& id, const std::string& title, const std::string& qual,
                        const std::string& classes, const std::string& sum, const std::string& result) {
@@ -138,9 +139,10 @@ std::vector<qvfmt::MetaRowContents> MonsterTable(int n, const std::vector<uint16
   std::vector<qvfmt::MetaRowContents> rows;
   for (size_t i = 0; i < pictures.size(); ++i) {
     const int low = n * 5 + static_cast<int>(i) * 3;
-    rows.push_back(
-        {std::string(kNames[i % 5]) + (n > 1 ? " " + std::to_string(n) : ""),
-         {std::to_string(pictures[i]), std::to_string(low), std::to_string(i % 2 ? low + 4 : low), kTexts[i % 5]}});
+    std::string name = kNames[i % 5];
+    if (n > 1) name.append(" ").append(std::to_string(n));
+    rows.push_back({name, {std::to_string(pictures[i]), std::to_string(low), std::to_string(i % 2 ? low + 4 : low),
+                           kTexts[i % 5]}});
   }
   rows.push_back({"Note", {"a row of three fields", "is", "no monster"}});
   return rows;
