@@ -141,8 +141,9 @@ std::vector<qvfmt::MetaRowContents> MonsterTable(int n, const std::vector<uint16
     const int low = n * 5 + static_cast<int>(i) * 3;
     std::string name = kNames[i % 5];
     if (n > 1) name.append(" ").append(std::to_string(n));
-    rows.push_back({name, {std::to_string(pictures[i]), std::to_string(low), std::to_string(i % 2 ? low + 4 : low),
-                           kTexts[i % 5]}});
+    rows.push_back(
+        {name,
+         {std::to_string(pictures[i]), std::to_string(low), std::to_string(i % 2 ? low + 4 : low), kTexts[i % 5]}});
   }
   rows.push_back({"Note", {"a row of three fields", "is", "no monster"}});
   return rows;
