@@ -46,7 +46,10 @@
 # and the board ban on the new one;
 # and the record-of-deeds page showed the sample deeds and portrait and
 # handed an edited profile on, and the help page chose a key on its
-# keyboard tab and an area on its interface-guide tab.
+# keyboard tab and an area on its interface-guide tab;
+# and the information window's event page showed its first group's three events
+# done, available and not available, and its third sub-tab on a click; the
+# monster book stepped to its second group and scrolled a step.
 set -eu
 gallery=$1
 builder=$2
@@ -77,4 +80,5 @@ echo "$out" | grep -q "info maps: east 3 points, town card closed by Escape; wes
 echo "$out" | grep -q 'info spells: spell page 2 icons (looks 1 3), skill page 2 icons (looks 1 2); property of Flame: 8 requirement lines, 2 unmet, reused, closed; third sub-tab 3 groups, group 2 shown'
 echo "$out" | LC_ALL=C grep -aq 'sanction: 4 lines; casts \[slot 3 "Brann 10000 [^]]*\] \[slot 6 "Brann 10000 [^]]*\] \[slot 3 "Oskar 1 [^]]*\]$'
 echo "$out" | grep -q 'deeds and help: 3 deeds, first-step recorded, portrait shown; Change on, sent 1 profile of 74 bytes; help tab 0, key 4 chosen; guide tab 1, 2 areas, area 1 chosen'
+echo "$out" | grep -q "information pages: events 3 in states 012, sub-tab 3 states 112; monsters group 2 of 13, 4 rows, nominal height 75, scrolled to 1"
 echo "1 passed, 0 failed"

@@ -35,6 +35,7 @@
 // Shift+F8 the web board dialog from a recorded board packet (no browser
 // can be embedded: its connecting text and the offer of the user's own
 // browser).
+// Ctrl+F8 the information window's event page, again its monster book.
 // Alt+F5 the face menu and Alt+F6 to Alt+F9 the spell and skill menus
 // from their golden packets (the headless run answers each).
 // Ctrl+F10 steps through the information window's world halves, field
@@ -64,6 +65,7 @@
 #include "PaneGalleryInfoMaps.h"
 #include "PaneGalleryInfoSpells.h"
 #include "PaneGalleryInfoDeeds.h"
+#include "PaneGalleryInfoEvents.h"
 #include "PaneGalleryLook.h"
 #include "PaneGalleryMessages.h"
 #include "PaneGalleryNpcMenus.h"
@@ -691,6 +693,8 @@ int Run(const Options& o) {
   Pane* sanctionKeys = gallery::CreateSanctionKeys(root);
   // Ctrl+F9 the record-of-deeds and help pages, one after another.
   Pane* infoDeedsKeys = gallery::CreateInfoDeedsKeys(root);
+  // Ctrl+F8 the event page, again the monster book.
+  Pane* infoEventKeys = gallery::CreateInfoEventKeys(root);
 
   long passes = 0;
   bool quit = false;
@@ -755,6 +759,7 @@ int Run(const Options& o) {
   gallery::CloseInfoMaps();
   BlackHole::DestroyPaneNow(infoMapsKeys);
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunSanction(dispatcher, root, o.shot).c_str());
+  if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunInfoEvents(dispatcher, root, o.shot).c_str());
   gallery::ClosePapers();
   BlackHole::DestroyPaneNow(paperKeys);
   BlackHole::DestroyPaneNow(tradeKeys);
@@ -766,6 +771,7 @@ int Run(const Options& o) {
   BlackHole::DestroyPaneNow(infoSpellKeys);
   BlackHole::DestroyPaneNow(sanctionKeys);
   BlackHole::DestroyPaneNow(infoDeedsKeys);
+  BlackHole::DestroyPaneNow(infoEventKeys);
   BlackHole::DestroyPaneNow(clockKeys);
   BlackHole::DestroyPaneNow(containerKeys);
   BlackHole::DestroyPaneNow(storyKeys);

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
 #include "panes/ScrollablePane.h"
@@ -57,6 +58,11 @@ class ListPane : public ScrollablePane {
   bool IsTracking() const { return tracking_ != 0; }
   bool MovedPastEnd() const { return movedPastEnd_ != 0; }
   int32_t Columns() const { return columns_; }
+
+ protected:
+  // A list whose rows differ in height scrolls by a nominal row height that
+  // it sets itself after filling; the scroll bars follow at the next update.
+  void SetRowHeight(int32_t height) { rowHeight_ = std::max<int32_t>(height, 0); }
 
  private:
   bool InView(int32_t v, int32_t h) const;

@@ -49,7 +49,7 @@ QorvinInfoPane::QorvinInfoPane(uint8_t full) : SessionLayeredTabPane("QorvinInfo
     InfoAddTabs(spellPage_, layout.spellSkillTabs, kInfoSpellSkillSubTabs, -1);
     skillPage_ = new SpellSkillInfoPane("SpellSkillInfo", "lssk", 0);
     InfoAddTabs(skillPage_, layout.spellSkillTabs, kInfoSpellSkillSubTabs, -1);
-    eventPage_ = new EventInfoPane("EventInfo");
+    eventPage_ = new EventInfoPane("EventInfo", this);
     InfoAddTabs(eventPage_, layout.eventTabs, kInfoEventSubTabs, -1);
     if (IsEnglishEdition()) {
       alternativeMapPage_ = new WorldMapInfo_QV_Pane;

@@ -22,6 +22,7 @@
 #include "support/FakeLink.h"
 #include "support/InfoMapsSampleData.h"
 #include "support/InfoDeedsSampleData.h"
+#include "support/InfoPagesSampleData.h"
 #include "support/LayoutWriter.h"
 #include "support/MetaTableWriter.h"
 #include "support/PaneHarness.h"
@@ -68,6 +69,7 @@ inline PaneHarness::Options InfoHarnessOptions() {
   for (auto& e : info_maps_sample::LayoutEntries()) o.advgEntries.push_back(std::move(e));
   for (auto& e : spell_skill_sample::Entries()) o.advgEntries.push_back(std::move(e));
   for (auto& e : info_deeds_sample::Entries("advg.dat")) o.advgEntries.push_back(std::move(e));
+  for (auto& e : info_pages_sample::Entries()) o.advgEntries.push_back(e);
   return o;
 }
 

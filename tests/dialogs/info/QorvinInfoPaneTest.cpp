@@ -165,7 +165,6 @@ TEST(QorvinInfoWindow, TableAnswersReachTheirPages) {
                                               {"1_result", {"r"}},
                                               {"1_sub", {}},
                                               {"1_end", {}}});
-  const uint32_t plain = s.Table("SMonster5", {{"Wolf", {"5"}}});
   EXPECT_TRUE(w->OnTimer(0x100002, MetaTableManager::kTableReady, events));
   ASSERT_EQ(w->EventRecords(1).size(), 1u);
   ASSERT_EQ(w->EventPage()->Events(1).size(), 1u);
@@ -173,8 +172,9 @@ TEST(QorvinInfoWindow, TableAnswersReachTheirPages) {
   // A second arrival replaces the list, and the page's copy with it.
   w->OnTimer(0x100002, MetaTableManager::kTableReady, events);
   EXPECT_EQ(w->EventPage()->Events(1)[0], w->EventRecords(1)[0].get());
-  EXPECT_TRUE(w->OnTimer(0x10000E, MetaTableManager::kTableReady, plain));
-  EXPECT_EQ(w->MonsterPage()->LoadCount(4), 1);
+  const uint32_t monsters = s.Table("SMonster5", {{"Wolf", {"12", "5", "5", "A grey wolf."}}});
+  EXPECT_TRUE(w->OnTimer(0x10000E, MetaTableManager::kTableReady, monsters));
+  EXPECT_EQ(w->MonsterPage()->Group(4).size(), 1u);
   const uint32_t guide =
       s.Table("SGUIInfo",
               {{"1_start", {}}, {"1_name", {"N"}}, {"1_xywh", {"1", "2", "3", "4"}}, {"1_desc", {"d"}}, {"1_end", {}}});
