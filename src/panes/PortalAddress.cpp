@@ -3,12 +3,23 @@
 
 #include <cctype>
 
+#include "platform/Http.h"
+
 namespace portal_address {
 namespace {
 
 std::string& Stored() {
   static std::string address;
   return address;
+}
+
+bool (*g_loopbackHttpAllowed)() = nullptr;
+
+bool IsLoopbackHttp(const uint8_t* text, size_t length) {
+  if (!g_loopbackHttpAllowed || !g_loopbackHttpAllowed()) return false;
+  std::string scheme, host;
+  if (!plat::SplitHttpUrl(std::string(reinterpret_cast<const char*>(text), length), &scheme, &host)) return false;
+  return scheme == "http" && (host == "127.0.0.1" || host == "localhost");
 }
 
 bool IsHttps(const uint8_t* text, size_t length) {
@@ -23,7 +34,8 @@ bool IsHttps(const uint8_t* text, size_t length) {
 }  // namespace
 
 void SetVelkoClubAuthUrl(const uint8_t* text, size_t length) {
-  if (!text || length == 0 || length > kCap || !IsHttps(text, length)) return;
+  if (!text || length == 0 || length > kCap) return;
+  if (!IsHttps(text, length) && !IsLoopbackHttp(text, length)) return;
   for (size_t i = 0; i < length; ++i)
     if (text[i] <= ' ' || text[i] == 0x7F) return;
   Stored().assign(reinterpret_cast<const char*>(text), length);
@@ -32,5 +44,7 @@ void SetVelkoClubAuthUrl(const uint8_t* text, size_t length) {
 const std::string& VelkoClubAuthUrl() { return Stored(); }
 
 void Clear() { Stored().clear(); }
+
+void SetLoopbackHttpHook(bool (*allowed)()) { g_loopbackHttpAllowed = allowed; }
 
 }  // namespace portal_address

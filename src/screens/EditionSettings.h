@@ -43,6 +43,17 @@ struct EditionSettings {
   // How long the server selection waits for the server's list before it
   // gives up and goes back to the terminal.
   uint32_t serverListTimeoutMs = 20000;
+  // The web portal whose accounts the online server may ask the player to
+  // prove: the one host the account check sends an ID and password to (a
+  // host name, no scheme or port), and the host of its registration page.
+  // Empty: none configured, and every check fails.
+  std::string portalHost;
+  // How long one account check may take, connecting included; a dialog
+  // closed during a check waits at most this long for it.
+  uint32_t portalCheckTimeoutMs = 10000;
+  // Lets the account check use plain http to this machine (127.0.0.1 or
+  // localhost): the tests' loopback servers. Off in every build.
+  bool allowLoopbackHttp = false;
 };
 
 // The settings of this run; tests may change them and call Reset.
