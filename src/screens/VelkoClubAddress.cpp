@@ -7,12 +7,12 @@
 namespace velko_club {
 namespace {
 
-bool IsUnreservedByte(unsigned char c) {
+bool VelkoUnreservedByte(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
          c == '_' || c == '~';
 }
 
-std::string LowerHost(const std::string& host) {
+std::string VelkoLowerHost(const std::string& host) {
   std::string out = host;
   for (char& c : out)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -27,7 +27,7 @@ std::string PercentEncode(std::string_view bytes) {
   out.reserve(bytes.size() * 3);
   for (char ch : bytes) {
     const auto c = static_cast<unsigned char>(ch);
-    if (IsUnreservedByte(c)) {
+    if (VelkoUnreservedByte(c)) {
       out += ch;
     } else {
       out += '%';
@@ -62,7 +62,7 @@ AddressFault CheckAddress(const std::string& address, const EditionSettings& set
   const bool loopback = host == "127.0.0.1" || host == "localhost";
   if (scheme != "https" && !(scheme == "http" && loopback && settings.allowLoopbackHttp))
     return AddressFault::kNotHttps;
-  if (settings.portalHost.empty() || host != LowerHost(settings.portalHost)) return AddressFault::kOtherHost;
+  if (settings.portalHost.empty() || host != VelkoLowerHost(settings.portalHost)) return AddressFault::kOtherHost;
   if (address.size() > kMaxAddress) return AddressFault::kTooLong;
   return AddressFault::kNone;
 }
