@@ -165,7 +165,7 @@ set(QV_FORBIDDEN_HEADERS "^chrono$")
 set(QV_PLATFORM_ONLY_HEADERS
   "^SDL" "^unistd\\.h$" "^sys/" "^fcntl\\.h$" "^dlfcn\\.h$" "^iconv\\.h$" "^netdb\\.h$" "^netinet/" "^arpa/"
   "^signal\\.h$" "^execinfo\\.h$" "^pthread\\.h$" "^dirent\\.h$" "^termios\\.h$" "^poll\\.h$" "^time\\.h$"
-  "^libav" "^libsw" "^mpg123\\.h$" "^fluidsynth" "^windows\\.h$")
+  "^libav" "^libsw" "^mpg123\\.h$" "^fluidsynth" "^windows\\.h$" "^curl/")
 # Headers of src/platform that the rest of the program never includes: what
 # tests read and control of the headless back end, and what the back ends of
 # a concern say to its shared part.

@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev zlib1g-dev libjpeg62-turbo-dev
   flex bison
+  libcurl4-openssl-dev
   libmpg123-dev libfluidsynth-dev timgm6mb-soundfont
   libavcodec-dev libavformat-dev libswscale-dev libswresample-dev libavutil-dev
   xfonts-base xfonts-baekmuk

@@ -24,6 +24,7 @@
 #include "panels/SkillInvItemPane.h"
 #include "panels/SkillSpellPage.h"
 #include "panes/MessageDialogFactory.h"
+#include "screens/VelkoclubDialog.h"
 #include "world/HumanPane.h"
 #include "world/MapPane.h"
 #include "world/UserPane.h"
@@ -149,7 +150,13 @@ void DialogWindowOpener::OpenMerchant(const uint8_t* payload, uint32_t length) {
   new MerchantSession(payload, length);
 }
 
-void DialogWindowOpener::OpenServerDialog(int8_t, const uint8_t* payload, uint32_t length) {
+void DialogWindowOpener::OpenServerDialog(int8_t type, const uint8_t* payload, uint32_t length) {
+  // The portal dialog (asked only on the network link) belongs to the start
+  // screens; it refuses a packet it cannot read.
+  if (type == VelkoclubDialog::kType) {
+    VelkoclubDialog::Open(payload, length);
+    return;
+  }
   // The factory reads the type from the packet itself and refuses what it
   // cannot open; the dialog lives in the pane tree.
   OpenMessageDialog(payload, length);

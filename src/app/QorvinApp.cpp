@@ -90,6 +90,7 @@
 #include "panes/MainScreenLayout.h"
 #include "panes/PaneRoles.h"
 #include "panes/PaneTreeDump.h"
+#include "core/VelkoClubAuthUrl.h"
 #include "panes/Screen.h"
 #include "panes/ScreenPane.h"
 #include "panes/ToolTipPane.h"
@@ -106,6 +107,7 @@
 #include "screens/AgreementDialogPane.h"
 #include "screens/Config.h"
 #include "screens/CreateUserDialogPane.h"
+#include "screens/EditionSettings.h"
 #include "screens/LogoPane.h"
 #include "screens/MainMenu.h"
 #include "screens/NewPatchPane.h"
@@ -454,6 +456,7 @@ int QorvinApp::Init(const AppSettings& settings) {
   paneRoles.backPane = []() -> Pane* { return BackPane::GetInstance(); };
   paneRoles.bottomBar = []() -> Pane* { return BackPane::GetInstance(); };
   pane_roles::SetHooks(std::move(paneRoles));
+  SetVelkoClubLoopbackHttpHook([] { return GetEditionSettings().allowLoopbackHttp; });
   DialogWindowOpener::Install();
   InstallLinkScreenJoins();
   // The start screens end the run through the quit flag; the screens of

@@ -56,13 +56,16 @@ class AlertPane : public DialogPane {
   // What HandlePacket does with a parsed input lock; always false.
   bool HandleBlockInput(const SBlockInput* packet);
 
+  // Takes the alert away without running a button's hook: an owner that
+  // no longer needs it (a waiting alert whose wait is over).
+  void Close();
+
   Pane* Owner() const { return owner_.Get(); }
   const std::string& Text() const { return text_; }
   bool IsClosed() const { return closed_; }
 
  private:
   void Build(const char* text, Pane* owner, int32_t button1, int32_t button2, const Rect* area, int32_t lineChars);
-  void Close();
 
   LiveRef<Pane> owner_;
   std::string text_;

@@ -94,6 +94,12 @@ bool ClipboardRegistrationFails();
 bool TakeClipboardWriteFailure();
 }  // namespace headless
 
+// The system's HTTP client (HttpCurl.cpp); the address is already checked.
+struct HttpResult;
+namespace curl {
+HttpResult HttpGet(const std::string& url, size_t maxBytes, uint32_t timeoutMs);
+}  // namespace curl
+
 // The web-address opener of a desktop session (UrlOpenerPosix.cpp).
 namespace desktop {
 bool LaunchUrlOpener(const std::string& url);

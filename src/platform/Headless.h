@@ -7,6 +7,7 @@
 
 #include "platform/Backend.h"
 #include "platform/Display.h"
+#include "platform/Http.h"
 #include "platform/Midi.h"
 #include "platform/Window.h"
 
@@ -77,6 +78,22 @@ const std::vector<int>& HeadlessProgramEnds();
 const std::vector<std::string>& HeadlessMessageBoxes();
 
 }  // namespace plat
+
+namespace plat::http {
+
+// Chooses the client of the requests made from now on (Sdl: the system's
+// client, libcurl, which the tests run against loopback peers); by default
+// it follows plat::CurrentBackend().
+void SelectHttpBackend(Backend backend);
+void FollowProcessBackend();
+// The headless recorder: the addresses asked for, in order, and the one
+// answer every request gets (until set: none, "no network in a headless
+// run"; a body longer than asked for is cut).
+std::vector<std::string> HeadlessRequests();
+void SetHeadlessAnswer(const HttpResult& answer);
+void ClearHeadless();
+
+}  // namespace plat::http
 
 namespace plat::audio {
 

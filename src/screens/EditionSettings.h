@@ -50,6 +50,17 @@ struct EditionSettings {
   // How long the main menu's wait dimmer waits for the answer to a log-in
   // before it gives up and says that the server did not answer.
   uint32_t loginReplyTimeoutMs = 30000;
+  // The web portal whose accounts the online server may ask the player to
+  // prove: the one host the account check sends an ID and password to (a
+  // host name, no scheme or port), and the host of its registration page.
+  // Empty: none configured, and every check fails.
+  std::string portalHost;
+  // How long one account check may take, connecting included; a dialog
+  // closed during a check waits at most this long for it.
+  uint32_t portalCheckTimeoutMs = 10000;
+  // Lets the account check use plain http to this machine (127.0.0.1 or
+  // localhost): the tests' loopback servers. Off in every build.
+  bool allowLoopbackHttp = false;
 };
 
 // The settings of this run; tests may change them and call Reset.

@@ -859,6 +859,13 @@ std::vector<uint8_t> NpcDialogPieces() {
   return Build({top, row, bottom});
 }
 
+std::vector<uint8_t> NewIdButton() {
+  // The size of the NPC dialog's button places.
+  std::vector<EpfFrame> frames;
+  AddButtonPair(frames, 60, 20, "New ID");
+  return Build(frames);
+}
+
 std::vector<uint8_t> BookPieces() {
   // Parchment between dark spines; the top holds the sunken icon well and
   // two ruled lines under the name and the level, each middle row a ruled
@@ -1696,6 +1703,7 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
       {"npcdlg.epf", NpcDialogPieces()},
       {"npclist.epf", NpcListBack()},
       {kNpcPageImage, NpcPageNumbers()},
+      {"newidbtn.epf", NewIdButton()},
       {"btn220.epf", WideButton(220)},
       {"buttonex.epf", WideButton(300)},
       {"DlgFrame.epf", DialogFrame()},

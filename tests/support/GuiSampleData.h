@@ -91,6 +91,7 @@ std::vector<uint8_t> WoodBackground();       // "woodbk.epf" of the main archive
 std::vector<uint8_t> NpcDialogPieces();      // "npcdlg.epf": top, middle row, bottom
 std::vector<uint8_t> NpcListBack();          // "npclist.epf": the list dialog's picture
 std::vector<uint8_t> NpcPageNumbers();       // "npcpage.epf": the list dialog's page numbers 1-15
+std::vector<uint8_t> NewIdButton();          // "newidbtn.epf": the portal dialog's "New ID", normal and pressed
 std::vector<uint8_t> Animation();         // "anim01.epf" of the main archive: 5 frames
 // "mapprog.epf": the progress picture's background, then the bar's head,
 // body and tail.
