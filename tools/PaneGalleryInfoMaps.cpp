@@ -257,7 +257,8 @@ std::string RunInfoMaps(EventDispatcher* dispatcher, ScreenPane* root, bool shot
   summary += " field maps";
   for (int i = 0; i < 3; ++i) {
     GalleryInfoSend(pages.fieldMaps, kLeftDown, Point{kGalleryMapFrame.top + 10, kGalleryMapFrame.left + 10});
-    summary += " " + std::to_string(pages.fieldMaps->MapNumber());
+    summary += ' ';
+    summary += std::to_string(pages.fieldMaps->MapNumber());
   }
 
   // The album: slot 0 dragged onto slot 5 and moved; slot 1 dragged out

@@ -52,7 +52,10 @@ int32_t MonsterListPane::TextHeight(const MonsterRecord& record) const {
 
 std::string MonsterListPane::LevelText(const MonsterRecord& record) {
   std::string text = std::to_string(record.minLevel);
-  if (record.minLevel != record.maxLevel) text += "~" + std::to_string(record.maxLevel);
+  if (record.minLevel != record.maxLevel) {
+    text += '~';
+    text += std::to_string(record.maxLevel);
+  }
   return text;
 }
 
