@@ -35,16 +35,15 @@
 // Shift+F8 the web board dialog from a recorded board packet (no browser
 // can be embedded: its connecting text and the offer of the user's own
 // browser).
-// Ctrl+F8 the information window's event page, again its monster book.
 // Alt+F5 the face menu and Alt+F6 to Alt+F9 the spell and skill menus
 // from their golden packets (the headless run answers each).
-// Ctrl+F10 steps through the information window's world halves, field
-// maps and album with drag and drop (the headless run works each).
-// Ctrl+F7 the information window's spell and skill pages from a test table.
+// The information window's pages from test tables: Ctrl+F7 the spell and
+// skill pages; Ctrl+F8 the event page, again the monster book; Ctrl+F9 steps
+// through the record-of-deeds, help, keyboard and interface-guide pages;
+// Ctrl+F10 through the world halves, field maps and album with drag and
+// drop (the headless run works each).
 // Ctrl+F12 the board-abuse sanction tool over a fixture article list (the
 // headless run answers OK and prints the casts).
-// Ctrl+F9 steps through the information window's record-of-deeds, help,
-// keyboard and interface-guide pages (the headless run shows each).
 //
 //   pane-gallery <data folder> [--headless] [--passes N] [--shot]
 //
