@@ -6,24 +6,16 @@
 #include "bulletin/BulletinProtocol.h"
 #include "bulletin/BulletinSession.h"
 #include "core/Event.h"
-#include "panes/ButtonControlPane.h"
 #include "panes/GUI.h"
 
 const ClassInfo ArticleDialog::classInfo(nullptr, &BulletinReadingDialog::classInfo);
 
-ArticleDialog::ArticleDialog(const Rect& frame, const bulletin::ItemBody& item) : BulletinReadingDialog(item.number) {
+ArticleDialog::ArticleDialog(const Rect& frame, const bulletin::ItemBody& item)
+    : BulletinReadingDialog(item.number, {kDelete, kUp, kClose}) {
   LayoutScope layout(kLayout);
   GUI* gui = layout.Gui();
   if (!gui) return;
-  if (gui->GetImageName(0, "Noname")) SetGuiBackground(GUI::ImageName.c_str());
-  for (const char* button : {"Prev", "Next", "New", "Delete", "Up", "Close"}) {
-    AddControl(gui->CreateImageButton(button));
-    if (GetFatalError() != 0) return;
-  }
-  if (!AddItemControls(*gui, item)) return;
-  if (item.newer == 0) GetControl(kPrev)->Disable();
-  SetCancelControl(kClose);
-  SetFrame(frame);
+  if (!AddControls(*gui, {"Prev", "Next", "New", "Delete", "Up", "Close"}, item, frame)) return;
   SetFocusControl(kContent);
   MarkBuilt();
 }
@@ -31,54 +23,15 @@ ArticleDialog::ArticleDialog(const Rect& frame, const bulletin::ItemBody& item) 
 ArticleDialog::~ArticleDialog() = default;
 
 bool ArticleDialog::OnKeyEvent(Event& event) {
-  if (event.kind == kKeyDown) {
-    switch (event.keyCode) {
-      case kKeyDelete:
-        ConfirmDelete();
-        return true;
-      case 'N':
-      case 'n':
-        NewArticle();
-        return true;
-      case kKeyPageUp:
-        ShowNeighbour(true);
-        return true;
-      case kKeyPageDown:
-        ShowNeighbour(false);
-        return true;
-      case kKeyEscape:
-        GoBack();
-        return true;
-      default:
-        break;
-    }
+  if (event.kind == kKeyDown && (event.keyCode == 'N' || event.keyCode == 'n')) {
+    NewArticle();
+    return true;
   }
-  return BulletinDialogPane::OnKeyEvent(event);
+  return OnReadingKey(event) || BulletinDialogPane::OnKeyEvent(event);
 }
 
-void ArticleDialog::OnControlEvent(int32_t index, int32_t) {
-  switch (index) {
-    case kPrev:
-      ShowNeighbour(true);
-      break;
-    case kNext:
-      ShowNeighbour(false);
-      break;
-    case kNew:
-      NewArticle();
-      break;
-    case kDelete:
-      ConfirmDelete();
-      break;
-    case kUp:
-      GoBack();
-      break;
-    case kClose:
-      Close();
-      break;
-    default:
-      break;
-  }
+void ArticleDialog::OnOwnControl(int32_t index) {
+  if (index == kNew) NewArticle();
 }
 
 void ArticleDialog::NewArticle() {
@@ -87,8 +40,6 @@ void ArticleDialog::NewArticle() {
   owner->Back();
   owner->OpenNewArticle();
 }
-
-void ArticleDialog::ConfirmDelete() { BulletinAlerts::Current().OpenConfirmDelete(*this, false); }
 
 void ArticleDialog::DeleteArticle() {
   // Shown first: the answer may come inside the send.

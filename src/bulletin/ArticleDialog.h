@@ -31,9 +31,7 @@ class ArticleDialog : public BulletinReadingDialog {
   ~ArticleDialog() override;
 
   bool OnKeyEvent(Event& event) override;
-  void OnControlEvent(int32_t index, int32_t code) override;
 
-  void ConfirmDelete();
   // The accepted confirmation: the delete request for this article.
   void DeleteArticle();
   void OnDeleteResult(const std::string& text) override;
@@ -41,4 +39,7 @@ class ArticleDialog : public BulletinReadingDialog {
   void RemoveFromList();
   // Back to the list, then a new article.
   void NewArticle();
+
+ protected:
+  void OnOwnControl(int32_t index) override;
 };

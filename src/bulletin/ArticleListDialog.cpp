@@ -18,7 +18,7 @@
 #include "panes/ScrollableControlPane.h"
 #include "world/UserPane.h"
 
-const ClassInfo ArticleListDialog::classInfo(nullptr, &BulletinDialogPane::classInfo);
+const ClassInfo ArticleListDialog::classInfo(nullptr, &BulletinListDialog::classInfo);
 
 bool ArticleListDialog::PlayerIsPrivileged() {
   const UserPane* player = UserPane::GetInstance();
@@ -26,7 +26,7 @@ bool ArticleListDialog::PlayerIsPrivileged() {
 }
 
 ArticleListDialog::ArticleListDialog(const Rect& frame, const bulletin::ListBody& body)
-    : BulletinDialogPane(0), board_(body.list), firstCount_(body.count), privileged_(PlayerIsPrivileged()) {
+    : BulletinListDialog(body, bulletin::kArticleListReply), privileged_(PlayerIsPrivileged()) {
   LayoutScope layout(kLayout);
   GUI* gui = layout.Gui();
   if (!gui) return;
@@ -35,11 +35,9 @@ ArticleListDialog::ArticleListDialog(const Rect& frame, const bulletin::ListBody
   Rect listRect;
   gui->GetControlRect(&listRect, "ArticleList");
   const int32_t width = listRect.Width() - kRowInset - Pane::scrollBarThickness;
-  list_ = new ArticleListPane(static_cast<int16_t>(std::clamp(width, 0, 0x7FFF)), firstCount_, board_, privileged_);
-  for (const bulletin::ListEntry& e : body.entries) {
-    list_->MergeEntry(e);
-    if (GetFatalError() != 0) break;
-  }
+  list_ =
+      new ArticleListPane(static_cast<int16_t>(std::clamp(width, 0, 0x7FFF)), FirstCount(), ListNumber(), privileged_);
+  AddRows(body.entries);
   AddControl(gui->CreateImageButton("View"));
   AddControl(gui->CreateImageButton("New"));
   AddControl(gui->CreateImageButton("Delete"));
@@ -58,13 +56,6 @@ ArticleListDialog::ArticleListDialog(const Rect& frame, const bulletin::ListBody
 }
 
 ArticleListDialog::~ArticleListDialog() = default;
-
-void ArticleListDialog::Open() {
-  BulletinDialogPane::Open();
-  if (opened_ || !(TreeFlags() & kRegistered)) return;
-  opened_ = true;
-  if (firstCount_ > 0) RequestOlder();
-}
 
 bool ArticleListDialog::OnKeyEvent(Event& event) {
   if (event.kind == kKeyDown) {
@@ -121,35 +112,13 @@ void ArticleListDialog::OnControlEvent(int32_t index, int32_t) {
   }
 }
 
-void ArticleListDialog::Up() {
-  BulletinSession* owner = Owner();
-  if (owner && !owner->UpCloses())
-    owner->Back();
-  else
-    Close();
-}
+ListPane* ArticleListDialog::Rows() const { return list_; }
+
+void ArticleListDialog::AddRow(const bulletin::ListEntry& entry) { list_->MergeEntry(entry); }
 
 void ArticleListDialog::UpdateControls() {
-  const bool selected = list_ && list_->SelectedRow() != nullptr;
-  for (int32_t index : {static_cast<int32_t>(kView), static_cast<int32_t>(kDelete), static_cast<int32_t>(kHilight)}) {
-    if (index == kHilight && !privileged_) continue;
-    ControlPane* c = GetControl(index);
-    if (!c) continue;
-    if (selected && !c->IsEnabled())
-      c->Enable();
-    else if (!selected && c->IsEnabled())
-      c->Disable();
-  }
-}
-
-void ArticleListDialog::ViewSelected() {
-  const ArticleRow* row = list_ ? list_->SelectedRow() : nullptr;
-  if (!row) return;
-  const int16_t number = row->number;
-  // Shown before the request leaves, so that an answer inside the send
-  // takes it away again.
-  if (BulletinSession* owner = Owner()) owner->ShowWaitIndicator();
-  bulletin::SendReadRequest(static_cast<uint16_t>(board_), static_cast<uint16_t>(number), 0);
+  EnableBySelection({kView, kDelete});
+  if (privileged_) EnableBySelection({kHilight});
 }
 
 void ArticleListDialog::HighlightSelected() {
@@ -164,9 +133,9 @@ void ArticleListDialog::HighlightSelected() {
     for (int16_t number : numbers) list_->InvalidateRow(list_->IndexOfNumber(number));
     marks->Clear();
     for (int16_t number : numbers)
-      bulletin::SendHighlightRequest(static_cast<uint16_t>(board_), static_cast<uint16_t>(number));
+      bulletin::SendHighlightRequest(static_cast<uint16_t>(ListNumber()), static_cast<uint16_t>(number));
   } else {
-    bulletin::SendHighlightRequest(static_cast<uint16_t>(board_), static_cast<uint16_t>(selected));
+    bulletin::SendHighlightRequest(static_cast<uint16_t>(ListNumber()), static_cast<uint16_t>(selected));
   }
 }
 
@@ -189,53 +158,15 @@ void ArticleListDialog::RunModeratorStep() {
   if (handed > 0) moderator->Notify();
 }
 
-bool ArticleListDialog::OnReply(const uint8_t* payload, uint32_t length) {
-  uint8_t type = 0;
-  const uint8_t* body = nullptr;
-  size_t size = 0;
-  if (!bulletin::SplitReply(payload, length, &type, &body, &size)) return false;
-  switch (type) {
-    case bulletin::kArticleListReply:
-      return MergeList(body, size);
-    case bulletin::kDeleteResultReply: {
-      std::string text;
-      if (!bulletin::ReadDeleteResult(body, size, &text)) {
-        bulletin::LogRefusedReply(type, size);
-        ThrowWaitIndicator();
-        return true;
-      }
-      OnDeleteResult(text);
-      return true;
-    }
-    case bulletin::kHighlightResultReply: {
-      uint8_t result = 0;
-      if (!bulletin::ReadHighlightResult(body, size, &result)) {
-        bulletin::LogRefusedReply(type, size);
-        ThrowWaitIndicator();
-        return true;
-      }
-      OnHighlightResult(result);
-      return true;
-    }
-    default:
-      return false;
-  }
-}
-
-bool ArticleListDialog::MergeList(const uint8_t* body, size_t size) {
-  int16_t board = 0;
-  if (!bulletin::ReadListNumber(body, size, &board) || board != board_) return false;
-  bulletin::ListBody list;
-  if (!bulletin::ReadList(body, size, &list)) {
-    bulletin::LogRefusedReply(bulletin::kArticleListReply, size);
+bool ArticleListDialog::OnOwnReply(uint8_t type, const uint8_t* body, size_t size) {
+  if (type != bulletin::kHighlightResultReply) return false;
+  uint8_t result = 0;
+  if (!bulletin::ReadHighlightResult(body, size, &result)) {
+    bulletin::LogRefusedReply(type, size);
+    ThrowWaitIndicator();
     return true;
   }
-  olderPending_ = false;
-  for (const bulletin::ListEntry& e : list.entries) {
-    list_->MergeEntry(e);
-    if (GetFatalError() != 0) break;
-  }
-  UpdateControls();
+  OnHighlightResult(result);
   return true;
 }
 
@@ -263,9 +194,9 @@ void ArticleListDialog::SendDelete() {
     // The marks stay: the delete answer removes their rows.
     const std::vector<int16_t> numbers = marks->Entries();
     for (int16_t number : numbers)
-      bulletin::SendDeleteRequest(static_cast<uint16_t>(board_), static_cast<uint16_t>(number), false);
+      bulletin::SendDeleteRequest(static_cast<uint16_t>(ListNumber()), static_cast<uint16_t>(number), false);
   } else {
-    bulletin::SendDeleteRequest(static_cast<uint16_t>(board_), static_cast<uint16_t>(selected), false);
+    bulletin::SendDeleteRequest(static_cast<uint16_t>(ListNumber()), static_cast<uint16_t>(selected), false);
   }
 }
 
@@ -286,17 +217,4 @@ void ArticleListDialog::RemoveDeletedRows() {
 void ArticleListDialog::RemoveArticle(int16_t number) {
   if (list_) list_->RemoveNumber(number);
   UpdateControls();
-}
-
-void ArticleListDialog::RequestOlder() {
-  if (!list_ || olderPending_) return;
-  const int32_t n = list_->GetItemCount();
-  const int32_t from = n > 0 ? list_->Row(n - 1)->number - 1 : bulletin::kNewestNumber;
-  if (from <= 0) return;
-  olderPending_ = true;
-  bulletin::SendListRequest(static_cast<uint16_t>(board_), static_cast<uint16_t>(from), bulletin::kPageCount);
-}
-
-void ArticleListDialog::RequestNewest() {
-  bulletin::SendListRequest(static_cast<uint16_t>(board_), bulletin::kNewestNumber, bulletin::kPageCount);
 }

@@ -100,6 +100,19 @@ bool BulletinDialogPane::OnKeyEvent(Event& event) {
   return DialogPane::OnKeyEvent(event);
 }
 
+bool BulletinDialogPane::OnMailKeyEvent(Event& event) {
+  // The mail dialogs take no screenshots.
+  if (event.kind == kKeyDown && event.keyCode == ScreenPane::kScreenshotKey) return true;
+  return DialogPane::OnKeyEvent(event);
+}
+
+bool BulletinDialogPane::ReadDeleteReply(const uint8_t* body, size_t size, std::string* text) {
+  if (bulletin::ReadDeleteResult(body, size, text)) return true;
+  bulletin::LogRefusedReply(bulletin::kDeleteResultReply, size);
+  ThrowWaitIndicator();
+  return false;
+}
+
 void BulletinDialogPane::Close() {
   if (BulletinSession* owner = Owner()) {
     owner->Close();

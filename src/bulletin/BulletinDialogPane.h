@@ -5,7 +5,9 @@
 // OnReply first. Its keys: F12 takes a screenshot, Ctrl keys go to the
 // focused control, and the window buttons' keys (E, Q, R, W) and the mail
 // key (F7) close the whole session and open their own windows.
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "core/LObject.h"
 #include "panes/DialogPane.h"
@@ -20,6 +22,7 @@ class BulletinDialogPane : public DialogPane {
 
   static constexpr uint8_t kKeyF7 = 0x8B;
   static constexpr uint8_t kKeyF12 = 0x90;
+  static constexpr uint8_t kKeyDelete = 0x84;
   static constexpr uint8_t kWaitShade = 5;
 
   explicit BulletinDialogPane(uint8_t transient);
@@ -69,6 +72,13 @@ class BulletinDialogPane : public DialogPane {
     GUI* gui_;
     const LayoutData* previous_ = nullptr;
   };
+
+  // A delete answer's text; a malformed one is logged and ends the wait
+  // instead (false).
+  bool ReadDeleteReply(const uint8_t* body, size_t size, std::string* text);
+  // The keys a mail dialog leaves to the dialog framework alone: no
+  // screenshot key and no window hotkeys there.
+  bool OnMailKeyEvent(Event& event);
 
   void SetMail(uint8_t on) { mail_ = on; }
   void MarkBuilt() { built_ = true; }

@@ -1,32 +1,21 @@
 // The mail dialog: its buttons, keys and delete.
 #include "bulletin/MailDialog.h"
 
-#include "bulletin/BulletinAlerts.h"
 #include "bulletin/BulletinProtocol.h"
 #include "bulletin/BulletinSession.h"
 #include "bulletin/MailListDialog.h"
 #include "core/Event.h"
 #include "panes/AlertPane.h"
-#include "panes/ButtonControlPane.h"
 #include "panes/GUI.h"
-#include "panes/ScreenPane.h"
 
 const ClassInfo MailDialog::classInfo(nullptr, &BulletinReadingDialog::classInfo);
 
 MailDialog::MailDialog(const Rect& frame, const bulletin::ItemBody& item)
-    : BulletinReadingDialog(item.number), sender_(item.name) {
+    : BulletinReadingDialog(item.number, {kDelete, kUp, kQuit}), sender_(item.name) {
   LayoutScope layout(kLayout);
   GUI* gui = layout.Gui();
   if (!gui) return;
-  if (gui->GetImageName(0, "Noname")) SetGuiBackground(GUI::ImageName.c_str());
-  for (const char* button : {"Prev", "Next", "New", "Reply", "Delete", "Up", "Quit"}) {
-    AddControl(gui->CreateImageButton(button));
-    if (GetFatalError() != 0) return;
-  }
-  if (!AddItemControls(*gui, item)) return;
-  if (item.newer == 0) GetControl(kPrev)->Disable();
-  SetCancelControl(kQuit);
-  SetFrame(frame);
+  if (!AddControls(*gui, {"Prev", "Next", "New", "Reply", "Delete", "Up", "Quit"}, item, frame)) return;
   SetMail(1);
   MarkBuilt();
 }
@@ -36,9 +25,6 @@ MailDialog::~MailDialog() = default;
 bool MailDialog::OnKeyEvent(Event& event) {
   if (event.kind == kKeyDown) {
     switch (event.keyCode) {
-      case kKeyDelete:
-        ConfirmDelete();
-        return true;
       case 'R':
       case 'r':
         WriteMail(true);
@@ -47,51 +33,18 @@ bool MailDialog::OnKeyEvent(Event& event) {
       case 'n':
         WriteMail(false);
         return true;
-      case kKeyPageUp:
-        ShowNeighbour(true);
-        return true;
-      case kKeyPageDown:
-        ShowNeighbour(false);
-        return true;
-      case kKeyEscape:
-        GoBack();
-        return true;
-      case ScreenPane::kScreenshotKey:
-        // The mail dialogs take no screenshots.
-        return true;
       default:
         break;
     }
   }
-  return DialogPane::OnKeyEvent(event);
+  return OnReadingKey(event) || OnMailKeyEvent(event);
 }
 
-void MailDialog::OnControlEvent(int32_t index, int32_t) {
-  switch (index) {
-    case kPrev:
-      ShowNeighbour(true);
-      break;
-    case kNext:
-      ShowNeighbour(false);
-      break;
-    case kNew:
-      WriteMail(false);
-      break;
-    case kReply:
-      WriteMail(true);
-      break;
-    case kDelete:
-      ConfirmDelete();
-      break;
-    case kUp:
-      GoBack();
-      break;
-    case kQuit:
-      Close();
-      break;
-    default:
-      break;
-  }
+void MailDialog::OnOwnControl(int32_t index) {
+  if (index == kNew)
+    WriteMail(false);
+  else if (index == kReply)
+    WriteMail(true);
 }
 
 void MailDialog::WriteMail(bool reply) {
@@ -102,8 +55,6 @@ void MailDialog::WriteMail(bool reply) {
   owner->Back();
   owner->OpenNewMail(reply ? sender.c_str() : nullptr);
 }
-
-void MailDialog::ConfirmDelete() { BulletinAlerts::Current().OpenConfirmDelete(*this, false); }
 
 void MailDialog::DeleteMail() {
   BulletinSession* owner = Owner();

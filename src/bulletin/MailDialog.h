@@ -34,9 +34,7 @@ class MailDialog : public BulletinReadingDialog {
   ~MailDialog() override;
 
   bool OnKeyEvent(Event& event) override;
-  void OnControlEvent(int32_t index, int32_t code) override;
 
-  void ConfirmDelete();
   // The accepted confirmation: back to the mail list, which hears the
   // answer and takes this mail's row out.
   void DeleteMail();
@@ -47,6 +45,9 @@ class MailDialog : public BulletinReadingDialog {
   void WriteMail(bool reply);
 
   const std::string& Sender() const { return sender_; }
+
+ protected:
+  void OnOwnControl(int32_t index) override;
 
  private:
   std::string sender_;
