@@ -9,6 +9,7 @@
 #include "core/ClientPlayerName.h"
 #include "core/Event.h"
 #include "core/General.h"
+#include "dialogs/DialogLayout.h"
 #include "display/VideoSystem.h"
 #include "link/Socket.h"
 #include "link/SpecialPacketManager.h"
@@ -46,15 +47,12 @@ bool IsPlayerGroupName(const char* memberName, const char* playerName) {
 // ---------------------------------------------------------------- building
 
 ButtonGroupViewPane::ButtonGroupViewPane() : DialogPane("GroupView", 1, 1) {
-  GUI* gui = GUI::GetInstance();
+  GUI* gui = LoadDialogLayout(*this, kLayout, &frame_);
   if (!gui) {
     RecordFailure();
     Hide();
     return;
   }
-  gui->LoadLayout(kLayout);
-  if (gui->GetImageName(0, "Noname")) SetGuiBackground(GUI::ImageName.c_str());
-  gui->GetControlRect(&frame_, "Noname");
   AddControl(gui->CreateImageButton("OK"));
 
   Rect first;

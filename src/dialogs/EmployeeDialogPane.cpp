@@ -10,6 +10,7 @@
 #include "core/Error.h"
 #include "core/Event.h"
 #include "core/Language.h"
+#include "dialogs/DialogLayout.h"
 #include "dialogs/EmployeeItemPropertyDialogPane.h"
 #include "dialogs/EmployeeQuantityInputDialogPane.h"
 #include "dialogs/InventoryItemDoor.h"
@@ -73,15 +74,12 @@ EmployeeDialogPane::EmployeeDialogPane(uint32_t shopId, EmployeeShopRecords shop
     : DialogPane("Employee", 1, 1), shopId_(shopId), shop_(std::move(shop)) {
   SetPassesUnhandledKeys(1);
   SetAcceptsDrops(1);
-  GUI* gui = GUI::GetInstance();
+  Rect frame;
+  GUI* gui = LoadDialogLayout(*this, kLayout, &frame);
   if (!gui) {
     RecordFailure();
     return;
   }
-  gui->LoadLayout(kLayout);
-  if (gui->GetImageName(0, "Noname")) SetGuiBackground(GUI::ImageName.c_str());
-  Rect frame;
-  gui->GetControlRect(&frame, "Noname");
   gui->GetControlRect(&titleRect_, "Title");
   gui->GetControlRect(&moneyRect_, "Money");
   gui->GetControlRect(&statusRect_, "Status");

@@ -7,6 +7,7 @@
 
 #include "core/Error.h"
 #include "core/ParseAmount.h"
+#include "dialogs/DialogLayout.h"
 #include "dialogs/EmployeeDialogPane.h"
 #include "display/ImageLib.h"
 #include "panes/BlackHole.h"
@@ -35,15 +36,12 @@ EmployeeItemPropertyDialogPane::EmployeeItemPropertyDialogPane(uint32_t itemId, 
       name_(name ? name : ""),
       icon_(icon),
       itemId_(itemId) {
-  GUI* gui = GUI::GetInstance();
+  Rect frame;
+  GUI* gui = LoadDialogLayout(*this, kLayout, &frame);
   if (!gui) {
     RecordFailure();
     return;
   }
-  gui->LoadLayout(kLayout);
-  if (gui->GetImageName(0, "Noname")) SetGuiBackground(GUI::ImageName.c_str());
-  Rect frame;
-  gui->GetControlRect(&frame, "Noname");
   AddControl(gui->CreateImageButton("OK"));
   if (!GetFatalError()) AddControl(gui->CreateImageButton("Cancel"));
   if (!GetFatalError()) AddControl(gui->CreateImageButton("Clr"));

@@ -6,6 +6,7 @@
 
 #include "core/Error.h"
 #include "core/ParseAmount.h"
+#include "dialogs/DialogLayout.h"
 #include "dialogs/EmployeeDialogPane.h"
 #include "panes/BlackHole.h"
 #include "panes/ButtonControlPane.h"
@@ -19,16 +20,13 @@ const ClassInfo EmployeeQuantityInputDialogPane::classInfo(nullptr, &DialogPane:
 EmployeeQuantityInputDialogPane::EmployeeQuantityInputDialogPane(const char* prompt, EmployeeDialogPane* owner,
                                                                  uint32_t timer, uint32_t target)
     : DialogPane("Quantity", 1, 1), owner_(owner), timer_(timer), target_(target) {
-  GUI* gui = GUI::GetInstance();
+  Rect frame;
+  GUI* gui = LoadDialogLayout(*this, kLayout, &frame);
   if (!gui) {
     RecordFailure();
     return;
   }
   if (!prompt) prompt = "";
-  gui->LoadLayout(kLayout);
-  if (gui->GetImageName(0, "Noname")) SetGuiBackground(GUI::ImageName.c_str());
-  Rect frame;
-  gui->GetControlRect(&frame, "Noname");
   AddControl(gui->CreateImageButton("OK"));
   if (!GetFatalError()) AddControl(gui->CreateImageButton("Cancel"));
   if (GetFatalError()) return;

@@ -11,6 +11,7 @@
 #include "core/Event.h"
 #include "core/ParseAmount.h"
 #include "dialogs/AddItemWithCountDialog.h"
+#include "dialogs/DialogLayout.h"
 #include "dialogs/ExchangeItemListPane.h"
 #include "dialogs/ExchangeMessage.h"
 #include "display/VideoSystem.h"
@@ -65,15 +66,12 @@ ExchangeDialog* ExchangeDialog::Open(const uint8_t* payload, uint32_t length) {
 ExchangeDialog::ExchangeDialog(const ExchangeMessage& opening)
     : DialogPane("", 1, 0), partnerId_(opening.partnerId), partnerName_(opening.text) {
   marker_.left = -1;
-  GUI* gui = GUI::GetInstance();
+  Rect frame;
+  GUI* gui = LoadDialogLayout(*this, kLayout, &frame);
   if (!gui) {
     RecordFailure();
     return;
   }
-  gui->LoadLayout(kLayout);
-  if (gui->GetImageName(0, "Noname")) SetGuiBackground(GUI::ImageName.c_str());
-  Rect frame;
-  gui->GetControlRect(&frame, "Noname");
   if (GetFatalError()) return;
   const int32_t dh = VideoSystem::GetWidth() / 2 - frame.Width() / 2;
   frame_ = Rect{frame.top + kDown, frame.left + dh, frame.bottom + kDown, frame.right + dh};

@@ -9,6 +9,7 @@
 #include "core/ClientPlayerName.h"
 #include "core/Event.h"
 #include "core/General.h"
+#include "dialogs/DialogLayout.h"
 #include "link/Socket.h"
 #include "packet/Packet.h"
 #include "packet/SBlockInput.h"
@@ -70,16 +71,13 @@ FamilyListDialogPane* FamilyListDialogPane::Open() {
 
 FamilyListDialogPane::FamilyListDialogPane() : DialogPane("FamilyList", 1, 1) {
   if (const char* own = ClientPlayerName()) ownName_ = own;
-  GUI* gui = GUI::GetInstance();
+  Rect frame;
+  GUI* gui = LoadDialogLayout(*this, kLayout, &frame);
   if (!gui) {
     RecordFailure();
     closed_ = true;
     return;
   }
-  gui->LoadLayout(kLayout);
-  if (gui->GetImageName(0, "Noname")) SetGuiBackground(GUI::ImageName.c_str());
-  Rect frame;
-  gui->GetControlRect(&frame, "Noname");
   AddControl(gui->CreateImageButton("OK"));
   gui->GetControlRect(&selfRect_, "Self");
   gui->GetControlRect(&familyRect_, "Family");

@@ -8,6 +8,7 @@
 #include "core/ByteCursor.h"
 #include "core/Error.h"
 #include "core/Event.h"
+#include "dialogs/DialogLayout.h"
 #include "dialogs/InventoryItemDoor.h"
 #include "display/ImageLib.h"
 #include "link/Socket.h"
@@ -92,15 +93,12 @@ ManufactureDialogPane* ManufactureDialogPane::Open(const SManual* opening) {
 }
 
 ManufactureDialogPane::ManufactureDialogPane(const SManual& opening) : DialogPane("ManufactureDialog", 1, 0) {
-  GUI* gui = GUI::GetInstance();
+  Rect frame;
+  GUI* gui = LoadDialogLayout(*this, kLayout, &frame);
   if (!gui) {
     RecordFailure();
     return;
   }
-  gui->LoadLayout(kLayout);
-  if (gui->GetImageName(0, "Noname")) SetGuiBackground(GUI::ImageName.c_str());
-  Rect frame;
-  gui->GetControlRect(&frame, "Noname");
 
   AddControl(gui->CreateImageButton("OK"));
   if (!GetFatalError()) AddControl(gui->CreateImageButton("CANCEL"));

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "core/ByteCursor.h"
 #include "core/Edition.h"
 #include "core/Event.h"
 #include "core/Language.h"
@@ -15,6 +15,7 @@
 #include "panes/AlertPane.h"
 #include "panes/ControlPane.h"
 #include "screens/AccountDialog.h"
+#include "screens/AccountReply.h"
 #include "screens/MainMenu.h"
 
 const ClassInfo ChangePasswordDialogPane::classInfo(nullptr, &DialogPane::classInfo);
@@ -113,18 +114,13 @@ bool ChangePasswordDialogPane::HandlePacket(Event& event) {
 }
 
 void ChangePasswordDialogPane::OnReply(const uint8_t* bytes, size_t size) {
-  ByteReader<ByteOrder::kBig> reader(bytes, size);
-  reader.Skip(1);
-  const uint8_t result = reader.ReadU8();
-  std::string text;
-  if (result != 0) {
-    const uint8_t length = reader.ReadU8();
-    if (const uint8_t* p = reader.Take(length)) text.assign(reinterpret_cast<const char*>(p), length);
-  }
-  if (reader.Failed()) {
+  const std::optional<AccountReply> reply = ReadAccountReply(bytes, size);
+  if (!reply) {
     LinkLog("password answer of %zu bytes ignored: too short", size);
     return;
   }
+  const uint8_t result = reply->result;
+  const std::string& text = reply->text;
   if (InputBirthdateDialogPane* birthdate = birthdate_.Get()) birthdate->Close();
   birthdate_ = LiveRef<InputBirthdateDialogPane>();
   if (result == 0) {

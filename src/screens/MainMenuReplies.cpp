@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "panes/AlertPane.h"
 #include "panes/BlackHole.h"
 #include "panes/ScreenDimmer.h"
+#include "screens/AccountReply.h"
 #include "screens/AgreementDialogPane.h"
 #include "screens/Config.h"
 #include "screens/EditionSettings.h"
@@ -141,25 +143,18 @@ void MainMenuPane::OnGreeting(const uint8_t* bytes, size_t size) {
 }
 
 void MainMenuPane::OnLoginResult(const uint8_t* bytes, size_t size) {
-  ByteReader<ByteOrder::kBig> reader(bytes, size);
-  reader.Skip(1);
-  const uint8_t result = reader.ReadU8();
-  std::string text;
-  if (result != 0) {
-    const uint8_t length = reader.ReadU8();
-    if (const uint8_t* p = reader.Take(length)) text.assign(reinterpret_cast<const char*>(p), length);
-  }
-  if (reader.Failed()) {
+  const std::optional<AccountReply> reply = ReadAccountReply(bytes, size);
+  if (!reply) {
     LinkLog("log-in answer of %zu bytes ignored: too short", size);
     return;
   }
   DropWaitPane();
-  if (result == 0) {
+  if (reply->result == 0) {
     if (const auto& build = start_screens::GetHooks().buildGameScreen)
       if (menu_) build(*menu_);
     return;
   }
-  RepliesAlert(text.c_str(), this);
+  RepliesAlert(reply->text.c_str(), this);
 }
 
 void MainMenuPane::RequestPortalUrl() {

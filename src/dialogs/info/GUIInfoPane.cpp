@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/Event.h"
-#include "core/Language.h"
+#include "dialogs/info/InfoHint.h"
 #include "dialogs/info/InfoRect.h"
 #include "display/ImageLib.h"
 #include "panes/BlackHole.h"
@@ -173,16 +173,7 @@ void GUIInfoPane::Draw() {
 }
 
 void GUIInfoPane::DrawHint() {
-  if (!hintFetched_) {
-    const char* text = Language::GetMessage(kHintMessage);
-    hint_ = text ? text : "";
-    hintFetched_ = true;
-  }
-  const int32_t length = static_cast<int32_t>(hint_.size());
-  SetForeColorIndex(kHintColour);
-  MovePenTo(descRect_.left + (descRect_.Width() - kGuideTextCell * length) / 2,
-            descRect_.top + (descRect_.Height() - kGuideLineHeight) / 2);
-  DrawText(hint_.data(), length, 0, 0);
+  hint_.Draw(*this, descRect_, descRect_.top + (descRect_.Height() - kGuideLineHeight) / 2, kGuideTextCell);
 }
 
 // The title, the picture and the description are centred as one block in

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/info/InfoHint.h"
 #include "display/GrafPort.h"
 #include "panes/Pane.h"
 
@@ -78,6 +79,5 @@ class GUIInfoPane : public Pane {
   std::vector<GuideRow> rows_;
   // Frames of the archives, not owned.
   std::vector<PixMap> images_;
-  std::string hint_;
-  bool hintFetched_ = false;
+  InfoHint hint_{kHintMessage, kHintColour};
 };

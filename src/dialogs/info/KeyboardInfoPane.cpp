@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "core/Event.h"
-#include "core/Language.h"
 #include "dialogs/info/InfoRect.h"
 #include "panes/GUI.h"
 #include "panes/LayoutNames.h"
@@ -92,14 +91,6 @@ void KeyboardInfoPane::Draw() {
     if (keyImage_[k].pBaseAddr) DrawPixMap(&keyImage_[k], &keyImage_[k].bounds, &keyRect_[k], 1, 0);
     return;
   }
-  if (!hintFetched_) {
-    const char* text = Language::GetMessage(kHintMessage);
-    hint_ = text ? text : "";
-    hintFetched_ = true;
-  }
-  const int32_t length = static_cast<int32_t>(hint_.size());
-  SetForeColorIndex(kHintColour);
-  MovePenTo(contentRect_.left + (contentRect_.Width() - kKeyboardTextCell * length) / 2,
-            contentRect_.top + (hotkeyRect_.top - contentRect_.top - kKeyboardTextHeight) / 2);
-  DrawText(hint_.data(), length, 0, 0);
+  hint_.Draw(*this, contentRect_, contentRect_.top + (hotkeyRect_.top - contentRect_.top - kKeyboardTextHeight) / 2,
+             kKeyboardTextCell);
 }

@@ -4,8 +4,8 @@
 // shows comes from "lkey.txt".
 #include <array>
 #include <cstdint>
-#include <string>
 
+#include "dialogs/info/InfoHint.h"
 #include "display/GrafPort.h"
 #include "panes/Pane.h"
 
@@ -40,8 +40,7 @@ class KeyboardInfoPane : public Pane {
   std::array<Rect, kKeys> keyRect_{};
   std::array<PixMap, kKeys> keyImage_{};
   std::array<PixMap, kKeys> descImage_{};
-  std::string hint_;
-  bool hintFetched_ = false;
+  InfoHint hint_{kHintMessage, kHintColour};
 };
 
 // Whether a picture has a pixel other than 0 at column h, row v of its

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "dialogs/DialogLayout.h"
 #include "dialogs/info/InfoPlayer.h"
 #include "dialogs/info/InfoTabbedPage.h"
 #include "dialogs/info/SpellSkillConstraint.h"
@@ -17,13 +18,11 @@ const ClassInfo SpellSkillPropertyPane::classInfo(nullptr, &DialogPane::classInf
 
 SpellSkillPropertyPane::SpellSkillPropertyPane(uint8_t isSpell, const SpellSkillConstraint* record)
     : DialogPane("spell/skill prop", 1, 1) {
-  GUI* gui = GUI::GetInstance();
+  GUI* gui = LoadDialogLayout(*this, kLayout);
   if (!gui) {
     RecordFailure();
     return;
   }
-  gui->LoadLayout(kLayout);
-  if (gui->GetImageName(0, "Noname")) SetGuiBackground(GUI::ImageName.c_str());
   Rect icon;
   gui->GetControlRect(&icon, "Icon");
   AddControl(new ImageButtonControlPane(kIconButtonId, &icon, nullptr, nullptr, nullptr));
