@@ -68,6 +68,8 @@ class Thread : public LObject {
 
   bool IsStopped() const { return stopped.load(); }
   bool IsParked() const { return parked.load(); }
+  // Whether a Suspend is on its way (set before it wakes the worker).
+  bool IsSuspendRequested() const { return suspendRequested.load(); }
   int32_t PendingReplies();
 
  protected:

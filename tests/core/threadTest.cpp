@@ -197,7 +197,8 @@ void SuspendWhileQueueIsFull() {
   j.entered.Acquire();
   w.PostCommand(60, 0, 0);  // the queue is full now
   std::thread suspender([&] { w.Suspend(); });
-  Pause();
+  // Not a pause: on a loaded machine the suspender may not have asked yet.
+  while (!w.IsSuspendRequested()) std::this_thread::yield();
   j.proceed.Release();  // the worker parks before it takes the queued record
   suspender.join();
   EXPECT_TRUE(w.IsParked());
