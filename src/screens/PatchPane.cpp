@@ -162,7 +162,7 @@ void PatchPane::OnBlock(const uint8_t* payload, size_t length) {
   }
   switch (transfer_.Receive(block)) {
     case PatchTransfer::Arrival::kOutOfBounds:
-      LinkLog("patch: block %u lies outside the file and was dropped", static_cast<unsigned>(block.index));
+      LinkLog("patch: block %u does not fill its place in the file and was dropped", static_cast<unsigned>(block.index));
       return;
     case PatchTransfer::Arrival::kStored:
       status_ = block.status;
