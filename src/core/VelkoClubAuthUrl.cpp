@@ -11,29 +11,18 @@ std::string& VelkoClubAuthUrlText() {
 
 bool (*g_loopbackHttpAllowed)() = nullptr;
 
-bool VelkoClubIsLoopbackHttp(const uint8_t* text, size_t length) {
-  if (!g_loopbackHttpAllowed || !g_loopbackHttpAllowed()) return false;
+// https anywhere; plain http only to this machine while the hook allows it.
+bool VelkoClubIsAcceptedScheme(const uint8_t* text, size_t length) {
   std::string scheme, host;
   if (!plat::SplitHttpUrl(std::string(reinterpret_cast<const char*>(text), length), &scheme, &host)) return false;
-  return scheme == "http" && (host == "127.0.0.1" || host == "localhost");
-}
-
-bool VelkoClubIsHttps(const uint8_t* text, size_t length) {
-  static constexpr char kScheme[] = "https://";
-  constexpr size_t n = sizeof kScheme - 1;
-  if (length < n) return false;
-  for (size_t i = 0; i < n; ++i) {
-    uint8_t c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<uint8_t>(c + 32);
-    if (c != static_cast<uint8_t>(kScheme[i])) return false;
-  }
-  return true;
+  if (scheme == "https") return true;
+  return g_loopbackHttpAllowed && g_loopbackHttpAllowed() && (host == "127.0.0.1" || host == "localhost");
 }
 }  // namespace
 
 bool SetVelkoClubAuthUrl(const uint8_t* text, size_t length) {
   if (!text || length == 0 || length > kVelkoClubAuthUrlBytes) return false;
-  if (!VelkoClubIsHttps(text, length) && !VelkoClubIsLoopbackHttp(text, length)) return false;
+  if (!VelkoClubIsAcceptedScheme(text, length)) return false;
   for (size_t i = 0; i < length; ++i)
     if (text[i] <= ' ' || text[i] == 0x7F) return false;
   VelkoClubAuthUrlText().assign(reinterpret_cast<const char*>(text), length);

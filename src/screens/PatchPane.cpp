@@ -162,7 +162,7 @@ void PatchPane::OnBlock(const uint8_t* payload, size_t length) {
   }
   switch (transfer_.Receive(block)) {
     case PatchTransfer::Arrival::kOutOfBounds:
-      LinkLog("patch: block %u lies outside the file and was dropped", static_cast<unsigned>(block.index));
+      LinkLog("patch: block %u does not fill its place in the file and was dropped", static_cast<unsigned>(block.index));
       return;
     case PatchTransfer::Arrival::kStored:
       status_ = block.status;
@@ -175,10 +175,14 @@ void PatchPane::OnBlock(const uint8_t* payload, size_t length) {
   UpdateProgress();
 }
 
-void PatchPane::RequestBlock(uint16_t index) {
-  transfer_.MarkRequested(index);
+void PatchPane::SendRequest(uint16_t index) {
   const uint8_t packet[3] = {kRequestOpcode, static_cast<uint8_t>(index >> 8), static_cast<uint8_t>(index)};
   SendToServer(packet, 3);
+}
+
+void PatchPane::RequestBlock(uint16_t index) {
+  transfer_.MarkRequested(index);
+  SendRequest(index);
 }
 
 void PatchPane::RequestNextBlock() {
@@ -191,8 +195,7 @@ bool PatchPane::OnTimer(uint32_t id, uintptr_t, uintptr_t) {
   if (transfer_.IsActive()) {
     if (transfer_.InFlight() < kMaxInFlight) RequestNextBlock();
     if (transfer_.AllReceived()) {
-      const uint8_t done[3] = {kRequestOpcode, 0xFF, 0xFF};
-      SendToServer(done, 3);
+      SendRequest(kWholeFile);
       Finish();
     } else {
       if (++g_progressTicks % kProgressTicks == 0) UpdateProgress();

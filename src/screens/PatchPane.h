@@ -58,6 +58,8 @@ class PatchPane : public DialogPane {
   void OnBlock(const uint8_t* payload, size_t length);
   void Refuse(const std::string& why);
   void UpdateProgress();
+  // The request packet alone; kWholeFile tells the server the file is whole.
+  void SendRequest(uint16_t index);
   void RequestBlock(uint16_t index);
   void RequestNextBlock();
   void RetryOutstanding();

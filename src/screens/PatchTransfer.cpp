@@ -139,8 +139,11 @@ bool PatchTransfer::ReadResumeHead(const std::vector<uint8_t>& file, uint32_t* s
 }
 
 bool PatchTransfer::Fits(uint16_t index, uint16_t length) const {
-  return index < count_ && length <= patch_packet::kBlockBytes &&
-         uint64_t{index} * patch_packet::kBlockBytes + length <= size_;
+  // A block fills its whole place in the file: every block but the last is
+  // full, the last holds what remains. A shorter one would leave a gap.
+  if (index >= count_) return false;
+  const uint64_t at = uint64_t{index} * patch_packet::kBlockBytes;
+  return at < size_ && length == std::min<uint64_t>(patch_packet::kBlockBytes, size_ - at);
 }
 
 bool PatchTransfer::TakeResume(const std::vector<uint8_t>& file) {

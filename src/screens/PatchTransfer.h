@@ -103,6 +103,7 @@ class PatchTransfer {
 
  private:
   size_t ResumeSize() const;
+  // Whether a block of this length fills exactly its place in the file.
   bool Fits(uint16_t index, uint16_t length) const;
 
   bool active_ = false;

@@ -8,6 +8,7 @@
 #include "platform/HostLookup.h"
 #include "screens/Config.h"
 #include "screens/PartnerSetUp.h"
+#include "screens/PartnerSetUpParts.h"
 
 const ClassInfo PellanPane::classInfo(nullptr, &Pane::classInfo);
 
@@ -34,14 +35,9 @@ bool PellanPane::Parse(const uint8_t* bytes, size_t length) {
   if (!field(3, &host) || !field(3, &port)) return false;
   const size_t code = at + 1 + 4;
   if (code + kSessionCodeBytes > text.size()) return false;
-  if (host.size() > kHostCap || port.size() > kPortDigitsCap) return false;
-  int32_t value = 0;
-  for (char c : port) {
-    if (c < '0' || c > '9') break;
-    value = value * 10 + (c - '0');
-  }
+  if (host.size() > kHostCap || port.size() > partner_parts::kPortDigitsCap) return false;
   relayHost_.assign(host);
-  relayPort_ = value;
+  relayPort_ = partner_parts::ReadPort(port);
   sessionCode_.assign(text.substr(code, kSessionCodeBytes));
   return true;
 }
@@ -55,7 +51,7 @@ bool PellanPane::HandlePacket(Event& event) {
   }
   if (Config* config = Config::Instance()) {
     std::memcpy(config->serverAddress, address, 4);
-    config->serverPort = static_cast<uint16_t>(relayPort_);
+    config->serverPort = relayPort_;
   }
   return true;
 }

@@ -18,7 +18,6 @@ class PellanPane : public Pane, public Singleton<PellanPane> {
 
   static constexpr size_t kSessionCodeBytes = 10;
   static constexpr size_t kHostCap = 127;
-  static constexpr size_t kPortDigitsCap = 7;
   static constexpr const char* kRefusal = "이 버전의 브룸의 큐르빈은 Brisca 전용입니다.( 입력정보에 오류가 있습니다. )";
 
   PellanPane();
@@ -29,7 +28,7 @@ class PellanPane : public Pane, public Singleton<PellanPane> {
 
   const std::string& SessionCode() const { return sessionCode_; }
   const std::string& RelayHost() const { return relayHost_; }
-  int32_t RelayPort() const { return relayPort_; }
+  uint16_t RelayPort() const { return relayPort_; }
 
   // The relay's message read within its bytes; false when a delimiter is
   // missing, it ends before a field, the host is longer than 127 bytes or
@@ -39,5 +38,5 @@ class PellanPane : public Pane, public Singleton<PellanPane> {
  private:
   std::string sessionCode_;
   std::string relayHost_;
-  int32_t relayPort_ = 0;
+  uint16_t relayPort_ = 0;
 };

@@ -26,6 +26,9 @@ TEST(VelkoClubAuthUrl, KeepsHttpsAndLoopbackHttpOnlyWhileAllowed) {
       {"http://portal.example/c", true, true, false},
       {"http://127.0.0.1@portal.example/c", true, true, false},
       {"http://127.0.0.1/a b", true, true, false},
+      {"HTTPS://portal.example/c", false, false, true},
+      {"https:///c", false, false, false},
+      {"https://user@portal.example/c", false, false, false},
   };
   for (const Case& c : cases) {
     ResetVelkoClubAuthUrl();

@@ -92,6 +92,14 @@ TEST(PatchBlock, LengthsMustLieInsideThePacketAndTheFile) {
   ASSERT_TRUE(patch_packet::ReadBlock(high.data(), high.size(), &b));
   EXPECT_EQ(t.Receive(b), PatchTransfer::Arrival::kOutOfBounds);
   EXPECT_EQ(t.State(1), 0);
+  const std::vector<uint8_t> shortFirst = Block(0, data);  // 100 bytes where 8192 are due
+  const std::vector<uint8_t> shortLast = Block(1, std::vector<uint8_t>(49, 1));
+  for (const std::vector<uint8_t>* p : {&shortFirst, &shortLast}) {
+    ASSERT_TRUE(patch_packet::ReadBlock(p->data(), p->size(), &b));
+    EXPECT_EQ(t.Receive(b), PatchTransfer::Arrival::kOutOfBounds) << "a short block leaves a gap";
+  }
+  EXPECT_EQ(t.State(0), 0);
+  EXPECT_EQ(t.State(1), 0);
 }
 
 TEST(PatchTransfer, ADamagedBlockKeepsItsRequestCountAndAReceivedOneIsFinal) {
