@@ -34,8 +34,6 @@ BulletinSession* BulletinDialogPane::Owner() const { return static_cast<Bulletin
 
 void BulletinDialogPane::SetOwner(BulletinSession* owner) { owner_ = LiveRef<Pane>(owner); }
 
-bool BulletinDialogPane::OnMouseEvent(Event& event) { return DialogPane::OnMouseEvent(event); }
-
 void BulletinDialogPane::Open() {
   Rect frame;
   GetFrame(&frame);
