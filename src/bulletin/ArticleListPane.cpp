@@ -4,41 +4,60 @@
 #include <cstdio>
 #include <cstring>
 
-#include "bulletin/ArticleListDialog.h"
+#include "bulletin/BulletinListDialog.h"
 #include "bulletin/BulletinProtocol.h"
 #include "core/Event.h"
 #include "core/EventMan.h"
 #include "panes/ScreenPane.h"
 
-const ClassInfo ArticleListPane::classInfo(nullptr, &ListPane::classInfo);
+const ClassInfo BulletinRowsPane::classInfo(nullptr, &ListPane::classInfo);
+const ClassInfo ArticleListPane::classInfo(nullptr, &BulletinRowsPane::classInfo);
+
+BulletinRowsPane::BulletinRowsPane(int32_t growth, int16_t rowWidth, int16_t rowHeight, int16_t firstCount)
+    : ListPane(sizeof(ArticleRow), growth, rowWidth, rowHeight, 0, 1, 1), firstCount_(firstCount) {}
+
+BulletinListDialog* BulletinRowsPane::ListDialog() const {
+  Pane* host = GetParent();
+  return dynamic_cast<BulletinListDialog*>(host ? host->GetParent() : nullptr);
+}
+
+bool BulletinRowsPane::OnMouseEvent(Event& event) {
+  const bool taken = ListPane::OnMouseEvent(event);
+  if (taken && GetScrollPosition(kVertical) == GetScrollRange(kVertical))
+    if (BulletinListDialog* dialog = ListDialog()) dialog->RequestOlder();
+  return taken;
+}
+
+void BulletinRowsPane::OnItemDoubleClick() {
+  if (BulletinListDialog* dialog = ListDialog()) dialog->ViewSelected();
+}
+
+int32_t BulletinRowsPane::IndexOfNumber(int16_t number) const {
+  const int32_t n = GetItemCount();
+  for (int32_t i = 0; i < n; ++i)
+    if (Row(i)->number == number) return i;
+  return -1;
+}
+
+void BulletinRowsPane::RemoveNumber(int16_t number) {
+  const int32_t index = IndexOfNumber(number);
+  if (index >= 0) RemoveItems(index, 1);
+}
 
 ArticleListPane::ArticleListPane(int16_t rowWidth, int16_t firstCount, int16_t board, bool privileged)
-    : ListPane(sizeof(ArticleRow), kGrowth, rowWidth, kRowHeight, 0, 1, 1),
+    : BulletinRowsPane(kGrowth, rowWidth, kRowHeight, firstCount),
       marks_(privileged ? std::make_unique<MarkedRows>() : nullptr),
-      firstCount_(firstCount),
       board_(board) {}
 
 ArticleListPane::~ArticleListPane() = default;
-
-ArticleListDialog* ArticleListPane::Dialog() const {
-  Pane* host = GetParent();
-  return dynamic_cast<ArticleListDialog*>(host ? host->GetParent() : nullptr);
-}
-
-bool ArticleListPane::OnMouseEvent(Event& event) {
-  const bool taken = ListPane::OnMouseEvent(event);
-  if (taken && GetScrollPosition(kVertical) == GetScrollRange(kVertical))
-    if (ArticleListDialog* dialog = Dialog()) dialog->RequestOlder();
-  return taken;
-}
 
 bool ArticleListPane::OnKeyEvent(Event& event) {
   const bool listTook = ListPane::OnKeyEvent(event);
   ScreenPane* screen = ScreenPane::GetInstance();
   const bool screenTook = screen && screen->OnKeyEvent(event);
   const bool taken = listTook || screenTook;
-  if (taken && (GetItemCount() < firstCount_ || MovedPastEnd()))
-    if (ArticleListDialog* dialog = Dialog()) dialog->RequestOlder();
+  if (taken && (GetItemCount() < FirstCount() || MovedPastEnd()))
+    if (BulletinListDialog* dialog = ListDialog()) dialog->RequestOlder();
   return taken;
 }
 
@@ -75,10 +94,6 @@ void ArticleListPane::SetSelection(int32_t index) {
     for (int32_t r = previous; r != index; r += step) SetMark(r, unmark);
   }
   SetMark(index, unmark);
-}
-
-void ArticleListPane::OnItemDoubleClick() {
-  if (ArticleListDialog* dialog = Dialog()) dialog->ViewSelected();
 }
 
 void ArticleListPane::DrawItem(int32_t index, void* item, const Rect& rect) {
@@ -140,16 +155,4 @@ void ArticleListPane::MergeEntry(const bulletin::ListEntry& entry) {
     }
   }
   AppendItem(&row);
-}
-
-int32_t ArticleListPane::IndexOfNumber(int16_t number) const {
-  const int32_t n = GetItemCount();
-  for (int32_t i = 0; i < n; ++i)
-    if (Row(i)->number == number) return i;
-  return -1;
-}
-
-void ArticleListPane::RemoveNumber(int16_t number) {
-  const int32_t index = IndexOfNumber(number);
-  if (index >= 0) RemoveItems(index, 1);
 }

@@ -10,7 +10,7 @@
 #include "bulletin/MarkedRows.h"
 #include "panes/ListPane.h"
 
-class ArticleListDialog;
+class BulletinListDialog;
 
 namespace bulletin {
 struct ListEntry;
@@ -27,7 +27,34 @@ struct ArticleRow {
 };
 static_assert(sizeof(ArticleRow) == 518);
 
-class ArticleListPane : public ListPane {
+// What the article and mail rows share: rows found by number, reading on a
+// double click, and the next older page asked for when the mouse scrolls to
+// the end.
+class BulletinRowsPane : public ListPane {
+ public:
+  DECLARE_CLASSINFO()
+
+  bool OnMouseEvent(Event& event) override;
+  void OnItemDoubleClick() override;
+
+  // The row of an item, -1 when it is not shown.
+  int32_t IndexOfNumber(int16_t number) const;
+  const ArticleRow* Row(int32_t index) const { return static_cast<const ArticleRow*>(GetItem(index)); }
+  const ArticleRow* SelectedRow() const { return Row(Selection()); }
+  void RemoveNumber(int16_t number);
+
+  int16_t FirstCount() const { return firstCount_; }
+
+ protected:
+  BulletinRowsPane(int32_t growth, int16_t rowWidth, int16_t rowHeight, int16_t firstCount);
+  // The list dialog the rows stand in (through their scroller).
+  BulletinListDialog* ListDialog() const;
+
+ private:
+  int16_t firstCount_;
+};
+
+class ArticleListPane : public BulletinRowsPane {
  public:
   DECLARE_CLASSINFO()
 
@@ -47,10 +74,8 @@ class ArticleListPane : public ListPane {
   ArticleListPane(int16_t rowWidth, int16_t firstCount, int16_t board, bool privileged);
   ~ArticleListPane() override;
 
-  bool OnMouseEvent(Event& event) override;
   bool OnKeyEvent(Event& event) override;
   void SetSelection(int32_t index) override;
-  void OnItemDoubleClick() override;
   void DrawItem(int32_t index, void* item, const Rect& rect) override;
 
   // A reply's entry as a row; the mail list's rows are the same.
@@ -61,23 +86,15 @@ class ArticleListPane : public ListPane {
   // Replaces the row of the same number in place (the selection stays on
   // its index), else inserts before the first older row, else appends.
   void MergeEntry(const bulletin::ListEntry& entry);
-  // The row of an article, -1 when it is not shown.
-  int32_t IndexOfNumber(int16_t number) const;
-  const ArticleRow* Row(int32_t index) const { return static_cast<const ArticleRow*>(GetItem(index)); }
-  const ArticleRow* SelectedRow() const { return Row(Selection()); }
-  void RemoveNumber(int16_t number);
   void InvalidateRow(int32_t index);
 
   // Null for a player who is not privileged.
   MarkedRows* Marks() const { return marks_.get(); }
-  int16_t FirstCount() const { return firstCount_; }
   int16_t Board() const { return board_; }
 
  private:
-  ArticleListDialog* Dialog() const;
   void SetMark(int32_t index, bool unmark);
 
   std::unique_ptr<MarkedRows> marks_;
-  int16_t firstCount_;
   int16_t board_;
 };

@@ -5,6 +5,7 @@
 #include "bulletin/BulletinSession.h"
 #include "core/Event.h"
 #include "panels/BtmButtonsPane.h"
+#include "panels/PanelSupport.h"
 #include "panels/WindowButtonsPane.h"
 #include "panes/BlackHole.h"
 #include "panes/ControlPane.h"
@@ -32,8 +33,6 @@ BulletinDialogPane::~BulletinDialogPane() { ThrowWaitIndicator(); }
 BulletinSession* BulletinDialogPane::Owner() const { return static_cast<BulletinSession*>(owner_.Get()); }
 
 void BulletinDialogPane::SetOwner(BulletinSession* owner) { owner_ = LiveRef<Pane>(owner); }
-
-bool BulletinDialogPane::OnMouseEvent(Event& event) { return DialogPane::OnMouseEvent(event); }
 
 void BulletinDialogPane::Open() {
   Rect frame;
@@ -131,11 +130,7 @@ void BulletinDialogPane::ShowWaitIndicator() {
 void BulletinDialogPane::ThrowWaitIndicator() {
   Pane* wait = wait_.Get();
   wait_ = LiveRef<Pane>();
-  if (!wait) return;
-  if (BlackHole* bin = BlackHole::GetInstance())
-    bin->ThrowPane(wait);
-  else
-    BlackHole::DestroyPaneNow(wait);
+  panels::ThrowAway(wait);
 }
 
 void BulletinDialogPane::GoBack() {

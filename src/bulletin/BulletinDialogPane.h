@@ -29,7 +29,6 @@ class BulletinDialogPane : public DialogPane {
   // Its own wait indicator goes with it.
   ~BulletinDialogPane() override;
 
-  bool OnMouseEvent(Event& event) override;
   bool OnKeyEvent(Event& event) override;
   bool HandlePacket(Event& event) override;
 

@@ -15,9 +15,9 @@
 #include "core/Language.h"
 #include "panels/BtmButtonsPane.h"
 #include "panels/GameScreenPanes.h"
+#include "panels/PanelSupport.h"
 #include "panels/WindowButtonsPane.h"
 #include "panes/AlertPane.h"
-#include "panes/BlackHole.h"
 #include "panes/DialogPane.h"
 #include "panes/MainScreenLayout.h"
 #include "panes/PaneRoles.h"
@@ -29,14 +29,6 @@ const ClassInfo BulletinSession::classInfo(nullptr, &Pane::classInfo);
 
 namespace {
 constexpr Rect kBulletinSessionFrame{0, 0, 480, 640};
-
-void BulletinThrowPane(Pane* pane) {
-  if (!pane) return;
-  if (BlackHole* bin = BlackHole::GetInstance())
-    bin->ThrowPane(pane);
-  else
-    BlackHole::DestroyPaneNow(pane);
-}
 }  // namespace
 
 BulletinSession::BulletinSession(uint8_t startMode, const uint8_t*, uint32_t) : Pane(kNeverComposed, 0) {
@@ -51,7 +43,7 @@ BulletinSession::BulletinSession(uint8_t startMode, const uint8_t*, uint32_t) : 
     closed_ = true;
     if (TreeFlags() & kRegistered) UnregisterInput();
     if (TreeFlags() & kInTree) Detach();
-    BulletinThrowPane(this);
+    panels::ThrowAway(this);
     return;
   }
   upCloses_ = startMode == 0 ? 1 : 0;
@@ -277,7 +269,7 @@ void BulletinSession::Close() {
   ThrowOwnAlerts();
   if (TreeFlags() & kRegistered) UnregisterInput();
   if (TreeFlags() & kInTree) Detach();
-  BulletinThrowPane(this);
+  panels::ThrowAway(this);
 }
 
 void BulletinSession::ThrowOwnAlerts() {
@@ -288,7 +280,7 @@ void BulletinSession::ThrowOwnAlerts() {
   for (Pane* child : screen->ChildPanes(this)) {
     bool inHistory = false;
     for (BulletinDialogPane* d : history_) inHistory = inHistory || d == child;
-    if (!inHistory) BulletinThrowPane(child);
+    if (!inHistory) panels::ThrowAway(child);
   }
 }
 
@@ -310,7 +302,7 @@ void BulletinSession::ShowWaitIndicator() {
 void BulletinSession::ThrowWaitIndicator() {
   Pane* wait = wait_.Get();
   wait_ = LiveRef<Pane>();
-  BulletinThrowPane(wait);
+  panels::ThrowAway(wait);
 }
 
 void BulletinSession::BeginListRequest() {
@@ -325,4 +317,4 @@ void BulletinSession::HideCurrent() {
   if (shown->TreeFlags() & kRegistered) shown->UnregisterInput();
 }
 
-void BulletinSession::ThrowDialog(BulletinDialogPane* dialog) { BulletinThrowPane(dialog); }
+void BulletinSession::ThrowDialog(BulletinDialogPane* dialog) { panels::ThrowAway(dialog); }
