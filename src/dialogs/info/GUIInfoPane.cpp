@@ -81,7 +81,6 @@ GUIInfoPane::~GUIInfoPane() {
 
 bool GUIInfoPane::LoadRows(const MetaTable* table) {
   if (!rows_.empty()) return true;
-  rows_.clear();
   images_.clear();
   uint32_t cursor = 0;
   if (!table || !table->FirstRow(cursor)) return false;
