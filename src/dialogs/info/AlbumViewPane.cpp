@@ -10,6 +10,7 @@
 #include "core/Language.h"
 #include "dialogs/info/AlbumPortraitDoor.h"
 #include "dialogs/info/DraggedPicPane.h"
+#include "dialogs/info/InfoRect.h"
 #include "dialogs/info/YesNoAlertPane.h"
 #include "display/jpegutil.h"
 #include "panes/BlackHole.h"
@@ -27,10 +28,6 @@ namespace {
 
 Rect AlbumMoved(const Rect& r, int32_t dv, int32_t dh) {
   return Rect{r.top + dv, r.left + dh, r.bottom + dv, r.right + dh};
-}
-
-bool AlbumContains(const Rect& r, int32_t y, int32_t x) {
-  return y >= r.top && y < r.bottom && x >= r.left && x < r.right;
 }
 
 // A 16-bit picture of the album as a pixel map to draw from.
@@ -143,9 +140,9 @@ int32_t AlbumViewPane::HitTest(int32_t y, int32_t x) const {
   const int32_t row = dy / stepY_, column = dx / stepX_;
   const int32_t slot = row * columns_ + column;
   const int32_t cy = dy - row * stepY_, cx = dx - column * stepX_;
-  if (AlbumContains(deleteRect_, cy, cx)) return PartCode(kPartDelete, slot);
-  if (AlbumContains(saveRect_, cy, cx)) return PartCode(kPartSave, slot);
-  if (AlbumContains(pictureRect_, cy, cx)) return PartCode(kPartPicture, slot);
+  if (InfoRectHolds(deleteRect_, cy, cx)) return PartCode(kPartDelete, slot);
+  if (InfoRectHolds(saveRect_, cy, cx)) return PartCode(kPartSave, slot);
+  if (InfoRectHolds(pictureRect_, cy, cx)) return PartCode(kPartPicture, slot);
   return kNoPart;
 }
 
@@ -231,7 +228,7 @@ bool AlbumViewPane::OnContentMouseEvent(Event& event) {
         return true;
       }
       if (pressed_) {
-        const bool inside = AlbumContains(GetPartRect(pressedPart_), y + ScrollOffset(), x);
+        const bool inside = InfoRectHolds(GetPartRect(pressedPart_), y + ScrollOffset(), x);
         if (inside != (pressedInside_ != 0)) {
           pressedInside_ = inside ? 1 : 0;
           InvalidateCell(SlotOf(pressedPart_));

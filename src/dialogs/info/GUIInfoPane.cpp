@@ -10,6 +10,7 @@
 #include "core/Event.h"
 #include "dialogs/info/InfoHint.h"
 #include "dialogs/info/InfoRect.h"
+#include "dialogs/info/InfoTableText.h"
 #include "display/ImageLib.h"
 #include "panes/BlackHole.h"
 #include "panes/GUI.h"
@@ -80,7 +81,6 @@ GUIInfoPane::~GUIInfoPane() {
 
 bool GUIInfoPane::LoadRows(const MetaTable* table) {
   if (!rows_.empty()) return true;
-  rows_.clear();
   images_.clear();
   uint32_t cursor = 0;
   if (!table || !table->FirstRow(cursor)) return false;
@@ -101,7 +101,7 @@ std::optional<GuideRow> GUIInfoPane::ParseRow(const MetaTable& table, uint32_t& 
   GuideRow row;
   uint32_t flags = 0;
   while (const MetaRow* r = table.NextRow(cursor)) {
-    const std::string_view key(r->GetKey(), static_cast<size_t>(r->GetKeyLength()));
+    const std::string_view key = MetaKeyText(*r);
     const size_t bar = key.find('_');
     if (bar == std::string_view::npos) continue;
     const std::string_view word = key.substr(bar + 1);

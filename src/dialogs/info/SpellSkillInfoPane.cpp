@@ -14,10 +14,6 @@ SpellSkillInfoPane::SpellSkillInfoPane(const char* title, const char* imagePrefi
   SetView(view_);
 }
 
-SpellSkillInfoPane::~SpellSkillInfoPane() {
-  for (auto& list : tabLists_) list.clear();
-}
-
 void SpellSkillInfoPane::ClearLists() {
   for (auto& list : tabLists_) list.clear();
   loaded_ = 0;

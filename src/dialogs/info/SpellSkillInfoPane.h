@@ -29,7 +29,6 @@ class SpellSkillInfoPane : public InfoTabbedPage {
   // imagePrefix: the first letters of the background pictures' names
   // ("lssp", "lssk"), at most 15 bytes of it kept.
   SpellSkillInfoPane(const char* title, const char* imagePrefix, uint8_t spell);
-  ~SpellSkillInfoPane() override;
 
   // Empties the sub-tab lists and clears the loaded flag; the view lets go
   // of the records too, which the window is about to delete.

@@ -8,6 +8,7 @@
 
 #include "core/Event.h"
 #include "dialogs/info/InfoPlayer.h"
+#include "dialogs/info/InfoRect.h"
 #include "dialogs/info/InfoTabbedPage.h"
 #include "dialogs/info/SpellSkillConstraint.h"
 #include "dialogs/info/SpellSkillPropertyPane.h"
@@ -186,8 +187,7 @@ void SpellSkillViewPane::HideTip() {
 }
 
 bool SpellSkillViewPane::OnMouseEvent(Event& event) {
-  const Rect* bounds = BoundsRect();
-  if (event.v < bounds->top || event.v >= bounds->bottom || event.h < bounds->left || event.h >= bounds->right) {
+  if (!InfoRectHolds(*BoundsRect(), event.v, event.h)) {
     HideTip();
     return false;
   }
@@ -196,8 +196,7 @@ bool SpellSkillViewPane::OnMouseEvent(Event& event) {
     case kLeftDown:
       if (!grouped_ || groupCount_ < 1) break;
       for (int32_t i = 0; i < groupCount_; ++i) {
-        const Rect& r = buttonRects_[i];
-        if (event.v < r.top || event.v >= r.bottom || event.h < r.left || event.h >= r.right) continue;
+        if (!InfoRectHolds(buttonRects_[i], event.v, event.h)) continue;
         currentGroup_ = i;
         Invalidate(nullptr);
         break;

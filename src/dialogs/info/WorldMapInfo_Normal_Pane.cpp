@@ -4,6 +4,7 @@
 
 #include "core/Event.h"
 #include "dialogs/FieldMapInfo.h"
+#include "dialogs/info/InfoRect.h"
 #include "dialogs/info/TownInfoPane.h"
 #include "panes/BlackHole.h"
 #include "panes/GUI.h"
@@ -15,8 +16,7 @@ WorldMapPointPane::WorldMapPointPane(WorldMapInfo_Normal_Pane* page, int32_t num
     : Pane(1, 0), page_(page), number_(number) {}
 
 bool WorldMapPointPane::OnMouseEvent(Event& event) {
-  const Rect* b = BoundsRect();
-  if (event.v < b->top || event.v >= b->bottom || event.h < b->left || event.h >= b->right) return false;
+  if (!InfoRectHolds(*BoundsRect(), event.v, event.h)) return false;
   if (event.kind == kLeftDown)
     if (WorldMapInfo_Normal_Pane* page = page_.Get())
       page->SetTimer(WorldMapInfo_Normal_Pane::kPointTimer, 0, static_cast<uintptr_t>(number_), 0);
@@ -77,8 +77,7 @@ void WorldMapInfo_Normal_Pane::LoadWorld() {
 }
 
 bool WorldMapInfo_Normal_Pane::OnMouseEvent(Event& event) {
-  const Rect* b = BoundsRect();
-  return event.v >= b->top && event.v < b->bottom && event.h >= b->left && event.h < b->right;
+  return InfoRectHolds(*BoundsRect(), event.v, event.h);
 }
 
 bool WorldMapInfo_Normal_Pane::OnTimer(uint32_t id, uintptr_t a, uintptr_t b) {

@@ -5,6 +5,7 @@
 
 #include "core/Event.h"
 #include "core/FastFile.h"
+#include "dialogs/info/InfoRect.h"
 #include "display/ImageLib.h"
 #include "display/PaletteMan.h"
 #include "panes/GUI.h"
@@ -49,8 +50,7 @@ bool WorldMapInfo_QV_Pane::SetMap(int32_t n) {
 }
 
 bool WorldMapInfo_QV_Pane::OnMouseEvent(Event& event) {
-  const Rect* b = BoundsRect();
-  if (event.v < b->top || event.v >= b->bottom || event.h < b->left || event.h >= b->right) return false;
+  if (!InfoRectHolds(*BoundsRect(), event.v, event.h)) return false;
   if (event.kind == kLeftDown && !SetMap(mapNumber_ + 1)) SetMap(0);
   return true;
 }
