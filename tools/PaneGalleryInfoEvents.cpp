@@ -233,9 +233,9 @@ std::string RunInfoEvents(EventDispatcher* dispatcher, ScreenPane* root, bool sh
   if (shot) root->SaveScreenshot();
   const MonsterListPane* rows = monsters->List();
   char line[128];
-  std::snprintf(line, sizeof line, " monsters group %d of 13, %d rows, nominal height %d, scrolled to %d",
-                static_cast<int>(monsters->CurrentPage() - 1), static_cast<int>(rows->GetItemCount()),
-                static_cast<int>(rows->GetRowSize().v),
+  std::snprintf(line, sizeof line, " monsters group %d of %d, %d rows, nominal height %d, scrolled to %d",
+                static_cast<int>(monsters->CurrentPage() - 1), static_cast<int>(MonsterInfoPane::kGroups),
+                static_cast<int>(rows->GetItemCount()), static_cast<int>(rows->GetRowSize().v),
                 static_cast<int>(rows->GetScrollPosition(ScrollablePane::kVertical)));
   summary += line;
   pages.Close();

@@ -117,9 +117,7 @@ bool SendEntryWithArgument(uint8_t kind, uint32_t npcId, uint16_t entryId, const
   pck_writer w(buffer);
   MerchantReplyHead(w, kind, npcId);
   w.PutU16(entryId);
-  std::string arg = argument;
-  CutMerchantText(arg, 255);
-  w.PutString8(arg);
+  w.PutString8(MerchantCut255(argument));
   return MerchantSendBytes(w, buffer);
 }
 
@@ -160,15 +158,6 @@ bool SendIdCount(uint8_t kind, uint32_t npcId, uint16_t menuId, uint32_t id, uin
   w.PutU8(1);
   w.PutU32(id);
   w.PutU8(count);
-  return MerchantSendBytes(w, buffer);
-}
-
-bool SendTypedText(uint8_t kind, uint32_t npcId, uint16_t menuId, const std::string& text) {
-  uint8_t buffer[kMerchantReplyCapacity];
-  pck_writer w(buffer);
-  MerchantReplyHead(w, kind, npcId);
-  w.PutU16(menuId);
-  w.PutString8(MerchantCut255(text));
   return MerchantSendBytes(w, buffer);
 }
 

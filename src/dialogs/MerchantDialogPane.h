@@ -117,10 +117,10 @@ bool SendNpcClick(uint32_t npcId);
 bool SendName(uint8_t kind, uint32_t npcId, uint16_t menuId, const std::string& name);
 bool SendSlot(uint8_t kind, uint32_t npcId, uint16_t menuId, uint8_t slot, bool priced);
 bool SendIdCount(uint8_t kind, uint32_t npcId, uint16_t menuId, uint32_t id, uint8_t count);
-// The text questions' forms, after the menu id: the typed text (str8), and
-// before it the question's argument (str8). Each is cut to 255 bytes at a
-// character boundary.
-bool SendTypedText(uint8_t kind, uint32_t npcId, uint16_t menuId, const std::string& text);
+// The argumented text question's form, after the menu id: the question's
+// argument (str8), then the typed text (str8), each cut to 255 bytes at a
+// character boundary. The plain question's answer is SendEntryWithArgument
+// with the typed text.
 bool SendTypedTextWithArgument(uint8_t kind, uint32_t npcId, uint16_t menuId, const std::string& argument,
                                const std::string& text);
 // The face menu's form: hair, gender code, colour.

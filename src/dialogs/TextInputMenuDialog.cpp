@@ -140,7 +140,7 @@ void TextInputMenuDialog::Submit() {
 }
 
 void TextInputMenuDialog::SendReply(const std::string& text) {
-  merchant_reply::SendTypedText(Kind(), NpcId(), menuId_, text);
+  merchant_reply::SendEntryWithArgument(Kind(), NpcId(), menuId_, text);
 }
 
 void ArgumentedTextInputMenuDialog::SendReply(const std::string& text) {
