@@ -289,11 +289,7 @@ void LSocket::Open(int8_t port, uint32_t speed) {
     return;
   }
   if (port == kNetworkPort) ConnectAndLogIn(std::move(endpoint));
-  if (!pendingText_.empty()) {
-    const std::string text = std::move(pendingText_);
-    pendingText_.clear();
-    WriteRaw(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  }
+  WritePendingText();
 }
 
 void LSocket::Reconnect(uint32_t, uint16_t) {
@@ -303,12 +299,15 @@ void LSocket::Reconnect(uint32_t, uint16_t) {
   CloseAll();
   ResetReceiveState();
   ConnectAndLogIn(std::move(endpoint));
-  if (!pendingText_.empty()) {
-    const std::string text = std::move(pendingText_);
-    pendingText_.clear();
-    WriteRaw(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  }
+  WritePendingText();
   Pause(kReconnectSettleMs);
+}
+
+void LSocket::WritePendingText() {
+  if (pendingText_.empty()) return;
+  const std::string text = std::move(pendingText_);
+  pendingText_.clear();
+  WriteRaw(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 void LSocket::CloseAll() {

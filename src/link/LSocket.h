@@ -153,6 +153,8 @@ class LSocket : public Socket, private ByteSink, private ByteSource, private Pac
   void ResetReceiveState();
   void SendFramed(uint8_t* buffer, size_t length);
   void WriteRaw(const uint8_t* data, size_t n);
+  // Writes the log-in text left by the log-in, once.
+  void WritePendingText();
   void LoseConnection();
   LinkEndpoint TakeEndpoint();
   void Report(LinkReport report);

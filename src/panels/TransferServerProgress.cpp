@@ -93,9 +93,8 @@ bool TransferServerProgress::OnTimer(uint32_t id, uintptr_t, uintptr_t) {
 
 void TransferServerProgress::Draw() {
   if (background_.pBaseAddr) DrawPixMap(&background_, &background_.bounds, &background_.bounds, 0, 0);
-  if (steps_ == 0) return;
-  const int32_t v = std::min(value_, steps_);
-  const int32_t fill = static_cast<int32_t>(int64_t{v} * bar_.Width() / steps_);
+  const int32_t v = std::min(value_, kSteps);
+  const int32_t fill = static_cast<int32_t>(int64_t{v} * bar_.Width() / kSteps);
   if (!head_.pBaseAddr) {
     if (fill <= 0) return;
     const Rect filled{bar_.top, bar_.left, bar_.bottom, bar_.left + fill};

@@ -50,7 +50,6 @@ class TransferServerProgress : public Pane {
  private:
   static TransferServerProgress* instance_;
 
-  int32_t steps_ = kSteps;
   int32_t value_ = 0;
   PixMap background_, head_, body_, tail_;
   Rect bar_;
