@@ -25,7 +25,7 @@ build-asan: deps
 
 data: build-release
 	@mkdir -p $(DATA_DIR)
-	@if [ -x $(RELEASE_DIR)/tools/make-sample-data ]; then $(RELEASE_DIR)/tools/make-sample-data $(DATA_DIR); fi
+	@$(RELEASE_DIR)/tools/make-sample-data $(DATA_DIR)
 
 run: data
 	@HARROWEN_DATA=$(abspath $(DATA_DIR)) $(RELEASE_DIR)/harrowen
@@ -49,7 +49,7 @@ tsan: deps
 		$(TSAN_DIR)/tests/test_link --gtest_brief=1 --gtest_filter='$(TSAN_LINK)'
 
 bench: build-release
-	@for b in $(RELEASE_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	@for b in $(RELEASE_DIR)/bench/bench_*; do "$$b" || exit 1; done
 
 clean:
 	rm -rf build

@@ -90,8 +90,8 @@ endfunction()
 # Which folder of src/ may include which. Each folder declares the folders it
 # uses directly; it may include those and whatever they use in turn, never
 # anything else. The declarations must form no cycle, and the walls below must
-# hold for what each folder reaches. Folders that have no code yet are
-# declared already, so that new code drops into its place. `make test` checks
+# hold for what each folder reaches. A new folder is declared here before
+# its first file. `make test` checks
 # every source file against this table (cmake/CheckLayers.cmake); the reasons
 # are in docs/ARCHITECTURE.md.
 #

@@ -36,9 +36,14 @@ uint32_t HangulTableCodePoint(iconv_t cd, unsigned code) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make-hangul-table <output.cpp>\n");
-    return 2;
+  // An option taken for the output name would leave a file of that name
+  // wherever the tool was started: the tool knows none, so any word that
+  // starts with a dash is refused (--help prints the usage).
+  const bool help = argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
+  if (argc != 2 || help || argv[1][0] == '-' || argv[1][0] == '\0') {
+    if (!help && argc == 2) std::fprintf(stderr, "make-hangul-table: unknown option %s\n", argv[1]);
+    std::fprintf(help ? stdout : stderr, "usage: make-hangul-table <output.cpp>\n");
+    return help ? 0 : 2;
   }
   iconv_t cd = iconv_open("UTF-32LE", "CP949");
   if (cd == reinterpret_cast<iconv_t>(-1)) {

@@ -1,9 +1,9 @@
 #pragma once
 // The application's window opener: the map view asks it for the windows that
-// belong to the dialogs above it. Built so far: the NPC menu session (0x2F),
-// the server's message dialogs (0x30), the trade window (0x42) and the
-// hired-merchant shop (0x4F); it also opens the manufacture window for the
-// player pane (0x50).
+// belong to the dialogs above it: the NPC menu session (0x2F), the server's
+// message dialogs (0x30), the trade window (0x42) and the hired-merchant
+// shop (0x4F); it also opens the manufacture window for the player pane
+// (0x50).
 // Also tells the NPC dialogs how to find a speaking human on the map, and
 // the item lists where the description box, the side panel's line and the
 // player's inventory are.

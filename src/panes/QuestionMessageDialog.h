@@ -1,6 +1,6 @@
 #pragma once
 // The message dialogs that ask the player to choose one of the server's
-// answers. Built so far: the question dialog (type 2), the speaker's
+// answers: the question dialog (type 2), the speaker's
 // portrait, the question and one answer per middle piece of the NPC dialog
 // frame; the face dialog (type 6), the same with the player's figure in
 // place of the portrait and a usable close; and the simple question dialog

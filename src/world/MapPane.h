@@ -4,7 +4,7 @@
 // timers. It stays thin: its state lives in plain classes (MapViewState,
 // MapLight, MapGeometry, MapGrid, ObjectList) that need no pane tree, and
 // the pane forwards to them. Drawing, input, paths and the packet handlers
-// arrive with their own parts; their operations are declared and inert here.
+// live in MapPane*.cpp files of their own, one concern each.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -290,8 +290,7 @@ class MapPane : public Pane, public MapViewInterface {
   // one or does not fit 32 bits.
   static uint32_t ParseServerAddress(const char* text);
 
-  // Operations of the drawing, the static objects and the effects; inert
-  // until those parts land.
+  // The step scroll (MapPaneScroll.cpp).
   // One frame of a step in direction d (also timer 0): the pane moves by
   // the player's step increments and its clip region by the opposite, so
   // the picture scrolls under a fixed map area. The increments come from

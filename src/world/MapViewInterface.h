@@ -71,7 +71,8 @@ class MapViewInterface {
   virtual Rect ViewBounds() { return Rect{}; }
 
   // Paths and chasing, the overview map and the equipment panel (the
-  // player's own figure double-clicked): inert until those parts land.
+  // player's own figure double-clicked). The map view does them; the
+  // defaults let a test double leave them out.
   virtual void CancelPath() {}
   virtual void StartChase(uint32_t /*id*/) {}
   virtual void NoteObjectMoved(ObjectPane* /*pane*/) {}
