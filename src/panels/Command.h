@@ -11,7 +11,7 @@
 
 #include "core/LObject.h"
 
-// What the dispatcher holds for a command's side work; nothing yet.
+// What the dispatcher holds for a command's side work; it holds nothing.
 class CommandExecutor {
  public:
   CommandExecutor() = default;

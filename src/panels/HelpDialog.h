@@ -1,7 +1,7 @@
 #pragma once
 // The key help dialog: a framed page listing the game's keys in a
 // read-only scrolling text, closed by its one button (also Enter and
-// Escape) and thrown away. Nothing in the game opens it yet; the pane
+// Escape) and thrown away. Nothing in the game opens it; the pane
 // gallery does.
 #include <cstdint>
 #include <string>

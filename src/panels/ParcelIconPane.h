@@ -4,7 +4,7 @@
 // stands. The status packet brings the flags; a click on the parcel half, or
 // the parcel key, asks the server for the parcel, and a click on the mail
 // half carries out the window row's board button. Nothing in the game
-// screen creates it yet; it can be created once under the game screen's root.
+// screen creates it; it can be created once under the game screen's root.
 #include <cstdint>
 
 #include "core/Geometry.h"

@@ -10,7 +10,7 @@ class TextEditPane;
 // A story dialog: a read-only text scrolls through the dialog's frame ten
 // pixels every 100 ms, optionally over a picture that fades in, and once
 // the whole text has been shown a click or a key closes the dialog, which
-// then tells the local server. Nothing in the adventure opens one yet; the
+// then tells the local server. Nothing in the adventure opens one; the
 // local server's OpenStoryPane reaches it through the client hooks.
 class StoryPane : public DialogPane {
  public:
