@@ -10,7 +10,7 @@ ASAN_DIR := build/asan
 TSAN_DIR := build/tsan
 DATA_DIR := build/data
 
-.PHONY: run test tsan bench deps build-release build-asan data clean
+.PHONY: run test tsan bench deps build-release build-asan data clean format-check
 
 deps:
 	@bash scripts/install-deps.sh
@@ -50,6 +50,10 @@ tsan: deps
 
 bench: build-release
 	@for b in $(RELEASE_DIR)/bench/bench_*; do "$$b" || exit 1; done
+
+# The formatting of the lines this branch changed since it left main.
+format-check:
+	@bash scripts/check-format.sh
 
 clean:
 	rm -rf build

@@ -222,7 +222,8 @@ bool LocalServer::OnTimer(uint32_t id, uintptr_t a, uintptr_t b) {
     case kFadeInDoneTimer: EndFade(1); return false;
     case kClientPacketTimer:
       return HandleClientPacketTimer(reinterpret_cast<uint8_t*>(a), static_cast<int16_t>(static_cast<uint16_t>(b))) != 0;
-    default: return false;  // 1, the story pane's close, does nothing
+    default:
+      return false;  // 1, the story pane's close, does nothing
   }
 }
 
