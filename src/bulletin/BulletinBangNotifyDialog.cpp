@@ -23,27 +23,28 @@ BulletinBangNotifyDialog::BulletinBangNotifyDialog(const char* question, const s
     RecordFailure();
     return;
   }
-  const LayoutData* previous = gui->CurrentLayout();
-  gui->LoadLayout(kLayout);
-  Rect noname;
-  gui->GetControlRect(&noname, "Noname");
-  const int32_t dh = 320 - noname.Width() / 2, dv = 240 - noname.Height() / 2;
-  const Rect frame{noname.top + dv, noname.left + dh, noname.bottom + dv, noname.right + dh};
+  Rect frame;
+  {
+    LayoutScope scope(kLayout);
+    Rect noname;
+    gui->GetControlRect(&noname, "Noname");
+    const int32_t dh = 320 - noname.Width() / 2, dv = 240 - noname.Height() / 2;
+    frame = Rect{noname.top + dv, noname.left + dh, noname.bottom + dv, noname.right + dh};
 
-  Rect title;
-  gui->GetControlRect(&title, "Title");
-  AddControl(new StaticTextControlPane(question, 0, kTextColour, kBackColour, &title, 0, 4, -1));
+    Rect title;
+    gui->GetControlRect(&title, "Title");
+    AddControl(new StaticTextControlPane(question, 0, kTextColour, kBackColour, &title, 0, 4, -1));
 
-  Rect text;
-  gui->GetControlRect(&text, "Text");
-  text.bottom = text.top + text.Height() / StringListPane::kRowHeight * StringListPane::kRowHeight;
-  list_ = new StringListPane(kMaxLineBytes, static_cast<int16_t>(std::clamp(text.Width(), 0, 0x7FFF)));
-  list_->SetLines(lines);
-  AddControl(new ScrollableControlPane(&text, list_));
+    Rect text;
+    gui->GetControlRect(&text, "Text");
+    text.bottom = text.top + text.Height() / StringListPane::kRowHeight * StringListPane::kRowHeight;
+    list_ = new StringListPane(kMaxLineBytes, static_cast<int16_t>(std::clamp(text.Width(), 0, 0x7FFF)));
+    list_->SetLines(lines);
+    AddControl(new ScrollableControlPane(&text, list_));
 
-  AddControl(gui->CreateImageButton("OK"));
-  AddControl(gui->CreateImageButton("CANCEL"));
-  gui->RestoreLayout(previous);
+    AddControl(gui->CreateImageButton("OK"));
+    AddControl(gui->CreateImageButton("CANCEL"));
+  }
   SetDefaultControl(kOk);
 
   // Until the game screen names its back pane, the root: a top-level pane

@@ -16,16 +16,6 @@
 
 const ClassInfo BulletinDialogPane::classInfo(nullptr, &DialogPane::classInfo);
 
-BulletinDialogPane::LayoutScope::LayoutScope(const char* file) : gui_(GUI::GetInstance()) {
-  if (!gui_) return;
-  previous_ = gui_->CurrentLayout();
-  gui_->LoadLayout(file);
-}
-
-BulletinDialogPane::LayoutScope::~LayoutScope() {
-  if (gui_) gui_->RestoreLayout(previous_);
-}
-
 BulletinDialogPane::BulletinDialogPane(uint8_t transient) : DialogPane("", 1, 1), transient_(transient) {}
 
 BulletinDialogPane::~BulletinDialogPane() { ThrowWaitIndicator(); }

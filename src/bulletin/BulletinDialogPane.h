@@ -11,6 +11,7 @@
 
 #include "core/LObject.h"
 #include "panes/DialogPane.h"
+#include "panes/GUI.h"
 
 class BulletinSession;
 class GUI;
@@ -57,21 +58,6 @@ class BulletinDialogPane : public DialogPane {
   bool IsMail() const { return mail_ != 0; }
 
  protected:
-  // Makes a dialog's layout current while it is built, and the one before
-  // current again afterwards; Gui() is null without a layout manager.
-  class LayoutScope {
-   public:
-    explicit LayoutScope(const char* file);
-    ~LayoutScope();
-    LayoutScope(const LayoutScope&) = delete;
-    LayoutScope& operator=(const LayoutScope&) = delete;
-    GUI* Gui() const { return gui_; }
-
-   private:
-    GUI* gui_;
-    const LayoutData* previous_ = nullptr;
-  };
-
   // A delete answer's text; a malformed one is logged and ends the wait
   // instead (false).
   bool ReadDeleteReply(const uint8_t* body, size_t size, std::string* text);

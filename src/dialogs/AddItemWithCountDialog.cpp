@@ -39,12 +39,7 @@ const AddItemWithCountDialog::Layout& AddItemWithCountDialog::LoadLayout() {
   GUI* gui = GUI::GetInstance();
   if (!gui) return l;
   // The layout current before stays current for whoever reads it next.
-  struct Restore {
-    GUI* gui;
-    const LayoutData* previous;
-    ~Restore() { gui->RestoreLayout(previous); }
-  } restore{gui, gui->CurrentLayout()};
-  gui->LoadLayout(kLayout);
+  LayoutScope scope(kLayout);
   int32_t frame = 0;
   gui->GetControlImageName(0, &l.backgroundName, &frame, "Noname");
   PixMap background;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/LObject.h"
+#include "panes/BlackHole.h"
 #include "panes/DraggedPane.h"
 
 class InvItemPane;
@@ -26,6 +27,19 @@ enum PanelDropKind : uint32_t {
 class PanelDraggedPane : public DraggedPane {
  public:
   DECLARE_CLASSINFO()
+
+  // Makes a slot's dragged copy (make()) and starts its drag at the grab
+  // point; a fatal error on the way destroys the copy at once and is
+  // returned for the slot to keep (0 when the drag started).
+  template <class Make>
+  static int32_t StartFrom(Make make, int32_t v, int32_t h) {
+    if (GetFatalError()) return 0;
+    PanelDraggedPane* drag = make();
+    if (!GetFatalError()) drag->BeginDrag(v, h);
+    const int32_t error = GetFatalError();
+    if (error) BlackHole::DestroyPaneNow(drag);
+    return error;
+  }
 
  protected:
   PanelDraggedPane(Pane* source, uint8_t mode) : DraggedPane(source, mode) {}

@@ -39,12 +39,7 @@ const GoldDialogLayout& LoadGoldDialogLayout() {
   GUI* gui = GUI::GetInstance();
   if (!gui) return shared.layout;
   // The layout current before stays current for whoever reads it next.
-  struct Restore {
-    GUI* gui;
-    const LayoutData* previous;
-    ~Restore() { gui->RestoreLayout(previous); }
-  } restore{gui, gui->CurrentLayout()};
-  gui->LoadLayout(kGoldLayoutFile);
+  LayoutScope scope(kGoldLayoutFile);
   GoldDialogLayout& l = shared.layout;
   int32_t frame = 0;
   gui->GetControlImageName(0, &l.backgroundName, &frame, "Noname");

@@ -204,15 +204,10 @@ bool InvItemPane::HandlePress(Event& event, bool dragAllowed) {
       return true;
     case kMouseMove:
       if (!press_.pressed || !dragAllowed) return false;
-      if (press_.IsOutside(event.v, event.h)) {
-        press_.pressed = 0;
-        StartDrag();
-      }
+      if (press_.LeavesSquare(event.v, event.h)) StartDrag();
       return true;
     case kLeftUp:
-      if (!press_.pressed) return false;
-      press_.pressed = 0;
-      return true;
+      return press_.Release();
     default:
       return false;
   }
@@ -229,13 +224,9 @@ bool InvItemPane::OnMouseEvent(Event& event) {
 }
 
 void InvItemPane::StartDrag() {
-  if (GetFatalError()) return;
-  auto* drag = new DraggedInvItemPane(this, dragKind_);
-  if (!GetFatalError()) drag->BeginDrag(press_.at.v, press_.at.h);
-  if (GetFatalError()) {
-    status_ = GetFatalError();
-    BlackHole::DestroyPaneNow(drag);
-  }
+  if (const int32_t error = PanelDraggedPane::StartFrom([&] { return new DraggedInvItemPane(this, dragKind_); },
+                                                        press_.at.v, press_.at.h))
+    status_ = error;
 }
 
 void InvItemPane::Use() {

@@ -23,12 +23,7 @@ LoadUsersPane::LoadUsersPane(Pane* root) : Pane(1, 0) {
   Rect frame;
   if (GUI* gui = GUI::GetInstance()) {
     // Built while the game screen's layout is current, which must stay so.
-    struct Restore {
-      GUI* gui;
-      const LayoutData* previous;
-      ~Restore() { gui->RestoreLayout(previous); }
-    } restore{gui, gui->CurrentLayout()};
-    gui->LoadLayout(kLayout);
+    LayoutScope scope(kLayout);
     LoadUsersImage(*gui, "Noname", &background_);
     gui->GetControlRect(&frame, "Noname");
     if (LoadUsersImage(*gui, "Head", &head_)) {

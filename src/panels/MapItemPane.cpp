@@ -56,27 +56,20 @@ bool MapItemPane::OnMouseEvent(Event& event) {
       return true;
     }
     case kMouseMove:
-      if (!press_.pressed || !press_.IsOutside(event.v, event.h)) return false;
-      press_.pressed = 0;
+      if (!press_.LeavesSquare(event.v, event.h)) return false;
       StartDrag();
       return true;
     case kLeftUp:
-      if (!press_.pressed) return false;
-      press_.pressed = 0;
-      return true;
+      return press_.Release();
     default:
       return false;
   }
 }
 
 void MapItemPane::StartDrag() {
-  if (GetFatalError()) return;
-  auto* drag = new DraggedMapItemPane(this);
-  if (!GetFatalError()) drag->BeginDrag(press_.at.v, press_.at.h);
-  if (GetFatalError()) {
-    status_ = GetFatalError();
-    BlackHole::DestroyPaneNow(drag);
-  }
+  if (const int32_t error =
+          PanelDraggedPane::StartFrom([&] { return new DraggedMapItemPane(this); }, press_.at.v, press_.at.h))
+    status_ = error;
 }
 
 bool MapItemPane::GameScreenIsUp() {

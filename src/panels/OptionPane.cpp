@@ -56,12 +56,7 @@ OptionPane::OptionPane()
   }
   {
     // Built while the game screen's layout is current, which must stay so.
-    struct Restore {
-      GUI* gui;
-      const LayoutData* previous;
-      ~Restore() { gui->RestoreLayout(previous); }
-    } restore{gui, gui->CurrentLayout()};
-    gui->LoadLayout(kLayout);
+    LayoutScope scope(kLayout);
     Rect menu;
     gui->GetControlRect(&menu, "Noname");
     width_ = menu.Width();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/General.h"
+#include "display/ImageLib.h"
 #include "link/Socket.h"
 #include "panels/GameWindows.h"
 #include "panes/BlackHole.h"
@@ -57,6 +58,16 @@ void ThrowAway(Pane* pane) {
     bin->ThrowPane(pane);
   else
     BlackHole::DestroyPaneNow(pane);
+}
+
+void DrawSlotIcon(Pane& pane, int32_t kind, int32_t icon, bool disabled, uint8_t disabledColour) {
+  PixMap picture;
+  IconImageLib::GetIcon(kind, icon, &picture);
+  if (picture.pBaseAddr) pane.DrawPixMap(&picture, &picture.bounds, &picture.bounds, 0, 0);
+  if (disabled) {
+    pane.SetForeColorIndex(disabledColour);
+    pane.BlendRect(nullptr);
+  }
 }
 
 }  // namespace panels

@@ -2,7 +2,8 @@
 // What every slot pane of the game panels shares: sending a client packet,
 // the hold on item requests while a trade or manufacture window is open,
 // the map number the denied lists are asked for, the parent of the floating
-// panes, the player's first free inventory slot, and names cut to their caps.
+// panes, the player's first free inventory slot, names cut to their caps,
+// and a slot's icon.
 #include <cstdint>
 #include <string>
 
@@ -26,5 +27,8 @@ uint8_t FirstFreeInventorySlot();
 std::string CutText(const char* text, int32_t cap);
 // Hands a pane to the bin (deleted at the next pass).
 void ThrowAway(Pane* pane);
+// Draws a slot's icon of the icon library's kind at the pane's origin; a
+// disabled slot is blended with the palette colour over it.
+void DrawSlotIcon(Pane& pane, int32_t kind, int32_t icon, bool disabled, uint8_t disabledColour);
 
 }  // namespace panels

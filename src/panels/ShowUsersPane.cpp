@@ -143,12 +143,7 @@ void ShowUsersPane::Build(Pane* root, const Rect& place) {
     return;
   }
   // Built while the game screen's layout is current, which must stay so.
-  struct Restore {
-    GUI* gui;
-    const LayoutData* previous;
-    ~Restore() { gui->RestoreLayout(previous); }
-  } restore{gui, gui->CurrentLayout()};
-  gui->LoadLayout(kLayout);
+  LayoutScope scope(kLayout);
 
   Rect window;
   gui->GetControlRect(&window, "Noname");

@@ -20,13 +20,7 @@ SkillInvItemPane::SkillInvItemPane(uint8_t slot, uint16_t icon, const char* name
 }
 
 void SkillInvItemPane::Draw() {
-  PixMap icon;
-  IconImageLib::GetIcon(IconImageLib::kSkill, icon_, &icon);
-  if (icon.pBaseAddr) DrawPixMap(&icon, &icon.bounds, &icon.bounds, 0, 0);
-  if (disabled_) {
-    SetForeColorIndex(kDisabledColour);
-    BlendRect(nullptr);
-  }
+  panels::DrawSlotIcon(*this, IconImageLib::kSkill, icon_, disabled_ != 0, kDisabledColour);
 }
 
 bool SkillInvItemPane::OnMouseEvent(Event& event) {
@@ -38,15 +32,10 @@ bool SkillInvItemPane::OnMouseEvent(Event& event) {
       return true;
     case kMouseMove:
       if (!press_.pressed) return false;
-      if (press_.IsOutside(event.v, event.h)) {
-        press_.pressed = 0;
-        StartDrag();
-      }
+      if (press_.LeavesSquare(event.v, event.h)) StartDrag();
       return true;
     case kLeftUp:
-      if (!press_.pressed) return false;
-      press_.pressed = 0;
-      return true;
+      return press_.Release();
     case kLeftDoubleClick:
       if (!inside || disabled_) return false;
       Use();
@@ -61,13 +50,9 @@ bool SkillInvItemPane::OnMouseEvent(Event& event) {
 }
 
 void SkillInvItemPane::StartDrag() {
-  if (GetFatalError()) return;
-  auto* drag = new DraggedSkillInvItemPane(this);
-  if (!GetFatalError()) drag->BeginDrag(press_.at.v, press_.at.h);
-  if (GetFatalError()) {
-    status_ = GetFatalError();
-    BlackHole::DestroyPaneNow(drag);
-  }
+  if (const int32_t error =
+          PanelDraggedPane::StartFrom([&] { return new DraggedSkillInvItemPane(this); }, press_.at.v, press_.at.h))
+    status_ = error;
 }
 
 void SkillInvItemPane::Use() {

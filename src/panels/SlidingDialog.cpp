@@ -11,16 +11,6 @@
 
 const ClassInfo SlidingDialog::classInfo(nullptr, &DialogPane::classInfo);
 
-SlidingDialog::LayoutScope::LayoutScope(const char* file) : gui_(GUI::GetInstance()) {
-  if (!gui_) return;
-  previous_ = gui_->CurrentLayout();
-  gui_->LoadLayout(file);
-}
-
-SlidingDialog::LayoutScope::~LayoutScope() {
-  if (gui_) gui_->RestoreLayout(previous_);
-}
-
 SlidingDialog::SlidingDialog(const char* title, bool fromOptions)
     : DialogPane(title, 1, 1),
       slide_(*this, SlideAnimator::Rules{[this](int8_t step) { return SlideAnimator::ScaledThirdsFrame(frame_, step); },

@@ -12,6 +12,7 @@
 #include "core/Geometry.h"
 #include "panels/SlideAnimator.h"
 #include "panes/DialogPane.h"
+#include "panes/GUI.h"
 
 class Event;
 class GUI;
@@ -46,21 +47,6 @@ class SlidingDialog : public DialogPane {
 
  protected:
   SlidingDialog(const char* title, bool fromOptions);
-
-  // Makes a layout current while the dialog is built and the one before
-  // current again afterwards; Loaded is false without a layout manager.
-  class LayoutScope {
-   public:
-    explicit LayoutScope(const char* file);
-    ~LayoutScope();
-    LayoutScope(const LayoutScope&) = delete;
-    LayoutScope& operator=(const LayoutScope&) = delete;
-    GUI* Gui() const { return gui_; }
-
-   private:
-    GUI* gui_;
-    const LayoutData* previous_ = nullptr;
-  };
 
   // Attaches the dialog at the frame for the layout's rectangle, registers
   // it, makes the frame its drag rectangle, records it and, from the

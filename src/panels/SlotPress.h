@@ -21,6 +21,19 @@ struct SlotPress {
   bool IsOutside(int32_t v, int32_t h) const {
     return v < threshold.top || v >= threshold.bottom || h < threshold.left || h >= threshold.right;
   }
+  // The pointer moved: true, and the press over, once it left the square
+  // around a press (the drag starts then).
+  bool LeavesSquare(int32_t v, int32_t h) {
+    if (!pressed || !IsOutside(v, h)) return false;
+    pressed = 0;
+    return true;
+  }
+  // The button released: true when that ended a press.
+  bool Release() {
+    if (!pressed) return false;
+    pressed = 0;
+    return true;
+  }
   static bool Inside(const Rect& bounds, int32_t v, int32_t h) {
     return v >= bounds.top && v < bounds.bottom && h >= bounds.left && h < bounds.right;
   }

@@ -53,13 +53,7 @@ int32_t SpellInvItemPane::NumberArgumentCount(uint8_t kind) {
 }
 
 void SpellInvItemPane::Draw() {
-  PixMap icon;
-  IconImageLib::GetIcon(IconImageLib::kSpell, icon_, &icon);
-  if (icon.pBaseAddr) DrawPixMap(&icon, &icon.bounds, &icon.bounds, 0, 0);
-  if (disabled_) {
-    SetForeColorIndex(kDisabledColour);
-    BlendRect(nullptr);
-  }
+  panels::DrawSlotIcon(*this, IconImageLib::kSpell, icon_, disabled_ != 0, kDisabledColour);
 }
 
 bool SpellInvItemPane::OnMouseEvent(Event& event) {
@@ -71,15 +65,10 @@ bool SpellInvItemPane::OnMouseEvent(Event& event) {
       return true;
     case kMouseMove:
       if (!press_.pressed) return false;
-      if (press_.IsOutside(event.v, event.h)) {
-        press_.pressed = 0;
-        StartDrag(1, press_.at.v, press_.at.h);
-      }
+      if (press_.LeavesSquare(event.v, event.h)) StartDrag(1, press_.at.v, press_.at.h);
       return true;
     case kLeftUp:
-      if (!press_.pressed) return false;
-      press_.pressed = 0;
-      return true;
+      return press_.Release();
     case kLeftDoubleClick:
       if (!inside || disabled_) return false;
       Use();
@@ -94,13 +83,9 @@ bool SpellInvItemPane::OnMouseEvent(Event& event) {
 }
 
 void SpellInvItemPane::StartDrag(uint8_t startedByDragging, int32_t v, int32_t h) {
-  if (GetFatalError()) return;
-  auto* drag = new DraggedSpellInvItemPane(this, startedByDragging);
-  if (!GetFatalError()) drag->BeginDrag(v, h);
-  if (GetFatalError()) {
-    status_ = GetFatalError();
-    BlackHole::DestroyPaneNow(drag);
-  }
+  if (const int32_t error =
+          PanelDraggedPane::StartFrom([&] { return new DraggedSpellInvItemPane(this, startedByDragging); }, v, h))
+    status_ = error;
 }
 
 void SpellInvItemPane::Cast(const uint8_t* packet, int32_t length) {

@@ -43,12 +43,7 @@ const BookLayout& LoadBookLayout() {
   GUI* gui = GUI::GetInstance();
   if (!gui) return shared.layout;
   // The layout current before stays current for whoever reads it next.
-  struct Restore {
-    GUI* gui;
-    const LayoutData* previous;
-    ~Restore() { gui->RestoreLayout(previous); }
-  } restore{gui, gui->CurrentLayout()};
-  gui->LoadLayout(kBookLayoutFile);
+  LayoutScope scope(kBookLayoutFile);
   BookLayout& l = shared.layout;
   gui->LoadControlImage(0, &l.top, "TopImage");
   gui->LoadControlImage(0, &l.middle, "MidImage");

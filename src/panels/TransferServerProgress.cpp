@@ -28,12 +28,7 @@ TransferServerProgress::TransferServerProgress() : Pane(1, 0) {
   Rect frame;
   if (GUI* gui = GUI::GetInstance()) {
     // Opened in play, while the game screen's layout is current.
-    struct Restore {
-      GUI* gui;
-      const LayoutData* previous;
-      ~Restore() { gui->RestoreLayout(previous); }
-    } restore{gui, gui->CurrentLayout()};
-    gui->LoadLayout(kLayout);
+    LayoutScope scope(kLayout);
     TransferProgressImage(*gui, "Noname", &background_);
     gui->GetControlRect(&frame, "Noname");
     if (TransferProgressImage(*gui, "Head", &head_)) {

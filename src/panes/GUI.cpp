@@ -38,6 +38,16 @@ GUI::GUI() = default;
 
 GUI::~GUI() { UnloadAll(); }
 
+LayoutScope::LayoutScope(const char* file) : gui_(GUI::GetInstance()) {
+  if (!gui_) return;
+  previous_ = gui_->CurrentLayout();
+  loaded_ = gui_->LoadLayout(file);
+}
+
+LayoutScope::~LayoutScope() {
+  if (gui_) gui_->RestoreLayout(previous_);
+}
+
 bool GUI::RestoreLayout(const LayoutData* layout) {
   if (!layout) {
     current_ = nullptr;

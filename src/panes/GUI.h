@@ -84,3 +84,23 @@ class GUI : public Singleton<GUI> {
   std::map<std::string, std::unique_ptr<LayoutData>> cache_;
   int32_t archiveReads_ = 0;
 };
+
+// Makes a layout file current while a window is built from it and the
+// layout that was current before current again when the scope ends, on
+// every way out: building one window never changes the layout its caller
+// goes on reading. Gui() is null without a layout manager.
+class LayoutScope {
+ public:
+  explicit LayoutScope(const char* file);
+  ~LayoutScope();
+  LayoutScope(const LayoutScope&) = delete;
+  LayoutScope& operator=(const LayoutScope&) = delete;
+  GUI* Gui() const { return gui_; }
+  // Whether the file was read (LoadLayout's answer).
+  bool Loaded() const { return loaded_; }
+
+ private:
+  GUI* gui_;
+  const LayoutData* previous_ = nullptr;
+  bool loaded_ = false;
+};

@@ -46,12 +46,7 @@ EmoticonSelectPane::EmoticonSelectPane() : Pane(0, 0) {
   GUI* gui = GUI::GetInstance();
   if (!gui) return;
   // Whoever builds the window keeps the layout it had current.
-  struct Restore {
-    GUI* gui;
-    const LayoutData* previous;
-    ~Restore() { gui->RestoreLayout(previous); }
-  } restore{gui, gui->CurrentLayout()};
-  gui->LoadLayout(layout_file::kEmoticons);
+  LayoutScope scope(layout_file::kEmoticons);
   gui->LoadControlImage(0, &background_, "Noname");
   Rect first, second;
   gui->GetControlRect(&first, "Emot0");

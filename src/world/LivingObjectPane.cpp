@@ -99,6 +99,18 @@ void LivingObjectPane::ArmTimer(uint32_t id, uint32_t interval, uintptr_t a, uin
   if (GetFatalError()) status_ = GetFatalError();
 }
 
+void LivingObjectPane::StepWalkFrame(int32_t walkLength, uintptr_t a, uintptr_t b) {
+  int32_t k = GetFrameIndex() + 1;
+  if (walkLength == 0 || k % walkLength == 0) {
+    SetActivity(kIdle);
+    k = 0;
+  } else {
+    ArmTimer(kWalkTimer, static_cast<uint32_t>(b), a, b);
+  }
+  SetFrameIndex(static_cast<int8_t>(k));
+  Redraw();
+}
+
 void LivingObjectPane::KillTimerGroup(uint32_t group) {
   if (EventDispatcher* dispatcher = EventDispatcher::GetInstance()) dispatcher->KillPaneTimers(this, group);
 }

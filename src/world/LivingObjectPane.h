@@ -171,6 +171,10 @@ class LivingObjectPane : public ObjectPane {
   // Arms one of the pane's timers; a fatal error left by it is kept.
   void ArmTimer(uint32_t id, uint32_t interval, uintptr_t a = 0, uintptr_t b = 0);
   void KillTimerGroup(uint32_t group);
+  // One tick of a sprite walk of walkLength frames (the walk timer, A and B
+  // as it was armed): the next frame with the timer armed again, or after
+  // the last frame the figure stands idle at frame 0.
+  void StepWalkFrame(int32_t walkLength, uintptr_t a, uintptr_t b);
   // Figures that may not be selected (composite humans without a look).
   virtual bool RefusesSelection() const { return false; }
 

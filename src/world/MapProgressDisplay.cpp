@@ -39,12 +39,7 @@ void MapProgressDisplay::Load() {
   if (loaded_ || !gui) return;
   // The game screen is being built with its own layout current: it must
   // find it current again.
-  struct Restore {
-    GUI* gui;
-    const LayoutData* previous;
-    ~Restore() { gui->RestoreLayout(previous); }
-  } restore{gui, gui->CurrentLayout()};
-  gui->LoadLayout(kLayout);
+  LayoutScope scope(kLayout);
   MapProgressImage(*gui, "Noname", &background_);
   hasHead_ = MapProgressImage(*gui, "Head", &head_);
   if (hasHead_) {

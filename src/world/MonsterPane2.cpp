@@ -291,19 +291,9 @@ bool MonsterPane2::OnTimer(uint32_t id, uintptr_t a, uintptr_t b) {
   }
   int32_t k = GetFrameIndex();
   switch (id) {
-    case kWalkTimer: {
-      const int32_t n = sprite_.GetWalkLength();
-      ++k;
-      if (n == 0 || k % n == 0) {
-        SetActivity(kIdle);
-        k = 0;
-      } else {
-        ArmTimer(kWalkTimer, static_cast<uint32_t>(b), a, b);
-      }
-      SetFrameIndex(static_cast<int8_t>(k));
-      Redraw();
+    case kWalkTimer:
+      StepWalkFrame(sprite_.GetWalkLength(), a, b);
       break;
-    }
     case kIdleTimer: {
       if (GetActivity() != kIdleAnimation) break;
       const int32_t count = static_cast<int32_t>(static_cast<uint32_t>(b));

@@ -232,3 +232,25 @@ TEST_F(GUITest, CreateImageButtonTakesTheControlsSpec) {
   delete pictures;
 }
 }  // namespace
+
+// Building a window from its own layout must leave the caller's layout
+// current afterwards, also when the window's layout cannot be read.
+TEST_F(GUITest, ALayoutScopeGivesBackTheLayoutBeforeIt) {
+  gui_->LoadLayout("lmsg.txt");
+  const LayoutData* outer = gui_->CurrentLayout();
+  {
+    LayoutScope scope("lsecond.txt");
+    EXPECT_TRUE(scope.Loaded());
+    EXPECT_EQ(scope.Gui(), gui_);
+    const LayoutData* second = gui_->CurrentLayout();
+    EXPECT_NE(second, outer);
+    { LayoutScope inner("lboth.txt"); }
+    EXPECT_EQ(gui_->CurrentLayout(), second);
+  }
+  EXPECT_EQ(gui_->CurrentLayout(), outer);
+  EXPECT_FALSE(ErrorOf([&] {
+                 LayoutScope missing("lnone.txt");
+                 EXPECT_FALSE(missing.Loaded());
+               }).empty());
+  EXPECT_EQ(gui_->CurrentLayout(), outer);
+}
