@@ -24,9 +24,9 @@
 #include "core/FastFile.h"
 #include "packet/PacketFactory.h"
 #include "platform/Clock.h"
-#include "support/AdventureSampleData.h"
-#include "support/ArchiveWriter.h"
-#include "support/MapFileWriter.h"
+#include "support/formats/AdventureSampleData.h"
+#include "support/formats/ArchiveWriter.h"
+#include "support/formats/MapFileWriter.h"
 
 namespace {
 

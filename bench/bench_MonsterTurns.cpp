@@ -21,7 +21,7 @@
 #include "Adventure/ZA_MonsterObject.h"
 #include "Adventure/ZA_MonsterObjectMan.h"
 #include "Adventure/ZA_NewActPattern.h"
-#include "support/AdventureSampleData.h"
+#include "support/formats/AdventureSampleData.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "Adventure/ZA_MonsterObjectMan.h"
 #include "Adventure/ZA_Spelled_Standard.h"
 #include "link/DeliverServerPacket.h"
-#include "support/AdventureSampleData.h"
+#include "support/formats/AdventureSampleData.h"
 
 namespace {
 

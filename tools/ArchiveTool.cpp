@@ -11,8 +11,8 @@
 #include "core/Compressor.h"
 #include "core/FastFile.h"
 #include "platform/File.h"
-#include "support/ArchiveWriter.h"
-#include "support/CompressedBufferWriter.h"
+#include "support/formats/ArchiveWriter.h"
+#include "support/formats/CompressedBufferWriter.h"
 
 namespace fs = std::filesystem;
 

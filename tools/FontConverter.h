@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/FontFileWriter.h"
+#include "support/formats/FontFileWriter.h"
 
 namespace fontconv {
 

@@ -14,7 +14,7 @@
 #include "panes/DraggedPane.h"
 #include "panes/ScreenPane.h"
 #include "platform/Clock.h"
-#include "support/GuiSampleData.h"
+#include "support/formats/GuiSampleData.h"
 
 namespace gallery {
 namespace {

@@ -21,7 +21,7 @@
 #include "panes/TextEditControlPane.h"
 #include "panes/TextEditPane.h"
 #include "platform/Clock.h"
-#include "support/InfoDeedsSampleData.h"
+#include "support/formats/InfoDeedsSampleData.h"
 #include "support/MetaTableBuilder.h"
 
 namespace gallery {

@@ -19,9 +19,9 @@
 #include "panes/MetaTable.h"
 #include "panes/ScreenPane.h"
 #include "platform/Clock.h"
-#include "support/InfoPagesSampleData.h"
-#include "support/MetaTableWriter.h"
-#include "support/MonsterSampleData.h"
+#include "support/formats/InfoPagesSampleData.h"
+#include "support/formats/MetaTableWriter.h"
+#include "support/formats/MonsterSampleData.h"
 
 namespace gallery {
 namespace {

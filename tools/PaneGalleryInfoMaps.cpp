@@ -24,7 +24,7 @@
 #include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/Path.h"
-#include "support/InfoMapsSampleData.h"
+#include "support/formats/InfoMapsSampleData.h"
 
 namespace gallery {
 namespace {

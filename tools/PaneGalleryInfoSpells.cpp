@@ -16,7 +16,7 @@
 #include "platform/Clock.h"
 #include "support/FakeInfoPlayer.h"
 #include "support/MetaTableBuilder.h"
-#include "support/SpellSkillSampleData.h"
+#include "support/formats/SpellSkillSampleData.h"
 
 namespace gallery {
 namespace {

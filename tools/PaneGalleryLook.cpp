@@ -11,7 +11,7 @@
 #include "panes/BlackHole.h"
 #include "panes/ScreenPane.h"
 #include "platform/Clock.h"
-#include "support/PacketWriter.h"
+#include "support/formats/PacketWriter.h"
 
 namespace gallery {
 namespace {

@@ -15,9 +15,9 @@
 #include "link/Socket.h"
 #include "panes/ScreenPane.h"
 #include "platform/Clock.h"
-#include "support/ArchiveWriter.h"
+#include "support/formats/ArchiveWriter.h"
 #include "support/FakeLink.h"
-#include "support/TownMapSampleData.h"
+#include "support/formats/TownMapSampleData.h"
 
 namespace gallery {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "support/ArchiveWriter.h"
+#include "support/formats/ArchiveWriter.h"
 
 class EventDispatcher;
 class FastFile;

@@ -20,7 +20,7 @@
 #include "platform/Headless.h"
 #include "platform/Path.h"
 #include "support/FakeLink.h"
-#include "support/SanctionSampleData.h"
+#include "support/formats/SanctionSampleData.h"
 
 namespace gallery {
 namespace {

@@ -23,9 +23,9 @@
 #include "panes/TextEditControlPane.h"
 #include "panes/TextEditPane.h"
 #include "platform/Clock.h"
-#include "support/EmployeeSampleData.h"
+#include "support/formats/EmployeeSampleData.h"
 #include "support/FakeLink.h"
-#include "support/ManufactureSampleData.h"
+#include "support/formats/ManufactureSampleData.h"
 
 namespace gallery {
 namespace {

@@ -15,7 +15,7 @@
 #include "panes/ScreenPane.h"
 #include "panes/TextEditControlPane.h"
 #include "panes/TextEditPane.h"
-#include "support/ExchangeSampleData.h"
+#include "support/formats/ExchangeSampleData.h"
 #include "platform/Clock.h"
 #include "support/FakeLink.h"
 

@@ -14,7 +14,7 @@
 #include "panes/GUI.h"
 #include "panes/ScreenPane.h"
 #include "platform/Clock.h"
-#include "support/UsersSampleData.h"
+#include "support/formats/UsersSampleData.h"
 
 namespace gallery {
 namespace {

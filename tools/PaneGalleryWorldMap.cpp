@@ -15,7 +15,7 @@
 #include "panes/ScreenPane.h"
 #include "platform/Clock.h"
 #include "support/FakeLink.h"
-#include "support/TerritorySampleData.h"
+#include "support/formats/TerritorySampleData.h"
 
 namespace gallery {
 namespace {

@@ -13,7 +13,7 @@
 #include "Adventure/ZA_ItemDataTable.h"
 #include "PatternFileFuzz.h"
 #include "core/FastFile.h"
-#include "support/AdventureSampleData.h"
+#include "support/formats/AdventureSampleData.h"
 #include "support/FakeActions.h"
 #include "support/FuzzMutations.h"
 #include "support/FuzzSeeds.h"

@@ -10,8 +10,8 @@
 #include "Adventure/ZA_ActionDataTable.h"
 #include "Adventure/ZA_HumanData.h"
 #include "core/FastFile.h"
-#include "support/AdventureSampleData.h"
-#include "support/AdventureTableWriter.h"
+#include "support/formats/AdventureSampleData.h"
+#include "support/formats/AdventureTableWriter.h"
 #include "support/ScopedArchive.h"
 #include "support/TempDir.h"
 

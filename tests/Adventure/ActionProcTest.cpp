@@ -21,7 +21,7 @@
 #include "Adventure/ZA_SpellProcs.h"
 #include "Adventure/script/ScriptHarness.h"
 #include "core/FastFile.h"
-#include "support/AdventureSampleData.h"
+#include "support/formats/AdventureSampleData.h"
 #include "support/FakeObserver.h"
 #include "support/FakeServerServices.h"
 #include "support/PacketCapture.h"

@@ -11,7 +11,7 @@
 #include "Adventure/ZA_MonsterDataTable.h"
 #include "Adventure/ZA_MonsterObjectMan.h"
 #include "Adventure/ZA_SlotList.h"
-#include "support/AdventureSampleData.h"
+#include "support/formats/AdventureSampleData.h"
 #include "support/ProcCaseRunner.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "Adventure/ZA_EquipObject.h"
 #include "Adventure/ZA_HumanObject.h"
 #include "Adventure/ZA_LivingTexts.h"
-#include "support/AdventureSampleData.h"
+#include "support/formats/AdventureSampleData.h"
 #include "support/ProcCaseRunner.h"
 
 namespace {

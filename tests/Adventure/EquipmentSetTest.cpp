@@ -6,7 +6,7 @@
 #include "Adventure/ZA_EquipmentSet.h"
 #include "Adventure/ZA_ItemDataTable.h"
 #include "Adventure/ZA_ItemObjectMan.h"
-#include "support/AdventureSampleData.h"
+#include "support/formats/AdventureSampleData.h"
 #include "support/ScriptedRandom.h"
 
 namespace {

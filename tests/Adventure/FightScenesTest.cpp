@@ -17,7 +17,7 @@
 #include "Adventure/ZA_LivingObject.h"
 #include "Adventure/ZA_Map.h"
 #include "Adventure/ZA_ObjectGroup.h"
-#include "support/AdventureSampleData.h"
+#include "support/formats/AdventureSampleData.h"
 #include "support/LocalServerHarness.h"
 
 namespace {

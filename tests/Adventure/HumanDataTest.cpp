@@ -5,9 +5,9 @@
 #include "Adventure/ZA_HumanData.h"
 #include "core/FastFile.h"
 #include "platform/File.h"
-#include "support/AdventureSampleData.h"
-#include "support/ArchiveWriter.h"
-#include "support/CharacterTextWriter.h"
+#include "support/formats/AdventureSampleData.h"
+#include "support/formats/ArchiveWriter.h"
+#include "support/formats/CharacterTextWriter.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "Adventure/ZA_ItemDataTable.h"
 #include "platform/File.h"
-#include "support/AdventureSampleData.h"
-#include "support/AdventureTableWriter.h"
+#include "support/formats/AdventureSampleData.h"
+#include "support/formats/AdventureTableWriter.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "Adventure/ZA_ItemData.h"
 #include "Adventure/ZA_ItemDataTable.h"
-#include "support/AdventureSampleData.h"
-#include "support/AdventureTableWriter.h"
+#include "support/formats/AdventureSampleData.h"
+#include "support/formats/AdventureTableWriter.h"
 
 namespace {
 using Bytes = std::vector<uint8_t>;

@@ -11,8 +11,8 @@
 #include "Adventure/ZA_ItemObjectMan.h"
 #include "Adventure/ZA_PotionObject.h"
 #include "core/FastFile.h"
-#include "support/AdventureSampleData.h"
-#include "support/ArchiveWriter.h"
+#include "support/formats/AdventureSampleData.h"
+#include "support/formats/ArchiveWriter.h"
 
 namespace {
 

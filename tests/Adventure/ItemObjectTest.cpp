@@ -8,7 +8,7 @@
 #include "Adventure/ZA_ItemDataTable.h"
 #include "Adventure/ZA_ItemObjectMan.h"
 #include "Adventure/ZA_Map.h"
-#include "support/AdventureSampleData.h"
+#include "support/formats/AdventureSampleData.h"
 #include "support/PacketCapture.h"
 
 namespace {

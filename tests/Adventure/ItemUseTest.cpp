@@ -10,7 +10,7 @@
 #include "Adventure/ZA_ItemObjectMan.h"
 #include "Adventure/ZA_Map.h"
 #include "Adventure/ZA_PotionObject.h"
-#include "support/AdventureSampleData.h"
+#include "support/formats/AdventureSampleData.h"
 #include "support/FakeActions.h"
 #include "support/FakeSpelled.h"
 #include "support/PacketCapture.h"

@@ -9,7 +9,7 @@
 #include "Adventure/ZA_ItemDataTable.h"
 #include "Adventure/ZA_ItemObjectMan.h"
 #include "Adventure/ZA_LivingObject.h"
-#include "support/AdventureSampleData.h"
+#include "support/formats/AdventureSampleData.h"
 #include "support/FakeActions.h"
 #include "support/FakeObserver.h"
 #include "support/TestLiving.h"

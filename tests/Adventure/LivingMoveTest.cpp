@@ -13,7 +13,7 @@
 #include "Adventure/ZA_MapList.h"
 #include "Adventure/ZA_MovePath.h"
 #include "support/FakeServerServices.h"
-#include "support/MapFileWriter.h"
+#include "support/formats/MapFileWriter.h"
 #include "support/PacketCapture.h"
 #include "support/TestLiving.h"
 #include "support/TestObject.h"

@@ -11,7 +11,7 @@
 #include "Adventure/ZA_HumanObject.h"
 #include "Adventure/ZA_Map.h"
 #include "Adventure/ZA_MerchantMenus.h"
-#include "support/AdventureSampleData.h"
+#include "support/formats/AdventureSampleData.h"
 #include "support/LocalServerHarness.h"
 #include "support/MerchantMenuVectors.h"
 

@@ -14,7 +14,7 @@
 #include "Adventure/ZA_Map.h"
 #include "core/EventDispatcher.h"
 #include "link/SpecialPacketManager.h"
-#include "support/AdventureSampleData.h"
+#include "support/formats/AdventureSampleData.h"
 #include "support/LocalServerHarness.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "panes/MessageDialogPacket.h"
 #include "panes/MessageDialogReply.h"
 #include "platform/Path.h"
-#include "support/AdventureSampleData.h"
+#include "support/formats/AdventureSampleData.h"
 #include "support/FakeSpelled.h"
 #include "support/LocalServerHarness.h"
 
@@ -191,7 +191,7 @@ TEST(LocalServerScenes, BeatingTheSquirrelPlaysSoundAndMusicAndSaves) {
 
 // The looks the server sends for the start's people are the ones the sample
 // part images are drawn for: every part they name has its pictures.
-#include "support/FigureSampleData.h"
+#include "support/formats/FigureSampleData.h"
 
 TEST(LocalServerScenes, ThePeopleOfTheStartWearTheLooksOfTheSamplePartImages) {
   LocalServerHarness h;

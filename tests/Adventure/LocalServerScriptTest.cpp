@@ -10,7 +10,7 @@
 #include "Adventure/ZA_HumanObjectMan.h"
 #include "Adventure/ZA_Map.h"
 #include "Adventure/ZA_MonsterObjectMan.h"
-#include "support/AdventureSampleData.h"
+#include "support/formats/AdventureSampleData.h"
 #include "support/LocalServerHarness.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "link/LinkLog.h"
 #include "platform/File.h"
 #include "platform/Path.h"
-#include "support/AdventureSampleData.h"
+#include "support/formats/AdventureSampleData.h"
 #include "support/FakeSpelled.h"
 #include "support/LocalServerHarness.h"
 #include "support/TempDir.h"

@@ -13,9 +13,9 @@
 #include "Adventure/ZA_MapList.h"
 #include "core/FastFile.h"
 #include "packet/pck_writer.h"
-#include "support/AdventureSampleData.h"
-#include "support/ArchiveWriter.h"
-#include "support/MapFileWriter.h"
+#include "support/formats/AdventureSampleData.h"
+#include "support/formats/ArchiveWriter.h"
+#include "support/formats/MapFileWriter.h"
 #include "support/PacketCapture.h"
 #include "support/TestObject.h"
 

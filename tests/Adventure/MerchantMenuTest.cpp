@@ -16,7 +16,7 @@
 #include "Adventure/ZA_Map.h"
 #include "Adventure/ZA_MerchantMenus.h"
 #include "link/LinkLog.h"
-#include "support/AdventureSampleData.h"
+#include "support/formats/AdventureSampleData.h"
 #include "support/LocalServerHarness.h"
 #include "support/MerchantMenuVectors.h"
 #include "support/PacketCapture.h"

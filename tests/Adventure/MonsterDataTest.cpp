@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Adventure/ZA_MonsterDataTable.h"
-#include "support/AdventureSampleData.h"
-#include "support/AdventureTableWriter.h"
+#include "support/formats/AdventureSampleData.h"
+#include "support/formats/AdventureTableWriter.h"
 #include "support/ScopedArchive.h"
 #include "support/TempDir.h"
 

@@ -15,7 +15,7 @@
 #include "Adventure/ZA_ObjectGroup.h"
 #include "Adventure/ZA_Spelled_Standard.h"
 #include "packet/pck_writer.h"
-#include "support/AdventureSampleData.h"
+#include "support/formats/AdventureSampleData.h"
 #include "support/FakeActions.h"
 #include "support/FakeServerServices.h"
 #include "support/FakeSpelled.h"

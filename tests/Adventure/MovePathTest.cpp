@@ -11,7 +11,7 @@
 #include "Adventure/ZA_Map.h"
 #include "Adventure/ZA_MapList.h"
 #include "Adventure/ZA_MovePath.h"
-#include "support/MapFileWriter.h"
+#include "support/formats/MapFileWriter.h"
 #include "support/TestLiving.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "Adventure/ZA_PursuitMessage.h"
 #include "panes/MessageDialogPacket.h"
 #include "panes/MessageDialogReply.h"
-#include "support/AdventureSampleData.h"
+#include "support/formats/AdventureSampleData.h"
 #include "support/LocalServerHarness.h"
 #include "support/PacketCapture.h"
 

@@ -22,7 +22,7 @@
 #include "core/Random.h"
 #include "panes/MessageDialogPacket.h"
 #include "panes/MessageDialogReply.h"
-#include "support/AdventureSampleData.h"
+#include "support/formats/AdventureSampleData.h"
 #include "support/LocalServerHarness.h"
 
 namespace {

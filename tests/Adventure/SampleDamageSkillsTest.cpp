@@ -10,7 +10,7 @@
 #include "Adventure/ZA_DamageSkillProcs.h"
 #include "Adventure/ZA_HumanObject.h"
 #include "Adventure/ZA_Map.h"
-#include "support/AdventureSampleData.h"
+#include "support/formats/AdventureSampleData.h"
 #include "support/LocalServerHarness.h"
 #include "support/PacketCapture.h"
 

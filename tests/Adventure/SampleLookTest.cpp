@@ -9,7 +9,7 @@
 #include "Adventure/ZA_HumanObject.h"
 #include "Adventure/ZA_Map.h"
 #include "Adventure/ZA_MapObjectList.h"
-#include "support/AdventureSampleData.h"
+#include "support/formats/AdventureSampleData.h"
 #include "support/LocalServerHarness.h"
 
 TEST(SampleLook, TheSmithWearsTwoPiecesAndShowsThemInHisLook) {

@@ -18,7 +18,7 @@
 #include "Adventure/ZA_SneakMoveProc.h"
 #include "Adventure/ZA_SpellProcs.h"
 #include "core/FastFile.h"
-#include "support/AdventureSampleData.h"
+#include "support/formats/AdventureSampleData.h"
 #include "support/TempDir.h"
 
 #ifndef QV_SAMPLE_DATA_BUILDER

@@ -21,7 +21,7 @@
 #include "Adventure/ZA_LivingTexts.h"
 #include "Adventure/ZA_Map.h"
 #include "Adventure/ZA_SneakMoveProc.h"
-#include "support/AdventureSampleData.h"
+#include "support/formats/AdventureSampleData.h"
 #include "support/LocalServerHarness.h"
 #include "support/PacketCapture.h"
 #include "support/ProcCaseRunner.h"

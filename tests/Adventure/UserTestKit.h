@@ -13,7 +13,7 @@
 #include "support/FakeActions.h"
 #include "support/FakeServerServices.h"
 #include "support/PacketCapture.h"
-#include "support/PacketWriter.h"
+#include "support/formats/PacketWriter.h"
 #include "support/WorldTime.h"
 
 // The world of the player tests: the real player's human with its ZA_User

@@ -51,7 +51,7 @@
 #include "platform/Path.h"
 #include "platform/Process.h"
 #include "screens/MainMenu.h"
-#include "support/AdventureSampleData.h"
+#include "support/formats/AdventureSampleData.h"
 #include "support/TempDir.h"
 #include "world/BlindPane.h"
 #include "world/ConnectionIndicator.h"

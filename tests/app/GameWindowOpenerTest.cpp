@@ -23,10 +23,10 @@
 #include "panes/MainScreenLayout.h"
 #include "panes/Screen.h"
 #include "platform/CookieStore.h"
-#include "support/PacketWriter.h"
+#include "support/formats/PacketWriter.h"
 #include "support/PaneHarness.h"
 #include "support/PanelHarness.h"
-#include "support/UsersSampleData.h"
+#include "support/formats/UsersSampleData.h"
 
 TEST(GameWindowOpener, OpensAndClosesTheFieldMap) {
   PaneHarness h;

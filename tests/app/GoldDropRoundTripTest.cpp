@@ -13,7 +13,7 @@
 #include "panes/GUI.h"
 #include "panes/TextEditControlPane.h"
 #include "panes/TextEditPane.h"
-#include "support/AdventureSampleData.h"
+#include "support/formats/AdventureSampleData.h"
 #include "support/LocalServerHarness.h"
 #include "support/PanelHarness.h"
 

@@ -19,9 +19,9 @@
 #include "panes/BlackHole.h"
 #include "panes/GUI.h"
 #include "panes/MainScreenLayout.h"
-#include "support/GuiSampleData.h"
-#include "support/InfoDeedsSampleData.h"
-#include "support/PacketWriter.h"
+#include "support/formats/GuiSampleData.h"
+#include "support/formats/InfoDeedsSampleData.h"
+#include "support/formats/PacketWriter.h"
 #include "support/PanelHarness.h"
 
 namespace {

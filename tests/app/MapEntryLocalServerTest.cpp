@@ -5,7 +5,7 @@
 #include "core/EventHandlerList.h"
 #include "core/General2.h"
 #include "panes/BlackHole.h"
-#include "support/AdventureSampleData.h"
+#include "support/formats/AdventureSampleData.h"
 #include "support/LocalServerHarness.h"
 #include "world/MapPane.h"
 #include "world/ObjectList.h"

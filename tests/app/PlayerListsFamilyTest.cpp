@@ -17,7 +17,7 @@
 #include "panes/TextEditControlPane.h"
 #include "panes/TextEditPane.h"
 #include "screens/UserInfo.h"
-#include "support/GuiSampleData.h"
+#include "support/formats/GuiSampleData.h"
 #include "support/PanelHarness.h"
 
 namespace {

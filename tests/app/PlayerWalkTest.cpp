@@ -10,7 +10,7 @@
 #include "Adventure/ZA_HumanObject.h"
 #include "core/Event.h"
 #include "core/EventHandlerList.h"
-#include "support/AdventureSampleData.h"
+#include "support/formats/AdventureSampleData.h"
 #include "support/LocalServerHarness.h"
 #include "world/MapPane.h"
 #include "world/ObjectList.h"

@@ -15,8 +15,8 @@
 #include "panes/BlackHole.h"
 #include "panes/GUI.h"
 #include "panes/Screen.h"
-#include "support/EmployeeSampleData.h"
-#include "support/ManufactureSampleData.h"
+#include "support/formats/EmployeeSampleData.h"
+#include "support/formats/ManufactureSampleData.h"
 #include "support/PanelHarness.h"
 
 namespace {

@@ -20,12 +20,12 @@
 #include "core/FastFile.h"
 #include "link/Socket.h"
 #include "packet/PacketFactory.h"
-#include "support/AdventureSampleData.h"
+#include "support/formats/AdventureSampleData.h"
 #include "support/LocalServerHarness.h"
 #include "support/PaneHarness.h"
-#include "support/PcxWriter.h"
+#include "support/formats/PcxWriter.h"
 #include "support/ScopedArchive.h"
-#include "support/StorySampleData.h"
+#include "support/formats/StorySampleData.h"
 
 namespace {
 

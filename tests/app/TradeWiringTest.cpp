@@ -11,7 +11,7 @@
 #include "panels/ItemPane.h"
 #include "panes/BlackHole.h"
 #include "panes/GUI.h"
-#include "support/ExchangeSampleData.h"
+#include "support/formats/ExchangeSampleData.h"
 #include "support/PanelHarness.h"
 
 namespace {

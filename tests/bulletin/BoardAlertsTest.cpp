@@ -7,8 +7,8 @@
 
 #include "bulletin/BoardDialogStage.h"
 #include "display/epfutil.h"
-#include "support/CaptionWriter.h"
-#include "support/GuiSampleData.h"
+#include "support/formats/CaptionWriter.h"
+#include "support/formats/GuiSampleData.h"
 
 namespace {
 

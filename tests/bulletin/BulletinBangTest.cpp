@@ -23,7 +23,7 @@
 #include "platform/Headless.h"
 #include "support/FakeLink.h"
 #include "support/PaneHarness.h"
-#include "support/SanctionSampleData.h"
+#include "support/formats/SanctionSampleData.h"
 #include "world/WorldLog.h"
 
 namespace {

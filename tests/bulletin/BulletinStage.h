@@ -25,10 +25,10 @@
 #include "panes/Screen.h"
 #include "panes/ScreenDimmer.h"
 #include "panes/ScreenPane.h"
-#include "support/BoardReplyWriter.h"
+#include "support/formats/BoardReplyWriter.h"
 #include "support/BoardScriptedLink.h"
-#include "support/GuiSampleData.h"
-#include "support/LayoutWriter.h"
+#include "support/formats/GuiSampleData.h"
+#include "support/formats/LayoutWriter.h"
 
 using BoardMode = BoardScriptedLink::Mode;
 constexpr BoardMode kBoardModes[] = {BoardMode::kInsideSend, BoardMode::kNextPass};

@@ -9,7 +9,7 @@
 
 #include "core/memoryman.h"
 #include "CoreFuzz.h"
-#include "support/CompressedBufferWriter.h"
+#include "support/formats/CompressedBufferWriter.h"
 #include "support/FuzzMutations.h"
 #include "support/FuzzSeeds.h"
 

@@ -10,7 +10,7 @@
 #include "platform/File.h"
 #include "platform/Path.h"
 #include "CoreFuzz.h"
-#include "support/ArchiveWriter.h"
+#include "support/formats/ArchiveWriter.h"
 #include "support/FuzzMutations.h"
 #include "support/FuzzSeeds.h"
 #include "support/TempDir.h"

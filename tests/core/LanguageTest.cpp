@@ -8,7 +8,7 @@
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/Path.h"
-#include "support/ArchiveWriter.h"
+#include "support/formats/ArchiveWriter.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include "display/PixelTables.h"
 #include "display/VideoSystem.h"
 #include "platform/Headless.h"
-#include "support/BmpWriter.h"
-#include "support/ImageSampleData.h"
+#include "support/formats/BmpWriter.h"
+#include "support/formats/ImageSampleData.h"
 #include "support/TestOutput.h"
-#include "support/TerritoryMapWriter.h"
+#include "support/formats/TerritoryMapWriter.h"
 #include "WorldMapStage.h"
 
 namespace {

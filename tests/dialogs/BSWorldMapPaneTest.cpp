@@ -9,8 +9,8 @@
 #include "core/Error.h"
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
-#include "support/LayoutWriter.h"
-#include "support/TerritoryMapWriter.h"
+#include "support/formats/LayoutWriter.h"
+#include "support/formats/TerritoryMapWriter.h"
 #include "WorldMapStage.h"
 
 namespace {

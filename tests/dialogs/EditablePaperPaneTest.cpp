@@ -19,7 +19,7 @@
 #include "panes/TextEditPane.h"
 #include "support/FakeLink.h"
 #include "support/PaneHarness.h"
-#include "support/TownMapSampleData.h"
+#include "support/formats/TownMapSampleData.h"
 
 namespace {
 

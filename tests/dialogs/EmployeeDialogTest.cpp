@@ -27,7 +27,7 @@
 #include "panes/TextEditControlPane.h"
 #include "panes/TextEditPane.h"
 #include "panes/ToolTipPane.h"
-#include "support/EmployeeSampleData.h"
+#include "support/formats/EmployeeSampleData.h"
 #include "support/PanelHarness.h"
 #include "support/ScopedArchive.h"
 #include "world/MapPane.h"

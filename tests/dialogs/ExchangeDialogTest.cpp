@@ -20,7 +20,7 @@
 #include "panes/ScrollableControlPane.h"
 #include "panes/TextEditControlPane.h"
 #include "panes/TextEditPane.h"
-#include "support/ExchangeSampleData.h"
+#include "support/formats/ExchangeSampleData.h"
 #include "support/PanelHarness.h"
 #include "world/WindowOpener.h"
 #include "world/WorldLog.h"

@@ -13,10 +13,10 @@
 #include "dialogs/UserShapeControlPane.h"
 #include "panes/ButtonControlPane.h"
 #include "panes/PortraitControlPane.h"
-#include "support/GuiSampleData.h"
+#include "support/formats/GuiSampleData.h"
 #include "support/MerchantMenuStage.h"
 #include "support/MerchantMenuVectors.h"
-#include "support/PacketWriter.h"
+#include "support/formats/PacketWriter.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "panes/ScreenPane.h"
 #include "panes/TextEditControlPane.h"
 #include "panes/TextEditPane.h"
-#include "support/GuiSampleData.h"
-#include "support/PacketWriter.h"
+#include "support/formats/GuiSampleData.h"
+#include "support/formats/PacketWriter.h"
 #include "support/PanelHarness.h"
 
 namespace {

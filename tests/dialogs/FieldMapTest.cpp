@@ -15,12 +15,12 @@
 #include "panes/BlackHole.h"
 #include "panes/ScreenPane.h"
 #include "platform/Clock.h"
-#include "support/EpfWriter.h"
+#include "support/formats/EpfWriter.h"
 #include "support/FakeLink.h"
-#include "support/FieldMapSampleData.h"
-#include "support/PaletteWriter.h"
+#include "support/formats/FieldMapSampleData.h"
+#include "support/formats/PaletteWriter.h"
 #include "support/PaneHarness.h"
-#include "support/PcxWriter.h"
+#include "support/formats/PcxWriter.h"
 
 namespace {
 

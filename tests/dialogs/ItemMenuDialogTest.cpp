@@ -10,7 +10,7 @@
 #include "panes/ScrollPane.h"
 #include "panes/ScrollableControlPane.h"
 #include "panes/TextEditControlPane.h"
-#include "support/GuiSampleData.h"
+#include "support/formats/GuiSampleData.h"
 #include "support/MerchantMenuVectors.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "dialogs/RowPictureCache.h"
 #include "panes/ControlPane.h"
 #include "support/MerchantMenuStage.h"
-#include "support/PacketWriter.h"
+#include "support/formats/PacketWriter.h"
 
 struct ItemMenuGood {
   uint16_t picture = 0x8001;

@@ -7,7 +7,7 @@
 #include "dialogs/TaskListDialog.h"
 #include "dialogs/TextMenuDialogEx.h"
 #include "support/MerchantMenuVectors.h"
-#include "support/PacketWriter.h"
+#include "support/formats/PacketWriter.h"
 #include "support/MerchantMenuStage.h"
 
 namespace {

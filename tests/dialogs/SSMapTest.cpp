@@ -10,7 +10,7 @@
 #include "panes/Screen.h"
 #include "support/PanelHarness.h"
 #include "support/ScopedArchive.h"
-#include "support/TownMapSampleData.h"
+#include "support/formats/TownMapSampleData.h"
 #include "world/MapPane.h"
 
 namespace {

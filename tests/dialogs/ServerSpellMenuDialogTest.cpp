@@ -11,7 +11,7 @@
 #include "dialogs/ServerSpellMenuDialog.h"
 #include "support/MerchantMenuStage.h"
 #include "support/MerchantMenuVectors.h"
-#include "support/PacketWriter.h"
+#include "support/formats/PacketWriter.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "dialogs/TerritoryMap.h"
-#include "support/LittleEndian.h"
-#include "support/TerritoryMapWriter.h"
+#include "support/formats/LittleEndian.h"
+#include "support/formats/TerritoryMapWriter.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "panes/ButtonControlPane.h"
 #include "panes/PortraitControlPane.h"
 #include "panes/TextEditControlPane.h"
-#include "support/GuiSampleData.h"
+#include "support/formats/GuiSampleData.h"
 #include "support/MerchantMenuStage.h"
-#include "support/PacketWriter.h"
+#include "support/formats/PacketWriter.h"
 
 namespace {
 

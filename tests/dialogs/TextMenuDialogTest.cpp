@@ -12,10 +12,10 @@
 #include "panes/PortraitControlPane.h"
 #include "panes/TextButtonControlPane.h"
 #include "panes/TextEditControlPane.h"
-#include "support/CaptionWriter.h"
-#include "support/GuiSampleData.h"
+#include "support/formats/CaptionWriter.h"
+#include "support/formats/GuiSampleData.h"
 #include "support/MerchantMenuVectors.h"
-#include "support/PacketWriter.h"
+#include "support/formats/PacketWriter.h"
 #include "support/MerchantMenuStage.h"
 
 namespace {

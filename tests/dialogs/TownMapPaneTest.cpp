@@ -18,7 +18,7 @@
 #include "panes/ScreenPane.h"
 #include "support/PanelHarness.h"
 #include "support/ScopedArchive.h"
-#include "support/TownMapSampleData.h"
+#include "support/formats/TownMapSampleData.h"
 #include "world/MapPane.h"
 #include "world/UserPane.h"
 

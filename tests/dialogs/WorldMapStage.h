@@ -20,7 +20,7 @@
 #include "support/FakeLink.h"
 #include "support/PaneHarness.h"
 #include "support/ScopedArchive.h"
-#include "support/TerritorySampleData.h"
+#include "support/formats/TerritorySampleData.h"
 
 namespace worldmap_test {
 

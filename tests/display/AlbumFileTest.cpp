@@ -16,9 +16,9 @@
 #include "platform/Headless.h"
 #include "platform/LocalTime.h"
 #include "platform/Path.h"
-#include "support/AlbumWriter.h"
+#include "support/formats/AlbumWriter.h"
 #include "support/FuzzMutations.h"
-#include "support/LittleEndian.h"
+#include "support/formats/LittleEndian.h"
 #include "support/TempDir.h"
 
 namespace {

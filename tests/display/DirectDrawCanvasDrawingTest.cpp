@@ -17,8 +17,8 @@
 #include "platform/CodePage.h"
 #include "platform/Display.h"
 #include "platform/Headless.h"
-#include "support/ArchiveWriter.h"
-#include "support/FontFileWriter.h"
+#include "support/formats/ArchiveWriter.h"
+#include "support/formats/FontFileWriter.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "display/VideoSystem.h"
 #include "platform/Display.h"
 #include "platform/Headless.h"
-#include "support/ArchiveWriter.h"
+#include "support/formats/ArchiveWriter.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/memoryman.h"
 #include "display/Image.h"
 #include "display/ImageTestSupport.h"
-#include "support/EfaWriter.h"
+#include "support/formats/EfaWriter.h"
 #include "support/FuzzSeeds.h"
 
 namespace {

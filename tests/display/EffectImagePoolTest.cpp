@@ -7,8 +7,8 @@
 #include "display/Image.h"
 #include "display/ImageTestSupport.h"
 #include "platform/Clock.h"
-#include "support/EfaWriter.h"
-#include "support/EpfWriter.h"
+#include "support/formats/EfaWriter.h"
+#include "support/formats/EpfWriter.h"
 #include "support/FuzzSeeds.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "core/Error.h"
 #include "core/FastFile.h"
 #include "core/Language.h"
-#include "support/ArchiveWriter.h"
-#include "support/FontFileWriter.h"
+#include "support/formats/ArchiveWriter.h"
+#include "support/formats/FontFileWriter.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/FastFile.h"
-#include "support/ArchiveWriter.h"
-#include "support/LightMapWriter.h"
+#include "support/formats/ArchiveWriter.h"
+#include "support/formats/LightMapWriter.h"
 
 using qvfmt::AlphaRun;
 

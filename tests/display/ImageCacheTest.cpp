@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "display/ImageTestSupport.h"
-#include "support/EpfWriter.h"
+#include "support/formats/EpfWriter.h"
 
 namespace {
 

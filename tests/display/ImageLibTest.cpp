@@ -6,8 +6,8 @@
 
 #include "core/Compressor.h"
 #include "display/ImageTestSupport.h"
-#include "support/CompressedBufferWriter.h"
-#include "support/EpfWriter.h"
+#include "support/formats/CompressedBufferWriter.h"
+#include "support/formats/EpfWriter.h"
 
 namespace {
 
@@ -339,8 +339,8 @@ TEST(StaticObjImageLib, DecodesOnceAndChoosesTheSeasonalFile) {
 #include "display/EffectImagePool.h"
 #include "display/Image.h"
 #include "display/MpfImage.h"
-#include "support/FigureSampleData.h"
-#include "support/ImageSampleData.h"
+#include "support/formats/FigureSampleData.h"
+#include "support/formats/ImageSampleData.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "core/FastFile.h"
 #include "display/ImageLib.h"
-#include "support/ArchiveWriter.h"
+#include "support/formats/ArchiveWriter.h"
 #include "support/ScopedArchive.h"
 #include "support/FuzzMutations.h"
 

@@ -9,8 +9,8 @@
 #include "core/FastFile.h"
 #include "display/MidiStrConverter.h"
 #include "platform/Midi.h"
-#include "support/ArchiveWriter.h"
-#include "support/MidiWriter.h"
+#include "support/formats/ArchiveWriter.h"
+#include "support/formats/MidiWriter.h"
 
 using MidiEvents = std::vector<std::pair<uint32_t, uint32_t>>;
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "display/ImageTestSupport.h"
-#include "support/MpfWriter.h"
+#include "support/formats/MpfWriter.h"
 #include "support/FuzzSeeds.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "core/FastFile.h"
 #include "display/PixelTables.h"
 #include "platform/Clock.h"
-#include "support/ArchiveWriter.h"
-#include "support/PaletteWriter.h"
+#include "support/formats/ArchiveWriter.h"
+#include "support/formats/PaletteWriter.h"
 
 namespace {
 

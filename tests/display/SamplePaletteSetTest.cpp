@@ -15,11 +15,11 @@
 #include "display/PaletteMan.h"
 #include "display/PixelTables.h"
 #include "platform/Clock.h"
-#include "support/AdventureSampleData.h"
-#include "support/ArchiveWriter.h"
-#include "support/ImageSampleData.h"
-#include "support/MapSampleData.h"
-#include "support/PaletteSampleData.h"
+#include "support/formats/AdventureSampleData.h"
+#include "support/formats/ArchiveWriter.h"
+#include "support/formats/ImageSampleData.h"
+#include "support/formats/MapSampleData.h"
+#include "support/formats/PaletteSampleData.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "platform/Clock.h"
 #include "platform/Headless.h"
 #include "platform/Path.h"
-#include "support/ArchiveWriter.h"
+#include "support/formats/ArchiveWriter.h"
 #include "support/TempDir.h"
-#include "support/WavWriter.h"
+#include "support/formats/WavWriter.h"
 
 class SoundTest : public ::testing::Test {
  protected:

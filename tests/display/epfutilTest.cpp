@@ -4,7 +4,7 @@
 
 #include "core/memoryman.h"
 #include "display/ImageTestSupport.h"
-#include "support/EpfWriter.h"
+#include "support/formats/EpfWriter.h"
 #include "support/FuzzSeeds.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "core/memoryman.h"
 #include "display/ImageTestSupport.h"
-#include "support/PcxWriter.h"
+#include "support/formats/PcxWriter.h"
 #include "support/FuzzSeeds.h"
 
 namespace {

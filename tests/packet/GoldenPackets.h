@@ -11,7 +11,7 @@
 
 #include "packet/AllPackets.h"
 #include "packet/PacketFactory.h"
-#include "support/PacketWriter.h"
+#include "support/formats/PacketWriter.h"
 
 struct GoldenCase {
   std::string name;

@@ -20,8 +20,8 @@
 #include "panes/ScreenPane.h"
 #include "panes/ToolTipPane.h"
 #include "platform/CodePage.h"
-#include "support/GuiSampleData.h"
-#include "support/PacketWriter.h"
+#include "support/formats/GuiSampleData.h"
+#include "support/formats/PacketWriter.h"
 #include "support/PanelHarness.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "panels/WebAddress.h"
 #include "panes/BlackHole.h"
 #include "support/FakeBrowserBackend.h"
-#include "support/FontFileWriter.h"
+#include "support/formats/FontFileWriter.h"
 #include "support/PaneHarness.h"
 #include "support/ScopedArchive.h"
 

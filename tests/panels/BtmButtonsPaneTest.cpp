@@ -9,7 +9,7 @@
 
 #include "panels/PanelRowsStage.h"
 #include "panes/ToolTipPane.h"
-#include "support/PacketWriter.h"
+#include "support/formats/PacketWriter.h"
 #include "world/GameMessage.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "core/Event.h"
 #include "panels/ChattingPane.h"
 #include "platform/Headless.h"
-#include "support/PacketWriter.h"
+#include "support/formats/PacketWriter.h"
 #include "support/PanelHarness.h"
 
 namespace {

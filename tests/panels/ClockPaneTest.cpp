@@ -11,7 +11,7 @@
 #include "panels/ClockPane.h"
 #include "panels/GameScreenPanes.h"
 #include "panes/ScreenPane.h"
-#include "support/GuiSampleData.h"
+#include "support/formats/GuiSampleData.h"
 #include "support/PanelHarness.h"
 #include "support/ScopedArchive.h"
 #include "world/MapPane.h"

@@ -16,7 +16,7 @@
 #include "panes/DraggedPane.h"
 #include "panes/Screen.h"
 #include "panes/TextEditPane.h"
-#include "support/PacketWriter.h"
+#include "support/formats/PacketWriter.h"
 #include "support/PanelHarness.h"
 #include "world/MapPane.h"
 

@@ -16,8 +16,8 @@
 #include "panes/BlackHole.h"
 #include "panes/ScreenPane.h"
 #include "panes/TextEditPane.h"
-#include "support/FontFileWriter.h"
-#include "support/PacketWriter.h"
+#include "support/formats/FontFileWriter.h"
+#include "support/formats/PacketWriter.h"
 #include "support/PaneHarness.h"
 #include "support/ScopedArchive.h"
 

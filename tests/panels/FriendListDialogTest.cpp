@@ -10,7 +10,7 @@
 
 #include "core/Event.h"
 #include "panels/OptionDialogStage.h"
-#include "support/GuiSampleData.h"
+#include "support/formats/GuiSampleData.h"
 #include "world/UserPane.h"
 
 namespace {

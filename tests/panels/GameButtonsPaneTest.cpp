@@ -30,8 +30,8 @@
 #include "panes/TextEditPane.h"
 #include "panes/ToolTipPane.h"
 #include "platform/Headless.h"
-#include "support/BmpWriter.h"
-#include "support/PacketWriter.h"
+#include "support/formats/BmpWriter.h"
+#include "support/formats/PacketWriter.h"
 #include "support/TestOutput.h"
 #include "world/PlayerPanels.h"
 

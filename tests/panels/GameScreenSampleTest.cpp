@@ -13,9 +13,9 @@
 #include "panes/PaneRoles.h"
 #include "panes/ScreenPane.h"
 #include "platform/Headless.h"
-#include "support/BmpWriter.h"
-#include "support/GuiSampleData.h"
-#include "support/PacketWriter.h"
+#include "support/formats/BmpWriter.h"
+#include "support/formats/GuiSampleData.h"
+#include "support/formats/PacketWriter.h"
 #include "support/PanelHarness.h"
 #include "support/TestOutput.h"
 

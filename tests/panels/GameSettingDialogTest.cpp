@@ -14,7 +14,7 @@
 #include "panels/OptionDialogStage.h"
 #include "panels/SkillSpellPage.h"
 #include "panels/WindowButtonsPane.h"
-#include "support/GuiSampleData.h"
+#include "support/formats/GuiSampleData.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "panes/GUI.h"
 #include "panes/TextEditControlPane.h"
 #include "panes/TextEditPane.h"
-#include "support/GuiSampleData.h"
+#include "support/formats/GuiSampleData.h"
 #include "support/PanelHarness.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "panes/BlackHole.h"
 #include "panes/DraggedPane.h"
 #include "panes/MainScreenLayout.h"
-#include "support/PacketWriter.h"
+#include "support/formats/PacketWriter.h"
 #include "support/PanelHarness.h"
 #include "world/MapPane.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "panels/PanelRowsStage.h"
-#include "support/GuiSampleData.h"
+#include "support/formats/GuiSampleData.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "core/Event.h"
 #include "panels/OptionDialogStage.h"
 #include "panels/WindowButtonsPane.h"
-#include "support/GuiSampleData.h"
+#include "support/formats/GuiSampleData.h"
 #include "world/UserPane.h"
 
 namespace {

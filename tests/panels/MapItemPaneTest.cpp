@@ -11,7 +11,7 @@
 #include "panels/MapItemPane.h"
 #include "panes/BlackHole.h"
 #include "panes/DraggedPane.h"
-#include "support/PacketWriter.h"
+#include "support/formats/PacketWriter.h"
 #include "support/PanelHarness.h"
 #include "world/MapPacketVectors.h"
 #include "world/MapPane.h"

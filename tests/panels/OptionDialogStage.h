@@ -29,7 +29,7 @@
 #include "panes/TextEditPane.h"
 #include "screens/FormatScanner.h"
 #include "screens/UserInfo.h"
-#include "support/PacketWriter.h"
+#include "support/formats/PacketWriter.h"
 #include "support/ScopedArchive.h"
 
 // Message n of the stage's table reads "M<n>".

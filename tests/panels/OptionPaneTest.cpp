@@ -31,9 +31,9 @@
 #include "platform/Path.h"
 #include "screens/Config.h"
 #include "screens/VolumeControl.h"
-#include "support/BmpWriter.h"
-#include "support/GuiSampleData.h"
-#include "support/LayoutWriter.h"
+#include "support/formats/BmpWriter.h"
+#include "support/formats/GuiSampleData.h"
+#include "support/formats/LayoutWriter.h"
 #include "support/ScopedArchive.h"
 #include "support/TestOutput.h"
 

@@ -5,7 +5,7 @@
 
 #include "panes/BlackHole.h"
 #include "panes/MainScreenLayout.h"
-#include "support/PacketWriter.h"
+#include "support/formats/PacketWriter.h"
 #include "support/PanelHarness.h"
 
 namespace {

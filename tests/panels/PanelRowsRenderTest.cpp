@@ -14,8 +14,8 @@
 #include "panels/WindowButtonsPane.h"
 #include "panes/ImagePane.h"
 #include "platform/Headless.h"
-#include "support/BmpWriter.h"
-#include "support/PacketWriter.h"
+#include "support/formats/BmpWriter.h"
+#include "support/formats/PacketWriter.h"
 #include "support/TestOutput.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "panels/PanelRowsStage.h"
 #include "panels/ParcelIconPane.h"
 #include "panels/WindowButtonsPane.h"
-#include "support/PacketWriter.h"
+#include "support/formats/PacketWriter.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "display/ImageLib.h"
 #include "panels/CastLineBook.h"
 #include "panels/ItemPane.h"
-#include "support/AdventureSampleData.h"
-#include "support/ImageSampleData.h"
+#include "support/formats/AdventureSampleData.h"
+#include "support/formats/ImageSampleData.h"
 #include "support/PaneHarness.h"
 #include "support/ScopedArchive.h"
 

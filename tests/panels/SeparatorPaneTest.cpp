@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "panels/PanelRowsStage.h"
-#include "support/GuiSampleData.h"
+#include "support/formats/GuiSampleData.h"
 
 namespace {
 

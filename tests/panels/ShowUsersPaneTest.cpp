@@ -21,10 +21,10 @@
 #include "panels/PanelRowsStage.h"
 #include "panels/WindowButtonsPane.h"
 #include "panes/ScrollableControlPane.h"
-#include "support/FontFileWriter.h"
-#include "support/PacketWriter.h"
+#include "support/formats/FontFileWriter.h"
+#include "support/formats/PacketWriter.h"
 #include "support/ScopedArchive.h"
-#include "support/UsersSampleData.h"
+#include "support/formats/UsersSampleData.h"
 #include "world/UserPane.h"
 
 namespace {

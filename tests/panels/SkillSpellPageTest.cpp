@@ -13,7 +13,7 @@
 #include "panels/SpellInvItemPane.h"
 #include "panes/DraggedPane.h"
 #include "panes/MainScreenLayout.h"
-#include "support/PacketWriter.h"
+#include "support/formats/PacketWriter.h"
 #include "support/PanelHarness.h"
 
 namespace {

@@ -18,9 +18,9 @@
 #include "panels/OptionDialogStage.h"
 #include "panels/OptionPane.h"
 #include "platform/Headless.h"
-#include "support/BmpWriter.h"
-#include "support/GuiSampleData.h"
-#include "support/ImageSampleData.h"
+#include "support/formats/BmpWriter.h"
+#include "support/formats/GuiSampleData.h"
+#include "support/formats/ImageSampleData.h"
 #include "support/ScopedArchive.h"
 #include "support/TestOutput.h"
 

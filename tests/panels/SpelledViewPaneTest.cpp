@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "panels/PanelRowsStage.h"
-#include "support/GuiSampleData.h"
-#include "support/PacketWriter.h"
+#include "support/formats/GuiSampleData.h"
+#include "support/formats/PacketWriter.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "panels/StatusInfoPane.h"
 #include "panes/GUI.h"
 #include "panes/MainScreenLayout.h"
-#include "support/ArchiveWriter.h"
-#include "support/FontFileWriter.h"
-#include "support/PacketWriter.h"
+#include "support/formats/ArchiveWriter.h"
+#include "support/formats/FontFileWriter.h"
+#include "support/formats/PacketWriter.h"
 #include "support/PanelHarness.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "panels/SystemMessagePane.h"
 #include "panes/BlackHole.h"
 #include "panes/ScreenPane.h"
-#include "support/PacketWriter.h"
+#include "support/formats/PacketWriter.h"
 #include "support/PaneHarness.h"
 
 namespace {

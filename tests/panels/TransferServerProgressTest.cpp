@@ -10,8 +10,8 @@
 
 #include "panels/PanelRowsStage.h"
 #include "panes/Screen.h"
-#include "support/GuiSampleData.h"
-#include "support/LayoutWriter.h"
+#include "support/formats/GuiSampleData.h"
+#include "support/formats/LayoutWriter.h"
 
 namespace {
 

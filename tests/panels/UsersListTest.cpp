@@ -13,8 +13,8 @@
 #include "panels/PanelRowsStage.h"
 #include "panels/WindowButtonsPane.h"
 #include "panes/TextEditControlPane.h"
-#include "support/PacketWriter.h"
-#include "support/UsersSampleData.h"
+#include "support/formats/PacketWriter.h"
+#include "support/formats/UsersSampleData.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "panes/MainScreenLayout.h"
 #include "panes/ScreenPane.h"
 #include "panes/TextEditControlPane.h"
-#include "support/GuiSampleData.h"
-#include "support/PacketWriter.h"
+#include "support/formats/GuiSampleData.h"
+#include "support/formats/PacketWriter.h"
 #include "support/PaneHarness.h"
 
 namespace {

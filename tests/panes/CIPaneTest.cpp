@@ -14,7 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/Headless.h"
 #include "platform/Window.h"
-#include "support/ArchiveWriter.h"
+#include "support/formats/ArchiveWriter.h"
 #include "support/PaneHarness.h"
 #include "support/HookSetter.h"
 

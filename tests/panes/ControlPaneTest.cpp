@@ -17,9 +17,9 @@
 #include "panes/RadioGroupControlPane.h"
 #include "panes/ScreenPane.h"
 #include "panes/ScrollableControlPane.h"
-#include "support/CaptionWriter.h"
-#include "support/EpfWriter.h"
-#include "support/GuiSampleData.h"
+#include "support/formats/CaptionWriter.h"
+#include "support/formats/EpfWriter.h"
+#include "support/formats/GuiSampleData.h"
 #include "support/PaneHarness.h"
 
 namespace {

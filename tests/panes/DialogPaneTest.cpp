@@ -13,8 +13,8 @@
 #include "panes/ControlPane.h"
 #include "panes/DialogPane.h"
 #include "panes/ScreenPane.h"
-#include "support/CaptionWriter.h"
-#include "support/EpfWriter.h"
+#include "support/formats/CaptionWriter.h"
+#include "support/formats/EpfWriter.h"
 #include "support/PaneHarness.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "panes/ButtonControlPane.h"
 #include "panes/LayoutControl.h"
 #include "panes/LayoutData.h"
-#include "support/ArchiveWriter.h"
-#include "support/EpfWriter.h"
-#include "support/LayoutWriter.h"
+#include "support/formats/ArchiveWriter.h"
+#include "support/formats/EpfWriter.h"
+#include "support/formats/LayoutWriter.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "panes/BlackHole.h"
 #include "panes/IMECandidatePane.h"
 #include "panes/ScreenPane.h"
-#include "support/ArchiveWriter.h"
-#include "support/FontFileWriter.h"
+#include "support/formats/ArchiveWriter.h"
+#include "support/formats/FontFileWriter.h"
 #include "support/PaneHarness.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "core/memoryman.h"
 #include "display/ImageLib.h"
 #include "support/PaneHarness.h"
-#include "support/PcxWriter.h"
+#include "support/formats/PcxWriter.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "panes/LayoutControl.h"
-#include "support/LayoutWriter.h"
+#include "support/formats/LayoutWriter.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "panes/GUI.h"
 #include "panes/LayoutControl.h"
 #include "panes/LayoutFileIO.h"
-#include "support/GuiSampleData.h"
-#include "support/LayoutWriter.h"
+#include "support/formats/GuiSampleData.h"
+#include "support/formats/LayoutWriter.h"
 #include "support/PaneHarness.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "panes/NpcDialogLayout.h"
 #include "panes/QuestionMessageDialog.h"
 #include "panes/TextMessageDialog.h"
-#include "support/PacketWriter.h"
+#include "support/formats/PacketWriter.h"
 #include "support/PaneHarness.h"
 
 namespace {

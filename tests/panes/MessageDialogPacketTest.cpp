@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "panes/MessageDialogPacket.h"
-#include "support/PacketWriter.h"
+#include "support/formats/PacketWriter.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "panes/MessageDialogPacket.h"
 #include "panes/MessageDialogReply.h"
 #include "support/FakeLink.h"
-#include "support/PacketWriter.h"
+#include "support/formats/PacketWriter.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "panes/ScreenPane.h"
 #include "panes/TextEditControlPane.h"
 #include "support/FakeLink.h"
-#include "support/GuiSampleData.h"
-#include "support/ImageSampleData.h"
-#include "support/PacketWriter.h"
+#include "support/formats/GuiSampleData.h"
+#include "support/formats/ImageSampleData.h"
+#include "support/formats/PacketWriter.h"
 #include "support/PaneHarness.h"
 #include "support/ScopedArchive.h"
 

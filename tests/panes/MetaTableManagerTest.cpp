@@ -15,9 +15,9 @@
 #include "panes/MetaTableManager.h"
 #include "platform/File.h"
 #include "support/FakeLink.h"
-#include "support/MetaTableWriter.h"
+#include "support/formats/MetaTableWriter.h"
 #include "support/PaneHarness.h"
-#include "support/ServerListWriter.h"
+#include "support/formats/ServerListWriter.h"
 
 namespace {
 

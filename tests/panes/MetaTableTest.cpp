@@ -11,8 +11,8 @@
 #include "support/FuzzMutations.h"
 #include "support/FuzzSeeds.h"
 #include "support/MetaTableFuzz.h"
-#include "support/MetaTableWriter.h"
-#include "support/ServerListWriter.h"
+#include "support/formats/MetaTableWriter.h"
+#include "support/formats/ServerListWriter.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "core/Error.h"
 #include "panes/GUI.h"
 #include "panes/NpcDialogLayout.h"
-#include "support/CaptionWriter.h"
-#include "support/EpfWriter.h"
-#include "support/GuiSampleData.h"
-#include "support/LayoutWriter.h"
+#include "support/formats/CaptionWriter.h"
+#include "support/formats/EpfWriter.h"
+#include "support/formats/GuiSampleData.h"
+#include "support/formats/LayoutWriter.h"
 #include "support/PaneHarness.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "panes/GUI.h"
 #include "panes/Pane.h"
-#include "support/GuiSampleData.h"
-#include "support/LayoutWriter.h"
+#include "support/formats/GuiSampleData.h"
+#include "support/formats/LayoutWriter.h"
 #include "support/PaneHarness.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "panes/PopupMenuPane.h"
 #include "panes/ScreenPane.h"
 #include "support/FakeLink.h"
-#include "support/GuiSampleData.h"
+#include "support/formats/GuiSampleData.h"
 #include "support/PaneHarness.h"
 
 namespace {

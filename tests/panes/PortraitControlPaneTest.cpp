@@ -8,8 +8,8 @@
 #include "panes/DialogPane.h"
 #include "panes/PaneRoles.h"
 #include "panes/PortraitControlPane.h"
-#include "support/EpfWriter.h"
-#include "support/ImageSampleData.h"
+#include "support/formats/EpfWriter.h"
+#include "support/formats/ImageSampleData.h"
 #include "support/PaneHarness.h"
 #include "support/ScopedArchive.h"
 

@@ -8,7 +8,7 @@
 #include "panes/PaneRoles.h"
 #include "panes/ScreenDimmer.h"
 #include "panes/ScreenPane.h"
-#include "support/GuiSampleData.h"
+#include "support/formats/GuiSampleData.h"
 #include "support/PaneHarness.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "panes/BlackHole.h"
 #include "panes/ScreenPane.h"
 #include "panes/TextEditPane.h"
-#include "support/ArchiveWriter.h"
-#include "support/FontFileWriter.h"
+#include "support/formats/ArchiveWriter.h"
+#include "support/formats/FontFileWriter.h"
 #include "support/PaneHarness.h"
 #include "support/TextEditInvariants.h"
 

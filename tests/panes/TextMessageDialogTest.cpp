@@ -14,9 +14,9 @@
 #include "panes/TextMessageDialog.h"
 #include "platform/Clock.h"
 #include "support/FakeLink.h"
-#include "support/GuiSampleData.h"
-#include "support/ImageSampleData.h"
-#include "support/PacketWriter.h"
+#include "support/formats/GuiSampleData.h"
+#include "support/formats/ImageSampleData.h"
+#include "support/formats/PacketWriter.h"
 #include "support/PaneHarness.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "platform/AudioDecode.h"
 #include "platform/Clock.h"
 #include "platform/Headless.h"
-#include "support/SoundSampleWriter.h"
-#include "support/WavWriter.h"
+#include "support/formats/SoundSampleWriter.h"
+#include "support/formats/WavWriter.h"
 
 using namespace plat::audio;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/PacketWriter.h"
+#include "support/formats/PacketWriter.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "screens/CreateUserDialogPane.h"
 #include "screens/HangulName.h"
 #include "screens/StartScreensFixture.h"
-#include "support/FigureSampleData.h"
+#include "support/formats/FigureSampleData.h"
 #include "support/ScopedArchive.h"
 #include "support/ScriptedRandom.h"
 #include "world/BlindPane.h"

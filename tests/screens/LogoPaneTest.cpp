@@ -6,7 +6,7 @@
 #include "screens/RegionalProfile.h"
 #include "screens/StartScreensFixture.h"
 #include "support/HookSetter.h"
-#include "support/PcxWriter.h"
+#include "support/formats/PcxWriter.h"
 
 namespace {
 

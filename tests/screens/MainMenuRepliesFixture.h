@@ -13,8 +13,8 @@
 #include "packet/PacketFactory.h"
 #include "screens/ServerSelectDialogPane.h"
 #include "screens/StartScreensFixture.h"
-#include "support/PacketWriter.h"
-#include "support/ServerListWriter.h"
+#include "support/formats/PacketWriter.h"
+#include "support/formats/ServerListWriter.h"
 
 class MainMenuRepliesFixture : public StartScreensFixture {
  protected:

@@ -12,7 +12,7 @@
 #include "platform/Headless.h"
 #include "platform/Process.h"
 #include "screens/StartScreensFixture.h"
-#include "support/PacketWriter.h"
+#include "support/formats/PacketWriter.h"
 
 namespace {
 

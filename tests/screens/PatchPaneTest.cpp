@@ -16,7 +16,7 @@
 #include "panes/ProgressBarControlPane.h"
 #include "platform/Headless.h"
 #include "screens/StartScreensFixture.h"
-#include "support/PatchPacketWriter.h"
+#include "support/formats/PatchPacketWriter.h"
 
 namespace {
 

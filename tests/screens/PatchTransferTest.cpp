@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/PatchPacketWriter.h"
+#include "support/formats/PatchPacketWriter.h"
 
 namespace {
 

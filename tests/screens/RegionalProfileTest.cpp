@@ -7,7 +7,7 @@
 
 #include "screens/Config.h"
 #include "screens/ScreensFixture.h"
-#include "support/HomePageProfileWriter.h"
+#include "support/formats/HomePageProfileWriter.h"
 
 namespace {
 

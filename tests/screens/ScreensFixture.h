@@ -14,7 +14,7 @@
 #include "screens/Config.h"
 #include "screens/EditionSettings.h"
 #include "screens/RegionalProfile.h"
-#include "support/ArchiveWriter.h"
+#include "support/formats/ArchiveWriter.h"
 #include "support/TempDir.h"
 
 // Every case runs in a fresh program folder with the built-in settings, no

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "screens/ScreensFixture.h"
-#include "support/ServerListWriter.h"
+#include "support/formats/ServerListWriter.h"
 
 using qvfmt::ServerRow;
 

@@ -8,7 +8,7 @@
 #include "panes/ToolTipPane.h"
 #include "screens/ServerSelectDialogPane.h"
 #include "screens/StartScreensFixture.h"
-#include "support/ServerListWriter.h"
+#include "support/formats/ServerListWriter.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "screens/Config.h"
 #include "screens/ScreensFixture.h"
-#include "support/ServerListWriter.h"
+#include "support/formats/ServerListWriter.h"
 
 namespace {
 

@@ -30,9 +30,9 @@
 #include "screens/MainMenu.h"
 #include "screens/StartScreenHooks.h"
 #include "screens/TerminalPane.h"
-#include "support/ArchiveWriter.h"
+#include "support/formats/ArchiveWriter.h"
 #include "support/FakeLink.h"
-#include "support/GuiSampleData.h"
+#include "support/formats/GuiSampleData.h"
 #include "support/PaneHarness.h"
 
 class StartScreensFixture : public testing::Test {

@@ -29,7 +29,7 @@
 #include "screens/VelkoClubAuthCheck.h"
 #include "support/FakeLink.h"
 #include "support/LoopbackPeer.h"
-#include "support/PacketWriter.h"
+#include "support/formats/PacketWriter.h"
 #include "support/PaneHarness.h"
 
 namespace {

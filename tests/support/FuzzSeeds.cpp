@@ -4,19 +4,19 @@
 #include <cstring>
 
 #include "display/jpegutil.h"
-#include "support/AdventureSampleData.h"
-#include "support/ArchiveWriter.h"
-#include "support/CompressedBufferWriter.h"
-#include "support/EfaWriter.h"
-#include "support/EpfWriter.h"
-#include "support/LightMapWriter.h"
-#include "support/MapFileWriter.h"
-#include "support/MetaTableWriter.h"
-#include "support/MpfWriter.h"
-#include "support/PcxWriter.h"
+#include "support/formats/AdventureSampleData.h"
+#include "support/formats/ArchiveWriter.h"
+#include "support/formats/CompressedBufferWriter.h"
+#include "support/formats/EfaWriter.h"
+#include "support/formats/EpfWriter.h"
+#include "support/formats/LightMapWriter.h"
+#include "support/formats/MapFileWriter.h"
+#include "support/formats/MetaTableWriter.h"
+#include "support/formats/MpfWriter.h"
+#include "support/formats/PcxWriter.h"
 #include "support/PeerCodec.h"
-#include "support/TileAnimationWriter.h"
-#include "support/TileStoreWriter.h"
+#include "support/formats/TileAnimationWriter.h"
+#include "support/formats/TileStoreWriter.h"
 
 namespace fuzzseeds {
 namespace {

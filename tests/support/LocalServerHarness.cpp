@@ -13,10 +13,10 @@
 #include "core/FastFile.h"
 #include "link/SpecialPacketManager.h"
 #include "packet/PacketFactory.h"
-#include "support/AdventureSampleData.h"
+#include "support/formats/AdventureSampleData.h"
 #include "platform/Path.h"
 #include "platform/Process.h"
-#include "support/MapFileWriter.h"
+#include "support/formats/MapFileWriter.h"
 
 // What the client receives: packets into the capture, raw text apart.
 class LocalServerHarness::Recorder : public InputHandler {

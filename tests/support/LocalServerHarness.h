@@ -7,7 +7,7 @@
 #include "Adventure/LocalServer.h"
 #include "Adventure/LocalSocket.h"
 #include "core/EventMan.h"
-#include "support/ArchiveWriter.h"
+#include "support/formats/ArchiveWriter.h"
 #include "support/PacketCapture.h"
 #include "support/ScopedArchive.h"
 #include "support/ScriptedRandom.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/ArchiveWriter.h"
+#include "support/formats/ArchiveWriter.h"
 #include "support/FakeLink.h"
 #include "support/PaneHarness.h"
 #include "world/MapLight.h"

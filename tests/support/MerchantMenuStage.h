@@ -25,7 +25,7 @@
 #include "panes/NpcDialogLayout.h"
 #include "panes/PaneRoles.h"
 #include "support/FakeLink.h"
-#include "support/ImageSampleData.h"
+#include "support/formats/ImageSampleData.h"
 #include "support/PaneHarness.h"
 #include "support/ScopedArchive.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "panes/MetaTable.h"
-#include "support/MetaTableWriter.h"
+#include "support/formats/MetaTableWriter.h"
 
 namespace qvtest {
 

@@ -25,9 +25,9 @@
 #include "platform/Headless.h"
 #include "platform/Path.h"
 #include "FontConverter.h"
-#include "support/CaptionWriter.h"
-#include "support/GuiSampleData.h"
-#include "support/PaletteWriter.h"
+#include "support/formats/CaptionWriter.h"
+#include "support/formats/GuiSampleData.h"
+#include "support/formats/PaletteWriter.h"
 #include "support/HookSetter.h"
 
 // ---------------------------------------------------------------- RecordingPane

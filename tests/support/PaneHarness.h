@@ -12,7 +12,7 @@
 
 #include "core/Event.h"
 #include "panes/Pane.h"
-#include "support/ArchiveWriter.h"
+#include "support/formats/ArchiveWriter.h"
 #include "support/TempDir.h"
 
 class BlackHole;

@@ -13,7 +13,7 @@
 #include "Adventure/ZA_Spelled_Standard.h"
 #include "Adventure/script/ZA_Script_Def.h"
 #include "support/FakeSpelled.h"
-#include "support/MapFileWriter.h"
+#include "support/formats/MapFileWriter.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/FastFile.h"
-#include "support/ArchiveWriter.h"
+#include "support/formats/ArchiveWriter.h"
 
 namespace qvtest {
 

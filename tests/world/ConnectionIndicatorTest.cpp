@@ -9,7 +9,7 @@
 #include "panes/BlackHole.h"
 #include "panes/GUI.h"
 #include "panes/MainScreenLayout.h"
-#include "support/GuiSampleData.h"
+#include "support/formats/GuiSampleData.h"
 #include "support/PaneHarness.h"
 
 namespace {

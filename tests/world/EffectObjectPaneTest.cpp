@@ -11,7 +11,7 @@
 #include "core/LObject.h"
 #include "display/EffectImagePool.h"
 #include "panes/BlackHole.h"
-#include "support/EfaWriter.h"
+#include "support/formats/EfaWriter.h"
 #include "support/FakeMapView.h"
 #include "support/PaneHarness.h"
 #include "support/ScopedArchive.h"

@@ -16,9 +16,9 @@
 #include "display/ImageLib.h"
 #include "panes/BlackHole.h"
 #include "panes/PopupMenuPane.h"
-#include "support/EpfWriter.h"
+#include "support/formats/EpfWriter.h"
 #include "support/FakeMapView.h"
-#include "support/MpfWriter.h"
+#include "support/formats/MpfWriter.h"
 #include "support/PaneHarness.h"
 #include "support/ScopedArchive.h"
 #include "world/HumanPane.h"
@@ -435,8 +435,8 @@ TEST(HumanEmoticonText, SplitsAtTheFirstSeparatorCharacter) {
 // image services and the part palettes of "khan.dat".
 #include "display/PaletteMan.h"
 #include "display/VideoSystem.h"
-#include "support/BmpWriter.h"
-#include "support/FigureSampleData.h"
+#include "support/formats/BmpWriter.h"
+#include "support/formats/FigureSampleData.h"
 #include "support/TestOutput.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "panes/MetaTable.h"
 #include "panes/MetaTableManager.h"
 #include "support/MapViewFixture.h"
-#include "support/MetaTableWriter.h"
+#include "support/formats/MetaTableWriter.h"
 #include "world/MapPane.h"
 
 namespace {

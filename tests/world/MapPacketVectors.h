@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/PacketWriter.h"
+#include "support/formats/PacketWriter.h"
 
 namespace mapvec {
 

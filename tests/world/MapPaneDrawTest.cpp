@@ -10,7 +10,7 @@
 #include "display/PixelTables.h"
 #include "link/SpecialPacketManager.h"
 #include "support/DrawOrderRecorder.h"
-#include "support/MapFileWriter.h"
+#include "support/formats/MapFileWriter.h"
 #include "support/MapViewFixture.h"
 #include "support/TestFigure.h"
 #include "world/MapObjectPainter.h"

@@ -16,7 +16,7 @@
 #include "support/FakeWindowOpener.h"
 #include "support/MapViewFixture.h"
 #include "support/ScopedArchive.h"
-#include "support/WavWriter.h"
+#include "support/formats/WavWriter.h"
 #include "world/BalloonPane.h"
 #include "world/DamageEffectObjectPane.h"
 #include "world/EffectObjectPane.h"

@@ -16,7 +16,7 @@
 #include "support/FakeEffectLauncher.h"
 #include "support/FakeWindowOpener.h"
 #include "support/MapViewFixture.h"
-#include "support/PacketWriter.h"
+#include "support/formats/PacketWriter.h"
 #include "world/HumanPane.h"
 #include "world/MapPacketVectors.h"
 #include "world/MapPane.h"

@@ -7,9 +7,9 @@
 
 #include "MapPacketVectors.h"
 #include "core/FastFile.h"
-#include "support/MapFileWriter.h"
+#include "support/formats/MapFileWriter.h"
 #include "support/MapViewFixture.h"
-#include "support/PacketWriter.h"
+#include "support/formats/PacketWriter.h"
 #include "support/ScopedArchive.h"
 #include "world/LightRadius.h"
 #include "world/MapPane.h"

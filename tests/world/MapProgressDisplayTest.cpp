@@ -10,8 +10,8 @@
 #include "display/PixelTables.h"
 #include "display/VideoSystem.h"
 #include "panes/GUI.h"
-#include "support/EpfWriter.h"
-#include "support/LayoutWriter.h"
+#include "support/formats/EpfWriter.h"
+#include "support/formats/LayoutWriter.h"
 #include "support/PaneHarness.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/MapFileWriter.h"
+#include "support/formats/MapFileWriter.h"
 #include "world/MapViewTables.h"
 #include "world/WorldTestSupport.h"
 

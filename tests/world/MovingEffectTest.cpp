@@ -12,7 +12,7 @@
 #include "core/LObject.h"
 #include "panes/BlackHole.h"
 #include "support/FakeMapView.h"
-#include "support/ImageSampleData.h"
+#include "support/formats/ImageSampleData.h"
 #include "support/PaneHarness.h"
 #include "support/ScopedArchive.h"
 #include "support/ScriptedRandom.h"

@@ -8,7 +8,7 @@
 
 #include "display/PixelTables.h"
 #include "support/FakeMapView.h"
-#include "support/MapFileWriter.h"
+#include "support/formats/MapFileWriter.h"
 #include "support/PaneHarness.h"
 #include "support/TestFigure.h"
 #include "world/MapGeometry.h"

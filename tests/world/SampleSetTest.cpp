@@ -12,9 +12,9 @@
 #include "display/GrafPort.h"
 #include "display/ImageLib.h"
 #include "panes/GUI.h"
-#include "support/AdventureSampleData.h"
-#include "support/GuiSampleData.h"
-#include "support/MapSampleData.h"
+#include "support/formats/AdventureSampleData.h"
+#include "support/formats/GuiSampleData.h"
+#include "support/formats/MapSampleData.h"
 #include "support/TempDir.h"
 #include "world/GameMessage.h"
 #include "world/MapGrid.h"
@@ -201,7 +201,7 @@ TEST_F(BuiltSampleSet, TheMessagesOfTheGroupInvitationAndTheAlbumSnapshot) {
 
 // The people's part images, their palettes and the sword's skill motion.
 #include "core/SkillMotionTable.h"
-#include "support/FigureSampleData.h"
+#include "support/formats/FigureSampleData.h"
 #include "world/HumanPane.h"
 
 TEST_F(BuiltSampleSet, EveryPartThePeopleWearHasItsPicturesAndPalette) {

@@ -14,7 +14,7 @@
 #include "panes/BlackHole.h"
 #include "support/FakeLink.h"
 #include "support/FakeMapView.h"
-#include "support/MapSampleData.h"
+#include "support/formats/MapSampleData.h"
 #include "support/PaneHarness.h"
 #include "support/ScopedArchive.h"
 #include "world/TileTables.h"

@@ -10,7 +10,7 @@
 #include "core/EventDispatcher.h"
 #include "core/GeneralTextFile.h"
 #include "platform/Clock.h"
-#include "support/TileAnimationWriter.h"
+#include "support/formats/TileAnimationWriter.h"
 #include "world/TileAnimationRegistry.h"
 #include "world/TileTables.h"
 #include "world/WorldTestSupport.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "lib/table/table.h"
-#include "support/MapFileWriter.h"
+#include "support/formats/MapFileWriter.h"
 #include "world/WorldTestSupport.h"
 
 using worldtest::LogCatcher;

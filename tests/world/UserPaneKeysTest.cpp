@@ -15,7 +15,7 @@
 #include "panes/Screen.h"
 #include "support/FakePlayerPanels.h"
 #include "support/MapViewFixture.h"
-#include "support/PacketWriter.h"
+#include "support/formats/PacketWriter.h"
 #include "world/MapPane.h"
 #include "world/ObjectList.h"
 #include "world/ObjectPane.h"

@@ -20,7 +20,7 @@
 #include "panes/ScreenPane.h"
 #include "support/FakePlayerPanels.h"
 #include "support/MapViewFixture.h"
-#include "support/PacketWriter.h"
+#include "support/formats/PacketWriter.h"
 #include "world/MapPane.h"
 #include "world/ObjectList.h"
 #include "world/UserPane.h"

@@ -13,9 +13,9 @@
 #include "display/DirectDrawCanvas.h"
 #include "panes/BlackHole.h"
 #include "panes/ScreenPane.h"
-#include "support/EpfWriter.h"
+#include "support/formats/EpfWriter.h"
 #include "support/MapViewFixture.h"
-#include "support/PacketWriter.h"
+#include "support/formats/PacketWriter.h"
 #include "support/PaneHarness.h"
 #include "world/SnowParticlePane.h"
 

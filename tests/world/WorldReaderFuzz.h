@@ -12,7 +12,7 @@
 
 #include "core/FastFile.h"
 #include "core/GeneralTextFile.h"
-#include "support/ArchiveWriter.h"
+#include "support/formats/ArchiveWriter.h"
 #include "world/MapGrid.h"
 #include "panes/BlackHole.h"
 #include "panes/MetaTable.h"

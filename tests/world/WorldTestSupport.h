@@ -9,7 +9,7 @@
 
 #include "core/FastFile.h"
 #include "packet/PacketFactory.h"
-#include "support/ArchiveWriter.h"
+#include "support/formats/ArchiveWriter.h"
 #include "support/ScopedArchive.h"
 #include "world/WorldLog.h"
 

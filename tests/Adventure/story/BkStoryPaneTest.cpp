@@ -14,7 +14,7 @@
 #include "display/PaletteMan.h"
 #include "panes/BlackHole.h"
 #include "platform/Headless.h"
-#include "support/StorySampleData.h"
+#include "support/formats/StorySampleData.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "display/PaletteMan.h"
 #include "panes/ScreenPane.h"
 #include "platform/Headless.h"
-#include "support/EpfWriter.h"
-#include "support/StorySampleData.h"
+#include "support/formats/EpfWriter.h"
+#include "support/formats/StorySampleData.h"
 
 namespace {
 

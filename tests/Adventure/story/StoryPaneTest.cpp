@@ -13,7 +13,7 @@
 #include "display/GrafPort.h"
 #include "display/ImageLib.h"
 #include "panes/TextEditPane.h"
-#include "support/EpfWriter.h"
+#include "support/formats/EpfWriter.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include "display/pcxutil.h"
 #include "panes/BlackHole.h"
 #include "platform/Headless.h"
-#include "support/ArchiveWriter.h"
-#include "support/BmpWriter.h"
+#include "support/formats/ArchiveWriter.h"
+#include "support/formats/BmpWriter.h"
 #include "support/PaneHarness.h"
-#include "support/StorySampleData.h"
+#include "support/formats/StorySampleData.h"
 #include "support/TestOutput.h"
 
 namespace {

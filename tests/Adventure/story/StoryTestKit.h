@@ -17,11 +17,11 @@
 #include "display/FontImageLib.h"
 #include "link/Socket.h"
 #include "platform/Clock.h"
-#include "support/ArchiveWriter.h"
+#include "support/formats/ArchiveWriter.h"
 #include "support/FakeLink.h"
-#include "support/FontFileWriter.h"
+#include "support/formats/FontFileWriter.h"
 #include "support/PaneHarness.h"
-#include "support/PcxWriter.h"
+#include "support/formats/PcxWriter.h"
 
 namespace story_test {
 

@@ -15,9 +15,9 @@
 #include "dialogs/info/InfoWindowLayout.h"
 #include "dialogs/info/TownInfoPane.h"
 #include "dialogs/info/YesNoAlertPane.h"
-#include "support/InfoMapsSampleData.h"
+#include "support/formats/InfoMapsSampleData.h"
 #include "support/ScopedArchive.h"
-#include "support/TownMapSampleData.h"
+#include "support/formats/TownMapSampleData.h"
 
 namespace info_maps_test {
 

@@ -17,16 +17,16 @@
 #include "panes/MetaTableManager.h"
 #include "panes/Screen.h"
 #include "panes/ScreenPane.h"
-#include "support/EpfWriter.h"
+#include "support/formats/EpfWriter.h"
 #include "support/FakeInfoPlayer.h"
 #include "support/FakeLink.h"
-#include "support/InfoMapsSampleData.h"
-#include "support/InfoDeedsSampleData.h"
-#include "support/InfoPagesSampleData.h"
-#include "support/LayoutWriter.h"
-#include "support/MetaTableWriter.h"
+#include "support/formats/InfoMapsSampleData.h"
+#include "support/formats/InfoDeedsSampleData.h"
+#include "support/formats/InfoPagesSampleData.h"
+#include "support/formats/LayoutWriter.h"
+#include "support/formats/MetaTableWriter.h"
 #include "support/PaneHarness.h"
-#include "support/SpellSkillSampleData.h"
+#include "support/formats/SpellSkillSampleData.h"
 
 inline std::string InfoLayoutText() {
   qvfmt::LayoutText t;

@@ -18,7 +18,7 @@
 #include "panes/ControlPane.h"
 #include "panes/GUI.h"
 #include "panes/MetaTable.h"
-#include "support/InfoPagesSampleData.h"
+#include "support/formats/InfoPagesSampleData.h"
 #include "support/MetaTableBuilder.h"
 #include "support/PaneHarness.h"
 #include "support/ScopedArchive.h"

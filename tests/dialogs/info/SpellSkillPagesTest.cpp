@@ -19,7 +19,7 @@
 #include "panes/TextEditControlPane.h"
 #include "panes/ToolTipPane.h"
 #include "support/MetaTableBuilder.h"
-#include "support/SpellSkillSampleData.h"
+#include "support/formats/SpellSkillSampleData.h"
 
 namespace {
 

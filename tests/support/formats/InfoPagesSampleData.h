@@ -1,0 +1,58 @@
+#pragma once
+// Fixtures of the information window's event and monster pages: the layouts
+// "llevent.txt" and "lldi.txt" with their pictures (the row picture, the
+// three state icons, the thirteen group buttons "ldi001.epf" to
+// "ldi013.epf", the separator line), plain monster sprites of a chosen
+// height, and sample "SEvent%d" and "SMonster%d" tables. Shared by the tests
+// and the pane gallery.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Geometry.h"
+#include "support/formats/ArchiveWriter.h"
+#include "support/formats/MetaTableWriter.h"
+
+namespace info_pages_sample {
+
+// Where a page's content stands, relative to the window's background.
+inline constexpr Rect kContent{0, 0, 340, 580};
+// The event list inside the view, and one row.
+inline constexpr Rect kEventList{10, 10, 330, 570};
+inline constexpr Rect kEventBase{0, 0, 76, 540};
+inline constexpr Rect kEventIcon{6, 6, 26, 26};
+inline constexpr Rect kEventTitle{4, 34, 16, 530};
+inline constexpr Rect kEventDesc{16, 34, 72, 530};
+// The monster book: the list's rectangle and its columns.
+inline constexpr Rect kMonsterContent{130, 4, 336, 576};
+inline constexpr int32_t kNameX = 0, kNameWidth = 100;
+inline constexpr int32_t kPictureX = 100, kPictureWidth = 80;
+inline constexpr int32_t kDescX = 180;
+inline constexpr int32_t kDefaultDescWidth = 300;
+// The group buttons' grid: the first cell and the steps to the next column
+// and the second row.
+inline constexpr Rect kFirstGroupCell{4, 70, 40, 140};
+inline constexpr int32_t kGroupColumnStep = 75;
+inline constexpr int32_t kGroupRowStep = 42;
+// Palette indices of the pictures, apart from each other so that a test can
+// tell them apart, and on the sample palette's bands: a blue row under the
+// light text, green, yellow and red state icons, a light page under the
+// monster book's dark text.
+inline constexpr uint8_t kRowColour = 108, kIconColours[3] = {88, 151, 40}, kLineColour = 12;
+inline constexpr uint8_t kEventBackColour = 6, kMonsterBackColour = 28;
+
+std::string EventLayout();
+// descWidth: the width of the description column "CDESC".
+std::string MonsterLayout(int32_t descWidth = kDefaultDescWidth);
+// The two layouts and their pictures, for "advg.dat".
+std::vector<qvfmt::ArchiveEntry> Entries(int32_t descWidth = kDefaultDescWidth);
+
+// A sprite of two frames (facings) of width by height, its hot spot in the
+// middle of the bottom edge; "mns%03d.mpf" of "hades.dat" with number.
+qvfmt::ArchiveEntry SpriteEntry(uint16_t number, int height, int width = 40);
+
+// Sample tables for group n (1 to 7, 1 to 13).
+std::vector<qvfmt::MetaRowContents> EventTable(int n);
+std::vector<qvfmt::MetaRowContents> MonsterTable(int n, const std::vector<uint16_t>& pictures);
+
+}  // namespace info_pages_sample

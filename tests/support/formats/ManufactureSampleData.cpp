@@ -1,0 +1,71 @@
+// The manufacture window's fixtures.
+#include "support/formats/ManufactureSampleData.h"
+
+#include "support/formats/LayoutWriter.h"
+#include "support/formats/PacketWriter.h"
+
+namespace manufacture_sample {
+namespace {
+
+constexpr int32_t kManufactureInk = 20;
+constexpr int32_t kManufacturePaper = 31;
+
+}  // namespace
+
+std::string ManufactureLayout() {
+  qvfmt::LayoutText t;
+  t.Control("Noname", kManufactureFrame).Image("DlgBack.epf", 0);
+  t.Control("OK", Rect{290, 120, 310, 180}).Value(6);
+  t.Control("CANCEL", Rect{290, 220, 310, 280}).Value(9);
+  t.Control("NEXT", Rect{16, 300, 36, 360}).Value(2);
+  t.Control("PREV", Rect{16, 40, 36, 100}).Value(3);
+  t.Control("NUM", Rect{18, 160, 34, 240}).Color(kManufactureInk).Color(kManufacturePaper);
+  t.Control("TILE", Rect{44, 20, 76, 52});
+  t.Control("NAME", Rect{50, 60, 66, 380}).Color(kManufactureInk).Color(kManufacturePaper);
+  t.Control("DESC", Rect{84, 20, 184, 380}).Color(kManufactureInk).Color(kManufacturePaper);
+  t.Control("INGREDIENT", Rect{192, 20, 252, 380}).Color(kManufactureInk).Color(kManufacturePaper);
+  t.Control("ADDITIONAL", kAdditionalBox);
+  return t.Text();
+}
+
+std::vector<qvfmt::ArchiveEntry> Entries() {
+  const std::string text = ManufactureLayout();
+  return {{"lmanu.txt", std::vector<uint8_t>(text.begin(), text.end())}};
+}
+
+std::vector<uint8_t> OpenManual(uint8_t pageCount, uint8_t slot, uint8_t context) {
+  return PacketWriter(0x50).U8(context).U8(slot).U8(0).U8(pageCount);
+}
+
+std::vector<uint8_t> ShowPage(const ManualPage& p) {
+  return PacketWriter(0x50)
+      .U8(kContext)
+      .U8(kManualSlot)
+      .U8(1)
+      .U8(p.page)
+      .U16(p.picture)
+      .Str8(p.name)
+      .Str16(p.description)
+      .Str16(p.ingredients)
+      .U8(p.additional);
+}
+
+ManualPage SamplePage(uint8_t n) {
+  switch (n) {
+    case 0:
+      return {0, 7, "Iron nails", "Small nails for boards.", "Iron ore x1", 0};
+    case 1:
+      return {1, 12, "Oak shield", "A round shield of oak.^Add a gem to harden it.", "Oak board x3^Iron nails x6", 1};
+    default:
+      return {2, 15, "Fishing rod", "A rod for the pond.", "Oak board x1^Thread x2", 0};
+  }
+}
+
+std::vector<ManualVector> GoldenVectors() {
+  return {{"open", OpenManual()},
+          {"page 0", ShowPage(SamplePage(0))},
+          {"page 1", ShowPage(SamplePage(1))},
+          {"page 2", ShowPage(SamplePage(2))}};
+}
+
+}  // namespace manufacture_sample
