@@ -13,6 +13,7 @@
 #include "support/ArchiveWriter.h"
 #include "support/CaptionWriter.h"
 #include "support/EmployeeSampleData.h"
+#include "support/ExchangeSampleData.h"
 #include "support/FieldMapSampleData.h"
 #include "support/FigureSampleData.h"
 #include "support/GuiSampleData.h"
@@ -246,6 +247,8 @@ int main(int argc, char** argv) {
     for (auto& e : story_sample::Entries(name)) entries.push_back(std::move(e));
     for (auto& e : field_map_sample::Entries(name)) entries.push_back(std::move(e));
     for (auto& e : info_deeds_sample::Entries(name)) entries.push_back(std::move(e));
+    if (std::string(name) == "advg.dat")
+      for (auto& e : exchange_sample::Entries()) entries.push_back(std::move(e));
     for (auto& e : palette_sample::Entries(name)) entries.push_back(std::move(e));
     ok &= WriteArchive(folder, name, std::move(entries));
   }
