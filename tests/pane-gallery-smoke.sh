@@ -47,6 +47,9 @@
 # and the record-of-deeds page showed the sample deeds and portrait and
 # handed an edited profile on, and the help page chose a key on its
 # keyboard tab and an area on its interface-guide tab;
+# and a second trade's item choice listed the three inventory items and
+# offered the chosen one; the stand-alone deeds window showed the sample
+# deeds and hid on Close; the start map's town picture closed on Escape;
 # and the information window's event page showed its first group's three events
 # done, available and not available, and its third sub-tab on a click; the
 # monster book stepped to its second group and scrolled a step.
@@ -81,4 +84,7 @@ echo "$out" | grep -q 'info spells: spell page 2 icons (looks 1 3), skill page 2
 echo "$out" | LC_ALL=C grep -aq 'sanction: 4 lines; casts \[slot 3 "Brann 10000 [^]]*\] \[slot 6 "Brann 10000 [^]]*\] \[slot 3 "Oskar 1 [^]]*\]$'
 echo "$out" | grep -q 'deeds and help: 3 deeds, first-step recorded, portrait shown; Change on, sent 1 profile of 74 bytes; help tab 0, key 4 chosen; guide tab 1, 2 areas, area 1 chosen'
 echo "$out" | grep -q "information pages: events 3 in states 012, sub-tab 3 states 112; monsters group 2 of 13, 4 rows, nominal height 75, scrolled to 1"
+echo "$out" | grep -q "input level 0; item choice of 3 items sent 4A 01 00 01 23 45 15, closed"
+echo "$out" | grep -q "older deeds window of 3 deeds, hidden by Close"
+echo "$out" | grep -q "town picture 15 of 570 x 268, closed by Escape"
 echo "1 passed, 0 failed"

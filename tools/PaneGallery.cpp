@@ -39,9 +39,10 @@
 // from their golden packets (the headless run answers each).
 // The information window's pages from test tables: Ctrl+F7 the spell and
 // skill pages; Ctrl+F8 the event page, again the monster book; Ctrl+F9 steps
-// through the record-of-deeds, help, keyboard and interface-guide pages;
-// Ctrl+F10 through the world halves, field maps and album with drag and
-// drop (the headless run works each).
+// through the record-of-deeds, help, keyboard and interface-guide pages and
+// the stand-alone deeds window;
+// Ctrl+F10 through the world halves, field maps, album with drag and drop
+// and the town picture (the headless run works each).
 // Ctrl+F12 the board-abuse sanction tool over a fixture article list (the
 // headless run answers OK and prints the casts).
 //

@@ -13,6 +13,7 @@
 #include "dialogs/info/HelpInfoPane.h"
 #include "dialogs/info/InfoTabbedPage.h"
 #include "dialogs/info/NewQorvinDialogPane.h"
+#include "dialogs/info/QorvinDialogPane.h"
 #include "dialogs/info/QorvinListPane.h"
 #include "display/ImageLib.h"
 #include "panes/BlackHole.h"
@@ -55,7 +56,8 @@ void GalleryDetach(Pane* pane) {
 }
 
 // The four pages and which of them is shown: 0 none, 1 the deeds, 2 the
-// help page on its keyboard tab, 3 the help page on its guide tab.
+// help page on its keyboard tab, 3 the help page on its guide tab, 4 the
+// stand-alone deeds window (made at its first showing).
 class GalleryInfoPages {
  public:
   explicit GalleryInfoPages(Pane* root) : root_(root) {
@@ -84,12 +86,14 @@ class GalleryInfoPages {
     Show(0);
     ThrowInfoPane(help_);
     ThrowInfoPane(deeds_);
+    if (older_) BlackHole::DestroyPaneNow(older_);
     InfoPlayer::Install(previous_);
   }
 
   void Show(int step) {
     if (step_ == 1) GalleryDetach(deeds_);
-    if (step_ >= 2) {
+    if (step_ == 4) older_->Hide();
+    if (step_ == 2 || step_ == 3) {
       help_->HideCurrentPage();
       GalleryDetach(help_->GuidePage());
       GalleryDetach(help_->KeyboardPage());
@@ -98,7 +102,15 @@ class GalleryInfoPages {
     }
     step_ = step;
     if (step_ == 1) GalleryAttach(deeds_, kGalleryPageRect, root_);
-    if (step_ >= 2) {
+    if (step_ == 4) {
+      if (!older_) {
+        older_ = new QorvinDialogPane("Aldric");
+        const std::vector<uint8_t> list = info_deeds_sample::DeedsList();
+        older_->ReadDeeds(list.data(), list.size());
+      }
+      older_->Show();
+    }
+    if (step_ == 2 || step_ == 3) {
       help_->SetLayerShown(root_);
       GalleryAttach(help_, kGalleryTabBar, root_);
       for (Pane* page : {static_cast<Pane*>(help_->KeyboardPage()), static_cast<Pane*>(help_->GuidePage())}) {
@@ -109,10 +121,11 @@ class GalleryInfoPages {
       help_->ArmTabSwitch(step_ - 2, 0);
     }
   }
-  void Next() { Show((step_ + 1) % 4); }
+  void Next() { Show((step_ + 1) % 5); }
 
   NewQorvinDialogPane* Deeds() const { return deeds_; }
   HelpInfoPane* Help() const { return help_; }
+  QorvinDialogPane* Older() const { return older_; }
   const GalleryProfilePlayer& Player() const { return player_; }
 
  private:
@@ -121,6 +134,7 @@ class GalleryInfoPages {
   GalleryProfilePlayer player_;
   NewQorvinDialogPane* deeds_ = nullptr;
   HelpInfoPane* help_ = nullptr;
+  QorvinDialogPane* older_ = nullptr;
   PixMap tabImages_[2];
   int step_ = 0;
 };
@@ -213,6 +227,15 @@ std::string RunInfoDeeds(EventDispatcher* dispatcher, ScreenPane* root, bool sho
   GalleryAppend(summary,
                 {"; guide tab ", std::to_string(pages.Help()->CurrentTab()), ", ", std::to_string(guide->Rows().size()),
                  " areas, area ", std::to_string(guide->SelectedRow()), " chosen"});
+
+  pages.Show(4);
+  GalleryInfoPasses(dispatcher, 2);
+  QorvinDialogPane* older = pages.Older();
+  if (shot) root->SaveScreenshot();
+  GalleryAppend(summary, {"; older deeds window of ", std::to_string(older->DeedCount()), " deeds"});
+  older->OnControlEvent(QorvinDialogPane::kCloseControl, 0);
+  GalleryInfoPasses(dispatcher, 1);
+  summary += older->IsShown() ? ", still shown" : ", hidden by Close";
   pages.Show(0);
   GalleryInfoPasses(dispatcher, 1);
   return summary;

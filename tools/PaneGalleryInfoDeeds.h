@@ -3,9 +3,10 @@
 // help: Ctrl+F9 steps through the record-of-deeds page (the sample deeds,
 // portrait and profile, editable), the help page with its two sub-tabs,
 // the keyboard guide and the interface guide (the sample "SGUIInfo"
-// table), and closes them. The player's door keeps an edited profile in
-// memory: the gallery writes no file. Headless, each page is shown, a key
-// and an area are chosen and an edited profile is handed on.
+// table), the stand-alone deeds window, and closes them. The player's door
+// keeps an edited profile in memory: the gallery writes no file. Headless,
+// each page is shown, a key and an area are chosen, an edited profile is
+// handed on and the stand-alone window hides on Close.
 #include <string>
 
 class EventDispatcher;

@@ -15,6 +15,7 @@
 #include "dialogs/info/DraggedPicPane.h"
 #include "dialogs/info/NewWorldMapInfoPane.h"
 #include "dialogs/info/TownInfoPane.h"
+#include "dialogs/info/WorldMapImagePane.h"
 #include "dialogs/info/WorldMapInfo_QV_Pane.h"
 #include "dialogs/info/YesNoAlertPane.h"
 #include "panes/BlackHole.h"
@@ -50,7 +51,11 @@ struct GalleryInfoPages {
   NewWorldMapInfoPane* world = nullptr;
   WorldMapInfo_QV_Pane* fieldMaps = nullptr;
   AlbumInfoPane* album = nullptr;
-  int step = 0;  // 0 closed, 1 east, 2 west, 3 field maps, 4 album
+  // The town picture of the start map's town; it leaves by itself on a
+  // release or Escape.
+  LiveRef<WorldMapImagePane> townPicture;
+  static constexpr int kTown = 15;
+  int step = 0;  // 0 closed, 1 east, 2 west, 3 field maps, 4 album, 5 town picture
 
   ~GalleryInfoPages() {
     Show(0);
@@ -63,6 +68,10 @@ struct GalleryInfoPages {
     if (step == 1 || step == 2) world->MapView()->Close();
     if (step == 3) fieldMaps->Close();
     if (step == 4) album->Hide();
+    if (WorldMapImagePane* picture = step == 5 ? townPicture.Get() : nullptr) {
+      picture->Close();
+      BlackHole::DestroyPaneNow(picture);
+    }
     step = next;
     if (step == 1 || step == 2) {
       WorldMapInfo_Normal_Pane* view = world->MapView();
@@ -75,6 +84,11 @@ struct GalleryInfoPages {
       fieldMaps->RegisterInput(nullptr, root);
     } else if (step == 4) {
       album->Show(root, kGalleryAlbumFrame);
+    } else if (step == 5) {
+      auto* picture = new WorldMapImagePane;
+      picture->LoadTown(kTown);
+      picture->Open(root);
+      townPicture = LiveRef<WorldMapImagePane>(picture);
     }
   }
 };
@@ -122,7 +136,7 @@ class GalleryInfoMapsKeys : public Pane {
   bool OnKeyEvent(Event& event) override {
     if (event.kind != kKeyDown || event.keyCode != kKeyF10 || !(event.modifiers & kModCtrl)) return false;
     GalleryInfoPages& pages = GalleryInfo();
-    pages.Show((pages.step + 1) % 5);
+    pages.Show((pages.step + 1) % 6);
     return true;
   }
 };
@@ -277,6 +291,24 @@ std::string RunInfoMaps(EventDispatcher* dispatcher, ScreenPane* root, bool shot
   summary += " asked to " + GalleryInfoAnswer(dispatcher, root);
   std::snprintf(line, sizeof line, ", %d left", GalleryAlbumPictures(album));
   summary += line;
+
+  // The town picture, closed by Escape a pass later.
+  pages.Show(5);
+  GalleryInfoPasses(dispatcher, 2);
+  if (WorldMapImagePane* picture = pages.townPicture.Get()) {
+    std::snprintf(line, sizeof line, "; town picture %d of %d x %d", GalleryInfoPages::kTown,
+                  picture->Background().bounds.Width(), picture->Background().bounds.Height());
+    summary += line;
+    if (shot) root->SaveScreenshot();
+    Event escape;
+    escape.kind = kKeyDown;
+    escape.keyCode = WorldMapImagePane::kKeyEscape;
+    picture->OnKeyEvent(escape);
+    GalleryInfoPasses(dispatcher, 2);
+    summary += pages.townPicture.Get() ? ", still open" : ", closed by Escape";
+  } else {
+    summary += "; no town picture";
+  }
   pages.Show(0);
   GalleryInfoPasses(dispatcher, 1);
   return summary;

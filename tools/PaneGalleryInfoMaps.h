@@ -4,9 +4,9 @@
 // the gallery adds the tests' fixtures to its archives first, a few places
 // to the world-map table and an album to the folder "Gallery".
 // Ctrl+F10 steps through the east half, the west half (a click on a point
-// opens its town card), the numbered field maps (a click pages) and the
-// album (pictures dragged onto other cells or out of the grid), then
-// closes. Headless, each page is shown and worked by the mouse, the
+// opens its town card), the numbered field maps (a click pages), the
+// album (pictures dragged onto other cells or out of the grid) and the
+// start map's town picture (a release or Escape closes it), then closes. Headless, each page is shown and worked by the mouse, the
 // questions answered, and the summary printed.
 #include <string>
 

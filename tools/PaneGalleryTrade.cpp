@@ -2,13 +2,17 @@
 #include "PaneGalleryTrade.h"
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
 #include "core/FastFile.h"
+#include "dialogs/AddItemDialog.h"
 #include "dialogs/AddItemWithCountDialog.h"
 #include "dialogs/ExchangeDialog.h"
+#include "dialogs/ExchangeItemListPane.h"
+#include "dialogs/InventoryItemDoor.h"
 #include "panes/BlackHole.h"
 #include "panes/DraggedPane.h"
 #include "panes/GUI.h"
@@ -43,6 +47,7 @@ bool LoadGalleryTradeLayouts() {
   if (opened) {
     gui->LoadLayout(ExchangeDialog::kLayout);
     gui->LoadLayout(AddItemWithCountDialog::kLayout);
+    gui->LoadLayout(AddItemDialog::kLayout);
     AddItemWithCountDialog::LoadLayout();
   }
   gui->RestoreLayout(before);
@@ -102,6 +107,20 @@ class GalleryTradeKeys : public Pane {
     return true;
   }
 };
+
+// The inventory the item choice lists: three slots.
+void InstallGalleryTradeInventory() {
+  inventory_door::Hooks hooks;
+  hooks.slotItem = [](uint8_t slot) -> std::optional<inventory_door::Item> {
+    switch (slot) {
+      case 3: return inventory_door::Item{3, 0x8005, 20, true, "Arrows[ 20 ]"};
+      case kGalleryTradeSlot: return inventory_door::Item{kGalleryTradeSlot, 0x800A, 1, false, "Round shield"};
+      case 21: return inventory_door::Item{21, 0x8002, 1, false, "Bread"};
+      default: return std::nullopt;
+    }
+  };
+  inventory_door::Set(std::move(hooks));
+}
 
 std::string GalleryTradeHex(const std::vector<std::vector<uint8_t>>& packets) {
   std::string out;
@@ -182,6 +201,42 @@ std::string RunTrade(EventDispatcher* dispatcher, ScreenPane* root, bool shot) {
   summary += answered ? ", alert answered" : ", no alert";
   summary += ", input level " + std::to_string(dispatcher->GetInputLevel());
   if (ExchangeDialog* left = ref.Get()) BlackHole::DestroyPaneNow(left);
+
+  // A second trade: a double click on the player's own list opens the item
+  // choice, whose Close offers the chosen row.
+  link.sent.clear();
+  InstallGalleryTradeInventory();
+  if (ExchangeDialog* second = OpenGalleryTrade()) {
+    const LiveRef<ExchangeDialog> secondRef(second);
+    Rect mine;
+    second->GetControl(ExchangeDialog::kMyItems)->GetFrame(&mine);
+    Event click;
+    click.kind = kLeftDoubleClick;
+    click.v = (mine.top + mine.bottom) / 2;
+    click.h = (mine.left + mine.right) / 2;
+    second->OnMouseEvent(click);
+    GalleryTradePasses(dispatcher, 2);
+    if (AddItemDialog* choice = second->ItemChoice()) {
+      MyItemListPane* list = choice->List();
+      summary += "; item choice of " + std::to_string(list ? list->GetItemCount() : 0) + " items";
+      if (list) list->SetSelection(2);
+      choice->RefreshDefaultButton();
+      GalleryTradePasses(dispatcher, 5);
+      if (shot) root->SaveScreenshot();
+      choice->ActivateDefaultControl();
+      GalleryTradePasses(dispatcher, 1);
+      summary += " sent" + GalleryTradeHex(link.sent);
+      summary += second->ItemChoice() ? ", still open" : ", closed";
+    } else {
+      summary += "; no item choice";
+    }
+    FeedGalleryTrade(dispatcher, exchange_sample::Cancelled("Cancelled."));
+    GalleryTradePasses(dispatcher, 1);
+    dispatcher->Dispatch(enter);
+    GalleryTradePasses(dispatcher, 1);
+    if (ExchangeDialog* left = secondRef.Get()) BlackHole::DestroyPaneNow(left);
+  }
+  inventory_door::Reset();
   Socket::SetLink(before);
   ExchangeDialog::ResetHooks();
   return summary;

@@ -13,6 +13,7 @@
 #include "support/formats/ArchiveWriter.h"
 #include "support/formats/CaptionWriter.h"
 #include "support/formats/EmployeeSampleData.h"
+#include "support/formats/ExchangeSampleData.h"
 #include "support/formats/FieldMapSampleData.h"
 #include "support/formats/FigureSampleData.h"
 #include "support/formats/GuiSampleData.h"
@@ -246,6 +247,8 @@ int main(int argc, char** argv) {
     for (auto& e : story_sample::Entries(name)) entries.push_back(std::move(e));
     for (auto& e : field_map_sample::Entries(name)) entries.push_back(std::move(e));
     for (auto& e : info_deeds_sample::Entries(name)) entries.push_back(std::move(e));
+    if (std::string(name) == "advg.dat")
+      for (auto& e : exchange_sample::Entries()) entries.push_back(std::move(e));
     for (auto& e : palette_sample::Entries(name)) entries.push_back(std::move(e));
     ok &= WriteArchive(folder, name, std::move(entries));
   }

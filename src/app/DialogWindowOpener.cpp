@@ -105,7 +105,8 @@ item_menu_door::Hooks DialogOpenerItemMenuHooks() {
 
 std::optional<inventory_door::Item> DialogOpenerItemOf(const InvItemPane* item) {
   if (!item) return std::nullopt;
-  return inventory_door::Item{item->GetSlot(), item->GetIcon(), item->GetCount(), item->IsStackable()};
+  return inventory_door::Item{item->GetSlot(),   item->GetIcon(), item->GetCount(), item->IsStackable(),
+                              item->GetName(),   const_cast<InvItemPane*>(item)};
 }
 
 // The shop and the manufacture window learn the inventory from the side

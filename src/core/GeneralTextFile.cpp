@@ -71,14 +71,14 @@ int GeneralTextFile::ReadToken(char* buffer, int32_t maxLength) {
       PutBack();
       break;
     } else if (IsTokenChar(c)) {
-      if (kind == kDouble) {
+      if (kind == kDouble && !joinDoubleByte_) {
         PutBack();
         break;
       }
       buffer[n++] = static_cast<char>(c);
       kind = kWord;
     } else if (plat::IsLeadByte(static_cast<char>(c))) {
-      if (kind == kWord) {
+      if (kind == kWord && !joinDoubleByte_) {
         PutBack();
         break;
       }

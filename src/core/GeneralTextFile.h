@@ -26,6 +26,10 @@ class GeneralTextFile {
   // characters, a run of double-byte characters, or one other printable
   // byte; '#' starts a comment to the end of the line.
   int ReadToken(char* buffer, int32_t maxLength);
+  // With on, double-byte characters count as word characters: a run of
+  // both kinds is one token.
+  void SetDoubleByteJoinsWords(bool on) { joinDoubleByte_ = on; }
+  bool DoubleByteJoinsWords() const { return joinDoubleByte_; }
   // The bytes up to the next line feed (consumed, not stored).
   int ReadLine(char* buffer, int32_t maxLength);
   int ReadByte(uint8_t* out);
@@ -44,5 +48,6 @@ class GeneralTextFile {
   const uint8_t* buffer_ = nullptr;
   int32_t size_ = 0;
   int32_t position_ = 0;
+  bool joinDoubleByte_ = false;
   static uint32_t tokenTable_[256];
 };

@@ -42,6 +42,11 @@ bool EmployeeShopRecords::IsEmployeeShopPacket(const uint8_t* payload, uint32_t 
   return ReadShopHeader(payload, length, &h) && h.subType == kShopSubType && h.mode == kWholeShop;
 }
 
+bool EmployeeShopRecords::IsEmployeeShopPacketAnyMode(const uint8_t* payload, uint32_t length) {
+  Header h;
+  return ReadShopHeader(payload, length, &h) && h.subType == kShopSubType;
+}
+
 bool EmployeeShopRecords::ReadItemEntry(BEReader& reader, EmployeeItemRecord* out) {
   EmployeeItemRecord entry;
   entry.itemId = reader.ReadU32();

@@ -49,6 +49,8 @@ class EmployeeShopRecords {
   static bool ReadShopHeader(const uint8_t* payload, uint32_t length, Header* out);
   // The opening packet: 0x4F of sub-type 1 and mode 0.
   static bool IsEmployeeShopPacket(const uint8_t* payload, uint32_t length);
+  // The same test for a shop packet of any mode.
+  static bool IsEmployeeShopPacketAnyMode(const uint8_t* payload, uint32_t length);
   // An item entry, or a money entry (item id 0 and the money).
   static bool ReadItemEntry(BEReader& reader, EmployeeItemRecord* out);
 

@@ -10,6 +10,7 @@
 #include "core/Error.h"
 #include "core/Event.h"
 #include "core/ParseAmount.h"
+#include "dialogs/AddItemDialog.h"
 #include "dialogs/AddItemWithCountDialog.h"
 #include "dialogs/DialogLayout.h"
 #include "dialogs/ExchangeItemListPane.h"
@@ -142,6 +143,8 @@ void ExchangeDialog::Leave() {
   for (LiveRef<AddItemWithCountDialog>& ref : countDialogs_)
     if (AddItemWithCountDialog* count = ref.Get()) count->Close();
   countDialogs_.clear();
+  if (AddItemDialog* choice = itemChoice_.Get()) choice->Close();
+  itemChoice_ = LiveRef<AddItemDialog>();
 }
 
 void ExchangeDialog::Close() {
@@ -173,6 +176,39 @@ bool ExchangeDialog::AcceptDrop(DropRecord* drop, uint8_t hovering) {
   if (slot < 0 || slot > 255) return false;
   exchange_request::SendOfferItem(partnerId_, static_cast<uint8_t>(slot));
   return true;
+}
+
+bool ExchangeDialog::OnMouseEvent(Event& event) {
+  if (event.kind == kLeftDoubleClick && !closed_) {
+    Rect list;
+    if (ControlPane* mine = GetControl(kMyItems)) {
+      mine->GetFrame(&list);
+      if (event.v >= list.top && event.v < list.bottom && event.h >= list.left && event.h < list.right) {
+        OpenItemChoice();
+        return true;
+      }
+    }
+  }
+  return DialogPane::OnMouseEvent(event);
+}
+
+AddItemDialog* ExchangeDialog::OpenItemChoice() {
+  if (closed_) return nullptr;
+  if (AddItemDialog* open = ItemChoice()) return open;
+  auto* choice = new AddItemDialog(this, partnerId_);
+  if (!choice->IsInTree() || !choice->IsRegisteredForInput()) {
+    choice->Close();
+    return nullptr;
+  }
+  // Above the trade's hold on input, as the count window.
+  choice->SetInputLevel(kInputLevel);
+  itemChoice_ = LiveRef<AddItemDialog>(choice);
+  return choice;
+}
+
+AddItemDialog* ExchangeDialog::ItemChoice() const {
+  AddItemDialog* choice = itemChoice_.Get();
+  return choice && !choice->IsClosed() ? choice : nullptr;
 }
 
 bool ExchangeDialog::OnKeyEvent(Event& event) {

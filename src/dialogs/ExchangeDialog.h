@@ -19,6 +19,7 @@
 #include "display/GrafPort.h"
 #include "panes/DialogPane.h"
 
+class AddItemDialog;
 class AddItemWithCountDialog;
 struct ExchangeMessage;
 
@@ -74,6 +75,8 @@ class ExchangeDialog : public DialogPane {
   static Controls ControlsFor(int32_t state, Controls now);
 
   bool AcceptDrop(DropRecord* drop, uint8_t hovering) override;
+  // A left double-click on the player's own list opens the item choice.
+  bool OnMouseEvent(Event& event) override;
   bool OnKeyEvent(Event& event) override;
   bool HandlePacket(Event& event) override;
   void Draw() override;
@@ -91,6 +94,10 @@ class ExchangeDialog : public DialogPane {
   bool HasMarker() const { return marker_.left != -1; }
   // The count windows opened and still alive.
   std::vector<AddItemWithCountDialog*> CountDialogs() const;
+  // Opens the item choice over the trade, at the trade's input level; the
+  // one open already when there is one. Null once the trade has closed.
+  AddItemDialog* OpenItemChoice();
+  AddItemDialog* ItemChoice() const;
 
  private:
   void HandleExchangePacket(const ExchangeMessage& m);
@@ -117,4 +124,5 @@ class ExchangeDialog : public DialogPane {
   bool closed_ = false;
   ModalInputHold modal_;
   std::vector<LiveRef<AddItemWithCountDialog>> countDialogs_;
+  LiveRef<AddItemDialog> itemChoice_;
 };

@@ -1,4 +1,4 @@
-// The trade dialog's item lists.
+// The trade's item lists: the offered items and the player's inventory.
 #include "dialogs/ExchangeItemListPane.h"
 
 #include <cstring>
@@ -7,13 +7,37 @@
 #include "platform/CodePage.h"
 
 const ClassInfo ExchangeItemListPane::classInfo(nullptr, &ListPane::classInfo);
+const ClassInfo MyItemListPane::classInfo(nullptr, &ListPane::classInfo);
 
-ExchangeItemListPane::ExchangeItemListPane()
-    : ListPane(static_cast<int32_t>(sizeof(ExchangeItemRecord)), kGrowth, kRowWidth, kRowHeight, 1, 1, 1) {}
+namespace {
 
-ExchangeItemListPane::~ExchangeItemListPane() = default;
+// A row's icon, centred vertically and on iconX, and its name from nameX,
+// cut where nameRight lies.
+void DrawExchangeRow(Canvas& canvas, const void* item, const Rect& rect, int32_t iconX, int32_t nameX,
+                     int32_t nameRight) {
+  ExchangeItemRecord record;
+  std::memcpy(&record, item, sizeof(record));
+  PixMap icon;
+  IconImageLib::GetIcon(IconImageLib::kItem, static_cast<uint16_t>(record.icon - ExchangeItemListPane::kFirstItemIcon),
+                        &icon);
+  if (icon.pBaseAddr) {
+    const int32_t w = icon.bounds.Width(), h = icon.bounds.Height();
+    const int32_t top = (rect.top + rect.bottom) / 2 - h / 2;
+    const int32_t left = iconX - w / 2;
+    const Rect to{top, left, top + h, left + w};
+    canvas.DrawPixMap(&icon, &icon.bounds, &to, 1, 0);
+  }
+  canvas.textMode = 1;
+  canvas.SetBackColorIndex(0);
+  record.name[sizeof(record.name) - 1] = 0;
+  canvas.EllipsizeText(record.name, nameRight - nameX);
+  canvas.MovePenTo(nameX, (rect.top + rect.bottom) / 2 + ExchangeItemListPane::kBaselineDrop);
+  canvas.DrawText(record.name, static_cast<int32_t>(std::strlen(record.name)), 0, 0);
+}
 
-void ExchangeItemListPane::SetItem(uint8_t key, uint16_t icon, const char* name) {
+}  // namespace
+
+ExchangeItemRecord ExchangeItemRecord::Make(uint8_t key, uint16_t icon, const char* name) {
   ExchangeItemRecord record;
   record.key = key;
   record.icon = icon;
@@ -32,6 +56,16 @@ void ExchangeItemListPane::SetItem(uint8_t key, uint16_t icon, const char* name)
     }
     std::memcpy(record.name, name, n);
   }
+  return record;
+}
+
+ExchangeItemListPane::ExchangeItemListPane()
+    : ListPane(static_cast<int32_t>(sizeof(ExchangeItemRecord)), kGrowth, kRowWidth, kRowHeight, 1, 1, 1) {}
+
+ExchangeItemListPane::~ExchangeItemListPane() = default;
+
+void ExchangeItemListPane::SetItem(uint8_t key, uint16_t icon, const char* name) {
+  const ExchangeItemRecord record = ExchangeItemRecord::Make(key, icon, name);
   const int32_t at = FindItem(key);
   if (at >= 0) {
     RemoveItems(at, 1);
@@ -55,23 +89,41 @@ const ExchangeItemRecord* ExchangeItemListPane::ItemAt(int32_t index) const {
 
 void ExchangeItemListPane::DrawItem(int32_t, void* item, const Rect& rect) {
   if (!item) return;
-  ExchangeItemRecord record;
-  std::memcpy(&record, item, sizeof(record));
   EraseRect(&rect);
   SetForeColorIndex(kPenColour);
-  PixMap icon;
-  IconImageLib::GetIcon(IconImageLib::kItem, static_cast<uint16_t>(record.icon - kFirstItemIcon), &icon);
-  if (icon.pBaseAddr) {
-    const int32_t w = icon.bounds.Width(), h = icon.bounds.Height();
-    const int32_t top = (rect.top + rect.bottom) / 2 - h / 2;
-    const int32_t left = rect.left + kIconCentreX - w / 2;
-    const Rect to{top, left, top + h, left + w};
-    DrawPixMap(&icon, &icon.bounds, &to, 1, 0);
+  DrawExchangeRow(*this, item, rect, rect.left + kIconCentreX, rect.left + kNameX, rect.right - kNameX);
+}
+
+MyItemListPane::MyItemListPane()
+    : ListPane(static_cast<int32_t>(sizeof(ExchangeItemRecord)), ExchangeItemListPane::kGrowth, kRowWidth,
+               ExchangeItemListPane::kRowHeight, 0, 1, 1) {}
+
+MyItemListPane::~MyItemListPane() = default;
+
+void MyItemListPane::AddItem(uint8_t slot, uint16_t icon, const char* name) {
+  const ExchangeItemRecord record = ExchangeItemRecord::Make(slot, icon, name);
+  AppendItem(&record);
+}
+
+const ExchangeItemRecord* MyItemListPane::ItemAt(int32_t index) const {
+  if (index < 0 || index >= GetItemCount()) return nullptr;
+  return static_cast<const ExchangeItemRecord*>(GetItem(index));
+}
+
+uint8_t MyItemListPane::GetSelectedSlot() const {
+  const ExchangeItemRecord* row = ItemAt(Selection());
+  return row ? row->key : 0;
+}
+
+void MyItemListPane::DrawItem(int32_t index, void* item, const Rect& rect) {
+  if (!item) return;
+  const bool selected = index == Selection();
+  if (selected) {
+    SetForeColorIndex(kSelectedFill);
+    FillRect(&rect);
   }
-  textMode = 1;
-  SetBackColorIndex(0);
-  record.name[sizeof(record.name) - 1] = 0;
-  EllipsizeText(record.name, rect.right - kNameX - (rect.left + kNameX));
-  MovePenTo(rect.left + kNameX, (rect.top + rect.bottom) / 2 + kBaselineDrop);
-  DrawText(record.name, static_cast<int32_t>(std::strlen(record.name)), 0, 0);
+  SetForeColorIndex(selected ? kSelectedText : kText);
+  // Measured from the list's left edge, not the row's.
+  DrawExchangeRow(*this, item, rect, ExchangeItemListPane::kIconCentreX, ExchangeItemListPane::kNameX,
+                  rect.right - ExchangeItemListPane::kNameX);
 }

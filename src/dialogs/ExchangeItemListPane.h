@@ -1,6 +1,8 @@
 #pragma once
-// One side's offered items in the trade dialog: icon and name per row,
-// keyed by the server's key byte. Rows are never selected.
+// The trade's item lists, icon and name per row: one side's offered items
+// in the trade dialog, keyed by the server's key byte and never selected;
+// and the player's own inventory in the item choice, keyed by the slot and
+// chosen by selection.
 #include <cstdint>
 
 #include "panes/ListPane.h"
@@ -9,6 +11,9 @@ struct ExchangeItemRecord {
   uint8_t key = 0;
   uint16_t icon = 0;  // as on the wire: item pictures count from kFirstItemIcon
   char name[256] = {};
+
+  // The name is cut at 255 bytes on a character boundary.
+  static ExchangeItemRecord Make(uint8_t key, uint16_t icon, const char* name);
 };
 
 class ExchangeItemListPane : public ListPane {
@@ -35,5 +40,25 @@ class ExchangeItemListPane : public ListPane {
   const ExchangeItemRecord* ItemAt(int32_t index) const;
 
   void SetSelection(int32_t) override {}
+  void DrawItem(int32_t index, void* item, const Rect& rect) override;
+};
+
+class MyItemListPane : public ListPane {
+ public:
+  DECLARE_CLASSINFO()
+
+  static constexpr int16_t kRowWidth = 205;
+  static constexpr int32_t kSelectedFill = 20;
+  static constexpr int32_t kSelectedText = 31;
+  static constexpr int32_t kText = 20;
+
+  MyItemListPane();
+  ~MyItemListPane() override;
+
+  void AddItem(uint8_t slot, uint16_t icon, const char* name);
+  const ExchangeItemRecord* ItemAt(int32_t index) const;
+  // The inventory slot of the selected row; 0 without a selection.
+  uint8_t GetSelectedSlot() const;
+
   void DrawItem(int32_t index, void* item, const Rect& rect) override;
 };

@@ -133,6 +133,22 @@ FieldMapPane::FieldMapPane(const std::string& mapName, const std::vector<PointSp
     SetTimer(kTravelTimer, kOpeningDelay, static_cast<uintptr_t>(destinationIndex), 0);
 }
 
+FieldMapPane::FieldMapPane(const std::string& mapName, const std::vector<PointSpec>& points, int16_t startIndex)
+    : Pane(0, 0), startIndex_(startIndex) {
+  BuildPoints(mapName, points);
+  if (Status() != 0) return;
+  LoadPicture();
+}
+
+FieldMapPane::FieldMapPane(const std::string& mapName, const std::vector<PointSpec>& points, ChoiceCallback callback)
+    : Pane(0, 0), startIndex_(-1), choiceCallback_(callback), serverMode_(false) {
+  std::vector<PointSpec> local = points;
+  for (PointSpec& p : local) p.values = FieldMapPointPane::Values{};
+  BuildPoints(mapName, local);
+  if (Status() != 0) return;
+  LoadPicture();
+}
+
 FieldMapPane::~FieldMapPane() {
   // The points are out of both trees already.
   for (FieldMapPointPane* p : points_) delete p;
@@ -207,7 +223,7 @@ void FieldMapPane::Attach(const Rect& frame, Pane* sibling, Pane* parent) {
 
 void FieldMapPane::MakeMarker() {
   const FieldMapInfo& info = CurrentFieldMapInfo();
-  if (marker_ || startIndex_ < 0 || startIndex_ >= GetPointCount() || info.markerNames[0].empty()) return;
+  if (!serverMode_ || marker_ || startIndex_ < 0 || startIndex_ >= GetPointCount() || info.markerNames[0].empty()) return;
   bool (*query)() = FemalePlayerQuery();
   const std::string& image = query && query() ? info.markerNames[1] : info.markerNames[0];
   marker_ = new FieldMapBalloonPane(image, info.framesPerDirection, kMarkerAnchorX, kMarkerAnchorY, this);
@@ -295,7 +311,11 @@ void FieldMapPane::Travel(int32_t index) {
 
 bool FieldMapPane::OnTimer(uint32_t id, uintptr_t a, uintptr_t) {
   if (id == kTravelTimer) {
-    Travel(static_cast<int32_t>(a));
+    if (serverMode_) {
+      Travel(static_cast<int32_t>(a));
+    } else if (const FieldMapPointPane* point = GetPoint(static_cast<int32_t>(a)); point && choiceCallback_) {
+      choiceCallback_(point->Name().c_str());
+    }
     return true;
   }
   if (id == kArrivalTimer) {

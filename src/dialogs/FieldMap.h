@@ -36,6 +36,8 @@ class FieldMapPointPane : public Pane {
   bool OnTimer(uint32_t, uintptr_t, uintptr_t) override { return false; }
   void Draw() override {}
 
+  // The rectangle of the point's mark within the pane.
+  virtual Rect GetMarkRect() const = 0;
   // The pane's rectangle relative to the point's position.
   virtual Rect GetExtent() const = 0;
   // Client 0x3F with the point's four values.
@@ -63,6 +65,8 @@ class TextFieldMapPointPane : public FieldMapPointPane {
  public:
   DECLARE_CLASSINFO()
   using FieldMapPointPane::FieldMapPointPane;
+  // The square left of the name.
+  Rect GetMarkRect() const override;
   Rect GetExtent() const override { return Rect{-8, -6, 8, 166}; }
   void Draw() override;
 };
@@ -75,6 +79,8 @@ class ImageFieldMapPointPane : public FieldMapPointPane {
   ImageFieldMapPointPane(FieldMapPane* owner, int16_t index, const std::string& name, Values values, int32_t y,
                          int32_t x, const std::string& pictureName);
   ~ImageFieldMapPointPane() override;
+  // The whole picture.
+  Rect GetMarkRect() const override;
   Rect GetExtent() const override;
   void Draw() override;
   bool HasPicture() const { return picture_.pBaseAddr != nullptr; }
@@ -163,10 +169,18 @@ class FieldMapPane : public Pane {
     FieldMapPointPane::Values values;
   };
 
+  // Told the name of the point a local map's timer 0 names.
+  using ChoiceCallback = void (*)(const char* name);
+
   // The server form: builds the points from the map's definitions and arms
   // the travel to destination a second later.
   FieldMapPane(const std::string& mapName, const std::vector<PointSpec>& points, int16_t startIndex,
                int16_t destinationIndex);
+  // The server form without a travel: the marker stands on the start point.
+  FieldMapPane(const std::string& mapName, const std::vector<PointSpec>& points, int16_t startIndex);
+  // The local form: the points' values are 0, no marker is made and no
+  // travel armed; timer 0 with a point's index tells the callback its name.
+  FieldMapPane(const std::string& mapName, const std::vector<PointSpec>& points, ChoiceCallback callback);
   ~FieldMapPane() override;
 
   // The points of a field map packet, with the map name cut to its width.
@@ -208,6 +222,7 @@ class FieldMapPane : public Pane {
   bool Moving() const { return moving_; }
   bool HasPicture() const { return picture_.pBaseAddr != nullptr; }
   uint32_t ArrivalsSent() const { return arrivalsSent_; }
+  bool IsServerMode() const { return serverMode_; }
 
  private:
   void BuildPoints(const std::string& mapName, const std::vector<PointSpec>& points);
@@ -219,6 +234,8 @@ class FieldMapPane : public Pane {
 
   std::vector<FieldMapPointPane*> points_;  // owned, in packet order
   int16_t startIndex_ = 0;
+  ChoiceCallback choiceCallback_ = nullptr;
+  bool serverMode_ = true;
   // The pending arrival's sequence number; never 0, which the marker reads
   // as "no arrival".
   uint32_t stamp_ = 0;

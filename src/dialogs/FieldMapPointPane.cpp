@@ -74,6 +74,13 @@ ImageFieldMapPointPane::~ImageFieldMapPointPane() {
   if (picture_.pBaseAddr) picture_.Free();
 }
 
+Rect TextFieldMapPointPane::GetMarkRect() const {
+  const Rect& b = *BoundsRect();
+  return Rect{b.top + 2, b.left, b.bottom - 2, b.left + 12};
+}
+
+Rect ImageFieldMapPointPane::GetMarkRect() const { return *BoundsRect(); }
+
 Rect ImageFieldMapPointPane::GetExtent() const {
   return picture_.pBaseAddr ? Rect{0, 0, picture_.bounds.bottom, picture_.bounds.right} : Rect{};
 }

@@ -7,15 +7,27 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
+
+class Canvas;
 
 namespace inventory_door {
 
 // One item of the player's inventory as its slot pane holds it.
 struct Item {
+  Item() = default;
+  Item(uint8_t slot, uint16_t icon, int32_t count, bool stackable, std::string name = {}, Canvas* pane = nullptr)
+      : slot(slot), icon(icon), count(count), stackable(stackable), name(std::move(name)), pane(pane) {}
+
   uint8_t slot = 0;
   uint16_t icon = 0;
   int32_t count = 0;
   bool stackable = false;
+  std::string name;
+  // The slot pane itself, whose picture the dialogs copy; asked for and
+  // used at once, never kept.
+  Canvas* pane = nullptr;
 };
 
 struct Hooks {

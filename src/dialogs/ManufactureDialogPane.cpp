@@ -2,12 +2,15 @@
 // the additional item and the inventory changes that end it.
 #include "dialogs/ManufactureDialogPane.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string_view>
 
 #include "core/ByteCursor.h"
 #include "core/Error.h"
 #include "core/Event.h"
+#include "core/EventMan.h"
 #include "dialogs/DialogLayout.h"
 #include "dialogs/InventoryItemDoor.h"
 #include "display/ImageLib.h"
@@ -31,24 +34,53 @@ const ClassInfo ManufactureDialogPane::classInfo(nullptr, &DialogPane::classInfo
 namespace {
 
 constexpr uint8_t kManufactureLastSlot = 60;
+constexpr uint8_t kManufacturePageOpcode = 0x50;
 constexpr uint16_t kManufactureFirstItemIcon = 0x8001;
 constexpr const char* kManufactureEmptyCounter = "  0/0  ";
 
 ManufactureDialogPane* g_manufactureWindow = nullptr;
 
 // A picture box: an item icon at its top-left corner over the plain fill,
-// or the fill alone.
+// a copy of an item's slot pane, or the fill alone. The copy is kept, since
+// the slot pane may change or go before the box is painted again.
 class ManufactureBoxControl : public ControlPane {
  public:
   explicit ManufactureBoxControl(const Rect* rect) : ControlPane(kPicture, rect) {}
   void Show(int32_t icon) {
     icon_ = icon;
+    copy_.reset();
+    Invalidate(nullptr);
+  }
+  // The source's whole picture, as far as the box reaches.
+  void ShowCopy(Canvas* source) {
+    icon_ = -1;
+    copy_.reset();
+    Rect from, box;
+    source->GetBounds(&from);
+    GetBounds(&box);
+    const int32_t w = std::min(from.Width(), box.Width()), h = std::min(from.Height(), box.Height());
+    if (w > 0 && h > 0) {
+      auto copy = std::make_unique<Canvas>();
+      copy->SetCreationMode(Canvas::kCreateMemory);
+      if (copy->Create(w, h) == 0) {
+        const Rect part{from.top, from.left, from.top + h, from.left + w};
+        const Rect to{0, 0, h, w};
+        copy->CopyBitsSoft(source, &part, &to, 0, 0);
+        copy_ = std::move(copy);
+      }
+    }
     Invalidate(nullptr);
   }
   int32_t Icon() const { return icon_; }
+  bool IsCopied() const { return copy_ != nullptr; }
   void Draw() override {
     SetForeColorIndex(ManufactureDialogPane::kBoxColour);
     FillRect(nullptr);
+    if (copy_) {
+      const Rect whole = *copy_->BoundsRect();
+      CopyBitsSoft(copy_.get(), &whole, &whole, 0, 0);
+      return;
+    }
     if (icon_ < 0) return;
     PixMap picture;
     IconImageLib::GetIcon(IconImageLib::kItem, icon_, &picture);
@@ -59,6 +91,7 @@ class ManufactureBoxControl : public ControlPane {
 
  private:
   int32_t icon_ = -1;
+  std::unique_ptr<Canvas> copy_;
 };
 
 std::string ManufactureText(const pck_block& block, size_t cap) {
@@ -219,35 +252,122 @@ void ManufactureDialogPane::ResetPage() {
 }
 
 bool ManufactureDialogPane::ApplyManual(const SManual& manual) {
-  if (manual.pageKind != SManual::kOpening && manual.pageKind != SManual::kRecipe) {
+  ManualPage page;
+  page.kind = manual.pageKind;
+  page.cut = manual.IsTruncated();
+  page.context = manual.value1;
+  page.slot = manual.itemSlot;
+  page.pageCount = manual.pageCount;
+  page.page = manual.pageNumber;
+  page.picture = manual.picture;
+  page.name = ManufactureText(manual.name, kNameCap);
+  page.description = ManufactureText(manual.description, kTextCap);
+  page.ingredients = ManufactureText(manual.ingredients, kTextCap);
+  page.additional = manual.lastByte;
+  return ApplyPage(page);
+}
+
+size_t ManufactureDialogPane::ReadLengthText(const uint8_t* data, size_t available, int32_t width, size_t max,
+                                             std::string* out) {
+  if (width < 1 || width > 4 || !data) return 0;
+  BEReader r(data, available);
+  uint32_t length = 0;
+  for (int32_t i = 0; i < width; ++i) length = length << 8 | r.ReadU8();
+  const uint8_t* text = r.Take(length);
+  if (!r.Ok()) return 0;
+  const std::string_view whole(reinterpret_cast<const char*>(text), length);
+  if (out) *out = std::string(whole.size() > max ? plat::CutText(whole, max) : whole);
+  return static_cast<size_t>(width) + length;
+}
+
+bool ManufactureDialogPane::ApplyManualPayload(const uint8_t* payload, uint32_t length) {
+  BEReader r(payload, payload ? length : 0);
+  if (r.ReadU8() != kManufacturePageOpcode || !r.Ok()) return false;
+  ManualPage page;
+  page.context = r.ReadU8();
+  page.slot = r.ReadU8();
+  page.kind = r.ReadU8();
+  page.cut = !r.Ok();
+  if (!page.cut && page.kind == SManual::kOpening) {
+    page.pageCount = r.ReadU8();
+    page.cut = !r.Ok();
+  } else if (!page.cut && page.kind == SManual::kRecipe) {
+    page.page = r.ReadU8();
+    page.picture = r.ReadU16();
+    const struct {
+      std::string* out;
+      int32_t width;
+      size_t cap;
+    } texts[] = {{&page.name, 1, kNameCap}, {&page.description, 2, kTextCap}, {&page.ingredients, 2, kTextCap}};
+    for (const auto& t : texts) {
+      if (!r.Ok()) break;
+      const size_t used = ReadLengthText(payload + r.Position(), length - r.Position(), t.width, t.cap, t.out);
+      if (used == 0) r.Fail();
+      else r.Skip(used);
+    }
+    page.additional = r.ReadU8();
+    page.cut = !r.Ok();
+  }
+  return ApplyPage(page);
+}
+
+bool ManufactureDialogPane::ApplyPage(const ManualPage& page) {
+  if (page.kind != SManual::kOpening && page.kind != SManual::kRecipe) {
     Refresh();
     return false;
   }
   // A cut page is the window's, and changes nothing.
-  if (manual.IsTruncated()) return true;
-  if (manual.pageKind == SManual::kOpening) {
+  if (page.cut) return true;
+  if (page.kind == SManual::kOpening) {
     ResetManual();
-    context_ = static_cast<int8_t>(manual.value1);
-    manualSlot_ = manual.itemSlot;
+    context_ = static_cast<int8_t>(page.context);
+    manualSlot_ = page.slot;
     if (!inventory_door::SlotItem(manualSlot_)) {
       ResetManual();
       Refresh();
       Close();
       return true;
     }
-    pageCount_ = static_cast<int16_t>(manual.pageCount);
+    pageCount_ = static_cast<int16_t>(page.pageCount);
     if (pageCount_ > 0) RequestPage(0);
     Refresh();
     return true;
   }
   ResetPage();
-  page_ = manual.pageNumber;
-  picture_ = manual.picture;
-  name_ = ManufactureText(manual.name, kNameCap);
-  description_ = ManufactureText(manual.description, kTextCap);
-  ingredients_ = ManufactureText(manual.ingredients, kTextCap);
-  additionalAllowed_ = manual.lastByte;
+  page_ = page.page;
+  picture_ = page.picture;
+  name_ = page.name;
+  description_ = page.description;
+  ingredients_ = page.ingredients;
+  additionalAllowed_ = page.additional;
   Refresh();
+  return true;
+}
+
+void ManufactureDialogPane::OnAddInventoryPayload(const uint8_t* payload, uint32_t length) {
+  BEReader r(payload, payload ? length : 0);
+  r.Skip(1);
+  const uint8_t slot = r.ReadU8();
+  if (r.Ok()) OnAddInventory(slot);
+}
+
+void ManufactureDialogPane::OnRemoveInventoryPayload(const uint8_t* payload, uint32_t length) {
+  BEReader r(payload, payload ? length : 0);
+  r.Skip(1);
+  const uint8_t slot = r.ReadU8();
+  if (r.Ok()) OnRemoveInventory(slot);
+}
+
+bool ManufactureDialogPane::ApplyBlockInputPayload(const uint8_t* payload, uint32_t length) {
+  BEReader r(payload, payload ? length : 0);
+  r.Skip(1);
+  const uint8_t lock = r.ReadU8();
+  EventMan* events = EventMan::GetInstance();
+  if (!r.Ok() || !events) return true;
+  if (lock == 0)
+    events->LockInput();
+  else
+    events->UnlockInput();
   return true;
 }
 
@@ -312,11 +432,25 @@ void ManufactureDialogPane::Refresh() {
   SetText(kName, name_.c_str());
   SetText(kDescription, description_.c_str());
   SetText(kIngredients, ingredients_.c_str());
-  int32_t extraIcon = -1;
-  if (additionalSlot_ != 0)
-    if (const std::optional<inventory_door::Item> item = inventory_door::SlotItem(additionalSlot_))
-      extraIcon = item->icon >= kManufactureFirstItemIcon ? item->icon - kManufactureFirstItemIcon : 0;
-  if (ManufactureBoxControl* extra = ManufactureBox(*this, kAdditional)) extra->Show(extraIcon);
+  const std::optional<inventory_door::Item> item =
+      additionalSlot_ != 0 ? inventory_door::SlotItem(additionalSlot_) : std::nullopt;
+  ShowAdditional(item ? &*item : nullptr);
+}
+
+void ManufactureDialogPane::ShowAdditional(const inventory_door::Item* item) {
+  ManufactureBoxControl* extra = ManufactureBox(*this, kAdditional);
+  if (!extra) return;
+  if (!item)
+    extra->Show(-1);
+  else if (item->pane)
+    extra->ShowCopy(item->pane);
+  else
+    extra->Show(item->icon >= kManufactureFirstItemIcon ? item->icon - kManufactureFirstItemIcon : 0);
+}
+
+bool ManufactureDialogPane::AdditionalIsCopied() const {
+  const ManufactureBoxControl* extra = ManufactureBox(*this, kAdditional);
+  return extra && extra->IsCopied();
 }
 
 int32_t ManufactureDialogPane::TileIcon() const {
@@ -378,8 +512,7 @@ bool ManufactureDialogPane::AcceptDrop(DropRecord* drop, uint8_t hovering) {
   const std::optional<inventory_door::Item> item = inventory_door::DroppedItem(drop->source);
   if (!item) return true;
   additionalSlot_ = item->slot;
-  if (ManufactureBoxControl* extra = ManufactureBox(*this, kAdditional))
-    extra->Show(item->icon >= kManufactureFirstItemIcon ? item->icon - kManufactureFirstItemIcon : 0);
+  ShowAdditional(&*item);
   return true;
 }
 

@@ -18,6 +18,9 @@
 #include "panes/DialogPane.h"
 
 class SManual;
+namespace inventory_door {
+struct Item;
+}
 class SAddInventory;
 class SRemoveInventory;
 
@@ -62,8 +65,26 @@ class ManufactureDialogPane : public DialogPane {
 
   // Types 0 and 1 answer true (a cut one is taken unapplied), others false.
   bool ApplyManual(const SManual& manual);
+  // The same for a whole 0x50 payload (opcode first); false for another
+  // opcode too.
+  bool ApplyManualPayload(const uint8_t* payload, uint32_t length);
   void OnAddInventory(uint8_t slot);
   void OnRemoveInventory(uint8_t slot);
+  // The same for whole 0x0F and 0x10 payloads: the slot is byte 1; a
+  // payload without it changes nothing.
+  void OnAddInventoryPayload(const uint8_t* payload, uint32_t length);
+  void OnRemoveInventoryPayload(const uint8_t* payload, uint32_t length);
+  // Byte 1 of the payload 0 locks the input, anything else unlocks it; a
+  // payload without it changes nothing. Always taken.
+  bool ApplyBlockInputPayload(const uint8_t* payload, uint32_t length);
+  void SetManualSlot(uint8_t slot) { manualSlot_ = slot; }
+  void SetAdditionalSlot(uint8_t slot) { additionalSlot_ = slot; }
+
+  // A text after a big-endian length of width bytes (1 to 4) at data: at
+  // most max bytes of it, cut on a character boundary, into out. Returns
+  // width + the whole length; 0 for another width, or when the data does
+  // not hold the whole text (out is then left alone).
+  static size_t ReadLengthText(const uint8_t* data, size_t available, int32_t width, size_t max, std::string* out);
   // Brings every control up to date from the state.
   void Refresh();
 
@@ -82,11 +103,31 @@ class ManufactureDialogPane : public DialogPane {
   const std::string& Ingredients() const { return ingredients_; }
   bool AdditionalAllowed() const { return additionalAllowed_ == 1; }
   uint8_t AdditionalSlot() const { return additionalSlot_; }
-  // The picture boxes: the icon number shown, -1 for the plain fill.
+  // The picture boxes: the icon number shown, -1 for the plain fill (or,
+  // for the additional box, a copy of the item's slot pane).
   int32_t TileIcon() const;
   int32_t AdditionalIcon() const;
+  // Whether the additional box shows a copy of the item's slot pane.
+  bool AdditionalIsCopied() const;
 
  private:
+  // One 0x50 as both forms read it.
+  struct ManualPage {
+    uint8_t kind = 0;
+    bool cut = false;
+    uint8_t context = 0;
+    uint8_t slot = 0;
+    uint16_t pageCount = 0;
+    uint8_t page = 0;
+    uint16_t picture = 0;
+    std::string name, description, ingredients;
+    uint8_t additional = 0;
+  };
+  bool ApplyPage(const ManualPage& page);
+  // The additional item's picture: the slot pane's pixels when the door
+  // gives the pane, else its icon.
+  void ShowAdditional(const inventory_door::Item* item);
+
   explicit ManufactureDialogPane(const SManual& opening);
   void ResetManual();
   void ResetPage();

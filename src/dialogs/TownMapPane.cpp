@@ -66,6 +66,15 @@ Rect TownMoved(const Rect& r, int32_t dv, int32_t dh) {
 
 }  // namespace
 
+bool TownMapPane::FindTownNumber(int32_t town, TownMapEntry* row) {
+  for (const TownMapEntry& e : kTownMapRows)
+    if (e.town == town) {
+      if (row) *row = e;
+      return true;
+    }
+  return false;
+}
+
 bool TownMapPane::FindTown(int32_t map, TownMapEntry* row) {
   for (const TownMapEntry& e : kTownMapRows)
     if (e.map == map) {

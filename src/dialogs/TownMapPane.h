@@ -57,6 +57,9 @@ class TownMapPane : public Pane, public Singleton<TownMapPane> {
 
   // The row of a map; false for a map the table does not list.
   static bool FindTown(int32_t map, TownMapEntry* row);
+  // The first row of a town number; false for a town the table does not
+  // list.
+  static bool FindTownNumber(int32_t town, TownMapEntry* row);
   // The row at an index of the table (0 to 27); false outside it.
   static bool TownAt(int32_t index, TownMapEntry* row);
   // Where the marker of a player on cell (py, px) stands in the pane: cell

@@ -68,6 +68,22 @@ TEST(GeneralTextFile, TokensCommentsAndDoubleByteRuns) {
   for (const Case& c : cases) EXPECT_EQ(ReadAllTokens(c.text, c.max), c.want) << c.text;
 }
 
+TEST(GeneralTextFile, DoubleByteCharactersCanJoinWords) {
+  plat::SetActiveCodePage(plat::kCodePageKorean);
+  const std::string text = "ab\xB0\xA1" "c_1 \xB0\xA2x/2";
+  GeneralTextFile f = GeneralTextFile::FromBuffer(text.data(), static_cast<int32_t>(text.size()));
+  f.SetDoubleByteJoinsWords(true);
+  char buf[33];
+  for (const char* want : {"ab\xB0\xA1" "c_1", "\xB0\xA2x", "/", "2"}) {
+    EXPECT_EQ(f.ReadToken(buf, 32), 0);
+    EXPECT_STREQ(buf, want);
+  }
+  f.Attach(text.data(), static_cast<int32_t>(text.size()));
+  f.SetDoubleByteJoinsWords(false);
+  EXPECT_EQ(f.ReadToken(buf, 32), 0);
+  EXPECT_STREQ(buf, "ab");
+}
+
 TEST(GeneralTextFile, LinesBytesAndMissingEntries) {
   std::string text = "abcdef\nab\xB0\xA1\r\n";
   GeneralTextFile f = GeneralTextFile::FromBuffer(text.data(), static_cast<int32_t>(text.size()));

@@ -216,6 +216,22 @@ TEST(EmployeeShopRecords, OpeningPacketTest) {
   subType2[1] = 2;
   EXPECT_FALSE(EmployeeShopRecords::IsEmployeeShopPacket(subType2.data(), static_cast<uint32_t>(subType2.size())));
   EXPECT_FALSE(EmployeeShopRecords::IsEmployeeShopPacket(open.data(), 6));
+
+  // Any mode: the shop's later packets pass, the rest as above.
+  struct Case {
+    std::vector<uint8_t> packet;
+    bool whole, anyMode;
+  };
+  const Case cases[] = {{open, true, true},
+                        {StoreEntry(SampleItems()[0]), false, true},
+                        {Title("x"), false, true},
+                        {subType2, false, false},
+                        {std::vector<uint8_t>(open.begin(), open.begin() + 6), false, false}};
+  for (const Case& c : cases) {
+    const auto n = static_cast<uint32_t>(c.packet.size());
+    EXPECT_EQ(EmployeeShopRecords::IsEmployeeShopPacket(c.packet.data(), n), c.whole) << n;
+    EXPECT_EQ(EmployeeShopRecords::IsEmployeeShopPacketAnyMode(c.packet.data(), n), c.anyMode) << n;
+  }
 }
 
 TEST(EmployeeShop, OpensUnderTheMapViewAndSaysSoAtOnce) {

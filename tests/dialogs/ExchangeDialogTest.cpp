@@ -1,18 +1,22 @@
 // The trade window: the enabled-control table, the server's 0x42 packets
 // (items in place or appended, money, confirmation, cancellation), the
 // money field's commit on leaving it, drops and the count window, the modal
-// level it pushes and pops, and every prefix of the golden packets.
+// level it pushes and pops, the item choice it opens, and every prefix of
+// the golden packets.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/EventDispatcher.h"
 #include "core/KeyboardMan.h"
 #include "core/ModalInputHold.h"
+#include "dialogs/AddItemDialog.h"
 #include "dialogs/AddItemWithCountDialog.h"
 #include "dialogs/ExchangeDialog.h"
 #include "dialogs/ExchangeItemListPane.h"
+#include "dialogs/InventoryItemDoor.h"
 #include "panes/AlertPane.h"
 #include "panes/BlackHole.h"
 #include "panes/DraggedPane.h"
@@ -512,3 +516,129 @@ TEST(ExchangePackets, WholeTradeFromTheGoldenVectors) {
   EXPECT_EQ(s.h.Sent(), (std::vector<std::string>{ExchangeRequest("02", "07 14"), ExchangeRequest("03", "00 00 00 78"),
                                                   ExchangeRequest("05")}));
 }
+
+namespace {
+
+// The inventory as the item choice reads it: slots 3, 12 and 60.
+struct ItemChoiceStage : ExchangeStage {
+  ItemChoiceStage() {
+    inventory_door::Hooks hooks;
+    hooks.slotItem = [](uint8_t slot) -> std::optional<inventory_door::Item> {
+      switch (slot) {
+        case 3: return inventory_door::Item{3, 0x8005, 20, true, "Arrows"};
+        case 12: return inventory_door::Item{12, 0x800A, 1, false, "Round shield"};
+        case 60: return inventory_door::Item{60, 0x8002, 1, false, "Bread"};
+        default: return std::nullopt;
+      }
+    };
+    inventory_door::Set(std::move(hooks));
+  }
+  ~ItemChoiceStage() { inventory_door::Reset(); }
+
+  // A left double-click in the middle of a control of the trade.
+  bool DoubleClick(ExchangeDialog* d, int32_t control) {
+    Rect r;
+    d->GetControl(control)->GetFrame(&r);
+    Event click;
+    click.kind = kLeftDoubleClick;
+    click.v = (r.top + r.bottom) / 2;
+    click.h = (r.left + r.right) / 2;
+    return d->OnMouseEvent(click);
+  }
+  static std::vector<std::string> ChoiceRows(const MyItemListPane* list) {
+    std::vector<std::string> out;
+    for (int32_t i = 0; i < list->GetItemCount(); ++i) {
+      const ExchangeItemRecord* r = list->ItemAt(i);
+      out.push_back(std::to_string(r->key) + " " + std::to_string(r->icon) + " " + r->name);
+    }
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST(ExchangeItemChoice, ADoubleClickOnTheOwnListOpensTheInventoryOverTheTrade) {
+  ItemChoiceStage s;
+  ExchangeDialog* d = s.Open();
+  ASSERT_NE(d, nullptr);
+  EXPECT_FALSE(s.DoubleClick(d, ExchangeDialog::kPartnerItems) && d->ItemChoice()) << "not the partner's list";
+  EXPECT_EQ(d->ItemChoice(), nullptr);
+  EXPECT_TRUE(s.DoubleClick(d, ExchangeDialog::kMyItems));
+  AddItemDialog* choice = d->ItemChoice();
+  ASSERT_NE(choice, nullptr);
+  EXPECT_TRUE(s.DoubleClick(d, ExchangeDialog::kMyItems));
+  EXPECT_EQ(d->ItemChoice(), choice) << "one choice at a time";
+
+  // The inventory's occupied slots in slot order, at the trade's level.
+  EXPECT_EQ(ItemChoiceStage::ChoiceRows(choice->List()),
+            (std::vector<std::string>{"3 32773 Arrows", "12 32778 Round shield", "60 32770 Bread"}));
+  EXPECT_EQ(choice->GetInputLevel(), ExchangeDialog::kInputLevel);
+  EXPECT_EQ(choice->GetFocusControl(), AddItemDialog::kList);
+  EXPECT_EQ(choice->GetCancelControl(), AddItemDialog::kCancel);
+  Rect frame;
+  choice->GetFrame(&frame);
+  EXPECT_EQ(frame, (Rect{kItemChoiceFrame.top + 20, kItemChoiceFrame.left + 115, kItemChoiceFrame.bottom + 20,
+                         kItemChoiceFrame.right + 115}));
+
+  // Close waits for a row, then offers its slot as a drop would.
+  MyItemListPane* list = choice->List();
+  EXPECT_EQ(list->GetSelectedSlot(), 0);
+  choice->RefreshDefaultButton();
+  EXPECT_FALSE(choice->GetControl(AddItemDialog::kClose)->IsEnabled());
+  list->SetSelection(1);
+  EXPECT_EQ(list->GetSelectedSlot(), 12);
+  choice->RefreshDefaultButton();
+  EXPECT_TRUE(choice->GetControl(AddItemDialog::kClose)->IsEnabled());
+  ExchangePressOk(choice);
+  EXPECT_EQ(s.h.Sent(), (std::vector<std::string>{ExchangeRequest("01", "0C")}));
+  EXPECT_TRUE(choice->IsClosed());
+  EXPECT_TRUE(s.Rows(ExchangeDialog::kMyItems).empty()) << "the server answers with the row";
+}
+
+TEST(ExchangeItemChoice, CancelOrNoRowSendsNothingAndTheTradesEndClosesIt) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<uint8_t>> packets;
+    int32_t control;  // -1: none
+  };
+  const Case cases[] = {
+      {"Cancel", {}, AddItemDialog::kCancel},
+      {"Close without a row", {}, AddItemDialog::kClose},
+      {"the server's cancellation", {Cancelled("Brann cancelled.")}, -1},
+      {"the trade completed", {Confirmed(1, ""), Confirmed(0, "done")}, -1},
+  };
+  for (const Case& c : cases) {
+    ItemChoiceStage s;
+    ExchangeDialog* d = s.Open();
+    ASSERT_NE(d, nullptr);
+    AddItemDialog* opened = d->OpenItemChoice();
+    ASSERT_NE(opened, nullptr);
+    LiveRef<AddItemDialog> choice(opened);
+    for (const std::vector<uint8_t>& p : c.packets) s.h.Feed(p);
+    if (c.control >= 0) choice.Get()->OnControlEvent(c.control, 0);
+    EXPECT_TRUE(choice.Get() == nullptr || choice.Get()->IsClosed()) << c.what;
+    s.h.Run(1);
+    EXPECT_FALSE(choice) << c.what;
+    EXPECT_TRUE(s.h.Sent().empty()) << c.what;
+  }
+}
+
+TEST(ExchangeItemChoice, TheSelectedRowIsFilledAndTheOthersAreNot) {
+  ItemChoiceStage s;
+  ExchangeDialog* d = s.Open();
+  ASSERT_NE(d, nullptr);
+  AddItemDialog* choice = d->OpenItemChoice();
+  ASSERT_NE(choice, nullptr);
+  MyItemListPane* list = choice->List();
+  // The left margin of rows 0 and 1, where neither icon nor name lies.
+  auto margin = [&](int32_t row) { return PaneHarness::PanePixel(list, row * 32 + 2, 2); };
+  list->SetSelection(0);
+  s.h.Panes().RunFrame();
+  const uint16_t filled = margin(0), plain = margin(1);
+  EXPECT_NE(filled, plain);
+  list->SetSelection(1);
+  s.h.Panes().RunFrame();
+  EXPECT_EQ(margin(1), filled);
+  EXPECT_EQ(margin(0), plain) << "rows left unselected are not erased, so the fill must go with a repaint";
+}
+

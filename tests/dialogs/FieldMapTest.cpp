@@ -359,3 +359,84 @@ TEST(FieldMapPane, TheSampleTravelScene) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> g_fieldMapChoices;
+void FieldMapChose(const char* name) { g_fieldMapChoices.push_back(name); }
+
+// A map built by one of the other constructors, over the whole screen.
+FieldMapPane* FieldMapOpenBuilt(PaneHarness& h, FieldMapPane* map) {
+  map->Attach(Rect{0, 0, 480, 640}, nullptr, h.Root());
+  map->RegisterInput(nullptr, h.Root());
+  return map;
+}
+
+void FieldMapClose(FieldMapPane* map) {
+  map->UnregisterInput();
+  map->Detach();
+  BlackHole::DestroyPaneNow(map);
+}
+
+const std::vector<FieldMapPane::PointSpec> kFieldMapLocalPoints = {
+    {200, 300, "Nowhere", {1, 2, 3, 4}}, {0, 0, "Home", {5, 6, 7, 8}}, {470, 630, "Edge", {9, 9, 9, 9}}};
+
+}  // namespace
+
+TEST(FieldMapPane, ALocalMapTellsItsCallbackWhichPointTimerZeroNames) {
+  FieldMapStage s;
+  g_fieldMapChoices.clear();
+  FieldMapPane* map = FieldMapOpenBuilt(s.h, new FieldMapPane("ftest", kFieldMapLocalPoints, &FieldMapChose));
+  EXPECT_FALSE(map->IsServerMode());
+  ASSERT_EQ(map->GetPointCount(), 3);
+  EXPECT_EQ(map->GetPoint(0)->GetValues().a, 0) << "a local map's values are 0";
+  EXPECT_EQ(map->GetPoint(1)->GetValues().c2, 0);
+  EXPECT_EQ(map->Marker(), nullptr) << "no marker";
+  s.h.RunPasses(30, 100);
+  EXPECT_TRUE(g_fieldMapChoices.empty()) << "no travel armed";
+
+  EXPECT_TRUE(map->OnTimer(FieldMapPane::kTravelTimer, 2, 0));
+  EXPECT_TRUE(map->OnTimer(FieldMapPane::kTravelTimer, 3, 0));  // no such point
+  map->SetTimer(FieldMapPane::kTravelTimer, 0, 1, 0);
+  s.h.RunPasses(1);
+  EXPECT_EQ(g_fieldMapChoices, (std::vector<std::string>{"Edge", "Home"}));
+  EXPECT_EQ(map->CurrentIndex(), -1) << "nothing travels";
+  EXPECT_TRUE(s.link.sent.empty());
+  FieldMapClose(map);
+
+  // Without a callback the timer is taken and nothing happens.
+  FieldMapPane* silent = FieldMapOpenBuilt(s.h, new FieldMapPane("ftest", kFieldMapLocalPoints, nullptr));
+  EXPECT_TRUE(silent->OnTimer(FieldMapPane::kTravelTimer, 0, 0));
+  EXPECT_EQ(g_fieldMapChoices.size(), 2u);
+  FieldMapClose(silent);
+}
+
+TEST(FieldMapPane, TheServerFormWithoutADestinationStaysOnTheStart) {
+  FieldMapStage s;
+  FieldMapPane* map = FieldMapOpenBuilt(s.h, new FieldMapPane("ftest", kFieldMapLocalPoints, int16_t{1}));
+  EXPECT_TRUE(map->IsServerMode());
+  EXPECT_EQ(map->GetPoint(0)->GetValues().a, 1);
+  ASSERT_NE(map->Marker(), nullptr) << "the marker stands on Home";
+  EXPECT_EQ(map->Marker()->Y(), 100);
+  s.h.RunPasses(30, 100);
+  EXPECT_EQ(map->CurrentIndex(), -1);
+  EXPECT_TRUE(s.link.sent.empty());
+  FieldMapClose(map);
+}
+
+TEST(FieldMapPane, MarkRectsAreTheTextSquareOrTheWholePicture) {
+  FieldMapStage s;
+  FieldMapPane* map = FieldMapOpenBuilt(s.h, new FieldMapPane("ftest", kFieldMapLocalPoints, nullptr));
+  struct Case {
+    int32_t point;
+    Rect mark;
+  };
+  // Nowhere: a text point 16 x 172; Home: the 8 x 6 picture; Edge: a text
+  // point clipped at the screen's corner to 16 x 16.
+  const Case cases[] = {{0, Rect{2, 0, 14, 12}}, {1, Rect{0, 0, 6, 8}}, {2, Rect{2, 0, 14, 12}}};
+  for (const Case& c : cases) EXPECT_EQ(map->GetPoint(c.point)->GetMarkRect(), c.mark) << c.point;
+  Rect bounds;
+  map->GetPoint(2)->GetBounds(&bounds);
+  EXPECT_EQ(bounds, (Rect{0, 0, 16, 16}));
+  FieldMapClose(map);
+}

@@ -12,9 +12,11 @@
 
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
+#include "core/EventMan.h"
 #include "core/KeyboardMan.h"
 #include "core/ModalInputHold.h"
 #include "dialogs/InventoryItemDoor.h"
+#include "display/DirectDrawCanvas.h"
 #include "dialogs/ManufactureDialogPane.h"
 #include "packet/SManual.h"
 #include "panes/BlackHole.h"
@@ -317,4 +319,140 @@ TEST(ManufacturePackets, EveryPrefixOfTheGoldenPacketsChangesNothing) {
       EXPECT_EQ(d->Name(), SamplePage(1).name) << v.name << " " << n;
     }
   EXPECT_TRUE(s.h.Sent().empty());
+}
+
+TEST(ManufacturePayloads, ReadLengthTextTakesOneToFourLengthBytes) {
+  struct Case {
+    std::vector<uint8_t> data;
+    int32_t width;
+    size_t max;
+    size_t used;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{3, 'a', 'b', 'c', 'x'}, 1, 10, 4, "abc"},
+      {{0, 3, 'a', 'b', 'c'}, 2, 10, 5, "abc"},
+      {{0, 0, 2, 'a', 'b'}, 3, 10, 5, "ab"},
+      {{0, 0, 0, 2, 'a', 'b'}, 4, 10, 6, "ab"},
+      {{0, 0, 0, 0}, 4, 10, 4, ""},
+      {{5, 'a', 'b', 'c', 'd', 'e'}, 1, 3, 6, "abc"},                    // kept to max, read whole
+      {{4, 'a', 'b', 0xB0, 0xA1}, 1, 3, 5, "ab"},                    // never half a character
+      {{5, 'a', 'b'}, 1, 10, 0, "unchanged"},                             // the text runs past the data
+      {{0, 0, 0}, 4, 10, 0, "unchanged"},                                 // so does the length
+      {{0x7F, 0xFF, 0xFF, 0xFF, 'a'}, 4, 10, 0, "unchanged"},
+      {{1, 'a'}, 0, 10, 0, "unchanged"},
+      {{1, 'a'}, 5, 10, 0, "unchanged"},
+  };
+  for (const Case& c : cases) {
+    std::string out = "unchanged";
+    EXPECT_EQ(ManufactureDialogPane::ReadLengthText(c.data.data(), c.data.size(), c.width, c.max, &out), c.used)
+        << c.width << " " << c.data.size();
+    EXPECT_EQ(out, c.text) << c.width << " " << c.data.size();
+  }
+}
+
+TEST(ManufacturePayloads, RawPagesAndInventoryChangesTakeTheParsedPaths) {
+  ManufactureStage s;
+  ManufactureDialogPane* d = s.OpenOnPage(0);
+  ASSERT_NE(d, nullptr);
+  const std::vector<uint8_t> page = ShowPage(SamplePage(1));
+  EXPECT_TRUE(d->ApplyManualPayload(page.data(), static_cast<uint32_t>(page.size())));
+  EXPECT_EQ(d->Page(), 1);
+  EXPECT_EQ(d->Picture(), SamplePage(1).picture);
+  EXPECT_EQ(d->Name(), SamplePage(1).name);
+  EXPECT_EQ(d->Description(), SamplePage(1).description);
+  EXPECT_EQ(d->Ingredients(), SamplePage(1).ingredients);
+  EXPECT_TRUE(d->AdditionalAllowed());
+  EXPECT_EQ(ManufactureStage::Text(d, ManufactureDialogPane::kName), SamplePage(1).name);
+
+  // Every cut payload is the window's and changes nothing; another opcode
+  // or type is not taken.
+  for (size_t n = 1; n < page.size(); ++n)
+    EXPECT_TRUE(d->ApplyManualPayload(page.data(), static_cast<uint32_t>(n))) << n;
+  EXPECT_FALSE(d->ApplyManualPayload(page.data(), 0));
+  std::vector<uint8_t> other = page;
+  other[0] = 0x51;
+  EXPECT_FALSE(d->ApplyManualPayload(other.data(), static_cast<uint32_t>(other.size())));
+  other = page;
+  other[3] = 7;
+  EXPECT_FALSE(d->ApplyManualPayload(other.data(), static_cast<uint32_t>(other.size())));
+  EXPECT_EQ(d->Page(), 1);
+  EXPECT_EQ(d->Name(), SamplePage(1).name);
+
+  // An opening payload replaces the manual and asks for its first page.
+  const std::vector<uint8_t> opening = OpenManual(2);
+  EXPECT_TRUE(d->ApplyManualPayload(opening.data(), static_cast<uint32_t>(opening.size())));
+  EXPECT_EQ(d->PageCount(), 2);
+  EXPECT_EQ(d->Page(), -1);
+  EXPECT_EQ(s.h.Sent(), (std::vector<std::string>{ManufacturePageRequest("00")}));
+
+  // The inventory's raw changes: a short one does nothing.
+  d->ApplyManualPayload(page.data(), static_cast<uint32_t>(page.size()));
+  d->SetAdditionalSlot(kManufactureGemSlot);
+  const uint8_t shortChange[] = {0x10};
+  d->OnRemoveInventoryPayload(shortChange, sizeof shortChange);
+  d->OnAddInventoryPayload(shortChange, sizeof shortChange);
+  EXPECT_EQ(d->AdditionalSlot(), kManufactureGemSlot);
+  const uint8_t gemAdded[] = {0x0F, kManufactureGemSlot};
+  d->OnAddInventoryPayload(gemAdded, sizeof gemAdded);
+  EXPECT_EQ(d->AdditionalSlot(), 0);
+  d->SetManualSlot(kManufactureGemSlot);
+  const uint8_t gemRemoved[] = {0x10, kManufactureGemSlot};
+  d->OnRemoveInventoryPayload(gemRemoved, sizeof gemRemoved);
+  EXPECT_TRUE(d->IsClosed()) << "the manual's slot emptied";
+}
+
+TEST(ManufacturePayloads, BlockInputLocksOnZeroAndUnlocksOtherwise) {
+  ManufactureStage s;
+  ManufactureDialogPane* d = s.OpenOnPage(0);
+  ASSERT_NE(d, nullptr);
+  EventMan* events = EventMan::GetInstance();
+  ASSERT_NE(events, nullptr);
+  struct Case {
+    std::vector<uint8_t> payload;
+    bool locked;
+  };
+  const Case cases[] = {{{0x44, 0}, true}, {{0x44}, true}, {{0x44, 1}, false}, {{0x44}, false}, {{0x44, 0xFF}, false}};
+  for (const Case& c : cases) {
+    EXPECT_TRUE(d->ApplyBlockInputPayload(c.payload.data(), static_cast<uint32_t>(c.payload.size())));
+    EXPECT_EQ(events->IsInputLocked(), c.locked) << c.payload.size();
+  }
+}
+
+TEST(ManufactureMake, TheAdditionalBoxCopiesTheSlotPanesPicture) {
+  ManufactureStage s;
+  // The gem's slot pane: a picture of one colour.
+  Canvas slotPane;
+  slotPane.SetCreationMode(Canvas::kCreateMemory);
+  ASSERT_EQ(slotPane.Create(32, 32), 0);
+  const uint16_t gemColour = 0x7C1F;
+  slotPane.SetForeColor(gemColour);
+  slotPane.FillRect(nullptr);
+  s.inventory[kManufactureGemSlot] = inventory_door::Item{kManufactureGemSlot, 0x8004, 1, false, "Gem", &slotPane};
+  inventory_door::Hooks hooks;
+  hooks.slotItem = [&s](uint8_t slot) -> std::optional<inventory_door::Item> {
+    auto it = s.inventory.find(slot);
+    if (it == s.inventory.end()) return std::nullopt;
+    return it->second;
+  };
+  hooks.droppedItem = [&s](const void* source) -> std::optional<inventory_door::Item> {
+    if (source != &s.gem) return std::nullopt;
+    return s.inventory[kManufactureGemSlot];
+  };
+  inventory_door::Set(std::move(hooks));
+  ManufactureDialogPane* d = s.OpenOnPage(1);
+  ASSERT_NE(d, nullptr);
+  s.Drop(&s.gem);
+  EXPECT_TRUE(d->AdditionalIsCopied());
+  // The copy stays when the slot pane changes or goes.
+  slotPane.SetForeColor(0);
+  slotPane.FillRect(nullptr);
+  s.h.Panes().RunFrame();
+  EXPECT_EQ(PaneHarness::PanePixel(d->GetControl(ManufactureDialogPane::kAdditional), 4, 4), gemColour);
+  d->Refresh();
+  EXPECT_TRUE(d->AdditionalIsCopied()) << "a refresh copies the slot pane again";
+  d->SetAdditionalSlot(0);
+  d->Refresh();
+  EXPECT_FALSE(d->AdditionalIsCopied());
+  EXPECT_EQ(d->AdditionalIcon(), -1);
 }

@@ -110,6 +110,60 @@ TEST(TownMapTable, KnowsItsTwentyEightMaps) {
   EXPECT_FALSE(TownMapPane::TownAt(-1, &row));
 }
 
+// Every row of the town table, in table order, as the town map and the town
+// card find them.
+TEST(TownMapTable, HoldsEveryRowInOrder) {
+  const TownMapEntry rows[TownMapPane::kTownCount] = {
+      {1, 15, 137, 23, 433, 217, 100, 100, 14, 31},
+      {500, 1, 138, 22, 432, 217, 100, 100, 14, 31},
+      {2001, 2, 138, 22, 432, 217, 100, 100, 14, 31},
+      {2002, 3, 138, 22, 432, 217, 100, 100, 14, 31},
+      {2003, 4, 138, 22, 432, 217, 100, 100, 14, 31},
+      {502, 5, 166, 44, 320, 160, 70, 78, 14, 31},
+      {2011, 6, 166, 44, 320, 160, 70, 78, 14, 31},
+      {2012, 7, 166, 44, 320, 160, 70, 78, 14, 31},
+      {2013, 8, 166, 44, 320, 160, 70, 78, 14, 31},
+      {504, 9, 138, 22, 432, 217, 100, 100, 14, 31},
+      {663, 10, 138, 22, 432, 217, 100, 100, 14, 31},
+      {503, 11, 138, 22, 432, 217, 100, 100, 14, 31},
+      {662, 12, 138, 22, 432, 217, 100, 100, 14, 31},
+      {666, 13, 138, 22, 432, 217, 100, 100, 14, 31},
+      {501, 14, 203, 55, 302, 152, 70, 70, 14, 31},
+      {664, 15, 137, 23, 433, 217, 100, 100, 14, 31},
+      {665, 16, 138, 22, 432, 217, 100, 100, 14, 31},
+      {667, 17, 137, 23, 433, 217, 100, 100, 14, 31},
+      {505, 18, 246, 77, 216, 109, 50, 50, 14, 31},
+      {2006, 19, 246, 77, 216, 109, 50, 50, 14, 31},
+      {2007, 20, 246, 77, 216, 109, 50, 50, 14, 31},
+      {2008, 21, 246, 77, 216, 109, 50, 50, 14, 31},
+      {600, 22, 196, 49, 314, 159, 40, 35, 14, 87},
+      {700, 23, 196, 49, 314, 159, 40, 35, 14, 87},
+      {441, 24, 196, 49, 314, 159, 40, 35, 14, 87},
+      {6228, 25, 141, 58, 316, 158, 133, 200, 14, 13},
+      {6700, 26, 197, 53, 312, 155, 70, 70, 14, 13},
+      {995, 27, 177, 40, 352, 177, 30, 30, 14, 13},
+  };
+  for (int32_t i = 0; i < TownMapPane::kTownCount; ++i) {
+    const TownMapEntry& want = rows[i];
+    TownMapEntry at, found;
+    ASSERT_TRUE(TownMapPane::TownAt(i, &at)) << i;
+    ASSERT_TRUE(TownMapPane::FindTown(want.map, &found)) << want.map;
+    for (const TownMapEntry* got : {&at, &found}) {
+      SCOPED_TRACE("row " + std::to_string(i) + ", map " + std::to_string(want.map));
+      EXPECT_EQ(got->map, want.map);
+      EXPECT_EQ(got->town, want.town);
+      EXPECT_EQ(got->left, want.left);
+      EXPECT_EQ(got->top, want.top);
+      EXPECT_EQ(got->width, want.width);
+      EXPECT_EQ(got->height, want.height);
+      EXPECT_EQ(got->cellsX, want.cellsX);
+      EXPECT_EQ(got->cellsY, want.cellsY);
+      EXPECT_EQ(got->value9, want.value9);
+      EXPECT_EQ(got->value10, want.value10);
+    }
+  }
+}
+
 TEST(TownMapPane, OpensOverTheGameScreenAndUnrollsIntoTheTown) {
   TownMapStage s;
   s.panels.Player()->SetCell(20, 10);

@@ -28,6 +28,8 @@ class EventInfoPane : public InfoTabbedPage {
 
   // Fills the view with the list of the sub-tab; tabs 7 and above are ignored.
   void ShowPage(int32_t tab) override;
+  // The same fill, asked from outside the tab switch.
+  void ShowEvents(int32_t tab) { ShowPage(tab); }
   void HidePage(int32_t) override {}
 
   EventViewPane* EventView() const { return static_cast<EventViewPane*>(View()); }

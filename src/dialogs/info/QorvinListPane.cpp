@@ -26,13 +26,6 @@ std::string DeedText(const uint8_t* bytes, size_t length, size_t cap) {
   return std::string(plat::CutText(text, cap));
 }
 
-// A line without the carriage returns and line feeds that end it: a break
-// is not a glyph.
-std::string DeedLine(std::string line) {
-  line.erase(std::remove_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }), line.end());
-  return line;
-}
-
 }  // namespace
 
 size_t ReadDeedList(const uint8_t* data, size_t length, std::vector<DeedEntry>* out) {
@@ -51,7 +44,7 @@ size_t ReadDeedList(const uint8_t* data, size_t length, std::vector<DeedEntry>* 
     const uint8_t* line = r.Take(t);
     if (!r.Ok()) break;
     e.key = DeedText(key, k, DeedEntry::kKeyBytes);
-    e.line = DeedLine(DeedText(line, t, DeedEntry::kLineBytes));
+    e.line = DeedText(line, t, DeedEntry::kLineBytes) + '\r';
     entries.push_back(std::move(e));
   }
   if (!r.Ok()) return 0;
@@ -64,8 +57,8 @@ DeedEntry DeedFromRecord(uint32_t icon, uint32_t colour, const uint8_t* key, con
   e.icon = DeedIcon(icon);
   e.colour = colour;
   if (key) e.key = DeedText(key, fieldBytes, DeedEntry::kKeyBytes);
-  // The record keeps room for the carriage return after the line's text.
-  if (line) e.line = DeedLine(DeedText(line, fieldBytes, DeedEntry::kLineBytes + 1));
+  // The record's line already ends with its carriage return.
+  if (line) e.line = DeedText(line, fieldBytes, DeedEntry::kLineBytes + 1);
   return e;
 }
 
@@ -103,5 +96,6 @@ void QorvinListPane::DrawItem(int32_t, void* item, const Rect& rect) {
     DrawPixMap(&icon, &icon.bounds, &dst, 0, 0);
   }
   MovePenTo(rect.left + kTextIndent, (rect.top + rect.bottom) / 2 + 6);
+  // The whole line, its carriage return too: a break has no width.
   DrawText(e.line.data(), static_cast<int32_t>(e.line.size()), 0, 0);
 }

@@ -24,7 +24,8 @@ struct DeedEntry {
   uint32_t icon = 0;  // 0 to 7
   uint32_t colour = 0;
   std::string key;
-  // Without the carriage return that ends the line on the wire.
+  // Ends with a carriage return: the wire reader appends it, the own-look
+  // record keeps its own.
   std::string line;
 };
 

@@ -11,6 +11,12 @@ void SessionLayeredTabPane::SetCurrentTab(int32_t tab, int32_t keepLayer) {
   if (keepLayer == 0) ShowLayer(tab);
 }
 
+void SessionLayeredTabPane::ShowTab(int32_t tab) {
+  currentTab_ = tab;
+  ShowPage(tab);
+  shownTab_ = tab;
+}
+
 void SessionLayeredTabPane::HideCurrentPage() {
   HidePage(currentTab_);
   currentTab_ = -1;

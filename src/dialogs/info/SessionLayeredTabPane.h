@@ -24,6 +24,9 @@ class SessionLayeredTabPane : public LayeredTabPane {
   void SetCurrentTab(int32_t tab, int32_t keepLayer);
   // A click or hot key: the tab dialog shows the layer itself right after.
   void SelectTab(int32_t tab) override { SetCurrentTab(tab, 1); }
+  // Shows the tab's page and makes it current, leaving the page shown
+  // before as it is.
+  void ShowTab(int32_t tab);
   // Hides the current tab's page; no tab is current after it.
   void HideCurrentPage();
   // Selects the tab with its layer on the next dispatcher pass.

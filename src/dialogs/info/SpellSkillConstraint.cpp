@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/GeneralTextFile.h"
 #include "core/Language.h"
 #include "dialogs/info/InfoPlayer.h"
 #include "dialogs/info/InfoTableText.h"
@@ -23,7 +24,92 @@ std::string SpellSkillLabelled(int message, const std::string& rest) {
   return std::string(Language::GetMessage(message)) + " : " + rest;
 }
 
+// The text stream's tokens and lines: 1,023 bytes and the terminator.
+constexpr int32_t kSpellSkillTextBytes = 1024;
+
+struct SpellSkillTokens {
+  GeneralTextFile& text;
+  char token[kSpellSkillTextBytes] = {};
+  int result = GeneralTextFile::kNoToken;
+
+  void Next() { result = text.ReadToken(token, kSpellSkillTextBytes - 1); }
+  bool IsSlash() const { return token[0] == '/' && token[1] == 0; }
+  // The decimal digits the token begins with; 0 without one.
+  int32_t Number() const {
+    if (token[0] < '0' || token[0] > '9') return 0;
+    return ReadDigitNumber(token);
+  }
+  // The token as the first of n values, then each '/' and the token after
+  // it as the next one (values past n are read and dropped); leaves the
+  // first token after the values current.
+  void Values(int32_t n, int32_t* out) {
+    for (int32_t i = 0; i < n; ++i) out[i] = 0;
+    out[0] = Number();
+    int32_t at = 1;
+    for (Next(); IsSlash(); Next()) {
+      Next();
+      if (at < n) out[at] = Number();
+      ++at;
+    }
+  }
+};
+
 }  // namespace
+
+std::unique_ptr<SpellSkillConstraint> SpellSkillConstraint::FromText(GeneralTextFile& text) {
+  // Names and texts mix double-byte characters with letters and digits.
+  struct JoinWords {
+    GeneralTextFile& text;
+    bool before;
+    ~JoinWords() { text.SetDoubleByteJoinsWords(before); }
+  } join{text, text.DoubleByteJoinsWords()};
+  text.SetDoubleByteJoinsWords(true);
+  SpellSkillTokens t{text};
+  t.Next();
+  while (t.token[0] == ';') {
+    // The comment runs to the last token of its line.
+    while (t.result == GeneralTextFile::kToken) t.Next();
+    t.Next();
+  }
+  // An empty token (the end of the text), a digit or punctuation is no name.
+  if (static_cast<uint8_t>(t.token[0]) <= 0x40) return nullptr;
+  auto record = std::make_unique<SpellSkillConstraint>();
+  record->name_ = t.token;
+
+  t.Next();
+  int32_t levels[3];
+  t.Values(3, levels);
+  record->requiredLevel = levels[0];
+  record->requiredGrade = levels[1];
+  record->requiredSecondLevel = levels[2];
+  int32_t icon[4];
+  t.Values(4, icon);
+  record->iconFrame = icon[0];
+  record->iconX = icon[1];
+  record->iconY = icon[2];
+  record->iconGroup = icon[3];
+  record->minimums[0] = t.Number();
+  for (int32_t i = 1; i < kMinimumCount; ++i) {
+    t.Next();
+    record->minimums[i] = t.Number();
+  }
+
+  for (int32_t i = 0; i < 2; ++i) {
+    Prerequisite p;
+    t.Next();
+    p.name = t.token;
+    t.Next();  // the separator, whatever it says
+    t.Next();
+    p.level = t.Number();
+    if (p.name.empty() || p.name[0] != '0') record->prerequisites.push_back(std::move(p));
+  }
+
+  char line[kSpellSkillTextBytes] = {};
+  text.ReadLine(line, kSpellSkillTextBytes - 1);
+  SplitAtDollar(line, &record->descriptionLines_);
+  record->BuildRequirementTexts();
+  return record;
+}
 
 std::unique_ptr<SpellSkillConstraint> SpellSkillConstraint::FromRow(const MetaRow& row) {
   if (row.GetFieldCount() < kFieldCount) return nullptr;

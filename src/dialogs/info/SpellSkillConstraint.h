@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class GeneralTextFile;
 class MetaRow;
 class MetaTable;
 class InfoPlayer;
@@ -39,6 +40,15 @@ class SpellSkillConstraint {
   // A record from a data row: null when the row has fewer than six fields
   // or an empty key. The requirement lines are built.
   static std::unique_ptr<SpellSkillConstraint> FromRow(const MetaRow& row);
+  // The next record of a text stream: lines that begin with ';' are
+  // comments; then the name, the level values and the icon values (each a
+  // number and '/'-joined further numbers), five minimums, two
+  // prerequisites of name, separator and level (one whose name begins
+  // with '0' is none) and the rest of the line as '$'-joined description.
+  // Numbers are the digits a token begins with. Null at the end of the
+  // text and for a name that does not begin with a letter or a double-byte
+  // character. The requirement lines are built.
+  static std::unique_ptr<SpellSkillConstraint> FromText(GeneralTextFile& text);
 
   // Rebuilds the requirement lines from the record's values and the message
   // table: the level line, five minimums, and one line per prerequisite

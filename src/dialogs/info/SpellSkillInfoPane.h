@@ -41,6 +41,9 @@ class SpellSkillInfoPane : public InfoTabbedPage {
   bool IsSpellPage() const { return spell_ != 0; }
   // Hands the view the list of a sub-tab; other tabs change nothing.
   void FillView(int32_t tab);
+  // The class the third sub-tab's grouping follows, until a shown page
+  // reads the equipment window's.
+  void SetClass(int32_t characterClass) { classNumber_ = characterClass; }
   // The background picture of a class (1 to 5) and sub-tab; empty for any
   // other class or tab.
   std::string BuildImageName(int32_t characterClass, int32_t tab) const;

@@ -126,10 +126,7 @@ bool TownInfoPane::DrawMap(int32_t mode, int32_t n) {
   }
   if (mode == 0) {
     TownMapEntry row;
-    bool found = false;
-    for (int32_t i = 0; i < TownMapPane::kTownCount && !found; ++i)
-      found = TownMapPane::TownAt(i, &row) && row.town == n;
-    if (!found) return false;
+    if (!TownMapPane::FindTownNumber(n, &row)) return false;
     char name[32];
     std::snprintf(name, sizeof name, "tmap%d.epf", static_cast<int>(n));
     PixMap background, town;

@@ -181,6 +181,15 @@ TEST(EventPage, AListWaitsUntilItsSubTabIsShown) {
   page->OnTimer(SessionLayeredTabPane::kSwitchTabTimer, 4, 0);
   EXPECT_EQ(list->GetItemCount(), 3);
 
+  // ShowEvents fills the view with a list without switching the sub-tab.
+  page->ShowEvents(2);
+  EXPECT_EQ(list->GetItemCount(), 2);
+  EXPECT_EQ(page->CurrentTab(), 4);
+  page->ShowEvents(7);
+  EXPECT_EQ(list->GetItemCount(), 2);
+  page->ShowEvents(4);
+  EXPECT_EQ(list->GetItemCount(), 3);
+
   // Numbers outside the seven lists change nothing.
   page->SetEvents(7, w->EventRecords(2));
   page->SetEvents(-1, w->EventRecords(2));

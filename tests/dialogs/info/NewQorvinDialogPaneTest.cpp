@@ -104,9 +104,9 @@ TEST(DeedsList, ReadsTheWireFormAndRefusesWhatDoesNotFit) {
   EXPECT_EQ(entries[0].icon, 1u);
   EXPECT_EQ(entries[0].colour, 40u);
   EXPECT_EQ(entries[0].key, "abc");
-  EXPECT_EQ(entries[0].line, "hello");
+  EXPECT_EQ(entries[0].line, "hello\r") << "the reader ends each line with a carriage return";
   EXPECT_EQ(entries[1].key, "");
-  EXPECT_EQ(entries[1].line, "hi");
+  EXPECT_EQ(entries[1].line, "hi\r");
 
   // An icon past the eight and texts longer than an entry holds are cut.
   const std::string longKey(80, 'k'), longLine(90, 'l');
@@ -114,7 +114,7 @@ TEST(DeedsList, ReadsTheWireFormAndRefusesWhatDoesNotFit) {
   ASSERT_EQ(ReadDeedList(wide.data(), wide.size(), &entries), wide.size());
   EXPECT_EQ(entries[0].icon, 7u);
   EXPECT_EQ(entries[0].key, std::string(69, 'k'));
-  EXPECT_EQ(entries[0].line, std::string(68, 'l'));
+  EXPECT_EQ(entries[0].line, std::string(68, 'l') + '\r');
 
   // A count beyond the data applies nothing; a cut-off entry neither.
   for (const std::vector<uint8_t>& lie :
@@ -143,8 +143,8 @@ TEST(DeedsPage, DeedsFromTheWireAndTheOwnLookAnswerTheDeedQuestion) {
   EXPECT_EQ(page->ReadDeeds(lie, sizeof lie), 0u);
   EXPECT_TRUE(page->HasDeed("smith"));
 
-  // The own-look packet keeps each line with its carriage return, which is
-  // a break, not a glyph of the row.
+  // The own-look packet's lines are taken as they are, carriage return and
+  // all.
   SSelfLook look;
   look.deedsCount = 2;
   look.deeds[0].first = 12;
@@ -154,7 +154,7 @@ TEST(DeedsPage, DeedsFromTheWireAndTheOwnLookAnswerTheDeedQuestion) {
   std::memcpy(look.deeds[1].key, "Mill", 4);
   page->SetDeeds(look);
   ASSERT_EQ(page->DeedList()->Entries().size(), 2u);
-  EXPECT_EQ(page->DeedList()->Entries()[0].line, "Saved the mill");
+  EXPECT_EQ(page->DeedList()->Entries()[0].line, "Saved the mill\r");
   EXPECT_EQ(page->DeedList()->Entries()[0].icon, 7u);
   EXPECT_TRUE(page->HasDeed("mill"));
   EXPECT_FALSE(page->HasDeed("smith"));

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "core/FastFile.h"
+#include "core/GeneralTextFile.h"
 #include "core/Language.h"
 #include "dialogs/info/SpellSkillConstraint.h"
+#include "platform/CodePage.h"
 #include "support/FakeInfoPlayer.h"
 #include "support/MetaTableBuilder.h"
 #include "support/ScopedArchive.h"
@@ -257,6 +259,126 @@ TEST(SpellSkillRequirements, CheckFlagsEveryUnmetLine) {
   std::vector<uint8_t> flags;
   EXPECT_TRUE(plain->CheckRequirements(nullptr, &flags));
   EXPECT_FALSE(full->CheckRequirements(nullptr, &flags));
+}
+
+// The record a text stream gives, or null.
+struct SpellSkillTextCase {
+  const char* what;
+  std::string text;
+  bool built;
+  std::string name;
+  std::vector<int32_t> levels, icon, minimums;
+  std::vector<std::pair<std::string, int32_t>> prerequisites;
+  std::vector<std::string> description;
+};
+
+void ExpectSpellSkillText(const SpellSkillTextCase& c, const SpellSkillConstraint* r) {
+  SCOPED_TRACE(c.what);
+  ASSERT_EQ(r != nullptr, c.built);
+  if (!r) return;
+  EXPECT_EQ(r->GetName(), c.name);
+  EXPECT_EQ((std::vector<int32_t>{r->requiredLevel, r->requiredGrade, r->requiredSecondLevel}), c.levels);
+  EXPECT_EQ((std::vector<int32_t>{r->iconFrame, r->iconX, r->iconY, r->iconGroup}), c.icon);
+  EXPECT_EQ(std::vector<int32_t>(r->minimums, r->minimums + SpellSkillConstraint::kMinimumCount), c.minimums);
+  std::vector<std::pair<std::string, int32_t>> prerequisites;
+  for (const auto& p : r->prerequisites) prerequisites.emplace_back(p.name, p.level);
+  EXPECT_EQ(prerequisites, c.prerequisites);
+  std::vector<std::string> lines;
+  for (int32_t i = 0; i < r->GetDescriptionLineCount(); ++i) lines.push_back(r->GetDescriptionLine(i));
+  EXPECT_EQ(lines, c.description);
+}
+
+TEST(SpellSkillText, ReadsOneRecordPerCall) {
+  plat::SetActiveCodePage(plat::kCodePageKorean);
+  const std::vector<int32_t> none5 = {0, 0, 0, 0, 0};
+  const SpellSkillTextCase cases[] = {
+      {"slash values and two prerequisites named 0",
+       "Fire 10 / 2 3/40/50/1 18 0 0 0 0 0 / 0 0 / 0 Hot$Burns",
+       true,
+       "Fire",
+       {10, 2, 0},
+       {3, 40, 50, 1},
+       {18, 0, 0, 0, 0},
+       {},
+       {"Hot", "Burns"}},
+      {"a single icon value; the minimums need no separator",
+       "Ice 5 7 1 2 3 4 5 Fire / 3 Wind - 2 Cold",
+       true,
+       "Ice",
+       {5, 0, 0},
+       {7, 0, 0, 0},
+       {1, 2, 3, 4, 5},
+       {{"Fire", 3}, {"Wind", 2}},
+       {"Cold"}},
+      {"values past the field's count are dropped; a number is the digits a token begins with",
+       "Bolt 1/2/3/4 x5/6/7/8/9 0 0 0 0 0 0 / 0 Rain / x4 d",
+       true,
+       "Bolt",
+       {1, 2, 3},
+       {0, 6, 7, 8},
+       none5,
+       {{"Rain", 0}},
+       {"d"}},
+      {"a level that ends its line: the description is the next line",
+       "Heal 1 2 0 0 0 0 0 Fire / 3 Cure / 4\nMends$$wounds\nNext 1",
+       true,
+       "Heal",
+       {1, 0, 0},
+       {2, 0, 0, 0},
+       none5,
+       {{"Fire", 3}, {"Cure", 4}},
+       {"Mends", "", "wounds"}},
+      {"comment lines come before the name",
+       "; the first spell\n  ;again, here\nWind 1 2 3 4 5 6 7 0 / 0 0 / 0 Gust",
+       true,
+       "Wind",
+       {1, 0, 0},
+       {2, 0, 0, 0},
+       {3, 4, 5, 6, 7},
+       {},
+       {"Gust"}},
+      {"double-byte characters join letters and digits in a word",
+       "\xB9\xD9\xB6\xF7_2 1 2 0 0 0 0 0 \xBA\xD2x / 5 0 / 0 \xC7\xB3",
+       true,
+       "\xB9\xD9\xB6\xF7_2",
+       {1, 0, 0},
+       {2, 0, 0, 0},
+       none5,
+       {{"\xBA\xD2x", 5}},
+       {"\xC7\xB3"}},
+      {"a name that begins with a digit", "5Fire 1 2 0 0 0 0 0 0 / 0 0 / 0 d", false, "", {}, {}, {}, {}, {}},
+      {"a name that begins with punctuation", "@Fire 1 2 0 0 0 0 0 0 / 0 0 / 0 d", false, "", {}, {}, {}, {}, {}},
+      {"the end of the text", "", false, "", {}, {}, {}, {}, {}},
+      {"nothing but comments", "; one\n; two three\n", false, "", {}, {}, {}, {}, {}},
+  };
+  for (const SpellSkillTextCase& c : cases) {
+    GeneralTextFile text = GeneralTextFile::FromBuffer(c.text.data(), static_cast<int32_t>(c.text.size()));
+    ExpectSpellSkillText(c, SpellSkillConstraint::FromText(text).get());
+  }
+}
+
+TEST(SpellSkillText, ReadsRecordsInTurnUntilTheTextEnds) {
+  SpellSkillStage stage;
+  const std::string text =
+      "; spells of the class\n"
+      "Fire 10 3 0 0 0 0 0 0 / 0 0 / 0\n"
+      "Burns\n"
+      "Ice 20/1 4/8/8 0 0 9 0 0 Fire / 5 0 / 0 Cold$Slow\n";
+  GeneralTextFile stream = GeneralTextFile::FromBuffer(text.data(), static_cast<int32_t>(text.size()));
+  const auto fire = SpellSkillConstraint::FromText(stream);
+  const auto ice = SpellSkillConstraint::FromText(stream);
+  ASSERT_TRUE(fire && ice);
+  EXPECT_EQ(fire->GetName(), "Fire");
+  EXPECT_EQ(fire->GetDescriptionLine(0), "Burns");
+  EXPECT_EQ(ice->GetName(), "Ice");
+  EXPECT_EQ(ice->GetTab(), 1);
+  EXPECT_EQ(ice->minimums[2], 9);
+  // The requirement lines are built: the level, five minimums, two
+  // prerequisite lines.
+  EXPECT_EQ(ice->GetRequirementCount(), 8);
+  EXPECT_EQ(ice->GetRequirementLine(6), "Need1 : Fire 5");
+  EXPECT_EQ(ice->GetRequirementLine(7), "Need2 : None");
+  EXPECT_EQ(SpellSkillConstraint::FromText(stream), nullptr);
 }
 
 }  // namespace

@@ -248,6 +248,18 @@ TEST(SpellSkillPages, MonkSeesOneGroupAtATimeOnTheThirdSubTab) {
   page->SetCurrentTab(0, 1);
   EXPECT_FALSE(view->IsGrouped());
   EXPECT_EQ(view->Records().size(), 2u);
+
+  // A class set from outside decides the grouping until a shown page reads
+  // the equipment window's again.
+  page->SetClass(3);
+  page->FillView(2);
+  EXPECT_FALSE(view->IsGrouped()) << "a cleric's third sub-tab is whole";
+  page->SetClass(5);
+  page->FillView(2);
+  EXPECT_TRUE(view->IsGrouped());
+  s.player.profile = InfoProfile{2, 0, 0};
+  page->SetCurrentTab(2, 1);
+  EXPECT_FALSE(view->IsGrouped()) << "the shown page took the thief's class";
 }
 
 TEST(SpellSkillPages, PropertyDialogPlacesRequirementLinesAfterTheDescription) {

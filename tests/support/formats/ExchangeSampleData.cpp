@@ -39,8 +39,21 @@ std::string CountLayout() {
   return t.Text();
 }
 
+// The item choice draws on the shared dialog background: "Noname" gives
+// only the place.
+std::string ItemChoiceLayout() {
+  qvfmt::LayoutText t;
+  t.Control("Noname", kItemChoiceFrame);
+  t.Control("Close", Rect{226, 40, 246, 100}).Value(1);
+  t.Control("Cancel", Rect{226, 150, 246, 210}).Value(9);
+  t.Control("List", kItemChoiceList);
+  return t.Text();
+}
+
 std::vector<qvfmt::ArchiveEntry> Entries(bool marker) {
-  return {{"lexch.txt", ExchangeBytes(TradeLayout(marker))}, {"litemex.txt", ExchangeBytes(CountLayout())}};
+  return {{"lexch.txt", ExchangeBytes(TradeLayout(marker))},
+          {"litemex.txt", ExchangeBytes(CountLayout())},
+          {"lexchai.txt", ExchangeBytes(ItemChoiceLayout())}};
 }
 
 std::vector<uint8_t> OpenTrade() { return PacketWriter(0x42).U8(0).U32(kExchangePartner).Str8("Brann"); }

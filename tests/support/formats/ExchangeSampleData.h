@@ -1,7 +1,8 @@
 #pragma once
-// The trade window's test fixtures: its two layout files (over pictures the
-// interface sample data already holds) and the golden 0x42 packets of one
-// whole trade with the partner "Brann" (id kExchangePartner).
+// The trade window's fixtures: its three layout files (over pictures the
+// interface sample data already holds; the sample data set carries them)
+// and the golden 0x42 packets of one whole trade with the partner "Brann"
+// (id kExchangePartner).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,7 +18,11 @@ inline constexpr Rect kExchangeMarker{240, 220, 256, 236};
 
 std::string TradeLayout(bool marker = true);  // "lexch.txt"
 std::string CountLayout();                    // "litemex.txt"
-// Both layouts, for "advg.dat".
+// The item choice: the frame moved 20 down and 115 right when shown.
+inline constexpr Rect kItemChoiceFrame{0, 0, 260, 250};
+inline constexpr Rect kItemChoiceList{20, 10, 216, 240};
+std::string ItemChoiceLayout();  // "lexchai.txt"
+// The three layouts, for "advg.dat".
 std::vector<qvfmt::ArchiveEntry> Entries(bool marker = true);
 
 // The golden packets, in the order of the trade.

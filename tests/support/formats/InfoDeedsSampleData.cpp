@@ -20,6 +20,7 @@ namespace ink = qvfmt::ink;
 using qvfmt::EpfFrame;
 
 constexpr const char* kDeedsImage = "lqorvin2.epf";
+constexpr const char* kOlderDeedsImage = "lqorvins.epf";
 constexpr const char* kDeedIcons = "qvdeeds.epf";
 constexpr const char* kKeyImage = "lkey.epf";
 constexpr const char* kGuideImage = "llgui.epf";
@@ -63,6 +64,17 @@ std::vector<uint8_t> DeedsPictures() {
   qvfmt::DrawCentredText(frame, 0, 0, frame.bottom, frame.right, "?", ink::kHighlight);
   return InfoEpf({InfoSheet(kPageWidth, kPageHeight, "Record of deeds"), frame, InfoButton("Change", 0),
                   InfoButton("Change", 1), InfoButton("Change", 2)});
+}
+
+// 0 the stand-alone window's sheet, 1 to 3 its Close button's looks.
+std::vector<uint8_t> OlderDeedsPictures() {
+  std::vector<EpfFrame> frames = {InfoSheet(kOlderSheet.Width(), kOlderSheet.Height(), "")};
+  for (int look = 0; look < 3; ++look) {
+    EpfFrame f = qvfmt::BlankFrame(kOlderClose.Width(), kOlderClose.Height());
+    qvfmt::DrawCaption(f, "Close", look);
+    frames.push_back(f);
+  }
+  return InfoEpf(frames);
 }
 
 // Eight 16 x 16 deed icons, one colour each.
@@ -122,6 +134,16 @@ std::string DeedsLayout() {
   return t.Text();
 }
 
+std::string OlderDeedsLayout() {
+  qvfmt::LayoutText t;
+  t.Control("Noname", kOlderSheet).Image(kOlderDeedsImage, 0);
+  t.Control("Title", kOlderTitle).Color(ink::kBlack).Color(ink::kFace);
+  t.Control("QorvinImage", Rect{0, 0, 16, 16}).Image(kDeedIcons, 0);
+  t.Control("QorvinList", kOlderList);
+  t.Control("Close", kOlderClose).Image(kOlderDeedsImage, 1).Image(kOlderDeedsImage, 2).Image(kOlderDeedsImage, 3);
+  return t.Text();
+}
+
 std::string KeyboardLayout() {
   qvfmt::LayoutText t;
   t.Control("Noname", Rect{0, 0, kPageHeight, kPageWidth}).Image(kKeyImage, 0);
@@ -151,6 +173,8 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
   if (archive != "advg.dat") return {};
   auto bytes = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
   return {{"lqorvin2.txt", bytes(DeedsLayout())},
+          {"lqorvins.txt", bytes(OlderDeedsLayout())},
+          {kOlderDeedsImage, OlderDeedsPictures()},
           {"lkey.txt", bytes(KeyboardLayout())},
           {"llgui.txt", bytes(GuideLayout())},
           {kDeedsImage, DeedsPictures()},

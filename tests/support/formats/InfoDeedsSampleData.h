@@ -34,6 +34,13 @@ inline constexpr Rect kGuideDescRect{20, 320, 320, 570};
 inline constexpr int kHelpTabWidth = 116, kHelpTabHeight = 24;
 
 std::string DeedsLayout();     // "lqorvin2.txt"
+// The stand-alone deeds window's "lqorvins.txt": the sheet, the name's
+// "Title", the list and "Close".
+inline constexpr Rect kOlderSheet{0, 0, 300, 340};
+inline constexpr Rect kOlderTitle{10, 20, 30, 320};
+inline constexpr Rect kOlderList{40, 20, 250, 320};
+inline constexpr Rect kOlderClose{262, 250, 286, 320};
+std::string OlderDeedsLayout();
 std::string KeyboardLayout();  // "lkey.txt"
 std::string GuideLayout();     // "llgui.txt"
 
