@@ -447,8 +447,8 @@ std::vector<uint8_t> DialogBackground() {
 }
 
 std::vector<uint8_t> ScrollBarPieces() {
-  // Up, up pressed, down, down pressed, track, thumb, left, left pressed,
-  // right, right pressed.
+  // In the bar's numbering: left pressed, left, right pressed, right, up
+  // pressed, up, down pressed, down, thumb, track.
   const int n = kScrollPieceSize;
   std::vector<EpfFrame> frames;
   auto arrowButton = [&](int dir, bool pressed) {
@@ -457,22 +457,18 @@ std::vector<uint8_t> ScrollBarPieces() {
     Arrow(f, n / 2 + (pressed ? 1 : 0), n / 2 + (pressed ? 0 : -1), dir, ink::kBlack);
     frames.push_back(std::move(f));
   };
-  arrowButton(0, false);
-  arrowButton(0, true);
-  arrowButton(1, false);
-  arrowButton(1, true);
-  EpfFrame track = qvfmt::BlankFrame(n, n);
-  qvfmt::FillBox(track, 0, 0, n, n, ink::kShadow);
-  for (int r = 0; r < n; ++r) qvfmt::PutPixel(track, r, 0, ink::kBlack);
-  frames.push_back(std::move(track));
+  for (int dir : {2, 3, 0, 1}) {
+    arrowButton(dir, true);
+    arrowButton(dir, false);
+  }
   EpfFrame thumb = qvfmt::BlankFrame(n, n);
   qvfmt::DrawBevel(thumb, 0, 0, n, n, false, ink::kLight);
   for (int r = 4; r < n - 4; r += 2) qvfmt::FillBox(thumb, r, 4, r + 1, n - 4, ink::kDark);
   frames.push_back(std::move(thumb));
-  arrowButton(2, false);
-  arrowButton(2, true);
-  arrowButton(3, false);
-  arrowButton(3, true);
+  EpfFrame track = qvfmt::BlankFrame(n, n);
+  qvfmt::FillBox(track, 0, 0, n, n, ink::kShadow);
+  for (int r = 0; r < n; ++r) qvfmt::PutPixel(track, r, 0, ink::kBlack);
+  frames.push_back(std::move(track));
   return Build(frames);
 }
 
