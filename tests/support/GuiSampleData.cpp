@@ -1339,10 +1339,12 @@ std::vector<uint8_t> CreateUserBackground() {
   qvfmt::DrawCentredText(f, 52, 80, 80, 560, "Create your character", ink::kBlack);
   qvfmt::DrawBevel(f, kCreateHuman.top - 6, kCreateHuman.left - 6, kCreateHuman.bottom + 6, kCreateHuman.right + 6,
                    true, ink::kShadow);
-  qvfmt::DrawText(f, kCreateName.top + 3, 230, "Name", ink::kBlack);
+  // The labels stand clear of the stage's bevel, in a column of their own.
+  const int labelLeft = kCreateHuman.right + 6 + 16;
+  qvfmt::DrawText(f, kCreateName.top + 3, labelLeft, "Name", ink::kBlack);
   qvfmt::DrawBevel(f, kCreateName.top - 2, kCreateName.left - 2, kCreateName.bottom + 2, kCreateName.right + 2, true,
                    ink::kHighlight);
-  qvfmt::DrawText(f, kCreateMale.top + 8, 230, "Sex", ink::kBlack);
+  qvfmt::DrawText(f, kCreateMale.top + 8, labelLeft, "Sex", ink::kBlack);
   qvfmt::DrawCentredText(f, 250, 330, 274, 440, "Hair", ink::kBlack);
   qvfmt::DrawCentredText(f, 290, 330, 314, 440, "Colour", ink::kBlack);
   qvfmt::DrawCentredText(f, 300, 150, 324, 200, "Turn", ink::kBlack);
