@@ -42,6 +42,8 @@ void AddButtonPair(std::vector<EpfFrame>& frames, int w, int h, const std::strin
   }
 }
 
+// Pointer shape 0 is the arrow, 1 the arrow over something that can be
+// chosen (a person, a menu row), 2 the busy hourglass of locked input.
 EpfFrame Cursor(int kind) {
   EpfFrame f;
   f.bottom = 32;
@@ -51,20 +53,15 @@ EpfFrame Cursor(int kind) {
   for (int row = 7; row < 27; ++row)
     for (int col = 12; col < 32; ++col) {
       const int dy = row - 7, dx = col - 12;
-      if (kind == 0) {
-        // An arrow whose tip is the hot spot, outlined.
+      if (kind < 2) {
+        // An arrow whose tip is the hot spot, outlined; gold over a choice.
         if (dx > dy || dx > 12) continue;
-        at(row, col) = (dx == 0 || dx == dy || dy == 19) ? kDark : kLight;
-      } else if (kind == 1) {
+        at(row, col) = (dx == 0 || dx == dy || dy == 19) ? kDark : kind == 0 ? kLight : ink::kGold;
+      } else {
         // An hourglass.
         const int half = dy < 10 ? 9 - dy : dy - 10;
         if (dx < 9 - half || dx > 9 + half || dx > 18) continue;
         at(row, col) = (dy == 0 || dy == 19) ? kDark : kLight;
-      } else {
-        // A crossed box: input is locked.
-        if (dx > 15 || dy > 15) continue;
-        const bool edge = dx == 0 || dy == 0 || dx == 15 || dy == 15 || dx == dy || dx == 15 - dy;
-        if (edge) at(row, col) = kDark;
       }
     }
   return f;
@@ -1234,7 +1231,9 @@ std::string MenuLayout() {
   qvfmt::LayoutText t;
   t.Control("Noname", Rect{0, 0, 480, 640}).Image("lmainbk.epf", 0);
   t.Control("LoginBound", Rect{200, 220, 360, 420});
-  t.Control("ExtraBack", Rect{40, 30, 200, 230});
+  // Above the title, and inside the announcement dialog's frame, which
+  // hides it whole while it is open.
+  t.Control("ExtraBack", Rect{40, 110, 160, 310});
   t.Control("Version", kMenuVersion).Color(ink::kHighlight);
   return t.Text();
 }
@@ -1465,10 +1464,10 @@ std::vector<uint8_t> MenuButtons() {
 }
 
 std::vector<uint8_t> MenuExtraBackground() {
-  EpfFrame f = qvfmt::BlankFrame(200, 160);
+  EpfFrame f = qvfmt::BlankFrame(200, 120);
   // A small framed scene: a tower under a moon.
-  qvfmt::DrawBevel(f, 0, 0, 160, 200, false, 104);
-  qvfmt::FillBox(f, 40, 80, 150, 120, ink::kShadow);
+  qvfmt::DrawBevel(f, 0, 0, 120, 200, false, 104);
+  qvfmt::FillBox(f, 40, 80, 110, 120, ink::kShadow);
   qvfmt::FillBox(f, 30, 74, 44, 126, ink::kDark);
   qvfmt::FillBox(f, 70, 94, 90, 106, ink::kGold);
   Disc(f, 36, 160, 14, ink::kHighlight);
