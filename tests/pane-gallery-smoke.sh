@@ -59,7 +59,8 @@ builder=$2
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 "$builder" "$data" >/dev/null
-out=$("$gallery" "$data" --headless --passes 300 --shot)
+# Without --passes the headless run ends by itself (after 300 passes).
+out=$("$gallery" "$data" --headless --shot)
 echo "$out"
 test -f "$data/daz001.bmp"
 echo "$out" | grep -q "list at row 15, row 8 selected; drops 1 and 1"

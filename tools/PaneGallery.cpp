@@ -49,7 +49,8 @@
 //   pane-gallery <data folder> [--headless] [--passes N] [--shot]
 //
 // --shot saves the last frame as a screenshot in the data folder. Headless,
-// every pass is 10 ms of the program's clock.
+// every pass is 10 ms of the program's clock, and without --passes the run
+// ends after 300 passes.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -114,11 +115,14 @@
 namespace {
 
 constexpr uint32_t kHeadlessPassMs = 10;
+// Headless, without --passes, the run ends here: the script and what it
+// opens are done well before.
+constexpr long kHeadlessPasses = 300;
 
 struct Options {
   std::string folder;
   bool headless = false;
-  long passes = 0;  // 0: until the window closes
+  long passes = 0;  // 0: until the window closes (headless: kHeadlessPasses)
   bool shot = false;
 };
 
@@ -696,6 +700,7 @@ int Run(const Options& o) {
   // Ctrl+F8 the event page, again the monster book.
   Pane* infoEventKeys = gallery::CreateInfoEventKeys(root);
 
+  const long passLimit = o.passes ? o.passes : (o.headless ? kHeadlessPasses : 0);
   long passes = 0;
   bool quit = false;
   while (!quit) {
@@ -715,7 +720,8 @@ int Run(const Options& o) {
     }
     if (o.headless) plat::AdvanceFakeClock(kHeadlessPassMs);
     dispatcher->RunOnce();
-    if (o.passes && ++passes >= o.passes) quit = true;
+    ++passes;
+    if (passLimit && passes >= passLimit) quit = true;
   }
   if (o.shot) root->SaveScreenshot();
   if (o.headless)

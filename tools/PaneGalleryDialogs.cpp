@@ -84,8 +84,8 @@ class GalleryControls : public DialogPane {
  public:
   GalleryControls() : DialogPane("controls", 1, 0) {
     const Rect less{190, 20, 210, 80}, more{190, 90, 210, 150};
-    AddControl(new ImageButtonControlPane(12, &less, nullptr, nullptr, nullptr));  // "Down"
-    AddControl(new ImageButtonControlPane(9, &more, nullptr, nullptr, nullptr));   // "Up"
+    AddControl(new ImageButtonControlPane(9, &less, nullptr, nullptr, nullptr));   // "<"
+    AddControl(new ImageButtonControlPane(30, &more, nullptr, nullptr, nullptr));  // ">"
     const Rect radio{20, 20, 80, 140};
     auto* group = new RadioGroupControlPane(&radio);
     static const char* const kWords[3] = {"Sword", "Bow", "Staff"};
@@ -103,9 +103,10 @@ class GalleryControls : public DialogPane {
     const Rect list{20, 150, 110, 284};
     AddControl(new ScrollableControlPane(&list, new GalleryWords));
     const Rect label{160, 20, 176, 90}, name{158, 92, 180, 200}, password{158, 204, 180, 284};
-    AddControl(new StaticTextControlPane("Name:", 1, 31, 0, &label, 0, 4, -1));
-    AddControl(new TextEditControlPane("Ayla", 0, 1, 31, &name, 0, 0));
-    auto* secret = new TextEditControlPane(nullptr, 0, 1, 31, &password, 0, 0);
+    // Light text on the dark dialog back and on the fields' dark slabs.
+    AddControl(new StaticTextControlPane("Name:", 1, 30, 0, &label, 0, 4, -1));
+    AddControl(new TextEditControlPane("Ayla", 0, 30, 31, &name, 0, 0));
+    auto* secret = new TextEditControlPane(nullptr, 0, 30, 31, &password, 0, 0);
     secret->SetPasswordMode();
     AddControl(secret);
     const Rect text{190, 170, 210, 284};
@@ -150,7 +151,7 @@ void OpenControlDialogs(Pane* root) {
   d->RegisterInput(nullptr, root);
   controls = LiveRef<Pane>(d);
 
-  // Two tabs: the captioned buttons "Up" and "Down" as tab buttons, each
+  // Two tabs: the captioned buttons "<" and "Down" as tab buttons, each
   // showing a frame of the animation right of the dialog; keys '1' and '2'.
   auto* t = new GalleryTabs;
   PixMap looks[2][3];

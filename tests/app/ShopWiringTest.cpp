@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/DialogWindowOpener.h"
+#include "core/EventDispatcher.h"
 #include "core/KeyboardMan.h"
 #include "dialogs/EmployeeDialogPane.h"
 #include "dialogs/InventoryItemDoor.h"
@@ -15,9 +16,11 @@
 #include "panes/BlackHole.h"
 #include "panes/GUI.h"
 #include "panes/Screen.h"
+#include "panes/ScreenPane.h"
 #include "support/formats/EmployeeSampleData.h"
 #include "support/formats/ManufactureSampleData.h"
 #include "support/PanelHarness.h"
+#include "world/MapPane.h"
 
 namespace {
 

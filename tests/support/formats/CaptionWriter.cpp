@@ -1,12 +1,20 @@
 #include "support/formats/CaptionWriter.h"
 
+#include <algorithm>
+
 namespace qvfmt {
 namespace {
 GlyphMap& Font() {
   static GlyphMap font;
   return font;
 }
+std::vector<DrawnText>*& TextLog() {
+  static std::vector<DrawnText>* log = nullptr;
+  return log;
+}
 }  // namespace
+
+void RecordDrawnTexts(std::vector<DrawnText>* log) { TextLog() = log; }
 
 void SetCaptionFont(GlyphMap glyphs) { Font() = std::move(glyphs); }
 bool HasCaptionFont() { return !Font().empty(); }
@@ -66,6 +74,15 @@ int TextWidth(const std::string& text) {
 }
 
 void DrawText(EpfFrame& f, int row, int col, const std::string& text, uint8_t index) {
+  if (std::vector<DrawnText>* log = TextLog()) {
+    DrawnText drawn{text, index, {}};
+    const int w = f.right - f.left, h = f.bottom - f.top;
+    const int right = col + TextWidth(text);
+    for (int r = std::max(row, 0); r < std::min(row + TextHeight(), h); ++r)
+      for (int c = std::max(col, 0); c < std::min(right, w); ++c)
+        if (const uint8_t under = f.pixels[static_cast<size_t>(r) * w + c]) ++drawn.under[under];
+    log->push_back(std::move(drawn));
+  }
   for (unsigned char c : text) {
     auto it = Font().find(c);
     if (it == Font().end()) {
@@ -111,8 +128,11 @@ void DrawCaption(EpfFrame& f, const std::string& text, int look) {
       PutPixel(f, r, 0, ink::kDark);
       PutPixel(f, r, w - 1, ink::kDark);
     }
+    std::vector<DrawnText>* const log = TextLog();
+    TextLog() = nullptr;
     DrawCentredText(f, 1, 1, h + 1, w + 1, text, ink::kHighlight);
     DrawCentredText(f, 0, 0, h, w, text, ink::kDark);
+    TextLog() = log;
     return;
   }
   DrawBevel(f, 0, 0, h, w, look == 1, look == 1 ? ink::kDark + 4 : ink::kFace);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "support/formats/EpfWriter.h"
 #include "support/formats/FontFileWriter.h"
@@ -56,5 +57,17 @@ void DrawCentredText(EpfFrame& f, int top, int left, int bottom, int right, cons
 // A button face of the whole frame with the caption centred on it:
 // look 0 raised, 1 pressed (sunken, text moved), 2 disabled (flat, greyed).
 void DrawCaption(EpfFrame& f, const std::string& text, int look);
+
+// What the legibility check reads: each text drawn into a picture, its ink
+// and how many pixels of each index lay under its cell before it was drawn
+// (transparent ones left out). Disabled captions are not recorded: they
+// are greyed on purpose.
+struct DrawnText {
+  std::string text;
+  uint8_t ink = 0;
+  std::map<uint8_t, int> under;
+};
+// Texts drawn from now on are appended to the log; null stops.
+void RecordDrawnTexts(std::vector<DrawnText>* log);
 
 }  // namespace qvfmt

@@ -42,6 +42,8 @@ void AddButtonPair(std::vector<EpfFrame>& frames, int w, int h, const std::strin
   }
 }
 
+// Pointer shape 0 is the arrow, 1 the arrow over something that can be
+// chosen (a person, a menu row), 2 the busy hourglass of locked input.
 EpfFrame Cursor(int kind) {
   EpfFrame f;
   f.bottom = 32;
@@ -51,20 +53,15 @@ EpfFrame Cursor(int kind) {
   for (int row = 7; row < 27; ++row)
     for (int col = 12; col < 32; ++col) {
       const int dy = row - 7, dx = col - 12;
-      if (kind == 0) {
-        // An arrow whose tip is the hot spot, outlined.
+      if (kind < 2) {
+        // An arrow whose tip is the hot spot, outlined; gold over a choice.
         if (dx > dy || dx > 12) continue;
-        at(row, col) = (dx == 0 || dx == dy || dy == 19) ? kDark : kLight;
-      } else if (kind == 1) {
+        at(row, col) = (dx == 0 || dx == dy || dy == 19) ? kDark : kind == 0 ? kLight : ink::kGold;
+      } else {
         // An hourglass.
         const int half = dy < 10 ? 9 - dy : dy - 10;
         if (dx < 9 - half || dx > 9 + half || dx > 18) continue;
         at(row, col) = (dy == 0 || dy == 19) ? kDark : kLight;
-      } else {
-        // A crossed box: input is locked.
-        if (dx > 15 || dy > 15) continue;
-        const bool edge = dx == 0 || dy == 0 || dx == 15 || dy == 15 || dx == dy || dx == 15 - dy;
-        if (edge) at(row, col) = kDark;
       }
     }
   return f;
@@ -260,7 +257,6 @@ std::string QuantityLayout() {
 // The places of the stacked NPC dialog, in the file's own coordinates: one
 // middle row between the top and the bottom picture.
 constexpr Rect kNpcSeller{6, 6, 90, 116};
-constexpr Rect kNpcDescription{10, 124, 90, 292};
 constexpr int kNpcRowTop = kNpcTopHeight;
 constexpr int kNpcBottomTop = kNpcTopHeight + kNpcRowHeight;
 constexpr int kNpcButtonLefts[4] = {20, 90, 160, 230};
@@ -277,7 +273,8 @@ std::string NpcTextLayout() {
   // A text question's prompt stands left of its input line.
   t.Control("Text", Rect{kNpcRowTop + 4, 100, kNpcRowTop + 20, 280});
   t.Control("ExtraStatic", Rect{kNpcRowTop + 4, 20, kNpcRowTop + 20, 96});
-  t.Control("TextButton", Rect{kNpcRowTop + 2, 20, kNpcRowTop + 22, 280});
+  t.Control("TextButton", Rect{kNpcRowTop + kNpcAnswer.top, kNpcAnswer.left, kNpcRowTop + kNpcAnswer.bottom,
+                                kNpcAnswer.right});
   t.Control("Seller", kNpcSeller);
   const char* const names[4] = {"Btn1", "Btn2", "Btn3", "Btn4"};
   for (int i = 0; i < 4; ++i)
@@ -439,16 +436,17 @@ std::vector<uint8_t> DialogFrame() {
 }
 
 std::vector<uint8_t> DialogBackground() {
-  // A woven tile of two greys.
+  // A woven tile of two near-blacks: the dialogs write their labels on it
+  // in the light text colours (20, 18, 26, 30, 255) and gold.
   EpfFrame f = qvfmt::BlankFrame(64, 64);
   for (int r = 0; r < 64; ++r)
-    for (int c = 0; c < 64; ++c) qvfmt::PutPixel(f, r, c, ((r / 4 + c / 4) % 2) ? ink::kFace : ink::kFace - 2);
+    for (int c = 0; c < 64; ++c) qvfmt::PutPixel(f, r, c, ((r / 4 + c / 4) % 2) ? kDialogWeaveLight : kDialogWeaveDark);
   return Build({f});
 }
 
 std::vector<uint8_t> ScrollBarPieces() {
-  // Up, up pressed, down, down pressed, track, thumb, left, left pressed,
-  // right, right pressed.
+  // In the bar's numbering: left pressed, left, right pressed, right, up
+  // pressed, up, down pressed, down, thumb, track.
   const int n = kScrollPieceSize;
   std::vector<EpfFrame> frames;
   auto arrowButton = [&](int dir, bool pressed) {
@@ -457,31 +455,30 @@ std::vector<uint8_t> ScrollBarPieces() {
     Arrow(f, n / 2 + (pressed ? 1 : 0), n / 2 + (pressed ? 0 : -1), dir, ink::kBlack);
     frames.push_back(std::move(f));
   };
-  arrowButton(0, false);
-  arrowButton(0, true);
-  arrowButton(1, false);
-  arrowButton(1, true);
-  EpfFrame track = qvfmt::BlankFrame(n, n);
-  qvfmt::FillBox(track, 0, 0, n, n, ink::kShadow);
-  for (int r = 0; r < n; ++r) qvfmt::PutPixel(track, r, 0, ink::kBlack);
-  frames.push_back(std::move(track));
+  for (int dir : {2, 3, 0, 1}) {
+    arrowButton(dir, true);
+    arrowButton(dir, false);
+  }
   EpfFrame thumb = qvfmt::BlankFrame(n, n);
   qvfmt::DrawBevel(thumb, 0, 0, n, n, false, ink::kLight);
   for (int r = 4; r < n - 4; r += 2) qvfmt::FillBox(thumb, r, 4, r + 1, n - 4, ink::kDark);
   frames.push_back(std::move(thumb));
-  arrowButton(2, false);
-  arrowButton(2, true);
-  arrowButton(3, false);
-  arrowButton(3, true);
+  EpfFrame track = qvfmt::BlankFrame(n, n);
+  qvfmt::FillBox(track, 0, 0, n, n, ink::kShadow);
+  for (int r = 0; r < n; ++r) qvfmt::PutPixel(track, r, 0, ink::kBlack);
+  frames.push_back(std::move(track));
   return Build(frames);
 }
 
 std::vector<uint8_t> StandardButtons() {
   // Standard button n (1..14) has frames 3(n-1) .. 3(n-1)+2. The dialogs
   // close on frame 3 and the NPC menus go back to their speaker on frame 24
-  // (which the quantity and terms layouts use to back out too).
-  static const char* const kCaptions[14] = {"Close", "Close", "Next",  "Up",   "Down", "OK",   "Yes",
-                                            "No",    "Back",  "Apply", "Send", "Save", "Help", "Quit"};
+  // (which the quantity and terms layouts use to back out too). Frame 9 is
+  // the step back (a message's previous page, the face menu's lower value)
+  // and frame 30 the step on (the next page, a text answer's sending, the
+  // face menu's higher value): arrows, which read right in all of them.
+  static const char* const kCaptions[14] = {"Close", "Close", "Next",  "<",   "Down", "OK",   "Yes",
+                                            "No",    "Back",  "Apply", ">", "Save", "Help", "Quit"};
   std::vector<EpfFrame> frames;
   for (const char* caption : kCaptions)
     for (int look = 0; look < 3; ++look) {
@@ -671,10 +668,10 @@ std::vector<uint8_t> HourClock() {
     EpfFrame f = qvfmt::BlankFrame(50, 16);
     qvfmt::DrawBevel(f, 0, 0, 16, 50, true, ink::kShadow);
     const int hour = (k + 3) % 12;
-    qvfmt::FillBox(f, 12, 2, 14, 2 + (46 * hour) / 11, ink::kGold);
+    qvfmt::FillBox(f, 13, 2, 14, 2 + (46 * hour) / 11, ink::kGold);
     char text[8];
     std::snprintf(text, sizeof text, "%02d", hour);
-    qvfmt::DrawText(f, 2, 18, text, ink::kHighlight);
+    qvfmt::DrawText(f, 1, 18, text, ink::kHighlight);
     frames.push_back(std::move(f));
   }
   return Build(frames);
@@ -834,9 +831,11 @@ std::vector<uint8_t> WoodBackground() {
 }
 
 std::vector<uint8_t> NpcDialogPieces() {
-  // The top holds the portrait well and the description well; each middle
-  // row continues the side edges around a light band; the bottom closes
-  // the frame under the buttons.
+  // The top holds the portrait well and the description well, a margin
+  // wider than the text's place; each middle row continues the side edges
+  // around a dark groove that holds exactly an answer button (or a text
+  // question's prompt and input line); the bottom closes the frame under
+  // the buttons.
   const int w = kNpcWidth;
   EpfFrame top = qvfmt::BlankFrame(w, kNpcTopHeight);
   qvfmt::FillBox(top, 0, 0, kNpcTopHeight, w, ink::kFace);
@@ -844,10 +843,14 @@ std::vector<uint8_t> NpcDialogPieces() {
   qvfmt::FillBox(top, 0, 0, kNpcTopHeight, 2, ink::kHighlight);
   qvfmt::FillBox(top, 0, w - 2, kNpcTopHeight, w, ink::kShadow);
   SunkenWell(top, kNpcSeller, Rect{});
-  SunkenWell(top, kNpcDescription, Rect{});
+  constexpr int kMargin = 4;
+  SunkenWell(top,
+             Rect{kNpcDescription.top - kMargin, kNpcDescription.left - kMargin, kNpcDescription.bottom + kMargin,
+                  kNpcDescription.right + kMargin},
+             Rect{});
   EpfFrame row = qvfmt::BlankFrame(w, kNpcRowHeight);
   qvfmt::FillBox(row, 0, 0, kNpcRowHeight, w, ink::kFace);
-  qvfmt::FillBox(row, 2, 14, kNpcRowHeight - 2, w - 14, ink::kLight);
+  SunkenWell(row, Rect{0, kNpcAnswer.left - 2, kNpcRowHeight, kNpcAnswer.right + 2}, Rect{});
   qvfmt::FillBox(row, 0, 0, kNpcRowHeight, 2, ink::kHighlight);
   qvfmt::FillBox(row, 0, w - 2, kNpcRowHeight, w, ink::kShadow);
   EpfFrame bottom = qvfmt::BlankFrame(w, kNpcBottomHeight);
@@ -867,11 +870,12 @@ std::vector<uint8_t> NewIdButton() {
 }
 
 std::vector<uint8_t> BookPieces() {
-  // Parchment between dark spines; the top holds the sunken icon well and
-  // two ruled lines under the name and the level, each middle row a ruled
-  // writing line numbered in its margin, the bottom the closing edge.
+  // A dark page between lighter spines, under the book's light text (20);
+  // the top holds the sunken icon well and two ruled lines under the name
+  // and the level, each middle row a ruled writing line numbered in its
+  // margin, the bottom the closing edge.
   const int w = kBookWidth;
-  constexpr uint8_t kParchment = ink::kHighlight;
+  constexpr uint8_t kParchment = kBookPage;
   auto sides = [w](EpfFrame& f, int h) {
     qvfmt::FillBox(f, 0, 0, h, 4, ink::kDark);
     qvfmt::FillBox(f, 0, w - 4, h, w, ink::kDark);
@@ -889,7 +893,7 @@ std::vector<uint8_t> BookPieces() {
   qvfmt::FillBox(row, 0, 0, kBookRowHeight, w, kParchment);
   sides(row, kBookRowHeight);
   qvfmt::FillBox(row, kBookText.bottom, kBookText.left, kBookText.bottom + 1, kBookText.right, ink::kShadow);
-  qvfmt::DrawCentredText(row, kBookText.top, 6, kBookText.bottom, kBookText.left - 2, "~", ink::kBlue);
+  qvfmt::DrawCentredText(row, kBookText.top, 6, kBookText.bottom, kBookText.left - 2, "~", ink::kGold);
   EpfFrame bottom = qvfmt::BlankFrame(w, kBookBottomHeight);
   qvfmt::FillBox(bottom, 0, 0, kBookBottomHeight, w, kParchment);
   sides(bottom, kBookBottomHeight);
@@ -952,7 +956,7 @@ std::vector<uint8_t> GoldPurse() {
     qvfmt::FillBox(f, 58, left, 66, left + 10, ink::kGold);
     qvfmt::FillBox(f, 61, left + 3, 63, left + 7, ink::kDark);
   }
-  qvfmt::DrawText(f, 30, 22, "G", ink::kGold);
+  qvfmt::DrawText(f, 30, 22, "G", ink::kHighlight);
   qvfmt::FillBox(f, kGoldTitle.bottom, kGoldTitle.left, kGoldTitle.bottom + 1, kGoldTitle.right, ink::kShadow);
   qvfmt::DrawBevel(f, kGoldText.top - 2, kGoldText.left - 2, kGoldText.bottom + 2, kGoldText.right + 2, true,
                    ink::kLight);
@@ -1024,7 +1028,7 @@ std::vector<uint8_t> OptionsPictures() {
   std::vector<EpfFrame> frames;
   EpfFrame back = qvfmt::BlankFrame(w, h);
   qvfmt::DrawBevel(back, 0, 0, h, w, false, ink::kFace);
-  qvfmt::DrawCentredText(back, 6, 0, 22, w, "Options", ink::kGold);
+  qvfmt::DrawCentredText(back, 6, 0, 22, w, "Options", ink::kBlack);
   qvfmt::FillBox(back, 24, 10, 25, w - 10, ink::kShadow);
   // Each slider: its caption, then a groove along the knob's travel with a
   // mark at every level.
@@ -1032,7 +1036,7 @@ std::vector<uint8_t> OptionsPictures() {
   for (int s = 0; s < 2; ++s) {
     const int top = kOptionsTick.top + s * kOptionsMusicDrop;
     const int mid = top + kOptionsTick.Height() / 2;
-    qvfmt::DrawText(back, top - 14, kOptionsTick.left, captions[s], ink::kHighlight);
+    qvfmt::DrawText(back, top - 14, kOptionsTick.left, captions[s], ink::kBlack);
     const int left = kOptionsTick.left, right = kOptionsTick.right + kOptionsTravel;
     qvfmt::DrawBevel(back, mid - 3, left, mid + 3, right, true, ink::kShadow);
     for (int level = 0; level <= 10; ++level) {
@@ -1238,7 +1242,9 @@ std::string MenuLayout() {
   qvfmt::LayoutText t;
   t.Control("Noname", Rect{0, 0, 480, 640}).Image("lmainbk.epf", 0);
   t.Control("LoginBound", Rect{200, 220, 360, 420});
-  t.Control("ExtraBack", Rect{40, 30, 200, 230});
+  // Above the title, and inside the announcement dialog's frame, which
+  // hides it whole while it is open.
+  t.Control("ExtraBack", Rect{40, 110, 160, 310});
   t.Control("Version", kMenuVersion).Color(ink::kHighlight);
   return t.Text();
 }
@@ -1257,8 +1263,8 @@ std::string TermsLayout() {
   t.Control("Noname", kTermsFrame).Image("lagre.epf", 0);
   t.Control("OK", kTermsOk).Value(6);
   t.Control("CANCEL", kTermsCancel).Value(9);
-  t.Control("AGREEMENTTEXT", Rect{40, 20, 370, 430});
-  t.Control("CONTROL", Rect{14, 20, 30, 430});
+  t.Control("AGREEMENTTEXT", kTermsText);
+  t.Control("CONTROL", kTermsNote);
   return t.Text();
 }
 
@@ -1307,7 +1313,7 @@ std::vector<uint8_t> AccountBackground(const char* title, const char* const* lab
   const int height = AccountHeight(rows);
   EpfFrame f = qvfmt::BlankFrame(kAccountWidth, height);
   qvfmt::DrawBevel(f, 0, 0, height, kAccountWidth, false, ink::kFace);
-  qvfmt::DrawBevel(f, 4, 4, 26, kAccountWidth - 4, false, ink::kDark);
+  qvfmt::DrawBevel(f, 4, 4, 26, kAccountWidth - 4, false, ink::kShadow);
   qvfmt::DrawCentredText(f, 4, 4, 26, kAccountWidth - 4, title, ink::kGold);
   for (int i = 0; i < rows; ++i) {
     const Rect r = AccountField(i);
@@ -1321,8 +1327,7 @@ std::vector<uint8_t> AccountButtons() {
   std::vector<EpfFrame> frames;
   AddButtonPair(frames, 70, 24, "OK");
   EpfFrame disabled = qvfmt::BlankFrame(70, 24);
-  qvfmt::DrawBevel(disabled, 0, 0, 24, 70, false, ink::kDark);
-  qvfmt::DrawCentredText(disabled, 0, 0, 24, 70, "OK", ink::kShadow);
+  qvfmt::DrawCaption(disabled, "OK", 2);
   frames.push_back(std::move(disabled));
   AddButtonPair(frames, 70, 24, "Cancel");
   return Build(frames);
@@ -1343,10 +1348,12 @@ std::vector<uint8_t> CreateUserBackground() {
   qvfmt::DrawCentredText(f, 52, 80, 80, 560, "Create your character", ink::kBlack);
   qvfmt::DrawBevel(f, kCreateHuman.top - 6, kCreateHuman.left - 6, kCreateHuman.bottom + 6, kCreateHuman.right + 6,
                    true, ink::kShadow);
-  qvfmt::DrawText(f, kCreateName.top + 3, 230, "Name", ink::kBlack);
+  // The labels stand clear of the stage's bevel, in a column of their own.
+  const int labelLeft = kCreateHuman.right + 6 + 16;
+  qvfmt::DrawText(f, kCreateName.top + 3, labelLeft, "Name", ink::kBlack);
   qvfmt::DrawBevel(f, kCreateName.top - 2, kCreateName.left - 2, kCreateName.bottom + 2, kCreateName.right + 2, true,
                    ink::kHighlight);
-  qvfmt::DrawText(f, kCreateMale.top + 8, 230, "Sex", ink::kBlack);
+  qvfmt::DrawText(f, kCreateMale.top + 8, labelLeft, "Sex", ink::kBlack);
   qvfmt::DrawCentredText(f, 250, 330, 274, 440, "Hair", ink::kBlack);
   qvfmt::DrawCentredText(f, 290, 330, 314, 440, "Colour", ink::kBlack);
   qvfmt::DrawCentredText(f, 300, 150, 324, 200, "Turn", ink::kBlack);
@@ -1375,8 +1382,7 @@ std::vector<uint8_t> CreateUserButtons() {
   for (int i = 0; i < 6; ++i) AddButtonPair(frames, 30, 24, i % 2 ? ">" : "<");
   AddButtonPair(frames, 80, 24, "OK");
   EpfFrame disabled = qvfmt::BlankFrame(80, 24);
-  qvfmt::DrawBevel(disabled, 0, 0, 24, 80, false, ink::kDark);
-  qvfmt::DrawCentredText(disabled, 0, 0, 24, 80, "OK", ink::kShadow);
+  qvfmt::DrawCaption(disabled, "OK", 2);
   frames.push_back(std::move(disabled));
   AddButtonPair(frames, 80, 24, "Cancel");
   return Build(frames);
@@ -1387,7 +1393,7 @@ std::vector<uint8_t> TerminalBackground() {
   // A deep blue desk with a title strip, a sunken screen and a status tray.
   for (int row = 0; row < 480; ++row)
     qvfmt::FillBox(f, row, 0, row + 1, 640, static_cast<uint8_t>(97 + row * 14 / 480));
-  qvfmt::DrawBevel(f, 2, 2, 38, 638, false, ink::kDark);
+  qvfmt::DrawBevel(f, 2, 2, 38, 638, false, ink::kShadow);
   qvfmt::DrawText(f, 14, 290, "HARROWEN TERMINAL", ink::kGold);
   qvfmt::DrawBevel(f, 38, 6, 442, 634, true, ink::kBlack);
   qvfmt::DrawBevel(f, 443, 4, 480, 636, true, ink::kShadow);
@@ -1454,7 +1460,7 @@ std::vector<uint8_t> MenuBackground() {
     const int crest = 300 - static_cast<int>(30 * std::sin(col / 70.0)) - 10;
     qvfmt::FillBox(f, crest, col, 300, col + 1, 70);
   }
-  qvfmt::DrawBevel(f, 170, 250, 212, 390, false, ink::kDark);
+  qvfmt::DrawBevel(f, 170, 250, 212, 390, false, ink::kShadow);
   qvfmt::DrawCentredText(f, 170, 250, 212, 390, "HARROWEN", ink::kGold);
   qvfmt::DrawBevel(f, 228, 236, 404, 404, true, ink::kShadow);
   return Build({f});
@@ -1467,10 +1473,10 @@ std::vector<uint8_t> MenuButtons() {
 }
 
 std::vector<uint8_t> MenuExtraBackground() {
-  EpfFrame f = qvfmt::BlankFrame(200, 160);
+  EpfFrame f = qvfmt::BlankFrame(200, 120);
   // A small framed scene: a tower under a moon.
-  qvfmt::DrawBevel(f, 0, 0, 160, 200, false, 104);
-  qvfmt::FillBox(f, 40, 80, 150, 120, ink::kShadow);
+  qvfmt::DrawBevel(f, 0, 0, 120, 200, false, 104);
+  qvfmt::FillBox(f, 40, 80, 110, 120, ink::kShadow);
   qvfmt::FillBox(f, 30, 74, 44, 126, ink::kDark);
   qvfmt::FillBox(f, 70, 94, 90, 106, ink::kGold);
   Disc(f, 36, 160, 14, ink::kHighlight);
@@ -1479,8 +1485,11 @@ std::vector<uint8_t> MenuExtraBackground() {
 
 std::vector<uint8_t> TermsBackground() {
   EpfFrame f = qvfmt::BlankFrame(450, 420);
+  // Dark wells under the note line and the announcement's text, both drawn
+  // in the light text colour 20.
   qvfmt::DrawBevel(f, 0, 0, 420, 450, false, ink::kFace);
-  qvfmt::DrawBevel(f, 38, 18, 372, 432, true, ink::kHighlight);
+  qvfmt::DrawBevel(f, 12, 18, 32, 432, true, ink::kBlack);
+  qvfmt::DrawBevel(f, 38, 18, 372, 432, true, ink::kBlack);
   return Build({f});
 }
 
@@ -1580,11 +1589,11 @@ std::vector<uint8_t> HelpPage() {
 }
 
 std::vector<uint8_t> EquipSlots() {
-  // A dim word on the empty well says which piece belongs there.
+  // A word on the empty well says which piece belongs there.
   std::vector<EpfFrame> frames;
   for (const char* word : kEquipSlotWords) {
     EpfFrame f = qvfmt::BlankFrame(kEquipSlotPicture, kEquipSlotPicture);
-    qvfmt::FillBox(f, 0, 0, kEquipSlotPicture, kEquipSlotPicture, ink::kDark);
+    qvfmt::FillBox(f, 0, 0, kEquipSlotPicture, kEquipSlotPicture, ink::kShadow);
     qvfmt::DrawCentredText(f, 0, 0, kEquipSlotPicture, kEquipSlotPicture, word, ink::kLight);
     frames.push_back(std::move(f));
   }
@@ -1607,7 +1616,12 @@ std::vector<uint8_t> NationFlags() {
   for (int n = 0; n < kNationFlags; ++n) {
     EpfFrame f = qvfmt::BlankFrame(kEquipFlag.Width(), kEquipFlag.Height());
     for (int band = 0; band < 3; ++band) qvfmt::FillBox(f, band * 6, 0, band * 6 + 6, kEquipFlag.Width(), kBands[n][band]);
-    qvfmt::DrawCentredText(f, 0, 0, kEquipFlag.Height(), kEquipFlag.Width(), std::to_string(n + 1), ink::kBlack);
+    // The number on a white badge, which every band's colour leaves legible.
+    const std::string number = std::to_string(n + 1);
+    const int top = (kEquipFlag.Height() - qvfmt::TextHeight()) / 2;
+    const int left = (kEquipFlag.Width() - qvfmt::TextWidth(number)) / 2;
+    qvfmt::FillBox(f, top, left - 2, top + qvfmt::TextHeight(), left + qvfmt::TextWidth(number) + 2, ink::kHighlight);
+    qvfmt::DrawText(f, top, left, number, ink::kBlack);
     frames.push_back(std::move(f));
   }
   return Build(frames);

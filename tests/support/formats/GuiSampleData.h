@@ -56,6 +56,9 @@ std::string FamilyListLayout(int rows = 20);
 // Pictures ("advg.dat" unless noted).
 std::vector<uint8_t> DialogFrame();       // "DlgFrame.epf": eight 16 x 16 pieces
 std::vector<uint8_t> DialogBackground();  // "DlgBack.epf"
+// The two near-black greys "DlgBack.epf" weaves: the back of every dialog
+// without a picture of its own, under light labels.
+constexpr uint8_t kDialogWeaveDark = 2, kDialogWeaveLight = 4;
 std::vector<uint8_t> ScrollBarPieces();   // "scroll.epf": the ten scroll-bar pieces
 std::vector<uint8_t> StandardButtons();   // "butt001.epf": 14 buttons x 3 looks
 std::vector<uint8_t> BottomBar();         // "lback01.epf"
@@ -281,6 +284,9 @@ constexpr Rect kMenuButtons[4] = {
     {240, 250, 272, 390}, {280, 250, 312, 390}, {320, 250, 352, 390}, {360, 250, 392, 390}};
 constexpr Rect kMenuVersion{448, 500, 460, 628};
 constexpr Rect kTermsFrame{0, 0, 420, 450};
+// The announcement's text and its note line, in the frame's coordinates.
+constexpr Rect kTermsText{40, 20, 370, 430};
+constexpr Rect kTermsNote{14, 20, 30, 430};
 constexpr Rect kTermsOk{384, 140, 404, 200};
 constexpr Rect kTermsCancel{384, 250, 404, 310};
 // The account dialogs, in their own coordinates (moved by "LoginBound"):
@@ -373,6 +379,12 @@ constexpr int kNpcWidth = 450;
 constexpr int kNpcTopHeight = 96;
 constexpr int kNpcRowHeight = 24;
 constexpr int kNpcBottomHeight = 44;
+// The NPC dialog's text place in its top picture ("Description", drawn in
+// colour 20 on the well's dark face), and an answer button's place in a
+// middle row (a text question's prompt, colour 255, and input line lie
+// there too).
+constexpr Rect kNpcDescription{10, 124, 86, 292};
+constexpr Rect kNpcAnswer{2, 20, 22, 280};
 constexpr int kNpcListWidth = 400;
 constexpr int kNpcListHeight = 320;
 constexpr Rect kNpcPageButton{264, 11, 280, 29};
@@ -410,6 +422,8 @@ constexpr Rect kBookLevel{30, 56, 46, 228};
 constexpr Rect kBookText{2, 30, 18, 226};
 constexpr Rect kBookOk{10, 40, 30, 100};
 constexpr Rect kBookCancel{10, 140, 30, 200};
+// The books' page colour: a near-black under their light text.
+constexpr uint8_t kBookPage = 3;
 // The gold dialogs: the coin purse picture, and the places in it.
 inline constexpr const char* kGoldImage = "lmoney.epf";
 constexpr int kGoldWidth = 200;

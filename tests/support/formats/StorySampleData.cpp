@@ -84,7 +84,6 @@ qvfmt::EpfFrame StoryNightValley() {
   StoryDisc(f, 90, 480, 40, StoryRamp(kYellowRamp, 28));
   StoryHills(f, 360, 80, 320, StoryRamp(kGreenRamp, 6));
   StoryHills(f, 420, 50, 200, StoryRamp(kGreenRamp, 10));
-  qvfmt::DrawText(f, 456, 16, "I", kWhite);
   return f;
 }
 
@@ -94,7 +93,6 @@ qvfmt::EpfFrame StoryVillage() {
   qvfmt::FillBox(f, 300, 0, kScreenHeight, kScreenWidth, StoryRamp(kGreenRamp, 12));
   qvfmt::FillBox(f, 380, 0, 420, kScreenWidth, StoryRamp(kYellowRamp, 12));  // the road
   for (int i = 0; i < 4; ++i) StoryHouse(f, 370, 60 + i * 150, 90, 70);
-  qvfmt::DrawText(f, 456, 16, "II", kWhite);
   return f;
 }
 
@@ -108,7 +106,6 @@ qvfmt::EpfFrame StoryDawnRoad() {
     const int half = 4 + (row - 280) * 3 / 2;
     qvfmt::FillBox(f, row, 320 - half, row + 1, 320 + half, StoryRamp(kYellowRamp, 10));
   }
-  qvfmt::DrawText(f, 456, 16, "III", kWhite);
   return f;
 }
 

@@ -25,8 +25,9 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive);
 // "Line001.epf" for the main archive: frames 0 to 53 empty, then one style's
 // nine frames 54 to 62, each 16 x 16 of one index: frame 54 + i has index
 // PaperPictureIndex(i) (the eight frame pieces clockwise from the top-left
-// corner, then the ruled background), each in a colour of its own.
-constexpr uint8_t PaperPictureIndex(int i) { return static_cast<uint8_t>(24 + 25 * i); }
+// corner, then the ruled background), each in a colour of its own; the
+// background is white, under the letters' dark text (31).
+constexpr uint8_t PaperPictureIndex(int i) { return static_cast<uint8_t>(i < 8 ? 24 + 25 * i : 255); }
 qvfmt::ArchiveEntry PaperPictures();
 // "paper%d.epf" for "national.dat": one frame of width x height of index.
 qvfmt::ArchiveEntry PaperMapPicture(int number, int width, int height, uint8_t index);

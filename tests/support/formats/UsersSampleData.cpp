@@ -70,7 +70,7 @@ std::vector<uint8_t> UsersPictures() {
   // The highlighted buttons: pressed, the caption in gold.
   for (int i = 0; i < 9; ++i) {
     qvfmt::EpfFrame f = qvfmt::BlankFrame(kFirstButton.Width(), kFirstButton.Height());
-    qvfmt::DrawBevel(f, 0, 0, kFirstButton.Height(), kFirstButton.Width(), true, ink::kDark);
+    qvfmt::DrawBevel(f, 0, 0, kFirstButton.Height(), kFirstButton.Width(), true, ink::kShadow);
     qvfmt::DrawCentredText(f, 0, 0, kFirstButton.Height(), kFirstButton.Width(), kUsersCategoryCaptions[i], ink::kGold,
                            true);
     frames.push_back(std::move(f));

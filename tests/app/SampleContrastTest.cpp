@@ -1,0 +1,161 @@
+// Legible text on the sample data set: every text the sample pictures carry
+// and every text colour the dialogs draw on a sample picture stands out from
+// the colours under it by a contrast ratio of at least 4.5:1, computed from
+// the sample palette (relative luminance of sRGB colours).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "FontConverter.h"
+#include "dialogs/EditablePaperPane.h"
+#include "display/epfutil.h"
+#include "panels/SpellSkillBook.h"
+#include "panes/AlertPane.h"
+#include "support/formats/CaptionWriter.h"
+#include "support/formats/GuiSampleData.h"
+#include "support/formats/ImageSampleData.h"
+#include "support/formats/InfoDeedsSampleData.h"
+#include "support/formats/StorySampleData.h"
+#include "support/formats/TerritorySampleData.h"
+#include "support/formats/TownMapSampleData.h"
+
+namespace {
+
+constexpr double kLeastContrast = 4.5;
+// A colour under a text counts when it covers this share of the text's
+// cell; thinner marks (a rule, a bevel's edge) do not hide the text.
+constexpr double kCountingShare = 0.15;
+
+const std::vector<uint8_t>& SamplePalette() {
+  static const std::vector<uint8_t> palette = image_sample::DefaultPalette();
+  return palette;
+}
+
+double Luminance(uint8_t index) {
+  const std::vector<uint8_t>& p = SamplePalette();
+  double channel[3];
+  for (int c = 0; c < 3; ++c) {
+    const double v = p[static_cast<size_t>(index) * 3 + c] / 255.0;
+    channel[c] = v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  }
+  return 0.2126 * channel[0] + 0.7152 * channel[1] + 0.0722 * channel[2];
+}
+
+double Contrast(uint8_t a, uint8_t b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colours that cover a counting share of the pixels, with their ratio
+// against the ink, for those below the least contrast.
+std::string Illegible(uint8_t ink, const std::map<uint8_t, int>& under) {
+  int total = 0;
+  for (const auto& [index, count] : under) total += count;
+  std::string out;
+  for (const auto& [index, count] : under) {
+    if (count < kCountingShare * total) continue;
+    const double ratio = Contrast(ink, index);
+    if (ratio >= kLeastContrast) continue;
+    char line[96];
+    std::snprintf(line, sizeof line, " colour %d on %d (%.2f:1, %d%%)", ink, index, ratio, 100 * count / total);
+    out += line;
+  }
+  return out;
+}
+
+std::vector<uint8_t> EntryBytes(const std::vector<qvfmt::ArchiveEntry>& entries, const std::string& name) {
+  for (const qvfmt::ArchiveEntry& e : entries)
+    if (e.name == name) return e.data;
+  return {};
+}
+
+// The pixels of one frame of a picture inside the area (frame coordinates;
+// empty: the whole frame), transparent ones left out.
+std::map<uint8_t, int> PictureColours(const std::vector<uint8_t>& epf, int32_t frame, const Rect& area) {
+  std::map<uint8_t, int> out;
+  EpfView view;
+  PixMap map;
+  if (!ParseEpf(epf.data(), epf.size(), &view) || !GetEpfFrame(view, frame, &map)) return out;
+  const Rect b = map.bounds;
+  const Rect a = area.IsEmpty() ? Rect{0, 0, b.Height(), b.Width()} : area;
+  for (int32_t r = std::max(a.top, 0); r < std::min(a.bottom, b.Height()); ++r)
+    for (int32_t c = std::max(a.left, 0); c < std::min(a.right, b.Width()); ++c)
+      if (const uint8_t index = map.pBaseAddr[static_cast<size_t>(r) * map.rowBytes + c]) ++out[index];
+  return out;
+}
+
+class SampleContrast : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!qvfmt::HasCaptionFont()) qvfmt::SetCaptionFont(fontconv::SampleGlyphs(fontconv::kLatinFontPath, "", nullptr));
+  }
+};
+
+// The texts drawn into the interface pictures: captions, titles, labels.
+TEST_F(SampleContrast, TextsOfTheSamplePictures) {
+  std::vector<qvfmt::DrawnText> drawn;
+  qvfmt::RecordDrawnTexts(&drawn);
+  for (const char* archive : {"Qorvin.dat", "advg.dat", "setoa.dat", "national.dat", "adv.dat", "seo.dat", "ia.dat"}) {
+    gui_sample::Entries(archive);
+    story_sample::Entries(archive);
+    territory_sample::Entries(archive);
+    info_deeds_sample::Entries(archive);
+  }
+  qvfmt::RecordDrawnTexts(nullptr);
+  ASSERT_GT(drawn.size(), 50u);
+  for (const qvfmt::DrawnText& t : drawn) {
+    const std::string bad = Illegible(t.ink, t.under);
+    EXPECT_TRUE(bad.empty()) << "\"" << t.text << "\":" << bad;
+  }
+}
+
+// The text colours of the dialogs on the pictures they are drawn over.
+TEST_F(SampleContrast, DialogTextColoursOnTheirPictures) {
+  const std::vector<qvfmt::ArchiveEntry> advg = gui_sample::Entries("advg.dat");
+  const std::vector<uint8_t> dialogBack = EntryBytes(advg, "DlgBack.epf");
+  const std::vector<uint8_t> book = EntryBytes(advg, gui_sample::kBookImage);
+  const std::vector<uint8_t> paper = town_map_sample::PaperPictures().data;
+  const std::vector<uint8_t> terms = EntryBytes(advg, "lagre.epf");
+  const std::vector<uint8_t> npc = EntryBytes(advg, "npcdlg.epf");
+  struct Case {
+    const char* where;
+    int32_t ink;
+    const std::vector<uint8_t>* picture;
+    int32_t frame;
+    Rect area;
+  };
+  const Case cases[] = {
+      // The woven back of every dialog without a picture of its own: the
+      // alerts and the face menu's labels (255), the labels and the
+      // trade's names and sums (20), the options menu's dialogs (30), the
+      // face menu's description.
+      {"alert", AlertPane::kTextColour, &dialogBack, 0, {}},
+      {"dialog label", 20, &dialogBack, 0, {}},
+      {"options dialog", gui_sample::kDialogTextColour, &dialogBack, 0, {}},
+      // The spell and skill books: name and level on the top, the cast
+      // lines on the rows.
+      {"book name", CastLineBookDialog::kTextColour, &book, 0, gui_sample::kBookName},
+      {"book level", CastLineBookDialog::kTextColour, &book, 0, gui_sample::kBookLevel},
+      {"book line", CastLineBookDialog::kTextColour, &book, 1, gui_sample::kBookText},
+      // The announcement (its editor and note line draw in colour 20).
+      {"announcement", 20, &terms, 0, gui_sample::kTermsText},
+      {"announcement note", 20, &terms, 0, gui_sample::kTermsNote},
+      // The NPC dialogs: the text in its well, a text question's prompt in
+      // the groove of a middle row.
+      {"npc dialog text", 20, &npc, 0, gui_sample::kNpcDescription},
+      {"text question prompt", 255, &npc, 1, gui_sample::kNpcAnswer},
+      // A letter's text on its ruled background.
+      {"letter", EditablePaperPane::kTextColour, &paper, 62, {}},
+  };
+  for (const Case& c : cases) {
+    const std::map<uint8_t, int> under = PictureColours(*c.picture, c.frame, c.area);
+    ASSERT_FALSE(under.empty()) << c.where;
+    const std::string bad = Illegible(static_cast<uint8_t>(c.ink), under);
+    EXPECT_TRUE(bad.empty()) << c.where << ":" << bad;
+  }
+}
+
+}  // namespace
