@@ -36,6 +36,10 @@ class MainMenu : public LObject {
   // opens them.
   void OpenLogin();
   void OpenChangePassword();
+  // The adventure's background story and staff credits; nothing in this
+  // edition opens them from the menu.
+  void ShowBackgroundStory();
+  void ShowStaff();
   // The program-end clean-up hook; nothing is left to clean.
   static void Shutdown() {}
 
@@ -119,6 +123,9 @@ class MainMenuPane : public Pane {
   static void ScanBackgrounds();
   static int32_t BackgroundCount();
   static void ForgetBackgroundScan();
+  // A randomly chosen extra background into out; out stays as it was when
+  // the archive holds none.
+  static void LoadRandomBackground(PixMap* out);
 
   // Values of the layout every menu pane sets again.
   static Point LoginAnchor;

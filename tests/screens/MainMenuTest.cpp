@@ -1,5 +1,6 @@
 // The main menu: selection by mouse and keys, the version text, the
 // keep-alive, the four entries and QUIT's two ways out; the terms dialog.
+#include "core/Random.h"
 #include "platform/Headless.h"
 #include "screens/RegionalProfile.h"
 #include "screens/StartScreensFixture.h"
@@ -205,6 +206,48 @@ TEST_F(MainMenuTest, TheTermsDialogClosesOnEnterAndQuitsOnEscape) {
   EXPECT_EQ(link.sent[0], std::vector<uint8_t>{0x0B});
   EXPECT_EQ(MainMenuPane::GetInstance(), nullptr);
   EXPECT_NE(TerminalPane::GetInstance(), nullptr);
+}
+
+TEST_F(MainMenuTest, TheStoryAndCreditsOpenThroughTheirOwnHooks) {
+  std::vector<std::string> opened;
+  start_screens::Hooks hooks;
+  hooks.openBackgroundStory = [&]() -> Pane* {
+    opened.push_back("story");
+    return nullptr;
+  };
+  hooks.openStaffCredits = [&]() -> Pane* {
+    opened.push_back("staff");
+    return nullptr;
+  };
+  start_screens::SetHooks(std::move(hooks));
+  MainMenuPane* pane = Open();
+  pane->Menu()->ShowBackgroundStory();
+  pane->Menu()->ShowStaff();
+  EXPECT_EQ(opened, (std::vector<std::string>{"story", "staff"}));
+  start_screens::ResetHooks();
+  pane->Menu()->ShowStaff();  // no hook: nothing opens
+  EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST_F(MainMenuTest, ARandomBackgroundLoadsAnyPickAndNothingWithoutPictures) {
+  struct Fixed : RandomSource {
+    int32_t Next() override { return value; }
+    int32_t value = 0;
+  } fixed;
+  RandomSource* old = SetRandomSource(&fixed);
+  for (int32_t value : {0, 5, -1, kRandomMax}) {
+    fixed.value = value;
+    PixMap picture;
+    MainMenuPane::LoadRandomBackground(&picture);
+    EXPECT_NE(picture.pBaseAddr, nullptr) << value;
+  }
+  MainMenuPane::ForgetBackgroundScan();
+  DropSetoaPictures();
+  PixMap none;
+  MainMenuPane::LoadRandomBackground(&none);
+  EXPECT_EQ(none.pBaseAddr, nullptr);
+  EXPECT_EQ(MainMenuPane::BackgroundCount(), 0);
+  SetRandomSource(old);
 }
 
 }  // namespace
