@@ -1,6 +1,9 @@
 // The main menu: selection by mouse and keys, the version text, the
 // keep-alive, the four entries and QUIT's two ways out; the terms dialog.
 #include "core/Random.h"
+#include "panes/ScrollableControlPane.h"
+#include "panes/ScrollablePane.h"
+#include "panes/TextEditPane.h"
 #include "platform/Headless.h"
 #include "screens/RegionalProfile.h"
 #include "screens/StartScreensFixture.h"
@@ -206,6 +209,25 @@ TEST_F(MainMenuTest, TheTermsDialogClosesOnEnterAndQuitsOnEscape) {
   EXPECT_EQ(link.sent[0], std::vector<uint8_t>{0x0B});
   EXPECT_EQ(MainMenuPane::GetInstance(), nullptr);
   EXPECT_NE(TerminalPane::GetInstance(), nullptr);
+}
+
+TEST_F(MainMenuTest, TheTermsDialogSitsBelowRightOfItsLayoutFrameAndPagesByItsEditorsHeight) {
+  MainMenuPane* pane = Open();
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += "line " + std::to_string(i) + "\n";
+  auto* dialog = new AgreementDialogPane(text.c_str(), pane);
+  // The layout's frame {0, 0, 420, 450} moved 30 down and 95 right.
+  Rect frame;
+  dialog->GetFrame(&frame);
+  EXPECT_EQ(frame, (Rect{30, 95, 450, 545}));
+  // The editor shows the text control's 330 pixels, rows of 12: pages of
+  // 26 rows, and 101 lines (the last one empty) scroll over 74 rows.
+  TextEditPane* editor = dialog->Editor();
+  EXPECT_EQ(editor->GetPageStep(ScrollablePane::kVertical), 26);
+  auto* scroller = dynamic_cast<ScrollableControlPane*>(dialog->GetControl(AgreementDialogPane::kText));
+  ASSERT_NE(scroller, nullptr);
+  EXPECT_EQ(scroller->GetScrollPosition(ScrollablePane::kVertical), 0);
+  EXPECT_EQ(scroller->GetScrollRange(ScrollablePane::kVertical), 74);
 }
 
 TEST_F(MainMenuTest, TheStoryAndCreditsOpenThroughTheirOwnHooks) {
