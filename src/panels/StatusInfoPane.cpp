@@ -188,13 +188,17 @@ int32_t StatusInfoPane::ButtonAt(int32_t v, int32_t h) const {
 
 bool StatusInfoPane::OnMouseEvent(Event& event) {
   switch (event.kind) {
-    case kMouseMove:
-      if (Visible() && levelUpPoints_ != 0) {
+    case kMouseMove: {
+      Rect frame;
+      GetFrame(&frame);
+      const bool inside = event.v >= 0 && event.v < frame.Height() && event.h >= 0 && event.h < frame.Width();
+      if (inside && Visible() && levelUpPoints_ != 0) {
         char text[48];
         std::snprintf(text, sizeof text, kPointsText, static_cast<int>(levelUpPoints_));
         side_panel_door::ShowDescription(text);
       }
       return false;
+    }
     case kLeftDown: {
       if (!Visible()) return false;
       const int32_t k = ButtonAt(event.v, event.h);

@@ -12,9 +12,11 @@
 #include "panels/InventoryPane.h"
 #include "panels/ItemPane.h"
 #include "panels/MapItemPane.h"
+#include "panels/WindowButtonsPane.h"
 #include "panes/BlackHole.h"
 #include "panes/DraggedPane.h"
 #include "panes/MainScreenLayout.h"
+#include "panes/ScreenPane.h"
 #include "support/PacketWriter.h"
 #include "support/PanelHarness.h"
 #include "world/MapPane.h"
@@ -131,6 +133,8 @@ TEST_F(InventoryStage, TheFirstGoldStatusMakesSlotSixtyTheNextRenamesIt) {
 }
 
 TEST_F(InventoryStage, DropTable) {
+  // The game screen is up: a dropped map item is picked up.
+  LiveRef<WindowButtonsPane> row(new WindowButtonsPane(h.Panes().Root()));
   h.Feed(InventoryAdd(3, "Sword"));
   h.Feed(InventoryGoldStatus(50));
   h.View()->AddObject(0x4321, 10, 12, 0x8005, 0, 0);
@@ -166,6 +170,7 @@ TEST_F(InventoryStage, DropTable) {
   DropRecord between{0, page->GetItem(3), 1, 1};
   EXPECT_FALSE(page->AcceptDrop(&between, 0)) << "no cell under the point";
   BlackHole::DestroyPaneNow(container);
+  BlackHole::DestroyPaneNow(row.Get());
 }
 
 TEST_F(InventoryStage, HoveringHighlightsTheTargetCell) {

@@ -227,6 +227,12 @@ TEST(StatusInfoPane, HoverShowsThePointsLeft) {
   s.h.Feed(PacketWriter(0x3D).U8(1).U8(3).Bytes());
   EXPECT_FALSE(s.Mouse(kMouseMove, 10, 10));
   EXPECT_EQ(s.shown, std::vector<std::string>{"Level Up Point : 3"});
+  // A move the panel sees with the pointer outside it shows nothing.
+  Rect frame;
+  s.page->GetFrame(&frame);
+  for (Point p : {Point{-1, 10}, Point{10, -1}, Point{frame.Height(), 10}, Point{10, frame.Width()}})
+    EXPECT_FALSE(s.Mouse(kMouseMove, p.v, p.h)) << p.v << " " << p.h;
+  EXPECT_EQ(s.shown.size(), 1u);
 }
 
 TEST(StatusInfoPane, TheHourPacketRedrawsTheClock) {
