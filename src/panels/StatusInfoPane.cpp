@@ -7,6 +7,7 @@
 
 #include "core/Event.h"
 #include "packet/Packet.h"
+#include "packet/RawPacket.h"
 #include "packet/SChangeHour.h"
 #include "packet/SLevelPoint.h"
 #include "packet/SStatus.h"
@@ -254,6 +255,26 @@ void ExtraStatusInfoPane::Attach(const Rect& frame, Pane* sibling, Pane* parent)
 }
 
 void ExtraStatusInfoPane::Detach() { Pane::Detach(); }
+
+void StatusInfoPane::OnRawStatus(const uint8_t* bytes, size_t size) {
+  SStatus packet;
+  if (ReadRawPacket(packet, bytes, size)) OnStatus(packet);
+}
+
+void StatusInfoPane::OnRawLevelPoint(const uint8_t* bytes, size_t size) {
+  SLevelPoint packet;
+  if (ReadRawPacket(packet, bytes, size)) OnLevelPoint(packet);
+}
+
+void StatusInfoPane::OnRawChangeHour(const uint8_t* bytes, size_t size) {
+  SChangeHour packet;
+  if (ReadRawPacket(packet, bytes, size)) OnChangeHour(packet);
+}
+
+void ExtraStatusInfoPane::OnRawStatus(const uint8_t* bytes, size_t size) {
+  SStatus packet;
+  if (ReadRawPacket(packet, bytes, size)) OnStatus(packet);
+}
 
 bool ExtraStatusInfoPane::HandlePacket(Event& event) {
   const server_pck* packet = event.packet;
