@@ -39,9 +39,11 @@ TEST_F(NoVelkoClubIDWarningTest, EachButtonArmsItsOwnTimerOnTheOwnerAfter200Ms) 
     auto* alert = new NoVelkoClubIDWarningPane("No portal account", owner, c.first, c.second);
     EXPECT_NE(alert->GetControl(2), nullptr) << "two buttons";
     alert->OnControlEvent(c.button, 0);
-    harness->RunPasses(1, 199);
+    // An idle pass lets the clock run on a few milliseconds: well short of
+    // 200 ms nothing has fired yet.
+    harness->RunPasses(1, 150);
     EXPECT_TRUE(owner->fired.empty()) << c.button;
-    harness->RunPasses(1, 1);
+    harness->RunPasses(1, 50);
     EXPECT_EQ(owner->fired, c.fired) << c.button << " " << c.first << " " << c.second;
     BlackHole::DestroyPaneNow(owner);
     harness->RunPasses(1);

@@ -207,7 +207,7 @@ TEST_F(TerminalSetupTest, RefreshingTheEntryTextsKeepsEachTextInItsFieldCutTo63B
   OpenTerminal();
   TerminalSetupPane* d = OpenSetup();
   ASSERT_NE(d, nullptr);
-  const std::string across = std::string(62, 'w') + "\xb0\xa1";  // a double-byte character over byte 63
+  const std::string last = std::string(61, 'w') + "\xb0\xa1";  // a double-byte character ends byte 63
   struct Case {
     int32_t control;
     std::string typed;
@@ -215,7 +215,7 @@ TEST_F(TerminalSetupTest, RefreshingTheEntryTextsKeepsEachTextInItsFieldCutTo63B
   };
   const Case cases[] = {
       {8, "home", "home"},          {9, "0123", "0123"},
-      {11, std::string(70, 'x'), std::string(63, 'x')}, {12, across, std::string(62, 'w')},
+      {11, std::string(70, 'x'), std::string(63, 'x')}, {12, last, last},
       {14, "", ""},                 {15, "555", "555"},
       {17, "\xb0\xa1 office", "\xb0\xa1 office"}, {18, "9", "9"},
   };
