@@ -11,6 +11,9 @@
 
 #include "Adventure/LocalServer.h"
 #include "Adventure/LocalSocket.h"
+#include "Adventure/story/BkStoryPane.h"
+#include "Adventure/story/StaffPane.h"
+#include "Adventure/story/StoryScreens.h"
 #include "app/AlbumPortraitJoin.h"
 #include "app/DeveloperConsole.h"
 #include "app/DialogWindowOpener.h"
@@ -480,6 +483,8 @@ int QorvinApp::Init(const AppSettings& settings) {
   startHooks.tearDownGameScreen = [] { game_screen::TearDown(false); };
   // An outdated client hands over to the external patcher and ends.
   startHooks.openPatchNotice = [](const uint8_t* data, size_t length) { new NewPatchPane(data, length); };
+  startHooks.openBackgroundStory = []() -> Pane* { return OpenBackgroundStory(); };
+  startHooks.openStaffCredits = []() -> Pane* { return OpenStaffCredits(); };
   startHooks.setPendingMessage = [this](const uint8_t* data, size_t length, uint16_t first, uint16_t second,
                                         uint8_t third) { SetPendingMessage(data, length, first, second, third); };
   start_screens::SetHooks(std::move(startHooks));

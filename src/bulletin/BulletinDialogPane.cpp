@@ -48,43 +48,42 @@ bool BulletinDialogPane::HandlePacket(Event& event) {
 }
 
 bool BulletinDialogPane::OnKeyEvent(Event& event) {
-  if (event.kind == kKeyDown) {
-    WindowButtonsPane* row = WindowButtonsPane::GetInstance();
-    BtmButtonsPane* bottom = BtmButtonsPane::GetInstance();
-    if (event.keyCode == kKeyF12) {
-      ScreenPane* screen = ScreenPane::GetInstance();
-      return screen && screen->OnKeyEvent(event);
-    }
-    if (event.modifiers & kModCtrl) {
-      ControlPane* focused = GetControl(GetFocusControl());
-      return focused && focused->OnKeyEvent(event);
-    }
-    switch (event.keyCode) {
-      case 'E':
-      case 'e':
-      case 'Q':
-      case 'q':
-      case 'R':
-      case 'r':
-        Close();
-        if (row) {
-          row->ClearPressedButton();
-          row->OnKeyEvent(event);
-        }
-        return true;
-      case 'W':
-      case 'w':
-        Close();
-        if (row) row->OnKeyEvent(event);
-        if (bottom) bottom->ReleaseButton(BtmButtonsPane::kMailButton);
-        return true;
-      case kKeyF7:
-        Close();
-        if (bottom) bottom->ReleaseButton(BtmButtonsPane::kMailButton);
-        return true;
-      default:
-        break;
-    }
+  // Every key kind: a key the input method relays closes the dialog too.
+  WindowButtonsPane* row = WindowButtonsPane::GetInstance();
+  BtmButtonsPane* bottom = BtmButtonsPane::GetInstance();
+  if (event.keyCode == kKeyF12) {
+    ScreenPane* screen = ScreenPane::GetInstance();
+    return screen && screen->OnKeyEvent(event);
+  }
+  if (event.modifiers & kModCtrl) {
+    ControlPane* focused = GetControl(GetFocusControl());
+    return focused && focused->OnKeyEvent(event);
+  }
+  switch (event.keyCode) {
+    case 'E':
+    case 'e':
+    case 'Q':
+    case 'q':
+    case 'R':
+    case 'r':
+      Close();
+      if (row) {
+        row->ClearPressedButton();
+        row->OnKeyEvent(event);
+      }
+      return true;
+    case 'W':
+    case 'w':
+      Close();
+      if (row) row->OnKeyEvent(event);
+      if (bottom) bottom->ReleaseButton(BtmButtonsPane::kMailButton);
+      return true;
+    case kKeyF7:
+      Close();
+      if (bottom) bottom->ReleaseButton(BtmButtonsPane::kMailButton);
+      return true;
+    default:
+      break;
   }
   return DialogPane::OnKeyEvent(event);
 }

@@ -13,8 +13,10 @@
 #include "core/Language.h"
 #include "core/VelkoClubAuthUrl.h"
 #include "display/ImageLib.h"
+#include "packet/RawPacket.h"
 #include "packet/SBrowser.h"
 #include "packet/SQuit.h"
+#include "packet/SRequestPortrait.h"
 #include "panels/GameScreenPanes.h"
 #include "panels/GameWindows.h"
 #include "panels/PanelSupport.h"
@@ -405,6 +407,20 @@ bool BackPane::HandlePacket(Event& event) {
     default:
       return false;
   }
+}
+
+bool BackPane::OnRawRequestPortrait(const uint8_t* bytes, size_t size) {
+  SRequestPortrait request;
+  if (!ReadRawPacket(request, bytes, size)) return false;
+  Event event;
+  event.kind = kLinkData;
+  event.packet = &request;
+  return HandlePacket(event);
+}
+
+bool BackPane::OnRawBrowser(const uint8_t* bytes, size_t size) {
+  SBrowser browser;
+  return ReadRawPacket(browser, bytes, size) && OnBrowser(browser);
 }
 
 bool BackPane::OnBrowser(const SBrowser& browser) {

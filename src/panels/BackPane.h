@@ -5,6 +5,7 @@
 // buttons, inventory expand switch). Every other pane of the game screen
 // attaches under it. It builds and sends the portrait and profile packet,
 // hands web addresses to the address alert and takes the server's quit.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -88,6 +89,11 @@ class BackPane : public Pane, public Singleton<BackPane> {
 
   bool OnBrowser(const SBrowser& browser);
   bool OnQuit(const SQuit& quit);
+  // The portrait request (0x49) and the browser reply (0x66) from their raw
+  // payloads (opcode first), handled as the parsed ones; false for a
+  // payload of another opcode.
+  bool OnRawRequestPortrait(const uint8_t* bytes, size_t size);
+  bool OnRawBrowser(const uint8_t* bytes, size_t size);
 
   // What the bar shows, for its readers.
   const portrait::Picture& Portrait() const { return portrait_; }

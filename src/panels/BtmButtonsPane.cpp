@@ -7,6 +7,7 @@
 #include "link/Socket.h"
 #include "link/SpecialPacketManager.h"
 #include "packet/Opcodes.h"
+#include "packet/RawPacket.h"
 #include "packet/SSelfLook.h"
 #include "packet/SStatus.h"
 #include "panels/PanelHooks.h"
@@ -156,6 +157,16 @@ bool BtmButtonsPane::HandlePacket(Event& event) {
     OnSelfLook(*look);
   }
   return false;
+}
+
+void BtmButtonsPane::OnRawStatus(const uint8_t* bytes, size_t size) {
+  SStatus packet;
+  if (ReadRawPacket(packet, bytes, size)) OnStatus(packet);
+}
+
+void BtmButtonsPane::OnRawSelfLook(const uint8_t* bytes, size_t size) {
+  SSelfLook packet;
+  if (ReadRawPacket(packet, bytes, size)) OnSelfLook(packet);
 }
 
 bool BtmButtonsPane::OnTimer(uint32_t id, uintptr_t a, uintptr_t) {

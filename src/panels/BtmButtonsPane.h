@@ -4,6 +4,7 @@
 // the server to switch the player's group answer; the picture follows the
 // switch the profile reports) and screenshot (the album snapshot of the map
 // view).
+#include <cstddef>
 #include <cstdint>
 
 #include "core/LObject.h"
@@ -49,6 +50,10 @@ class BtmButtonsPane : public Pane, public Singleton<BtmButtonsPane> {
   bool HandlePacket(Event& event) override;
   void Draw() override;
   bool OnTimer(uint32_t id, uintptr_t a, uintptr_t b) override;
+  // The status and self-look packets from their raw payloads (opcode
+  // first), handled as the parsed ones.
+  void OnRawStatus(const uint8_t* bytes, size_t size);
+  void OnRawSelfLook(const uint8_t* bytes, size_t size);
 
   bool IsMailNoticeOn() const { return mailNotice_ != 0; }
   bool IsBlinkOn() const { return mailBlink_ != 0; }

@@ -13,6 +13,7 @@
 #include "display/VideoSystem.h"
 #include "link/SpecialPacketManager.h"
 #include "packet/Opcodes.h"
+#include "packet/RawPacket.h"
 #include "packet/SAddEquip.h"
 #include "packet/SBlockInput.h"
 #include "packet/SRemoveEquip.h"
@@ -206,6 +207,21 @@ bool EquipPane::HandlePacket(Event& event) {
     default:
       return false;
   }
+}
+
+bool EquipPane::OnRawAddEquip(const uint8_t* bytes, size_t size) {
+  SAddEquip packet;
+  return ReadRawPacket(packet, bytes, size) && OnAddEquip(packet);
+}
+
+bool EquipPane::OnRawRemoveEquip(const uint8_t* bytes, size_t size) {
+  SRemoveEquip packet;
+  return ReadRawPacket(packet, bytes, size) && OnRemoveEquip(packet);
+}
+
+bool EquipPane::OnRawSelfLook(const uint8_t* bytes, size_t size) {
+  SSelfLook packet;
+  return ReadRawPacket(packet, bytes, size) && OnSelfLook(packet);
 }
 
 bool EquipPane::OnAddEquip(const SAddEquip& packet) {

@@ -7,6 +7,7 @@
 // hidden, so its packets keep it current: 0x37 and 0x38 fill and empty the
 // slots, 0x39 brings the profile texts and the group text, and an input
 // lock (0x51 {0}) closes it.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -106,6 +107,12 @@ class EquipPane : public DialogPane, public Singleton<EquipPane> {
   // The frame moved by (dv, dh) and then onto the screen (as far as it
   // fits); any offset is safe.
   static Rect OnScreen(const Rect& frame, int64_t dv = 0, int64_t dh = 0);
+  // The add-equipment, remove-equipment and self-look packets from their
+  // raw payloads (opcode first), handled as the parsed ones; false for a
+  // payload of another opcode.
+  bool OnRawAddEquip(const uint8_t* bytes, size_t size);
+  bool OnRawRemoveEquip(const uint8_t* bytes, size_t size);
+  bool OnRawSelfLook(const uint8_t* bytes, size_t size);
 
  private:
   bool OnAddEquip(const SAddEquip& packet);

@@ -8,6 +8,7 @@
 #include "core/Event.h"
 #include "core/LObject.h"
 #include "link/SpecialPacketManager.h"
+#include "packet/RawPacket.h"
 #include "packet/SWindowChange.h"
 #include "panels/BackPane.h"
 #include "panels/ChattingPane.h"
@@ -499,6 +500,14 @@ bool GameButtonsPane::HandlePacket(Event& event) {
   if (!change) return false;
   ShowPanel(change->page, 0, 0);
   return true;
+}
+
+bool GameButtonsPane::OnRawWindowChange(const uint8_t* bytes, size_t size) {
+  SWindowChange change;
+  if (!ReadRawPacket(change, bytes, size)) return false;
+  Event event;
+  event.packet = &change;
+  return HandlePacket(event);
 }
 
 // ---- Drawing and timers ---------------------------------------------------------------

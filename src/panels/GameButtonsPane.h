@@ -9,6 +9,7 @@
 //
 // The builder publishes the one side panel (SidePanel.h); every caller
 // reaches it through that pointer and does nothing while it is null.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -97,6 +98,9 @@ class GameButtonsPane : public Pane {
   bool HandlePacket(Event& event) override;
   void Draw() override;
   bool OnTimer(uint32_t id, uintptr_t a, uintptr_t b) override;
+  // The window change from its raw payload (opcode first); false, with
+  // nothing shown, for another payload.
+  bool OnRawWindowChange(const uint8_t* bytes, size_t size);
 
   // Presses the page's button (a page outside 0 to 4 releases all five and
   // shows nothing new) and switches to it; modifiers bit 4 is Shift. The

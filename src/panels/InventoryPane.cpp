@@ -10,6 +10,7 @@
 #include "link/PacketField.h"
 #include "packet/AllPackets.h"
 #include "packet/Opcodes.h"
+#include "packet/RawPacket.h"
 #include "panels/DraggedInvItemPane.h"
 #include "panels/GameWindows.h"
 #include "panels/ItemPane.h"
@@ -152,13 +153,32 @@ bool InventoryPane::HandlePacket(Event& event) {
       if (auto* p = dynamic_cast<const SRemoveInventory*>(packet)) RemoveItem(p->slot);
       break;
     case ServerOp::SStatus:
-      if (auto* p = dynamic_cast<const SStatus*>(packet); p && p->hasCounters) SetGold(p->Money());
+      if (auto* p = dynamic_cast<const SStatus*>(packet)) OnStatus(*p);
       break;
     default:
       break;
   }
   // Every page sees the same packet.
   return false;
+}
+
+void InventoryPane::OnStatus(const SStatus& status) {
+  if (status.hasCounters) SetGold(status.Money());
+}
+
+void InventoryPane::OnRawAddItem(const uint8_t* bytes, size_t size) {
+  SAddInventory packet;
+  if (ReadRawPacket(packet, bytes, size)) AddItem(packet);
+}
+
+void InventoryPane::OnRawRemoveItem(const uint8_t* bytes, size_t size) {
+  SRemoveInventory packet;
+  if (ReadRawPacket(packet, bytes, size)) RemoveItem(packet.slot);
+}
+
+void InventoryPane::OnRawStatus(const uint8_t* bytes, size_t size) {
+  SStatus packet;
+  if (ReadRawPacket(packet, bytes, size)) OnStatus(packet);
 }
 
 void InventoryPane::AddItem(const server_pck& packet) {

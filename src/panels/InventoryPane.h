@@ -5,6 +5,7 @@
 // 3 or 5 rows (normal or expanded), the drops that move an item, take one
 // out of a container or pick one up from the map, and the name of the item
 // under the pointer for the side panel's description line.
+#include <cstddef>
 #include <cstdint>
 
 #include "core/Geometry.h"
@@ -12,6 +13,7 @@
 
 class ContainerItemPane;
 class InvItemPane;
+class SStatus;
 class server_pck;
 
 class InventoryPane : public Pane {
@@ -44,6 +46,12 @@ class InventoryPane : public Pane {
   bool OnMouseEvent(Event& event) override;
   bool HandlePacket(Event& event) override;
   void Draw() override;
+  // The add-item, remove-item and status (gold) packets from their raw
+  // payloads (opcode first), handled as the parsed ones; a payload of
+  // another opcode is left alone.
+  void OnRawAddItem(const uint8_t* bytes, size_t size);
+  void OnRawRemoveItem(const uint8_t* bytes, size_t size);
+  void OnRawStatus(const uint8_t* bytes, size_t size);
 
   // The pane of slot 1 to 60; null for an empty slot or another number.
   InvItemPane* GetItem(uint8_t slot) const;
@@ -79,6 +87,8 @@ class InventoryPane : public Pane {
   void AddItem(const server_pck& packet);
   void RemoveItem(uint8_t slot);
   void SetGold(uint32_t amount);
+  // The gold line from a status packet that carries its counters.
+  void OnStatus(const SStatus& status);
   bool OpenContainerMark(const uint8_t* payload, uint32_t length);
   // Puts a new slot pane into its place: attached when its cell is shown,
   // registered in any case; on a fatal error it goes and the slot stays

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "display/ImageLib.h"
+#include "packet/Packet.h"
 #include "panes/GUI.h"
 
 const ClassInfo LoadUsersPane::classInfo(nullptr, &Pane::classInfo);
@@ -68,6 +69,18 @@ void LoadUsersPane::Step() {
   if (total_ > kEveryStepUpTo && done_ % 10 != 0) return;
   Invalidate(&bar_);
 }
+
+bool LoadUsersPane::Start(const uint8_t* bytes, size_t size) {
+  if (!bytes || size > UINT32_MAX) return false;
+  pck_reader reader(bytes, static_cast<uint32_t>(size));
+  reader.SetPosition(1);
+  const uint16_t total = reader.ReadU16();
+  if (reader.Overrun()) return false;
+  Start(static_cast<int32_t>(total));
+  return true;
+}
+
+void LoadUsersPane::Step(const uint8_t*, size_t) { Step(); }
 
 void LoadUsersPane::Draw() {
   if (background_.pBaseAddr) DrawPixMap(&background_, &background_.bounds, &background_.bounds, 0, 0);

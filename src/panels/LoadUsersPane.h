@@ -2,6 +2,7 @@
 // The loading gauge of the online users list: a picture with a bar that
 // grows with each loaded entry, hidden until started and again when done.
 // Its pictures and places come from the layout "lzymusr.txt".
+#include <cstddef>
 #include <cstdint>
 
 #include "core/LObject.h"
@@ -25,6 +26,11 @@ class LoadUsersPane : public Pane, public Singleton<LoadUsersPane> {
   // A total of 0 or less has nothing to wait for: the gauge stays hidden.
   void Start(int32_t total);
   void Step();
+  // The same from a raw payload (opcode first): Start reads the total, a
+  // u16 at byte 1, and refuses (false, nothing changed) a payload too short
+  // for it; Step reads nothing.
+  bool Start(const uint8_t* bytes, size_t size);
+  void Step(const uint8_t* bytes, size_t size);
 
   void Draw() override;
 

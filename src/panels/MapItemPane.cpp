@@ -9,6 +9,7 @@
 #include "panels/DraggedInvItemPane.h"
 #include "panels/ItemPane.h"
 #include "panels/PanelSupport.h"
+#include "panels/WindowButtonsPane.h"
 #include "panes/BlackHole.h"
 #include "panes/ScreenPane.h"
 #include "world/MapPane.h"
@@ -74,7 +75,7 @@ void MapItemPane::StartDrag() {
 
 bool MapItemPane::GameScreenIsUp() {
   ScreenPane* root = ScreenPane::GetInstance();
-  return root && !root->IsDrawingSuspended() && MapPane::GetInstance();
+  return root && !root->IsDrawingSuspended() && MapPane::GetInstance() && WindowButtonsPane::GetInstance();
 }
 
 bool MapItemPane::OnTimer(uint32_t id, uintptr_t a, uintptr_t) {

@@ -4,6 +4,7 @@
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
 #include "core/Language.h"
+#include "packet/RawPacket.h"
 #include "packet/SBlockInput.h"
 #include "packet/SQuit.h"
 #include "panels/GameScreenPanes.h"
@@ -350,6 +351,11 @@ bool SafeQuitAlert::HandlePacket(Event& event) {
   if (IsClosed() || !event.IsLinkData() || !event.packet) return false;
   if (event.packet->GetOpcode() != kQuitOpcode) return false;
   return OnQuitPacket(*static_cast<const SQuit*>(event.packet));
+}
+
+bool SafeQuitAlert::OnRawQuitPacket(const uint8_t* bytes, size_t size) {
+  SQuit quit;
+  return ReadRawPacket(quit, bytes, size) && OnQuitPacket(quit);
 }
 
 bool SafeQuitAlert::OnQuitPacket(const SQuit& quit) {

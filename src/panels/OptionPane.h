@@ -6,6 +6,7 @@
 // Leaving goes through SafeQuitAlert, which asks the server, waits for its
 // permission and then has the menu take the game screen down to the main
 // menu.
+#include <cstddef>
 #include <cstdint>
 
 #include "core/Geometry.h"
@@ -123,6 +124,8 @@ class SafeQuitAlert : public AlertPane {
   void OnFirstButton() override;
   // A quit of value 1 lets the player leave; any other changes nothing.
   bool OnQuitPacket(const SQuit& quit);
+  // The same from the raw payload (opcode first); false for another one.
+  bool OnRawQuitPacket(const uint8_t* bytes, size_t size);
 
   bool IsAllowed() const { return allowed_; }
 

@@ -5,6 +5,7 @@
 
 #include "core/Event.h"
 #include "display/ImageLib.h"
+#include "packet/RawPacket.h"
 #include "packet/SStatus.h"
 #include "panels/PanelSupport.h"
 #include "panes/BlackHole.h"
@@ -83,6 +84,11 @@ bool HPMPIndicatorPane::OnStatus(const SStatus& status) {
   return false;
 }
 
+bool HPMPIndicatorPane::OnRawStatus(const uint8_t* bytes, size_t size) {
+  SStatus packet;
+  return ReadRawPacket(packet, bytes, size) && OnStatus(packet);
+}
+
 std::string HPMPIndicatorPane::TextFor(int32_t value, int32_t width) {
   char text[16];
   std::snprintf(text, sizeof text, "%d", value);
@@ -140,6 +146,11 @@ OrbPane::~OrbPane() {
 bool OrbPane::HandlePacket(Event& event) {
   if (const SStatus* status = OrbStatusOf(event, kStatusOpcode)) return OnStatus(*status);
   return false;
+}
+
+bool OrbPane::OnRawStatus(const uint8_t* bytes, size_t size) {
+  SStatus packet;
+  return ReadRawPacket(packet, bytes, size) && OnStatus(packet);
 }
 
 bool OrbPane::OnStatus(const SStatus& status) {

@@ -2,6 +2,7 @@
 // The hit-point and mana orbs of the game screen: each a frame of an image
 // strip that empties from frame 0 (full) to its last frame N (empty), set
 // from the status packet, and the two numeric read-outs beside them.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -56,6 +57,8 @@ class HPMPIndicatorPane : public Pane {
   bool HandlePacket(Event& event) override;
   // Part B sets the value; always false, so that every pane sees the packet.
   virtual bool OnStatus(const SStatus& status);
+  // The status packet from its raw payload (opcode first); false.
+  bool OnRawStatus(const uint8_t* bytes, size_t size);
   void Draw() override;
 
   // The text drawn for a value in a pane of the width: "%d" cut to its
@@ -91,6 +94,8 @@ class OrbPane : public Pane, public Singleton<OrbPane> {
   // Keeps the maxima (part A) and the current values (part B), then sets
   // both orbs; always false.
   bool OnStatus(const SStatus& status);
+  // The status packet from its raw payload (opcode first); false.
+  bool OnRawStatus(const uint8_t* bytes, size_t size);
 
   OrbImagePane* HpOrb() const { return hpOrb_; }
   OrbImagePane* MpOrb() const { return mpOrb_; }

@@ -10,6 +10,7 @@
 #include "core/LObject.h"
 #include "packet/AllPackets.h"
 #include "packet/Opcodes.h"
+#include "packet/RawPacket.h"
 #include "panels/DraggedInvItemPane.h"
 #include "panels/GameWindows.h"
 #include "panels/PanelSupport.h"
@@ -120,19 +121,47 @@ void SkillSpellPage::ThrowSlot(int32_t index) {
 bool SkillSpellPage::HandlePacket(Event& event) {
   const server_pck* packet = event.packet;
   if (!packet) return false;
-  const uint32_t opcode = packet->GetOpcode();
-  if (opcode == ServerOp::SActionDelay) return HandleActionDelay(*packet);
-  if (IsAddPacket(opcode)) {
+  if (packet->GetOpcode() == ServerOp::SActionDelay) return HandleActionDelay(*packet);
+  OnSlotPacket(*packet);
+  return false;
+}
+
+void SkillSpellPage::OnSlotPacket(const server_pck& packet) {
+  if (IsAddPacket(packet.GetOpcode())) {
     int32_t index = -1;
-    if (Pane* slot = MakeSlotPane(*packet, &index)) {
+    if (Pane* slot = MakeSlotPane(packet, &index)) {
       ThrowSlot(index);
       PlaceSlot(index, slot);
     }
-    return false;
+    return;
   }
-  const int32_t removed = RemovedIndex(*packet);
+  const int32_t removed = RemovedIndex(packet);
   if (removed >= 0) ThrowSlot(removed);
-  return false;
+}
+
+bool SkillSpellPage::OnRawActionDelay(const uint8_t* bytes, size_t size) {
+  SActionDelay delay;
+  return ReadRawPacket(delay, bytes, size) && HandleActionDelay(delay);
+}
+
+void SkillInventoryPane::OnRawAddSkill(const uint8_t* bytes, size_t size) {
+  SAddSkill packet;
+  if (ReadRawPacket(packet, bytes, size)) OnSlotPacket(packet);
+}
+
+void SkillInventoryPane::OnRawRemoveSkill(const uint8_t* bytes, size_t size) {
+  SRemoveSkill packet;
+  if (ReadRawPacket(packet, bytes, size)) OnSlotPacket(packet);
+}
+
+void SpellInventoryPane::OnRawAddSpell(const uint8_t* bytes, size_t size) {
+  SAddSpell packet;
+  if (ReadRawPacket(packet, bytes, size)) OnSlotPacket(packet);
+}
+
+void SpellInventoryPane::OnRawRemoveSpell(const uint8_t* bytes, size_t size) {
+  SRemoveSpell packet;
+  if (ReadRawPacket(packet, bytes, size)) OnSlotPacket(packet);
 }
 
 bool SkillSpellPage::HandleActionDelay(const server_pck& packet) {

@@ -5,6 +5,7 @@
 // one onto another cell, and named in the side panel's description line
 // under the pointer. The twins differ in their packets, their slot panes,
 // the dragged record they take and the page byte of the move request.
+#include <cstddef>
 #include <cstdint>
 
 #include "core/Geometry.h"
@@ -65,10 +66,15 @@ class SkillSpellPage : public Pane {
   // holds requests, for a reserved slot, or when either slot's pane is
   // disabled.
   void MoveSlot(uint8_t from, uint8_t to);
+  // The action delay from its raw payload (opcode first), handled as the
+  // parsed one; false for another payload or another page's delay.
+  bool OnRawActionDelay(const uint8_t* bytes, size_t size);
 
  protected:
   SkillSpellPage(uint8_t actionDelayKind, uint8_t pageByte, uint32_t dropKind);
 
+  // The add and remove packets of either page, parsed.
+  void OnSlotPacket(const server_pck& packet);
   // What the twins say about their own slot panes and packets.
   virtual Pane* MakeSlotPane(const server_pck& packet, int32_t* index) = 0;
   virtual bool IsAddPacket(uint32_t opcode) const = 0;
@@ -104,6 +110,9 @@ class SkillInventoryPane : public SkillSpellPage {
 
   SkillInventoryPane();
   SkillInvItemPane* GetSlot(int32_t index) const;
+  // The add-skill and remove-skill packets from their raw payloads.
+  void OnRawAddSkill(const uint8_t* bytes, size_t size);
+  void OnRawRemoveSkill(const uint8_t* bytes, size_t size);
 
  protected:
   Pane* MakeSlotPane(const server_pck& packet, int32_t* index) override;
@@ -124,6 +133,9 @@ class SpellInventoryPane : public SkillSpellPage {
   // The spell cast delay pane is a later window's: nothing is made here.
   SpellInventoryPane();
   SpellInvItemPane* GetSlot(int32_t index) const;
+  // The add-spell and remove-spell packets from their raw payloads.
+  void OnRawAddSpell(const uint8_t* bytes, size_t size);
+  void OnRawRemoveSpell(const uint8_t* bytes, size_t size);
 
  protected:
   Pane* MakeSlotPane(const server_pck& packet, int32_t* index) override;

@@ -3,6 +3,7 @@
 
 #include "core/Event.h"
 #include "display/ImageLib.h"
+#include "packet/RawPacket.h"
 #include "packet/SSpelled.h"
 
 const ClassInfo SpelledViewPane::classInfo(nullptr, &Pane::classInfo);
@@ -65,9 +66,20 @@ void SpelledViewPane::ShowByList() {
 bool SpelledViewPane::HandlePacket(Event& event) {
   const SSpelled* packet = dynamic_cast<const SSpelled*>(event.packet);
   if (!packet) return false;
-  Apply(packet->icon, static_cast<int8_t>(packet->timeLevel));
+  OnSpelled(*packet);
+  return true;
+}
+
+void SpelledViewPane::OnSpelled(const SSpelled& packet) {
+  Apply(packet.icon, static_cast<int8_t>(packet.timeLevel));
   ShowByList();
   Invalidate(nullptr);
+}
+
+bool SpelledViewPane::OnRawSpelled(const uint8_t* bytes, size_t size) {
+  SSpelled packet;
+  if (!ReadRawPacket(packet, bytes, size)) return false;
+  OnSpelled(packet);
   return true;
 }
 

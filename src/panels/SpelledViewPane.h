@@ -3,6 +3,7 @@
 // stacked down the right edge of the game screen, each a half-size spell
 // icon over a bar whose length and colour give its time level. Shown only
 // while at least one effect is listed.
+#include <cstddef>
 #include <cstdint>
 
 #include "panes/Pane.h"
@@ -32,6 +33,11 @@ class SpelledViewPane : public Pane {
   void Apply(uint16_t icon, int8_t level);
 
   bool HandlePacket(Event& event) override;
+  // One effect packet, given directly or from its raw payload (opcode
+  // first): applied, the strip shown by its list and redrawn. The raw form
+  // is false, with nothing applied, for another payload.
+  void OnSpelled(const SSpelled& packet);
+  bool OnRawSpelled(const uint8_t* bytes, size_t size);
   void Draw() override;
   bool OnTimer(uint32_t id, uintptr_t a, uintptr_t b) override;
 

@@ -7,6 +7,7 @@
 
 #include "core/Event.h"
 #include "packet/Packet.h"
+#include "packet/RawPacket.h"
 #include "packet/SChangeHour.h"
 #include "packet/SLevelPoint.h"
 #include "packet/SStatus.h"
@@ -188,13 +189,17 @@ int32_t StatusInfoPane::ButtonAt(int32_t v, int32_t h) const {
 
 bool StatusInfoPane::OnMouseEvent(Event& event) {
   switch (event.kind) {
-    case kMouseMove:
-      if (Visible() && levelUpPoints_ != 0) {
+    case kMouseMove: {
+      Rect frame;
+      GetFrame(&frame);
+      const bool inside = event.v >= 0 && event.v < frame.Height() && event.h >= 0 && event.h < frame.Width();
+      if (inside && Visible() && levelUpPoints_ != 0) {
         char text[48];
         std::snprintf(text, sizeof text, kPointsText, static_cast<int>(levelUpPoints_));
         side_panel_door::ShowDescription(text);
       }
       return false;
+    }
     case kLeftDown: {
       if (!Visible()) return false;
       const int32_t k = ButtonAt(event.v, event.h);
@@ -250,6 +255,26 @@ void ExtraStatusInfoPane::Attach(const Rect& frame, Pane* sibling, Pane* parent)
 }
 
 void ExtraStatusInfoPane::Detach() { Pane::Detach(); }
+
+void StatusInfoPane::OnRawStatus(const uint8_t* bytes, size_t size) {
+  SStatus packet;
+  if (ReadRawPacket(packet, bytes, size)) OnStatus(packet);
+}
+
+void StatusInfoPane::OnRawLevelPoint(const uint8_t* bytes, size_t size) {
+  SLevelPoint packet;
+  if (ReadRawPacket(packet, bytes, size)) OnLevelPoint(packet);
+}
+
+void StatusInfoPane::OnRawChangeHour(const uint8_t* bytes, size_t size) {
+  SChangeHour packet;
+  if (ReadRawPacket(packet, bytes, size)) OnChangeHour(packet);
+}
+
+void ExtraStatusInfoPane::OnRawStatus(const uint8_t* bytes, size_t size) {
+  SStatus packet;
+  if (ReadRawPacket(packet, bytes, size)) OnStatus(packet);
+}
 
 bool ExtraStatusInfoPane::HandlePacket(Event& event) {
   const server_pck* packet = event.packet;

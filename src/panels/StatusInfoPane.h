@@ -6,6 +6,7 @@
 // three combat values. Both are filled from the status packet (0x08); the
 // first also takes the level points (0x3D) and keeps the hour of the game
 // day (0x20) that the bottom bar's clock shows. One of each at a time.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -52,6 +53,11 @@ class StatusInfoPane : public Pane, public Singleton<StatusInfoPane> {
   void OnStatus(const SStatus& status);
   void OnLevelPoint(const SLevelPoint& points);
   void OnChangeHour(const SChangeHour& hour);
+  // The same three packets from their raw payloads (opcode first); a
+  // payload of another opcode is left alone.
+  void OnRawStatus(const uint8_t* bytes, size_t size);
+  void OnRawLevelPoint(const uint8_t* bytes, size_t size);
+  void OnRawChangeHour(const uint8_t* bytes, size_t size);
 
   const std::string& GetText(int32_t i) const { return texts_[i]; }
   uint8_t GetLevelUpFlag() const { return levelUpFlag_; }
@@ -98,6 +104,8 @@ class ExtraStatusInfoPane : public Pane, public Singleton<ExtraStatusInfoPane> {
   void Draw() override;
 
   void OnStatus(const SStatus& status);
+  // The status packet from its raw payload (opcode first).
+  void OnRawStatus(const uint8_t* bytes, size_t size);
   const std::string& GetText(int32_t i) const { return texts_[i]; }
   // The element's name; "?" for an index the table does not have.
   static const char* ElementName(int32_t index);

@@ -6,6 +6,7 @@
 #include "core/Event.h"
 #include "packet/Opcodes.h"
 #include "packet/Packet.h"
+#include "packet/RawPacket.h"
 #include "packet/SMessage.h"
 
 const ClassInfo SystemMessagePane::classInfo(nullptr, &TextEditPane::classInfo);
@@ -35,9 +36,18 @@ bool SystemMessagePane::ShowsType(uint8_t type) { return type <= 6 || type == 11
 bool SystemMessagePane::HandlePacket(Event& event) {
   if (!event.packet || event.packet->GetOpcode() != ServerOp::SMessage) return false;
   auto* message = dynamic_cast<SMessage*>(event.packet);
-  if (!message || !ShowsType(message->messageType)) return false;
-  AppendMessage(message->text, message->text ? static_cast<int32_t>(message->length) : 0);
+  return message && OnMessage(*message);
+}
+
+bool SystemMessagePane::OnMessage(const SMessage& message) {
+  if (!ShowsType(message.messageType)) return false;
+  AppendMessage(message.text, message.text ? static_cast<int32_t>(message.length) : 0);
   return true;
+}
+
+bool SystemMessagePane::OnRawMessage(const uint8_t* bytes, size_t size) {
+  SMessage message;
+  return ReadRawPacket(message, bytes, size) && OnMessage(message);
 }
 
 void SystemMessagePane::AppendMessage(const uint8_t* text, int32_t length) {

@@ -4,10 +4,13 @@
 // newest at the bottom. The text editor lays out, wraps, scrolls and trims
 // the text; this pane only appends. The one box is published through its
 // instance pointer; callers do nothing while it is null.
+#include <cstddef>
 #include <cstdint>
 
 #include "core/LObject.h"
 #include "panes/TextEditPane.h"
+
+class SMessage;
 
 class SystemMessagePane : public TextEditPane, public Singleton<SystemMessagePane> {
  public:
@@ -39,6 +42,10 @@ class SystemMessagePane : public TextEditPane, public Singleton<SystemMessagePan
   bool OnKeyEvent(Event&) override { return false; }
   bool OnContentMouseEvent(Event&) override { return false; }
   bool HandlePacket(Event& event) override;
+  // A message packet, parsed or from its raw payload (opcode first): true
+  // when the box shows its type and took it.
+  bool OnMessage(const SMessage& message);
+  bool OnRawMessage(const uint8_t* bytes, size_t size);
 
  private:
   void AppendMessage(const uint8_t* text, int32_t length);

@@ -77,6 +77,9 @@ class Config : public LObject, public Singleton<Config> {
   void SetUpPyrell(const PartnerLaunch& launch);
   void SetUpHaldrix(const PartnerLaunch& launch);
   void SetUpArvel(const PartnerLaunch& launch);
+  // The Arvel set-up from a launcher file instead of the session library;
+  // the edition switch does not choose it.
+  void SetUpArvelFromFile(const PartnerLaunch& launch);
   void SetUpKestrin(const PartnerLaunch& launch);
   void SetUpZelvane(const PartnerLaunch& launch);
 

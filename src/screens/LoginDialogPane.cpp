@@ -6,9 +6,15 @@
 #include "core/ClientPlayerName.h"
 #include "core/Edition.h"
 #include "core/Event.h"
+#include "link/LinkLog.h"
+#include "link/Socket.h"
+#include "packet/RawPacket.h"
+#include "packet/STransferServer.h"
 #include "screens/AccountDialog.h"
+#include "screens/Config.h"
 #include "screens/MainMenu.h"
 #include "screens/ServerSelectDialogPane.h"
+#include "screens/StartScreenHooks.h"
 
 const ClassInfo LoginDialogPane::classInfo(nullptr, &DialogPane::classInfo);
 
@@ -68,6 +74,32 @@ void LoginDialogPane::SendLogin(const char* name, const char* password) {
   account_dialog::SendAndWipe(packet);
   SetClientPlayerName(name);
   if (auto* menu = dynamic_cast<MainMenuPane*>(owner_.Get())) menu->ShowWaitDimmer();
+}
+
+bool LoginDialogPane::OnRawTransfer(const uint8_t* bytes, size_t size) {
+  STransferServer transfer;
+  if (!ReadRawPacket(transfer, bytes, size) || transfer.IsTruncated()) {
+    LinkLog("transfer of %zu bytes ignored: not a whole reply", size);
+    return false;
+  }
+  Socket* link = Socket::GetLink();
+  const Config* config = Config::Instance();
+  if (link && config && config->connectionPort == Config::kNetworkPort) {
+    link->TransferServer(transfer.address, transfer.port);
+    // The answer lands in a local: it is waited for before it goes.
+    bool connected = false;
+    link->WaitReply(link->IsConnected(&connected));
+  }
+  if (link) link->SetIsTransferServer(false);
+  std::vector<uint8_t> token{kTransferTokenOpcode};
+  token.insert(token.end(), transfer.text, transfer.text + transfer.textLength);
+  if (link) link->SendPacket(token.data(), static_cast<int16_t>(token.size()));
+  Close();
+  MainMenuPane* menu = MainMenuPane::GetInstance();
+  if (const auto& build = start_screens::GetHooks().buildGameScreen)
+    if (menu && menu->Menu()) build(*menu->Menu());
+  if (link) link->SetIsTransferServer(true);
+  return true;
 }
 
 void LoginDialogPane::Close() {

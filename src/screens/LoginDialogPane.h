@@ -16,6 +16,7 @@ class LoginDialogPane : public DialogPane {
 
   enum Control : int32_t { kOk = 0, kCancel = 1, kName = 2, kPassword = 3 };
   static constexpr uint8_t kLoginOpcode = 0x03;
+  static constexpr uint8_t kTransferTokenOpcode = 0x10;
   static constexpr int16_t kFieldBytes = 15;
   static constexpr const char* kLayout = "llogin.txt";
 
@@ -28,6 +29,12 @@ class LoginDialogPane : public DialogPane {
   void UpdateControls() override;
 
   void SendLogin(const char* name, const char* password);
+  // A transfer reply from its raw payload (opcode first), answered from the
+  // dialog: the network link moves to the new server, the token goes to it
+  // on client 0x10, the dialog closes and the game screen is built, with
+  // the link's transfer mode off meanwhile. False, with nothing done, for
+  // a payload that is not a whole transfer reply.
+  bool OnRawTransfer(const uint8_t* bytes, size_t size);
   int32_t ErrorCode() const { return errorCode_; }
 
  private:

@@ -129,6 +129,14 @@ void MainMenu::OpenChangePassword() {
   if (pane) new ChangePasswordDialogPane(pane);
 }
 
+void MainMenu::ShowBackgroundStory() {
+  if (const auto& open = start_screens::GetHooks().openBackgroundStory) open();
+}
+
+void MainMenu::ShowStaff() {
+  if (const auto& open = start_screens::GetHooks().openStaffCredits) open();
+}
+
 void MainMenu::Quit() {
   MenuSendByte(kQuitOpcode);
   if (MainMenuPane* p = pane) {
@@ -155,14 +163,7 @@ void MainMenu::Quit() {
 MainMenuPane::MainMenuPane(MainMenu* menu) : Pane(0, 0), menu_(menu) {
   if (ScreenPane* root = ScreenPane::GetInstance()) root->SetPalette("qorvin.pal", 0);
 
-  ScanBackgrounds();
-  if (g_menuBackgrounds.count >= 1) {
-    int32_t pick = NextRandom() % g_menuBackgrounds.count;
-    while (pick >= g_menuBackgrounds.count) pick = NextRandom() % g_menuBackgrounds.count;
-    char name[32];
-    std::snprintf(name, sizeof name, "zymbk%02d.epf", g_menuBackgrounds.numbers[pick]);
-    ImageLib::GetGuiImage(name, 0, &extraBackground_);
-  }
+  LoadRandomBackground(&extraBackground_);
 
   GUI* gui = GUI::GetInstance();
   if (gui && gui->LoadLayout("lmain.txt")) {
@@ -205,6 +206,17 @@ MainMenuPane::~MainMenuPane() {
   delete menu_;
   menu_ = nullptr;
   if (instance_ == this) instance_ = nullptr;
+}
+
+void MainMenuPane::LoadRandomBackground(PixMap* out) {
+  ScanBackgrounds();
+  if (!out || g_menuBackgrounds.count < 1) return;
+  // A scripted source may answer outside 0..kRandomMax: read as unsigned.
+  const auto pick = static_cast<int32_t>(static_cast<uint32_t>(NextRandom()) %
+                                         static_cast<uint32_t>(g_menuBackgrounds.count));
+  char name[32];
+  std::snprintf(name, sizeof name, "zymbk%02d.epf", g_menuBackgrounds.numbers[pick]);
+  ImageLib::GetGuiImage(name, 0, out);
 }
 
 void MainMenuPane::ScanBackgrounds() {

@@ -8,6 +8,7 @@
 #include "panes/Pane.h"
 
 class MainMenuPane;
+class SAdvertisement;
 class SBrowser;
 class SMessage;
 class SStipulation;
@@ -36,6 +37,10 @@ class MainMenu : public LObject {
   // opens them.
   void OpenLogin();
   void OpenChangePassword();
+  // The adventure's background story and staff credits; nothing in this
+  // edition opens them from the menu.
+  void ShowBackgroundStory();
+  void ShowStaff();
   // The program-end clean-up hook; nothing is left to clean.
   static void Shutdown() {}
 
@@ -87,6 +92,16 @@ class MainMenuPane : public Pane {
   void OnStipulation(const SStipulation& terms);
   void OnTransferServer(const STransferServer& transfer);
   void OnBrowser(const SBrowser& browser);
+  // Hands the advertisement to the application to keep.
+  void OnAdvertisement(const SAdvertisement& advertisement);
+  // The same replies from their raw payloads (opcode first), read by the
+  // packets' own readers and then handled as the parsed ones; a payload of
+  // another opcode is left alone (OnRawMessage: not taken).
+  bool OnRawMessage(const uint8_t* bytes, size_t size);
+  void OnRawTransferServer(const uint8_t* bytes, size_t size);
+  void OnRawAdvertisement(const uint8_t* bytes, size_t size);
+  void OnRawBrowser(const uint8_t* bytes, size_t size);
+  void OnRawStipulation(const uint8_t* bytes, size_t size);
   void RequestPortalUrl();
   // Darkens the screen until the log-in's answer, or its time-out.
   void ShowWaitDimmer();
@@ -119,6 +134,9 @@ class MainMenuPane : public Pane {
   static void ScanBackgrounds();
   static int32_t BackgroundCount();
   static void ForgetBackgroundScan();
+  // A randomly chosen extra background into out; out stays as it was when
+  // the archive holds none.
+  static void LoadRandomBackground(PixMap* out);
 
   // Values of the layout every menu pane sets again.
   static Point LoginAnchor;

@@ -19,6 +19,7 @@
 #include "link/Socket.h"
 #include "link/SpecialPacketManager.h"
 #include "packet/Opcodes.h"
+#include "packet/RawPacket.h"
 #include "packet/SAdvertisement.h"
 #include "packet/SBrowser.h"
 #include "packet/SMessage.h"
@@ -80,10 +81,7 @@ bool MainMenuPane::HandlePacket(Event& event) {
       if (const auto* transfer = dynamic_cast<const STransferServer*>(packet)) OnTransferServer(*transfer);
       break;
     case kRepliesAdvertisementOpcode:
-      if (const auto* ad = dynamic_cast<const SAdvertisement*>(packet))
-        if (const auto& keep = start_screens::GetHooks().setPendingMessage)
-          keep(ad->data, ad->length, static_cast<uint16_t>(ad->value1), static_cast<uint16_t>(ad->value2),
-               static_cast<uint8_t>(ad->value3));
+      if (const auto* ad = dynamic_cast<const SAdvertisement*>(packet)) OnAdvertisement(*ad);
       break;
     case kRepliesBrowserOpcode:
       if (const auto* browser = dynamic_cast<const SBrowser*>(packet)) OnBrowser(*browser);
@@ -92,6 +90,37 @@ bool MainMenuPane::HandlePacket(Event& event) {
       break;
   }
   return true;
+}
+
+void MainMenuPane::OnAdvertisement(const SAdvertisement& ad) {
+  if (const auto& keep = start_screens::GetHooks().setPendingMessage)
+    keep(ad.data, ad.length, static_cast<uint16_t>(ad.value1), static_cast<uint16_t>(ad.value2),
+         static_cast<uint8_t>(ad.value3));
+}
+
+bool MainMenuPane::OnRawMessage(const uint8_t* bytes, size_t size) {
+  SMessage message;
+  return ReadRawPacket(message, bytes, size) && OnMessage(message);
+}
+
+void MainMenuPane::OnRawTransferServer(const uint8_t* bytes, size_t size) {
+  STransferServer transfer;
+  if (ReadRawPacket(transfer, bytes, size)) OnTransferServer(transfer);
+}
+
+void MainMenuPane::OnRawAdvertisement(const uint8_t* bytes, size_t size) {
+  SAdvertisement advertisement;
+  if (ReadRawPacket(advertisement, bytes, size)) OnAdvertisement(advertisement);
+}
+
+void MainMenuPane::OnRawBrowser(const uint8_t* bytes, size_t size) {
+  SBrowser browser;
+  if (ReadRawPacket(browser, bytes, size)) OnBrowser(browser);
+}
+
+void MainMenuPane::OnRawStipulation(const uint8_t* bytes, size_t size) {
+  SStipulation terms;
+  if (ReadRawPacket(terms, bytes, size)) OnStipulation(terms);
 }
 
 bool MainMenuPane::OnMessage(const SMessage& message) {

@@ -18,6 +18,9 @@ using namespace partner_parts;
 namespace {
 
 constexpr const char* kArvelAuthentication = "사용인증에 오류가 있습니다.";
+constexpr const char* kArvelFileOnly = "이 버전의 브룸의큐르빈은 Arvel Internet Wendix 전용입니다.";
+constexpr const char* kArvelFileInput =
+    "이 버전의 브룸의큐르빈은 Arvel Internet Wendix 전용입니다.( 입력정보에 오류가 있습니다. )";
 constexpr const char* kKestrinNoName = "이 버전의 브룸의 큐르빈은 케스트린 전용입니다.";
 constexpr const char* kKestrinNoFile = "이 버전의 브룸의큐르빈은 케스트린 전용입니다.";
 constexpr const char* kKestrinInput = "이 버전의 브룸의큐르빈은 케스트린 전용입니다.( 입력정보에 오류가 있습니다. )";
@@ -90,6 +93,27 @@ void Config::SetUpArvel(const PartnerLaunch& launch) {
   ResolveInto(*this, launch, text(2 * kArvelField));
   LEReader port(record + 3 * kArvelField, 4);
   serverPort = static_cast<uint16_t>(port.ReadU32());
+  SetNetworkMode(*this);
+}
+
+void Config::SetUpArvelFromFile(const PartnerLaunch& launch) {
+  // No launcher-file name is a file that does not open.
+  const std::string name = LauncherFileName(launch.commandLine);
+  std::vector<uint8_t> bytes;
+  if (name.empty() || !plat::ReadFilePrefix(name, kLauncherFileCap, bytes)) {
+    Refuse(launch, kArvelFileOnly);
+    return;
+  }
+  LauncherReader file(std::move(bytes));
+  const std::string host = file.Read(kLauncherHostLine);
+  const std::string port = file.Read(kLauncherShortLine);
+  // A dotted host of fewer than four numbers is input as wrong as a name
+  // that does not resolve.
+  if (!TakeHost(*this, launch, host)) {
+    Refuse(launch, kArvelFileInput);
+    return;
+  }
+  serverPort = ReadPort(port);
   SetNetworkMode(*this);
 }
 

@@ -274,24 +274,10 @@ std::string ServerSelectDialogPane::TipAt(int32_t v, int32_t h) const {
 
 bool ServerSelectDialogPane::OnMouseEvent(Event& event) {
   if (choiceMade_) return true;
-  const auto& list = ServerSelectList();
   if (event.kind == kLeftDoubleClick) {
     const int32_t row = rows_.RowAt(event.v, event.h);
     if (row >= 0) {
-      const size_t index = static_cast<size_t>(rows_.firstVisible + row);
-      if (index >= list.size()) return true;
-      const ServerEntry& entry = list[index];
-      if (entry.gateway) {
-        if (!second_.Get()) {
-          auto* second = new ServerSelectDialogPane2(MainMenuPane::GetInstance() ? MainMenuPane::GetInstance() : parent_,
-                                                     this, kGatewayTimer, static_cast<int32_t>(index));
-          for (const ServerEntry& e : list)
-            if (!e.gateway) second->AddEntry(e);
-          second_ = second;
-        }
-        return true;
-      }
-      Choose(index, static_cast<uint8_t>(entry.id));
+      PickEntry(static_cast<size_t>(rows_.firstVisible + row));
       return true;
     }
   } else if (event.kind == kMouseMove) {
@@ -332,9 +318,29 @@ void ServerSelectDialogPane::OnControlEvent(int32_t index, int32_t) {
   }
 }
 
-void ServerSelectDialogPane::Choose(size_t index, uint8_t targetId) {
+void ServerSelectDialogPane::PickEntry(size_t index) {
   const auto& list = ServerSelectList();
-  if (index >= list.size()) return;
+  if (choiceMade_ || index >= list.size()) return;
+  const ServerEntry& entry = list[index];
+  if (!entry.gateway) {
+    SelectEntry(index, static_cast<uint8_t>(entry.id));
+    return;
+  }
+  if (second_.Get()) return;
+  auto* second = new ServerSelectDialogPane2(MainMenuPane::GetInstance() ? MainMenuPane::GetInstance() : parent_, this,
+                                             kGatewayTimer, static_cast<int32_t>(index));
+  for (const ServerEntry& e : list)
+    if (!e.gateway) second->AddEntry(e);
+  second_ = second;
+}
+
+void ServerSelectDialogPane::SelectEntry(size_t index, uint8_t targetId) {
+  const auto& list = ServerSelectList();
+  if (choiceMade_ || index >= list.size()) return;
+  // The choice ends the selection: a gateway's list still open goes too.
+  if (ServerSelectDialogPane2* second = second_.Get())
+    if (BlackHole* bin = BlackHole::GetInstance()) bin->ThrowPane(second);
+  second_ = nullptr;
   const ServerEntry entry = list[index];
   ServerChoice& choice = GetServerChoice();
   choice.worldName = ServerSelectShownName(entry);
@@ -363,7 +369,7 @@ bool ServerSelectDialogPane::OnTimer(uint32_t id, uintptr_t a, uintptr_t b) {
   const uint8_t target = static_cast<uint8_t>(picks[a].id);
   if (BlackHole* bin = BlackHole::GetInstance()) bin->ThrowPane(second);
   second_ = nullptr;
-  Choose(b, target);
+  SelectEntry(b, target);
   return true;
 }
 

@@ -88,6 +88,12 @@ class ServerSelectDialogPane : public DialogPane {
 
   void OnServerList(const SMulti& packet);
   void RequestList();
+  // What a double click on the entry at a list index does; nothing past
+  // the list or once a choice is made.
+  void PickEntry(size_t index);
+  // Chooses the entry at a list index to play on the server targetId (the
+  // entry's own id, or a gateway's pick), as a gateway pick does.
+  void SelectEntry(size_t index, uint8_t targetId);
 
   const ServerRows& Rows() const { return rows_; }
   bool IsChoiceMade() const { return choiceMade_ != 0; }
@@ -98,7 +104,6 @@ class ServerSelectDialogPane : public DialogPane {
 
  private:
   void SendChoice(uint8_t serverId);
-  void Choose(size_t index, uint8_t targetId);
   void Scroll(int32_t by);
   void GiveUpWaiting();
 

@@ -36,6 +36,10 @@ struct Hooks {
   // The server's patch notice (greeting result 2) with the bytes after the
   // result: the hand-over to the external patcher.
   std::function<void(const uint8_t* data, size_t length)> openPatchNotice;
+  // The adventure's background story and staff credits over the whole
+  // screen; null when nothing opened.
+  std::function<Pane*()> openBackgroundStory;
+  std::function<Pane*()> openStaffCredits;
   // The server's advertisement for the application to keep.
   std::function<void(const uint8_t* data, size_t length, uint16_t first, uint16_t second, uint8_t third)>
       setPendingMessage;

@@ -11,6 +11,7 @@
 #include "panes/LayoutNames.h"
 #include "panes/ScreenPane.h"
 #include "panes/TextEditControlPane.h"
+#include "panes/TextEditPane.h"
 #include "platform/CodePage.h"
 #include "screens/TerminalPane.h"
 
@@ -196,6 +197,17 @@ void TerminalSetupPane::OnControlEvent(int32_t index, int32_t) {
   }
   Invalidate(nullptr);
   ShowSettings();
+}
+
+void TerminalSetupPane::RefreshEntryTexts() {
+  for (int32_t e = 0; e < kEntryCount; ++e)
+    for (int32_t field = 1; field <= 2; ++field)
+      if (auto* text = dynamic_cast<TextEditControlPane*>(GetControl(kFirstEntry + 3 * e + field))) {
+        char bytes[Config::kDialTextSize] = {};
+        text->GetText(bytes, kDialTextBytes);
+        text->ClearText();
+        if (TextEditPane* editor = text->Editor(); editor && bytes[0]) editor->InsertText(bytes);
+      }
 }
 
 TerminalSetupPane::Choices TerminalSetupPane::ReadChoices() const {

@@ -51,6 +51,9 @@ class TerminalSetupPane : public DialogPane {
   void Draw() override;
   void OnControlEvent(int32_t index, int32_t code) override;
   void ShowSettings();
+  // Reads each of the eight text fields (at most kDialTextBytes bytes) and
+  // writes it back: a longer text is cut there.
+  void RefreshEntryTexts();
 
   // Writes the choices into the configuration, then Latin input, the
   // terminal's status lines, the saved file and the reopened line.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "bulletin/BoardDialogStage.h"
+#include "bulletin/MailDeleteReplyAlert.h"
 #include "display/epfutil.h"
 #include "support/formats/CaptionWriter.h"
 #include "support/formats/GuiSampleData.h"
@@ -164,6 +165,27 @@ TEST(BoardDeleteReply, TheMailListRemovesTheMailItSentTheDeleteFor) {
     list->List()->SetSelection(0);
     s.Press(s.Alert<DeleteReplyAlert>());
     EXPECT_EQ(BoardMailNumbers(list), (std::vector<int>{5, 4, 3, 1}));
+  }
+}
+
+TEST(BoardDeleteReply, TheMailDialogsOwnAnswerRemovesTheReadMailAndGoesBack) {
+  for (BoardMode mode : kBoardModes) {
+    SCOPED_TRACE(BoardModeName(mode));
+    BoardDialogStage s(mode);
+    MailListDialog* list = s.OpenMailList(BoardReplyWriter::Rows(5, 1));
+    ASSERT_NE(list, nullptr);
+    // Owned by the list, not a mail dialog: its button removes nothing.
+    s.Press(new MailDeleteReplyAlert("Gone.", list, 1));
+    EXPECT_EQ(BoardMailNumbers(list), (std::vector<int>{5, 4, 3, 2, 1}));
+    MailDialog* mail = s.OpenMail(list, 1, BoardReplyWriter::Item(4, "a4", "t", "c", true));
+    ASSERT_NE(mail, nullptr);
+    auto* alert = new MailDeleteReplyAlert("Gone.", mail, 0);
+    EXPECT_EQ(alert->Text(), "Gone.");
+    EXPECT_FALSE(alert->FromList());
+    s.Press(alert);
+    EXPECT_EQ(s.Current(), list);
+    EXPECT_EQ(BoardMailNumbers(list), (std::vector<int>{5, 3, 2, 1}));
+    EXPECT_EQ(s.Alert<MailDeleteReplyAlert>(), nullptr);
   }
 }
 

@@ -96,4 +96,15 @@ TEST(BoardDialogKeys, F7AndWCloseTheSessionToo) {
   }
 }
 
+TEST(BoardDialogKeys, TheHotKeysActOnEveryKeyKind) {
+  for (uint8_t kind : {kImeKey, kText, kCompositionString}) {
+    BulletinStage s(BoardMode::kInsideSend);
+    s.OpenBoardList();
+    Event e = PanelRowsStage::Key(BulletinDialogPane::kKeyF7);
+    e.kind = kind;
+    EXPECT_TRUE(s.Current()->OnKeyEvent(e)) << int(kind);
+    EXPECT_TRUE(s.SessionGone()) << int(kind);
+  }
+}
+
 }  // namespace

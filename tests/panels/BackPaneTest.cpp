@@ -302,6 +302,23 @@ TEST_F(BackPaneTest, BrowserPacketHandsOnlyWebAddressesToTheAlert) {
   EXPECT_EQ(BackPane::AccountCheckAddress(), "https://example.org");
 }
 
+TEST_F(BackPaneTest, RawPortraitRequestsAndBrowserRepliesActAsTheFedOnes) {
+  BackPane* bar = MakeBar();
+  const std::vector<uint8_t> request{0x49};
+  const std::vector<uint8_t> browser =
+      PacketWriter(0x66).U8(1).U16(20).Raw("http://example.org/a").U16(0).Bytes();
+  EXPECT_FALSE(bar->OnRawRequestPortrait(browser.data(), browser.size()));
+  EXPECT_FALSE(bar->OnRawBrowser(request.data(), request.size()));
+  EXPECT_TRUE(stage.Sent().empty());
+  EXPECT_TRUE(stage.Windows().calls.empty() || stage.Windows().calls.back().rfind("url", 0) != 0);
+  EXPECT_FALSE(bar->OnRawRequestPortrait(request.data(), request.size())) << "left to the other panes";
+  ASSERT_EQ(stage.Sent().size(), 1u);
+  EXPECT_EQ(stage.Sent()[0].substr(0, 2), "4F");
+  stage.Windows().calls.clear();
+  bar->OnRawBrowser(browser.data(), browser.size());
+  EXPECT_EQ(stage.Windows().calls, std::vector<std::string>{"url http://example.org/a 1"});
+}
+
 TEST_F(BackPaneTest, QuitTearsTheGameScreenDownAtTheNextPass) {
   BackPane* bar = MakeBar();
   auto* notices = new GameMessagePane(bar, GameMessagePane::kGameFrame);

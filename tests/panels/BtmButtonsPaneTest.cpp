@@ -26,20 +26,21 @@ struct BottomRowStage : PanelRowsStage {
   }
   // A status packet with the extra group (whose sixth byte carries the mail
   // nibble) and the notice bit, or with the health group only.
-  bool Status(uint8_t flags, uint8_t mailByte = 0x10) {
+  static std::vector<uint8_t> StatusBytes(uint8_t flags, uint8_t mailByte = 0x10) {
     PacketWriter p(0x08);
     p.U8(flags);
     if (flags & 0x20) p.Fill(32, 0);
     if (flags & 0x10) p.Fill(8, 0);
     if (flags & 0x08) p.Fill(24, 0);
     if (flags & 0x04) p.Fill(5, 0).U8(mailByte).Fill(7, 0);
-    return Feed(p);
+    return p.Bytes();
   }
-  bool SelfLook(uint8_t groupFlag) {
-    return Feed(
-        PacketWriter(0x39).U8(1).Str8("").Str8("").Str8("").U8(groupFlag).U8(0).U8(0).U8(0).Str8("Warrior").Str8("").U8(
-            0));
+  static std::vector<uint8_t> SelfLookBytes(uint8_t groupFlag) {
+    return PacketWriter(0x39).U8(1).Str8("").Str8("").Str8("").U8(groupFlag).U8(0).U8(0).U8(0).Str8("Warrior").Str8("").U8(
+        0);
   }
+  bool Status(uint8_t flags, uint8_t mailByte = 0x10) { return Feed(StatusBytes(flags, mailByte)); }
+  bool SelfLook(uint8_t groupFlag) { return Feed(SelfLookBytes(groupFlag)); }
   bool Send(int8_t kind, int32_t v, int32_t h, uint8_t modifiers = 0) {
     Event e = Mouse(kind, v, h, modifiers);
     return row->OnMouseEvent(e);
@@ -77,6 +78,26 @@ TEST(BottomRow, MailNoticeFollowsTheStatusFlags) {
   ASSERT_TRUE(s.row->IsMailNoticeOn());
   s.Status(0x10);  // health and mana only: off
   EXPECT_FALSE(s.row->IsMailNoticeOn());
+}
+
+TEST(BottomRow, RawStatusAndSelfLookPayloadsActAsTheParsedOnes) {
+  BottomRowStage s;
+  const std::vector<uint8_t> mail = BottomRowStage::StatusBytes(0x05);
+  const std::vector<uint8_t> look = BottomRowStage::SelfLookBytes(0);
+  s.row->OnRawStatus(look.data(), look.size());  // another opcode
+  EXPECT_FALSE(s.row->IsMailNoticeOn());
+  s.row->OnRawStatus(mail.data(), mail.size());
+  EXPECT_TRUE(s.row->IsMailNoticeOn());
+  const std::vector<uint8_t> off = BottomRowStage::StatusBytes(0x10);
+  s.row->OnRawStatus(off.data(), off.size());
+  EXPECT_FALSE(s.row->IsMailNoticeOn());
+  s.row->OnRawSelfLook(mail.data(), mail.size());
+  EXPECT_EQ(s.row->GroupMode(), 1);
+  s.row->OnRawSelfLook(look.data(), look.size());
+  EXPECT_EQ(s.row->GroupMode(), 0);
+  const std::vector<uint8_t> on = BottomRowStage::SelfLookBytes(1);
+  s.row->OnRawSelfLook(on.data(), on.size());
+  EXPECT_EQ(s.row->GroupMode(), 1);
 }
 
 TEST(BottomRow, MailOffAndOnWithinTheBlinkRunsOneChain) {

@@ -249,6 +249,28 @@ TEST(EquipWindowPackets, SlotsFillAndEmptyWithinTheirRange) {
   for (int32_t i = 2; i < 13; ++i) EXPECT_EQ(s.window->SlotIcon(i), 0) << i;
 }
 
+TEST(EquipWindowPackets, RawPayloadsFillEmptyAndProfileAsTheFedOnes) {
+  EquipStageOptions o;
+  o.mainGroupButton = false;
+  EquipStage s(o);
+  const std::vector<uint8_t> add = PacketWriter(0x37).U8(14).U16(0x8005).Str8("Cloak").U8(0).U32(9).U32(9);
+  const std::vector<uint8_t> remove = PacketWriter(0x38).U8(14);
+  const std::vector<uint8_t> look = EquipSelfLook("Captain", "Wanderer", "* Hero\n", 1, "Warrior", "Hawks");
+  // Each entry refuses another packet's payload.
+  EXPECT_FALSE(s.window->OnRawAddEquip(remove.data(), remove.size()));
+  EXPECT_FALSE(s.window->OnRawSelfLook(add.data(), add.size()));
+  EXPECT_EQ(s.window->SlotIcon(13), 0);
+  EXPECT_TRUE(s.window->OnRawAddEquip(add.data(), add.size()));
+  EXPECT_EQ(s.window->SlotIcon(13), 0x8005);
+  EXPECT_FALSE(s.window->OnRawRemoveEquip(add.data(), add.size()));
+  EXPECT_EQ(s.window->SlotIcon(13), 0x8005);
+  EXPECT_TRUE(s.window->OnRawRemoveEquip(remove.data(), remove.size()));
+  EXPECT_EQ(s.window->SlotIcon(13), 0);
+  EXPECT_FALSE(s.window->OnRawSelfLook(look.data(), look.size())) << "left to the other panes";
+  EXPECT_EQ(s.Text(EquipPane::kClassText), "Warrior");
+  EXPECT_EQ(s.window->Nation(), 2);
+}
+
 TEST(EquipWindowPackets, ProfileFillsTextsAndLeavesThePacketToOthers) {
   EquipStageOptions o;
   o.mainGroupButton = false;

@@ -98,6 +98,17 @@ class SidePanelStage : public testing::Test {
   GameButtonsPane* panel = nullptr;
 };
 
+TEST_F(SidePanelStage, ARawWindowChangeShowsItsPageAndOtherPayloadsNothing) {
+  const std::vector<uint8_t> change = PacketWriter(0x3E).U8(3);
+  const std::vector<uint8_t> other = PacketWriter(0x3D).U8(0);
+  EXPECT_FALSE(panel->OnRawWindowChange(other.data(), other.size()));
+  EXPECT_FALSE(panel->OnRawWindowChange(nullptr, 0));
+  EXPECT_EQ(Page(), "status");
+  EXPECT_TRUE(panel->OnRawWindowChange(change.data(), change.size()));
+  EXPECT_EQ(Page(), "chat");
+  ExpectOnePageShown();
+}
+
 TEST_F(SidePanelStage, BuildsEveryPartInItsPlaceAndStartsOnTheStatusPage) {
   const MainScreenLayout& L = MainLayout();
   EXPECT_EQ(side_panel::Get(), panel);

@@ -12,9 +12,11 @@
 #include "panels/InventoryPane.h"
 #include "panels/ItemPane.h"
 #include "panels/MapItemPane.h"
+#include "panels/WindowButtonsPane.h"
 #include "panes/BlackHole.h"
 #include "panes/DraggedPane.h"
 #include "panes/MainScreenLayout.h"
+#include "panes/ScreenPane.h"
 #include "support/formats/PacketWriter.h"
 #include "support/PanelHarness.h"
 #include "world/MapPane.h"
@@ -130,7 +132,32 @@ TEST_F(InventoryStage, TheFirstGoldStatusMakesSlotSixtyTheNextRenamesIt) {
   EXPECT_STREQ(gold->GetName(), "Gold( 4000000000 )");
 }
 
+TEST_F(InventoryStage, RawPayloadsAddRemoveAndSetTheGoldAsTheParsedPacketsDo) {
+  const std::vector<uint8_t> add = InventoryAdd(4, "Apple");
+  page->OnRawAddItem(add.data(), add.size());
+  ASSERT_NE(page->GetItem(4), nullptr);
+  EXPECT_STREQ(page->GetItem(4)->GetName(), "Apple");
+  EXPECT_EQ(page->GetItem(4)->GetValue1(), 4);
+  const std::vector<uint8_t> gold = InventoryGoldStatus(1234);
+  page->OnRawStatus(gold.data(), gold.size());
+  ASSERT_NE(page->GetItem(60), nullptr);
+  EXPECT_STREQ(page->GetItem(60)->GetName(), "Gold( 1234 )");
+  // Another opcode, a cut payload or no payload: nothing moves.
+  const std::vector<uint8_t> remove = PacketWriter(0x10).U8(4);
+  page->OnRawAddItem(remove.data(), remove.size());
+  page->OnRawRemoveItem(add.data(), add.size());
+  page->OnRawRemoveItem(remove.data(), 1);
+  page->OnRawStatus(nullptr, 0);
+  EXPECT_NE(page->GetItem(4), nullptr);
+  EXPECT_STREQ(page->GetItem(60)->GetName(), "Gold( 1234 )");
+  page->OnRawRemoveItem(remove.data(), remove.size());
+  EXPECT_EQ(page->GetItem(4), nullptr);
+  h.Run();
+}
+
 TEST_F(InventoryStage, DropTable) {
+  // The game screen is up: a dropped map item is picked up.
+  LiveRef<WindowButtonsPane> row(new WindowButtonsPane(h.Panes().Root()));
   h.Feed(InventoryAdd(3, "Sword"));
   h.Feed(InventoryGoldStatus(50));
   h.View()->AddObject(0x4321, 10, 12, 0x8005, 0, 0);
@@ -166,6 +193,7 @@ TEST_F(InventoryStage, DropTable) {
   DropRecord between{0, page->GetItem(3), 1, 1};
   EXPECT_FALSE(page->AcceptDrop(&between, 0)) << "no cell under the point";
   BlackHole::DestroyPaneNow(container);
+  BlackHole::DestroyPaneNow(row.Get());
 }
 
 TEST_F(InventoryStage, HoveringHighlightsTheTargetCell) {

@@ -63,6 +63,19 @@ TEST(LoadUsersGauge, ANothingToLoadTotalHidesAtOnce) {
   }
 }
 
+TEST(LoadUsersGauge, ARawPayloadStartsWithItsU16TotalAndAShortOneIsRefused) {
+  LoadUsersStage s;
+  const std::vector<uint8_t> start{0x36, 0x01, 0x2C};  // 300
+  EXPECT_FALSE(s.gauge->Start(start.data(), 2));
+  EXPECT_FALSE(s.gauge->Start(nullptr, 0));
+  EXPECT_FALSE(s.gauge->IsShown());
+  EXPECT_TRUE(s.gauge->Start(start.data(), start.size()));
+  EXPECT_TRUE(s.gauge->IsShown());
+  EXPECT_EQ(s.gauge->Total(), 300);
+  s.gauge->Step(start.data(), start.size());
+  EXPECT_EQ(s.gauge->Done(), 1);
+}
+
 TEST(LoadUsersGauge, TheBarEndsAtItsShareOfTheWidth) {
   LoadUsersStage s;
   s.gauge->Start(100);

@@ -9,8 +9,10 @@
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
 #include "panels/MapItemPane.h"
+#include "panels/WindowButtonsPane.h"
 #include "panes/BlackHole.h"
 #include "panes/DraggedPane.h"
+#include "panes/ScreenPane.h"
 #include "support/formats/PacketWriter.h"
 #include "support/PanelHarness.h"
 #include "world/MapPacketVectors.h"
@@ -27,16 +29,20 @@ Event MapItemMouse(EventKind kind, int32_t v = 5, int32_t h = 5) {
   return e;
 }
 
+// The game screen up: the map view and the window button row.
 struct MapItemStage {
   MapItemStage() {
+    row = new WindowButtonsPane(h.Panes().Root());
     h.View()->AddObject(0x1234, 10, 12, 0x8005, 0, 0);
     item = dynamic_cast<MapItemPane*>(h.View()->FindObject(0x1234));
   }
+  ~MapItemStage() { BlackHole::DestroyPaneNow(row.Get()); }
   void PickUpTimer(uint32_t a) {
     h.Panes().Dispatcher()->SetPaneTimer(item, MapItemPane::kPickUpTimer, 0, a, 0);
     h.Run(1);
   }
   PanelHarness h;
+  LiveRef<WindowButtonsPane> row;
   MapItemPane* item = nullptr;
 };
 
@@ -111,6 +117,15 @@ TEST(MapItemPane, ALateTimerWithoutTheGameScreenSendsAndFreesNothing) {
   EXPECT_TRUE(h.Sent().empty());
   EXPECT_TRUE(LObject::IsAlive(item->AsObject()));
   BlackHole::DestroyPaneNow(item);
+}
+
+TEST(MapItemPane, ALateTimerWithoutTheWindowButtonRowSendsNothing) {
+  MapItemStage s;
+  ASSERT_NE(s.item, nullptr);
+  BlackHole::DestroyPaneNow(s.row.Get());
+  s.PickUpTimer(7);
+  EXPECT_TRUE(s.h.Sent().empty());
+  EXPECT_TRUE(LObject::IsAlive(s.item->AsObject()));
 }
 
 TEST(MapItemPane, ThePickUpKeyAndTheGroundDropMeetTheItemAndTheTradeHold) {

@@ -592,6 +592,25 @@ TEST(OptionMenuLeave, TheServersAnswerLetsTheAlertTakeTheScreenDown) {
   }
 }
 
+TEST(OptionMenuLeave, ARawQuitPayloadLetsThePlayerLeaveOnlyForValueOne) {
+  OptionLeaveStage s(false);
+  OptionPane* menu = s.OpenMenu();
+  menu->OnControlEvent(OptionPane::kExitGame, ControlPane::kHitButton);
+  SafeQuitAlert* alert = s.Alert();
+  ASSERT_NE(alert, nullptr);
+  s.Run(1);
+  s.Feed({0x51, 1});
+  const std::vector<uint8_t> refused{0x4C, 0}, allowed{0x4C, 1}, other{0x51, 1};
+  EXPECT_FALSE(alert->OnRawQuitPacket(other.data(), other.size()));
+  EXPECT_TRUE(alert->OnRawQuitPacket(refused.data(), refused.size()));
+  EXPECT_FALSE(alert->IsAllowed());
+  EXPECT_EQ(s.panels.Sent(), (std::vector<std::string>{"0B 01"}));
+  EXPECT_TRUE(alert->OnRawQuitPacket(allowed.data(), allowed.size()));
+  EXPECT_TRUE(alert->IsAllowed());
+  EXPECT_TRUE(alert->GetControl(0)->IsEnabled());
+  EXPECT_EQ(s.panels.Sent(), (std::vector<std::string>{"0B 01", "0B 00"}));
+}
+
 TEST(OptionMenuLeave, TheAlertWaitsForLeaveAndClosesOnBlockedInput) {
   for (bool inside : {false, true}) {
     const std::string label = inside ? "answer inside the send" : "answer on the next pass";

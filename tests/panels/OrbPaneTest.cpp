@@ -80,4 +80,30 @@ TEST(OrbPaneTest, StatusPartsMoveTheOrbsAndReadouts) {
   ResetMainScreenLayout();
 }
 
+TEST(OrbPaneTest, RawStatusPayloadsMoveTheOrbsAndTheReadoutAsTheFedOnes) {
+  PanelHarness stage;
+  MainScreenLayout& layout = MainLayout();
+  layout.hpTextRect = Rect{464, 480, 476, 520};
+  layout.mpTextRect = Rect{-1, 0, 0, 0};
+  auto* orbs =
+      new OrbPane(Rect{436, 480, 476, 520}, "orb001.epf", 0, 20, Rect{436, 560, 476, 600}, "orb002.epf", 0, 20);
+  HPMPIndicatorPane* readout = HPMPIndicatorPane::HpReadout();
+  ASSERT_NE(readout, nullptr);
+  const std::vector<uint8_t> health = OrbStatus(false, 0, 0, true, 50, 10);
+  const std::vector<uint8_t> maxima = OrbStatus(true, 200, 30, false, 0, 0);
+  const std::vector<uint8_t> other = PacketWriter(0x09).U8(0x10).U32(70).U32(1);
+  EXPECT_FALSE(readout->OnRawStatus(other.data(), other.size()));
+  EXPECT_FALSE(orbs->OnRawStatus(other.data(), other.size()));
+  EXPECT_NE(readout->GetValue(), 70);
+  EXPECT_FALSE(readout->OnRawStatus(health.data(), health.size())) << "every pane sees the packet";
+  EXPECT_EQ(readout->GetValue(), 50);
+  orbs->OnRawStatus(health.data(), health.size());
+  orbs->OnRawStatus(maxima.data(), maxima.size());
+  EXPECT_EQ(orbs->HpOrb()->GetFrameShown(), 15);
+  EXPECT_EQ(orbs->MpOrb()->GetFrameShown(), 14);
+  BlackHole::DestroyPaneNow(orbs);
+  stage.Run(1);
+  ResetMainScreenLayout();
+}
+
 }  // namespace

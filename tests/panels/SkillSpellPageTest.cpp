@@ -168,6 +168,35 @@ TEST_F(SkillSpellPageStage, ActionDelaysGoToTheirPageAndEndOnTheClock) {
   EXPECT_FALSE(skills->GetSlot(4)->IsDisabled());
 }
 
+TEST_F(SkillSpellPageStage, RawPayloadsAddRemoveAndDelayOnTheirOwnPageOnly) {
+  const std::vector<uint8_t> skill = SkillPageAdd(5, "Kick");
+  const std::vector<uint8_t> spell = SpellPageAdd(5, "Bolt");
+  skills->OnRawAddSkill(spell.data(), spell.size());  // the spell's opcode: not a skill
+  spells->OnRawAddSpell(skill.data(), skill.size());
+  EXPECT_EQ(skills->GetSlot(4), nullptr);
+  EXPECT_EQ(spells->GetSlot(4), nullptr);
+  skills->OnRawAddSkill(skill.data(), skill.size());
+  spells->OnRawAddSpell(spell.data(), spell.size());
+  ASSERT_NE(skills->GetSlot(4), nullptr);
+  ASSERT_NE(spells->GetSlot(4), nullptr);
+  h.Run();
+  const std::vector<uint8_t> skillDelay = SkillSpellPageDelay(1, 5, 2);
+  EXPECT_FALSE(spells->OnRawActionDelay(skillDelay.data(), skillDelay.size())) << "kind 1 is the skill page's";
+  EXPECT_TRUE(skills->OnRawActionDelay(skillDelay.data(), skillDelay.size()));
+  EXPECT_TRUE(skills->GetSlot(4)->IsDisabled());
+  EXPECT_FALSE(skills->OnRawActionDelay(skill.data(), skill.size()));
+  h.Run(1, 2000);
+  EXPECT_FALSE(skills->GetSlot(4)->IsDisabled());
+  const std::vector<uint8_t> removeSkill = PacketWriter(0x2D).U8(5);
+  const std::vector<uint8_t> removeSpell = PacketWriter(0x18).U8(5);
+  skills->OnRawRemoveSkill(removeSpell.data(), removeSpell.size());
+  EXPECT_NE(skills->GetSlot(4), nullptr);
+  skills->OnRawRemoveSkill(removeSkill.data(), removeSkill.size());
+  spells->OnRawRemoveSpell(removeSpell.data(), removeSpell.size());
+  EXPECT_EQ(skills->GetSlot(4), nullptr);
+  EXPECT_EQ(spells->GetSlot(4), nullptr);
+}
+
 TEST_F(SkillSpellPageStage, TheLongestDelayIsClampedNotWrapped) {
   h.Feed(SkillPageAdd(5, "Kick"));
   h.Run();

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "packet/SSpelled.h"
 #include "panels/PanelRowsStage.h"
 #include "support/formats/GuiSampleData.h"
 #include "support/formats/PacketWriter.h"
@@ -37,6 +38,24 @@ TEST(SpelledStrip, SitsAtTheRightEdgeHiddenWhileEmpty) {
   EXPECT_TRUE(s.Effect(7, 0));
   EXPECT_FALSE(s.strip->IsShown());
   EXPECT_FALSE(s.strip->IsListShown());
+}
+
+TEST(SpelledStrip, ARawPayloadOrAGivenPacketAppliesAsTheFedOne) {
+  SpelledStage s;
+  const std::vector<uint8_t> on = PacketWriter(0x3A).U16(7).U8(3);
+  const std::vector<uint8_t> other = PacketWriter(0x3B).U16(7).U8(3);
+  EXPECT_FALSE(s.strip->OnRawSpelled(other.data(), other.size()));
+  EXPECT_FALSE(s.strip->OnRawSpelled(nullptr, 0));
+  EXPECT_FALSE(s.strip->IsShown());
+  EXPECT_TRUE(s.strip->OnRawSpelled(on.data(), on.size()));
+  EXPECT_TRUE(s.strip->IsShown());
+  EXPECT_EQ(s.strip->Icon(0), 7);
+  EXPECT_EQ(s.strip->Level(0), 3);
+  SSpelled off;
+  off.icon = 7;
+  off.timeLevel = 0;
+  s.strip->OnSpelled(off);
+  EXPECT_FALSE(s.strip->IsShown());
 }
 
 TEST(SpelledStrip, ListsTenAndReusesTheFirstFreedEntry) {

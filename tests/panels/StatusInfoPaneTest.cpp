@@ -227,6 +227,12 @@ TEST(StatusInfoPane, HoverShowsThePointsLeft) {
   s.h.Feed(PacketWriter(0x3D).U8(1).U8(3).Bytes());
   EXPECT_FALSE(s.Mouse(kMouseMove, 10, 10));
   EXPECT_EQ(s.shown, std::vector<std::string>{"Level Up Point : 3"});
+  // A move the panel sees with the pointer outside it shows nothing.
+  Rect frame;
+  s.page->GetFrame(&frame);
+  for (Point p : {Point{-1, 10}, Point{10, -1}, Point{frame.Height(), 10}, Point{10, frame.Width()}})
+    EXPECT_FALSE(s.Mouse(kMouseMove, p.v, p.h)) << p.v << " " << p.h;
+  EXPECT_EQ(s.shown.size(), 1u);
 }
 
 TEST(StatusInfoPane, TheHourPacketRedrawsTheClock) {
@@ -237,6 +243,33 @@ TEST(StatusInfoPane, TheHourPacketRedrawsTheClock) {
   s.h.Feed(PacketWriter(0x20).U8(17).Bytes());
   EXPECT_EQ(redraws, 1);
   EXPECT_EQ(StatusInfoPane::CurrentHour(), 17);
+}
+
+TEST(StatusInfoPane, RawPayloadsOfTheThreePacketsActAsTheFedOnes) {
+  StatusPageStage s;
+  StatusInfoPane::SetClockRedraw(nullptr);
+  const std::vector<uint8_t> status = StatusPacket(0x3C, StatusPart{});
+  const std::vector<uint8_t> points = PacketWriter(0x3D).U8(1).U8(3);
+  const std::vector<uint8_t> hour = PacketWriter(0x20).U8(17);
+  // Each entry leaves another packet's payload alone.
+  s.page->OnRawStatus(points.data(), points.size());
+  s.page->OnRawLevelPoint(hour.data(), hour.size());
+  s.page->OnRawChangeHour(status.data(), status.size());
+  s.extra->OnRawStatus(hour.data(), hour.size());
+  EXPECT_EQ(s.Texts(), std::vector<std::string>(17, "0"));
+  EXPECT_EQ(StatusInfoPane::CurrentHour(), 0);
+  EXPECT_EQ(s.extra->GetText(0), "0");
+
+  s.page->OnRawStatus(status.data(), status.size());
+  s.extra->OnRawStatus(status.data(), status.size());
+  EXPECT_EQ(s.Texts()[0], "11");
+  EXPECT_EQ(s.Texts()[16], "400");
+  EXPECT_EQ(s.extra->GetText(0), "Fire");
+  s.page->OnRawChangeHour(hour.data(), hour.size());
+  EXPECT_EQ(StatusInfoPane::CurrentHour(), 17);
+  s.page->OnRawLevelPoint(points.data(), points.size());
+  EXPECT_FALSE(s.Mouse(kMouseMove, 10, 10));
+  EXPECT_EQ(s.shown, std::vector<std::string>{"Level Up Point : 3"});
 }
 
 TEST(StatusInfoPane, OneOfEachAtATime) {

@@ -65,6 +65,22 @@ TEST_F(SystemMessageStage, StartsWithNineSpaceLinesThenAppendsEachMessageOnItsOw
   EXPECT_FALSE(box->WantsImeInput());
 }
 
+TEST_F(SystemMessageStage, ARawMessagePayloadIsShownByTheSameTypeRule) {
+  struct Case {
+    std::vector<uint8_t> bytes;
+    bool shown;
+  };
+  const Case cases[] = {{PacketWriter(0x0A).U8(3).Str16("Raw"), true},
+                        {PacketWriter(0x0A).U8(7).Str16("Hidden"), false},
+                        {PacketWriter(0x0B).U8(3).Str16("Other"), false},
+                        {{}, false}};
+  for (const Case& c : cases) {
+    const std::string before = box->GetString();
+    EXPECT_EQ(box->OnRawMessage(c.bytes.data(), c.bytes.size()), c.shown) << c.bytes.size();
+    EXPECT_EQ(box->GetString(), c.shown ? before + "\nRaw" : before);
+  }
+}
+
 TEST_F(SystemMessageStage, ShowsTypesZeroToSixElevenAndTwelveAndPassesTheOthersOn) {
   struct Case {
     uint8_t type;

@@ -102,6 +102,49 @@ TEST_F(AccountDialogsTest, LoginSendsNameAndPasswordWithTheGatewayByteOnlyForAGa
   EXPECT_EQ(builds, 2);
 }
 
+TEST_F(AccountDialogsTest, ARawTransferMovesTheLinkSendsTheTokenAndBuildsTheGameOutsideTransferMode) {
+  std::vector<bool> modeWhileBuilding;
+  auto hooks = start_screens::GetHooks();
+  hooks.buildGameScreen = [&](MainMenu&) {
+    ++builds;
+    modeWhileBuilding.push_back(link.transfer);
+  };
+  start_screens::SetHooks(hooks);
+  const std::vector<uint8_t> reply = PacketWriter(0x03).U32(0x0100007F).U16(2611).Str8("TOK");
+  struct Case {
+    int8_t port;
+    std::vector<std::string> calls;
+  };
+  for (const Case& c : {Case{5, {"transfer", "wait"}}, Case{2, {}}}) {
+    config->connectionPort = c.port;
+    link.calls.clear();
+    link.transfers.clear();
+    link.sent.clear();
+    link.transfer = true;
+    menu->Menu()->OpenLogin();
+    LoginDialogPane* d = Only<LoginDialogPane>();
+    ASSERT_NE(d, nullptr);
+    // Not a whole transfer reply: nothing moves, the dialog stays.
+    const std::vector<uint8_t> shortReply{0x03, 1, 2};
+    const std::vector<uint8_t> otherOpcode = PacketWriter(0x02).U8(0);
+    EXPECT_FALSE(d->OnRawTransfer(shortReply.data(), shortReply.size()));
+    EXPECT_FALSE(d->OnRawTransfer(otherOpcode.data(), otherOpcode.size()));
+    EXPECT_TRUE(link.sent.empty());
+
+    EXPECT_TRUE(d->OnRawTransfer(reply.data(), reply.size()));
+    EXPECT_EQ(link.calls, c.calls) << int(c.port);
+    if (c.port == 5) {
+      EXPECT_EQ(link.transfers, (std::vector<std::pair<uint32_t, uint16_t>>{{0x0100007F, 2611}}));
+    }
+    EXPECT_EQ(SentHex(), std::vector<std::string>{"10 54 4f 4b"}) << "sent with transfer mode off";
+    EXPECT_EQ(modeWhileBuilding.back(), false);
+    EXPECT_TRUE(link.transfer) << "on again afterwards";
+    harness->RunPasses(1);
+    EXPECT_EQ(Only<LoginDialogPane>(), nullptr);
+  }
+  EXPECT_EQ(builds, 2);
+}
+
 TEST_F(AccountDialogsTest, OkWaitsForEveryField) {
   struct Case {
     const char* name;

@@ -334,4 +334,72 @@ TEST_F(MainMenuRepliesTest, BrowserRepliesOpenTheAddressAlertOrKeepThePortalTemp
   EXPECT_EQ(VelkoClubAuthUrl(), "https://portal.example/?id=%s&pw=%s");
 }
 
+// ---------------------------------------------------------------- raw twins
+
+TEST_F(MainMenuRepliesTest, RawTwinsReadTheBytesAsTheParsedRepliesAndLeaveOtherOpcodes) {
+  // Messages: the same answers as the parsed path; other opcodes, empty or
+  // absent payloads are not taken.
+  struct MessageCase {
+    Bytes bytes;
+    bool taken;
+  };
+  const MessageCase messages[] = {{PacketWriter(0x0A).U8(1).Str16("hello"), true},
+                                  {PacketWriter(0x0A).U8(2).Str16("hello"), false},
+                                  {PacketWriter(0x33).U8(1), false},
+                                  {Bytes{}, false}};
+  for (const MessageCase& c : messages)
+    EXPECT_EQ(menu->OnRawMessage(c.bytes.data(), c.bytes.size()), c.taken) << c.bytes.size();
+  EXPECT_FALSE(menu->OnRawMessage(nullptr, 4));
+
+  // Transfer: token after the address and port, sent on 0x10.
+  config->connectionPort = 2;
+  const Bytes transfer = PacketWriter(0x03).U32(0x0100007F).U16(2611).Str8("TOKEN");
+  menu->OnRawTransferServer(transfer.data(), transfer.size());
+  EXPECT_EQ(SentHex(), std::vector<std::string>{"10 54 4f 4b 45 4e"});
+  link.sent.clear();
+  menu->OnRawTransferServer(transfer.data() + 1, transfer.size() - 1);  // no opcode byte
+  EXPECT_TRUE(link.sent.empty());
+
+  // Advertisement: the fields in their order.
+  std::vector<std::string> kept;
+  auto hooks = start_screens::GetHooks();
+  hooks.setPendingMessage = [&](const uint8_t* data, size_t n, uint16_t a, uint16_t b, uint8_t c) {
+    kept.push_back(std::string(reinterpret_cast<const char*>(data), n) + " " + std::to_string(a) + " " +
+                   std::to_string(b) + " " + std::to_string(c));
+  };
+  start_screens::SetHooks(hooks);
+  const Bytes ad = PacketWriter(0x5B).Str16("ad").U16(300).U16(7).U8(9);
+  menu->OnRawAdvertisement(ad.data(), ad.size());
+  menu->OnRawAdvertisement(transfer.data(), transfer.size());
+  EXPECT_EQ(kept, std::vector<std::string>{"ad 300 7 9"});
+
+  // Browser: type 2 opens the address alert, type 3 keeps the template.
+  const Bytes browser = PacketWriter(0x66).U8(2).Str16("https://news.example/").Str16("Read the news");
+  menu->OnRawBrowser(browser.data(), browser.size());
+  std::vector<UrlAlertPane*> alerts = Panes<UrlAlertPane>();
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0]->Text(), "Read the news");
+  EXPECT_EQ(alerts[0]->Address(), "https://news.example/");
+  DestroyAlerts(harness->Tree());
+  const Bytes portal = PacketWriter(0x66).U8(3).Str8("https://portal.example/?id=%s&pw=%s");
+  menu->OnRawBrowser(portal.data(), portal.size());
+  EXPECT_EQ(VelkoClubAuthUrl(), "https://portal.example/?id=%s&pw=%s");
+  EXPECT_EQ(MainMenuPane::PortalAddressReceived, 1);
+
+  // Terms: a stale checksum asks for the text, the text opens the dialog.
+  SetList(1);
+  config->serverList.selected = 0;
+  config->serverList.entries[0].SetDescription("Old terms");
+  menu->SetAwaitingServer(1);
+  link.sent.clear();
+  const Bytes stale = PacketWriter(0x60).U8(0).U32(Crc("New terms"));
+  menu->OnRawStipulation(stale.data(), stale.size());
+  EXPECT_EQ(SentHex(), std::vector<std::string>{"4b"});
+  const Bytes text = Terms1(Zip("New terms"));
+  menu->OnRawStipulation(text.data(), text.size());
+  ASSERT_NE(AgreementDialogPane::GetInstance(), nullptr);
+  EXPECT_EQ(AgreementDialogPane::GetInstance()->Editor()->GetString(), "New terms");
+  EXPECT_EQ(menu->IsAwaitingServer(), 0u);
+}
+
 }  // namespace

@@ -1,5 +1,9 @@
 // The main menu: selection by mouse and keys, the version text, the
 // keep-alive, the four entries and QUIT's two ways out; the terms dialog.
+#include "core/Random.h"
+#include "panes/ScrollableControlPane.h"
+#include "panes/ScrollablePane.h"
+#include "panes/TextEditPane.h"
 #include "platform/Headless.h"
 #include "screens/RegionalProfile.h"
 #include "screens/StartScreensFixture.h"
@@ -205,6 +209,67 @@ TEST_F(MainMenuTest, TheTermsDialogClosesOnEnterAndQuitsOnEscape) {
   EXPECT_EQ(link.sent[0], std::vector<uint8_t>{0x0B});
   EXPECT_EQ(MainMenuPane::GetInstance(), nullptr);
   EXPECT_NE(TerminalPane::GetInstance(), nullptr);
+}
+
+TEST_F(MainMenuTest, TheTermsDialogSitsBelowRightOfItsLayoutFrameAndPagesByItsEditorsHeight) {
+  MainMenuPane* pane = Open();
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += "line " + std::to_string(i) + "\n";
+  auto* dialog = new AgreementDialogPane(text.c_str(), pane);
+  // The layout's frame {0, 0, 420, 450} moved 30 down and 95 right.
+  Rect frame;
+  dialog->GetFrame(&frame);
+  EXPECT_EQ(frame, (Rect{30, 95, 450, 545}));
+  // The editor shows the text control's 330 pixels, rows of 12: pages of
+  // 26 rows, and 101 lines (the last one empty) scroll over 74 rows.
+  TextEditPane* editor = dialog->Editor();
+  EXPECT_EQ(editor->GetPageStep(ScrollablePane::kVertical), 26);
+  auto* scroller = dynamic_cast<ScrollableControlPane*>(dialog->GetControl(AgreementDialogPane::kText));
+  ASSERT_NE(scroller, nullptr);
+  EXPECT_EQ(scroller->GetScrollPosition(ScrollablePane::kVertical), 0);
+  EXPECT_EQ(scroller->GetScrollRange(ScrollablePane::kVertical), 74);
+}
+
+TEST_F(MainMenuTest, TheStoryAndCreditsOpenThroughTheirOwnHooks) {
+  std::vector<std::string> opened;
+  start_screens::Hooks hooks;
+  hooks.openBackgroundStory = [&]() -> Pane* {
+    opened.push_back("story");
+    return nullptr;
+  };
+  hooks.openStaffCredits = [&]() -> Pane* {
+    opened.push_back("staff");
+    return nullptr;
+  };
+  start_screens::SetHooks(std::move(hooks));
+  MainMenuPane* pane = Open();
+  pane->Menu()->ShowBackgroundStory();
+  pane->Menu()->ShowStaff();
+  EXPECT_EQ(opened, (std::vector<std::string>{"story", "staff"}));
+  start_screens::ResetHooks();
+  pane->Menu()->ShowStaff();  // no hook: nothing opens
+  EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST_F(MainMenuTest, ARandomBackgroundLoadsAnyPickAndNothingWithoutPictures) {
+  struct Fixed : RandomSource {
+    int32_t Next() override { return value; }
+    int32_t value = 0;
+  } fixed;
+  RandomSource* old = SetRandomSource(&fixed);
+  for (int32_t value : {0, 5, -1, kRandomMax}) {
+    fixed.value = value;
+    PixMap picture;
+    MainMenuPane::LoadRandomBackground(&picture);
+    EXPECT_NE(picture.pBaseAddr, nullptr) << value;
+  }
+  MainMenuPane::ForgetBackgroundScan();
+  DropSetoaPictures();
+  PixMap none;
+  MainMenuPane::LoadRandomBackground(&none);
+  EXPECT_EQ(none.pBaseAddr, nullptr);
+  EXPECT_EQ(MainMenuPane::BackgroundCount(), 0);
+  SetRandomSource(old);
 }
 
 }  // namespace

@@ -236,6 +236,52 @@ TEST_F(PartnerSetUpTest, Arvel) {
   EXPECT_EQ(Run(3, "q.exe"), refusal);
 }
 
+TEST_F(PartnerSetUpTest, ArvelFromALauncherFile) {
+  // The edition switch never runs this set-up: it is called directly.
+  auto run = [&](const std::string& line) {
+    config = std::make_unique<Config>("Adv.cfg");
+    config->networkFlag = 0;
+    config->connectionPort = 1;
+    config->returnFlag = 1;
+    refusals.clear();
+    launch.commandLine = line;
+    config->SetUpArvelFromFile(launch);
+    EXPECT_LE(refusals.size(), 1u);
+    return refusals.empty() ? std::string() : refusals[0];
+  };
+  auto launcher = [&](const std::string& text) {
+    Write("arv.txt", text);
+    return "\"C:\\A\\q.exe\" " + HostPath("arv.txt");
+  };
+  EXPECT_EQ(run(launcher("10.4.4.4\n2610\n")), "");
+  EXPECT_EQ(Address(), "10.4.4.4");
+  EXPECT_EQ(config->serverPort, 2610);
+  EXPECT_TRUE(NetworkMode());
+  EXPECT_TRUE(backend.loaded.empty()) << "no session library";
+  EXPECT_EQ(run(launcher("relay\n26101\n")), "");
+  EXPECT_EQ(Address(), "10.0.0.9");
+  EXPECT_EQ(config->serverPort, 26101);
+  EXPECT_EQ(run(launcher("relay\n261012345678\n")), "");
+  EXPECT_EQ(config->serverPort, 0) << "ten characters of the port line, past a port's digits";
+
+  const std::string only = "이 버전의 브룸의큐르빈은 Arvel Internet Wendix 전용입니다.";
+  const std::string input = only + "( 입력정보에 오류가 있습니다. )";
+  struct Case {
+    std::string line;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {"q.exe", only},
+      {"q.exe " + HostPath("missing.txt"), only},
+      {launcher("nowhere\n1\n"), input},
+      {launcher("10.4.4\n1\n"), input},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run(c.line), c.refusal) << c.line;
+    EXPECT_FALSE(NetworkMode()) << c.line;
+  }
+}
+
 TEST_F(PartnerSetUpTest, Kestrin) {
   auto launcher = [&](const std::string& text) {
     Write("kst.txt", text);

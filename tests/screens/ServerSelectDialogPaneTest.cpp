@@ -225,6 +225,52 @@ TEST_F(ServerSelectTest, AGatewayChoosesThroughTheSecondDialog) {
   EXPECT_EQ(CountPanes("ServerSelectDialogPane2"), 0);
 }
 
+TEST_F(ServerSelectTest, PickAndSelectByListIndexChooseOnceAndNothingPastTheList) {
+  SetList(Rows(4, 2));
+  ServerSelectDialogPane* d = Open(false);
+  d->PickEntry(4);
+  EXPECT_EQ(d->SecondDialog(), nullptr);
+  d->PickEntry(2);  // the gateway: its servers first
+  EXPECT_NE(d->SecondDialog(), nullptr);
+  EXPECT_TRUE(link.sent.empty());
+  d->PickEntry(1);
+  EXPECT_EQ(SentHex(), (std::vector<std::string>{"57 00 0b 00"}));
+  EXPECT_EQ(GetServerChoice().worldName, "server1");
+  EXPECT_EQ(GetServerChoice().targetId, 11);
+  EXPECT_FALSE(GetServerChoice().gateway);
+  EXPECT_EQ(config->serverList.selected, 1);
+  EXPECT_EQ(menu->IsAwaitingServer(), 1u);
+  d->PickEntry(0);
+  d->SelectEntry(3, 13);
+  EXPECT_EQ(link.sent.size(), 1u) << "one choice only";
+  harness->RunPasses(1);
+  EXPECT_EQ(CountPanes("ServerSelectDialogPane2"), 0) << "the gateway's list goes with the choice";
+
+  struct Case {
+    size_t index;
+    uint8_t target;
+    std::vector<std::string> sent;
+    bool gateway;
+  };
+  const Case cases[] = {{2, 9, {"57 00 0c 00"}, true}, {0, 30, {"57 00 0a 00"}, false}, {4, 1, {}, false}};
+  for (const Case& c : cases) {
+    GetServerChoice() = ServerChoice{};
+    link.sent.clear();
+    ServerSelectDialogPane* fresh = Open(false);
+    fresh->SelectEntry(c.index, c.target);
+    EXPECT_EQ(SentHex(), c.sent) << c.index;
+    EXPECT_EQ(fresh->IsChoiceMade(), !c.sent.empty()) << c.index;
+    if (c.sent.empty()) {
+      BlackHole::DestroyPaneNow(fresh);
+      continue;
+    }
+    EXPECT_EQ(GetServerChoice().targetId, c.target);
+    EXPECT_EQ(GetServerChoice().gateway, c.gateway);
+    EXPECT_EQ(config->serverList.selected, c.index);
+    harness->RunPasses(1);
+  }
+}
+
 TEST_F(ServerSelectTest, ASecondDialogGoneBeforeItsTimerChangesNothing) {
   SetList(Rows(4, 2));
   ServerSelectDialogPane* d = Open(false);

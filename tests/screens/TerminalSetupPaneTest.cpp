@@ -201,6 +201,34 @@ TEST_F(TerminalSetupTest, DialTextsAreCutTo63BytesOnACharacterBoundary) {
   plat::SetActiveCodePage(oldCodePage);
 }
 
+TEST_F(TerminalSetupTest, RefreshingTheEntryTextsKeepsEachTextInItsFieldCutTo63Bytes) {
+  const int oldCodePage = plat::ActiveCodePage();
+  plat::SetActiveCodePage(plat::kCodePageKorean);
+  OpenTerminal();
+  TerminalSetupPane* d = OpenSetup();
+  ASSERT_NE(d, nullptr);
+  const std::string last = std::string(61, 'w') + "\xb0\xa1";  // a double-byte character ends byte 63
+  struct Case {
+    int32_t control;
+    std::string typed;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {8, "home", "home"},          {9, "0123", "0123"},
+      {11, std::string(70, 'x'), std::string(63, 'x')}, {12, last, last},
+      {14, "", ""},                 {15, "555", "555"},
+      {17, "\xb0\xa1 office", "\xb0\xa1 office"}, {18, "9", "9"},
+  };
+  for (const Case& c : cases) {
+    auto* field = dynamic_cast<TextEditControlPane*>(d->GetControl(c.control));
+    field->ClearText();
+    field->Editor()->InsertText(c.typed.c_str());
+  }
+  d->RefreshEntryTexts();
+  for (const Case& c : cases) EXPECT_EQ(Field(d, c.control), c.kept) << c.control;
+  plat::SetActiveCodePage(oldCodePage);
+}
+
 TEST_F(TerminalSetupTest, ThePressedEntryMovesAtTheNextRedraw) {
   config->selectedDial = 0;
   OpenTerminal();
