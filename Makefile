@@ -1,16 +1,18 @@
 # Two entry points: `make run` starts the program on the sample data set,
 # `make test` builds and runs the whole test suite under the sanitizers.
 # Both install what the machine is missing first. `make tsan` runs the
-# threaded tests under ThreadSanitizer (a build of its own).
+# threaded tests under ThreadSanitizer (a build of its own). `make test-plain`
+# runs the suite without sanitizers, where freed memory is reused at once.
 
 JOBS ?= $(shell nproc)
 GEN := -G Ninja
 RELEASE_DIR := build/release
 ASAN_DIR := build/asan
 TSAN_DIR := build/tsan
+PLAIN_DIR := build/plain
 DATA_DIR := build/data
 
-.PHONY: run test tsan bench deps build-release build-asan data clean format-check
+.PHONY: run test test-plain tsan bench deps build-release build-asan data clean format-check
 
 deps:
 	@bash scripts/install-deps.sh
@@ -33,6 +35,13 @@ run: data
 test: build-asan
 	@cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
+
+# Release-like code with assertions kept, no sanitizer: the allocator hands a
+# freed address to the next object at once, so a stale pointer shows here.
+test-plain: deps
+	@cmake -S . -B $(PLAIN_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2" -DQV_TESTS=ON >/dev/null
+	@cmake --build $(PLAIN_DIR) -j $(JOBS)
+	@cd $(PLAIN_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # The suites that run threads: the dispatcher's queue, the worker thread, the
 # monitor, the ring buffer, the audio callbacks and the network link.

@@ -322,6 +322,13 @@ int main(int argc, char** argv) {
                   ref->second, ratio, p.goal);
     }
   }
+  const auto light = reporter.us.find("frame part: light map");
+  const auto rows = reporter.us.find("ref memcpy rows/640x480");
+  if (light != reporter.us.end() && rows != reporter.us.end() && rows->second > 0)
+    std::printf("light map of two run-coded layers, 640x480: %.1f us = %.2f x a row memcpy (%.1f us; goal <= 3); "
+                "%s form\n",
+                light->second, light->second / rows->second, rows->second,
+                BlitUseVectorRuns ? "vector" : "scalar");
   const auto frame = reporter.us.find("compose frame 640x480");
   if (frame != reporter.us.end())
     std::printf("compose frame 640x480: %.3f ms (goal < 0.5 ms)\n", frame->second / 1000.0);

@@ -629,12 +629,12 @@ int main(int argc, char** argv) {
                paint = reporter.At("ground paint from cache");
   if (copy > 0)
     std::printf(
-        "\nmap view frame %.1f us, frame memcpy %.1f us, ratio %.1f (goal: frame < 500 us); "
+        "\nmap view frame %.1f us, frame memcpy %.1f us, ratio %.1f (goal: ratio <= 6, frame < 500 us); "
         "the drawing alone %.1f us\n",
         frame, copy, frame / copy, classes);
   if (copy > 0 && g_nightFrames > 0) {
     const HalfEncodedAlpha* alpha = nightlight::GetLightAlpha(1);
-    std::printf("night and rain frame %.1f us, ratio %.1f to the frame memcpy (goal: < 500 us); light alphas %s\n",
+    std::printf("night and rain frame %.1f us, ratio %.1f to the frame memcpy (goal: ratio <= 8, < 500 us); light alphas %s\n",
                 nightFrame, nightFrame / copy, alpha ? "loaded" : "missing");
   }
   int32_t lightRows = 0, lightOffset = 0;

@@ -115,6 +115,7 @@ inventory_door::Hooks DialogOpenerInventoryDoor() {
   inventory_door::Hooks hooks;
   hooks.droppedItem = [](const void* source) -> std::optional<inventory_door::Item> {
     const auto* pane = static_cast<const Pane*>(source);
+    // A drop record's source cannot be stale (see DropRecord).
     if (!LObject::IsAlive(static_cast<const InputHandler*>(pane))) return std::nullopt;
     return DialogOpenerItemOf(dynamic_cast<const InvItemPane*>(pane));
   };
@@ -164,7 +165,8 @@ void DialogWindowOpener::OpenServerDialog(int8_t type, const uint8_t* payload, u
 }
 
 int32_t DialogWindowOpener::InventorySlotOf(const void* source) {
-  // Drop sources are panes; one gone since the drag began names nothing.
+  // Drop sources are panes; one thrown away since the drag began names
+  // nothing. The record's source cannot be stale (see DropRecord).
   const auto* pane = static_cast<const Pane*>(source);
   if (!pane || !LObject::IsAlive(static_cast<const InputHandler*>(pane))) return -1;
   const auto* item = dynamic_cast<const InvItemPane*>(pane);

@@ -205,6 +205,7 @@ InputMan::Editor* InputMan::SetTextEditPane(Editor* editor) {
   focusedObject_ = nullptr;
   focusedSerial_ = 0;
   if (editor) {
+    // The new editor is the caller's own, so its object is not stale.
     LObject* object = editor->EditorObject();
     if (LObject::IsAlive(object)) {
       focusedObject_ = object;

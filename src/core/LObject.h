@@ -33,7 +33,10 @@ class LObject {
   // belong to an object; for a pointer that may be stale use IsAlive(p).
   bool IsAlive() const { return tag_ == kAliveTag; }
   // True when p names a registered object whose tag is still set. Never
-  // dereferences a pointer that is not registered.
+  // dereferences a pointer that is not registered. Valid only for a pointer
+  // known to name a live object or one whose address no later object has
+  // taken: a new object at a freed address answers true. A pointer kept
+  // across deletions is checked with its serial (below, or LiveRef).
   static bool IsAlive(const LObject* p);
   // As above, and the object is the same one that had this serial (an
   // address reused by a later object does not count).

@@ -7,6 +7,13 @@
 
 #include "display/BitBltMMX.h"
 
+#if defined(__SSE2__) && !defined(QV_NO_BLIT_SSE2)
+#define QV_BLIT_SSE2 1
+const int32_t kBlitVectorRunsBuilt = 1;
+#else
+const int32_t kBlitVectorRunsBuilt = 0;
+#endif
+
 namespace blit {
 namespace {
 
@@ -228,6 +235,78 @@ QV_BLIT_CLONES void Run(const Area& a, RunLevels& levels, uint16_t colour) {
   });
 }
 
+#ifdef QV_BLIT_SSE2
+// Sixteen 16-bit lanes: two SSE2 registers in the baseline form, one in the
+// AVX2 form.
+typedef uint16_t Lanes __attribute__((vector_size(32), aligned(2)));
+constexpr int32_t kLanes = static_cast<int32_t>(sizeof(Lanes) / sizeof(uint16_t));
+
+// mix(s, colour, L) of sixteen pixels a step, L the larger of the two levels
+// (or of the level and the floor). Each channel sum s*L + c*(32 - L) is
+// formed as (s - c)*L + 32c in 16-bit lanes: the true sum is below 2^16, so
+// the wrapped lanes hold it exactly and the result equals Mix bit for bit.
+// Black (every fade of the light map) needs no colour terms.
+template <class F, bool kTwo, bool kBlack>
+QV_BLIT_CLONES void VectorFadeRow(const uint16_t* s, uint16_t* d, const uint16_t* l1, const uint16_t* l2,
+                                  uint16_t floor, int32_t n, uint16_t colour) {
+  const uint16_t cb = colour & F::B, cg = colour & F::G, cr = (colour >> 5) & F::R5;
+  const uint16_t kb = U16(cb << 5), kg = U16(cg << 5), kr = U16(cr << 5);
+  int32_t i = 0;
+  for (; i + kLanes <= n; i += kLanes) {
+    Lanes sv, lv, other = Lanes{} + floor;
+    std::memcpy(&sv, s + i, sizeof sv);
+    std::memcpy(&lv, l1 + i, sizeof lv);
+    if (kTwo) std::memcpy(&other, l2 + i, sizeof other);
+    lv = lv > other ? lv : other;
+    Lanes b = sv & F::B, g = sv & F::G, r = (sv >> 5) & F::R5;
+    if (!kBlack) {
+      b -= cb;
+      g -= cg;
+      r -= cr;
+    }
+    b *= lv;
+    g *= lv;
+    r *= lv;
+    if (!kBlack) {
+      b += kb;
+      g += kg;
+      r += kr;
+    }
+    const Lanes out = (b >> 5) | ((g >> 5) & F::G) | (((r >> 5) & F::R5) << 5);
+    std::memcpy(d + i, &out, sizeof out);
+  }
+  for (; i < n; ++i) d[i] = Mix<F>(s[i], colour, std::max(l1[i], kTwo ? l2[i] : floor));
+}
+
+template <class F, bool kTwo, bool kBlack>
+void VectorRunFade(const Area& a, RunLevels& levels, uint16_t colour) {
+  uint16_t l1[kRunChunk + kWideRunPad];
+  uint16_t l2[kRunChunk + kWideRunPad];
+  const uint16_t floor = levels.mode == RunMode::FadeFloor ? levels.floor : 0;
+  ForRows(a, [&](const uint16_t* s, uint16_t* d, int32_t j) {
+    levels.StartRow(a, j);
+    for (int32_t i0 = 0; i0 < a.w; i0 += kRunChunk) {
+      const int32_t n = std::min(kRunChunk, a.w - i0);
+      levels.d1.FillWide(l1, n);
+      if (kTwo) levels.d2.FillWide(l2, n);
+      VectorFadeRow<F, kTwo, kBlack>(s + i0, d + i0, l1, l2, floor, n, colour);
+    }
+  });
+}
+
+template <class F>
+void VectorRunFade(const Area& a, RunLevels& levels, uint16_t colour) {
+  const bool two = levels.mode == RunMode::FadeTwo;
+  if (colour == 0) {
+    if (two) VectorRunFade<F, true, true>(a, levels, colour);
+    else VectorRunFade<F, false, true>(a, levels, colour);
+  } else {
+    if (two) VectorRunFade<F, true, false>(a, levels, colour);
+    else VectorRunFade<F, false, false>(a, levels, colour);
+  }
+}
+#endif
+
 // Calls the instance of the display's format.
 #define QV_PACKED_DISPATCH(call)                             \
   switch (BlitPixelFormat) {                                 \
@@ -260,7 +339,19 @@ void PackedScaleChannels(const Area& a, uint16_t fr, uint16_t fg, uint16_t fb) {
   QV_PACKED_DISPATCH(ScaleChannels<F>(a, fr, fg, fb))
 }
 void PackedRun(const Area& a, RunLevels& levels, uint16_t colour) {
+  if (BlitUseVectorRuns && levels.mode != RunMode::Blend && VectorRunFade(a, levels, colour)) return;
   QV_PACKED_DISPATCH(Run<F>(a, levels, colour))
+}
+
+bool VectorRunFade([[maybe_unused]] const Area& a, [[maybe_unused]] RunLevels& levels,
+                   [[maybe_unused]] uint16_t colour) {
+#ifdef QV_BLIT_SSE2
+  if (levels.mode == RunMode::Blend) return false;
+  QV_PACKED_DISPATCH(VectorRunFade<F>(a, levels, colour))
+  return true;
+#else
+  return false;
+#endif
 }
 
 #undef QV_PACKED_DISPATCH

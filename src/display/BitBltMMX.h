@@ -96,8 +96,10 @@ struct RunArg {
   uint16_t skip = 0;
 };
 
-// Levels a decoder may write past the end of what it is asked for.
+// Levels a decoder may write past the end of what it is asked for (Fill,
+// FillWide).
 constexpr int32_t kRunPad = 32;
+constexpr int32_t kWideRunPad = 32;
 
 // Walks the levels of one row. The row's code count bounds every read; once
 // the codes are used up, the rest of the row is at level 0.
@@ -135,6 +137,43 @@ class RunDecoder {
       for (int32_t k = kRunPad; k < m; k += kRunPad / 2) std::memcpy(out + i + k, block, sizeof block);
       i += m;
       len_ -= static_cast<uint32_t>(m);
+    }
+  }
+
+  // As Fill, in steps of sixteen levels: each run is stored as kWideRunPad
+  // levels at once (longer runs take more steps), so `out` needs room for
+  // kWideRunPad levels past n. A run's length decides no branch unless it is
+  // longer than that.
+  void FillWide(uint16_t* out, int32_t n) {
+    int32_t i = 0;
+    uint32_t len = len_;
+    uint16_t level = level_;
+    const uint16_t* p = p_;
+    const uint16_t* const end = end_;  // stores to `out` might otherwise reload it
+    for (;;) {
+      uint16_t block[16];
+      for (int32_t k = 0; k < 16; ++k) block[k] = level;
+      for (int32_t k = 0; k < kWideRunPad; k += 16) std::memcpy(out + i + k, block, sizeof block);
+      const uint32_t left = static_cast<uint32_t>(n - i);
+      if (len > static_cast<uint32_t>(kWideRunPad)) {
+        const uint32_t stop = std::min(len, left);
+        for (uint32_t k = kWideRunPad; k < stop; k += 16) std::memcpy(out + i + k, block, sizeof block);
+      }
+      if (len >= left) {
+        len_ = len - left;
+        level_ = level;
+        p_ = p;
+        return;
+      }
+      i += static_cast<int32_t>(len);
+      if (p == end) {
+        len = UINT32_MAX;
+        level = 0;
+      } else {
+        const uint16_t code = *p++;
+        len = code >> 8;
+        level = ClampLevel(code & 0xFF);
+      }
     }
   }
 
@@ -199,5 +238,8 @@ void PackedAdd(const Area& a);
 void PackedAlphaLayer(const Area& a, const MapArg& alpha);
 void PackedScaleChannels(const Area& a, uint16_t fr, uint16_t fg, uint16_t fb);
 void PackedRun(const Area& a, RunLevels& levels, uint16_t colour);
+// The SSE2 form of the run-coded fades (not Blend); false when this build
+// has none, and nothing is drawn.
+bool VectorRunFade(const Area& a, RunLevels& levels, uint16_t colour);
 
 }  // namespace blit

@@ -269,6 +269,7 @@ bool InventoryControlPane::AcceptDrop(DropRecord* drop, uint8_t hovering) {
   SetHighlight(-1);
   if (index < 0) return false;
   const auto* source = static_cast<const Pane*>(drop->source);
+  // The record's source cannot be stale (see DropRecord).
   if (LObject::IsAlive(source) && !panels::ItemRequestsHeld()) {
     if (drop->kind == InvItemPane::kInventoryItem) {
       if (auto* item = dynamic_cast<const InvItemPane*>(source)) {

@@ -28,6 +28,8 @@ std::vector<GameScreenRecord>& GameScreenRecords() {
 
 bool GameScreenRecordAlive(const GameScreenRecord& r) { return r.live.Get() != nullptr; }
 
+// Callers pass a pane checked by serial just before; the check refuses one
+// already thrown away.
 void GameScreenDestroy(Pane* pane) {
   if (!pane || !LObject::IsAlive(static_cast<InputHandler*>(pane))) return;
   pane->UnregisterInput();
@@ -95,8 +97,12 @@ void RollBack(size_t mark) {
     GameScreenRecord& r = records[i];
     if (i == 0 && mark == 0 && GameScreenRecordAlive(r)) {
       // What nobody recorded and nobody owns still hangs under the root.
+      // A destructor may take a sibling with it and free its address for a
+      // new pane, so each is held by serial.
+      std::vector<LiveRef<Pane>> below;
       if (Screen* screen = Screen::GetInstance())
-        for (Pane* below : screen->ChildPanes(r.pane)) GameScreenDestroy(below);
+        for (Pane* child : screen->ChildPanes(r.pane)) below.emplace_back(child);
+      for (const LiveRef<Pane>& child : below) GameScreenDestroy(child.Get());
     }
     if (GameScreenRecordAlive(r)) GameScreenDestroy(r.pane);
     if (r.clear) r.clear();

@@ -254,6 +254,7 @@ void InventoryPane::EndDropHover() { SetHighlight(-1); }
 bool InventoryPane::AcceptDrop(DropRecord* drop, uint8_t hovering) {
   if (!drop || drop->kind > kDropMapItem) return false;
   const auto* source = static_cast<const Pane*>(drop->source);
+  // The record's source cannot be stale (see DropRecord).
   if (!LObject::IsAlive(source)) return false;
   const int32_t index = CellAt(drop->v, drop->h);
   if (hovering) {

@@ -131,6 +131,8 @@ ShowUsersPane::ShowUsersPane(Pane* root, const Rect& place)
 
 ShowUsersPane::~ShowUsersPane() = default;
 
+// The instance is cleared by its destructor, so it is never stale; the check
+// refuses one already thrown away.
 ShowUsersPane* ShowUsersPane::Live() {
   ShowUsersPane* window = GetInstance();
   return window && LObject::IsAlive(static_cast<InputHandler*>(window)) ? window : nullptr;

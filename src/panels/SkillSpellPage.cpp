@@ -35,7 +35,8 @@ std::string SkillSpellPageText(const uint8_t (&bytes)[N], uint32_t length) {
   return std::string(reinterpret_cast<const char*>(bytes), std::min<size_t>(length, N - 1));
 }
 
-// The slot of a live dragged source of the class, 0 otherwise.
+// The slot of a live dragged source of the class, 0 otherwise. The record's
+// source cannot be stale (see DropRecord).
 template <class Slot>
 uint8_t SkillSpellPageSource(const DropRecord& drop) {
   const auto* pane = static_cast<const Pane*>(drop.source);

@@ -30,7 +30,8 @@ SpellInvItemPane::SpellInvItemPane(uint8_t slot, uint16_t icon, uint8_t kind, co
 }
 
 int32_t SpellInvItemPane::KindOfDropSource(const void* source) {
-  // The source is asked for alive before anything is read from it.
+  // The source is asked for alive before anything is read from it; a drop
+  // record's source cannot be stale (see DropRecord).
   auto* pane = static_cast<Pane*>(const_cast<void*>(source));
   if (!pane || !LObject::IsAlive(static_cast<InputHandler*>(pane))) return 0;
   if (!pane->IsKindOf(&SpellInvItemPane::classInfo)) return 0;

@@ -58,6 +58,8 @@ TransferServerProgress::~TransferServerProgress() {
   if (instance_ == this) instance_ = nullptr;
 }
 
+// The instance is cleared by its destructor, so it is never stale; the check
+// refuses one already thrown away.
 TransferServerProgress* TransferServerProgress::Instance() {
   if (!instance_ || !LObject::IsAlive(static_cast<InputHandler*>(instance_))) return nullptr;
   return instance_;

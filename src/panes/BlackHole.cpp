@@ -34,6 +34,8 @@ void BlackHole::ThrowPane(Pane* pane) {
   item->MarkDead();
 }
 
+// Callers throw what they hold, never a kept pointer; a thrown object is marked dead at once, so
+// the check turns a second throw before the flush into nothing.
 void BlackHole::Throw(LObject* object) {
   if (!object || !LObject::IsAlive(object)) return;
   Push(object);

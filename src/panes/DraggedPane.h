@@ -6,6 +6,9 @@
 // What a dragged item hands to a drop target's AcceptDrop: built for the one
 // call, the point in the target's own coordinates. A dragged spell adds
 // whether it was dragged out of its slot (1) or is a targeting spell (0).
+// The source is null or a pane alive when the record was built; nothing is
+// freed during the call (panes leave through deferred deletion), so a target
+// may ask IsAlive(source) without its address having been reused.
 struct DropRecord {
   uint32_t kind = 0;
   const void* source = nullptr;

@@ -23,6 +23,8 @@ MetaTableManager::~MetaTableManager() {
 
 // ---- Requests and answers ----
 
+// The handler asks for itself, so it is live here; waiting handlers are kept
+// as LiveRefs.
 bool MetaTableManager::RequestTable(const char* name, TimerHandler* handler, uint32_t id) {
   if (immediateAnswers_) {
     if (handler && LObject::IsAlive(handler)) handler->SetTimer(id, 0, kNotAvailable, 0);

@@ -10,7 +10,8 @@ Hooks& PaneRoleHooks() {
   static Hooks hooks;
   return hooks;
 }
-// The game screens may answer with a pane that has since been deleted.
+// The roles answer with instances their destructors clear, never a stale
+// pointer; the check refuses a pane already thrown away.
 Pane* LivePaneOf(const std::function<Pane*()>& role) {
   Pane* pane = role ? role() : nullptr;
   const InputHandler* handler = pane;  // the registered object of a pane

@@ -56,6 +56,8 @@ ReconnectDialogPane::~ReconnectDialogPane() {
   if (shown_ == this) shown_ = nullptr;
 }
 
+// The instance is cleared by its destructor, so it is never stale; the check
+// refuses one already thrown away.
 ReconnectDialogPane* ReconnectDialogPane::Shown() {
   if (!shown_ || shown_->IsClosed() || !LObject::IsAlive(static_cast<InputHandler*>(shown_))) return nullptr;
   return shown_;

@@ -13,6 +13,8 @@ BlindPane::BlindPane(bool startBlack) : Pane(0, 0), level_(startBlack ? kBlackLe
 
 BlindPane::~BlindPane() = default;
 
+// The handler is the caller's own or one just taken from a LiveRef, so it
+// cannot be stale; the check refuses one already thrown away.
 void BlindPane::Notify(TimerHandler* handler, uint32_t eventId, uintptr_t outcome) {
   if (handler && LObject::IsAlive(handler)) handler->SetTimer(eventId, 0, 0, outcome);
 }

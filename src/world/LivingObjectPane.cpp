@@ -80,12 +80,12 @@ LivingObjectPane::LivingObjectPane(uint8_t kind, uint32_t id, uint32_t x, uint32
 
 LivingObjectPane::~LivingObjectPane() {
   if (MapViewInterface* view = MapViewInterface::Current()) {
-    if (balloon_) view->RemoveBalloon(balloon_);
+    if (Pane* balloon = balloon_.Get()) view->RemoveBalloon(balloon);
     // A riding pane still attached here was not disposed of with its figure.
     for (int32_t slot = 0; slot < kSlotCount; ++slot)
       if (GetChild(slot)) plat::Beep(kLeftoverBeepFrequency, kLeftoverBeepMs);
   }
-  balloon_ = nullptr;
+  balloon_ = LiveRef<Pane>();
   if (LivingSelectedFigure() == this) {
     ClearSelection();
     Redraw();
@@ -252,8 +252,7 @@ uint16_t LivingObjectPane::GetMotionFrameCount(int32_t motion) const {
 
 void LivingObjectPane::MoveAttachments(int8_t) {
   if (auto* effect = dynamic_cast<EffectObjectPane*>(GetEffect())) effect->UpdateFrame();
-  if (balloon_ && LObject::IsAlive(static_cast<InputHandler*>(balloon_)))
-    if (auto* balloon = dynamic_cast<BalloonPane*>(balloon_)) balloon->Place();
+  if (auto* balloon = dynamic_cast<BalloonPane*>(balloon_.Get())) balloon->Place();
   if (auto* gauge = dynamic_cast<DamageEffectObjectPane*>(GetHealthGauge())) {
     gauge->InvalidateMapArea(nullptr);
     gauge->PlaceOn(this);
@@ -276,11 +275,11 @@ void LivingObjectPane::Replace() {
 void LivingObjectPane::OnRemove() {
   MapViewInterface* view = MapViewInterface::Current();
   if (view) {
-    if (balloon_) view->RemoveBalloon(balloon_);
+    if (Pane* balloon = balloon_.Get()) view->RemoveBalloon(balloon);
     for (int32_t slot = 0; slot < kSlotCount; ++slot)
       if (ObjectPane* child = GetChild(slot)) view->DisposeObject(child);
   }
-  balloon_ = nullptr;
+  balloon_ = LiveRef<Pane>();
   if (LivingSelectedFigure() == this) {
     ClearSelection();
     Redraw();
@@ -509,7 +508,8 @@ bool LivingObjectPane::AcceptDrop(DropRecord* drop, uint8_t hovering) {
     SetHover(1);
     return true;
   }
-  // The source slot pane does the giving or casting on its own timer.
+  // The source slot pane does the giving or casting on its own timer. The
+  // record's source cannot be stale (see DropRecord).
   InputHandler* source = static_cast<Pane*>(const_cast<void*>(drop->source));
   EventDispatcher* dispatcher = EventDispatcher::GetInstance();
   if (source && dispatcher && LObject::IsAlive(source))

@@ -126,9 +126,9 @@ class LivingObjectPane : public ObjectPane {
   void FlushPendingHit();
 
   // The speech balloon: a pane the map view throws away.
-  void SetBalloon(Pane* balloon) { balloon_ = balloon; }
-  void ClearBalloon() { balloon_ = nullptr; }
-  Pane* GetBalloon() const { return balloon_; }
+  void SetBalloon(Pane* balloon) { balloon_ = LiveRef<Pane>(balloon); }
+  void ClearBalloon() { balloon_ = LiveRef<Pane>(); }
+  Pane* GetBalloon() const { return balloon_.Get(); }
 
   bool AttachEffect(ObjectPane* effect) { return AttachChild(kEffectSlot, effect); }
   bool DetachEffect(ObjectPane* effect) { return DetachChild(effect); }
@@ -189,7 +189,8 @@ class LivingObjectPane : public ObjectPane {
   uint8_t direction_;
   uint32_t activity_ = kIdle;
   int8_t frameIndex_ = 0;
-  Pane* balloon_ = nullptr;
+  // The balloon can be thrown away by the map without telling its speaker.
+  LiveRef<Pane> balloon_;
   uint8_t hover_ = 0;
   uint8_t highlight_ = 0;
   uint8_t selected_ = 0;

@@ -88,6 +88,7 @@ class MapBtmLayer : public TimerHandler {
   void ResetRecords();
   static std::string TableName(uint16_t mapNumber);
 
+  // The map pane that holds this layer as a member: it outlives the layer.
   InputHandler* view_ = nullptr;
   uint8_t loaded_ = 0;
   uint16_t mapWidth_ = 0, mapHeight_ = 0;

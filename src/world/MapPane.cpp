@@ -304,6 +304,8 @@ void MapPane::RemoveObject(ObjectPane* pane) {
   DisposeObject(pane);
 }
 
+// The removers take a pane found through its serial (the map timers) or the
+// object list, never a kept pointer; the check refuses one thrown away.
 void MapPane::RemoveObjectPane(ObjectPane* pane) {
   if (!pane || !LObject::IsAlive(pane->AsObject())) return;
   InvalidateObject(pane);
@@ -322,6 +324,7 @@ void MapPane::RemoveListedObjectPane(ObjectPane* pane) {
   DisposeObject(pane);
 }
 
+// The balloon comes through its serial (the map timer) or a speaker's LiveRef.
 void MapPane::RemoveBalloon(Pane* balloon) {
   if (!balloon || !LObject::IsAlive(static_cast<InputHandler*>(balloon))) return;
   // Balloon owners forget their balloon once balloons exist.
@@ -361,6 +364,7 @@ void MapPane::RedrawStaticObjectAt(int32_t x, int32_t y, bool firstLayer) {
   const int64_t needed = int64_t{grid_.GetWidth()} * grid_.GetHeight() * 2;
   if (needed == 0 || staticSlotCapacity_ < needed) return;
   // Wall layer 1 is built with static tile slot 1 and wall layer 2 with slot 0.
+  // The list holds its panes until they leave it, so this one is not stale.
   ObjectPane* pane = objects_->FindStaticObject(x, y, firstLayer ? 1 : 0);
   if (!pane || !LObject::IsAlive(pane->AsObject())) return;
   Rect bounds;

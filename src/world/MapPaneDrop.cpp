@@ -70,7 +70,8 @@ bool MapPane::DropOnGround(DropRecord* drop, uint8_t hovering) {
     return false;
   }
   if (onMap) {
-    // The source slot sends the drop request on its own timer.
+    // The source slot sends the drop request on its own timer. The record's
+    // source cannot be stale (see DropRecord).
     auto* source = static_cast<Pane*>(const_cast<void*>(drop->source));
     EventDispatcher* dispatcher = EventDispatcher::GetInstance();
     const uintptr_t value = (uintptr_t{static_cast<uint16_t>(cell.x)} << 16) + static_cast<uint16_t>(cell.y);

@@ -34,6 +34,7 @@ void MapPane::MoveBackgroundWithStep(Point panePosition) {
       background->SetView(static_cast<int32_t>(player->GetCellY()), static_cast<int32_t>(player->GetCellX()), offsetY,
                           offsetX);
   }
+  // The instance is cleared by its destructor, so it is never stale.
   MapBackImageOutPane* indicator = MapBackImageOutPane::GetInstance();
   if (indicator && LObject::IsAlive(static_cast<InputHandler*>(indicator))) indicator->Update(offsetY, offsetX);
 }

@@ -25,6 +25,8 @@ MapViewPane::~MapViewPane() {
   if (TreeFlags() & kRegistered) UnregisterInput();
 }
 
+// The instance is cleared by its destructor, so it is never stale; the check
+// refuses one already thrown away.
 MapViewPane* MapViewPane::Current() {
   MapViewPane* overview = GetInstance();
   return overview && LObject::IsAlive(static_cast<InputHandler*>(overview)) ? overview : nullptr;

@@ -38,6 +38,7 @@ ObjectList::ObjectList(int32_t width, int32_t height) {
 
 ObjectList::~ObjectList() = default;
 
+// The caller hands over a pane it holds; the check refuses one thrown away.
 bool ObjectList::Add(ObjectPane* object) {
   if (!object || !LObject::IsAlive(object->AsObject())) return false;
   Point cell;

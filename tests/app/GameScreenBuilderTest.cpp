@@ -361,6 +361,10 @@ TEST_F(GameScreenBuilderStage, ASecondBuildReplacesOnlyTheNoticeLinesAndTheBotto
   Pump(20);
   const std::vector<Pane*> first = game_screen::Recorded();
   ASSERT_EQ(first.size(), 14u);
+  // The replaced panes are freed and their addresses may go to new panes, so
+  // they are watched by serial.
+  const LiveRef<Pane> oldNotice(first[3]);
+  const LiveRef<Pane> oldButtons(first[8]);
   StaticEffectMap* effects = StaticEffectMap::GetInstance();
   menu = OpenMainMenu();
   ASSERT_NE(menu, nullptr);
@@ -375,8 +379,8 @@ TEST_F(GameScreenBuilderStage, ASecondBuildReplacesOnlyTheNoticeLinesAndTheBotto
   EXPECT_EQ(second[13], BtmButtonsPane::GetInstance());
   EXPECT_EQ(side_panel::Get(), first[12]);
   EXPECT_EQ(ButtonGroupViewPane::GetInstance(), first[13]);
-  EXPECT_FALSE(LObject::IsAlive(static_cast<InputHandler*>(first[3])));
-  EXPECT_FALSE(LObject::IsAlive(static_cast<InputHandler*>(first[8])));
+  EXPECT_EQ(oldNotice.Get(), nullptr);
+  EXPECT_EQ(oldButtons.Get(), nullptr);
   EXPECT_EQ(StaticEffectMap::GetInstance(), effects);
   EXPECT_EQ(Screen::GetInstance()->GetParent(GetDummyPane(0)), BackPane::GetInstance());
   Pump(2);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
 
 #include "core/Error.h"
 #include "core/LObject.h"
@@ -50,6 +51,25 @@ TEST(LObject, LiveRefRejectsReusedAddress) {
   auto* b = new Derived;  // may land on a's address
   EXPECT_EQ(ref.Get(), nullptr);
   delete b;
+}
+
+// The fault class the serial exists for: a second object built in the first
+// one's storage takes its address, so the bare check answers for the new one.
+TEST(LObject, OnlyTheSerialTellsAGoneObjectFromOneAtItsAddress) {
+  alignas(Derived) unsigned char storage[sizeof(Derived)];
+  Derived* first = ::new (storage) Derived;
+  const LiveRef<Derived> ref(first);
+  const uint64_t serial = first->Serial();
+  first->~Derived();
+  EXPECT_EQ(ref.Get(), nullptr);
+  Derived* second = ::new (storage) Derived;
+  ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(first));
+  EXPECT_TRUE(LObject::IsAlive(first));  // the stale pointer looks alive
+  EXPECT_FALSE(LObject::IsAlive(first, serial));
+  EXPECT_EQ(ref.Get(), nullptr);
+  EXPECT_FALSE(ref == LiveRef<Derived>(second));
+  EXPECT_EQ(LiveRef<Derived>(second).Get(), second);
+  second->~Derived();
 }
 
 TEST(LObject, ClassRecords) {

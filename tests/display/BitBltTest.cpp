@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
+#include <functional>
 
 #include "BlitReference.h"
 
@@ -23,6 +25,7 @@ uint16_t One(const std::function<void(const uint16_t*, const Rect*, uint16_t*)>&
 struct BlitFixture : ::testing::Test {
   void TearDown() override {
     BlitUseMmx = 1;
+    BlitUseVectorRuns = kBlitVectorRunsBuilt;
     SetBlitFlipFlags(0, 0);
     ResetBlitTable();
   }
@@ -611,6 +614,77 @@ std::vector<uint8_t> OffsetTable(const std::vector<uint32_t>& offsets, const std
   return out;
 }
 }  // namespace
+
+// The vector form of the run-coded fades against the scalar one: random
+// streams (runs of every length from 0 up, levels above 32 included, codes
+// ending short of the row), widths across the decoding chunks and the
+// eight-pixel steps, and odd source and destination starts, in both formats,
+// with black and another colour, into a fresh buffer and in place.
+TEST_F(BlitRunTest, VectorAndScalarFadesGiveTheSameBytes) {
+  if (!kBlitVectorRunsBuilt) GTEST_SKIP() << "built without the vector form";
+  constexpr int kW = 620, kH = 6;
+  std::mt19937 rng(131);
+  auto stream = [&](std::vector<std::vector<uint16_t>>& codes, RunLevelStream& out) {
+    codes.assign(kH, {});
+    std::vector<RunLevelRow> rows;
+    for (auto& row : codes) {
+      const int n = static_cast<int>(rng() % 90);
+      for (int k = 0; k < n; ++k) {
+        const uint32_t len = rng() % 4 == 0 ? rng() % 8 : rng() % 3 == 0 ? rng() % 256 : rng() % 48;
+        row.push_back(static_cast<uint16_t>(len << 8 | rng() % 41));
+      }
+      rows.push_back({row.data(), static_cast<uint32_t>(row.size())});
+    }
+    out = RunLevelStream::FromRows(std::move(rows));
+  };
+  std::vector<uint16_t> src(kW * kH), base(kW * kH);
+  for (const Fmt& f : kFormats) {
+    ASSERT_EQ(InitBlitTable(f.id), 1);
+    for (int trial = 0; trial < 60; ++trial) {
+      std::vector<std::vector<uint16_t>> codes1, codes2;
+      RunLevelStream one, two;
+      stream(codes1, one);
+      stream(codes2, two);
+      for (auto& p : src) p = static_cast<uint16_t>(rng());
+      for (auto& p : base) p = static_cast<uint16_t>(rng());
+      const int32_t left = static_cast<int32_t>(rng() % 9), top = static_cast<int32_t>(rng() % 2);
+      const int32_t maxW = kW - 9 - left;
+      const int32_t w = trial < 20 ? 1 + trial : 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(maxW));
+      const Rect r{top, left, kH, left + w};
+      const uint32_t dx = rng() % 9, pitch = kW * 2;
+      const uint8_t fl = static_cast<uint8_t>(rng() % 12), flv = static_cast<uint8_t>(rng() % 41);
+      const uint16_t skip = static_cast<uint16_t>(rng() % 20), floor = static_cast<uint16_t>(rng() % 40);
+      const uint16_t colour = trial % 2 ? 0 : static_cast<uint16_t>(rng());
+      const bool inPlace = trial % 5 == 4;
+      const std::function<void(const uint16_t*, uint16_t*, uint32_t)> ops[] = {
+          [&](const uint16_t* s, uint16_t* d, uint32_t x) {
+            Blit16RunFade(s, &r, pitch, colour, d, x, top, pitch, &one, fl, flv, skip, 0, 0);
+          },
+          [&](const uint16_t* s, uint16_t* d, uint32_t x) {
+            Blit16RunFadeFloor(s, &r, pitch, colour, d, x, top, pitch, floor, &one, fl, flv, skip, 0, 0);
+          },
+          [&](const uint16_t* s, uint16_t* d, uint32_t x) {
+            Blit16RunFadeTwo(s, &r, pitch, colour, d, x, top, pitch, &one, fl, flv, skip, &two,
+                             static_cast<uint8_t>(fl + 1), static_cast<uint8_t>(40 - flv), skip, 0, 0);
+          },
+      };
+      for (const auto& op : ops) {
+        std::vector<uint16_t> out[2];
+        for (int vector = 0; vector < 2; ++vector) {
+          BlitUseVectorRuns = vector;
+          out[vector] = base;
+          if (inPlace) {
+            out[vector] = src;
+            op(out[vector].data(), out[vector].data(), static_cast<uint32_t>(left));
+          } else {
+            op(src.data(), out[vector].data(), dx);
+          }
+        }
+        ASSERT_EQ(out[0], out[1]) << "format " << f.id << " trial " << trial << " width " << w;
+      }
+    }
+  }
+}
 
 TEST_F(BlitRunTest, OffsetTablesAreValidatedAndRowsBounded) {
   // Two rows: row 0 holds one 2-pixel run at level 32, row 1 (stored first)

@@ -106,17 +106,19 @@ TEST(WeatherPaneSnow, FlakesFallTwoPixelsATickAndLeaveAtTheBottom) {
   s.pane->SetWeather(WeatherKind::Snow);
   ASSERT_FALSE(s.pane->Flakes().empty());
   SnowParticlePane* flake = s.pane->Flakes().front();
+  // New flakes may be made at a fallen one's address: watched by serial.
+  const LiveRef<SnowParticlePane> watched(flake);
   Rect before;
   flake->GetFrame(&before);
   s.h.RunPasses(1, WeatherPane::kTickInterval);
-  ASSERT_TRUE(LObject::IsAlive(flake));
+  ASSERT_EQ(watched.Get(), flake);
   Rect after;
   flake->GetFrame(&after);
   EXPECT_EQ(after.top, before.top + WeatherPane::kFlakeFallStep);
   EXPECT_EQ(after.left, before.left);
   // Every flake is gone within the pane's height of ticks; new ones come.
   s.h.RunPasses(20, WeatherPane::kTickInterval);
-  EXPECT_FALSE(LObject::IsAlive(flake));
+  EXPECT_EQ(watched.Get(), nullptr);
   for (SnowParticlePane* f : s.pane->Flakes()) {
     Rect r;
     f->GetFrame(&r);
