@@ -2,6 +2,8 @@
 // the one place that creates the singletons and installs every hook.
 #include "app/QorvinApp.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +24,7 @@
 #include "app/PlayerLists.h"
 #include "app/StartHelpers.h"
 #include "app/StoryScreenHooks.h"
+#include "app/TableRequestJoin.h"
 #include "bulletin/BanList.h"
 #include "bulletin/BulletinBangModerator.h"
 #include "core/Compressor.h"
@@ -115,6 +118,7 @@
 #include "screens/StartScreenHooks.h"
 #include "screens/TerminalPane.h"
 #include "screens/TerminalSetupPane.h"
+#include "screens/UrlAlertPane.h"
 #include "screens/UserInfo.h"
 #include "screens/VolumeControl.h"
 #include "world/BlindPane.h"
@@ -171,6 +175,7 @@ struct Owned {
   InfoPlayer* infoPlayer = nullptr;
   AlbumPortraitDoor* albumPortrait = nullptr;
   BulletinBangModerator* moderator = nullptr;
+  ManagerTableSource* tables = nullptr;
   // The player's friend and family lists, read when first asked for.
   Screen* screen = nullptr;
   ScreenPane* root = nullptr;
@@ -184,6 +189,16 @@ void OpenGroupWindow() {
   if (ButtonGroupViewPane* window = ButtonGroupViewPane::GetInstance()) window->Open(ScreenPane::GetInstance());
 }
 
+// Whether a human is one of the player's group members, by name.
+bool IsGroupMember(const ObjectPane& object) {
+  const auto* human = dynamic_cast<const HumanPane*>(&object);
+  const UserPane* user = UserPane::GetInstance();
+  if (!human || !user || !human->NameText()[0]) return false;
+  for (int32_t i = 0; i < user->GetGroupMemberCount(); ++i)
+    if (std::strncmp(user->GetGroupMember(i).name, human->NameText(), sizeof(GroupMember::name)) == 0) return true;
+  return false;
+}
+
 // The later windows of the game panels: the town map, the books, the
 // denied lists, the options menu, the gold dialogs, spell inputs and the
 // container window answer here, the side panel for its description line,
@@ -192,6 +207,12 @@ void OpenGroupWindow() {
 class AppGameWindows : public GameWindows {
  public:
   void OpenTownMap() override { ::OpenTownMap(); }
+  // The server's address alert over the bar; the address is its message.
+  void OpenUrlAlert(const char* address, uint8_t flag) override {
+    const size_t length = std::min<size_t>(std::strlen(address), UINT16_MAX);
+    new UrlAlertPane(address, BackPane::GetInstance(), reinterpret_cast<const uint8_t*>(address),
+                     static_cast<uint16_t>(length), flag);
+  }
   // The gold dialogs place and open themselves under the game screen.
   void OpenDropGold(uint32_t cellX, uint32_t cellY) override {
     new DropGoldDialogPane(static_cast<int32_t>(cellY), static_cast<int32_t>(cellX));
@@ -414,6 +435,7 @@ int QorvinApp::Init(const AppSettings& settings) {
   inputHooks.quit = [] { QuitFlag = 1; };
   inputHooks.moveCursor = &ScreenPane::FollowMouse;
   inputHooks.invalidateImeIndicator = &InvalidateBarIndicator;
+  inputHooks.gameScreenOpen = [] { return BackPane::GetInstance() != nullptr; };
   g.input->SetHooks(std::move(inputHooks));
   g.dispatcher = new EventDispatcher;
   g.dispatcher->SetPacketFactory(std::make_unique<server_pck_factory>());
@@ -427,6 +449,11 @@ int QorvinApp::Init(const AppSettings& settings) {
   dispatcherHooks.privilegedUser = [] {
     const UserPane* user = UserPane::GetInstance();
     return user && user->GetPrivilegeLevel() == 1;
+  };
+  // Past the access code's window the program ends through its shutdown.
+  dispatcherHooks.accessExpired = [this] {
+    QuitFlag = 1;
+    quitRequested_ = true;
   };
   g.dispatcher->SetHooks(std::move(dispatcherHooks));
   // The one link: the local link to the in-process server, open at once
@@ -455,6 +482,17 @@ int QorvinApp::Init(const AppSettings& settings) {
   // description box attach under it while it exists.
   paneRoles.backPane = []() -> Pane* { return BackPane::GetInstance(); };
   paneRoles.bottomBar = []() -> Pane* { return BackPane::GetInstance(); };
+  paneRoles.worldName = [] { return GetServerChoice().worldName; };
+  paneRoles.ownPrivilegeLevel = [] {
+    const UserPane* user = UserPane::GetInstance();
+    return user ? user->GetPrivilegeLevel() : -1;
+  };
+  paneRoles.ownAppearance = [](HumanAppearance* out) {
+    const UserPane* user = UserPane::GetInstance();
+    if (!user || !out) return false;
+    *out = user->GetAppearance();
+    return true;
+  };
   pane_roles::SetHooks(std::move(paneRoles));
   SetVelkoClubLoopbackHttpHook([] { return GetEditionSettings().allowLoopbackHttp; });
   DialogWindowOpener::Install();
@@ -594,6 +632,10 @@ int QorvinApp::Init(const AppSettings& settings) {
   onPrivateNetwork_ = HostIsOnPrivateNetwork();
   MapPane::SetAccessLockQuery([this] { return IsAccessLockDisabled(); });
   MapPane::SetGroupViewOpener(&OpenGroupWindow);
+  MapPane::SetGroupMemberTest(&IsGroupMember);
+  // The server's tables come from the bottom bar's table manager.
+  g.tables = new ManagerTableSource;
+  StaticEffectTables::Install(g.tables);
   FamilyListDialogPane::InstallStore(&player_lists::FamilyStore());
   UserPane::SetScrollLevelQuery([] {
     const Config* config = Config::Instance();
@@ -863,6 +905,9 @@ void QorvinApp::TearDown() {
   pane_roles::Reset();
   MapPane::SetAccessLockQuery(nullptr);
   MapPane::SetGroupViewOpener(nullptr);
+  MapPane::SetGroupMemberTest(nullptr);
+  StaticEffectTables::Uninstall(g.tables);
+  Delete(g.tables);
   FamilyListDialogPane::InstallStore(nullptr);
   player_lists::Close();
   UserPane::SetScrollLevelQuery(nullptr);

@@ -20,9 +20,11 @@
 #include "panels/PanelSupport.h"
 #include "panes/AlertPane.h"
 #include "panes/MainScreenLayout.h"
+#include "panes/MetaTableManager.h"
 #include "panes/PaneRoles.h"
 #include "panes/ScreenPane.h"
 #include "panes/ToolTipPane.h"
+#include "world/BlindPane.h"
 #include "world/MapPane.h"
 #include "world/UserPane.h"
 
@@ -65,11 +67,23 @@ BackPane::BackPane(const char* backgroundName) : Pane(0, 0), backgroundName_(bac
   // The first later call that applies the profile does so once more.
   profileApplied_ = false;
   coordinates_ = Point{0, 0};
+  // The server's data tables live as long as the game screen: the manager
+  // hears the link's data at the top level, beside the screen's fade.
+  if (!MetaTableManager::GetInstance()) {
+    auto* tables = new MetaTableManager;
+    BlindPane* blind = BlindPane::GetInstance();
+    tables->RegisterInput(blind && blind->IsInTree() ? blind : nullptr, nullptr);
+    metaTables_ = LiveRef<MetaTableManager>(tables);
+  }
 }
 
 BackPane::~BackPane() {
   if (ToolTipPane::GetTipOwner() == this) ToolTipPane::HideTip();
   KillAllTimers();
+  if (MetaTableManager* tables = metaTables_.Get()) {
+    tables->UnregisterInput();
+    delete tables;
+  }
 }
 
 void BackPane::SetHourSource(int32_t (*hour)()) { BackHourSource() = hour; }

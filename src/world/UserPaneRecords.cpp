@@ -105,6 +105,8 @@ bool UserPane::OnAppearance(const SUserAppearance& appearance) {
 
 bool UserPane::OnStatus(const SStatus& status) {
   statusKind_ = status.kind;
+  // The status kind is the privilege the server grants the player.
+  privilegeLevel_ = static_cast<int32_t>(status.kind);
   if (MapPane* map = LiveMap()) map->SetPlayerStatusKind(status.kind);
   UserStatusValues& v = statusValues_;
   if (status.hasBase) {
