@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/Seams.h"
 #include "core/ClientPlayerName.h"
 #include "core/Error.h"
 #include "core/Event.h"
@@ -328,3 +329,6 @@ void ExchangeDialog::ShowConfirmation(const ExchangeMessage& m) {
   }
   RefreshDefaultButton();
 }
+
+QV_SEAM("ExchangeDialog.inventorySlotOf", [] { return bool(ExchangeHooksSlot().inventorySlotOf); });
+QV_SEAM("ExchangeDialog.showInventoryPage", [] { return bool(ExchangeHooksSlot().showInventoryPage); });

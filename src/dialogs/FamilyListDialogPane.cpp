@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/Seams.h"
 #include "core/ClientPlayerName.h"
 #include "core/Event.h"
 #include "core/General.h"
@@ -223,3 +224,5 @@ void FamilyListDialogPane::Draw() {
     DrawText(text->c_str(), static_cast<int32_t>(text->size()), 0, 0);
   }
 }
+
+QV_SEAM("FamilyListDialogPane.Store", [] { return FamilyStoreSlot() != nullptr; });

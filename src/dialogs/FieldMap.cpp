@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/Seams.h"
 #include "core/FastFile.h"
 #include "core/LObject.h"
 #include "dialogs/FieldMapInfo.h"
@@ -310,3 +311,5 @@ bool FieldMapPane::OnTimer(uint32_t id, uintptr_t a, uintptr_t) {
   }
   return false;
 }
+
+QV_SEAM("FieldMapPane.FemalePlayerQuery", [] { return FemalePlayerQuery() != nullptr; });

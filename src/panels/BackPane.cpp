@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/Seams.h"
 #include "core/ClientPlayerName.h"
 #include "core/Edition.h"
 #include "core/Event.h"
@@ -443,3 +444,6 @@ bool BackPane::OnQuit(const SQuit& quit) {
   game_screen::ScheduleTearDown();
   return true;
 }
+
+QV_SEAM("BackPane.HourSource", [] { return bool(BackHourSource()); });
+QV_SEAM("BackPane.KeyHook", [] { return bool(BackKeyHook()); });

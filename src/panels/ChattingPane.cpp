@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/Seams.h"
 #include "core/ClientPlayerName.h"
 #include "core/Event.h"
 #include "core/General.h"
@@ -220,3 +221,5 @@ void ChattingPane::WriteRecord(std::string_view piece) {
   std::fwrite(piece.data() + from, 1, piece.size() - from, record_);
   std::fflush(record_);
 }
+
+QV_SEAM("ChattingPane.RecordPathMaker", [] { return bool(ChatRecordPathMaker()); });

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "core/Seams.h"
 #include "core/Event.h"
 #include "core/Language.h"
 #include "display/ImageLib.h"
@@ -335,3 +336,5 @@ bool ContainerItemPane::OnMouseEvent(Event& event) {
   }
   return HandlePress(event, true);
 }
+
+QV_SEAM("ItemDescriptionBox", [] { return InstalledItemDescriptionBox() != nullptr; });

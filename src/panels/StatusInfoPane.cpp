@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/Seams.h"
 #include "core/Event.h"
 #include "packet/Packet.h"
 #include "packet/SChangeHour.h"
@@ -278,3 +279,6 @@ void ExtraStatusInfoPane::Draw() {
   StatusDrawPicture(*this, MainLayout().extraStatusImage, 0, 0);
   status_pages::DrawTexts(*this, texts_, textRects_, kTextCount);
 }
+
+QV_SEAM("StatusInfoPane.clockRedraw", [] { return bool(StatusHooks().clockRedraw); });
+QV_SEAM("StatusInfoPane.settingsByte", [] { return bool(StatusHooks().settingsByte); });

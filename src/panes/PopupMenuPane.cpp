@@ -1,6 +1,7 @@
 // The character popup menu.
 #include "panes/PopupMenuPane.h"
 
+#include "core/Seams.h"
 #include "core/Event.h"
 #include "core/Language.h"
 #include "link/Socket.h"
@@ -240,3 +241,5 @@ void PopupMenuPane::Draw() {
     DrawText(items_[k], static_cast<int32_t>(std::string(items_[k]).size()), 0, 0);
   }
 }
+
+QV_SEAM("PopupMenuWorld", [] { return g_popupWorld != nullptr; });

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/Seams.h"
 #include "core/Edition.h"
 #include "core/FastFile.h"
 #include "core/KeyboardMan.h"
@@ -373,3 +374,6 @@ void Config::ResolveTaiwanProfile() {
   int32_t p = 0;
   if (in.Scan("%d", &p) && p >= 0 && p <= 0xFFFF) serverPort = static_cast<uint16_t>(p);
 }
+
+QV_SEAM("Config.VolumeControl", [] { return g_volumeControl != nullptr; });
+QV_SEAM("Config.PartnerSetUp", [] { return g_partnerSetUp != nullptr; });

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/Seams.h"
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
 #include "display/DistortionMap.h"
@@ -517,3 +518,5 @@ void LivingObjectPane::SendClick() {
   PacketPutU32(GetId(), packet + 2);
   link->SendPacket(packet, kClickBytes);
 }
+
+QV_SEAM("LivingObjectPane.DropSourceKindQuery", [] { return bool(LivingDropSourceKindQuery()); });

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/EventDispatcher.h"
+#include "core/Seams.h"
 #include "core/LObject.h"
 #include "display/sound.h"
 #include "link/PacketField.h"
@@ -314,3 +315,5 @@ bool MapPane::OfferMouseToLiving(DropRecord* drop, uint8_t hovering) {
   }
   return accepted;
 }
+
+QV_SEAM("MapPane.ItemPaneFactory", [] { return bool(MapPaneItemFactory()); });

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/General2.h"
+#include "core/Seams.h"
 #include "core/Language.h"
 #include "core/SpecialServerFlag.h"
 #include "display/sound.h"
@@ -249,3 +250,5 @@ bool MapPane::OnGroup(const uint8_t* payload, uint32_t length) {
   }
   return true;
 }
+
+QV_SEAM("MapPane.LinkSettingsSource", [] { return bool(MapPaneLinkSettingsSource()); });

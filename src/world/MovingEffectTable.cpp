@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Seams.h"
 #include "core/ExpressionGenerator.h"
 #include "core/FastFile.h"
 #include "core/GeneralTextFile.h"
@@ -230,3 +231,5 @@ bool FuzzMovingEffectTable(const uint8_t* data, size_t size) {
   MovingEffectTable::SetFormulas(previous);
   return usable >= 0;
 }
+
+QV_SEAM("MovingEffectTable.Formulas", [] { return MovingEffects().formulas != nullptr; });

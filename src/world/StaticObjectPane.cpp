@@ -2,6 +2,7 @@
 // click request.
 #include "world/StaticObjectPane.h"
 
+#include "core/Seams.h"
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
 #include "display/ImageLib.h"
@@ -221,3 +222,5 @@ bool StaticObjectPane::OnMouseEvent(Event& event) {
   }
   return true;
 }
+
+QV_SEAM("StaticObjectPane.GroundAnimationSetting", [] { return bool(StaticObjectGroundAnimationSetting()); });

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/Seams.h"
 #include "core/FastFile.h"
 #include "core/GeneralTextFile.h"
 #include "display/PaletteMan.h"
@@ -187,3 +188,5 @@ void PostGroundTileAnimation(int32_t id) {
 void PostStaticTileAnimation(int32_t id) {
   PostTo(TileAnimationManager::kStaticTimer, static_cast<uint32_t>(id) | TileAnimationManager::kFrameAnimationBit);
 }
+
+QV_SEAM("TileAnimationManager.MapViewPost", [] { return bool(Post()); });

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/Edition.h"
+#include "core/Seams.h"
 #include "core/EventMan.h"
 #include "core/memoryman.h"
 #include "link/Socket.h"
@@ -287,3 +288,6 @@ void UserPane::SetGroupMembers(const char* text) {
     menu->Invalidate(nullptr);
   }
 }
+
+QV_SEAM("UserPane.counterRedraw", [] { return bool(UserRecordHookSet().counterRedraw); });
+QV_SEAM("UserPane.manufactureOpener", [] { return bool(UserRecordHookSet().manufactureOpener); });

@@ -147,12 +147,8 @@ TEST_F(AppStart, EachMissingArchiveStopsStartUpWithItsMessage) {
   }
 }
 
-// Every hook whose neighbour exists is joined by Init. Seams for parts still
-// to come stay empty until those parts install them: the dispatcher's system
-// capture and access expiry; the event manager's
-// system cursor; the input manager's game-screen query and input-method
-// indicator; the keyboard's indicator; the palette manager's world hooks;
-// the pane roles of the game screens.
+// Every hook whose neighbour exists is joined by Init; the whole set, seen
+// from the game screen, is checked by WiredGame in tests/app/play.
 TEST_F(AppStart, InitInstallsEveryHook) {
   Build();
   // Hooks of static owners outlive an earlier start in this process.

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "core/Seams.h"
 #include "Adventure/story/AdvStoryPane.h"
 #include "Adventure/story/BkStoryPane.h"
 #include "Adventure/story/GameOverPane.h"
@@ -73,3 +74,5 @@ void SetMenuActivityHook(std::function<void()> hook) { StoryMenuActivityHook() =
 void NoteMenuActivity() {
   if (const auto& hook = StoryMenuActivityHook()) hook();
 }
+
+QV_SEAM("MenuActivityHook", [] { return bool(StoryMenuActivityHook()); });

@@ -1,8 +1,9 @@
 // The program as a whole, wired by its own start-up: the sample data set
 // built into a fresh folder, the program started there headless on the fake
 // clock and played through the menu and START to the game screen with the
-// opening of the play-through script. Then each group of seams the
-// application fills is shown doing its work for the player.
+// opening of the play-through script. Then every registered seam must be
+// filled or excused, and each group of seams the application fills is
+// shown doing its work for the player.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "app/EmptySeams.h"
 #include "app/QorvinApp.h"
 #include "core/Edition.h"
 #include "core/SpecialServerFlag.h"
 #include "core/EventDispatcher.h"
+#include "core/Seams.h"
 #include "core/TimerHandler.h"
 #include "dialogs/BSWorldMapPane.h"
 #include "link/DeliverServerPacket.h"
@@ -147,6 +150,33 @@ std::string* WiredGame::saved_ = nullptr;
 std::string* WiredGame::startError_ = nullptr;
 
 }  // namespace
+
+// A hook that a subsystem declares and the application forgets shows up
+// here by name; so does an excuse for a seam that is filled after all.
+TEST_F(WiredGame, EverySeamIsFilledOrExcusedOnTheGameScreen) {
+  std::vector<std::string> empty, unknownExcuses, filledExcuses;
+  const auto excused = [](const char* name) {
+    for (const EmptySeam& e : DeliberatelyEmptySeams())
+      if (std::strcmp(e.name, name) == 0) return true;
+    return false;
+  };
+  for (const seams::Seam& seam : seams::All())
+    if (!seam.installed()) {
+      if (!excused(seam.name)) empty.push_back(seam.name);
+    } else if (excused(seam.name)) {
+      filledExcuses.push_back(seam.name);
+    }
+  for (const EmptySeam& e : DeliberatelyEmptySeams()) {
+    bool known = false;
+    for (const seams::Seam& seam : seams::All()) known = known || std::strcmp(seam.name, e.name) == 0;
+    if (!known) unknownExcuses.push_back(e.name);
+  }
+  EXPECT_GT(seams::All().size(), 100u) << "the registry lost its seams";
+  EXPECT_EQ(empty, std::vector<std::string>{}) << "empty seams: install them in src/app or excuse them in "
+                                                  "src/app/EmptySeams.cpp";
+  EXPECT_EQ(filledExcuses, std::vector<std::string>{}) << "excused but filled";
+  EXPECT_EQ(unknownExcuses, std::vector<std::string>{}) << "excuses that name no seam";
+}
 
 // The pane roles of the player: the world's stamp on a screenshot, pasting
 // for a privileged player, and the player's own figure in the face dialog.
