@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "app/GameWindowOpener.h"
 #include "app/QorvinApp.h"
 #include "core/Error.h"
+#include "core/Seams.h"
 #include "core/EventDispatcher.h"
 #include "core/EventHandlerList.h"
 #include "core/EventMan.h"
@@ -187,6 +189,24 @@ TEST_F(AppStart, InitInstallsEveryHook) {
   EXPECT_NE(Config::GetVolumeControl(), nullptr);
   EXPECT_TRUE(pane_roles::GetHooks().isClosing);
   EXPECT_EQ(app->Shutdown(), 0);
+}
+
+// Tear-down is start-up's steps undone newest first, so whatever seam
+// start-up filled is empty again after Shutdown - the hooks of static owners
+// too, which would otherwise point into a program that is gone.
+TEST_F(AppStart, ShutdownEmptiesEverySeamStartUpFilled) {
+  Build();
+  std::set<std::string> filledBefore;
+  for (const seams::Seam& seam : seams::All())
+    if (seam.installed()) filledBefore.insert(seam.name);
+  QorvinApp* app = QorvinApp::GetInstance();
+  ASSERT_EQ(app->Init(AppSettings{}), 0);
+  std::vector<const seams::Seam*> filledByStart;
+  for (const seams::Seam& seam : seams::All())
+    if (seam.installed() && !filledBefore.count(seam.name)) filledByStart.push_back(&seam);
+  EXPECT_GT(filledByStart.size(), 50u);
+  EXPECT_EQ(app->Shutdown(), 0);
+  for (const seams::Seam* seam : filledByStart) EXPECT_FALSE(seam->installed()) << seam->name;
 }
 
 // The program has one window opener, and it is the one the map view hands a
