@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/Seams.h"
 #include "core/EventDispatcher.h"
+#include "core/Seams.h"
 
 namespace {
 
@@ -365,7 +365,16 @@ void EventMan::UnlockInput() {
   if (EventDispatcher* d = EventDispatcher::GetInstance()) d->SetInputLevel(0);
 }
 
-QV_SEAM("EventMan.onAltF4", [] { EventMan* m = EventMan::GetInstance(); return m && m->GetHooks().onAltF4; });
-QV_SEAM("EventMan.setCursorShape", [] { EventMan* m = EventMan::GetInstance(); return m && m->GetHooks().setCursorShape; });
-QV_SEAM("EventMan.moveSystemCursor", [] { EventMan* m = EventMan::GetInstance(); return m && m->GetHooks().moveSystemCursor; });
+QV_SEAM("EventMan.onAltF4", [] {
+  EventMan* m = EventMan::GetInstance();
+  return m && m->GetHooks().onAltF4;
+});
+QV_SEAM("EventMan.setCursorShape", [] {
+  EventMan* m = EventMan::GetInstance();
+  return m && m->GetHooks().setCursorShape;
+});
+QV_SEAM("EventMan.moveSystemCursor", [] {
+  EventMan* m = EventMan::GetInstance();
+  return m && m->GetHooks().moveSystemCursor;
+});
 QV_SEAM("EventMan.linkFactory", [] { return bool(EventManLinkFactory()); });

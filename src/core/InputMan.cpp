@@ -1,8 +1,8 @@
 #include "core/InputMan.h"
 
-#include "core/Seams.h"
 #include "core/EventMan.h"
 #include "core/Language.h"
+#include "core/Seams.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -222,7 +222,19 @@ uint32_t InputMan::SwapEditFlag(uint32_t flag) {
   return old;
 }
 
-QV_SEAM("InputMan.moveCursor", [] { InputMan* m = InputMan::GetInstance(); return m && m->GetHooks().moveCursor; });
-QV_SEAM("InputMan.gameScreenOpen", [] { InputMan* m = InputMan::GetInstance(); return m && m->GetHooks().gameScreenOpen; });
-QV_SEAM("InputMan.quit", [] { InputMan* m = InputMan::GetInstance(); return m && m->GetHooks().quit; });
-QV_SEAM("InputMan.invalidateImeIndicator", [] { InputMan* m = InputMan::GetInstance(); return m && m->GetHooks().invalidateImeIndicator; });
+QV_SEAM("InputMan.moveCursor", [] {
+  InputMan* m = InputMan::GetInstance();
+  return m && m->GetHooks().moveCursor;
+});
+QV_SEAM("InputMan.gameScreenOpen", [] {
+  InputMan* m = InputMan::GetInstance();
+  return m && m->GetHooks().gameScreenOpen;
+});
+QV_SEAM("InputMan.quit", [] {
+  InputMan* m = InputMan::GetInstance();
+  return m && m->GetHooks().quit;
+});
+QV_SEAM("InputMan.invalidateImeIndicator", [] {
+  InputMan* m = InputMan::GetInstance();
+  return m && m->GetHooks().invalidateImeIndicator;
+});

@@ -6,11 +6,11 @@
 #include <optional>
 #include <utility>
 
-#include "core/Seams.h"
 #include "core/ClientPlayerName.h"
 #include "core/Error.h"
 #include "core/Event.h"
 #include "core/ParseAmount.h"
+#include "core/Seams.h"
 #include "dialogs/AddItemWithCountDialog.h"
 #include "dialogs/DialogLayout.h"
 #include "dialogs/ExchangeItemListPane.h"

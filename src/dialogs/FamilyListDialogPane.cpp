@@ -6,10 +6,10 @@
 #include <cstring>
 #include <utility>
 
-#include "core/Seams.h"
 #include "core/ClientPlayerName.h"
 #include "core/Event.h"
 #include "core/General.h"
+#include "core/Seams.h"
 #include "dialogs/DialogLayout.h"
 #include "link/Socket.h"
 #include "packet/Packet.h"

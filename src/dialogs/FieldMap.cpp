@@ -8,9 +8,9 @@
 #include <cmath>
 #include <memory>
 
-#include "core/Seams.h"
 #include "core/FastFile.h"
 #include "core/LObject.h"
+#include "core/Seams.h"
 #include "dialogs/FieldMapInfo.h"
 #include "display/pcxutil.h"
 #include "packet/SFieldMap.h"

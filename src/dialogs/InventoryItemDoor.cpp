@@ -41,5 +41,7 @@ void ShowPanelDescription(const char* text) {
 
 QV_SEAM("inventory_door.droppedItem", [] { return bool(inventory_door::InventoryDoorHooks().droppedItem); });
 QV_SEAM("inventory_door.slotItem", [] { return bool(inventory_door::InventoryDoorHooks().slotItem); });
-QV_SEAM("inventory_door.showInventoryPage", [] { return bool(inventory_door::InventoryDoorHooks().showInventoryPage); });
-QV_SEAM("inventory_door.showPanelDescription", [] { return bool(inventory_door::InventoryDoorHooks().showPanelDescription); });
+QV_SEAM("inventory_door.showInventoryPage",
+        [] { return bool(inventory_door::InventoryDoorHooks().showInventoryPage); });
+QV_SEAM("inventory_door.showPanelDescription",
+        [] { return bool(inventory_door::InventoryDoorHooks().showPanelDescription); });

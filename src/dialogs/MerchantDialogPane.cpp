@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "core/Seams.h"
 #include "core/Event.h"
 #include "core/Preference.h"
+#include "core/Seams.h"
 #include "dialogs/MerchantSession.h"
 #include "link/Socket.h"
 #include "packet/Opcodes.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <utility>
 
-#include "core/Seams.h"
 #include "core/FastFile.h"
 #include "core/General2.h"
+#include "core/Seams.h"
 #include "core/memoryman.h"
 #include "display/DirectDraw.h"
 #include "display/HalfEncodedAlpha.h"

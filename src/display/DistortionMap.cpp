@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "core/Seams.h"
 #include "core/FastFile.h"
+#include "core/Seams.h"
 
 namespace {
 DistortionMapMan::Hooks& TheDistortionMapHooks() {

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/Seams.h"
 #include "core/ByteOrder.h"
 #include "core/Compressor.h"
 #include "core/FastFile.h"
+#include "core/Seams.h"
 #include "core/memoryman.h"
 #include "display/epfutil.h"
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/Seams.h"
 #include "core/FastFile.h"
+#include "core/Seams.h"
 #include "display/PixelTables.h"
 
 namespace {

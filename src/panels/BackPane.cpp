@@ -5,13 +5,13 @@
 #include <cstring>
 #include <utility>
 
-#include "core/Seams.h"
 #include "core/ClientPlayerName.h"
 #include "core/Edition.h"
 #include "core/Event.h"
 #include "core/General.h"
 #include "core/InputMan.h"
 #include "core/Language.h"
+#include "core/Seams.h"
 #include "core/VelkoClubAuthUrl.h"
 #include "display/ImageLib.h"
 #include "packet/SBrowser.h"

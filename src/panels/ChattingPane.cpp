@@ -6,10 +6,10 @@
 #include <cstring>
 #include <utility>
 
-#include "core/Seams.h"
 #include "core/ClientPlayerName.h"
 #include "core/Event.h"
 #include "core/General.h"
+#include "core/Seams.h"
 #include "packet/Packet.h"
 #include "packet/SMessage.h"
 #include "packet/SSay.h"

@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-#include "core/Seams.h"
 #include "core/Event.h"
 #include "core/Language.h"
+#include "core/Seams.h"
 #include "display/ImageLib.h"
 #include "link/PacketField.h"
 #include "packet/Opcodes.h"

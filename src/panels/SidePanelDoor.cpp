@@ -26,5 +26,6 @@ void ShowDescription(const std::string& text) {
 
 }  // namespace side_panel_door
 
-QV_SEAM("side_panel_door.hideDescriptionSoon", [] { return bool(side_panel_door::SidePanelDoorHooks().hideDescriptionSoon); });
+QV_SEAM("side_panel_door.hideDescriptionSoon",
+        [] { return bool(side_panel_door::SidePanelDoorHooks().hideDescriptionSoon); });
 QV_SEAM("side_panel_door.showDescription", [] { return bool(side_panel_door::SidePanelDoorHooks().showDescription); });

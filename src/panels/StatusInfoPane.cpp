@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "core/Seams.h"
 #include "core/Event.h"
+#include "core/Seams.h"
 #include "packet/Packet.h"
 #include "packet/SChangeHour.h"
 #include "packet/SLevelPoint.h"

@@ -1,8 +1,8 @@
 // The answers the parts above the pane toolkit install.
 #include "panes/PaneRoles.h"
 
-#include "core/Seams.h"
 #include "core/LObject.h"
+#include "core/Seams.h"
 #include "panes/Pane.h"
 
 namespace pane_roles {

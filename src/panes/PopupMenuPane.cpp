@@ -1,9 +1,9 @@
 // The character popup menu.
 #include "panes/PopupMenuPane.h"
 
-#include "core/Seams.h"
 #include "core/Event.h"
 #include "core/Language.h"
+#include "core/Seams.h"
 #include "link/Socket.h"
 #include "packet/Opcodes.h"
 #include "packet/pck_writer.h"

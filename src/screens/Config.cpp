@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/Seams.h"
 #include "core/Edition.h"
 #include "core/FastFile.h"
 #include "core/KeyboardMan.h"
+#include "core/Seams.h"
 #include "link/PartnerBackend.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/Seams.h"
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
+#include "core/Seams.h"
 #include "display/DistortionMap.h"
 #include "display/ImageCache.h"
 #include "link/PacketField.h"

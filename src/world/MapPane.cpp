@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/Seams.h"
 #include "core/Edition.h"
 #include "core/EventDispatcher.h"
 #include "core/FastFile.h"
 #include "core/General2.h"
+#include "core/Seams.h"
 #include "display/GrafPort.h"
 #include "display/ImageLib.h"
 #include "display/PaletteMan.h"

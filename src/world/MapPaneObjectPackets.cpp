@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "core/EventDispatcher.h"
-#include "core/Seams.h"
 #include "core/LObject.h"
+#include "core/Seams.h"
 #include "display/sound.h"
 #include "link/PacketField.h"
 #include "packet/AllPackets.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/General2.h"
-#include "core/Seams.h"
 #include "core/Language.h"
+#include "core/Seams.h"
 #include "core/SpecialServerFlag.h"
 #include "display/sound.h"
 #include "link/Socket.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/Seams.h"
 #include "core/ExpressionGenerator.h"
 #include "core/FastFile.h"
 #include "core/GeneralTextFile.h"
+#include "core/Seams.h"
 #include "platform/File.h"
 #include "platform/Path.h"
 #include "world/WorldLog.h"

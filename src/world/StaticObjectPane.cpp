@@ -2,9 +2,9 @@
 // click request.
 #include "world/StaticObjectPane.h"
 
-#include "core/Seams.h"
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
+#include "core/Seams.h"
 #include "display/ImageLib.h"
 #include "link/PacketField.h"
 #include "link/Socket.h"

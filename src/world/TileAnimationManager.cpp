@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "core/Seams.h"
 #include "core/FastFile.h"
 #include "core/GeneralTextFile.h"
+#include "core/Seams.h"
 #include "display/PaletteMan.h"
 #include "world/WorldLog.h"
 

@@ -4,10 +4,10 @@
 
 #include <utility>
 
-#include "core/Seams.h"
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
 #include "core/EventMan.h"
+#include "core/Seams.h"
 #include "link/Socket.h"
 #include "packet/SMove.h"
 #include "packet/SUserPosition.h"

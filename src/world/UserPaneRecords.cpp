@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "core/Edition.h"
-#include "core/Seams.h"
 #include "core/EventMan.h"
+#include "core/Seams.h"
 #include "core/memoryman.h"
 #include "link/Socket.h"
 #include "packet/SAddInventory.h"

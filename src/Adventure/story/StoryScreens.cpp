@@ -3,12 +3,12 @@
 
 #include <utility>
 
-#include "core/Seams.h"
 #include "Adventure/story/AdvStoryPane.h"
 #include "Adventure/story/BkStoryPane.h"
 #include "Adventure/story/GameOverPane.h"
 #include "Adventure/story/StaffPane.h"
 #include "Adventure/story/StoryPane.h"
+#include "core/Seams.h"
 #include "display/ImageLib.h"
 #include "panes/ScreenPane.h"
 
