@@ -5,6 +5,7 @@
 
 #include "Adventure/ZA_ActPatternData.h"
 #include "Adventure/ZA_CureSpellTable.h"
+#include "core/Seams.h"
 
 #include <algorithm>
 #include <cstring>
@@ -553,3 +554,60 @@ ZA_HumanObject* LocalServer::ActingHuman(bool checkFrozen) {
   if (human->IsAsleep() || (checkFrozen && human->IsFrozen()) || human->IsInComa()) return nullptr;
   return human;
 }
+
+QV_SEAM("ClientHooks.fadeIn", [] {
+  LocalServer* s = LocalServer::GetInstance();
+  return s && s->GetClientHooks().fadeIn;
+});
+QV_SEAM("ClientHooks.fadeOut", [] {
+  LocalServer* s = LocalServer::GetInstance();
+  return s && s->GetClientHooks().fadeOut;
+});
+QV_SEAM("ClientHooks.gameOverTearDown", [] {
+  LocalServer* s = LocalServer::GetInstance();
+  return s && s->GetClientHooks().gameOverTearDown;
+});
+QV_SEAM("ClientHooks.showGameOver", [] {
+  LocalServer* s = LocalServer::GetInstance();
+  return s && s->GetClientHooks().showGameOver;
+});
+QV_SEAM("ClientHooks.playStory", [] {
+  LocalServer* s = LocalServer::GetInstance();
+  return s && s->GetClientHooks().playStory;
+});
+QV_SEAM("ClientHooks.openStoryPane", [] {
+  LocalServer* s = LocalServer::GetInstance();
+  return s && s->GetClientHooks().openStoryPane;
+});
+QV_SEAM("ClientHooks.showPanel", [] {
+  LocalServer* s = LocalServer::GetInstance();
+  return s && s->GetClientHooks().showPanel;
+});
+QV_SEAM("ClientHooks.isInventoryExpanded", [] {
+  LocalServer* s = LocalServer::GetInstance();
+  return s && s->GetClientHooks().isInventoryExpanded;
+});
+QV_SEAM("ClientHooks.flashPanelButton", [] {
+  LocalServer* s = LocalServer::GetInstance();
+  return s && s->GetClientHooks().flashPanelButton;
+});
+QV_SEAM("ClientHooks.flashBottomButton", [] {
+  LocalServer* s = LocalServer::GetInstance();
+  return s && s->GetClientHooks().flashBottomButton;
+});
+QV_SEAM("ClientHooks.isGroupHighlightShown", [] {
+  LocalServer* s = LocalServer::GetInstance();
+  return s && s->GetClientHooks().isGroupHighlightShown;
+});
+QV_SEAM("ClientHooks.isGroupHighlightRequested", [] {
+  LocalServer* s = LocalServer::GetInstance();
+  return s && s->GetClientHooks().isGroupHighlightRequested;
+});
+QV_SEAM("ClientHooks.requestGroupHighlight", [] {
+  LocalServer* s = LocalServer::GetInstance();
+  return s && s->GetClientHooks().requestGroupHighlight;
+});
+QV_SEAM("ClientHooks.requestSelfLook", [] {
+  LocalServer* s = LocalServer::GetInstance();
+  return s && s->GetClientHooks().requestSelfLook;
+});

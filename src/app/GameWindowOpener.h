@@ -12,6 +12,9 @@ class GameWindowOpener : public DialogWindowOpener {
 
   void OpenFieldMap(const FieldMapRequest& request) override;
   void CloseFieldMap() override;
+  // The special server's 0x2E (mode 1) and 0x24 (mode 0): the territory
+  // world map over the whole screen.
+  void OpenTerritoryMap(const FieldMapRequest& request, uint8_t mode) override;
   // The player's own look reaches the equipment window's figure.
   void SetEquipmentLook(const uint32_t* look) override;
   // 0x36 fills the user count window and slides it open.

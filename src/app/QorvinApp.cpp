@@ -2,6 +2,8 @@
 // the one place that creates the singletons and installs every hook.
 #include "app/QorvinApp.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +27,7 @@
 #include "app/PlayerLists.h"
 #include "app/StartHelpers.h"
 #include "app/StoryScreenHooks.h"
+#include "app/TableRequestJoin.h"
 #include "bulletin/BanList.h"
 #include "bulletin/BulletinBangModerator.h"
 #include "core/Compressor.h"
@@ -118,6 +121,7 @@
 #include "screens/StartScreenHooks.h"
 #include "screens/TerminalPane.h"
 #include "screens/TerminalSetupPane.h"
+#include "screens/UrlAlertPane.h"
 #include "screens/UserInfo.h"
 #include "screens/VolumeControl.h"
 #include "world/BlindPane.h"
@@ -174,6 +178,7 @@ struct Owned {
   InfoPlayer* infoPlayer = nullptr;
   AlbumPortraitDoor* albumPortrait = nullptr;
   BulletinBangModerator* moderator = nullptr;
+  ManagerTableSource* tables = nullptr;
   // The player's friend and family lists, read when first asked for.
   Screen* screen = nullptr;
   ScreenPane* root = nullptr;
@@ -187,6 +192,16 @@ void OpenGroupWindow() {
   if (ButtonGroupViewPane* window = ButtonGroupViewPane::GetInstance()) window->Open(ScreenPane::GetInstance());
 }
 
+// Whether a human is one of the player's group members, by name.
+bool IsGroupMember(const ObjectPane& object) {
+  const auto* human = dynamic_cast<const HumanPane*>(&object);
+  const UserPane* user = UserPane::GetInstance();
+  if (!human || !user || !human->NameText()[0]) return false;
+  for (int32_t i = 0; i < user->GetGroupMemberCount(); ++i)
+    if (std::strncmp(user->GetGroupMember(i).name, human->NameText(), sizeof(GroupMember::name)) == 0) return true;
+  return false;
+}
+
 // The later windows of the game panels: the town map, the books, the
 // denied lists, the options menu, the gold dialogs, spell inputs and the
 // container window answer here, the side panel for its description line,
@@ -195,6 +210,12 @@ void OpenGroupWindow() {
 class AppGameWindows : public GameWindows {
  public:
   void OpenTownMap() override { ::OpenTownMap(); }
+  // The server's address alert over the bar; the address is its message.
+  void OpenUrlAlert(const char* address, uint8_t flag) override {
+    const size_t length = std::min<size_t>(std::strlen(address), UINT16_MAX);
+    new UrlAlertPane(address, BackPane::GetInstance(), reinterpret_cast<const uint8_t*>(address),
+                     static_cast<uint16_t>(length), flag);
+  }
   // The gold dialogs place and open themselves under the game screen.
   void OpenDropGold(uint32_t cellX, uint32_t cellY) override {
     new DropGoldDialogPane(static_cast<int32_t>(cellY), static_cast<int32_t>(cellX));
@@ -354,6 +375,528 @@ void Delete(T*& p) {
 QorvinApp::QorvinApp() = default;
 QorvinApp::~QorvinApp() = default;
 
+// Start-up in named steps. Each step makes and installs its share and names
+// the undo that takes exactly that share back; tear-down is the undo of
+// every begun step, newest first, so it cannot drift from start-up. A step
+// that fails (false, or a GeneralError thrown) counts as begun: its undo
+// must take back whatever part of it was made.
+struct QorvinApp::StartSteps {
+  struct Step {
+    const char* name;
+    bool (*start)(QorvinApp& app, const AppSettings& settings);
+    void (*undo)(QorvinApp& app);
+  };
+  static const Step kAll[];
+
+  // The main window, and the data folder as the working folder.
+  static bool OpenWindow(QorvinApp& app, const AppSettings& settings) {
+    plat::WindowConfig window;
+    window.width = settings.width;
+    window.height = settings.height;
+    window.fullScreen = settings.fullScreen != 0;
+    window.title = app.className_;
+    std::string why;
+    if (!plat::OpenMainWindow(window, &why)) {
+      static std::string reason;
+      reason = why;
+      app.failure_ = reason.c_str();
+      return false;
+    }
+    app.fullScreen_ = plat::MainWindowFullScreen() ? 1 : 0;
+    plat::ShowSystemCursor(false);
+    if (!SetWorkingDirectoryFromCommandLine(app.options_.dataFolder)) {
+      static std::string reason;
+      reason = MissingFolderText(app.options_.dataFolder);
+      app.failure_ = reason.c_str();
+      return false;
+    }
+    return true;
+  }
+  static void CloseWindow(QorvinApp&) { plat::CloseMainWindow(); }
+
+  // The memory and error keepers and the data archives.
+  static bool OpenArchives(QorvinApp&, const AppSettings&) {
+    g.memory = new MemoryMan;
+    g.exceptions = new ExceptionHandler;
+    ::OpenArchives();
+    return true;
+  }
+  static void CloseArchives(QorvinApp&) {
+    // The papers' pictures point into the archives.
+    EditablePaperPane::ForgetPictures();
+    DeleteArchives();
+    Delete(g.exceptions);
+    Delete(g.memory);
+  }
+
+  static bool OpenDisplay(QorvinApp& app, const AppSettings& settings) {
+    g.video = new VideoSystem;
+    if (g.video->Init(settings.width, settings.height,
+                      app.fullScreen_ ? VideoSystem::kFullScreen : VideoSystem::kWindowed) < 0) {
+      app.failure_ = "the display could not be set up";
+      return false;
+    }
+    g.gui = new GUI;
+    return true;
+  }
+  static void CloseDisplay(QorvinApp&) {
+    Delete(g.gui);
+    Delete(g.video);
+  }
+
+  static bool StartSoundAndKeyboard(QorvinApp&, const AppSettings&) {
+    g.sound = new SoundManager;
+    g.sound->CreatePlayers();
+    g.language = new Language;
+    g.compressor = new Compressor;
+    g.keyboard = new KeyboardMan;
+    KeyboardMan::SetHooks({[] { return static_cast<int>(GetEditionCode()); }, &InvalidateBarIndicator});
+    return true;
+  }
+  static void StopSoundAndKeyboard(QorvinApp&) {
+    KeyboardMan::SetHooks({});
+    Delete(g.keyboard);
+    Delete(g.compressor);
+    Delete(g.language);
+    Delete(g.sound);
+  }
+
+  // The configuration settles the edition, which selects the message
+  // table's language and the code page of every text.
+  static bool ReadConfiguration(QorvinApp&, const AppSettings&) {
+    Config::SetVolumeControl(&g_volumes);
+    InstallPartnerLaunch();
+    // Built again after a lost link: everything reads Config::Instance().
+    auto* startConfig = new Config(Config::FileNameForEdition());
+    Language::SetLanguage(Language::LanguageOfEdition(startConfig->GetIsp()));
+    plat::SetActiveCodePage(static_cast<int>(Language::GetCodePage()));
+    return true;
+  }
+  static void ForgetConfiguration(QorvinApp&) {
+    delete Config::Instance();
+    Config::SetPartnerSetUp(nullptr);
+    Config::SetVolumeControl(nullptr);
+  }
+
+  // The bin, the input and event managers, the dispatcher and the link.
+  static bool StartEvents(QorvinApp& app, const AppSettings&) {
+    g.bin = new BlackHole;
+    g.input = new InputMan;
+    InputMan::Hooks inputHooks;
+    inputHooks.quit = [] { QuitFlag = 1; };
+    inputHooks.moveCursor = &ScreenPane::FollowMouse;
+    inputHooks.invalidateImeIndicator = &InvalidateBarIndicator;
+    inputHooks.gameScreenOpen = [] { return BackPane::GetInstance() != nullptr; };
+    g.input->SetHooks(std::move(inputHooks));
+    g.dispatcher = new EventDispatcher;
+    g.dispatcher->SetPacketFactory(std::make_unique<server_pck_factory>());
+    EventDispatcher::Hooks dispatcherHooks;
+    dispatcherHooks.purge = &BlackHole::PurgeInstance;
+    dispatcherHooks.appEvent = [&app](Event& e) { app.HandleAppEvent(e); };
+    dispatcherHooks.setImeWanted = [](bool wanted) {
+      if (InputMan* im = InputMan::GetInstance()) wanted ? im->PostEnableIme() : im->PostDisableIme();
+    };
+    // The access code guards a player of privilege level 1 only.
+    dispatcherHooks.privilegedUser = [] {
+      const UserPane* user = UserPane::GetInstance();
+      return user && user->GetPrivilegeLevel() == 1;
+    };
+    // Past the access code's window the program ends through its shutdown.
+    dispatcherHooks.accessExpired = [&app] {
+      QuitFlag = 1;
+      app.quitRequested_ = true;
+    };
+    g.dispatcher->SetHooks(std::move(dispatcherHooks));
+    // The one link: the local link to the in-process server, open at once
+    // when the configuration says so.
+    EventMan::SetLinkFactory([](EventMan& owner) {
+      const Config* config = Config::Instance();
+      const bool open = config && config->networkFlag == 1;
+      return LocalSocket::MakeForEventMan(owner, open, config ? config->connectionPort : int8_t{0},
+                                          config ? config->lineSpeed : 0u);
+    });
+    g.events = new EventMan;
+    EventMan::Hooks eventHooks;
+    eventHooks.onAltF4 = [&app] {
+      QuitFlag = 1;
+      app.quitRequested_ = true;
+    };
+    eventHooks.setCursorShape = [](int32_t shape) {
+      if (ScreenPane* root = ScreenPane::GetInstance()) root->SetCursorShape(static_cast<int8_t>(shape));
+    };
+    g.events->SetHooks(std::move(eventHooks));
+    return true;
+  }
+  static void StopEvents(QorvinApp&) {
+    Delete(g.input);
+    Delete(g.events);
+    EventMan::SetLinkFactory(nullptr);
+    Delete(g.dispatcher);
+    Delete(g.bin);
+  }
+
+  // What the pane toolkit and the start screens ask of the program.
+  static bool InstallScreenHooks(QorvinApp& app, const AppSettings&) {
+    pane_roles::Hooks paneRoles;
+    paneRoles.isClosing = [] { return QuitFlag != 0; };
+    paneRoles.mainMenuPane = []() -> Pane* { return MainMenuPane::GetInstance(); };
+    paneRoles.openMainMenu = [] { OpenMainMenu(); };
+    // The bottom bar is the game screen's root: dialogs, alerts and the
+    // description box attach under it while it exists.
+    paneRoles.backPane = []() -> Pane* { return BackPane::GetInstance(); };
+    paneRoles.bottomBar = []() -> Pane* { return BackPane::GetInstance(); };
+    paneRoles.worldName = [] { return GetServerChoice().worldName; };
+    paneRoles.ownPrivilegeLevel = [] {
+      const UserPane* user = UserPane::GetInstance();
+      return user ? user->GetPrivilegeLevel() : -1;
+    };
+    paneRoles.ownAppearance = [](HumanAppearance* out) {
+      const UserPane* user = UserPane::GetInstance();
+      if (!user || !out) return false;
+      *out = user->GetAppearance();
+      return true;
+    };
+    pane_roles::SetHooks(std::move(paneRoles));
+    SetVelkoClubLoopbackHttpHook([] { return GetEditionSettings().allowLoopbackHttp; });
+    DialogWindowOpener::Install();
+    // The start screens end the run through the quit flag.
+    start_screens::Hooks startHooks;
+    startHooks.quit = [&app] {
+      QuitFlag = 1;
+      app.quitRequested_ = true;
+    };
+    startHooks.openTerminalSetup = [](TerminalPane& owner) { TerminalSetupPane::Open(owner); };
+    // START: character creation over the menu.
+    startHooks.openCreateUser = [](MainMenu& menu) -> Pane* { return CreateUserDialogPane::Open(menu.pane); };
+    // CONTINUE: the save file restores the adventure's server.
+    startHooks.loadSave = [](const char* path) { return g.server && path && g.server->Load(path) != 0; };
+    // Both roads into the game darken the screen, then build the game screen
+    // behind the black; the story lightens it.
+    startHooks.fadeIn = [](TimerHandler* receiver, uint32_t timerId) { BlindPane::FadeIn(receiver, timerId); };
+    startHooks.buildGameScreen = [](MainMenu& menu) { GameScreenBuilder::Build(menu); };
+    // A lost link's restart takes the game screen down and opens the start
+    // terminal instead of the menu.
+    startHooks.tearDownGameScreen = [] { game_screen::TearDown(false); };
+    // An outdated client hands over to the external patcher and ends.
+    startHooks.openPatchNotice = [](const uint8_t* data, size_t length) { new NewPatchPane(data, length); };
+  startHooks.openBackgroundStory = []() -> Pane* { return OpenBackgroundStory(); };
+  startHooks.openStaffCredits = []() -> Pane* { return OpenStaffCredits(); };
+    startHooks.setPendingMessage = [&app](const uint8_t* data, size_t length, uint16_t first, uint16_t second,
+                                          uint8_t third) { app.SetPendingMessage(data, length, first, second, third); };
+    start_screens::SetHooks(std::move(startHooks));
+    // One seed per process: the menu's picks and the server's rolls share
+    // the one generator and its sequence.
+    SeedRandom(plat::TickCount());
+    return true;
+  }
+  static void RemoveScreenHooks(QorvinApp&) {
+    start_screens::ResetHooks();
+    DialogWindowOpener::Uninstall();
+    SetVelkoClubLoopbackHttpHook(nullptr);
+    pane_roles::Reset();
+  }
+
+  // The display's services for the image decoders, and the world view's
+  // tile tables and tile animations; the palette manager flags its
+  // palette-animated tiles in the flag tables as it reads them.
+  static bool InstallImageServicesAndTiles(QorvinApp&, const AppSettings&) {
+    SetImageServices(DisplayImageServices());
+    Canvas::SetHooks(DisplayCanvasHooks());
+    DistortionMapMan::SetHooks(DisplayDistortionHooks());
+    InitStaticTileFrames();
+    InitGroundTileFrames();
+    InitStaticTileFlags();
+    InitGroundTileFlags();
+    g.tileAnimations = new TileAnimationManager;
+    PaletteWorldHooks paletteHooks;
+    paletteHooks.addGroundTileFlags = [](int32_t tile, uint32_t flags) {
+      if (TileFlagTable* table = GroundTileFlags()) table->AddFlags(tile, flags);
+    };
+    paletteHooks.addStaticTileFlags = [](int32_t tile, uint32_t flags) {
+      if (TileFlagTable* table = StaticTileFlags()) table->AddFlags(tile, flags);
+    };
+    PaletteMan::SetWorldHooks(std::move(paletteHooks));
+    // Static objects loop their animations only while the setting asks for it.
+    StaticObjectPane::SetGroundAnimationSetting([] {
+      const Config* config = Config::Instance();
+      return !config || config->groundAnimation != 0;
+    });
+    return true;
+  }
+  static void RemoveImageServicesAndTiles(QorvinApp&) {
+    Delete(g.tileAnimations);
+    DeleteObjectPanePools();
+    StaticObjectPane::SetGroundAnimationSetting({});
+    PaletteMan::SetWorldHooks({});
+    delete StaticTileFrames();
+    delete GroundTileFrames();
+    delete StaticTileFlags();
+    delete GroundTileFlags();
+    DistortionMapMan::SetHooks({});
+    Canvas::SetHooks({});
+    SetImageServices(nullptr);
+  }
+
+  static bool LoadImages(QorvinApp&, const AppSettings&) {
+    g.palettes = new PaletteMan;
+    g.imageLib = new ImageLib;
+    g.humanImages = new HumanImageLib;
+    g.monsterImages = new MonsterImageLib;
+    g.staticImages = new StaticObjImageLib;
+    g.mapTiles = new MapTileImageLib;
+    g.iconImages = new IconImageLib;
+    g.fonts = new FontImageLib;
+    g.effects = new EffectImagePool;
+    g.effectAnimations = new EffectAnimations;
+    EffectLauncher::Install(g.effectAnimations);
+    // Flights' formulas see t (elapsed), T (total time) and d (distance).
+    g.movingEffectFormulas = new ExpressionGenerator("tTd", "");
+    MovingEffectTable::SetFormulas(g.movingEffectFormulas);
+    return true;
+  }
+  static void DropImages(QorvinApp&) {
+    Delete(g.effectAnimations);
+    MovingEffectTable::SetFormulas(nullptr);
+    Delete(g.movingEffectFormulas);
+    Delete(g.effects);
+    Delete(g.fonts);
+    Delete(g.imageLib);
+    Delete(g.humanImages);
+    Delete(g.monsterImages);
+    Delete(g.staticImages);
+    Delete(g.mapTiles);
+    Delete(g.iconImages);
+    Delete(g.palettes);
+  }
+
+  static bool ReadPreferences(QorvinApp&, const AppSettings&) {
+    g.preference = new Preference(IsEnglishEdition() ? ".\\adventure\\Harrowen.prf" : ".\\adventure\\Qorvin.prf");
+    g_preference = g.preference;
+    Pane::LoadFrameImages();
+    LoadSkillMotionTable();
+    return true;
+  }
+  static void ForgetPreferences(QorvinApp&) {
+    Pane::ReleaseFrameImages();
+    g_preference = nullptr;
+    Delete(g.preference);
+  }
+
+  // The pane tree and its root, whose frames start now and follow every
+  // 50 ms for the life of the program.
+  static bool MakePaneTree(QorvinApp& app, const AppSettings& settings) {
+    g.screen = new Screen;
+    g.root = new ScreenPane(static_cast<int16_t>(settings.width), static_cast<int16_t>(settings.height), 8,
+                            "Qorvin.pal");
+    if (!g.root->IsReady()) {
+      app.failure_ = "the screen's root pane could not be set up";
+      return false;
+    }
+    g.root->MoveCursor(Point{0, 0});
+    g.root->ShowCursor();
+    g.root->Attach(Rect{0, 0, settings.height, settings.width}, nullptr, nullptr);
+    g.root->RegisterInput(nullptr, nullptr);
+    ScreenRect = Rect{0, 0, settings.height, settings.width};
+    ScreenPane::SetScreenRect(ScreenRect);
+    g.root->Start();
+    return true;
+  }
+  static void DestroyPaneTree(QorvinApp&) {
+    // The tooltip goes with the other open panes, before the root and the tree.
+    ToolTipPane::DestroyInstance();
+    BlackHole::DestroyPaneNow(g.root);
+    g.root = nullptr;
+    Delete(g.screen);
+    HumanPane::ReleaseSharedCanvases();
+  }
+
+  // The image caches, the input-method list, the distortion maps, the
+  // screen layouts and the special packets.
+  static bool StartScreenServices(QorvinApp&, const AppSettings&) {
+    g.imageCaches = new ImageCacheMan;
+    // Input-method events reach the candidate list through the root's walk.
+    new IMECandidatePane;
+    DistortionMapMan::Create();
+    LoadMainScreenLayout();
+    SpecialPacketManager::Create();
+    return true;
+  }
+  static void StopScreenServices(QorvinApp&) {
+    SpecialPacketManager::Destroy();
+    ResetMainScreenLayout();
+    delete DistortionMapMan::GetInstance();
+    BlackHole::DestroyPaneNow(IMECandidatePane::GetInstance());
+    Delete(g.imageCaches);
+  }
+
+  // The in-process server and the game's windows and services.
+  static bool StartGameServices(QorvinApp&, const AppSettings&) {
+    g.server = new LocalServer;
+    InstallStoryScreenHooks(*g.server);
+    g.windows = new GameWindowOpener;
+    g.gameWindows = new AppGameWindows;
+    GameWindows::Install(g.gameWindows);
+    // The information window reads the player through the panes that know it.
+    g.infoPlayer = new PanelInfoPlayer;
+    InfoPlayer::Install(g.infoPlayer);
+    // The album page exports to the portrait that the bottom bar reads.
+    g.albumPortrait = new PanelAlbumPortraitDoor;
+    AlbumPortraitDoor::Install(g.albumPortrait);
+    // The board's moderator step reaches the sanction tool, which names its
+    // ban list after the chosen game server.
+    g.moderator = new BulletinBangModerator;
+    BoardModerator::Install(g.moderator);
+    ban_list::SetServerNameSource([] { return GetServerChoice().worldName; });
+    panels::InstallWorldJoins();
+    cast_lines::SetAdventurePathMaker(&PrefixAdventureFolder);
+    SetGameMessageSink(&ShowGameMessageOnPane);
+    UserPane::SetCounterRedrawHook([] {
+      if (BackPane* bar = BackPane::GetInstance()) bar->InvalidateCounter();
+    });
+    ChattingPane::SetRecordPathMaker(&PrefixAdventureFolder);
+    StatusInfoPane::SetSettingsByteSink([](uint8_t byte) {
+      if (Config* config = Config::Instance()) config->statusByte = byte;
+    });
+    // The bar's clock shows the status page's hour and is redrawn on a new one.
+    BackPane::SetHourSource(&StatusInfoPane::CurrentHour);
+    StatusInfoPane::SetClockRedraw([] {
+      if (BackPane* bar = BackPane::GetInstance()) bar->RedrawClock();
+    });
+    // Developer builds: F11 on the game screen opens the command console.
+    if (kDeveloperConsole) InstallDeveloperConsole();
+    return true;
+  }
+  static void StopGameServices(QorvinApp&) {
+    SetMenuActivityHook(nullptr);
+    SetGameMessageSink(nullptr);
+    UserPane::SetCounterRedrawHook(nullptr);
+    Delete(g.server);
+    Delete(g.windows);
+    panels::RemoveWorldJoins();
+    cast_lines::SetAdventurePathMaker(nullptr);
+    ForgetBookLayout();
+    ForgetGoldDialogLayout();
+    ChattingPane::SetRecordPathMaker(nullptr);
+    StatusInfoPane::SetSettingsByteSink(nullptr);
+    StatusInfoPane::SetClockRedraw(nullptr);
+    BackPane::SetHourSource(nullptr);
+    RemoveDeveloperConsole();
+    Delete(g.gameWindows);
+    Delete(g.infoPlayer);
+    Delete(g.albumPortrait);
+    Delete(g.moderator);
+    ban_list::SetServerNameSource(nullptr);
+  }
+
+  // What the map view and the panels ask of the host, the settings and the
+  // player's lists.
+  static bool InstallWorldHooks(QorvinApp& app, const AppSettings&) {
+    app.onPrivateNetwork_ = HostIsOnPrivateNetwork();
+    MapPane::SetAccessLockQuery([&app] { return app.IsAccessLockDisabled(); });
+    MapPane::SetGroupViewOpener(&OpenGroupWindow);
+    MapPane::SetGroupMemberTest(&IsGroupMember);
+    // The server's tables come from the bottom bar's table manager.
+    g.tables = new ManagerTableSource;
+    StaticEffectTables::Install(g.tables);
+    FamilyListDialogPane::InstallStore(&player_lists::FamilyStore());
+    UserPane::SetScrollLevelQuery([] {
+      const Config* config = Config::Instance();
+      return config ? static_cast<int32_t>(config->scrollLevel) : 0;
+    });
+    // The panels read the player's settings through their hooks.
+    PanelHooks& panelHooks = GetPanelHooks();
+    panelHooks.chatMode = [] {
+      const Config* config = Config::Instance();
+      return config && config->chatMode != 0;
+    };
+    panelHooks.skillSpellSelectByToggle = [] {
+      const Config* config = Config::Instance();
+      return config && config->skillSpellSelectByToggle != 0;
+    };
+    panelHooks.saveSettings = [] {
+      if (Config* config = Config::Instance()) config->Save();
+    };
+    panelHooks.isFriend = [](const char* name) { return PlayerListsHold(&UserInfo::friendNames, name); };
+    panelHooks.isFamily = [](const char* name) { return PlayerListsHold(&UserInfo::familyNames, name); };
+    player_lists::FillPanelHooks(panelHooks);
+    MapPane::SetLinkSettingsSource([] {
+      MapPane::LinkSettings settings;
+      if (const Config* config = Config::Instance()) {
+        settings.answerGroups = config->groupAnswer != 0;
+        settings.networkLink = config->connectionPort == Config::kNetworkPort;
+        settings.serverAddress = config->serverHost;
+        settings.serverPort = config->serverPort;
+      }
+      return settings;
+    });
+    return true;
+  }
+  static void RemoveWorldHooks(QorvinApp&) {
+    ResetPanelHooks();
+    MapPane::SetLinkSettingsSource(nullptr);
+    UserPane::SetScrollLevelQuery(nullptr);
+    player_lists::Close();
+    FamilyListDialogPane::InstallStore(nullptr);
+    StaticEffectTables::Uninstall(g.tables);
+    Delete(g.tables);
+    MapPane::SetGroupMemberTest(nullptr);
+    MapPane::SetGroupViewOpener(nullptr);
+    MapPane::SetAccessLockQuery(nullptr);
+  }
+
+  // A lost link opens its screens from here on. The undo also takes down
+  // whatever the run left on the screen, newest first, while everything
+  // its panes reach still exists.
+  static bool JoinLinkScreens(QorvinApp&, const AppSettings&) {
+    InstallLinkScreenJoins();
+    return true;
+  }
+  static void CloseRunScreens(QorvinApp&) {
+    // A link lost from here on opens nothing.
+    RemoveLinkScreenJoins();
+    game_screen::TearDown(false);
+    BlackHole::DestroyPaneNow(TransferServerProgress::Instance());
+    // The paper map stays made while hidden, out of the game screen's tree.
+    SSMap::DestroyInstance();
+    // What the last pass threw away goes while everything it may reach exists.
+    if (g.bin) g.bin->Purge();
+    BlackHole::DestroyPaneNow(CIPane::GetInstance());
+    BlackHole::DestroyPaneNow(LogoPane::GetInstance());
+    BlackHole::DestroyPaneNow(TerminalPane::GetInstance());
+    BlackHole::DestroyPaneNow(AgreementDialogPane::GetInstance());
+    BlackHole::DestroyPaneNow(MainMenuPane::GetInstance());
+    // A fade still on the screen (the program closed while it was black).
+    BlackHole::DestroyPaneNow(BlindPane::GetInstance());
+    if (g.bin) g.bin->Purge();
+    TerminalPane::ReleaseCornerPicture();
+    MainMenu::Shutdown();
+  }
+};
+
+const QorvinApp::StartSteps::Step QorvinApp::StartSteps::kAll[] = {
+    {"main window", &OpenWindow, &CloseWindow},
+    {"archives", &OpenArchives, &CloseArchives},
+    {"display", &OpenDisplay, &CloseDisplay},
+    {"sound and keyboard", &StartSoundAndKeyboard, &StopSoundAndKeyboard},
+    {"configuration", &ReadConfiguration, &ForgetConfiguration},
+    {"events", &StartEvents, &StopEvents},
+    {"screen hooks", &InstallScreenHooks, &RemoveScreenHooks},
+    {"image services and tiles", &InstallImageServicesAndTiles, &RemoveImageServicesAndTiles},
+    {"images", &LoadImages, &DropImages},
+    {"preferences", &ReadPreferences, &ForgetPreferences},
+    {"pane tree", &MakePaneTree, &DestroyPaneTree},
+    {"screen services", &StartScreenServices, &StopScreenServices},
+    {"game services", &StartGameServices, &StopGameServices},
+    {"world hooks", &InstallWorldHooks, &RemoveWorldHooks},
+    {"link screens", &JoinLinkScreens, &CloseRunScreens},
+};
+
+std::vector<const char*> QorvinApp::StartStepNames() {
+  std::vector<const char*> names;
+  for (const StartSteps::Step& step : StartSteps::kAll) names.push_back(step.name);
+  return names;
+}
+
 int QorvinApp::Init(const AppSettings& settings) {
   if (initialised_) return -1;
   QuitFlag = 0;
@@ -361,275 +904,12 @@ int QorvinApp::Init(const AppSettings& settings) {
   terminalOpened_ = false;
   std::snprintf(className_, sizeof className_, "%s", settings.name ? settings.name : "");
   fullScreen_ = settings.fullScreen;
-
-  plat::WindowConfig window;
-  window.width = settings.width;
-  window.height = settings.height;
-  window.fullScreen = settings.fullScreen != 0;
-  window.title = className_;
-  std::string why;
-  if (!plat::OpenMainWindow(window, &why)) {
-    static std::string reason;
-    reason = why;
-    failure_ = reason.c_str();
-    return -1;
+  stepsBegun_ = 0;
+  for (const StartSteps::Step& step : StartSteps::kAll) {
+    ++stepsBegun_;
+    if (!step.start(*this, settings)) return -1;
   }
-  fullScreen_ = plat::MainWindowFullScreen() ? 1 : 0;
-  plat::ShowSystemCursor(false);
-  if (!SetWorkingDirectoryFromCommandLine(options_.dataFolder)) {
-    static std::string reason;
-    reason = MissingFolderText(options_.dataFolder);
-    failure_ = reason.c_str();
-    return -1;
-  }
-
-  g.memory = new MemoryMan;
-  g.exceptions = new ExceptionHandler;
-  OpenArchives();
-
-  g.video = new VideoSystem;
-  if (g.video->Init(settings.width, settings.height,
-                    fullScreen_ ? VideoSystem::kFullScreen : VideoSystem::kWindowed) < 0) {
-    failure_ = "the display could not be set up";
-    return -1;
-  }
-  g.gui = new GUI;
-
-  g.sound = new SoundManager;
-  g.sound->CreatePlayers();
-  g.language = new Language;
-  g.compressor = new Compressor;
-  g.keyboard = new KeyboardMan;
-  KeyboardMan::SetHooks({[] { return static_cast<int>(GetEditionCode()); }, &InvalidateBarIndicator});
-
-  // The configuration settles the edition, which selects the message
-  // table's language and the code page of every text.
-  Config::SetVolumeControl(&g_volumes);
-  InstallPartnerLaunch();
-  // Built again after a lost link: everything reads Config::Instance().
-  auto* startConfig = new Config(Config::FileNameForEdition());
-  Language::SetLanguage(Language::LanguageOfEdition(startConfig->GetIsp()));
-  plat::SetActiveCodePage(static_cast<int>(Language::GetCodePage()));
-
-  g.bin = new BlackHole;
-  g.input = new InputMan;
-  InputMan::Hooks inputHooks;
-  inputHooks.quit = [] { QuitFlag = 1; };
-  inputHooks.moveCursor = &ScreenPane::FollowMouse;
-  inputHooks.invalidateImeIndicator = &InvalidateBarIndicator;
-  g.input->SetHooks(std::move(inputHooks));
-  g.dispatcher = new EventDispatcher;
-  g.dispatcher->SetPacketFactory(std::make_unique<server_pck_factory>());
-  EventDispatcher::Hooks dispatcherHooks;
-  dispatcherHooks.purge = &BlackHole::PurgeInstance;
-  dispatcherHooks.appEvent = [this](Event& e) { HandleAppEvent(e); };
-  dispatcherHooks.setImeWanted = [](bool wanted) {
-    if (InputMan* im = InputMan::GetInstance()) wanted ? im->PostEnableIme() : im->PostDisableIme();
-  };
-  // The access code guards a player of privilege level 1 only.
-  dispatcherHooks.privilegedUser = [] {
-    const UserPane* user = UserPane::GetInstance();
-    return user && user->GetPrivilegeLevel() == 1;
-  };
-  g.dispatcher->SetHooks(std::move(dispatcherHooks));
-  // The one link: the local link to the in-process server, open at once
-  // when the configuration says so.
-  EventMan::SetLinkFactory([](EventMan& owner) {
-    const Config* config = Config::Instance();
-    const bool open = config && config->networkFlag == 1;
-    return LocalSocket::MakeForEventMan(owner, open, config ? config->connectionPort : int8_t{0},
-                                        config ? config->lineSpeed : 0u);
-  });
-  g.events = new EventMan;
-  EventMan::Hooks eventHooks;
-  eventHooks.onAltF4 = [this] {
-    QuitFlag = 1;
-    quitRequested_ = true;
-  };
-  eventHooks.setCursorShape = [](int32_t shape) {
-    if (ScreenPane* root = ScreenPane::GetInstance()) root->SetCursorShape(static_cast<int8_t>(shape));
-  };
-  g.events->SetHooks(std::move(eventHooks));
-  pane_roles::Hooks paneRoles;
-  paneRoles.isClosing = [] { return QuitFlag != 0; };
-  paneRoles.mainMenuPane = []() -> Pane* { return MainMenuPane::GetInstance(); };
-  paneRoles.openMainMenu = [] { OpenMainMenu(); };
-  // The bottom bar is the game screen's root: dialogs, alerts and the
-  // description box attach under it while it exists.
-  paneRoles.backPane = []() -> Pane* { return BackPane::GetInstance(); };
-  paneRoles.bottomBar = []() -> Pane* { return BackPane::GetInstance(); };
-  pane_roles::SetHooks(std::move(paneRoles));
-  SetVelkoClubLoopbackHttpHook([] { return GetEditionSettings().allowLoopbackHttp; });
-  DialogWindowOpener::Install();
-  InstallLinkScreenJoins();
-  // The start screens end the run through the quit flag; the screens of
-  // the later stages install their own answers when they exist.
-  start_screens::Hooks startHooks;
-  startHooks.quit = [this] {
-    QuitFlag = 1;
-    quitRequested_ = true;
-  };
-  startHooks.openTerminalSetup = [](TerminalPane& owner) { TerminalSetupPane::Open(owner); };
-  // START: character creation over the menu.
-  startHooks.openCreateUser = [](MainMenu& menu) -> Pane* { return CreateUserDialogPane::Open(menu.pane); };
-  // CONTINUE: the save file restores the adventure's server.
-  startHooks.loadSave = [](const char* path) { return g.server && path && g.server->Load(path) != 0; };
-  // Both roads into the game darken the screen, then build the game screen
-  // behind the black; the story lightens it.
-  startHooks.fadeIn = [](TimerHandler* receiver, uint32_t timerId) { BlindPane::FadeIn(receiver, timerId); };
-  startHooks.buildGameScreen = [](MainMenu& menu) { GameScreenBuilder::Build(menu); };
-  // A lost link's restart takes the game screen down and opens the start
-  // terminal instead of the menu.
-  startHooks.tearDownGameScreen = [] { game_screen::TearDown(false); };
-  // An outdated client hands over to the external patcher and ends.
-  startHooks.openPatchNotice = [](const uint8_t* data, size_t length) { new NewPatchPane(data, length); };
-  startHooks.openBackgroundStory = []() -> Pane* { return OpenBackgroundStory(); };
-  startHooks.openStaffCredits = []() -> Pane* { return OpenStaffCredits(); };
-  startHooks.setPendingMessage = [this](const uint8_t* data, size_t length, uint16_t first, uint16_t second,
-                                        uint8_t third) { SetPendingMessage(data, length, first, second, third); };
-  start_screens::SetHooks(std::move(startHooks));
-  // One seed per process: the menu's picks and the server's rolls share
-  // the one generator and its sequence.
-  SeedRandom(plat::TickCount());
-
-  SetImageServices(DisplayImageServices());
-  Canvas::SetHooks(DisplayCanvasHooks());
-  DistortionMapMan::SetHooks(DisplayDistortionHooks());
-
-  // The world view's tile tables and tile animations; the palette manager
-  // flags its palette-animated tiles in the flag tables as it reads them.
-  InitStaticTileFrames();
-  InitGroundTileFrames();
-  InitStaticTileFlags();
-  InitGroundTileFlags();
-  g.tileAnimations = new TileAnimationManager;
-  PaletteWorldHooks paletteHooks;
-  paletteHooks.addGroundTileFlags = [](int32_t tile, uint32_t flags) {
-    if (TileFlagTable* table = GroundTileFlags()) table->AddFlags(tile, flags);
-  };
-  paletteHooks.addStaticTileFlags = [](int32_t tile, uint32_t flags) {
-    if (TileFlagTable* table = StaticTileFlags()) table->AddFlags(tile, flags);
-  };
-  PaletteMan::SetWorldHooks(std::move(paletteHooks));
-  // Static objects loop their animations only while the setting asks for it.
-  StaticObjectPane::SetGroundAnimationSetting([] {
-    const Config* config = Config::Instance();
-    return !config || config->groundAnimation != 0;
-  });
-  g.palettes = new PaletteMan;
-  g.imageLib = new ImageLib;
-  g.humanImages = new HumanImageLib;
-  g.monsterImages = new MonsterImageLib;
-  g.staticImages = new StaticObjImageLib;
-  g.mapTiles = new MapTileImageLib;
-  g.iconImages = new IconImageLib;
-  g.fonts = new FontImageLib;
-  g.effects = new EffectImagePool;
-  g.effectAnimations = new EffectAnimations;
-  EffectLauncher::Install(g.effectAnimations);
-  // Flights' formulas see t (elapsed), T (total time) and d (distance).
-  g.movingEffectFormulas = new ExpressionGenerator("tTd", "");
-  MovingEffectTable::SetFormulas(g.movingEffectFormulas);
-
-  g.preference = new Preference(IsEnglishEdition() ? ".\\adventure\\Harrowen.prf" : ".\\adventure\\Qorvin.prf");
-  g_preference = g.preference;
-  Pane::LoadFrameImages();
-  LoadSkillMotionTable();
-
-  // The pane tree and its root, whose frames start now and follow every
-  // 50 ms for the life of the program.
-  g.screen = new Screen;
-  g.root = new ScreenPane(static_cast<int16_t>(settings.width), static_cast<int16_t>(settings.height), 8,
-                          "Qorvin.pal");
-  if (!g.root->IsReady()) {
-    failure_ = "the screen's root pane could not be set up";
-    return -1;
-  }
-  g.root->MoveCursor(Point{0, 0});
-  g.root->ShowCursor();
-  g.root->Attach(Rect{0, 0, settings.height, settings.width}, nullptr, nullptr);
-  g.root->RegisterInput(nullptr, nullptr);
-  ScreenRect = Rect{0, 0, settings.height, settings.width};
-  ScreenPane::SetScreenRect(ScreenRect);
-  g.root->Start();
-
-  g.imageCaches = new ImageCacheMan;
-  // Input-method events reach the candidate list through the root's walk.
-  new IMECandidatePane;
-  DistortionMapMan::Create();
-  LoadMainScreenLayout();
-  SpecialPacketManager::Create();
-  g.server = new LocalServer;
-  InstallStoryScreenHooks(*g.server);
-  g.windows = new GameWindowOpener;
-  // The later windows of the game panels fill their entries as they come;
-  // until then each entry opens nothing.
-  g.gameWindows = new AppGameWindows;
-  GameWindows::Install(g.gameWindows);
-  // The information window reads the player through the panes that know it.
-  g.infoPlayer = new PanelInfoPlayer;
-  InfoPlayer::Install(g.infoPlayer);
-  // The album page exports to the portrait that the bottom bar reads.
-  g.albumPortrait = new PanelAlbumPortraitDoor;
-  AlbumPortraitDoor::Install(g.albumPortrait);
-  // The board's moderator step reaches the sanction tool, which names its
-  // ban list after the chosen game server.
-  g.moderator = new BulletinBangModerator;
-  BoardModerator::Install(g.moderator);
-  ban_list::SetServerNameSource([] { return GetServerChoice().worldName; });
-  panels::InstallWorldJoins();
-  cast_lines::SetAdventurePathMaker(&PrefixAdventureFolder);
-  SetGameMessageSink(&ShowGameMessageOnPane);
-  UserPane::SetCounterRedrawHook([] {
-    if (BackPane* bar = BackPane::GetInstance()) bar->InvalidateCounter();
-  });
-  ChattingPane::SetRecordPathMaker(&PrefixAdventureFolder);
-  StatusInfoPane::SetSettingsByteSink([](uint8_t byte) {
-    if (Config* config = Config::Instance()) config->statusByte = byte;
-  });
-  // The bar's clock shows the status page's hour and is redrawn on a new one.
-  BackPane::SetHourSource(&StatusInfoPane::CurrentHour);
-  StatusInfoPane::SetClockRedraw([] {
-    if (BackPane* bar = BackPane::GetInstance()) bar->RedrawClock();
-  });
-  // Developer builds: F11 on the game screen opens the command console.
-  if (kDeveloperConsole) InstallDeveloperConsole();
-
   initialised_ = true;
-  onPrivateNetwork_ = HostIsOnPrivateNetwork();
-  MapPane::SetAccessLockQuery([this] { return IsAccessLockDisabled(); });
-  MapPane::SetGroupViewOpener(&OpenGroupWindow);
-  FamilyListDialogPane::InstallStore(&player_lists::FamilyStore());
-  UserPane::SetScrollLevelQuery([] {
-    const Config* config = Config::Instance();
-    return config ? static_cast<int32_t>(config->scrollLevel) : 0;
-  });
-  // The panels read the player's settings through their hooks.
-  PanelHooks& panelHooks = GetPanelHooks();
-  panelHooks.chatMode = [] {
-    const Config* config = Config::Instance();
-    return config && config->chatMode != 0;
-  };
-  panelHooks.skillSpellSelectByToggle = [] {
-    const Config* config = Config::Instance();
-    return config && config->skillSpellSelectByToggle != 0;
-  };
-  panelHooks.saveSettings = [] {
-    if (Config* config = Config::Instance()) config->Save();
-  };
-  panelHooks.isFriend = [](const char* name) { return PlayerListsHold(&UserInfo::friendNames, name); };
-  panelHooks.isFamily = [](const char* name) { return PlayerListsHold(&UserInfo::familyNames, name); };
-  player_lists::FillPanelHooks(panelHooks);
-  MapPane::SetLinkSettingsSource([] {
-    MapPane::LinkSettings settings;
-    if (const Config* config = Config::Instance()) {
-      settings.answerGroups = config->groupAnswer != 0;
-      settings.networkLink = config->connectionPort == Config::kNetworkPort;
-      settings.serverAddress = config->serverHost;
-      settings.serverPort = config->serverPort;
-    }
-    return settings;
-  });
   return 0;
 }
 
@@ -775,105 +1055,10 @@ void QorvinApp::HandleAppEvent(Event& event) {
 }
 
 void QorvinApp::TearDown() {
-  // A link lost from here on opens nothing.
-  RemoveLinkScreenJoins();
-  // The game screen goes first, newest pane first, while everything its
-  // panes reach still exists.
-  game_screen::TearDown(false);
-  BlackHole::DestroyPaneNow(TransferServerProgress::Instance());
-  // The paper map stays made while hidden, out of the game screen's tree.
-  SSMap::DestroyInstance();
-  SetGameMessageSink(nullptr);
-  UserPane::SetCounterRedrawHook(nullptr);
-  Delete(g.server);
-  Delete(g.windows);
-  panels::RemoveWorldJoins();
-  cast_lines::SetAdventurePathMaker(nullptr);
-  ForgetBookLayout();
-  ForgetGoldDialogLayout();
-  ChattingPane::SetRecordPathMaker(nullptr);
-  StatusInfoPane::SetSettingsByteSink(nullptr);
-  StatusInfoPane::SetClockRedraw(nullptr);
-  BackPane::SetHourSource(nullptr);
-  RemoveDeveloperConsole();
-  Delete(g.gameWindows);
-  Delete(g.infoPlayer);
-  Delete(g.albumPortrait);
-  Delete(g.moderator);
-  ban_list::SetServerNameSource(nullptr);
-  DialogWindowOpener::Uninstall();
-  // What the last pass threw away goes while everything it may reach exists.
-  if (g.bin) g.bin->Purge();
-  SpecialPacketManager::Destroy();
-  BlackHole::DestroyPaneNow(CIPane::GetInstance());
-  BlackHole::DestroyPaneNow(LogoPane::GetInstance());
-  BlackHole::DestroyPaneNow(TerminalPane::GetInstance());
-  BlackHole::DestroyPaneNow(AgreementDialogPane::GetInstance());
-  BlackHole::DestroyPaneNow(MainMenuPane::GetInstance());
-  // A fade still on the screen (the program closed while it was black).
-  BlackHole::DestroyPaneNow(BlindPane::GetInstance());
-  if (g.bin) g.bin->Purge();
-  TerminalPane::ReleaseCornerPicture();
-  MainMenu::Shutdown();
-  start_screens::ResetHooks();
-  g_preference = nullptr;
-  Delete(g.preference);
-  Delete(g.effectAnimations);
-  MovingEffectTable::SetFormulas(nullptr);
-  Delete(g.movingEffectFormulas);
-  Delete(g.effects);
-  Delete(g.fonts);
-  BlackHole::DestroyPaneNow(IMECandidatePane::GetInstance());
-  Delete(g.imageCaches);
-  // The tooltip goes with the other open panes, before the root and the tree.
-  ToolTipPane::DestroyInstance();
-  BlackHole::DestroyPaneNow(g.root);
-  g.root = nullptr;
-  Delete(g.screen);
-  Pane::ReleaseFrameImages();
-  HumanPane::ReleaseSharedCanvases();
-  ResetMainScreenLayout();
-  Delete(g.input);
-  Delete(g.events);
-  EventMan::SetLinkFactory(nullptr);
-  Delete(g.dispatcher);
-  Delete(g.imageLib);
-  Delete(g.humanImages);
-  Delete(g.monsterImages);
-  Delete(g.staticImages);
-  Delete(g.mapTiles);
-  Delete(g.iconImages);
-  Delete(g.bin);
-  delete Config::Instance();
-  delete DistortionMapMan::GetInstance();
-  Delete(g.tileAnimations);
-  DeleteObjectPanePools();
-  StaticObjectPane::SetGroundAnimationSetting({});
-  delete StaticTileFrames();
-  delete GroundTileFrames();
-  delete StaticTileFlags();
-  delete GroundTileFlags();
-  Delete(g.palettes);
-  PaletteMan::SetWorldHooks({});
-  Delete(g.keyboard);
-  Delete(g.compressor);
-  Delete(g.language);
-  Delete(g.sound);
-  Delete(g.gui);
-  EditablePaperPane::ForgetPictures();
-  DeleteArchives();
-  Delete(g.video);
-  Delete(g.exceptions);
-  Delete(g.memory);
-  pane_roles::Reset();
-  MapPane::SetAccessLockQuery(nullptr);
-  MapPane::SetGroupViewOpener(nullptr);
-  FamilyListDialogPane::InstallStore(nullptr);
-  player_lists::Close();
-  UserPane::SetScrollLevelQuery(nullptr);
-  MapPane::SetLinkSettingsSource(nullptr);
-  ResetPanelHooks();
-  plat::CloseMainWindow();
+  while (stepsBegun_ > 0) {
+    --stepsBegun_;
+    StartSteps::kAll[stepsBegun_].undo(*this);
+  }
 }
 
 int QorvinApp::Shutdown() {

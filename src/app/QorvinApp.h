@@ -107,10 +107,17 @@ class QorvinApp : public Singleton<QorvinApp> {
   void SetPendingMessage(const uint8_t* data, size_t length, uint16_t first, uint16_t second, uint8_t third);
   const PendingMessage& GetPendingMessage() const { return pendingMessage_; }
 
+  // The names of start-up's steps, in start-up order; tear-down undoes the
+  // begun ones in reverse.
+  static std::vector<const char*> StartStepNames();
+
  private:
+  struct StartSteps;
+  // Undoes the begun start-up steps, newest first.
   void TearDown();
 
   bool initialised_ = false;
+  size_t stepsBegun_ = 0;
   bool onPrivateNetwork_ = false;
   bool quitRequested_ = false;
   int32_t fullScreen_ = 0;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "core/Seams.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/LocalTime.h"
@@ -151,3 +152,5 @@ bool BanListFile::Save() const {
 }
 
 }  // namespace ban_list
+
+QV_SEAM("ban_list.ServerNameSource", [] { return bool(ban_list::BanListInstalledServerNameSource()); });

@@ -1,5 +1,6 @@
 // The sanction tool's door.
 #include "bulletin/BoardModerator.h"
+#include "core/Seams.h"
 
 namespace {
 BoardModerator*& InstalledBoardModerator() {
@@ -17,3 +18,5 @@ void BoardModerator::Install(BoardModerator* moderator) { InstalledBoardModerato
 void BoardModerator::Uninstall(BoardModerator* moderator) {
   if (InstalledBoardModerator() == moderator) InstalledBoardModerator() = nullptr;
 }
+
+QV_SEAM("BoardModerator", [] { return InstalledBoardModerator() != nullptr; });

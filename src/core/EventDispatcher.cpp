@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Seams.h"
 #include "platform/Clock.h"
 #include "platform/Process.h"
 
@@ -326,3 +327,28 @@ void EventDispatcher::ReevaluateIme() {
   }
   if (hooks_.setImeWanted) hooks_.setImeWanted(wanted);
 }
+
+QV_SEAM("EventDispatcher.appEvent", [] {
+  EventDispatcher* d = EventDispatcher::GetInstance();
+  return d && d->GetHooks().appEvent;
+});
+QV_SEAM("EventDispatcher.purge", [] {
+  EventDispatcher* d = EventDispatcher::GetInstance();
+  return d && d->GetHooks().purge;
+});
+QV_SEAM("EventDispatcher.setImeWanted", [] {
+  EventDispatcher* d = EventDispatcher::GetInstance();
+  return d && d->GetHooks().setImeWanted;
+});
+QV_SEAM("EventDispatcher.systemCapture", [] {
+  EventDispatcher* d = EventDispatcher::GetInstance();
+  return d && d->GetHooks().systemCapture;
+});
+QV_SEAM("EventDispatcher.privilegedUser", [] {
+  EventDispatcher* d = EventDispatcher::GetInstance();
+  return d && d->GetHooks().privilegedUser;
+});
+QV_SEAM("EventDispatcher.accessExpired", [] {
+  EventDispatcher* d = EventDispatcher::GetInstance();
+  return d && d->GetHooks().accessExpired;
+});

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/EventDispatcher.h"
+#include "core/Seams.h"
 
 namespace {
 
@@ -363,3 +364,17 @@ void EventMan::UnlockInput() {
   if (hooks_.setCursorShape) hooks_.setCursorShape(0);
   if (EventDispatcher* d = EventDispatcher::GetInstance()) d->SetInputLevel(0);
 }
+
+QV_SEAM("EventMan.onAltF4", [] {
+  EventMan* m = EventMan::GetInstance();
+  return m && m->GetHooks().onAltF4;
+});
+QV_SEAM("EventMan.setCursorShape", [] {
+  EventMan* m = EventMan::GetInstance();
+  return m && m->GetHooks().setCursorShape;
+});
+QV_SEAM("EventMan.moveSystemCursor", [] {
+  EventMan* m = EventMan::GetInstance();
+  return m && m->GetHooks().moveSystemCursor;
+});
+QV_SEAM("EventMan.linkFactory", [] { return bool(EventManLinkFactory()); });

@@ -2,6 +2,7 @@
 
 #include "core/EventMan.h"
 #include "core/Language.h"
+#include "core/Seams.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -221,3 +222,20 @@ uint32_t InputMan::SwapEditFlag(uint32_t flag) {
   editFlag_ = flag;
   return old;
 }
+
+QV_SEAM("InputMan.moveCursor", [] {
+  InputMan* m = InputMan::GetInstance();
+  return m && m->GetHooks().moveCursor;
+});
+QV_SEAM("InputMan.gameScreenOpen", [] {
+  InputMan* m = InputMan::GetInstance();
+  return m && m->GetHooks().gameScreenOpen;
+});
+QV_SEAM("InputMan.quit", [] {
+  InputMan* m = InputMan::GetInstance();
+  return m && m->GetHooks().quit;
+});
+QV_SEAM("InputMan.invalidateImeIndicator", [] {
+  InputMan* m = InputMan::GetInstance();
+  return m && m->GetHooks().invalidateImeIndicator;
+});

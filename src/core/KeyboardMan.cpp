@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/Seams.h"
 #include "core/memoryman.h"
 
 const ClassInfo KeyboardMan::classInfo{nullptr, &LObject::classInfo};
@@ -740,3 +741,6 @@ int KeyboardMan::LoadState(const uint8_t* block, size_t size) {
 void KeyboardMan::FreeState(uint8_t* block) {
   if (block) MemoryMan::Free(block);
 }
+
+QV_SEAM("KeyboardMan.edition", [] { return bool(KeyboardMan::GetHooks().edition); });
+QV_SEAM("KeyboardMan.invalidateIndicator", [] { return bool(KeyboardMan::GetHooks().invalidateIndicator); });

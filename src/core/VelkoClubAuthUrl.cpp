@@ -1,6 +1,7 @@
 // The portal check's address template and its acceptance rule.
 #include "core/VelkoClubAuthUrl.h"
 
+#include "core/Seams.h"
 #include "platform/Http.h"
 
 namespace {
@@ -32,3 +33,5 @@ bool SetVelkoClubAuthUrl(const uint8_t* text, size_t length) {
 const std::string& VelkoClubAuthUrl() { return VelkoClubAuthUrlText(); }
 void ResetVelkoClubAuthUrl() { VelkoClubAuthUrlText().clear(); }
 void SetVelkoClubLoopbackHttpHook(bool (*allowed)()) { g_loopbackHttpAllowed = allowed; }
+
+QV_SEAM("VelkoClubLoopbackHttpHook", [] { return g_loopbackHttpAllowed != nullptr; });

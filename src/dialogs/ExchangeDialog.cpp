@@ -10,6 +10,7 @@
 #include "core/Error.h"
 #include "core/Event.h"
 #include "core/ParseAmount.h"
+#include "core/Seams.h"
 #include "dialogs/AddItemDialog.h"
 #include "dialogs/AddItemWithCountDialog.h"
 #include "dialogs/DialogLayout.h"
@@ -364,3 +365,6 @@ void ExchangeDialog::ShowConfirmation(const ExchangeMessage& m) {
   }
   RefreshDefaultButton();
 }
+
+QV_SEAM("ExchangeDialog.inventorySlotOf", [] { return bool(ExchangeHooksSlot().inventorySlotOf); });
+QV_SEAM("ExchangeDialog.showInventoryPage", [] { return bool(ExchangeHooksSlot().showInventoryPage); });

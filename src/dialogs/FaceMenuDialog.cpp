@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/Seams.h"
 #include "dialogs/MerchantMenuReader.h"
 #include "dialogs/UserShapeControlPane.h"
 #include "panes/ButtonControlPane.h"
@@ -214,3 +215,5 @@ void FaceMenuDialog::SendReply() {
   merchant_reply::SendFace(Kind(), NpcId(), static_cast<uint8_t>(f->hair), f->gender == 0 ? 1 : 2,
                            static_cast<uint8_t>(f->colour));
 }
+
+QV_SEAM("face_menu_door.OwnLook", [] { return bool(face_menu_door::FaceMenuOwnLookSlot()); });

@@ -9,6 +9,7 @@
 #include "core/ClientPlayerName.h"
 #include "core/Event.h"
 #include "core/General.h"
+#include "core/Seams.h"
 #include "dialogs/DialogLayout.h"
 #include "link/Socket.h"
 #include "packet/Packet.h"
@@ -223,3 +224,5 @@ void FamilyListDialogPane::Draw() {
     DrawText(text->c_str(), static_cast<int32_t>(text->size()), 0, 0);
   }
 }
+
+QV_SEAM("FamilyListDialogPane.Store", [] { return FamilyStoreSlot() != nullptr; });

@@ -10,6 +10,7 @@
 
 #include "core/FastFile.h"
 #include "core/LObject.h"
+#include "core/Seams.h"
 #include "dialogs/FieldMapInfo.h"
 #include "display/pcxutil.h"
 #include "packet/SFieldMap.h"
@@ -330,3 +331,5 @@ bool FieldMapPane::OnTimer(uint32_t id, uintptr_t a, uintptr_t) {
   }
   return false;
 }
+
+QV_SEAM("FieldMapPane.FemalePlayerQuery", [] { return FemalePlayerQuery() != nullptr; });

@@ -1,5 +1,6 @@
 // The shop's and the manufacture window's door to the panels.
 #include "dialogs/InventoryItemDoor.h"
+#include "core/Seams.h"
 
 #include <utility>
 
@@ -37,3 +38,10 @@ void ShowPanelDescription(const char* text) {
 }
 
 }  // namespace inventory_door
+
+QV_SEAM("inventory_door.droppedItem", [] { return bool(inventory_door::InventoryDoorHooks().droppedItem); });
+QV_SEAM("inventory_door.slotItem", [] { return bool(inventory_door::InventoryDoorHooks().slotItem); });
+QV_SEAM("inventory_door.showInventoryPage",
+        [] { return bool(inventory_door::InventoryDoorHooks().showInventoryPage); });
+QV_SEAM("inventory_door.showPanelDescription",
+        [] { return bool(inventory_door::InventoryDoorHooks().showPanelDescription); });

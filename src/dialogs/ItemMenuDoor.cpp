@@ -1,5 +1,6 @@
 // The item lists' door to the panels and the map view.
 #include "dialogs/ItemMenuDoor.h"
+#include "core/Seams.h"
 
 namespace item_menu_door {
 namespace {
@@ -52,3 +53,11 @@ bool FindSkillSlot(uint8_t slot, InventoryRow* out) {
 }
 
 }  // namespace item_menu_door
+
+QV_SEAM("item_menu_door.showDescription", [] { return bool(item_menu_door::ItemMenuDoorHooks().showDescription); });
+QV_SEAM("item_menu_door.descriptionOwner", [] { return bool(item_menu_door::ItemMenuDoorHooks().descriptionOwner); });
+QV_SEAM("item_menu_door.hideDescription", [] { return bool(item_menu_door::ItemMenuDoorHooks().hideDescription); });
+QV_SEAM("item_menu_door.showPanelText", [] { return bool(item_menu_door::ItemMenuDoorHooks().showPanelText); });
+QV_SEAM("item_menu_door.inventorySlot", [] { return bool(item_menu_door::ItemMenuDoorHooks().inventorySlot); });
+QV_SEAM("item_menu_door.spellSlot", [] { return bool(item_menu_door::ItemMenuDoorHooks().spellSlot); });
+QV_SEAM("item_menu_door.skillSlot", [] { return bool(item_menu_door::ItemMenuDoorHooks().skillSlot); });

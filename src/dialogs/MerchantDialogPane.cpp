@@ -6,6 +6,7 @@
 
 #include "core/Event.h"
 #include "core/Preference.h"
+#include "core/Seams.h"
 #include "dialogs/MerchantSession.h"
 #include "link/Socket.h"
 #include "packet/Opcodes.h"
@@ -345,3 +346,5 @@ Rect GetTextInputMenuRect() {
   const int32_t left = MerchantDialogPane::kScreenWidth / 2 - l.topWidth / 2;
   return MerchantMovedByOffset(Rect{20, left, 20 + l.topHeight + l.midHeight + l.botHeight, left + l.topWidth});
 }
+
+QV_SEAM("merchant_portrait.HumanLookup", [] { return bool(MerchantHumanLookupSlot()); });

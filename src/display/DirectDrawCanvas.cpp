@@ -6,6 +6,7 @@
 
 #include "core/FastFile.h"
 #include "core/General2.h"
+#include "core/Seams.h"
 #include "core/memoryman.h"
 #include "display/DirectDraw.h"
 #include "display/HalfEncodedAlpha.h"
@@ -700,3 +701,7 @@ void Canvas::DrawPcx(const uint8_t* data, size_t size, const uint8_t* palette) {
     }
   }
 }
+
+QV_SEAM("Canvas.resolveCache", [] { return bool(Canvas::GetHooks().resolveCache); });
+QV_SEAM("Canvas.imagePlanes", [] { return bool(Canvas::GetHooks().imagePlanes); });
+QV_SEAM("Canvas.imageRect", [] { return bool(Canvas::GetHooks().imageRect); });

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/FastFile.h"
+#include "core/Seams.h"
 
 namespace {
 DistortionMapMan::Hooks& TheDistortionMapHooks() {
@@ -94,3 +95,6 @@ int32_t DistortionMapMan::GetFrameCount(int32_t m) const {
   if (m < 0 || static_cast<size_t>(m) >= maps_.size() || !maps_[static_cast<size_t>(m)]) return 0;
   return maps_[static_cast<size_t>(m)]->GetFrameCount();
 }
+
+QV_SEAM("DistortionMapMan.readHeader", [] { return bool(DistortionMapMan::GetHooks().readHeader); });
+QV_SEAM("DistortionMapMan.loadFrame", [] { return bool(DistortionMapMan::GetHooks().loadFrame); });

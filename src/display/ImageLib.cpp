@@ -7,6 +7,7 @@
 #include "core/ByteOrder.h"
 #include "core/Compressor.h"
 #include "core/FastFile.h"
+#include "core/Seams.h"
 #include "core/memoryman.h"
 #include "display/epfutil.h"
 
@@ -351,3 +352,5 @@ void IconImageLib::GetIcon(int32_t kind, int32_t number, PixMap* out) {
     ImageLib::GetGuiImage(name, frame, out);
   }
 }
+
+QV_SEAM("ImageServices", [] { return g_services != nullptr; });

@@ -2,6 +2,7 @@
 // palette classes.
 #include "display/ImageServicesBinding.h"
 
+#include "core/Seams.h"
 #include "display/DirectDrawCanvasCopyBits.h"
 #include "display/GuiPaletteClass.h"
 #include "display/Image.h"
@@ -116,3 +117,5 @@ DistortionMapMan::Hooks DisplayDistortionHooks() {
   };
   return hooks;
 }
+
+QV_SEAM("SecondTileSetQuery", [] { return bool(SecondTileSetQuery()); });

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/FastFile.h"
+#include "core/Seams.h"
 #include "display/PixelTables.h"
 
 namespace {
@@ -484,3 +485,8 @@ uint16_t* SetPaletteColours(int32_t id, const uint8_t* rgb) {
   PaletteMan* pm = PaletteMan::GetInstance();
   return pm ? pm->SetPalette(id, rgb) : nullptr;
 }
+
+QV_SEAM("PaletteWorldHooks.postGroundAnimation", [] { return bool(PaletteMan::GetWorldHooks().postGroundAnimation); });
+QV_SEAM("PaletteWorldHooks.postStaticAnimation", [] { return bool(PaletteMan::GetWorldHooks().postStaticAnimation); });
+QV_SEAM("PaletteWorldHooks.addGroundTileFlags", [] { return bool(PaletteMan::GetWorldHooks().addGroundTileFlags); });
+QV_SEAM("PaletteWorldHooks.addStaticTileFlags", [] { return bool(PaletteMan::GetWorldHooks().addStaticTileFlags); });

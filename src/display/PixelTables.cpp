@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Seams.h"
 #include "display/PaletteMan.h"
 
 uint16_t MakePixel565(uint8_t red, uint8_t green, uint8_t blue) {
@@ -145,3 +146,5 @@ int32_t DisplayPixelFormat() {
 }
 
 MakePixelFn DisplayMakePixel() { return DisplayPixelFormat() == kPixelFormat555 ? MakePixel555 : MakePixel565; }
+
+QV_SEAM("DisplayFormatQuery", [] { return g_formatQuery != nullptr; });

@@ -1,5 +1,6 @@
 // The one hooks record between the links and the screens.
 #include "link/LinkScreens.h"
+#include "core/Seams.h"
 
 #include <utility>
 
@@ -27,3 +28,6 @@ bool IsMoveInProgress() {
 }
 
 }  // namespace link_screens
+
+QV_SEAM("link_screens.openReconnectAlert", [] { return bool(link_screens::GetHooks().openReconnectAlert); });
+QV_SEAM("link_screens.isMoveInProgress", [] { return bool(link_screens::GetHooks().isMoveInProgress); });

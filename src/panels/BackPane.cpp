@@ -11,6 +11,7 @@
 #include "core/General.h"
 #include "core/InputMan.h"
 #include "core/Language.h"
+#include "core/Seams.h"
 #include "core/VelkoClubAuthUrl.h"
 #include "display/ImageLib.h"
 #include "packet/RawPacket.h"
@@ -22,9 +23,11 @@
 #include "panels/PanelSupport.h"
 #include "panes/AlertPane.h"
 #include "panes/MainScreenLayout.h"
+#include "panes/MetaTableManager.h"
 #include "panes/PaneRoles.h"
 #include "panes/ScreenPane.h"
 #include "panes/ToolTipPane.h"
+#include "world/BlindPane.h"
 #include "world/MapPane.h"
 #include "world/UserPane.h"
 
@@ -67,11 +70,23 @@ BackPane::BackPane(const char* backgroundName) : Pane(0, 0), backgroundName_(bac
   // The first later call that applies the profile does so once more.
   profileApplied_ = false;
   coordinates_ = Point{0, 0};
+  // The server's data tables live as long as the game screen: the manager
+  // hears the link's data at the top level, beside the screen's fade.
+  if (!MetaTableManager::GetInstance()) {
+    auto* tables = new MetaTableManager;
+    BlindPane* blind = BlindPane::GetInstance();
+    tables->RegisterInput(blind && blind->IsInTree() ? blind : nullptr, nullptr);
+    metaTables_ = LiveRef<MetaTableManager>(tables);
+  }
 }
 
 BackPane::~BackPane() {
   if (ToolTipPane::GetTipOwner() == this) ToolTipPane::HideTip();
   KillAllTimers();
+  if (MetaTableManager* tables = metaTables_.Get()) {
+    tables->UnregisterInput();
+    delete tables;
+  }
 }
 
 void BackPane::SetHourSource(int32_t (*hour)()) { BackHourSource() = hour; }
@@ -445,3 +460,6 @@ bool BackPane::OnQuit(const SQuit& quit) {
   game_screen::ScheduleTearDown();
   return true;
 }
+
+QV_SEAM("BackPane.HourSource", [] { return bool(BackHourSource()); });
+QV_SEAM("BackPane.KeyHook", [] { return bool(BackKeyHook()); });

@@ -15,6 +15,7 @@
 #include "panels/PortraitProfile.h"
 #include "panes/Pane.h"
 
+class MetaTableManager;
 class SBrowser;
 class SQuit;
 
@@ -135,6 +136,8 @@ class BackPane : public Pane, public Singleton<BackPane> {
   portrait::Picture portrait_;
   std::string shownName_;
   std::string shownWorld_;
+  // The data table manager this bar made, deleted with it.
+  LiveRef<MetaTableManager> metaTables_;
   bool portraitOpen_ = false;
   uint8_t portraitPhase_ = 0;
   bool pressed_[3] = {false, false, false};

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/Seams.h"
 #include "panels/PanelSupport.h"
 #include "platform/File.h"
 #include "platform/Path.h"
@@ -183,3 +184,5 @@ bool Read(const char* bookName, const char* prefix, const std::string& baseName,
 }
 
 }  // namespace cast_lines
+
+QV_SEAM("cast_lines.AdventurePathMaker", [] { return bool(cast_lines::CastLinePathMaker()); });

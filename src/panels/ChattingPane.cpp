@@ -9,6 +9,7 @@
 #include "core/ClientPlayerName.h"
 #include "core/Event.h"
 #include "core/General.h"
+#include "core/Seams.h"
 #include "packet/Packet.h"
 #include "packet/SMessage.h"
 #include "packet/SSay.h"
@@ -220,3 +221,5 @@ void ChattingPane::WriteRecord(std::string_view piece) {
   std::fwrite(piece.data() + from, 1, piece.size() - from, record_);
   std::fflush(record_);
 }
+
+QV_SEAM("ChattingPane.RecordPathMaker", [] { return bool(ChatRecordPathMaker()); });

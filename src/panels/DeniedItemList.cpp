@@ -115,7 +115,7 @@ std::vector<std::string> DeniedItemList::TableNames(bool specialServer) {
 
 void DeniedItemList::RequestTables() {
   StaticEffectTables* tables = StaticEffectTables::Current();
-  if (!tables) {
+  if (!tables || !tables->IsReady()) {
     SetTimer(kRetryTimer, kRetryInterval);
     return;
   }

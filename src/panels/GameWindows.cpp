@@ -1,5 +1,6 @@
 // The door to the later windows: the installed object or the empty one.
 #include "panels/GameWindows.h"
+#include "core/Seams.h"
 
 namespace {
 GameWindows*& InstalledGameWindows() {
@@ -21,3 +22,5 @@ void GameWindows::Install(GameWindows* windows) { InstalledGameWindows() = windo
 void GameWindows::Uninstall(GameWindows* windows) {
   if (InstalledGameWindows() == windows) InstalledGameWindows() = nullptr;
 }
+
+QV_SEAM("GameWindows", [] { return InstalledGameWindows() != nullptr; });

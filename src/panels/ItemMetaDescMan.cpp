@@ -28,7 +28,8 @@ uint16_t ItemDescIdNumber(const char* text) {
 
 ItemMetaDescMan::ItemMetaDescMan() {
   Install(this);
-  if (StaticEffectTables* tables = StaticEffectTables::Current()) tables->RequestTable(kTableName, this, kTableTimer);
+  StaticEffectTables* tables = StaticEffectTables::Current();
+  if (tables && tables->IsReady()) tables->RequestTable(kTableName, this, kTableTimer);
 }
 
 ItemMetaDescMan::~ItemMetaDescMan() { Uninstall(this); }

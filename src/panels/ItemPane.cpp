@@ -6,6 +6,7 @@
 
 #include "core/Event.h"
 #include "core/Language.h"
+#include "core/Seams.h"
 #include "display/ImageLib.h"
 #include "link/PacketField.h"
 #include "packet/Opcodes.h"
@@ -326,3 +327,5 @@ bool ContainerItemPane::OnMouseEvent(Event& event) {
   }
   return HandlePress(event, true);
 }
+
+QV_SEAM("ItemDescriptionBox", [] { return InstalledItemDescriptionBox() != nullptr; });

@@ -1,5 +1,6 @@
 // The game panels' hooks into their neighbours.
 #include "panels/PanelHooks.h"
+#include "core/Seams.h"
 
 PanelHooks& GetPanelHooks() {
   static PanelHooks hooks;
@@ -74,3 +75,20 @@ bool SaveFriendList() {
   return h.saveFriendList && h.saveFriendList();
 }
 }  // namespace panel_hooks
+
+QV_SEAM("PanelHooks.chatMode", [] { return bool(GetPanelHooks().chatMode); });
+QV_SEAM("PanelHooks.skillSpellSelectByToggle", [] { return bool(GetPanelHooks().skillSpellSelectByToggle); });
+QV_SEAM("PanelHooks.saveSettings", [] { return bool(GetPanelHooks().saveSettings); });
+QV_SEAM("PanelHooks.isFriend", [] { return bool(GetPanelHooks().isFriend); });
+QV_SEAM("PanelHooks.isFamily", [] { return bool(GetPanelHooks().isFamily); });
+QV_SEAM("PanelHooks.groupAnswer", [] { return bool(GetPanelHooks().groupAnswer); });
+QV_SEAM("PanelHooks.setGroupAnswer", [] { return bool(GetPanelHooks().setGroupAnswer); });
+QV_SEAM("PanelHooks.scrollLevel", [] { return bool(GetPanelHooks().scrollLevel); });
+QV_SEAM("PanelHooks.setScrollLevel", [] { return bool(GetPanelHooks().setScrollLevel); });
+QV_SEAM("PanelHooks.setSkillSpellSelectByToggle", [] { return bool(GetPanelHooks().setSkillSpellSelectByToggle); });
+QV_SEAM("PanelHooks.macro", [] { return bool(GetPanelHooks().macro); });
+QV_SEAM("PanelHooks.setMacro", [] { return bool(GetPanelHooks().setMacro); });
+QV_SEAM("PanelHooks.saveMacros", [] { return bool(GetPanelHooks().saveMacros); });
+QV_SEAM("PanelHooks.friendName", [] { return bool(GetPanelHooks().friendName); });
+QV_SEAM("PanelHooks.setFriendName", [] { return bool(GetPanelHooks().setFriendName); });
+QV_SEAM("PanelHooks.saveFriendList", [] { return bool(GetPanelHooks().saveFriendList); });

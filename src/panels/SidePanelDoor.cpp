@@ -1,5 +1,6 @@
 // The side panel's door for the chat lines and the status pages.
 #include "panels/SidePanelDoor.h"
+#include "core/Seams.h"
 
 #include <utility>
 
@@ -24,3 +25,7 @@ void ShowDescription(const std::string& text) {
 }
 
 }  // namespace side_panel_door
+
+QV_SEAM("side_panel_door.hideDescriptionSoon",
+        [] { return bool(side_panel_door::SidePanelDoorHooks().hideDescriptionSoon); });
+QV_SEAM("side_panel_door.showDescription", [] { return bool(side_panel_door::SidePanelDoorHooks().showDescription); });

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/Event.h"
+#include "core/Seams.h"
 #include "packet/Packet.h"
 #include "packet/RawPacket.h"
 #include "packet/SChangeHour.h"
@@ -303,3 +304,6 @@ void ExtraStatusInfoPane::Draw() {
   StatusDrawPicture(*this, MainLayout().extraStatusImage, 0, 0);
   status_pages::DrawTexts(*this, texts_, textRects_, kTextCount);
 }
+
+QV_SEAM("StatusInfoPane.clockRedraw", [] { return bool(StatusHooks().clockRedraw); });
+QV_SEAM("StatusInfoPane.settingsByte", [] { return bool(StatusHooks().settingsByte); });

@@ -2,6 +2,7 @@
 #include "panes/PaneRoles.h"
 
 #include "core/LObject.h"
+#include "core/Seams.h"
 #include "panes/Pane.h"
 
 namespace pane_roles {
@@ -41,3 +42,12 @@ bool OwnAppearance(HumanAppearance* out) { return GetHooks().ownAppearance && Ge
 void Reset() { SetHooks({}); }
 
 }  // namespace pane_roles
+
+QV_SEAM("pane_roles.isClosing", [] { return bool(pane_roles::GetHooks().isClosing); });
+QV_SEAM("pane_roles.bottomBar", [] { return bool(pane_roles::GetHooks().bottomBar); });
+QV_SEAM("pane_roles.backPane", [] { return bool(pane_roles::GetHooks().backPane); });
+QV_SEAM("pane_roles.mainMenuPane", [] { return bool(pane_roles::GetHooks().mainMenuPane); });
+QV_SEAM("pane_roles.openMainMenu", [] { return bool(pane_roles::GetHooks().openMainMenu); });
+QV_SEAM("pane_roles.worldName", [] { return bool(pane_roles::GetHooks().worldName); });
+QV_SEAM("pane_roles.ownPrivilegeLevel", [] { return bool(pane_roles::GetHooks().ownPrivilegeLevel); });
+QV_SEAM("pane_roles.ownAppearance", [] { return bool(pane_roles::GetHooks().ownAppearance); });

@@ -3,6 +3,7 @@
 
 #include "core/Event.h"
 #include "core/Language.h"
+#include "core/Seams.h"
 #include "link/Socket.h"
 #include "packet/Opcodes.h"
 #include "packet/pck_writer.h"
@@ -240,3 +241,5 @@ void PopupMenuPane::Draw() {
     DrawText(items_[k], static_cast<int32_t>(std::string(items_[k]).size()), 0, 0);
   }
 }
+
+QV_SEAM("PopupMenuWorld", [] { return g_popupWorld != nullptr; });

@@ -7,6 +7,7 @@
 #include "core/Edition.h"
 #include "core/FastFile.h"
 #include "core/KeyboardMan.h"
+#include "core/Seams.h"
 #include "link/PartnerBackend.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
@@ -373,3 +374,6 @@ void Config::ResolveTaiwanProfile() {
   int32_t p = 0;
   if (in.Scan("%d", &p) && p >= 0 && p <= 0xFFFF) serverPort = static_cast<uint16_t>(p);
 }
+
+QV_SEAM("Config.VolumeControl", [] { return g_volumeControl != nullptr; });
+QV_SEAM("Config.PartnerSetUp", [] { return g_partnerSetUp != nullptr; });

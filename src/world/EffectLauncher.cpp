@@ -1,5 +1,6 @@
 // The effect launcher seam.
 #include "world/EffectLauncher.h"
+#include "core/Seams.h"
 
 namespace {
 EffectLauncher*& InstalledEffectLauncher() {
@@ -17,3 +18,5 @@ void EffectLauncher::Install(EffectLauncher* launcher) { InstalledEffectLauncher
 void EffectLauncher::Uninstall(EffectLauncher* launcher) {
   if (InstalledEffectLauncher() == launcher) InstalledEffectLauncher() = nullptr;
 }
+
+QV_SEAM("EffectLauncher", [] { return InstalledEffectLauncher() != nullptr; });

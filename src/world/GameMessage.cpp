@@ -1,5 +1,6 @@
 // The game screen's notice lines and the one-number message formatter.
 #include "world/GameMessage.h"
+#include "core/Seams.h"
 
 #include <cstring>
 #include <utility>
@@ -26,3 +27,5 @@ std::string FormatMessageNumber(const char* text, int64_t value) {
   if (at != std::string::npos) out.replace(at, 2, std::to_string(value));
   return out;
 }
+
+QV_SEAM("GameMessageSink", [] { return bool(GameMessageSinkSlot()); });

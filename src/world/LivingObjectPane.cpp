@@ -7,6 +7,7 @@
 
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
+#include "core/Seams.h"
 #include "display/DistortionMap.h"
 #include "display/ImageCache.h"
 #include "link/PacketField.h"
@@ -529,3 +530,5 @@ void LivingObjectPane::SendClick() {
   PacketPutU32(GetId(), packet + 2);
   link->SendPacket(packet, kClickBytes);
 }
+
+QV_SEAM("LivingObjectPane.DropSourceKindQuery", [] { return bool(LivingDropSourceKindQuery()); });

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "core/Seams.h"
 #include "display/DirectDrawCanvas.h"
 #include "world/MapViewState.h"
 #include "world/WorldLog.h"
@@ -67,3 +68,5 @@ bool MapLight::Place(Canvas& canvas, const Rect& bounds, Point canvasPoint, int3
   canvas.SetLightMap(lightMap_.GetRows(), under.Height(), lightMap_.GetColumnOffset());
   return true;
 }
+
+QV_SEAM("MapLightTables", [] { return InstalledLightTables() != nullptr; });

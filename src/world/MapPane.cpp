@@ -10,6 +10,7 @@
 #include "core/EventDispatcher.h"
 #include "core/FastFile.h"
 #include "core/General2.h"
+#include "core/Seams.h"
 #include "display/GrafPort.h"
 #include "display/ImageLib.h"
 #include "display/PaletteMan.h"
@@ -659,3 +660,8 @@ bool MapPane::SendGroupAnswer(const uint8_t* name, int32_t length) {
   link->SendPacket(packet, static_cast<int16_t>(length + 4));
   return true;
 }
+
+QV_SEAM("MapPane.AccessLockQuery", [] { return bool(MapPaneAccessLockQuery()); });
+QV_SEAM("MapPane.GroupMemberTest", [] { return bool(MapPaneGroupMemberTest()); });
+QV_SEAM("MapPane.DeniedListKeeper.createIfAbsent", [] { return bool(MapPaneDeniedListKeeper().createIfAbsent); });
+QV_SEAM("MapPane.DeniedListKeeper.deleteIfPresent", [] { return bool(MapPaneDeniedListKeeper().deleteIfPresent); });

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/Event.h"
+#include "core/Seams.h"
 #include "world/LivingObjectPane.h"
 #include "world/MapPane.h"
 #include "world/ObjectList.h"
@@ -105,3 +106,5 @@ bool MapPane::OnKeyEvent(Event& event) {
   }
   return IsWaitingForOwnFigure() || downloadPending_ || enteringMap_;
 }
+
+QV_SEAM("MapPane.GroupViewOpener", [] { return bool(MapInputGroupViewOpener()); });

@@ -8,6 +8,7 @@
 
 #include "core/EventDispatcher.h"
 #include "core/LObject.h"
+#include "core/Seams.h"
 #include "display/sound.h"
 #include "link/PacketField.h"
 #include "packet/AllPackets.h"
@@ -314,3 +315,5 @@ bool MapPane::OfferMouseToLiving(DropRecord* drop, uint8_t hovering) {
   }
   return accepted;
 }
+
+QV_SEAM("MapPane.ItemPaneFactory", [] { return bool(MapPaneItemFactory()); });

@@ -8,6 +8,7 @@
 
 #include "core/General2.h"
 #include "core/Language.h"
+#include "core/Seams.h"
 #include "core/SpecialServerFlag.h"
 #include "display/sound.h"
 #include "link/Socket.h"
@@ -249,3 +250,5 @@ bool MapPane::OnGroup(const uint8_t* payload, uint32_t length) {
   }
   return true;
 }
+
+QV_SEAM("MapPane.LinkSettingsSource", [] { return bool(MapPaneLinkSettingsSource()); });

@@ -9,6 +9,7 @@
 #include "core/ExpressionGenerator.h"
 #include "core/FastFile.h"
 #include "core/GeneralTextFile.h"
+#include "core/Seams.h"
 #include "platform/File.h"
 #include "platform/Path.h"
 #include "world/WorldLog.h"
@@ -230,3 +231,5 @@ bool FuzzMovingEffectTable(const uint8_t* data, size_t size) {
   MovingEffectTable::SetFormulas(previous);
   return usable >= 0;
 }
+
+QV_SEAM("MovingEffectTable.Formulas", [] { return MovingEffects().formulas != nullptr; });

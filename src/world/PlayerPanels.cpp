@@ -1,5 +1,6 @@
 // The panels' door of the player pane and the map view.
 #include "world/PlayerPanels.h"
+#include "core/Seams.h"
 
 namespace {
 PlayerPanels*& InstalledPlayerPanels() {
@@ -17,3 +18,5 @@ void PlayerPanels::Install(PlayerPanels* panels) { InstalledPlayerPanels() = pan
 void PlayerPanels::Uninstall(PlayerPanels* panels) {
   if (InstalledPlayerPanels() == panels) InstalledPlayerPanels() = nullptr;
 }
+
+QV_SEAM("PlayerPanels", [] { return InstalledPlayerPanels() != nullptr; });

@@ -1,5 +1,6 @@
 // The installed table source of the static effect map.
 #include "world/StaticEffectTables.h"
+#include "core/Seams.h"
 
 namespace {
 StaticEffectTables*& InstalledStaticEffectTables() {
@@ -17,3 +18,5 @@ void StaticEffectTables::Install(StaticEffectTables* tables) { InstalledStaticEf
 void StaticEffectTables::Uninstall(StaticEffectTables* tables) {
   if (InstalledStaticEffectTables() == tables) InstalledStaticEffectTables() = nullptr;
 }
+
+QV_SEAM("StaticEffectTables", [] { return InstalledStaticEffectTables() != nullptr; });

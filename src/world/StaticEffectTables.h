@@ -1,9 +1,9 @@
 #pragma once
-// Where the static effect map gets the server's named tables from: a request
-// answered in the asker's timer (first value the status, 0 when the table is
-// there; second value its index) and the table of an index. Nothing is
-// installed while the server offers no tables, so no map has static
-// effects; tests install a source that answers with rows.
+// Where the static effect map, the item descriptions and the denied lists
+// get the server's named tables from: a request answered in the asker's
+// timer (first value the status, 0 when the table is there; second value its
+// index) and the table of an index. The application installs the game
+// screen's table manager; tests install a source that answers with rows.
 #include <cstdint>
 
 class MetaTable;
@@ -21,6 +21,10 @@ class StaticEffectTables {
   virtual void RequestTable(const char* name, TimerHandler* handler, uint32_t id) = 0;
   // Null for an index that names no table.
   virtual const MetaTable* GetTable(uint32_t index) = 0;
+  // False while the keeper of the tables does not exist; a request made
+  // then is never answered, so a requester that must have its answer asks
+  // again later.
+  virtual bool IsReady() { return true; }
 
   // Null while no source is installed.
   static StaticEffectTables* Current();

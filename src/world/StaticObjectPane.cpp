@@ -4,6 +4,7 @@
 
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
+#include "core/Seams.h"
 #include "display/ImageLib.h"
 #include "link/PacketField.h"
 #include "link/Socket.h"
@@ -221,3 +222,5 @@ bool StaticObjectPane::OnMouseEvent(Event& event) {
   }
   return true;
 }
+
+QV_SEAM("StaticObjectPane.GroundAnimationSetting", [] { return bool(StaticObjectGroundAnimationSetting()); });

@@ -6,6 +6,7 @@
 
 #include "core/FastFile.h"
 #include "core/GeneralTextFile.h"
+#include "core/Seams.h"
 #include "display/PaletteMan.h"
 #include "world/WorldLog.h"
 
@@ -187,3 +188,5 @@ void PostGroundTileAnimation(int32_t id) {
 void PostStaticTileAnimation(int32_t id) {
   PostTo(TileAnimationManager::kStaticTimer, static_cast<uint32_t>(id) | TileAnimationManager::kFrameAnimationBit);
 }
+
+QV_SEAM("TileAnimationManager.MapViewPost", [] { return bool(Post()); });

@@ -7,6 +7,7 @@
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
 #include "core/EventMan.h"
+#include "core/Seams.h"
 #include "link/Socket.h"
 #include "packet/SMove.h"
 #include "packet/SUserPosition.h"
@@ -206,3 +207,7 @@ bool UserPane::OnTimer(uint32_t id, uintptr_t a, uintptr_t b) {
       return HumanPane::OnTimer(id, a, b);
   }
 }
+
+QV_SEAM("UserPane.scrollLevel", [] { return bool(UserPaneHookSet().scrollLevel); });
+QV_SEAM("UserPane.whisperOpener", [] { return bool(UserPaneHookSet().whisperOpener); });
+QV_SEAM("UserPane.ownFigureClick", [] { return bool(UserPaneHookSet().ownFigureClick); });

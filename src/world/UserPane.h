@@ -175,8 +175,8 @@ class UserPane : public HumanPane, public Singleton<UserPane> {
   uint8_t GetAppearanceByte(int32_t i) const { return appearanceBytes_[i & 1]; }
   bool HoldsInputLock() const { return holdsInputLock_; }
 
-  // The privilege level the server grants (0 until it says otherwise): it
-  // guards the access code and the screenshot stamp.
+  // The privilege level the server grants, its status kind (0 until it says
+  // otherwise): it guards the access code, the screenshot stamp and pasting.
   int32_t GetPrivilegeLevel() const { return privilegeLevel_; }
 
   MapPane* GetMap() const { return map_; }

@@ -6,6 +6,7 @@
 
 #include "core/Edition.h"
 #include "core/EventMan.h"
+#include "core/Seams.h"
 #include "core/memoryman.h"
 #include "link/Socket.h"
 #include "packet/SAddInventory.h"
@@ -105,6 +106,8 @@ bool UserPane::OnAppearance(const SUserAppearance& appearance) {
 
 bool UserPane::OnStatus(const SStatus& status) {
   statusKind_ = status.kind;
+  // The status kind is the privilege the server grants the player.
+  privilegeLevel_ = static_cast<int32_t>(status.kind);
   if (MapPane* map = LiveMap()) map->SetPlayerStatusKind(status.kind);
   UserStatusValues& v = statusValues_;
   if (status.hasBase) {
@@ -285,3 +288,6 @@ void UserPane::SetGroupMembers(const char* text) {
     menu->Invalidate(nullptr);
   }
 }
+
+QV_SEAM("UserPane.counterRedraw", [] { return bool(UserRecordHookSet().counterRedraw); });
+QV_SEAM("UserPane.manufactureOpener", [] { return bool(UserRecordHookSet().manufactureOpener); });

@@ -1,6 +1,7 @@
 // The window opener seam and its built-in form.
 #include "world/WindowOpener.h"
 
+#include "core/Seams.h"
 #include "world/WindowMessageDialogPane.h"
 
 namespace {
@@ -33,3 +34,5 @@ void WindowOpener::OpenMessageWindow(uint8_t style, const uint8_t* text, uint32_
   // when it is closed.
   new WindowMessageDialogPane(WindowMessageDialogPane::kMapFrame, text, length, style);
 }
+
+QV_SEAM("WindowOpener", [] { return InstalledWindowOpener() != nullptr; });

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,11 @@
 #include "core/EventMan.h"
 #include "core/InputMan.h"
 #include "core/KeyboardMan.h"
-#include "display/DirectDrawCanvas.h"
-#include "display/DistortionMap.h"
+#include "core/Seams.h"
 #include "dialogs/MerchantSession.h"
 #include "dialogs/TextMenuDialogEx.h"
+#include "display/DirectDrawCanvas.h"
+#include "display/DistortionMap.h"
 #include "display/ImageServicesBinding.h"
 #include "panes/BlackHole.h"
 #include "panes/CIPane.h"
@@ -41,9 +43,9 @@
 #include "screens/MainMenu.h"
 #include "screens/StartScreenHooks.h"
 #include "screens/TerminalPane.h"
+#include "support/formats/AdventureSampleData.h"
 #include "support/formats/ArchiveWriter.h"
 #include "support/formats/FontFileWriter.h"
-#include "support/formats/AdventureSampleData.h"
 #include "support/formats/GuiSampleData.h"
 #include "support/LocalServerHarness.h"
 #include "support/MerchantMenuStage.h"
@@ -147,12 +149,8 @@ TEST_F(AppStart, EachMissingArchiveStopsStartUpWithItsMessage) {
   }
 }
 
-// Every hook whose neighbour exists is joined by Init. Seams for parts still
-// to come stay empty until those parts install them: the dispatcher's system
-// capture and access expiry; the event manager's
-// system cursor; the input manager's game-screen query and input-method
-// indicator; the keyboard's indicator; the palette manager's world hooks;
-// the pane roles of the game screens.
+// Every hook whose neighbour exists is joined by Init; the whole set, seen
+// from the game screen, is checked by WiredGame in tests/app/play.
 TEST_F(AppStart, InitInstallsEveryHook) {
   Build();
   // Hooks of static owners outlive an earlier start in this process.
@@ -191,6 +189,24 @@ TEST_F(AppStart, InitInstallsEveryHook) {
   EXPECT_NE(Config::GetVolumeControl(), nullptr);
   EXPECT_TRUE(pane_roles::GetHooks().isClosing);
   EXPECT_EQ(app->Shutdown(), 0);
+}
+
+// Tear-down is start-up's steps undone newest first, so whatever seam
+// start-up filled is empty again after Shutdown - the hooks of static owners
+// too, which would otherwise point into a program that is gone.
+TEST_F(AppStart, ShutdownEmptiesEverySeamStartUpFilled) {
+  Build();
+  std::set<std::string> filledBefore;
+  for (const seams::Seam& seam : seams::All())
+    if (seam.installed()) filledBefore.insert(seam.name);
+  QorvinApp* app = QorvinApp::GetInstance();
+  ASSERT_EQ(app->Init(AppSettings{}), 0);
+  std::vector<const seams::Seam*> filledByStart;
+  for (const seams::Seam& seam : seams::All())
+    if (seam.installed() && !filledBefore.count(seam.name)) filledByStart.push_back(&seam);
+  EXPECT_GT(filledByStart.size(), 50u);
+  EXPECT_EQ(app->Shutdown(), 0);
+  for (const seams::Seam* seam : filledByStart) EXPECT_FALSE(seam->installed()) << seam->name;
 }
 
 // The program has one window opener, and it is the one the map view hands a

@@ -29,11 +29,13 @@ class DeniedTablesSource : public StaticEffectTables {
     handler->OnTimer(id, index < tables.size() ? kTableReady : 1, index);
   }
   const MetaTable* GetTable(uint32_t index) override { return index < tables.size() ? tables[index].get() : nullptr; }
+  bool IsReady() override { return ready; }
   MetaTable& Add() { return *tables.emplace_back(std::make_unique<MetaTable>()); }
 
   std::vector<std::unique_ptr<MetaTable>> tables;
   std::vector<std::string> requests;
   uint32_t next = 0;
+  bool ready = true;
 };
 
 void DeniedRow(MetaTable& table, const std::string& key, const std::vector<std::string>& fields) {
@@ -143,8 +145,9 @@ TEST(DeniedItemList, TheSpecialServerAsksForTheBTables) {
   EXPECT_EQ(source.requests, (std::vector<std::string>{"BItemsB", "BSkillsB", "BSpellsB"}));
 }
 
-// Without a table source the list asks again every second on its timer;
-// until tables come every question answers false.
+// Without a table source, or with one whose keeper does not exist yet, the
+// list asks again every second on its timer; until tables come every
+// question answers false.
 TEST(DeniedItemList, WithoutATableSourceItRetriesEverySecond) {
   PaneHarness harness;
   DeniedServerCode server(1);
@@ -156,6 +159,10 @@ TEST(DeniedItemList, WithoutATableSourceItRetriesEverySecond) {
   {
     DeniedTablesSource source;
     DeniedRow(source.Add(), "0", {"1", "Item", "Sword"});
+    source.ready = false;
+    harness.RunPasses(3, 1000);
+    EXPECT_TRUE(source.requests.empty()) << "nothing asked of a source that is not ready";
+    source.ready = true;
     harness.RunPasses(1, 999);
     EXPECT_TRUE(source.requests.empty());
     harness.RunPasses(1, 1);

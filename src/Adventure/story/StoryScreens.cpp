@@ -8,6 +8,7 @@
 #include "Adventure/story/GameOverPane.h"
 #include "Adventure/story/StaffPane.h"
 #include "Adventure/story/StoryPane.h"
+#include "core/Seams.h"
 #include "display/ImageLib.h"
 #include "panes/ScreenPane.h"
 
@@ -73,3 +74,5 @@ void SetMenuActivityHook(std::function<void()> hook) { StoryMenuActivityHook() =
 void NoteMenuActivity() {
   if (const auto& hook = StoryMenuActivityHook()) hook();
 }
+
+QV_SEAM("MenuActivityHook", [] { return bool(StoryMenuActivityHook()); });

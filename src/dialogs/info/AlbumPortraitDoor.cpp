@@ -1,5 +1,6 @@
 // The installed door to the player's portrait.
 #include "dialogs/info/AlbumPortraitDoor.h"
+#include "core/Seams.h"
 
 namespace {
 AlbumPortraitDoor*& InstalledAlbumPortraitDoor() {
@@ -17,3 +18,5 @@ void AlbumPortraitDoor::Install(AlbumPortraitDoor* door) { InstalledAlbumPortrai
 void AlbumPortraitDoor::Uninstall(AlbumPortraitDoor* door) {
   if (InstalledAlbumPortraitDoor() == door) InstalledAlbumPortraitDoor() = nullptr;
 }
+
+QV_SEAM("AlbumPortraitDoor", [] { return AlbumPortraitDoor::Installed() != nullptr; });

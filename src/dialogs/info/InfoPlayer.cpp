@@ -1,5 +1,6 @@
 // The installed door to the player of the information window.
 #include "dialogs/info/InfoPlayer.h"
+#include "core/Seams.h"
 
 namespace {
 InfoPlayer*& InstalledInfoPlayer() {
@@ -17,3 +18,5 @@ void InfoPlayer::Install(InfoPlayer* player) { InstalledInfoPlayer() = player; }
 void InfoPlayer::Uninstall(InfoPlayer* player) {
   if (InstalledInfoPlayer() == player) InstalledInfoPlayer() = nullptr;
 }
+
+QV_SEAM("InfoPlayer", [] { return InfoPlayer::Installed() != nullptr; });

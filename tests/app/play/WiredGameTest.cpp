@@ -1,0 +1,279 @@
+// The program as a whole, wired by its own start-up: the sample data set
+// built into a fresh folder, the program started there headless on the fake
+// clock and played through the menu and START to the game screen with the
+// opening of the play-through script. Then every registered seam must be
+// filled or excused, and each group of seams the application fills is
+// shown doing its work for the player.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/EmptySeams.h"
+#include "app/QorvinApp.h"
+#include "core/Edition.h"
+#include "core/EventDispatcher.h"
+#include "core/Seams.h"
+#include "core/SpecialServerFlag.h"
+#include "core/TimerHandler.h"
+#include "dialogs/BSWorldMapPane.h"
+#include "link/DeliverServerPacket.h"
+#include "panels/BackPane.h"
+#include "panes/BlackHole.h"
+#include "panes/MetaTableManager.h"
+#include "panes/PaneRoles.h"
+#include "panes/PaneTreeDump.h"
+#include "panes/PortraitControlPane.h"
+#include "panes/Screen.h"
+#include "panes/ScreenPane.h"
+#include "panes/TextEditPane.h"
+#include "platform/Backend.h"
+#include "platform/Clock.h"
+#include "platform/File.h"
+#include "platform/Headless.h"
+#include "platform/InputScript.h"
+#include "platform/InputScriptPlayer.h"
+#include "platform/Path.h"
+#include "platform/Process.h"
+#include "screens/ServerSelectDialogPane.h"
+#include "screens/UrlAlertPane.h"
+#include "support/PaneHarness.h"
+#include "support/TempDir.h"
+#include "support/formats/TerritorySampleData.h"
+#include "support/TestOutput.h"
+#include "world/StaticEffectTables.h"
+#include "world/UserPane.h"
+#include "world/WindowOpener.h"
+
+#ifndef QV_SAMPLE_DATA_BUILDER
+#define QV_SAMPLE_DATA_BUILDER ""
+#endif
+#ifndef QV_PLAY_FOLDER
+#define QV_PLAY_FOLDER ""
+#endif
+
+namespace {
+
+// The play-through's steps up to the game screen: the terminal, the menu,
+// character creation and the fade into the game.
+std::vector<plat::InputStep> WiredStepsToGameScreen(std::string* error) {
+  std::vector<plat::InputStep> steps;
+  if (!plat::LoadInputScript(std::string(QV_PLAY_FOLDER) + "/play-through.txt", &steps, error)) return {};
+  for (size_t i = 0; i < steps.size(); ++i)
+    if (steps[i].kind == plat::InputStepKind::Step && steps[i].text == "game screen") {
+      steps.resize(i);
+      break;
+    }
+  return steps;
+}
+
+void WiredDeliver(const std::vector<uint8_t>& packet) {
+  DeliverServerPacket(packet.data(), static_cast<uint32_t>(packet.size()));
+  for (int i = 0; i < 3; ++i) {
+    plat::AdvanceFakeClock(QorvinApp::kScriptPassMs);
+    EventDispatcher::GetInstance()->RunOnce();
+  }
+}
+
+// Answers of the table source, as a requester hears them.
+class WiredTableAsker : public TimerHandler {
+ public:
+  bool OnTimer(uint32_t id, uintptr_t a, uintptr_t) override {
+    if (id != kId) return false;
+    answers.push_back(a);
+    return true;
+  }
+  static constexpr uint32_t kId = 7;
+  std::vector<uintptr_t> answers;
+};
+
+class WiredGame : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    data_ = new TempDir;
+    saved_ = new std::string(plat::CurrentFolder());
+    const std::string command = std::string(QV_SAMPLE_DATA_BUILDER) + " " + data_->Path() + " >/dev/null";
+    if (std::system(command.c_str()) != 0) {
+      startError_ = new std::string("the sample data could not be built: " + command);
+      return;
+    }
+    plat::SelectBackend(plat::Backend::Headless);
+    plat::ClearScriptedEvents();
+    plat::UseFakeClock(1000);
+    std::string error;
+    std::vector<plat::InputStep> steps = WiredStepsToGameScreen(&error);
+    QorvinApp* app = QorvinApp::GetInstance();
+    AppOptions options;
+    options.dataFolder = data_->Path();
+    options.headless = true;
+    app->SetOptions(options);
+    app->SetPassLimit(20000);
+    if (steps.empty() || app->Init(AppSettings{}) != 0) {
+      startError_ = new std::string("start-up failed: " + error + app->InitFailure());
+      return;
+    }
+    app->SetInputScript(std::make_unique<plat::InputScriptPlayer>(std::move(steps), qvtest::TestOutputFolder()));
+    app->Run();
+    if (app->InputScript()->GetState() != plat::InputScriptPlayer::State::Finished)
+      startError_ = new std::string("the way to the game screen stopped: " + app->InputScript()->Error() + "\n" +
+                                    app->ScriptFailureTree());
+  }
+  static void TearDownTestSuite() {
+    QorvinApp* app = QorvinApp::GetInstance();
+    if (app->IsInitialised()) app->Shutdown();
+    app->SetInputScript(nullptr);
+    app->SetOptions(AppOptions{});
+    app->SetPassLimit(0);
+    plat::ClearScriptedEvents();
+    plat::ChangeFolder(*saved_);
+    plat::SetProgramFolder(".");
+    delete startError_;
+    startError_ = nullptr;
+    delete saved_;
+    delete data_;
+  }
+  void SetUp() override {
+    ASSERT_EQ(startError_, nullptr) << *startError_;
+    ASSERT_NE(BackPane::GetInstance(), nullptr) << "the game screen is not up";
+  }
+
+  static TempDir* data_;
+  static std::string* saved_;
+  static std::string* startError_;
+};
+TempDir* WiredGame::data_ = nullptr;
+std::string* WiredGame::saved_ = nullptr;
+std::string* WiredGame::startError_ = nullptr;
+
+}  // namespace
+
+// A hook that a subsystem declares and the application forgets shows up
+// here by name; so does an excuse for a seam that is filled after all.
+TEST_F(WiredGame, EverySeamIsFilledOrExcusedOnTheGameScreen) {
+  std::vector<std::string> empty, unknownExcuses, filledExcuses;
+  const auto excused = [](const char* name) {
+    for (const EmptySeam& e : DeliberatelyEmptySeams())
+      if (std::strcmp(e.name, name) == 0) return true;
+    return false;
+  };
+  for (const seams::Seam& seam : seams::All())
+    if (!seam.installed()) {
+      if (!excused(seam.name)) empty.push_back(seam.name);
+    } else if (excused(seam.name)) {
+      filledExcuses.push_back(seam.name);
+    }
+  for (const EmptySeam& e : DeliberatelyEmptySeams()) {
+    bool known = false;
+    for (const seams::Seam& seam : seams::All()) known = known || std::strcmp(seam.name, e.name) == 0;
+    if (!known) unknownExcuses.push_back(e.name);
+  }
+  EXPECT_GT(seams::All().size(), 100u) << "the registry lost its seams";
+  EXPECT_EQ(empty, std::vector<std::string>{}) << "empty seams: install them in src/app or excuse them in "
+                                                  "src/app/EmptySeams.cpp";
+  EXPECT_EQ(filledExcuses, std::vector<std::string>{}) << "excused but filled";
+  EXPECT_EQ(unknownExcuses, std::vector<std::string>{}) << "excuses that name no seam";
+}
+
+// The pane roles of the player: the world's stamp on a screenshot, pasting
+// for a privileged player, and the player's own figure in the face dialog.
+TEST_F(WiredGame, TheScreenshotCarriesTheChosenWorldsStamp) {
+  if (!IsKoreanEdition()) GTEST_SKIP() << "only the Korean edition stamps screenshots";
+  GetServerChoice().worldName = "세오 1";
+  const int32_t expected = ScreenPane::StampOfWorld(GetServerChoice().worldName.c_str());
+  ASSERT_GT(expected, 0);
+  ScreenPane::GetInstance()->SaveScreenshot();
+  GetServerChoice().worldName.clear();
+  char name[32];
+  std::snprintf(name, sizeof name, "daz%03d.bmp", ScreenPane::ScreenshotCounter());
+  std::vector<uint8_t> file;
+  ASSERT_TRUE(plat::ReadWholeFile(data_->File(name), file)) << name;
+  ASSERT_GE(file.size(), 42u);
+  const uint32_t stamp = file[38] | file[39] << 8 | file[40] << 16 | static_cast<uint32_t>(file[41]) << 24;
+  EXPECT_EQ(stamp, static_cast<uint32_t>(expected));
+}
+
+TEST_F(WiredGame, APlayerTheServerPrivilegesMayPaste) {
+  const int32_t edition = GetEditionCode();
+  if (edition == 1 || edition == 15) GTEST_SKIP() << "everyone pastes in this edition";
+  EXPECT_FALSE(TextEditPane::MayPaste()) << "an ordinary player";
+  // Status 0x08 with no blocks: the flag byte's top two bits are the kind.
+  WiredDeliver({0x08, 0x40});
+  EXPECT_EQ(pane_roles::OwnPrivilegeLevel(), 1);
+  EXPECT_TRUE(TextEditPane::MayPaste());
+  WiredDeliver({0x08, 0x00});
+  EXPECT_FALSE(TextEditPane::MayPaste());
+}
+
+TEST_F(WiredGame, TheFaceDialogDrawsThePlayersFigure) {
+  const Rect frame{100, 100, 200, 200};
+  auto* figure = new HumanImageControlPane(1, &frame);
+  ScreenPane* root = ScreenPane::GetInstance();
+  figure->Attach(frame, nullptr, root);
+  figure->Draw();
+  int lit = 0;
+  for (int32_t v = 0; v < figure->Height(); ++v)
+    for (int32_t h = 0; h < figure->Width(); ++h)
+      if (PaneHarness::PanePixel(figure, v, h) != 0) ++lit;
+  figure->Detach();
+  BlackHole::DestroyPaneNow(figure);
+  EXPECT_GT(lit, 100) << "the player's figure";
+}
+
+// The bar's browser packet 0x66, types 1 and 2: the address alert, quitting
+// after opening for type 1 only.
+TEST_F(WiredGame, TheBarsBrowserPacketOpensTheAddressAlert) {
+  const std::string address = "https://example.org/notice";
+  for (const uint8_t type : {1, 2}) {
+    std::vector<uint8_t> packet = {0x66, type, 0, static_cast<uint8_t>(address.size())};
+    packet.insert(packet.end(), address.begin(), address.end());
+    packet.insert(packet.end(), {0, 0});
+    WiredDeliver(packet);
+    const Screen* tree = Screen::GetInstance();
+    ASSERT_NE(tree, nullptr);
+    const std::vector<Pane*> alerts = PanesOfClass(*tree, "UrlAlertPane");
+    ASSERT_EQ(alerts.size(), 1u) << "type " << int{type};
+    auto* alert = dynamic_cast<UrlAlertPane*>(alerts[0]);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->Address(), address);
+    EXPECT_EQ(alert->QuitsAfterOpening(), type == 1 ? 1 : 0);
+    alert->Detach();
+    alert->UnregisterInput();
+    BlackHole::DestroyPaneNow(alert);
+  }
+}
+
+// The bar keeps the table manager, and the world's and panels' requests
+// reach it: this edition's manager answers "not available" on the next pass.
+TEST_F(WiredGame, TableRequestsReachTheBarsManager) {
+  ASSERT_NE(MetaTableManager::GetInstance(), nullptr);
+  StaticEffectTables* tables = StaticEffectTables::Current();
+  ASSERT_NE(tables, nullptr);
+  EXPECT_TRUE(tables->IsReady());
+  WiredTableAsker asker;
+  tables->RequestTable("SItemDes", &asker, WiredTableAsker::kId);
+  for (int i = 0; i < 2; ++i) {
+    plat::AdvanceFakeClock(QorvinApp::kScriptPassMs);
+    EventDispatcher::GetInstance()->RunOnce();
+  }
+  EXPECT_EQ(asker.answers, std::vector<uintptr_t>{MetaTableManager::kNotAvailable});
+}
+
+// The special server's territory list 0x2E opens the territory world map.
+TEST_F(WiredGame, TheTerritoryPacketOpensTheTerritoryMap) {
+  SpecialServerFlag = 1;
+  WiredDeliver(territory_sample::FieldMapPacket());
+  SpecialServerFlag = 0;
+  const Screen* tree = Screen::GetInstance();
+  ASSERT_NE(tree, nullptr);
+  const std::vector<Pane*> maps = PanesOfClass(*tree, "BSWorldMapPane");
+  ASSERT_EQ(maps.size(), 1u) << DumpPaneTree(*tree);
+  auto* map = dynamic_cast<BSWorldMapPane*>(maps[0]);
+  ASSERT_NE(map, nullptr);
+  map->UnregisterInput();
+  map->Detach();
+  BlackHole::DestroyPaneNow(map);
+}
