@@ -129,9 +129,16 @@ TEST(LSocketHostilePeer, APeerThatNeverReadsGetsItsLinkEndedByARefusedPostNotAWa
   EXPECT_EQ(log.Count("command queue is full"), 1u) << "one report per connection";
 
   ASSERT_TRUE(bench.PumpUntil([&] { return HostileClosedNoticeCame(bench); }));
-  ASSERT_TRUE(bench.PumpUntil([&] { return log.Count("a send failed: the sender gave up waiting") == 1; }))
-      << "the stuck send gave up";
-  EXPECT_FALSE(bench.Connected());
+  // The worker closes at its next step: in the stuck send (which gives up)
+  // or, when it was only slow, before its next command. Then the queue
+  // drains and the query is answered again.
+  bool connected = true;
+  ASSERT_TRUE(bench.PumpUntil([&] {
+    const uint32_t handle = bench.link->IsConnected(&connected);
+    return handle != 0 && bench.link->WaitReply(handle) == 1;
+  }));
+  EXPECT_FALSE(connected);
+  EXPECT_LE(log.Count("a send failed: the sender gave up waiting"), 1u);
   EXPECT_EQ(screens.alerts, 1) << "the worker's own end of the send adds no second alert";
   ASSERT_TRUE(peer.Finish());
   bench.link.reset();
