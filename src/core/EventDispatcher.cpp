@@ -44,6 +44,7 @@ void EventDispatcher::Enqueue(const Event& event) {
     record = new Event;
   }
   *record = event;
+  ++queued_;
   for (auto& block : queue_) {
     if (block->count < kQueueBlockSize) {
       block->slots[block->count++] = record;
@@ -52,6 +53,11 @@ void EventDispatcher::Enqueue(const Event& event) {
   }
   queue_.push_back(std::make_unique<QueueBlock>());
   queue_.back()->slots[queue_.back()->count++] = record;
+}
+
+size_t EventDispatcher::QueuedCount() {
+  std::lock_guard<std::mutex> g(lock_);
+  return queued_;
 }
 
 bool EventDispatcher::TakeQueued(Event& out, bool& more) {
@@ -67,6 +73,7 @@ bool EventDispatcher::TakeQueued(Event& out, bool& more) {
   record->candidates = nullptr;
   record->kind = kEventNone;
   freeEvents_.push_back(record);
+  --queued_;
   ++first->read;
   if (first->read == first->count) {
     bool wasFull = first->count == kQueueBlockSize;

@@ -47,6 +47,8 @@ class EventDispatcher : public LObject, public Singleton<EventDispatcher> {
   // Copies the event into the queue; any thread. The queue takes over the
   // event's owned buffers.
   void Enqueue(const Event& event);
+  // Events queued and not yet taken; any thread.
+  size_t QueuedCount();
   // Dispatches at once (main thread), then releases the event's buffers.
   void DispatchNow(Event& event);
   bool Dispatch(Event& event);
@@ -139,6 +141,7 @@ class EventDispatcher : public LObject, public Singleton<EventDispatcher> {
   std::mutex lock_;
   std::deque<std::unique_ptr<QueueBlock>> queue_;
   std::vector<Event*> freeEvents_;
+  size_t queued_ = 0;
 
   // Main thread only.
   uint32_t now_ = 0;

@@ -296,12 +296,14 @@ void EventMan::PostCloseCandidates(uint32_t time) {
 
 // --- Link data ------------------------------------------------------------
 
-void EventMan::PostLinkBuffer(const uint8_t* data, int32_t length, uint8_t isText) {
-  if (!data || length <= 0 || !pool_) return;
+bool EventMan::PostLinkBuffer(const uint8_t* data, int32_t length, uint8_t isText) {
+  if (!data || length <= 0 || !pool_) return false;
+  EventDispatcher* d = EventDispatcher::GetInstance();
+  if (d && !d->IsMainThread() && d->QueuedCount() >= kLinkQueueLimit) return false;
   // Room for the bytes and the NUL written behind them; only the caller's
   // `length` bytes are read.
   uint8_t* buffer = pool_->TakeBuffer(static_cast<size_t>(length) + 1);
-  if (!buffer) return;
+  if (!buffer) return false;
   std::memcpy(buffer, data, static_cast<size_t>(length));
   buffer[length] = 0;
   Event e;
@@ -313,11 +315,12 @@ void EventMan::PostLinkBuffer(const uint8_t* data, int32_t length, uint8_t isTex
   e.length = length;
   e.packet = nullptr;
   Post(e);
+  return true;
 }
 
-void EventMan::PostReceivedPacket(const uint8_t* data, int32_t length) { PostLinkBuffer(data, length, 0); }
+bool EventMan::PostReceivedPacket(const uint8_t* data, int32_t length) { return PostLinkBuffer(data, length, 0); }
 
-void EventMan::PostReceivedText(const uint8_t* data, int32_t length) { PostLinkBuffer(data, length, 1); }
+bool EventMan::PostReceivedText(const uint8_t* data, int32_t length) { return PostLinkBuffer(data, length, 1); }
 
 void EventMan::PostLinkNotice(uint8_t code) {
   Event e;

@@ -75,9 +75,12 @@ class EventMan : public TimerHandler, public Singleton<EventMan> {
   // The event takes over the MemoryMan block.
   void PostCandidateList(void* block, uint32_t bytes, uint32_t time);
   void PostCloseCandidates(uint32_t time);
-  // Link data.
-  void PostReceivedPacket(const uint8_t* data, int32_t length);
-  void PostReceivedText(const uint8_t* data, int32_t length);
+  // Link data. False when nothing was posted: no bytes, no buffer, or,
+  // from another thread, the main thread's queue already holds
+  // kLinkQueueLimit events (a link that floods a lagging main loop).
+  static constexpr size_t kLinkQueueLimit = 8192;
+  bool PostReceivedPacket(const uint8_t* data, int32_t length);
+  bool PostReceivedText(const uint8_t* data, int32_t length);
   void PostLinkNotice(uint8_t code);
   void PostEvent(Event& event);
 
@@ -105,7 +108,7 @@ class EventMan : public TimerHandler, public Singleton<EventMan> {
   void Press(bool left, uint32_t time);
   void Release(bool left, uint32_t time);
   void MakeMouse(Event& e, int8_t kind, uint32_t time) const;
-  void PostLinkBuffer(const uint8_t* data, int32_t length, uint8_t isText);
+  bool PostLinkBuffer(const uint8_t* data, int32_t length, uint8_t isText);
 
   Hooks hooks_;
   LObject* link_ = nullptr;

@@ -46,6 +46,20 @@ bool RingBuffer::Put(const void* record) {
   return true;
 }
 
+bool RingBuffer::TryPut(const void* record) {
+  if (!records || !record) return false;
+  monitor.Enter();
+  const bool room = !closed && count.load(std::memory_order_relaxed) < capacity;
+  if (room) {
+    std::memcpy(records + static_cast<size_t>(writeIndex) * recordSize, record, recordSize);
+    writeIndex = writeIndex + 1 >= capacity ? 0 : writeIndex + 1;
+    count.fetch_add(1, std::memory_order_release);
+    notEmpty.Signal();
+  }
+  monitor.Leave();
+  return room;
+}
+
 bool RingBuffer::Get(void* record) {
   if (!records || !record) return false;
   monitor.Enter();

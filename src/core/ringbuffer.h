@@ -6,7 +6,7 @@
 #include "core/monitor.h"
 
 // A bounded ring of fixed-size records shared between threads: a put waits
-// while the ring is full, a get while it is empty.
+// while the ring is full (TryPut fails instead), a get while it is empty.
 class RingBuffer : public LObject {
   DECLARE_CLASSINFO()
 
@@ -19,6 +19,8 @@ class RingBuffer : public LObject {
   // Copies recordSize bytes in or out; false once the ring is closed (a get
   // still takes what is left).
   bool Put(const void* record);
+  // Put that never waits: false at once while the ring is full.
+  bool TryPut(const void* record);
   bool Get(void* record);
   // Wakes every thread waiting in Put or Get; puts fail from now on, gets
   // fail once the ring is empty. For the end of the ring's reader.

@@ -23,7 +23,7 @@ bool ReplyEvent::IsSet() const {
   return set_;
 }
 
-Thread::Thread(int32_t queueCapacity) {
+Thread::Thread(int32_t queueCapacity, bool postsWait) : postsWait_(postsWait) {
   handles.Add(&commandSemaphore);
   commands = std::make_unique<RingBuffer>(static_cast<int32_t>(sizeof(CommandRecord)), queueCapacity);
   if (commands->Status() != 0) {
@@ -76,7 +76,7 @@ void Thread::Start() {
 bool Thread::PostCommand(intptr_t code, intptr_t a, intptr_t b) {
   if (Status() != 0 || stopRequested_.load()) return false;
   CommandRecord record{code, a, b, 0, 0, nullptr};
-  if (!commands->Put(&record)) return false;
+  if (!PutRecord(record)) return false;
   commandSemaphore.Release();
   return true;
 }
@@ -93,7 +93,7 @@ ReplyEvent* Thread::SendCommand(intptr_t code, intptr_t a, intptr_t b, intptr_t 
   if (open) replies.push_back({event, 0});
   replyMonitor.Leave();
   CommandRecord record{code, a, b, c, d, event};
-  if (!open || !commands->Put(&record)) {
+  if (!open || !PutRecord(record)) {
     // The worker has stopped: the command would never be answered.
     replyMonitor.Enter();
     for (auto it = replies.begin(); it != replies.end(); ++it)
@@ -107,6 +107,10 @@ ReplyEvent* Thread::SendCommand(intptr_t code, intptr_t a, intptr_t b, intptr_t 
   }
   commandSemaphore.Release();
   return event;
+}
+
+bool Thread::PutRecord(const CommandRecord& record) {
+  return postsWait_ ? commands->Put(&record) : commands->TryPut(&record);
 }
 
 intptr_t Thread::TakeReply(ReplyEvent* event) {

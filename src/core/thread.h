@@ -44,7 +44,9 @@ class Thread : public LObject {
   static constexpr uint32_t kInfinite = WaitSet::kInfinite;
   static constexpr intptr_t kStopCode = 1;
 
-  explicit Thread(int32_t queueCapacity);
+  // With postsWait off, a post or send to a full queue fails at once
+  // instead of waiting for room.
+  explicit Thread(int32_t queueCapacity, bool postsWait = true);
   ~Thread() override;
 
   void SetWaitTimeout(uint32_t ms) { waitTimeout.store(ms); }
@@ -93,6 +95,7 @@ class Thread : public LObject {
   void Entry();
   void HandleCommand();
   void FinishReplies();
+  bool PutRecord(const CommandRecord& record);
 
   std::atomic<uint32_t> waitTimeout{kInfinite};
   WaitSet handles;
@@ -101,6 +104,7 @@ class Thread : public LObject {
   Monitor replyMonitor;
   std::vector<Reply> replies;
   bool repliesFinished_ = false;  // under replyMonitor: the worker has ended
+  const bool postsWait_;
 
   std::mutex gate_;
   std::condition_variable gateChanged_;

@@ -45,7 +45,16 @@ bool FrameReceiver::Poll(ByteSource& source, bool textMode, bool raw) {
     }
     return true;
   }
+  delivered_ = 0;
+  emptyFrames_ = 0;
+  const bool open = PollFramed(source, textMode);
+  if (emptyFrames_ > 0) LinkLog("%d binary frame(s) of length 0 are dropped", emptyFrames_);
+  return open;
+}
+
+bool FrameReceiver::PollFramed(ByteSource& source, bool textMode) {
   for (int reads = 0;;) {
+    if (delivered_ >= kDeliveriesPerPoll) return true;
     if (unread_ == 0) {
       if (reads++ == kReadsPerPoll) return true;
       size_t got = 0;
@@ -82,7 +91,7 @@ void FrameReceiver::TakeBinaryByte(uint8_t byte) {
     frameLength_ |= byte;
     fill_ = 2;
     if (frameLength_ == 0) {
-      LinkLog("a binary frame of length 0 is dropped");
+      ++emptyFrames_;
       inFrame_ = false;
       fill_ = 0;
     }
@@ -174,6 +183,7 @@ void FrameReceiver::DecodeArmour() {
 }
 
 void FrameReceiver::Deliver(const uint8_t* data, int32_t n, bool plain) {
+  ++delivered_;
   if (plain) {
     delivery_.DeliverPacket(data, n);
     return;

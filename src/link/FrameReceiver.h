@@ -42,18 +42,26 @@ class FrameReceiver {
   // stops sending cannot keep the link's worker from its commands. The rest
   // stays in the source (the socket stays readable) for the next poll.
   static constexpr int kReadsPerPoll = 16;
+  // Payloads one poll delivers at most; the bytes behind the last one stay
+  // in the receive area (HasUnread) for the next poll, so that a flood of
+  // small frames cannot queue more than this for the main thread at a time.
+  static constexpr int kDeliveriesPerPoll = 512;
 
   FrameReceiver(PayloadCrypt& crypt, PacketDelivery& delivery);
 
   // Takes bytes while the source has them (up to kReadsPerPoll reads, each
-  // consumed whole) and delivers every payload they complete; with raw on, one read of up to kRawChunk bytes goes out as
-  // text. False when the source reported the connection closed.
+  // consumed whole unless kDeliveriesPerPoll payloads are delivered first)
+  // and delivers every payload they complete; with raw on, one read of up to
+  // kRawChunk bytes goes out as text. False when the source reported the
+  // connection closed. Frames of length 0 are logged once per poll.
   bool Poll(ByteSource& source, bool textMode, bool raw);
 
   // Forgets unread bytes and any frame in progress; the next armour line is
   // expected with digit 0.
   void Reset();
 
+  // Bytes read from the source that a poll has not taken yet.
+  bool HasUnread() const { return unread_ > 0; }
   uint8_t ExpectedDigit() const { return expectedDigit_; }
   bool InFrame() const { return inFrame_; }
 
@@ -61,6 +69,7 @@ class FrameReceiver {
   static bool IsPlainArmourOpcode(uint8_t b) { return b == 0x00 || b == 0x40; }
 
  private:
+  bool PollFramed(ByteSource& source, bool textMode);
   void TakeBinaryByte(uint8_t byte);
   void TakeArmourByte(uint8_t byte);
   void DecodeArmour();
@@ -79,4 +88,7 @@ class FrameReceiver {
   uint8_t expectedDigit_ = 0;
   std::vector<uint8_t> decoded_;
   std::vector<uint8_t> scramble_;
+  // This poll's deliveries and dropped frames of length 0.
+  int delivered_ = 0;
+  int emptyFrames_ = 0;
 };

@@ -33,7 +33,9 @@ class LSocketNoticeListener : public InputHandler {
 
 const ClassInfo LSocketThread::classInfo{nullptr, &Thread::classInfo};
 
-LSocketThread::LSocketThread(LSocket& link) : Thread(kQueueCapacity), link_(link) {}
+// Posts never wait: a full queue means the worker is stuck, and the main
+// thread must not be.
+LSocketThread::LSocketThread(LSocket& link) : Thread(kQueueCapacity, false), link_(link) {}
 
 LSocketThread::~LSocketThread() { Stop(); }
 
@@ -84,25 +86,56 @@ void LSocket::PostEndpointCommand(intptr_t code, intptr_t a, intptr_t b) {
   endpoint.moveInProgress = ScreensMoveInProgress();
   endpoint.usaProfile = plat::FindFile("usa.nfo").has_value();
   endpoint.japanProfile = plat::FindFile("japan.nfo").has_value();
+  postRefused_ = false;
   {
     std::lock_guard<std::mutex> g(endpointLock_);
     endpoints_.push_back(std::move(endpoint));
   }
-  if (!worker_->PostCommand(code, a, b)) {
+  if (!Post(code, a, b)) {
     std::lock_guard<std::mutex> g(endpointLock_);
     endpoints_.pop_back();
   }
+}
+
+bool LSocket::Post(intptr_t code, intptr_t a, intptr_t b) {
+  if (worker_->PostCommand(code, a, b)) return true;
+  PostRefused();
+  return false;
+}
+
+void LSocket::PostRefused() {
+  // A stopped worker takes nothing, and that is no fault of the peer.
+  if (worker_->IsStopped() || worker_->StopRequestedNow() || postRefused_) return;
+  postRefused_ = true;
+  abandon_.store(true);
+  LinkLog("the command queue is full: the connection is closed");
+  // Queued, not dispatched: the caller is in the middle of a send.
+  if (EventDispatcher* d = EventDispatcher::GetInstance(); d && owner_) {
+    Event e;
+    e.kind = kLinkData;
+    e.notice = kNoticeClosed;
+    d->Enqueue(e);
+  }
+}
+
+void LSocket::SyncWorker() {
+  ++mainWaits_;
+  worker_->Sync();
+  --mainWaits_;
 }
 
 void LSocket::OpenPort(int8_t port, uint32_t speed) {
   PostEndpointCommand(kOpen, port, static_cast<intptr_t>(speed));
 }
 
-void LSocket::ClosePort() { worker_->PostCommand(kClose, 0, 0); }
+void LSocket::ClosePort() { Post(kClose, 0, 0); }
 
 uint32_t LSocket::IsConnected(bool* out) {
   ReplyEvent* event = worker_->SendCommand(kQuery, reinterpret_cast<intptr_t>(out), 0, 0, 0);
-  if (!event) return 0;
+  if (!event) {
+    PostRefused();
+    return 0;
+  }
   const uint32_t handle = nextQuery_++;
   if (nextQuery_ == 0) nextQuery_ = 1;
   queries_[handle] = event;
@@ -114,7 +147,10 @@ uint32_t LSocket::WaitReply(uint32_t handle) {
   if (it == queries_.end()) return 0;
   ReplyEvent* event = it->second;
   queries_.erase(it);
-  return static_cast<uint32_t>(worker_->TakeReply(event));
+  ++mainWaits_;
+  const auto reply = static_cast<uint32_t>(worker_->TakeReply(event));
+  --mainWaits_;
+  return reply;
 }
 
 void LSocket::TransferServer(uint32_t address, uint16_t port) {
@@ -126,7 +162,7 @@ void LSocket::TransferServer(uint32_t address, uint16_t port) {
   PostEndpointCommand(kReconnect, static_cast<intptr_t>(address), port);
 }
 
-void LSocket::HandleIncomingPacket() { worker_->PostCommand(kReadNow, 0, 0); }
+void LSocket::HandleIncomingPacket() { Post(kReadNow, 0, 0); }
 
 bool LSocket::PostParcel(intptr_t code, const uint8_t* data, size_t n, size_t extra) {
   uint8_t* buffer = GetPool()->TakeBuffer(n + extra);
@@ -137,7 +173,7 @@ bool LSocket::PostParcel(intptr_t code, const uint8_t* data, size_t n, size_t ex
     std::lock_guard<std::mutex> g(parcelLock_);
     parcels_.push_back(buffer);
   }
-  if (worker_->PostCommand(code, reinterpret_cast<intptr_t>(buffer), static_cast<intptr_t>(n + extra))) return true;
+  if (Post(code, reinterpret_cast<intptr_t>(buffer), static_cast<intptr_t>(n + extra))) return true;
   GiveBackParcel(buffer);
   return false;
 }
@@ -160,7 +196,7 @@ int32_t LSocket::SendPacket(const uint8_t* data, int16_t length) {
   return 0;
 }
 
-void LSocket::DoGetRawBytes(bool raw) { worker_->PostCommand(kRawDelivery, raw ? 1 : 0, 0); }
+void LSocket::DoGetRawBytes(bool raw) { Post(kRawDelivery, raw ? 1 : 0, 0); }
 
 void LSocket::SendText(const char* text) {
   if (!text) return;
@@ -172,19 +208,21 @@ void LSocket::SendBytes(const uint8_t* data, size_t n) {
   PostParcel(kSendText, data, n, 0);
 }
 
-void LSocket::SendByte(uint8_t byte) { worker_->PostCommand(kSendByte, byte, 0); }
+void LSocket::SendByte(uint8_t byte) { Post(kSendByte, byte, 0); }
 
 void LSocket::SetCryptKey(int32_t length, const uint8_t* key) {
   if (length < 0 || (length > 0 && !key)) return;
   PostParcel(kInstallKey, key, static_cast<size_t>(length), 0);
 }
 
-void LSocket::SetCryptFunc(uint32_t function) { worker_->PostCommand(kSelectTable, function, 0); }
+void LSocket::SetCryptFunc(uint32_t function) { Post(kSelectTable, function, 0); }
 
 void LSocket::OnConnectionLost() {
-  // The worker alone closes its socket: the close is posted, and waited for.
-  worker_->PostCommand(kClose, 0, 0);
-  worker_->Sync();
+  // The worker alone closes its socket. The close is posted, not waited for:
+  // commands run in order, so whatever the alert leads to comes after it, and
+  // a worker stuck in a send never holds the main thread. A full queue hands
+  // the close over through the abandon flag.
+  if (!worker_->PostCommand(kClose, 0, 0) && !worker_->IsStopped()) abandon_.store(true);
   ScreensOpenReconnectAlert();
 }
 
@@ -217,6 +255,7 @@ void LSocket::ScreensOpenReconnectAlert() { link_screens::OpenReconnectAlert(); 
 // --- The worker's commands ---------------------------------------------------
 
 void LSocket::Handle(intptr_t code, intptr_t a, intptr_t b) {
+  TakeAbandon();
   switch (code) {
     case kOpen:
       Open(static_cast<int8_t>(a), static_cast<uint32_t>(b));
@@ -327,15 +366,35 @@ void LSocket::WriteRaw(const uint8_t* data, size_t n) {
 }
 
 void LSocket::Poll() {
-  if (!socket_.IsOpen()) return;
-  if (!socket_.WaitReadable(0)) return;
-  if (!codec_.Poll(*this, textMode_.load(), rawDelivery_)) LoseConnection();
+  if (TakeAbandon() || !socket_.IsOpen()) return;
+  // Bytes a poll left in the receive area are taken before the socket's.
+  if (!codec_.HasUnread() && !socket_.WaitReadable(0)) return;
+  queueOverflow_ = false;
+  const bool open = codec_.Poll(*this, textMode_.load(), rawDelivery_);
+  if (queueOverflow_) {
+    LinkLog("the main thread has %d events waiting: the connection is closed",
+            static_cast<int>(EventMan::kLinkQueueLimit));
+    LoseConnection();
+  } else if (!open) {
+    LoseConnection();
+  }
 }
 
 void LSocket::LoseConnection() {
   CloseAll();
   LinkLog("the connection is closed");
-  if (owner_) owner_->PostLinkNotice(kNoticeClosed);
+  // A connection the main thread gave up is already closed there.
+  if (owner_ && !abandon_.load()) owner_->PostLinkNotice(kNoticeClosed);
+}
+
+bool LSocket::TakeAbandon() {
+  if (!abandon_.exchange(false)) return false;
+  CloseAll();
+  return true;
+}
+
+bool LSocket::GiveUpSend() const {
+  return abandon_.load() || mainWaits_.load() > 0 || worker_->StopRequestedNow();
 }
 
 void LSocket::Report(LinkReport report) {
@@ -368,7 +427,10 @@ void LSocket::Pause(uint32_t ms) {
 // --- The codec's ends on the worker's socket ---------------------------------
 
 bool LSocket::Write(const uint8_t* data, size_t n) {
-  return socket_.SendAll(data, n, kReplyWaitMs) == plat::NetError::None;
+  const plat::NetError error = socket_.SendAll(data, n, kReplyWaitMs, [this] { return GiveUpSend(); });
+  if (error == plat::NetError::None) return true;
+  LinkLog("a send failed: %s", plat::NetErrorName(error));
+  return false;
 }
 
 ByteSource::Status LSocket::Read(uint8_t* dst, size_t cap, size_t* got) {
@@ -380,9 +442,9 @@ ByteSource::Status LSocket::Read(uint8_t* dst, size_t cap, size_t* got) {
 }
 
 void LSocket::DeliverPacket(const uint8_t* data, int32_t length) {
-  if (owner_) owner_->PostReceivedPacket(data, length);
+  if (owner_ && length > 0 && !queueOverflow_ && !owner_->PostReceivedPacket(data, length)) queueOverflow_ = true;
 }
 
 void LSocket::DeliverText(const uint8_t* data, int32_t length) {
-  if (owner_) owner_->PostReceivedText(data, length);
+  if (owner_ && length > 0 && !queueOverflow_ && !owner_->PostReceivedText(data, length)) queueOverflow_ = true;
 }

@@ -10,6 +10,13 @@
 // handler: it queues reports (LinkHost.h) and wakes the main thread with a
 // link notice; the main thread then carries them out, and a closed
 // connection becomes OnConnectionLost there.
+//
+// A peer never holds the main thread: a post to a full command queue fails
+// at once, is logged and ends the connection (the worker, stuck in a send to
+// a peer that does not read, gives that send up at its next step); a send
+// that finds no room while the main thread waits for the worker (WaitReply)
+// gives up the same way. A peer that floods a lagging main loop is cut off
+// once the main thread's queue holds EventMan::kLinkQueueLimit events.
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -118,7 +125,7 @@ class LSocket : public Socket, private ByteSink, private ByteSource, private Pac
   void CarryReports();
 
   // Waits until the worker has handled everything posted before.
-  void SyncWorker() { worker_->Sync(); }
+  void SyncWorker();
   // Socket error text for the kind of a failed socket creation.
   static const char* ErrorText(plat::NetError error);
   static bool IsCreationError(plat::NetError error);
@@ -138,6 +145,9 @@ class LSocket : public Socket, private ByteSink, private ByteSource, private Pac
   };
 
   // Main thread.
+  bool Post(intptr_t code, intptr_t a, intptr_t b);
+  // A post the worker's queue refused: the connection ends.
+  void PostRefused();
   bool PostParcel(intptr_t code, const uint8_t* data, size_t n, size_t extra);
   void PostEndpointCommand(intptr_t code, intptr_t a, intptr_t b);
   void GiveBackParcel(uint8_t* buffer);
@@ -156,6 +166,10 @@ class LSocket : public Socket, private ByteSink, private ByteSource, private Pac
   // Writes the log-in text left by the log-in, once.
   void WritePendingText();
   void LoseConnection();
+  // Closes the socket when the main thread gave the connection up.
+  bool TakeAbandon();
+  // Whether a send waiting for room stops waiting.
+  bool GiveUpSend() const;
   LinkEndpoint TakeEndpoint();
   void Report(LinkReport report);
   void ReportText(LinkReport::Kind kind, const char* title, const char* text);
@@ -194,10 +208,16 @@ class LSocket : public Socket, private ByteSink, private ByteSource, private Pac
   bool rawDelivery_ = true;
   bool lookupWritten_ = false;
   std::string pendingText_;  // a log-in text written right after the log-in
+  bool queueOverflow_ = false;  // a delivery of this poll was refused
 
   std::atomic<bool> socketOpen_{false};
   std::atomic<bool> textMode_{true};
   std::atomic<bool> transferMode_{false};
+  // Set by the main thread when it gives the connection up (a refused post);
+  // the worker closes the socket and clears it.
+  std::atomic<bool> abandon_{false};
+  // Main-thread waits on the worker in progress.
+  std::atomic<int> mainWaits_{0};
 
   // Endpoints copied when a connecting command was posted, in post order.
   std::mutex endpointLock_;
@@ -209,6 +229,8 @@ class LSocket : public Socket, private ByteSink, private ByteSource, private Pac
   std::mutex reportLock_;
   std::deque<LinkReport> reports_;
 
+  // Main thread: a post was refused since the last connecting command.
+  bool postRefused_ = false;
   // Main thread: reply handles of connection queries.
   std::map<uint32_t, ReplyEvent*> queries_;
   uint32_t nextQuery_ = 1;

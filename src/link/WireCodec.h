@@ -20,6 +20,7 @@ class WireCodec {
     return sender_.Send(payload, length, textMode);
   }
   bool Poll(ByteSource& source, bool textMode, bool raw) { return receiver_.Poll(source, textMode, raw); }
+  bool HasUnread() const { return receiver_.HasUnread(); }
 
   // The receive state and both sequence digits start again.
   void Reset() {

@@ -30,60 +30,100 @@ bool CanReadFile(const std::string& path) {
   return regular;
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  out.clear();
-  uint8_t buf[65536];
-  for (;;) {
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    out.insert(out.end(), buf, buf + n);
+namespace {
+
+// Opens a regular file for reading without waiting on it (a FIFO's open
+// would wait for a writer); -1 with why set otherwise.
+int OpenRegular(const std::string& path, struct stat& st, ReadRefusal& why) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    why = errno == ENOENT || errno == ENOTDIR ? ReadRefusal::Missing : ReadRefusal::Failed;
+    return -1;
   }
-  close(fd);
-  return true;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
+    why = ReadRefusal::NotRegular;
+    close(fd);
+    return -1;
+  }
+  return fd;
 }
 
-bool ReadFileUpTo(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out) {
+bool ReadRegularUpTo(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out, ReadRefusal& why) {
   out.clear();
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
-      static_cast<unsigned long long>(st.st_size) > maxBytes) {
+  int fd = OpenRegular(path, st, why);
+  if (fd < 0) return false;
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    why = ReadRefusal::TooLarge;
     close(fd);
     return false;
   }
-  // One byte more than allowed tells a file that grew since the check.
-  out.resize(maxBytes + 1);
+  // One byte more than the size tells a file that grew since the check.
+  const size_t expect = static_cast<size_t>(st.st_size);
+  out.resize(std::min(maxBytes, expect) + 1);
   size_t got = 0;
   while (got < out.size()) {
     ssize_t n = read(fd, out.data() + got, out.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
+      why = ReadRefusal::Failed;
       break;
     }
     if (n == 0) {
       close(fd);
       out.resize(got);
+      why = ReadRefusal::None;
       return true;
     }
     got += static_cast<size_t>(n);
   }
+  // Read failed, or the file grew past its checked size.
+  if (got == out.size()) why = got > maxBytes ? ReadRefusal::TooLarge : ReadRefusal::Failed;
   close(fd);
   out.clear();
   return false;
 }
 
+}  // namespace
+
+const char* ReadRefusalText(ReadRefusal why) {
+  switch (why) {
+    case ReadRefusal::None:
+      return "read";
+    case ReadRefusal::Missing:
+      return "it does not exist";
+    case ReadRefusal::NotRegular:
+      return "it is not a regular file";
+    case ReadRefusal::TooLarge:
+      return "it is too large";
+    case ReadRefusal::Failed:
+      break;
+  }
+  return "it cannot be read";
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, ReadRefusal* why) {
+  ReadRefusal reason = ReadRefusal::None;
+  const bool read = ReadRegularUpTo(path, kReadWholeFileMax, out, reason);
+  if (why) *why = reason;
+  if (reason == ReadRefusal::NotRegular)
+    std::fprintf(stderr, "error: %s is not read: it is not a regular file\n", path.c_str());
+  else if (reason == ReadRefusal::TooLarge)
+    std::fprintf(stderr, "error: %s is not read: it is larger than %zu bytes\n", path.c_str(), kReadWholeFileMax);
+  return read;
+}
+
+bool ReadFileUpTo(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out) {
+  ReadRefusal why = ReadRefusal::None;
+  return ReadRegularUpTo(path, maxBytes, out, why);
+}
+
 bool ReadFilePrefix(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
   out.clear();
+  struct stat st;
+  ReadRefusal why = ReadRefusal::None;
+  int fd = OpenRegular(path, st, why);
+  if (fd < 0) return false;
   uint8_t buf[65536];
   while (out.size() < maxBytes) {
     const size_t want = std::min(sizeof buf, maxBytes - out.size());
@@ -199,7 +239,8 @@ MappedFile::~MappedFile() { Close(); }
 
 bool MappedFile::Open(const std::string& path) {
   Close();
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking: a FIFO is refused below instead of waited on.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -11,13 +11,25 @@ bool FileExists(const std::string& path);
 // True when the path names a regular file that this process can open for
 // reading (the file is opened and closed again).
 bool CanReadFile(const std::string& path);
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
+
+// Why a read was refused.
+enum class ReadRefusal { None, Missing, NotRegular, TooLarge, Failed };
+const char* ReadRefusalText(ReadRefusal why);
+// The largest file ReadWholeFile takes: every file it reads is one the
+// program reads whole into memory (settings, lists, tables, scripts).
+constexpr size_t kReadWholeFileMax = size_t{64} << 20;
+// Reads a whole regular file of at most kReadWholeFileMax bytes. The file is
+// opened without blocking, so a FIFO or a device never holds the caller;
+// one that is not a regular file or is too large is refused (false, out
+// empty) with a line on the error stream naming it and why. why, when
+// given, receives the reason.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, ReadRefusal* why = nullptr);
 // Reads a regular file of at most maxBytes bytes. Its size is checked before
 // anything is read, and a file that grows meanwhile is refused too: false,
 // with out empty, when the file is missing, unreadable, not a regular file or
 // larger than maxBytes.
 bool ReadFileUpTo(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out);
-// At most maxBytes from the start of the file, whatever its size.
+// At most maxBytes from the start of a regular file, whatever its size.
 bool ReadFilePrefix(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out);
 
 // Writes a file so that a crash, a power cut or a full disk never leaves it

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 // TCP sockets over IPv4. Every back end uses the system's sockets (a headless
 // test run talks to loopback peers). Sockets are non-blocking once connected;
@@ -23,6 +24,7 @@ enum class NetError {
   Unreachable,  // no route to the network or the host
   Reset,        // the peer reset the connection
   NotOpen,      // the socket is closed
+  GivenUp,      // the caller stopped waiting
   Other,
 };
 
@@ -53,8 +55,11 @@ class TcpSocket {
   NetError Connect(const uint8_t address[4], uint16_t port, uint32_t timeoutMs);
   // Sends all n bytes in order. When the system takes only part, or would
   // block, it waits until the socket is writable and sends the rest; it fails
-  // when one wait sees no room for timeoutMs.
-  NetError SendAll(const uint8_t* data, size_t n, uint32_t timeoutMs);
+  // when one wait sees no room for timeoutMs. The wait goes in steps of
+  // kSendStepMs; after a step without room, giveUp (when given) decides
+  // whether to stop waiting (GivenUp).
+  static constexpr uint32_t kSendStepMs = 50;
+  NetError SendAll(const uint8_t* data, size_t n, uint32_t timeoutMs, const std::function<bool()>& giveUp = nullptr);
   // Takes up to cap bytes that have arrived, without waiting.
   ReceiveResult Receive(uint8_t* dst, size_t cap);
   // True when bytes (or the peer's close) can be read within ms.

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -102,6 +103,8 @@ const char* NetErrorName(NetError error) {
       return "the connection was reset";
     case NetError::NotOpen:
       return "the socket is not open";
+    case NetError::GivenUp:
+      return "the sender gave up waiting";
     case NetError::Other:
       break;
   }
@@ -157,7 +160,7 @@ NetError TcpSocket::Connect(const uint8_t address[4], uint16_t port, uint32_t ti
   return NetError::None;
 }
 
-NetError TcpSocket::SendAll(const uint8_t* data, size_t n, uint32_t timeoutMs) {
+NetError TcpSocket::SendAll(const uint8_t* data, size_t n, uint32_t timeoutMs, const std::function<bool()>& giveUp) {
   if (fd_ < 0) return NetError::NotOpen;
   size_t sent = 0;
   while (sent < n) {
@@ -168,7 +171,14 @@ NetError TcpSocket::SendAll(const uint8_t* data, size_t n, uint32_t timeoutMs) {
     }
     if (r < 0 && errno == EINTR) continue;
     if (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return NetErrorOfErrno(errno);
-    const int ready = NetWaitFor(fd_, POLLOUT, timeoutMs);
+    int ready = 0;
+    for (uint32_t waited = 0; waited < timeoutMs;) {
+      const uint32_t step = std::min(timeoutMs - waited, kSendStepMs);
+      ready = NetWaitFor(fd_, POLLOUT, step);
+      if (ready != 0) break;
+      waited += step;
+      if (giveUp && giveUp()) return NetError::GivenUp;
+    }
     if (ready == 0) return NetError::TimedOut;
     if (ready < 0) return NetErrorOfErrno(errno);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include "core/Edition.h"
@@ -56,9 +57,10 @@ Config::Config(const char* name) {
   lookupSaved = 0;
   serverList.Load();
   if (!Load()) {
-    KeepBadFileAside();
+    const std::string aside = KeepBadFileAside();
     SetDefaults();
-    Save();
+    // A file that cannot be replaced stays where it was.
+    if (!Save() && !aside.empty()) plat::RenameFile(aside, plat::PathForWrite(fileName));
   }
   RunServerSetUp();
 }
@@ -228,12 +230,16 @@ bool Config::Save() {
   return false;
 }
 
-void Config::KeepBadFileAside() {
+std::string Config::KeepBadFileAside() {
+  // Moved, never copied: the file may be huge, or a FIFO that a read would
+  // wait on.
   auto path = plat::FindFile(fileName);
-  std::vector<uint8_t> bytes;
-  if (!path || !plat::ReadWholeFile(*path, bytes)) return;
+  // A folder in the file's place stays: saving then fails and says so.
+  std::error_code error;
+  if (!path || std::filesystem::is_directory(*path, error)) return {};
   std::string aside = plat::PathForWrite(std::string(fileName) + ".bad");
-  if (!aside.empty()) plat::AtomicWriteFile(aside, bytes.data(), bytes.size(), plat::FileAccess::OwnerOnly);
+  if (aside.empty() || !plat::RenameFile(*path, aside)) return {};
+  return aside;
 }
 
 void Config::SetDefaults() {

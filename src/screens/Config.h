@@ -140,7 +140,8 @@ class Config : public LObject, public Singleton<Config> {
   void RunServerSetUp();
   bool ReadLookupFile();
   void ResolveTaiwanProfile();
-  void KeepBadFileAside();
+  // The path the file that did not load was moved to; empty when none was.
+  std::string KeepBadFileAside();
   void SetKeyboardLayout(int32_t value);
   int32_t CurrentKeyboardLayout() const;
   void SetNetworkEndpoint();

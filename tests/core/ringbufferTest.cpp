@@ -29,6 +29,23 @@ TEST(RingBuffer, SecondPutIntoFullRingWaitsForGet) {
   EXPECT_TRUE(ring.IsEmpty());
 }
 
+TEST(RingBuffer, TryPutNeverWaitsAndFailsWhileFullOrClosed) {
+  Watchdog dog;
+  RingBuffer ring(sizeof(int), 2);
+  int a = 1, b = 2, c = 3, out = 0;
+  EXPECT_TRUE(ring.TryPut(&a));
+  EXPECT_TRUE(ring.TryPut(&b));
+  EXPECT_FALSE(ring.TryPut(&c));
+  ASSERT_TRUE(ring.Get(&out));
+  EXPECT_EQ(out, 1);
+  EXPECT_TRUE(ring.TryPut(&c));
+  ASSERT_TRUE(ring.Get(&out));
+  ASSERT_TRUE(ring.Get(&out));
+  EXPECT_EQ(out, 3) << "a record put without waiting keeps its place";
+  ring.Close();
+  EXPECT_FALSE(ring.TryPut(&a));
+}
+
 TEST(RingBuffer, GetFromEmptyRingWaitsForPut) {
   Watchdog dog;
   RingBuffer ring(sizeof(int), 2);

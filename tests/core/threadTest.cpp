@@ -32,7 +32,8 @@ constexpr intptr_t kBlockCode = 50;
 
 class Worker : public Thread {
  public:
-  Worker(Journal* journal, int32_t capacity = 8) : Thread(capacity), journal_(journal) {
+  Worker(Journal* journal, int32_t capacity = 8, bool postsWait = true)
+      : Thread(capacity, postsWait), journal_(journal) {
     AddWaitHandle(&extra);
   }
   ~Worker() override { Stop(); }
@@ -156,6 +157,23 @@ TEST(Thread, OwnHandlesAndWaitTimeoutWakeTheWorker) {
   w.PostCommand(0, 0, 0);  // wakes the worker so that it takes the new timeout
   const int wakes = j.wakes.load();
   WaitUntil([&] { return j.wakes.load() >= wakes + 3; });
+}
+
+TEST(Thread, WithoutWaitingPostsAFullQueueRefusesAtOnceAndTakesAgainOnceDrained) {
+  // A worker that is not started keeps its queue full; a waiting post would
+  // hang here (the watchdog ends the run).
+  Watchdog dog;
+  Journal journal;
+  Worker worker(&journal, 2, false);
+  EXPECT_TRUE(worker.PostCommand(3, 0, 0));
+  EXPECT_TRUE(worker.PostCommand(4, 0, 0));
+  EXPECT_FALSE(worker.PostCommand(5, 0, 0));
+  EXPECT_EQ(worker.SendCommand(2, 0, 0, 0, 0), nullptr);
+  EXPECT_EQ(worker.PendingReplies(), 0) << "a refused send leaves no reply entry";
+  worker.Start();
+  while (!worker.PostCommand(6, 0, 0)) std::this_thread::yield();
+  while (journal.Async().size() < 3) std::this_thread::yield();
+  EXPECT_EQ(journal.Async(), (std::vector<intptr_t>{3, 4, 6}));
 }
 
 TEST(Thread, BadQueueCapacityFails) {

@@ -259,6 +259,27 @@ TEST(FrameReceiverTest, APollEndsAfterItsReadsAndTheNextOneGoesOn) {
   EXPECT_EQ(delivery.got.back().bytes, (Bytes{0x40, static_cast<uint8_t>(pieces - 1)}));
 }
 
+TEST(FrameReceiverTest, APollDeliversAtMostItsBoundAndKeepsTheRestForTheNext) {
+  PayloadCrypt crypt;
+  wiretest::WireRecordingDelivery delivery;
+  FrameReceiver receiver(crypt, delivery);
+  wiretest::WireChunkSource source;
+  const int frames = FrameReceiver::kDeliveriesPerPoll + 10;
+  Bytes one;
+  for (int i = 0; i < frames; ++i) {
+    const Bytes frame = {0xAA, 0x00, 0x01, 0x40};
+    one.insert(one.end(), frame.begin(), frame.end());
+  }
+  source.Add(one);
+  EXPECT_TRUE(receiver.Poll(source, false, false));
+  EXPECT_EQ(delivery.got.size(), static_cast<size_t>(FrameReceiver::kDeliveriesPerPoll));
+  EXPECT_TRUE(receiver.HasUnread());
+  EXPECT_TRUE(receiver.Poll(source, false, false));
+  EXPECT_EQ(delivery.got.size(), static_cast<size_t>(frames));
+  EXPECT_FALSE(receiver.HasUnread());
+  EXPECT_EQ(source.reads, 2) << "the rest came from the receive area, not a new read";
+}
+
 TEST(FrameReceiverTest, BoundedMutationRun) {
   ReceiverLogCapture log;
   fuzzseeds::RunMutations(fuzzseeds::WireStreams(), FuzzFrameReceiver, 3000);

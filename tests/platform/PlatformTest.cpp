@@ -189,6 +189,56 @@ TEST(File, ReadFileUpToRefusesLargerFilesBeforeReading) {
   EXPECT_FALSE(plat::ReadFileUpTo(dir.Path(), 1 << 20, bytes));  // a folder
 }
 
+// Files the program did not write: a FIFO would hold a blocking open for
+// ever (the test would hang), a sparse file claims a size nothing should
+// read whole.
+TEST(File, SpecialAndHugeFilesAreRefusedWithoutWaitingOrReading) {
+  TempDir dir;
+  ASSERT_TRUE(plat::AtomicWriteFile(dir.File("small"), "abc"));
+  ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+  {
+    std::ofstream huge(dir.File("huge"));
+  }
+  ASSERT_EQ(truncate(dir.File("huge").c_str(), static_cast<off_t>(plat::kReadWholeFileMax) + 1), 0);
+  ASSERT_TRUE(plat::AtomicWriteFile(dir.File("limit"), ""));
+  ASSERT_EQ(truncate(dir.File("limit").c_str(), static_cast<off_t>(plat::kReadWholeFileMax)), 0);
+  struct Case {
+    const char* name;
+    bool read;
+    plat::ReadRefusal why;
+  } cases[] = {
+      {"small", true, plat::ReadRefusal::None},
+      {"limit", true, plat::ReadRefusal::None},
+      {"fifo", false, plat::ReadRefusal::NotRegular},
+      {"huge", false, plat::ReadRefusal::TooLarge},
+      {"none", false, plat::ReadRefusal::Missing},
+      {"", false, plat::ReadRefusal::NotRegular},  // the folder itself
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> bytes = {9};
+    plat::ReadRefusal why = plat::ReadRefusal::Failed;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(plat::ReadWholeFile(dir.File(c.name), bytes, &why), c.read);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(why, c.why);
+    if (!c.read) {
+      EXPECT_TRUE(bytes.empty());
+    }
+    if (c.why == plat::ReadRefusal::NotRegular || c.why == plat::ReadRefusal::TooLarge) {
+      EXPECT_NE(said.find(dir.File(c.name) + " is not read: "), std::string::npos) << said;
+    } else {
+      EXPECT_EQ(said, "");
+    }
+  }
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(plat::ReadWholeFile(dir.File("small"), bytes));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "abc");
+  EXPECT_FALSE(plat::ReadFilePrefix(dir.File("fifo"), 16, bytes));
+  plat::MappedFile m;
+  EXPECT_FALSE(m.Open(dir.File("fifo")));
+}
+
 TEST(File, MappedFileMapsWholeFile) {
   TempDir dir;
   ASSERT_TRUE(plat::AtomicWriteFile(dir.File("m.dat"), "abcdef"));

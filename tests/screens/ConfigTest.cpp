@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "core/KeyboardMan.h"
+#include "platform/File.h"
 #include "screens/FormatScanner.h"
 #include "screens/VolumeControl.h"
 #include "screens/ScreensFixture.h"
@@ -194,6 +197,32 @@ TEST_F(ConfigTest, MalformedFilesAreKeptAsideAndReplaced) {
   }
 }
 
+// A FIFO would hold start-up in its open, a huge file would be read whole:
+// both are refused with a message and moved aside, never read or copied.
+TEST_F(ConfigTest, AFifoOrAHugeFileIsRefusedAndMovedAside) {
+  for (const bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "fifo" : "huge");
+    std::filesystem::remove(HostPath("Adv.cfg"));
+    std::filesystem::remove(HostPath("Adv.cfg.bad"));
+    if (fifo) {
+      ASSERT_EQ(mkfifo(HostPath("Adv.cfg").c_str(), 0600), 0);
+    } else {
+      Write("Adv.cfg", "Version: 8960\r\n");
+      std::filesystem::resize_file(HostPath("Adv.cfg"), plat::kReadWholeFileMax + 1);
+    }
+    testing::internal::CaptureStderr();
+    Config config("Adv.cfg");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(fifo ? "is not a regular file" : "is larger than"), std::string::npos) << said;
+    EXPECT_EQ(Read("Adv.cfg"), kDefaultFile);
+    const auto aside = std::filesystem::symlink_status(HostPath("Adv.cfg.bad"));
+    EXPECT_EQ(aside.type(), fifo ? std::filesystem::file_type::fifo : std::filesystem::file_type::regular);
+    if (!fifo) {
+      EXPECT_EQ(std::filesystem::file_size(HostPath("Adv.cfg.bad")), plat::kReadWholeFileMax + 1);
+    }
+  }
+}
+
 TEST_F(ConfigTest, UnwritableFolderKeepsTheOldFileAndGoesOn) {
   Write("Adv.cfg", kPlayerFile);
   BlockWrites("Adv.cfg");
@@ -221,7 +250,8 @@ TEST_F(ConfigTest, SettingsThatCannotBeSavedWarnOnce) {
     Config config("Adv.cfg");  // writes its defaults at once
     EXPECT_FALSE(config.Save());
   }
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), warning);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "error: " + HostPath("Adv.cfg") + " is not read: it is not a regular file\n" + warning);
   std::filesystem::remove_all(HostPath("Adv.cfg"));
 
   Write("Adv.cfg", kPlayerFile);

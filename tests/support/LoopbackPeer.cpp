@@ -15,7 +15,8 @@ constexpr uint32_t kLoopbackPeerSliceMs = 20;
 const char* LoopbackPeerStepName(int kind) {
   static const char* const names[] = {"accept",        "expect bytes", "expect frame",
                                       "expect armour", "expect line",  "expect HTTP request",
-                                      "send",          "close",        "pause"};
+                                      "send",          "close",        "pause",
+                                      "receive buffer", "stall"};
   return names[kind];
 }
 
@@ -69,6 +70,13 @@ LoopbackPeer& LoopbackPeer::Pause(uint32_t ms) {
   return Add(std::move(s));
 }
 
+LoopbackPeer& LoopbackPeer::ReceiveBuffer(int bytes) {
+  Step s{Kind::Buffer, {}};
+  s.n = static_cast<size_t>(bytes);
+  return Add(std::move(s));
+}
+LoopbackPeer& LoopbackPeer::Stall() { return Add({Kind::Stall, {}}); }
+
 void LoopbackPeer::Start() {
   thread_ = std::thread([this] { Run(); });
 }
@@ -79,7 +87,7 @@ bool LoopbackPeer::Finish(uint32_t timeoutMs) {
     for (uint32_t waited = 0; waited <= timeoutMs; waited += kLoopbackPeerSliceMs) {
       {
         std::lock_guard<std::mutex> hold(lock_);
-        ended = done_;
+        ended = done_ || stalled_;
       }
       if (ended) break;
       plat::SleepRealTime(kLoopbackPeerSliceMs);
@@ -241,6 +249,20 @@ bool LoopbackPeer::RunStep(size_t index, const Step& step) {
     case Kind::Pause:
       plat::SleepRealTime(step.ms);
       return true;
+    case Kind::Buffer:
+      if (!conn_.SetReceiveBuffer(static_cast<int>(step.n))) {
+        why_ = "the receive buffer cannot be set";
+        return false;
+      }
+      return true;
+    case Kind::Stall: {
+      {
+        std::lock_guard<std::mutex> hold(lock_);
+        stalled_ = true;
+      }
+      while (!stop_) plat::SleepRealTime(kLoopbackPeerSliceMs);
+      return true;
+    }
   }
   records_.push_back(std::move(record));
   return true;

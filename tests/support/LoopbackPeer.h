@@ -59,6 +59,12 @@ class LoopbackPeer {
   LoopbackPeer& SendArmour(const Bytes& payload);
   LoopbackPeer& Close();
   LoopbackPeer& Pause(uint32_t ms);
+  // Shrinks the connection's receive buffer, so that a peer that stops
+  // reading soon leaves the client no room to send.
+  LoopbackPeer& ReceiveBuffer(int bytes);
+  // Neither reads nor sends until Finish: a peer gone silent. A script that
+  // ends here is met.
+  LoopbackPeer& Stall();
 
   void Start();
   // Waits (at most timeoutMs) for the script to end, and fails the test with
@@ -71,7 +77,7 @@ class LoopbackPeer {
   const std::string& Failure() const { return failure_; }
 
  private:
-  enum class Kind { Accept, Bytes, Frame, Armour, Line, Http, Send, Close, Pause };
+  enum class Kind { Accept, Bytes, Frame, Armour, Line, Http, Send, Close, Pause, Buffer, Stall };
   struct Step {
     Kind kind;
     Bytes data;
@@ -105,6 +111,7 @@ class LoopbackPeer {
   std::thread thread_;
   std::mutex lock_;
   std::condition_variable doneSignal_;
-  bool done_ = false;  // under lock_
+  bool done_ = false;     // under lock_
+  bool stalled_ = false;  // under lock_: the script is in its Stall step
   std::atomic<bool> stop_{false};
 };
