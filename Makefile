@@ -12,7 +12,7 @@ TSAN_DIR := build/tsan
 PLAIN_DIR := build/plain
 DATA_DIR := build/data
 
-.PHONY: run test test-plain tsan bench deps build-release build-asan data clean format-check
+.PHONY: run test test-plain tsan bench deps build-release build-asan data screens clean format-check
 
 deps:
 	@bash scripts/install-deps.sh
@@ -31,6 +31,21 @@ data: build-release
 
 run: data
 	@HARROWEN_DATA=$(abspath $(DATA_DIR)) $(RELEASE_DIR)/harrowen
+
+# The play-through replayed headless on the sample data set, its screenshots
+# laid out in one picture: build/screens/contact-sheet.png. GALLERY=1 adds
+# the pane gallery's windows (its --shot run on a copy of the data set).
+SCREENS_DIR := build/screens
+PLAY_SCRIPT := tests/app/play/play-through.txt
+screens: data
+	@rm -rf $(SCREENS_DIR) && mkdir -p $(SCREENS_DIR)/play
+	@cd $(SCREENS_DIR)/play && HARROWEN_HEADLESS=1 HARROWEN_DATA=$(abspath $(DATA_DIR)) \
+		HARROWEN_INPUT=$(abspath $(PLAY_SCRIPT)) $(abspath $(RELEASE_DIR))/harrowen
+	@if [ -n "$(GALLERY)" ]; then cp -r $(DATA_DIR) $(SCREENS_DIR)/gallery && \
+		$(RELEASE_DIR)/tools/pane-gallery $(SCREENS_DIR)/gallery --headless --shot >/dev/null; fi
+	@$(RELEASE_DIR)/tools/contact-sheet $(SCREENS_DIR)/contact-sheet.png \
+		$(addprefix $(SCREENS_DIR)/play/,$(shell sed -n 's/^screenshot //p' $(PLAY_SCRIPT))) \
+		$(if $(GALLERY),$(SCREENS_DIR)/gallery)
 
 test: build-asan
 	@cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -4,6 +4,7 @@
 //
 //   make-sample-data <folder>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -133,8 +134,57 @@ std::string MessageTable() {
       // The bottom bar's button tips.
       static const char* const kBarTips[3] = {"Help", "Town map", "Group"};
       std::snprintf(line, sizeof line, "%s\r\n", kBarTips[i - 87]);
+    } else if (i >= 8 && i <= 17) {
+      // The ten chat macros a new character starts with.
+      static const char* const kMacros[10] = {"Hello!",         "Thank you.",   "Well met, traveller.", "Follow me.",
+                                              "Wait a moment.", "Need a hand?", "Good hunting!",        "See you later.",
+                                              "Sorry!",         "Farewell!"};
+      std::snprintf(line, sizeof line, "%s\r\n", kMacros[i - 8]);
+    } else if (i >= 54 && i <= 63) {
+      // The requirements of a skill or spell in the information window:
+      // level, master, second level (its number), the five attribute
+      // minimums, then the prerequisite label and its empty value.
+      static const char* const kRequirements[10] = {"Level", "Master", "Second level %d", "STR", "INT",
+                                                    "WIS",   "DEX",    "CON",             "Needs ", "none"};
+      std::snprintf(line, sizeof line, "%s\r\n", kRequirements[i - 54]);
+    } else if (i >= 74 && i <= 77) {
+      // The album's questions; the numbers are pictures and places.
+      static const char* const kAlbumQuestions[4] = {"Take picture %d out of the album?", "Save picture %d as a file?",
+                                                     "Move picture %d to place %d?",
+                                                     "Place %d holds a picture. Put this one there instead?"};
+      std::snprintf(line, sizeof line, "%s\r\n", kAlbumQuestions[i - 74]);
+    } else if (i >= 81 && i <= 85) {
+      // A character's menu: look, the group item (invite, take out as the
+      // leader, a member's own), whisper.
+      static const char* const kCharacterMenu[5] = {"Look", "Invite to group", "Remove from group", "Leave the group",
+                                                    "Whisper"};
+      std::snprintf(line, sizeof line, "%s\r\n", kCharacterMenu[i - 81]);
     } else {
-      std::snprintf(line, sizeof line, "Message %d\r\n", i);
+      // The rest: the board's write refusal, character creation's look and
+      // name refusals, a text answer too long, an action that does
+      // nothing, the count dialog's title, two trade lines, the town card
+      // of an unknown town and the interface guide's hint.
+      static const struct {
+        int number;
+        const char* text;
+      } kOthers[] = {{4, "The board did not take the article."},
+                     {18, "This look cannot be chosen. Pick another hair or colour."},
+                     {19, "That name is taken. Choose another."},
+                     {23, "The answer is too long."},
+                     {24, "Nothing happens."},
+                     {47, "How many?"},
+                     {48, "This item cannot be traded."},
+                     {49, "The trade was called off."},
+                     {86, "Unknown town"},
+                     {90, "Point at a part of the picture to read about it."}};
+      const char* text = nullptr;
+      for (const auto& other : kOthers)
+        if (other.number == i) text = other.text;
+      if (!text) {
+        std::fprintf(stderr, "make-sample-data: message %d has no text\n", i);
+        std::abort();
+      }
+      std::snprintf(line, sizeof line, "%s\r\n", text);
     }
     text += line;
   }

@@ -199,6 +199,33 @@ TEST_F(BuiltSampleSet, TheMessagesOfTheGroupInvitationAndTheAlbumSnapshot) {
   GetNationalArchive()->Close();
 }
 
+// Every number the program can fetch has a text a player can read: the
+// menus, the macros and the questions built from the table never show a
+// stand-in, and a question fills exactly the numbers its text holds.
+TEST_F(BuiltSampleSet, EveryMessageHasARealText) {
+  ASSERT_EQ(GetNationalArchive()->OpenHostPath(dir.File("national.dat")), 1);
+  {
+    Language language;
+    for (int n = 0; n < Language::kMessageCount; ++n) {
+      const std::string text = Language::GetMessage(n);
+      EXPECT_FALSE(text.empty()) << n;
+      EXPECT_NE(text, "Message " + std::to_string(n)) << "message " << n << " is a placeholder";
+      EXPECT_EQ(text.find("\r"), std::string::npos) << n;
+    }
+    // Messages filled with numbers: the second level, the album's
+    // questions (a move names two pictures).
+    const struct {
+      int message, numbers;
+    } kFilled[] = {{56, 1}, {74, 1}, {75, 1}, {76, 2}, {77, 1}};
+    for (const auto& f : kFilled) {
+      std::string text = Language::GetMessage(f.message);
+      for (int k = 0; k < f.numbers; ++k) text = FormatMessageNumber(text.c_str(), k + 1);
+      EXPECT_EQ(text.find('%'), std::string::npos) << f.message << ": " << text;
+    }
+  }
+  GetNationalArchive()->Close();
+}
+
 // The people's part images, their palettes and the sword's skill motion.
 #include "core/SkillMotionTable.h"
 #include "support/formats/FigureSampleData.h"
@@ -207,7 +234,11 @@ TEST_F(BuiltSampleSet, TheMessagesOfTheGroupInvitationAndTheAlbumSnapshot) {
 TEST_F(BuiltSampleSet, EveryPartThePeopleWearHasItsPicturesAndPalette) {
   for (auto [archive, name] : {std::pair{GetKhanArchive(), "khan.dat"}, {GetMainArchive(), "Qorvin.dat"}})
     ASSERT_EQ(archive->OpenHostPath(dir.File(name)), 1) << name << ": " << archive->LastError();
-  const figure_sample::Look looks[] = {figure_sample::PlayerLook(), figure_sample::VillagerLook(),
+  // A woman playing wears what the start gives a man: cap, armour, guards,
+  // shoes, the sword and its scabbard.
+  figure_sample::Look heroine = figure_sample::PlayerLook();
+  heroine.words[0] = (heroine.words[0] & 0xFFFF0000u) | 1u;
+  const figure_sample::Look looks[] = {figure_sample::PlayerLook(), heroine, figure_sample::VillagerLook(),
                                        figure_sample::SmithLook(), figure_sample::ElderLook()};
   int32_t parts = 0;
   for (const figure_sample::Look& look : looks) {
@@ -234,8 +265,11 @@ TEST_F(BuiltSampleSet, EveryPartThePeopleWearHasItsPicturesAndPalette) {
   EXPECT_GE(parts, 3 * 10);
   // The player's sword idles: 4 poses a facing.
   int32_t width = 0, height = 0, frames = 0;
-  ImageLib::ReadEpfHeader("MW02604.epf", &width, &height, &frames, GetKhanArchive());
-  EXPECT_EQ(frames, 8);
+  for (const char* idle : {"MW02604.epf", "WW02604.epf"}) {
+    frames = 0;
+    ImageLib::ReadEpfHeader(idle, &width, &height, &frames, GetKhanArchive());
+    EXPECT_EQ(frames, 8) << idle;
+  }
   LoadSkillMotionTable();
   EXPECT_TRUE(SkillMotionTable[0].allowed[figure_sample::kSword]);
   EXPECT_EQ(SkillMotionTable[0].value3, 3);

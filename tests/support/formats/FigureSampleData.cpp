@@ -416,13 +416,13 @@ std::vector<uint8_t> FigurePartImage(int set, bool wide, bool woman, const Figur
 }
 
 // The sword's idle: standing still, four glints per facing.
-std::vector<uint8_t> FigureSwordIdleImage() {
+std::vector<uint8_t> FigureSwordIdleImage(bool woman) {
   std::vector<qvfmt::EpfFrame> frames;
   for (int facing = 0; facing < 2; ++facing)
     for (int glint = 0; glint < 4; ++glint) {
       FigureSheet sheet(true);
       const FigurePose pose = FigurePoseOf(0, 5 * facing);
-      PaintFigureSword(sheet, pose, FigureJointsOf(pose, false), glint);
+      PaintFigureSword(sheet, pose, FigureJointsOf(pose, woman), glint);
       frames.push_back(sheet.Frame());
     }
   return qvfmt::BuildEpf(frames, kFigureBoxWidth, kFigureBoxHeight);
@@ -497,7 +497,7 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
     bool wide;
     FigurePainter paint;
   };
-  const std::vector<FigurePart> parts = {
+  std::vector<FigurePart> parts = {
       {'M', 'B', kBodyPart, false,
        [](FigureSheet& s, const FigurePose& p, const FigureJoints& j) { PaintFigureBody(s, p, j, false); }},
       {'W', 'B', kBodyPart, false,
@@ -512,12 +512,17 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
       {'W', 'H', kLeatherCap, false, PaintFigureCap},
       {'M', 'A', kPlainClothes, false, PaintFigureTunic},
       {'W', 'A', kPlainClothes, false, PaintFigureDress},
-      {'M', 'A', kLeatherArmour, false, PaintFigureJerkin},
-      {'M', 'U', kLeatherArmour, false, PaintFigureGuards},
-      {'M', 'L', kLeatherShoes, false, PaintFigureBoots},
-      {'M', 'W', kSword, true,
-       [](FigureSheet& s, const FigurePose& p, const FigureJoints& j) { PaintFigureSword(s, p, j, -1); }},
   };
+  // What the player can wear is drawn for both sexes: the sample's
+  // wearables fit either figure.
+  for (char sex : {'M', 'W'}) {
+    parts.push_back({sex, 'A', kLeatherArmour, false, PaintFigureJerkin});
+    parts.push_back({sex, 'U', kLeatherArmour, false, PaintFigureGuards});
+    parts.push_back({sex, 'L', kLeatherShoes, false, PaintFigureBoots});
+    parts.push_back({sex, 'W', kSword, true, [](FigureSheet& s, const FigurePose& p, const FigureJoints& j) {
+                       PaintFigureSword(s, p, j, -1);
+                     }});
+  }
   std::vector<qvfmt::ArchiveEntry> entries;
   std::vector<FigurePart> all = parts;
   // The rest of the hair styles of character creation, for both sexes.
@@ -541,12 +546,12 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
              PaintFigureHairBehind(s, p, j, style, woman);
            }});
     }
-  all.push_back({'M', 'P', kSword, true, PaintFigureScabbard});
+  for (char sex : {'M', 'W'}) all.push_back({sex, 'P', kSword, true, PaintFigureScabbard});
   for (const FigurePart& part : all)
     for (int set = 0; set < 3; ++set)
       entries.push_back({FigurePartName(part.sex, part.letter, part.number, set),
                          FigurePartImage(set, part.wide, part.sex == 'W', part.paint)});
-  entries.push_back({FigurePartName('M', 'W', kSword, 3), FigureSwordIdleImage()});
+  for (char sex : {'M', 'W'}) entries.push_back({FigurePartName(sex, 'W', kSword, 3), FigureSwordIdleImage(sex == 'W')});
   // One palette per part letter, and the table that gives it to every
   // part number of the letter.
   for (const char* letter = kFigurePartLetters; *letter; ++letter) {
