@@ -455,6 +455,14 @@ int QorvinApp::Init(const AppSettings& settings) {
   // description box attach under it while it exists.
   paneRoles.backPane = []() -> Pane* { return BackPane::GetInstance(); };
   paneRoles.bottomBar = []() -> Pane* { return BackPane::GetInstance(); };
+  // A human speaker's portrait is the figure the map view shows for it.
+  paneRoles.humanAppearance = [](uint32_t id, HumanAppearance* out) {
+    MapPane* map = MapPane::GetInstance();
+    const auto* human = map ? dynamic_cast<const HumanPane*>(map->FindObject(id)) : nullptr;
+    if (!human) return false;
+    *out = HumanPane::AppearanceFromWords(human->GetAppearanceWords());
+    return true;
+  };
   pane_roles::SetHooks(std::move(paneRoles));
   SetVelkoClubLoopbackHttpHook([] { return GetEditionSettings().allowLoopbackHttp; });
   DialogWindowOpener::Install();

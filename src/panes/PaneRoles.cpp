@@ -37,6 +37,10 @@ int32_t OwnPrivilegeLevel() { return GetHooks().ownPrivilegeLevel ? GetHooks().o
 
 bool OwnAppearance(HumanAppearance* out) { return GetHooks().ownAppearance && GetHooks().ownAppearance(out); }
 
+bool HumanAppearanceOf(uint32_t objectId, HumanAppearance* out) {
+  return GetHooks().humanAppearance && GetHooks().humanAppearance(objectId, out);
+}
+
 void Reset() { SetHooks({}); }
 
 }  // namespace pane_roles
