@@ -120,6 +120,7 @@
 #include "world/BlindPane.h"
 #include "world/EffectAnimations.h"
 #include "world/HumanPane.h"
+#include "world/MapGrid.h"
 #include "world/MapPane.h"
 #include "world/MapTileImageLib.h"
 #include "world/MovingEffectTable.h"
@@ -864,6 +865,8 @@ void QorvinApp::TearDown() {
   Delete(g.sound);
   Delete(g.gui);
   EditablePaperPane::ForgetPictures();
+  // They point into the archives.
+  MapGrid::FreeProgressImages();
   DeleteArchives();
   Delete(g.video);
   Delete(g.exceptions);
