@@ -83,6 +83,7 @@
 #include "panels/SpellSkillBook.h"
 #include "panels/StatusInfoPane.h"
 #include "panels/TransferServerProgress.h"
+#include "panels/WindowButtonsPane.h"
 #include "panes/BlackHole.h"
 #include "panes/CIPane.h"
 #include "panes/GUI.h"
@@ -464,6 +465,7 @@ int QorvinApp::Init(const AppSettings& settings) {
     *out = HumanPane::AppearanceFromWords(human->GetAppearanceWords());
     return true;
   };
+  paneRoles.windowButtonsGone = [] { return WindowButtonsPane::GetInstance() == nullptr; };
   pane_roles::SetHooks(std::move(paneRoles));
   SetVelkoClubLoopbackHttpHook([] { return GetEditionSettings().allowLoopbackHttp; });
   DialogWindowOpener::Install();

@@ -41,6 +41,8 @@ bool HumanAppearanceOf(uint32_t objectId, HumanAppearance* out) {
   return GetHooks().humanAppearance && GetHooks().humanAppearance(objectId, out);
 }
 
+bool WindowButtonsGone() { return GetHooks().windowButtonsGone && GetHooks().windowButtonsGone(); }
+
 void Reset() { SetHooks({}); }
 
 }  // namespace pane_roles
