@@ -658,6 +658,20 @@ void QorvinApp::SetActive(bool active) {
   if (active && g.root) g.root->ForceFullRedraw();
 }
 
+Canvas* QorvinApp::AcquireDC() {
+  if (deviceContext_) return deviceContext_.get();
+  Canvas* shown = VideoSystem::GetScreenCanvas();
+  if (!shown) return nullptr;
+  Rect whole;
+  shown->GetBounds(&whole);
+  auto view = std::make_unique<Canvas>();
+  if (view->CreateSubCanvas(shown, whole) != 0) return nullptr;
+  deviceContext_ = std::move(view);
+  return deviceContext_.get();
+}
+
+void QorvinApp::ReleaseDC() { deviceContext_.reset(); }
+
 void QorvinApp::OnWindowEvent(const plat::WindowEvent& event) {
   InputMan* input = InputMan::GetInstance();
   if (input && !input->HandleWindowEvent(event)) return;
@@ -671,6 +685,8 @@ void QorvinApp::OnWindowEvent(const plat::WindowEvent& event) {
       break;
     case plat::WindowEventKind::FocusLost:
       SetActive(false);
+      // Full screen gives way to the desktop entirely.
+      if (initialised_ && !VideoSystem::IsWindowed()) plat::MinimiseMainWindow();
       break;
     default:
       break;
@@ -715,6 +731,8 @@ int QorvinApp::Run() {
       if (messageHook && messageHook(event) == 0) continue;
       OnWindowEvent(event);
     }
+    // Nothing draws past the frame the pass presents.
+    ReleaseDC();
     if (EventDispatcher* d = EventDispatcher::GetInstance()) d->RunOnce();
     ++passes;
     if (quitRequested_ || QuitFlag || scriptDone) break;
@@ -781,6 +799,7 @@ void QorvinApp::HandleAppEvent(Event& event) {
 }
 
 void QorvinApp::TearDown() {
+  ReleaseDC();
   // A link lost from here on opens nothing.
   RemoveLinkScreenJoins();
   // The game screen goes first, newest pane first, while everything its
