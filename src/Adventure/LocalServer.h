@@ -239,7 +239,6 @@ class LocalServer : public TimerHandler,
   int32_t GetJob(uint32_t id) override;
   void PostScriptEvent(const ZA_SCRIPT_EVENT* event) override;
   int32_t Save() override;
-  void AskText(uint32_t id, const char* question, const char* prompt) override;
 
   // ---- client packet handlers (LocalServerClientPackets.cpp), each with the
   // whole packet and a reader past its opcode; the table guarantees the

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-const char* const RecordingScriptInterface::kOperationNames[62] = {
+const char* const RecordingScriptInterface::kOperationNames[61] = {
     "RunScript", "TileMovieStart", "TileMovieEnd", "CreateCreature", "ImportUser", "RemoveObj",
     "Chat", "ZidedWindow", "AskMenu", "Merchant", "ChangeDir", "MoveForward", "Attack", "Cast",
     "CastOther", "UseSkill", "ActionEffectSelf", "ActionEffectOther", "ActionEffectWorld",
@@ -13,7 +13,7 @@ const char* const RecordingScriptInterface::kOperationNames[62] = {
     "ScreenFadeIn", "AddItem", "AddSkill", "AddSpell", "AddEquip", "RemoveEquip", "ShowEmoticon",
     "SetGroup", "GetName", "GetLocX", "GetLocY", "GetUserObjectId", "GetMonsterCount",
     "CheckItemExist", "CheckObjExist", "GetHumanGender", "GetItemName", "GetJob",
-    "PostScriptEvent", "Save", "AskText"};
+    "PostScriptEvent", "Save"};
 
 namespace {
 struct TextList {
@@ -226,7 +226,4 @@ void RecordingScriptInterface::PostScriptEvent(const ZA_SCRIPT_EVENT* event) {
 int32_t RecordingScriptInterface::Save() {
   Log(60);
   return static_cast<int32_t>(Answer(60, 0));
-}
-void RecordingScriptInterface::AskText(uint32_t id, const char* question, const char* prompt) {
-  Log(61, id, question, prompt);
 }

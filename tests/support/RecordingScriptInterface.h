@@ -19,7 +19,7 @@ class RecordingScriptInterface : public ZA_Script_Interface {
     std::string text;  // "Name(arg,arg,...)"; texts as given, lists joined by '|'
   };
 
-  static const char* const kOperationNames[62];
+  static const char* const kOperationNames[61];
 
   RecordingScriptInterface() = default;
   virtual ~RecordingScriptInterface() = default;
@@ -105,7 +105,6 @@ class RecordingScriptInterface : public ZA_Script_Interface {
   int32_t GetJob(uint32_t id) override;
   void PostScriptEvent(const ZA_SCRIPT_EVENT* event) override;
   int32_t Save() override;
-  void AskText(uint32_t id, const char* question, const char* prompt) override;
 
  private:
   template <class... Args>

@@ -205,9 +205,6 @@ class ZA_Script_Interface {
   virtual int32_t GetJob(uint32_t id) = 0;                                         // 58
   virtual void PostScriptEvent(const ZA_SCRIPT_EVENT* event) = 0;                  // 59
   virtual int32_t Save() = 0;                                                      // 60
-  // The speaker asks a question the player answers by typing; the prompt
-  // may be null.
-  virtual void AskText(uint32_t id, const char* question, const char* prompt) = 0;  // 61
 
  protected:
   // Never deleted through this interface: the game owns its implementation.

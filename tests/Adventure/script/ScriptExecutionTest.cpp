@@ -272,6 +272,17 @@ TEST(ScriptManager, LoadStartStopAndReset) {
   EXPECT_EQ(h.manager.FindLoaded("c"), nullptr);
 }
 
+TEST(ScriptManager, TheTextQuestionIsNoCommandOfTheLanguage) {
+  ScriptHarness h;
+  try {
+    h.manager.LoadScript("t", "AskText 1 0 \"q\"", 16);
+    ADD_FAILURE();
+  } catch (ZA_SCRIPT_EXCEPTION* e) {
+    delete e;
+  }
+  EXPECT_EQ(h.manager.FindLoaded("t"), nullptr);
+}
+
 TEST(ScriptManager, ExecutionEndedTwiceInOnePassPostsOnce) {
   ScriptHarness h;
   // The trigger block cancels its own group and then runs out in the same pass.
