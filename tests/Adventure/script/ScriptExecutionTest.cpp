@@ -306,10 +306,11 @@ namespace {
 class HandOverGame : public RecordingScriptInterface {
  public:
   ScriptHarness* h = nullptr;
-  void RunScript(const char* name) override {
+  int32_t RunScript(const char* name) override {
     RecordingScriptInterface::RunScript(name);
     h->manager.Stop(static_cast<uint32_t>(h->scriptId));
     h->scriptId = h->manager.Start(name, this);
+    return 1;
   }
 };
 
