@@ -166,7 +166,7 @@ TEST_F(ItemUse, RevivalWakesTheComatoseObjectInFront) {
     EXPECT_EQ(owner.GetHP(), 100);
     // The spell's effect on the woken object, from nobody.
     const std::vector<std::string> sent = capture.Hexes();
-    const bool effect = std::find(sent.begin(), sent.end(), "29 02 00 00 00 00 00 00 00 07 01 00 00 64 00") != sent.end();
+    const bool effect = std::find(sent.begin(), sent.end(), "29 00 00 00 02 00 00 00 00 01 07 00 00 00 64") != sent.end();
     EXPECT_EQ(effect, woke);
     map.RemoveObject(&other);
     delete owner.RemoveItem(2);

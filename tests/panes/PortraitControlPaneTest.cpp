@@ -179,6 +179,7 @@ class PortraitSpeakerDialog : public MessageDialogBase {
   PortraitSpeakerDialog(uint8_t kind, uint32_t objectId) : MessageDialogBase(0) {
     packet_.kind = kind;
     packet_.objectId = objectId;
+    packet_.picture = 0xC000;  // no creature or item portrait
   }
   void Place(const Rect& at) { AddPortraitAt(at); }
 };
