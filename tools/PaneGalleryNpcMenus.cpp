@@ -11,11 +11,14 @@
 #include "dialogs/ItemMenuDoor.h"
 #include "dialogs/MerchantSession.h"
 #include "dialogs/TextInputMenuCreators.h"
+#include "dialogs/TextInputMenuDialog.h"
 #include "dialogs/UserShapeControlPane.h"
 #include "link/Socket.h"
 #include "panes/BlackHole.h"
 #include "panes/NpcDialogLayout.h"
 #include "panes/ScreenPane.h"
+#include "panes/TextEditControlPane.h"
+#include "panes/TextEditPane.h"
 #include "platform/Clock.h"
 #include "support/FakeLink.h"
 #include "support/MerchantMenuVectors.h"
@@ -82,19 +85,31 @@ MerchantSession* OpenGalleryList(int which) {
   return session->IsClosed() ? nullptr : session;
 }
 
+// The text question with a prompt, from its recorded packet.
+TextInputMenuDialog* OpenGalleryTextQuestion(MerchantSession** session) {
+  const std::vector<uint8_t> bytes = GalleryNpcBytes(merchant_vectors::kTextInputWithPrompt);
+  auto* opened = new MerchantSession(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  if (opened->IsClosed()) return nullptr;
+  if (session) *session = opened;
+  return dynamic_cast<TextInputMenuDialog*>(opened->GetShownDialog());
+}
+
 class GalleryNpcMenuKeys : public Pane {
  public:
   static constexpr uint8_t kKeyF5 = 0x89;
   static constexpr uint8_t kKeyF9 = 0x8D;
+  static constexpr uint8_t kKeyF10 = 0x8E;
   GalleryNpcMenuKeys() : Pane(kNeverComposed, 0) { InstallGalleryNpcMenus(); }
   ~GalleryNpcMenuKeys() override {
     item_menu_door::Reset();
     face_menu_door::SetOwnLook({});
   }
   bool OnKeyEvent(Event& event) override {
-    if (event.kind != kKeyDown || !(event.modifiers & kModAlt) || event.keyCode < kKeyF5 || event.keyCode > kKeyF9)
+    if (event.kind != kKeyDown || !(event.modifiers & kModAlt) || event.keyCode < kKeyF5 || event.keyCode > kKeyF10)
       return false;
-    if (event.keyCode == kKeyF5)
+    if (event.keyCode == kKeyF10)
+      OpenGalleryTextQuestion(nullptr);
+    else if (event.keyCode == kKeyF5)
       OpenGalleryFace();
     else
       OpenGalleryList(event.keyCode - kKeyF5 - 1);
@@ -169,6 +184,18 @@ std::string RunNpcMenus(EventDispatcher* dispatcher, ScreenPane* root, bool shot
     session->Close();
     GalleryNpcPasses(dispatcher, 1, 50);
   }
+  const size_t from = link.sent.size();
+  MerchantSession* session = nullptr;
+  if (TextInputMenuDialog* question = OpenGalleryTextQuestion(&session)) {
+    GalleryNpcPasses(dispatcher, 2, 50);
+    if (TextEditControlPane* field = question->Field(); field && field->Editor()) field->Editor()->ReplaceText("abc");
+    question->OnControlEvent(TextInputMenuDialog::kOkControl, 0);
+    summary += " text question, sent" + GalleryNpcHex(link.sent, from) + ";";
+  } else {
+    summary += " text question not shown;";
+  }
+  if (session && !session->IsClosed()) session->Close();
+  GalleryNpcPasses(dispatcher, 1, 50);
   Socket::SetLink(before);
   summary.pop_back();  // the last ';'
   return summary;

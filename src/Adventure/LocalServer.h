@@ -178,7 +178,7 @@ class LocalServer : public TimerHandler,
 
   // ---- ZA_Script_Interface (LocalServerScript.cpp; music, the field map,
   // movies, panels and the group highlight in LocalServerPresentation.cpp) ----
-  void RunScript(const char* name) override;
+  int32_t RunScript(const char* name) override;
   void TileMovieStart(int32_t map) override;
   void TileMovieEnd() override;
   uint32_t CreateCreature(int32_t x, int32_t y, int32_t dir, const char* name) override;
@@ -190,7 +190,7 @@ class LocalServer : public TimerHandler,
   void Merchant(uint32_t id, int32_t count, const char* const* items) override;
   void ChangeDir(uint32_t id, int32_t dir) override;
   void MoveForward(uint32_t id) override;
-  void Attack(uint32_t id) override;
+  int32_t Attack(uint32_t id) override;
   void Cast(uint32_t id, const char* spell) override;
   void CastOther(uint32_t id, uint32_t target, const char* spell) override;
   void UseSkill(uint32_t id, const char* skill) override;
@@ -203,8 +203,8 @@ class LocalServer : public TimerHandler,
   void EffectWorld(uint32_t id, int32_t effect) override;
   void EffectPos(uint32_t id, int32_t x, int32_t y, int32_t effect) override;
   void SetAttribute(uint32_t id, int32_t code, const ZA_SCRIPT_VALUE* value) override;
-  void ProcessMovePosition(uint32_t id, int32_t x, int32_t y) override;
-  void SetLocation(uint32_t id, int32_t x, int32_t y) override;
+  int32_t ProcessMovePosition(uint32_t id, int32_t x, int32_t y) override;
+  int32_t SetLocation(uint32_t id, int32_t x, int32_t y) override;
   void ProcessUserInput(uint32_t id, int32_t allow) override;
   uint32_t Movie(const char* name) override;
   void SetBasicAttack(uint32_t id, int32_t enable) override;
@@ -239,7 +239,6 @@ class LocalServer : public TimerHandler,
   int32_t GetJob(uint32_t id) override;
   void PostScriptEvent(const ZA_SCRIPT_EVENT* event) override;
   int32_t Save() override;
-  void AskText(uint32_t id, const char* question, const char* prompt) override;
 
   // ---- client packet handlers (LocalServerClientPackets.cpp), each with the
   // whole packet and a reader past its opcode; the table guarantees the

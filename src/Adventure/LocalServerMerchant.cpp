@@ -29,19 +29,6 @@ void LocalServer::Merchant(uint32_t id, int32_t count, const char* const* items)
   goods.Send();
 }
 
-void LocalServer::AskText(uint32_t id, const char* question, const char* prompt) {
-  ZA_MerchantMenus* menus = ZA_GetMerchantMenus();
-  if (!currentMap_ || !menus) return;
-  ZA_LivingObject* speaker = FindLivingOnMap(id);
-  if (!speaker) return;
-  ZA_TextInputMerchantMenu& ask = menus->TextInput();
-  ask.SetSpeaker(speaker);
-  ask.SetTitle(question);
-  ask.SetPrompt(prompt);
-  menus->SetCurrent(&ask);
-  ask.Send();
-}
-
 uint32_t LocalServer::OnMerchantReply(pck_reader&, const uint8_t* bytes, uint32_t length) {
   return ZA_HandleMerchantReply(bytes, length);
 }

@@ -11,11 +11,11 @@
 #include "Adventure/ZA_MonsterObjectMan.h"
 #include "Adventure/ZA_User.h"
 
-void LocalServer::RunScript(const char* name) {
+int32_t LocalServer::RunScript(const char* name) {
   BeginFadeOut();
   EndScript();
   // A script that cannot start is logged by StartScript.
-  if (name && *name) StartScript(name);
+  return name && *name && StartScript(name) != 0 ? 1 : 0;
 }
 
 void LocalServer::TileMovieStart(int32_t map) {
@@ -123,18 +123,20 @@ void LocalServer::MoveForward(uint32_t id) {
   if (ZA_LivingObject* living = FindLivingObject(id)) living->Move(living->GetDirection());
 }
 
-void LocalServer::Attack(uint32_t id) {
-  if (ZA_LivingObject* living = FindLivingObject(id)) living->BasicAttack();
+int32_t LocalServer::Attack(uint32_t id) {
+  ZA_LivingObject* living = FindLivingObject(id);
+  return living && living->BasicAttack() ? 1 : 0;
 }
 
-void LocalServer::ProcessMovePosition(uint32_t id, int32_t x, int32_t y) {
-  if (ZA_LivingObject* living = FindLivingOnMap(id)) living->MoveTo(x, y);
+int32_t LocalServer::ProcessMovePosition(uint32_t id, int32_t x, int32_t y) {
+  ZA_LivingObject* living = FindLivingOnMap(id);
+  return living && living->MoveTo(x, y) ? 1 : 0;
 }
 
-void LocalServer::SetLocation(uint32_t id, int32_t x, int32_t y) {
-  if (!currentMap_ || !currentMap_->GetObjectList()) return;
-  if (ZA_Object* object = currentMap_->GetObjectList()->FindById(id))
-    currentMap_->WarpObject(object, static_cast<uint16_t>(x), static_cast<uint16_t>(y));
+int32_t LocalServer::SetLocation(uint32_t id, int32_t x, int32_t y) {
+  if (!currentMap_ || !currentMap_->GetObjectList()) return 0;
+  ZA_Object* object = currentMap_->GetObjectList()->FindById(id);
+  return object && currentMap_->WarpObject(object, static_cast<uint16_t>(x), static_cast<uint16_t>(y)) ? 1 : 0;
 }
 
 void LocalServer::ProcessUserInput(uint32_t, int32_t allow) {

@@ -103,7 +103,8 @@ class ZA_LivingObject : public ZA_Object, public TimerHandler {
   virtual void StartPattern();
   // Ends casting and the behaviour pattern.
   virtual void StopActivity();
-  virtual void BasicAttack();
+  // True when the basic-attack skill was used.
+  virtual bool BasicAttack();
   // Dead: effects cleared, the observer told, the death timer armed.
   virtual void SetDead();
   // Tells the scripts of the death.
@@ -154,8 +155,9 @@ class ZA_LivingObject : public ZA_Object, public TimerHandler {
   void ChangeDir(int32_t direction);
   // Packet 0x11.
   void SendChangeDirection() const;
-  // Walks toward the cell, one step every 500 ms.
-  void MoveTo(int32_t x, int32_t y);
+  // Walks toward the cell, one step every 500 ms; false when no path leads
+  // nearer to it.
+  bool MoveTo(int32_t x, int32_t y);
   // Kills the path timer; the walking flag keeps its value.
   void StopPathWalk();
   bool IsWalkingPath() const { return walkingPath_ != 0; }

@@ -37,17 +37,18 @@ int32_t Clamp32(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>
 
 }  // namespace
 
-void ZA_LivingObject::BasicAttack() {
-  if (IsDead() || IsInComa()) return;
+bool ZA_LivingObject::BasicAttack() {
+  if (IsDead() || IsInComa()) return false;
   CancelCasting();
-  if (activity_ != kIdle || !basicAttackEnabled_ || !basicAttack_) return;
+  if (activity_ != kIdle || !basicAttackEnabled_ || !basicAttack_) return false;
   basicAttack_->Use(BasicAttackArg());
   // The use may have moved or removed this object; look from where it is.
   ZA_Map* map = GetMap();
-  if (!map) return;
+  if (!map) return true;
   const ZA_Offset step = ZA_DirectionToOffset(direction_);
   ZA_PointMapObjectIterator query(map, int32_t{GetX()} + step.dx, int32_t{GetY()} + step.dy);
   if (ZA_LivingObject* target = query.NextLiving()) SetAttackTarget(target);
+  return true;
 }
 
 void ZA_LivingObject::UseItem(uint8_t slot) {

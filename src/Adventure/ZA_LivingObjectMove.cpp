@@ -43,14 +43,15 @@ void ZA_LivingObject::SendChangeDirection() const {
   if (out.Ok()) DeliverServerPacket(p, out.Length());
 }
 
-void ZA_LivingObject::MoveTo(int32_t x, int32_t y) {
+bool ZA_LivingObject::MoveTo(int32_t x, int32_t y) {
   if (walkingPath_ == 1) StopPathWalk();
   if (!movePath_) movePath_ = std::make_unique<ZA_MovePath>(this);
   movePath_->SetDestination(x, y);
-  if (!movePath_->Search()) return;
+  if (!movePath_->Search()) return false;
   Move(movePath_->NextDirection());
   walkingPath_ = 1;
   SetTimer(kPathTimer, kPathDelay);
+  return true;
 }
 
 void ZA_LivingObject::StopPathWalk() {

@@ -41,13 +41,14 @@ void ConsumeOne(ZA_ItemObject* item, ZA_LivingObject& owner) {
 }
 
 // A temporary spell of that name lends its power to a cure event; without
-// the spell there is no cure.
-bool SendCure(ZA_LivingObject& target, const char* spellName, int32_t code) {
+// the spell there is no cure. The spell is handed back for what else the
+// cure shows.
+std::unique_ptr<ZA_Spell> SendCure(ZA_LivingObject& target, const char* spellName, int32_t code) {
   std::unique_ptr<ZA_Spell> spell(ZA_Spell::CreateByName(spellName));
-  if (!spell) return false;
+  if (!spell) return nullptr;
   const int32_t power = spell->GetSpellData() ? spell->GetSpellData()->power : 0;
   target.NotifySpelled(ZA_SpelledEvent::MakeCure(code, power));
-  return true;
+  return spell;
 }
 
 }  // namespace
@@ -93,7 +94,9 @@ void ZA_PotionObject::Revive(ZA_LivingObject& owner) const {
   ZA_LivingObject* target = front.NextLiving();
   if (!target || !(target->GetStateFlags() & ZA_LivingObject::kComa)) return;
   // The cure ends the coma first, so that the object can take the HP.
-  if (!SendCure(*target, za_texts::kComaCureSpell, kComaCureCode)) return;
+  const std::unique_ptr<ZA_Spell> spell = SendCure(*target, za_texts::kComaCureSpell, kComaCureCode);
+  if (!spell) return;
+  spell->SendTargetEffect(target->GetId(), 0);
   target->AddHP(&owner, target->GetMaxHP() / 2, 0, true);
 }
 

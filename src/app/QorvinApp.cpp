@@ -89,6 +89,7 @@
 #include "panels/SpellSkillBook.h"
 #include "panels/StatusInfoPane.h"
 #include "panels/TransferServerProgress.h"
+#include "panels/WindowButtonsPane.h"
 #include "panes/BlackHole.h"
 #include "panes/CIPane.h"
 #include "panes/GUI.h"
@@ -127,6 +128,7 @@
 #include "world/BlindPane.h"
 #include "world/EffectAnimations.h"
 #include "world/HumanPane.h"
+#include "world/MapGrid.h"
 #include "world/MapPane.h"
 #include "world/MapTileImageLib.h"
 #include "world/MovingEffectTable.h"
@@ -424,6 +426,7 @@ struct QorvinApp::StartSteps {
   static void CloseArchives(QorvinApp&) {
     // The papers' pictures point into the archives.
     EditablePaperPane::ForgetPictures();
+    MapGrid::FreeProgressImages();
     DeleteArchives();
     Delete(g.exceptions);
     Delete(g.memory);
@@ -545,6 +548,15 @@ struct QorvinApp::StartSteps {
     // description box attach under it while it exists.
     paneRoles.backPane = []() -> Pane* { return BackPane::GetInstance(); };
     paneRoles.bottomBar = []() -> Pane* { return BackPane::GetInstance(); };
+    // A human speaker's portrait is the figure the map view shows for it.
+    paneRoles.humanAppearance = [](uint32_t id, HumanAppearance* out) {
+      MapPane* map = MapPane::GetInstance();
+      const auto* human = map ? dynamic_cast<const HumanPane*>(map->FindObject(id)) : nullptr;
+      if (!human) return false;
+      *out = HumanPane::AppearanceFromWords(human->GetAppearanceWords());
+      return true;
+    };
+    paneRoles.windowButtonsGone = [] { return WindowButtonsPane::GetInstance() == nullptr; };
     paneRoles.worldName = [] { return GetServerChoice().worldName; };
     paneRoles.ownPrivilegeLevel = [] {
       const UserPane* user = UserPane::GetInstance();
@@ -932,6 +944,20 @@ void QorvinApp::SetActive(bool active) {
   if (active && g.root) g.root->ForceFullRedraw();
 }
 
+Canvas* QorvinApp::AcquireDC() {
+  if (deviceContext_) return deviceContext_.get();
+  Canvas* shown = VideoSystem::GetScreenCanvas();
+  if (!shown) return nullptr;
+  Rect whole;
+  shown->GetBounds(&whole);
+  auto view = std::make_unique<Canvas>();
+  if (view->CreateSubCanvas(shown, whole) != 0) return nullptr;
+  deviceContext_ = std::move(view);
+  return deviceContext_.get();
+}
+
+void QorvinApp::ReleaseDC() { deviceContext_.reset(); }
+
 void QorvinApp::OnWindowEvent(const plat::WindowEvent& event) {
   InputMan* input = InputMan::GetInstance();
   if (input && !input->HandleWindowEvent(event)) return;
@@ -945,6 +971,8 @@ void QorvinApp::OnWindowEvent(const plat::WindowEvent& event) {
       break;
     case plat::WindowEventKind::FocusLost:
       SetActive(false);
+      // Full screen gives way to the desktop entirely.
+      if (initialised_ && !VideoSystem::IsWindowed()) plat::MinimiseMainWindow();
       break;
     default:
       break;
@@ -989,6 +1017,8 @@ int QorvinApp::Run() {
       if (messageHook && messageHook(event) == 0) continue;
       OnWindowEvent(event);
     }
+    // Nothing draws past the frame the pass presents.
+    ReleaseDC();
     if (EventDispatcher* d = EventDispatcher::GetInstance()) d->RunOnce();
     ++passes;
     if (quitRequested_ || QuitFlag || scriptDone) break;
@@ -1055,6 +1085,7 @@ void QorvinApp::HandleAppEvent(Event& event) {
 }
 
 void QorvinApp::TearDown() {
+  ReleaseDC();
   while (stepsBegun_ > 0) {
     --stepsBegun_;
     StartSteps::kAll[stepsBegun_].undo(*this);

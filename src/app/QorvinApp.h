@@ -34,6 +34,7 @@ enum class PriorityClass { Idle, BelowNormal, Normal, AboveNormal, High, Realtim
 
 // The program's frame: start-up, the main loop, application events and
 // shutdown.
+class Canvas;
 class QorvinApp : public Singleton<QorvinApp> {
  public:
   // A pre-filter of the main loop's window events: 0 drops the event before
@@ -52,6 +53,13 @@ class QorvinApp : public Singleton<QorvinApp> {
   void HandleAppEvent(Event& event);
   void SetActive(bool active);
   void OnWindowEvent(const plat::WindowEvent& event);
+
+  // A canvas over the frame being shown, for drawing straight onto it; the
+  // same one until ReleaseDC, which every main-loop pass calls before it
+  // composes and presents the next frame. Null without a display.
+  Canvas* AcquireDC();
+  void ReleaseDC();
+  bool HasDC() const { return deviceContext_ != nullptr; }
 
   // Puts the process in the given scheduling class, remembering the one in
   // force before the first change; false when the system refuses (a more
@@ -130,6 +138,7 @@ class QorvinApp : public Singleton<QorvinApp> {
   const char* failure_ = "";
   AppOptions options_;
   std::unique_ptr<plat::InputScriptPlayer> script_;
+  std::unique_ptr<Canvas> deviceContext_;
   std::string scriptFailureTree_;
   PendingMessage pendingMessage_;
 };

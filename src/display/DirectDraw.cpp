@@ -8,6 +8,7 @@
 
 #include "core/Error.h"
 #include "display/DirectDrawCanvas.h"
+#include "platform/Window.h"
 
 namespace {
 constexpr uint32_t kNoDevice = 0x80004005u;  // the generic failure code
@@ -100,3 +101,7 @@ int32_t DirectDraw::BltCanvas(Canvas* canvas, const Rect& destRect, const Rect& 
              ? 0
              : -1;
 }
+
+int32_t DirectDraw::LeaveExclusive() { return plat::LeaveFullScreenMode() ? 0 : -1; }
+
+int32_t DirectDraw::RestoreExclusive() { return plat::RestoreFullScreenMode() ? 0 : -1; }

@@ -48,8 +48,10 @@ class DirectDraw : public LObject, public Singleton<DirectDraw> {
   // canvas's surface (same size; the cursor saves what lies under it).
   int32_t BltCanvas(Canvas* canvas, const Rect& destRect, const Rect& sourceRect);
 
-  int32_t LeaveExclusive() { return 0; }
-  int32_t RestoreExclusive() { return 0; }
+  // Full screen losing and regaining the focus: the desktop's mode back,
+  // then the display's own again. 0, or -1 when the system refused.
+  int32_t LeaveExclusive();
+  int32_t RestoreExclusive();
   int32_t SetPixelFormat(int32_t format) {
     pixelFormat_ = format;
     return 0;

@@ -321,10 +321,7 @@ void LSocket::Open(int8_t port, uint32_t speed) {
   port_ = port;
   speed_ = speed;
   if (port >= 1 && port <= 4) {
-    // No serial back end: the port stays closed, sends write nothing and
-    // the poll reads nothing.
-    worker_->SetWaitTimeout(kPollMs);
-    LinkLog("serial port %d is not available", port);
+    OpenSerial(port, speed);
     return;
   }
   if (port == kNetworkPort) ConnectAndLogIn(std::move(endpoint));
@@ -349,24 +346,43 @@ void LSocket::WritePendingText() {
   WriteRaw(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
+void LSocket::OpenSerial(int8_t port, uint32_t speed) {
+  serial_.Close();
+  serialOpen_.store(false);
+  worker_->SetWaitTimeout(kPollMs);
+  // A port that cannot be opened stays closed: sends write nothing and the
+  // poll reads nothing.
+  if (!serial_.Open(port, speed, kSerialFlow)) {
+    LinkLog("serial port %d cannot be opened (%s)", int{port}, plat::SerialPort::DevicePath(port).c_str());
+    return;
+  }
+  serialOpen_.store(true);
+}
+
 void LSocket::CloseAll() {
   socket_.Close();
   socketOpen_.store(false);
+  serial_.Close();
+  serialOpen_.store(false);
 }
 
 void LSocket::SendFramed(uint8_t* buffer, size_t length) {
-  if (!socket_.IsOpen()) return;
+  if (!LineOpen()) return;
   if (codec_.Send(buffer, static_cast<int32_t>(length), textMode_.load()) == FrameSender::Result::Failed)
     LoseConnection();
 }
 
 void LSocket::WriteRaw(const uint8_t* data, size_t n) {
-  if (!socket_.IsOpen() || n == 0) return;
+  if (!LineOpen() || n == 0) return;
   if (!Write(data, n)) LoseConnection();
 }
 
 void LSocket::Poll() {
-  if (TakeAbandon() || !socket_.IsOpen()) return;
+  if (TakeAbandon()) return;
+  if (!socket_.IsOpen()) {
+    if (serial_.IsOpen()) PollSerial();
+    return;
+  }
   // Bytes a poll left in the receive area are taken before the socket's.
   if (!codec_.HasUnread() && !socket_.WaitReadable(0)) return;
   queueOverflow_ = false;
@@ -378,6 +394,19 @@ void LSocket::Poll() {
   } else if (!open) {
     LoseConnection();
   }
+}
+
+void LSocket::PollSerial() {
+  if (serial_.Available() == 0) return;
+  if (rawDelivery_) {
+    // Raw bytes go on as one received packet, at most a decoded buffer full.
+    std::vector<uint8_t> bytes(std::min(serial_.Available(), kSerialRawLimit));
+    size_t got = 0;
+    if (serial_.Read(bytes.data(), bytes.size(), &got) && got > 0) DeliverPacket(bytes.data(), static_cast<int32_t>(got));
+    return;
+  }
+  // A serial line always carries the text armour.
+  if (!codec_.Poll(*this, true, false)) LoseConnection();
 }
 
 void LSocket::LoseConnection() {
@@ -427,6 +456,7 @@ void LSocket::Pause(uint32_t ms) {
 // --- The codec's ends on the worker's socket ---------------------------------
 
 bool LSocket::Write(const uint8_t* data, size_t n) {
+  if (!socket_.IsOpen() && serial_.IsOpen()) return serial_.Write(data, n);
   const plat::NetError error = socket_.SendAll(data, n, kReplyWaitMs, [this] { return GiveUpSend(); });
   if (error == plat::NetError::None) return true;
   LinkLog("a send failed: %s", plat::NetErrorName(error));
@@ -434,6 +464,14 @@ bool LSocket::Write(const uint8_t* data, size_t n) {
 }
 
 ByteSource::Status LSocket::Read(uint8_t* dst, size_t cap, size_t* got) {
+  if (!socket_.IsOpen() && serial_.IsOpen()) {
+    const size_t waiting = std::min({serial_.Available(), cap, kSerialReadLimit});
+    if (waiting == 0 || !serial_.Read(dst, waiting, got) || *got == 0) {
+      *got = 0;
+      return Status::Nothing;
+    }
+    return Status::Bytes;
+  }
   const auto r = socket_.Receive(dst, cap);
   *got = r.count;
   if (r.status == plat::TcpSocket::ReceiveStatus::Bytes) return Status::Bytes;

@@ -1,10 +1,10 @@
 #pragma once
-// The network link: a Socket that talks to a real server over TCP. The
-// operations the main thread calls post numbered commands to the link's
-// worker thread and return at once; the worker carries them out in order,
-// polls its socket, frames and scrambles (WireCodec) and hands received
-// payloads to the event manager. Serial ports 1 to 4 have no back end on
-// this system: opening one leaves it closed.
+// The network and serial link: a Socket that talks to a real server over
+// TCP or over serial port 1 to 4. The operations the main thread calls post
+// numbered commands to the link's worker thread and return at once; the
+// worker carries them out in order, polls its socket or port, frames and
+// scrambles (WireCodec) and hands received payloads to the event manager. A
+// serial port that cannot be opened stays closed.
 //
 // The worker never touches panes, the configuration or the fatal-error
 // handler: it queues reports (LinkHost.h) and wakes the main thread with a
@@ -32,6 +32,7 @@
 #include "link/Socket.h"
 #include "link/WireCodec.h"
 #include "platform/Net.h"
+#include "platform/SerialPort.h"
 
 class EventMan;
 class LSocket;
@@ -92,6 +93,11 @@ class LSocket : public Socket, private ByteSink, private ByteSource, private Pac
   static constexpr int kSendBufferSize = 16384;
   static constexpr uint32_t kReconnectSettleMs = 1000;
   static constexpr uint32_t kReplyWaitMs = 10000;
+  // The serial line: 8 data bits, no parity, one stop bit, both handshakes;
+  // one poll takes at most this many waiting bytes.
+  static constexpr uint8_t kSerialFlow = plat::SerialPort::kFlowDsrDtr | plat::SerialPort::kFlowCtsRts;
+  static constexpr size_t kSerialReadLimit = 98304;
+  static constexpr size_t kSerialRawLimit = 65536;
   static constexpr const char* kLookupFile = "iplookup.tbl";
   static constexpr const char* kRetryLine = "Connection failure... retry..";
 
@@ -133,6 +139,7 @@ class LSocket : public Socket, private ByteSink, private ByteSource, private Pac
   // Worker-side state, for tests after a SyncWorker.
   const WireCodec& Codec() const { return codec_; }
   bool SocketOpen() const { return socketOpen_.load(); }
+  bool SerialOpen() const { return serialOpen_.load(); }
 
  private:
   friend class LSocketThread;
@@ -157,9 +164,12 @@ class LSocket : public Socket, private ByteSink, private ByteSource, private Pac
   // Worker.
   void Handle(intptr_t code, intptr_t a, intptr_t b);
   void Poll();
+  void PollSerial();
   void Open(int8_t port, uint32_t speed);
   void Reconnect(uint32_t address, uint16_t port);
   void CloseAll();
+  void OpenSerial(int8_t port, uint32_t speed);
+  bool LineOpen() const { return socket_.IsOpen() || serial_.IsOpen(); }
   void ResetReceiveState();
   void SendFramed(uint8_t* buffer, size_t length);
   void WriteRaw(const uint8_t* data, size_t n);
@@ -203,6 +213,7 @@ class LSocket : public Socket, private ByteSink, private ByteSource, private Pac
   // Worker only.
   WireCodec codec_;
   plat::TcpSocket socket_;
+  plat::SerialPort serial_;
   int8_t port_ = 0;
   uint32_t speed_ = 0;
   bool rawDelivery_ = true;
@@ -211,6 +222,7 @@ class LSocket : public Socket, private ByteSink, private ByteSource, private Pac
   bool queueOverflow_ = false;  // a delivery of this poll was refused
 
   std::atomic<bool> socketOpen_{false};
+  std::atomic<bool> serialOpen_{false};
   std::atomic<bool> textMode_{true};
   std::atomic<bool> transferMode_{false};
   // Set by the main thread when it gives the connection up (a refused post);

@@ -2,6 +2,7 @@
 #include "panes/MessageDialogBase.h"
 
 #include "core/Event.h"
+#include "display/ImageLib.h"
 #include "panes/BlackHole.h"
 #include "panes/MessageDialogPlacement.h"
 #include "panes/NpcDialogLayout.h"
@@ -42,6 +43,7 @@ bool MessageDialogBase::OnMouseEvent(Event& event) {
 void MessageDialogBase::Close() {
   if (closed_) return;
   closed_ = true;
+  if (hasCharacterPortrait_) characterPortrait_.Release();
   Detach();
   UnregisterInput();
   if (BlackHole* bin = BlackHole::GetInstance()) bin->ThrowPane(this);
@@ -74,12 +76,38 @@ void MessageDialogBase::AddPortraitAt(const Rect& at) {
     case portrait::Kind::kItem:
       AddControl(new ItemImageControlPane(packet_.picture, &at));
       break;
-    // A human's figure comes with the map view's humans; until then a
-    // human speaker has no portrait control, as when it is not on the map.
     case portrait::Kind::kCharacter:
+      if (BuildCharacterPortrait()) {
+        auto* figure = new ControlPane(ControlPane::kPicture, &at);
+        const Rect whole{0, 0, HumanImageLib::kFigureHeight, HumanImageLib::kFigureWidth};
+        figure->CopyBits(&characterPortrait_, &whole, &whole, 1);
+        AddControl(figure);
+      }
+      break;
     case portrait::Kind::kNone:
       break;
   }
+}
+
+void MessageDialogBase::GetTextAreaSize(int32_t, int32_t, int32_t, int16_t* width, int16_t* height) {
+  if (width) *width = 240;
+  if (height) *height = 52;
+}
+
+bool MessageDialogBase::BuildCharacterPortrait() {
+  if (packet_.kind != portrait::kHumanSpeaker) return false;
+  if (hasCharacterPortrait_) characterPortrait_.Release();
+  hasCharacterPortrait_ = false;
+  HumanAppearance look;
+  if (!pane_roles::HumanAppearanceOf(packet_.objectId, &look)) return false;
+  if (characterPortrait_.Create(HumanImageLib::kFigureWidth, HumanImageLib::kFigureHeight) != 0) return false;
+  characterPortrait_.BeginDraw();
+  if (HumanImageLib* lib = HumanImageLib::GetInstance()) {
+    lib->DrawHuman(1, look, 0, 5, &characterPortrait_, nullptr, -1, 0, 0, 0);
+  }
+  characterPortrait_.EndDraw();
+  hasCharacterPortrait_ = true;
+  return true;
 }
 
 void MessageDialogBase::DrawNpcFrame(int32_t rows) {

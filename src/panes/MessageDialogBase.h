@@ -28,6 +28,16 @@ class MessageDialogBase : public DialogPane {
   const MessageDialogPacket& Packet() const { return packet_; }
   bool IsClosed() const { return closed_; }
 
+  // The size of the text area a dialog of this family offers; the first
+  // three arguments do not change it.
+  static void GetTextAreaSize(int32_t, int32_t, int32_t, int16_t* width, int16_t* height);
+  // A human speaker's figure, drawn from the map view's human of the
+  // packet's object id; false (and no picture) for another speaker, or when
+  // the map view has no such human.
+  bool BuildCharacterPortrait();
+  bool HasCharacterPortrait() const { return hasCharacterPortrait_; }
+  const Canvas& CharacterPortrait() const { return characterPortrait_; }
+
  protected:
   MessageDialogReply Reply() const { return MessageDialogReply(packet_); }
   // Places the dialog of width x height and shows it under the back pane,
@@ -47,4 +57,6 @@ class MessageDialogBase : public DialogPane {
  private:
   int32_t style_;
   bool closed_ = false;
+  Canvas characterPortrait_;
+  bool hasCharacterPortrait_ = false;
 };

@@ -39,6 +39,12 @@ int32_t OwnPrivilegeLevel() { return GetHooks().ownPrivilegeLevel ? GetHooks().o
 
 bool OwnAppearance(HumanAppearance* out) { return GetHooks().ownAppearance && GetHooks().ownAppearance(out); }
 
+bool HumanAppearanceOf(uint32_t objectId, HumanAppearance* out) {
+  return GetHooks().humanAppearance && GetHooks().humanAppearance(objectId, out);
+}
+
+bool WindowButtonsGone() { return GetHooks().windowButtonsGone && GetHooks().windowButtonsGone(); }
+
 void Reset() { SetHooks({}); }
 
 }  // namespace pane_roles
@@ -51,3 +57,5 @@ QV_SEAM("pane_roles.openMainMenu", [] { return bool(pane_roles::GetHooks().openM
 QV_SEAM("pane_roles.worldName", [] { return bool(pane_roles::GetHooks().worldName); });
 QV_SEAM("pane_roles.ownPrivilegeLevel", [] { return bool(pane_roles::GetHooks().ownPrivilegeLevel); });
 QV_SEAM("pane_roles.ownAppearance", [] { return bool(pane_roles::GetHooks().ownAppearance); });
+QV_SEAM("pane_roles.humanAppearance", [] { return bool(pane_roles::GetHooks().humanAppearance); });
+QV_SEAM("pane_roles.windowButtonsGone", [] { return bool(pane_roles::GetHooks().windowButtonsGone); });

@@ -28,6 +28,11 @@ struct Hooks {
   // Fills the appearance of the player's own character; false when there
   // is none.
   std::function<bool(HumanAppearance*)> ownAppearance;
+  // Fills the appearance of the human with that object id on the map view;
+  // false when the map view has no such object or it is no human.
+  std::function<bool(uint32_t, HumanAppearance*)> humanAppearance;
+  // The game screen's window-buttons panel is gone: monsters then leave.
+  std::function<bool()> windowButtonsGone;
 };
 void SetHooks(Hooks hooks);
 const Hooks& GetHooks();
@@ -45,6 +50,11 @@ std::string WorldName();
 int32_t OwnPrivilegeLevel();
 // False, and out untouched, while the player has no character.
 bool OwnAppearance(HumanAppearance* out);
+// False, and out untouched, while the map view shows no human of that id.
+bool HumanAppearanceOf(uint32_t objectId, HumanAppearance* out);
+
+// False while the hook is not set.
+bool WindowButtonsGone();
 
 // Forgets every answer (shutdown and tests).
 void Reset();

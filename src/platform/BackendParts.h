@@ -34,6 +34,9 @@ bool PollWindowEvent(WindowEvent* out);
 void StartTextInput(int x, int y, int w, int h);
 void StopTextInput();
 void ShowSystemCursor(bool show);
+bool MinimiseWindow();
+// The window's full-screen mode on or off.
+bool SetFullScreen(bool on);
 }  // namespace sdl
 namespace headless {
 void OpenWindow();
@@ -43,6 +46,8 @@ bool IsWindowOpen();
 bool TakeScriptedEvent(WindowEvent* out);
 // The system cursor's show count after a change.
 void RecordSystemCursor(int32_t count);
+// A minimising or a change of the full-screen mode; false without a window.
+bool RecordWindowAction(const char* action);
 }  // namespace headless
 
 // ---- Display ----

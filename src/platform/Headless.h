@@ -34,6 +34,10 @@ void ClearScriptedEvents();
 // cursor is visible while it is 0 or more), and how many calls changed it.
 int32_t HeadlessSystemCursorCount();
 uint64_t HeadlessSystemCursorChanges();
+// What was done to the window in order: "minimise", "leave full screen",
+// "restore full screen".
+const std::vector<std::string>& HeadlessWindowActions();
+void ClearHeadlessWindowActions();
 
 // PC set-1 scan code (extended keys + 0x80) of an SDL scancode; 0 when the key
 // has none.

@@ -30,6 +30,23 @@ void CloseMainWindow() {
   sdl::CloseWindow();
 }
 
+bool MinimiseMainWindow() {
+  if (!WindowOnSdl()) return headless::RecordWindowAction("minimise");
+  return sdl::MinimiseWindow();
+}
+
+bool LeaveFullScreenMode() {
+  if (!g_fullScreen) return false;
+  if (!WindowOnSdl()) return headless::RecordWindowAction("leave full screen");
+  return sdl::SetFullScreen(false);
+}
+
+bool RestoreFullScreenMode() {
+  if (!g_fullScreen) return false;
+  if (!WindowOnSdl()) return headless::RecordWindowAction("restore full screen");
+  return sdl::SetFullScreen(true);
+}
+
 bool IsMainWindowOpen() { return sdl::IsWindowOpen() || headless::IsWindowOpen(); }
 bool MainWindowFullScreen() { return g_fullScreen; }
 

@@ -51,6 +51,13 @@ void CloseMainWindow();
 bool IsMainWindowOpen();
 bool MainWindowFullScreen();
 
+// Full screen losing the focus: the window goes to the task bar, and the
+// display's own mode gives way to the desktop's until the window takes it
+// again. False when there is no window or the system refused.
+bool MinimiseMainWindow();
+bool LeaveFullScreenMode();
+bool RestoreFullScreenMode();
+
 // Takes the next pending event; false when none is left.
 bool PollWindowEvent(WindowEvent* out);
 

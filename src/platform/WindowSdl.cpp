@@ -178,6 +178,18 @@ void CloseWindow() {
 
 bool IsWindowOpen() { return g_window != nullptr; }
 
+bool MinimiseWindow() {
+  if (!g_window) return false;
+  SDL_MinimizeWindow(g_window);
+  return true;
+}
+
+bool SetFullScreen(bool on) {
+  if (!g_window) return false;
+  // The same mode the window was opened in: the desktop's, scaled.
+  return SDL_SetWindowFullscreen(g_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
 bool PollWindowEvent(WindowEvent* out) {
   if (!g_window) return false;
   SDL_Event e;

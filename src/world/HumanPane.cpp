@@ -168,12 +168,7 @@ void HumanPane::ProbePartImages() {
   }
 }
 
-bool HumanPane::RefusesSelection() const {
-  if (!composite_) return false;
-  for (uint32_t w : words_)
-    if (w != 0) return false;
-  return true;
-}
+bool HumanPane::RefusesSelection() const { return composite_ && AppearanceFromWords(words_).partB == 0; }
 
 // ---- Name and emoticon ----
 

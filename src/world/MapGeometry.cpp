@@ -27,7 +27,7 @@ bool DirectionDelta(Cell& delta, uint8_t direction) {
 }
 
 uint8_t OppositeDirection(uint8_t direction) {
-  return direction < kDirectionCount ? static_cast<uint8_t>((direction + 2) % kDirectionCount) : direction;
+  return direction < kDirectionCount ? static_cast<uint8_t>((direction + 2) % kDirectionCount) : uint8_t{2};
 }
 
 uint8_t DirectionSideBit(uint8_t direction) {

@@ -23,7 +23,7 @@ constexpr uint8_t kDirectionCount = 4;
 // Writes the cell delta of a direction into delta and answers true; for a
 // value above 3 delta is left as it was and the answer is false.
 bool DirectionDelta(Cell& delta, uint8_t direction);
-// The direction back; a value above 3 is returned as it is.
+// The direction back; a value above 3 gives 2.
 uint8_t OppositeDirection(uint8_t direction);
 // The side bits of a direction (1, 2, 4, 8 for up, right, down, left) and of
 // its opposite; 0 for a value above 3.

@@ -15,6 +15,7 @@
 #include "platform/File.h"
 #include "platform/Path.h"
 #include "world/MapChecksum.h"
+#include "world/MapProgressDisplay.h"
 #include "world/WorldLog.h"
 
 namespace {
@@ -199,3 +200,18 @@ bool MapGrid::SendChallengeAnswer(uint16_t answer) {
   link->SendPacket(packet, 3);
   return true;
 }
+
+namespace {
+
+MapProgressDisplay& MapGridProgressImages() {
+  static MapProgressDisplay images;
+  return images;
+}
+
+}  // namespace
+
+void MapGrid::LoadProgressImages() { MapGridProgressImages().Load(); }
+
+void MapGrid::FreeProgressImages() { MapGridProgressImages().Free(); }
+
+const MapProgressDisplay& MapGrid::ProgressImages() { return MapGridProgressImages(); }

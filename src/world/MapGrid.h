@@ -28,6 +28,8 @@ struct MapGridCell {
 // progress row is one of many, the last row completes the map.
 enum class MapRowResult { Refused, Progress, LastRow };
 
+class MapProgressDisplay;
+
 class MapGrid {
  public:
   static constexpr uint16_t kNoMap = 0xFFFF;
@@ -75,6 +77,13 @@ class MapGrid {
   // as zero), also kept as the grid's checksum.
   uint16_t ComputeChecksum(const Rect& cells);
   uint16_t ComputeChecksum() { return ComputeChecksum(Rect{0, 0, height_, width_}); }
+
+  // The download progress pictures, one set for the process: loaded by the
+  // first row that shows them (a data set without the layout fails as any
+  // missing layout does) and released at exit.
+  static void LoadProgressImages();
+  static void FreeProgressImages();
+  static const MapProgressDisplay& ProgressImages();
 
   // Answers a 0x3B challenge with client 0x45 {u16} through the link.
   bool AnswerChallenge(const SRequestCRC& challenge);

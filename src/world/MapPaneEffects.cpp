@@ -14,6 +14,7 @@
 #include "world/LivingObjectPane.h"
 #include "world/MapPane.h"
 #include "world/ObjectList.h"
+#include "world/ObjectPanePools.h"
 
 namespace {
 struct MapEffectPaneDeleter {
@@ -69,14 +70,14 @@ void MapPane::AddEffectBody(uint32_t id, uint16_t effect, uint32_t interval, int
     ObjectPane* target = FindObject(id);
     if (!target) return;
     // It rides on its target, which takes it when it starts.
-    pane.reset(new EffectObjectPane(id, effect, interval, target->GetCellY(), target->GetCellX()));
+    pane.reset(AcquireEffectPane(id, effect, interval, target->GetCellY(), target->GetCellX()));
     if (GetFatalError()) {
       TakeFatalError();
       return;
     }
   } else {
     if (!objects_ || x < 0 || y < 0) return;
-    pane.reset(new EffectObjectPane(0, effect, interval, static_cast<uint32_t>(y), static_cast<uint32_t>(x)));
+    pane.reset(AcquireEffectPane(0, effect, interval, static_cast<uint32_t>(y), static_cast<uint32_t>(x)));
     if (GetFatalError() || !objects_->Add(pane.get())) {
       TakeFatalError();
       return;

@@ -14,6 +14,7 @@
 #include "panes/ScreenPane.h"
 #include "world/MapBackImagePane.h"
 #include "world/MapPane.h"
+#include "world/MapProgressDisplay.h"
 #include "world/MapTileImageLib.h"
 #include "world/MapViewPane.h"
 #include "world/ObjectList.h"
@@ -149,6 +150,7 @@ bool MapPane::OnMapArea(const server_pck& packet) {
   CollectAnimatedTiles();
   CollectVisibleAnimatedTiles();
   Invalidate(nullptr);
+  MapViewPane::RedrawIfOpen();
   return true;
 }
 
@@ -157,7 +159,11 @@ bool MapPane::OnMapRow(const server_pck& packet) {
   if (!row) return false;
   const MapRowResult result = grid_.ApplyRow(*row);
   if (result == MapRowResult::Refused) return false;
-  if (result != MapRowResult::LastRow) return true;
+  if (result != MapRowResult::LastRow) {
+    MapGrid::LoadProgressImages();
+    if (MapGrid::ProgressImages().Draw(*this, row->row, grid_.GetHeight())) Invalidate(nullptr);
+    return true;
+  }
   // While a map is being entered the view has no origin for it yet: the
   // position that follows builds the static objects where they belong.
   if (!enteringMap_) BuildStaticObjects();

@@ -13,6 +13,7 @@
 #include "world/MapPane.h"
 #include "world/NameObjectPane.h"
 #include "world/ObjectList.h"
+#include "world/ObjectPanePools.h"
 #include "world/WindowOpener.h"
 
 namespace {
@@ -137,7 +138,7 @@ void MapPane::AttachNameLabel(uint32_t id, uint8_t showMode) {
   const auto* human = dynamic_cast<const HumanPane*>(target);
   const char* name = human ? human->NameText() : "";
   OwnedHumanPane<NameObjectPane> label(
-      new NameObjectPane(id, name, std::strlen(name), target->GetCellY(), target->GetCellX()));
+      AcquireNamePane(id, name, std::strlen(name), target->GetCellY(), target->GetCellX()));
   if (GetFatalError()) {
     TakeFatalError();
     return;

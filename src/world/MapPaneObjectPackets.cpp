@@ -23,6 +23,7 @@
 #include "world/MapPane.h"
 #include "world/MonsterPane2.h"
 #include "world/ObjectList.h"
+#include "world/ObjectPanePools.h"
 #include "world/StaticObjectPane.h"
 #include "world/WindowOpener.h"
 
@@ -229,7 +230,7 @@ void MapPane::ShowHealthGauge(uint32_t id, uint32_t level) {
     return;
   }
   OwnedMapPane<DamageEffectObjectPane> gauge(
-      new DamageEffectObjectPane(id, static_cast<uint16_t>(level), pane->GetCellY(), pane->GetCellX()));
+      AcquireDamageEffectPane(id, static_cast<uint16_t>(level), pane->GetCellY(), pane->GetCellX()));
   if (GetFatalError()) {
     TakeFatalError();
     return;

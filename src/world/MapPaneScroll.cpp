@@ -6,6 +6,7 @@
 #include "core/LObject.h"
 #include "panes/BlackHole.h"
 #include "panes/ScreenPane.h"
+#include "world/LivingObjectPane.h"
 #include "world/MapPane.h"
 #include "world/ObjectList.h"
 #include "world/ObjectPane.h"
@@ -92,7 +93,7 @@ void MapPane::EndStepScroll(int8_t direction) {
   if (pointerCell_.x != -1) pointerCell_ = Cell{pointerCell_.x + back.x, pointerCell_.y + back.y};
   if (!objects_) return;
   const Point pixels = CellDeltaToPixels(back);
-  const auto moveBack = [&pixels](ObjectPane* pane) {
+  const auto moveBack = [&pixels](Pane* pane) {
     if (!pane) return;
     Rect frame;
     pane->GetFrame(&frame);
@@ -105,7 +106,11 @@ void MapPane::EndStepScroll(int8_t direction) {
     moveBack(pane);
     const uint8_t kind = pane->GetObjectKind();
     if (kind != kObjectHuman && kind != kObjectMonster) continue;
-    // Balloons go back with their figure here once they exist.
+    // The player's balloon above the night overlay lies on the back pane,
+    // which does not scroll.
+    if (!(balloonLayer_ && pane == GetPlayer())) {
+      if (auto* figure = dynamic_cast<LivingObjectPane*>(pane)) moveBack(figure->GetBalloon());
+    }
     moveBack(pane->GetChild(ObjectPane::kNameLabelSlot));
     moveBack(pane->GetChild(ObjectPane::kEffectSlot));
   }

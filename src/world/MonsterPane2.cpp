@@ -285,7 +285,7 @@ bool MonsterPane2::OnTimer(uint32_t id, uintptr_t a, uintptr_t b) {
   }
   if (LivingObjectPane::OnTimer(id, a, b) || !sprite_.IsLoaded()) return true;
   // Without the game screen the monster has nowhere to be shown.
-  if (pane_roles::IsClosing() || !MapViewInterface::Current()) {
+  if (pane_roles::IsClosing() || !MapViewInterface::Current() || pane_roles::WindowButtonsGone()) {
     if (BlackHole* bin = BlackHole::GetInstance()) bin->ThrowPane(this);
     return true;
   }

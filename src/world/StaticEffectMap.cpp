@@ -1,10 +1,16 @@
 // The static effect cells of every map and the static effect clock.
 #include "world/StaticEffectMap.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "core/EventDispatcher.h"
 #include "panes/MetaTable.h"
+#include "platform/File.h"
+#include "platform/Path.h"
 #include "world/MapPane.h"
 #include "world/MapViewInterface.h"
 #include "world/StaticEffectTables.h"
@@ -130,4 +136,21 @@ bool FuzzStaticEffectRows(const uint8_t* data, size_t size) {
   map.LoadTable(*table);
   for (const auto& [number, records] : map.GetRecords()) map.SetMap(number, 64, 64);
   return true;
+}
+
+bool StaticEffectMap::DumpToFile() const {
+  std::string text;
+  char line[96];
+  for (const auto& [map, records] : records_) {
+    std::snprintf(line, sizeof line, "; map %d, vector capacity = %d\n", int{map},
+                  static_cast<int>(std::min<size_t>(records.capacity(), INT32_MAX)));
+    text += line;
+    for (const Record& r : records) {
+      std::snprintf(line, sizeof line, "%d\t%d\t%d\t%d\n", int{map}, int{r.x}, int{r.y}, int{r.value});
+      text += line;
+    }
+    text += "\n";
+  }
+  const std::string path = plat::PathForWrite(kDumpFile, false);
+  return !path.empty() && plat::AtomicWriteFile(path, text);
 }

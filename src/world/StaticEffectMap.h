@@ -50,6 +50,11 @@ class StaticEffectMap : public TimerHandler, public Singleton<StaticEffectMap> {
   bool SetPresent(int32_t x, int32_t y, bool present);
   const std::map<uint16_t, std::vector<Record>>& GetRecords() const { return records_; }
 
+  // A debugging aid: the records of every map as text in kDumpFile in the
+  // program's folder, replaced whole. False when it cannot be written.
+  static constexpr const char* kDumpFile = "emaptest.txt";
+  bool DumpToFile() const;
+
   // The dispatcher time of the last clock tick; every static effect steps
   // by it.
   static uint32_t GetClock();

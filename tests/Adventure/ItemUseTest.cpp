@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Adventure/ZA_ItemDataTable.h"
@@ -141,7 +142,9 @@ TEST_F(ItemUse, RevivalWakesTheComatoseObjectInFront) {
     std::unique_ptr<FakeActionBook> book;
     if (f != Front::ComatoseNoSpell) {
       book = std::make_unique<FakeActionBook>();
-      book->DeclareSpell("코마디아").power = 3;
+      ZA_SpellData& spell = book->DeclareSpell("코마디아");
+      spell.power = 3;
+      spell.targetEffect = 0x0107;
     }
     other.ClearSpelled(true);
     other.Fill(100);
@@ -153,6 +156,7 @@ TEST_F(ItemUse, RevivalWakesTheComatoseObjectInFront) {
       ASSERT_TRUE(map.AddObject(&other, 4, 3));
     }
     ZA_ItemObject* revival = Give("부활약", 3);
+    capture.Clear();
     owner.UseItem(2);
     EXPECT_EQ(revival->GetCount(), 2);
     const bool woke = f == Front::Comatose;
@@ -160,6 +164,10 @@ TEST_F(ItemUse, RevivalWakesTheComatoseObjectInFront) {
     EXPECT_EQ((other.GetStateFlags() & ZA_LivingObject::kComa) != 0,
               f == Front::Comatose ? false : f == Front::ComatoseNoSpell);
     EXPECT_EQ(owner.GetHP(), 100);
+    // The spell's effect on the woken object, from nobody.
+    const std::vector<std::string> sent = capture.Hexes();
+    const bool effect = std::find(sent.begin(), sent.end(), "29 00 00 00 02 00 00 00 00 01 07 00 00 00 64") != sent.end();
+    EXPECT_EQ(effect, woke);
     map.RemoveObject(&other);
     delete owner.RemoveItem(2);
   }

@@ -244,12 +244,12 @@ TEST_F(OnMap, BasicAttackUsesTheSkillAndTakesTheTarget) {
   map.AddObject(&item, 6, 5);
   map.AddObject(&target, 6, 5);
   // Nothing without the skill.
-  obj.BasicAttack();
+  EXPECT_FALSE(obj.BasicAttack());
   EXPECT_TRUE(book.log.uses.empty());
   ASSERT_TRUE(obj.AddSkill(ZA_Skill::CreateByName(kBasicAttack)));
   obj.SetPendingCastLines(3);
   obj.SetActivity(ZA_LivingObject::kMoving);
-  obj.BasicAttack();
+  EXPECT_FALSE(obj.BasicAttack());
   EXPECT_TRUE(book.log.uses.empty()) << "busy moving";
   EXPECT_FALSE(obj.HasPendingCast()) << "the attempt still ends casting";
   obj.SetActivity(ZA_LivingObject::kIdle);
@@ -257,7 +257,7 @@ TEST_F(OnMap, BasicAttackUsesTheSkillAndTakesTheTarget) {
   obj.BasicAttack();
   EXPECT_TRUE(book.log.uses.empty());
   obj.SetBasicAttackEnabled(true);
-  obj.BasicAttack();
+  EXPECT_TRUE(obj.BasicAttack());
   EXPECT_EQ(book.log.uses, (Strings{"Use(" + std::string(kBasicAttack) + ",5,0)"}));
   EXPECT_EQ(obj.GetAttackTarget(), &target);
   // Turned away from everybody, the target stays.

@@ -1,9 +1,10 @@
-// The script operations Merchant and AskText: which speakers open the goods
-// menu and the text question and what 0x2F they send, the sample
+// The script operation Merchant and the text question: which speakers open
+// the goods menu, what 0x2F they and the question send, the sample
 // adventure's potion merchant clicked and bought from through the link, and
-// the sample sage's riddle asked and answered.
+// a typed answer called correct.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -94,29 +95,36 @@ TEST(LocalServerMerchant, TheSampleMerchantSellsWhenClicked) {
   EXPECT_EQ(MerchantOpMenus(h), std::vector<std::string>{merchant_vectors::kSampleMerchantGoods});
 }
 
-TEST(LocalServerMerchant, OnlyALivingObjectOfTheCurrentMapAsksAText) {
+// Nothing in the adventure asks a text question; the menu is still whole.
+ZA_TextInputMerchantMenu& MerchantOpAsk(const ZA_Object* speaker, const char* question, const char* prompt) {
+  ZA_MerchantMenus* menus = ZA_GetMerchantMenus();
+  ZA_TextInputMerchantMenu& ask = menus->TextInput();
+  ask.SetSpeaker(speaker);
+  ask.SetTitle(question);
+  ask.SetPrompt(prompt);
+  menus->SetCurrent(&ask);
+  ask.Send();
+  return ask;
+}
+
+TEST(LocalServerMerchant, TheTextQuestionSendsItsTitleAndItsPrompt) {
   LocalServerHarness h;
   LocalServer& s = h.Server();
-  const uint32_t smith = LocalServerHarness::IdOf("대장장이");
-  s.AskText(smith, "Q", nullptr);  // no map
   s.SetCurrentMap(ZA_Map::GetOrLoad(adventure_sample::kStartMapNumber));
   s.GetCurrentMap()->SetViewCentre(10, 30);
+  const uint32_t smith = s.CreateCreature(12, 30, 0, "대장장이");
+  ASSERT_NE(smith, 0u);
+  const ZA_Object* speaker = s.GetCurrentMap()->GetObjectList()->FindById(smith);
   h.TakeHexes();
-  s.AskText(smith, "Q", nullptr);  // not on the map
-  s.AskText(0x10000999, "Q", nullptr);
-  EXPECT_TRUE(MerchantOpMenus(h).empty());
-  EXPECT_EQ(ZA_GetCurrentMerchantMenu(), nullptr);
-
-  ASSERT_NE(s.CreateCreature(12, 30, 0, "대장장이"), 0u);
-  s.AskText(smith, "Q", nullptr);
-  s.AskText(smith, "Q", "P");
+  MerchantOpAsk(speaker, "Q", nullptr);
+  MerchantOpAsk(speaker, "Q", "P");
   EXPECT_EQ(MerchantOpMenus(h),
             (std::vector<std::string>{"2f 02 fe 10 00 00 03 00 00 00 00 00 00 00 00 00 01 51 00 00",
                                       "2f 03 fe 10 00 00 03 00 00 00 00 00 00 00 00 00 01 51 01 50 00 00"}));
   EXPECT_EQ(ZA_GetCurrentMerchantMenu(), &ZA_GetMerchantMenus()->TextInput());
 }
 
-TEST(LocalServerMerchant, TheSampleSageAsksHisRiddleAndCallsAnAnswerCorrect) {
+TEST(LocalServerMerchant, TheSampleSageSpeaksAndATypedAnswerIsCalledCorrect) {
   LocalServerHarness h;
   h.Start("START");
   h.Pump(1000);
@@ -132,8 +140,13 @@ TEST(LocalServerMerchant, TheSampleSageAsksHisRiddleAndCallsAnAnswerCorrect) {
   h.TakeHexes();
   h.Send("43 01 10 00 00 06");
   h.Pump(1000);
-  EXPECT_EQ(MerchantOpMenus(h), std::vector<std::string>{merchant_vectors::kSampleRiddle});
+  const std::vector<int> said = h.Opcodes();
+  EXPECT_NE(std::find(said.begin(), said.end(), 0x0D), said.end()) << "he speaks";
+  EXPECT_TRUE(MerchantOpMenus(h).empty()) << "and asks nothing";
 
+  // A text question in the sage's name.
+  MerchantOpAsk(figure, "riddle", nullptr);
+  h.TakeHexes();
   // Answer id 0, whatever was typed: correct. Any other id: no word.
   h.Send(merchant_vectors::kReplyTypedTextWrongId);
   h.Pump();

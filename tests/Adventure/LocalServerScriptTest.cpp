@@ -151,8 +151,18 @@ TEST(LocalServerScript, SmallOperations) {
   s.ProcessUserInput(0, 5);
   s.ShowEmoticon(villager->GetId(), 2);
   EXPECT_EQ(h.TakeHexes(), (std::vector<std::string>{"51 00 00", "51 01", "1a 10 00 00 02 0b 00 64"}));
-  s.SetLocation(villager->GetId(), 12, 31);
+  EXPECT_EQ(s.SetLocation(villager->GetId(), 12, 31), 1);
   EXPECT_EQ(villager->GetX(), 12);
+  EXPECT_EQ(s.SetLocation(0x10000999, 12, 31), 0) << "no such object";
+  EXPECT_EQ(s.SetLocation(villager->GetId(), 60000, 31), 0) << "off the map";
+  EXPECT_EQ(villager->GetX(), 12);
+  // A walk answers whether a path starts; an attack whether the skill was
+  // used (the villager has none).
+  EXPECT_EQ(s.ProcessMovePosition(villager->GetId(), 14, 31), 1);
+  EXPECT_EQ(s.ProcessMovePosition(villager->GetId(), villager->GetX(), villager->GetY()), 0) << "already there";
+  EXPECT_EQ(s.ProcessMovePosition(0x10000999, 14, 31), 0);
+  EXPECT_EQ(s.Attack(villager->GetId()), 0);
+  EXPECT_EQ(s.Attack(0x10000999), 0);
   s.TileMovieEnd();
   s.TileMovieStart(99);  // no such map: the current one stays
   EXPECT_EQ(s.GetCurrentMap(), map);

@@ -258,12 +258,18 @@ TEST(LocalServer, ScriptsThatCannotRunAreLoggedAndLeaveTheServerIdle) {
   EXPECT_EQ(h.Server().StartScript("MISSING"), 0u);
   EXPECT_EQ(h.Server().GetRunState(), LocalServer::kIdle);
   EXPECT_EQ(log.lines.size(), 3u);  // the compiler's failure, then each refusal
-  h.Server().RunScript("MISSING");
+  EXPECT_EQ(h.Server().RunScript("MISSING"), 0);
   EXPECT_EQ(log.lines.size(), 4u);
   // No name: the running script ends and none starts.
-  h.Server().RunScript(nullptr);
+  EXPECT_EQ(h.Server().RunScript(nullptr), 0);
   EXPECT_EQ(h.Server().GetFadeState(), LocalServer::kFadingOut);
   EXPECT_EQ(log.lines.size(), 4u);
+}
+
+TEST(LocalServer, RunScriptAnswersWhetherTheNamedScriptStarted) {
+  LocalServerHarness h(LocalServerHarness::WithScript("MOVIE", "TILE_MOVIE_START 1\r\n"));
+  EXPECT_EQ(h.Server().RunScript("MOVIE"), 1);
+  EXPECT_EQ(h.Server().GetRunState(), LocalServer::kRunning);
 }
 
 TEST(LocalServer, LoadScriptReadsOneFileOfTheScriptFolder) {

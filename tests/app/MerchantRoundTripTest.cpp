@@ -3,8 +3,9 @@
 // two-option menu, the installed window opener shows it, a click answers,
 // and the server's menu reacts to the answer; the sample merchant's goods
 // are shown, hovered and chosen, and the server sells what was chosen; the
-// sample sage's riddle is shown, answered by typing, and called correct,
-// while closing it says nothing and the return button asks again.
+// a text question in the sample sage's name is shown, answered by typing,
+// and called correct, while closing it says nothing and the return button
+// clicks the sage again.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,8 @@
 #include "Adventure/LocalServer.h"
 #include "Adventure/ZA_HumanObject.h"
 #include "Adventure/ZA_ItemObject.h"
+#include "Adventure/ZA_Map.h"
+#include "Adventure/ZA_MapObjectList.h"
 #include "Adventure/ZA_MerchantMenus.h"
 #include "Adventure/ZA_TextMerchantMenu.h"
 #include "app/DialogWindowOpener.h"
@@ -197,13 +200,30 @@ TEST(MerchantRoundTrip, TheSampleMerchantsGoodsAreShownChosenAndSold) {
   EXPECT_EQ(carried(), bought);
 }
 
-// The sage clicked on a started adventure: his question.
+// The question the recorded packet holds.
+constexpr const char* kRoundTripRiddle =
+    "\xBC\xF6\xBC\xF6\xB2\xB2\xB3\xA2\xB8\xA6 \xC7\xCF\xB3\xAA \xB3\xBB\xC1\xF6. \xBE\xC6\xC4\xA7\xBF\xA1\xB4\xC2 "
+    "\xB3\xD7 \xB9\xDF, \xB3\xB7\xBF\xA1\xB4\xC2 \xB5\xCE \xB9\xDF, \xC0\xFA\xB3\xE1\xBF\xA1\xB4\xC2 \xBC\xBC "
+    "\xB9\xDF\xB7\xCE \xB0\xC8\xB4\xC2 \xB0\xCD\xC0\xBA?";
+
+// A started adventure whose server asks the recorded question in the
+// sage's name (nothing in the adventure asks one): the packet it sent.
 std::vector<uint8_t> MerchantRoundTripRiddle(LocalServerHarness& server) {
   server.Start("START");
   server.Pump(1000);
   server.TakeHexes();
-  server.Send("43 01 10 00 00 06");
-  server.Pump(1000);
+  const uint32_t sage = LocalServerHarness::IdOf(adventure_sample::kSage);
+  const ZA_Object* speaker = server.Server().GetCurrentMap()
+                                 ? server.Server().GetCurrentMap()->GetObjectList()->FindById(sage)
+                                 : nullptr;
+  ZA_MerchantMenus* menus = ZA_GetMerchantMenus();
+  if (!speaker || !menus) return {};
+  ZA_TextInputMerchantMenu& ask = menus->TextInput();
+  ask.SetSpeaker(speaker);
+  ask.SetTitle(kRoundTripRiddle);
+  ask.SetPrompt(nullptr);
+  menus->SetCurrent(&ask);
+  ask.Send();
   std::vector<uint8_t> question;
   for (const std::vector<uint8_t>& p : server.received.packets)
     if (!p.empty() && p[0] == 0x2F) question = p;
@@ -223,7 +243,7 @@ std::vector<std::vector<uint8_t>> MerchantRoundTripAnswer(const std::vector<uint
   auto* d = dynamic_cast<TextInputMenuDialog*>(MerchantRoundTripShown(client));
   EXPECT_NE(d, nullptr);
   if (d) {
-    EXPECT_EQ(d->GetTitle(), adventure_sample::kRiddle);
+    EXPECT_EQ(d->GetTitle(), kRoundTripRiddle);
     // Typed text right after the focus moved to the field is swallowed.
     client.h.RunPasses(1, 100);
     Event ev;
@@ -246,14 +266,14 @@ std::vector<std::vector<uint8_t>> MerchantRoundTripAnswer(const std::vector<uint
   return client.link.sent;
 }
 
-TEST(MerchantRoundTrip, TheSampleSageAsksHisRiddleAndAnAnswerIsCorrect) {
+TEST(MerchantRoundTrip, ATextQuestionIsShownAnsweredAndCalledCorrect) {
   std::vector<uint8_t> question;
   {
     LocalServerHarness server;
     question = MerchantRoundTripRiddle(server);
   }
   ASSERT_FALSE(question.empty());
-  EXPECT_EQ(PacketCapture::ToHex(question), merchant_vectors::kSampleRiddle);
+  EXPECT_EQ(PacketCapture::ToHex(question), merchant_vectors::kRecordedRiddle);
 
   // "사람" typed, OK: the typed-text answer to menu id 0.
   const std::vector<std::vector<uint8_t>> ok =
@@ -272,10 +292,10 @@ TEST(MerchantRoundTrip, TheSampleSageAsksHisRiddleAndAnAnswerIsCorrect) {
   server.SendBytes(ok[0]);
   server.Pump();
   EXPECT_EQ(server.TakeHexes(), std::vector<std::string>{merchant_vectors::kCorrectAnswer});
-  // The return button: the sage is clicked again and asks again.
+  // The return button clicks the sage again: he speaks, he asks nothing.
   server.SendBytes(back[0]);
   server.Pump(1000);
-  EXPECT_EQ(MerchantRoundTripMenus(server), std::vector<std::string>{merchant_vectors::kSampleRiddle});
+  EXPECT_TRUE(MerchantRoundTripMenus(server).empty());
   // A reply that names another menu id than the question's gets no word.
   server.Send(merchant_vectors::kReplyTypedTextWrongId);
   server.Pump();

@@ -24,6 +24,7 @@
 #include "display/DirectDrawCanvas.h"
 #include "display/DistortionMap.h"
 #include "display/ImageServicesBinding.h"
+#include "display/VideoSystem.h"
 #include "panes/BlackHole.h"
 #include "panes/CIPane.h"
 #include "panes/GUI.h"
@@ -399,6 +400,63 @@ TEST_F(AppStart, FullScreenPlaysTheIntroAndGoesOnWhenItEnds) {
   EXPECT_EQ(app->LastAppEvent(), 5);
   EXPECT_EQ(CIPane::GetInstance(), nullptr);
   EXPECT_EQ(app->Shutdown(), 0);
+}
+
+TEST_F(AppStart, LosingTheFocusInFullScreenMinimisesAndGivesTheModeBack) {
+  Build();
+  QorvinApp* app = QorvinApp::GetInstance();
+  for (bool full : {true, false}) {
+    SCOPED_TRACE(full);
+    AppSettings settings;
+    settings.fullScreen = full ? 1 : 0;
+    ASSERT_EQ(app->Init(settings), 0);
+    plat::ClearHeadlessWindowActions();
+    plat::WindowEvent lost, gained;
+    lost.kind = plat::WindowEventKind::FocusLost;
+    gained.kind = plat::WindowEventKind::FocusGained;
+    plat::PushScriptedEvent(lost);
+    plat::PushScriptedEvent(gained);
+    app->SetPassLimit(2);
+    app->Run();
+    std::vector<std::string> actions = plat::HeadlessWindowActions();
+    // Run's own activation may come first.
+    if (!actions.empty() && actions.front() == "restore full screen") actions.erase(actions.begin());
+    EXPECT_EQ(actions, full ? (std::vector<std::string>{"leave full screen", "minimise", "restore full screen"})
+                            : std::vector<std::string>{});
+    EXPECT_EQ(app->Shutdown(), 0);
+  }
+  app->SetPassLimit(0);
+}
+
+TEST_F(AppStart, TheDeviceContextDrawsOnTheShownFrameUntilTheNextPass) {
+  Build();
+  QorvinApp* app = QorvinApp::GetInstance();
+  AppSettings windowed;
+  windowed.fullScreen = 0;
+  ASSERT_EQ(app->Init(windowed), 0);
+  Canvas* dc = app->AcquireDC();
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(app->AcquireDC(), dc) << "the same until released";
+  Rect bounds;
+  dc->GetBounds(&bounds);
+  EXPECT_EQ(bounds, (Rect{0, 0, 480, 640}));
+  dc->BeginDraw();
+  dc->SetForeColor(0x1234);
+  const Rect spot{5, 7, 6, 8};
+  dc->FillRect(&spot);
+  dc->EndDraw();
+  Canvas* shown = VideoSystem::GetScreenCanvas();
+  int32_t pitch = 0;
+  const uint16_t* px = shown->Lock(&pitch);
+  ASSERT_NE(px, nullptr);
+  EXPECT_EQ(px[5 * (pitch / 2) + 7], 0x1234) << "drawn on the frame itself";
+  shown->Unlock();
+  app->SetPassLimit(1);
+  app->Run();
+  EXPECT_FALSE(app->HasDC()) << "released before the pass presents";
+  app->ReleaseDC();  // twice is harmless
+  EXPECT_EQ(app->Shutdown(), 0);
+  app->SetPassLimit(0);
 }
 
 TEST_F(AppStart, TheRootPaneRunsFramesAndF12SavesAScreenshot) {

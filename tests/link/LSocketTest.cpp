@@ -6,6 +6,8 @@
 #include "link/LSocket.h"
 
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -22,6 +24,7 @@
 #include "platform/Path.h"
 #include "platform/Process.h"
 #include "link/LSocketBench.h"
+#include "platform/SerialPort.h"
 #include "support/LoopbackPeer.h"
 #include "support/PeerCodec.h"
 #include "support/TempDir.h"
@@ -100,13 +103,63 @@ TEST(LSocketCommands, TheQueryAnswersAfterEveryEarlierCommandAndTransferModeHold
   EXPECT_EQ(alerts, 1) << "the lost link opens the reconnect alert";
   link_screens::ResetHooks();
 
-  // A serial port has no back end: it stays closed and takes sends quietly.
+  // A serial port that does not exist stays closed and takes sends quietly.
+  plat::SerialPort::SetDevicePathForTests(2, "/nonexistent/ttyQ2");
   bench.link->OpenPort(2, 9600);
   bench.SendPacket({0x06, 0x04});
   bench.link->SendByte('x');
   EXPECT_FALSE(bench.Connected());
+  EXPECT_FALSE(bench.link->SerialOpen());
+  plat::SerialPort::SetDevicePathForTests(2, "");
   bench.link.reset();
   EXPECT_EQ(bench.counts.taken, bench.counts.given);
+}
+
+// The worker reads and writes serial port 1 on a pseudo-terminal: raw bytes
+// come as a received packet, armoured frames as their payloads, and sends
+// leave as text armour. An open serial port is no TCP connection.
+TEST(LSocketSession, ASerialPortCarriesRawBytesAndArmour) {
+  int master = -1, slave = -1;
+  char name[128] = {};
+  ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+  plat::SerialPort::SetDevicePathForTests(1, name);
+  {
+    LSocketBench bench;
+    bench.link->ResetConnection();
+    bench.link->OpenPort(1, 38400);
+    EXPECT_FALSE(bench.Connected());
+    EXPECT_TRUE(bench.link->SerialOpen());
+    ASSERT_EQ(::write(master, "abc", 3), 3);
+    ASSERT_TRUE(bench.PumpUntil([&] { return !bench.recorder.packets.empty(); }));
+    EXPECT_EQ(bench.recorder.packets[0], (Bytes{'a', 'b', 'c'}));
+
+    bench.link->SendText("AT");
+    bench.link->DoGetRawBytes(false);
+    bench.SendPacket({0x10, 0x02});
+    bench.link->SyncWorker();
+    std::string line;
+    char buf[256];
+    for (int i = 0; i < 200 && (line.empty() || line.back() != '\n'); ++i) {
+      const ssize_t n = ::read(master, buf, sizeof buf);
+      if (n > 0) line.append(buf, static_cast<size_t>(n));
+    }
+    ASSERT_GE(line.size(), 3u);
+    EXPECT_EQ(line.substr(0, 2), "AT");
+    EXPECT_EQ(line.substr(line.size() - 2), ".\n") << "one armoured line";
+
+    // The far end answers with an armoured frame of the same form.
+    int digit = 0;
+    const std::string armour = peer_codec::ArmourLines({0x40, 0x41}, &digit);
+    ASSERT_EQ(::write(master, armour.data(), armour.size()), static_cast<ssize_t>(armour.size()));
+    ASSERT_TRUE(bench.PumpUntil([&] { return bench.recorder.packets.size() >= 2; }));
+    EXPECT_EQ(bench.recorder.packets[1], (Bytes{0x40, 0x41, 0x00}));
+    bench.link->ClosePort();
+    bench.link->SyncWorker();
+    EXPECT_FALSE(bench.link->SerialOpen());
+  }
+  plat::SerialPort::SetDevicePathForTests(1, "");
+  ::close(slave);
+  ::close(master);
 }
 
 TEST(LSocketSession, GreetingPacketsArmourKeysRawTextAndTheCountedSend) {

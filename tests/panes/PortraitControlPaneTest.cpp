@@ -6,6 +6,7 @@
 #include "core/FastFile.h"
 #include "display/ImageLib.h"
 #include "panes/DialogPane.h"
+#include "panes/MessageDialogBase.h"
 #include "panes/PaneRoles.h"
 #include "panes/PortraitControlPane.h"
 #include "support/formats/EpfWriter.h"
@@ -168,6 +169,66 @@ TEST(PortraitControl, HumanFigureWithAnotherFace) {
     for (int32_t x = 0; x < r.right; ++x)
       if (PaneHarness::PanePixel(face, v, x) != PaneHarness::PanePixel(faceless, v, x)) differs = true;
   EXPECT_TRUE(differs) << "the look number chooses the head";
+  pane_roles::Reset();
+}
+
+// The portrait a message dialog places for its speaker, without the frame
+// and buttons of a particular kind.
+class PortraitSpeakerDialog : public MessageDialogBase {
+ public:
+  PortraitSpeakerDialog(uint8_t kind, uint32_t objectId) : MessageDialogBase(0) {
+    packet_.kind = kind;
+    packet_.objectId = objectId;
+    packet_.picture = 0xC000;  // no creature or item portrait
+  }
+  void Place(const Rect& at) { AddPortraitAt(at); }
+};
+
+TEST(PortraitControl, HumanSpeakerGetsTheMapViewsFigure) {
+  PaneHarness h(PortraitHarnessOptions());
+  qvtest::ScopedArchive khan{GetKhanArchive(),
+                             {{"MB00101.epf", PortraitFigurePart(24, 30, 100)},
+                              {"MH00101.epf", PortraitFigurePart(18, 6, 230)}}};
+  HumanImageLib lib;
+  pane_roles::Hooks roles;
+  roles.humanAppearance = [](uint32_t id, HumanAppearance* look) {
+    if (id != 77) return false;
+    look->partB = 1;
+    look->partH = 1;
+    return true;
+  };
+  pane_roles::SetHooks(roles);
+  struct Case {
+    uint8_t kind;
+    uint32_t id;
+    bool figure;
+  };
+  for (Case c : {Case{254, 77, true}, Case{254, 78, false}, Case{0x11, 77, false}}) {
+    SCOPED_TRACE(testing::Message() << int{c.kind} << " " << c.id);
+    auto* d = new PortraitSpeakerDialog(c.kind, c.id);
+    const Rect at{17, 11, 17 + HumanImageLib::kFigureHeight, 11 + HumanImageLib::kFigureWidth};
+    d->Place(at);
+    EXPECT_EQ(d->HasCharacterPortrait(), c.figure);
+    ASSERT_EQ(d->GetControlCount(), c.figure ? 1 : 0) << "a missing human leaves no control";
+    if (c.figure) {
+      ControlPane* control = d->GetControl(0);
+      EXPECT_EQ(control->TypeCode(), ControlPane::kPicture);
+      Rect f;
+      control->GetFrame(&f);
+      EXPECT_EQ(f, at);
+      h.Add(d, Rect{0, 0, 120, 140});
+      h.RunFrame();
+      EXPECT_TRUE(PortraitHasInk(control, at.Height(), at.Width())) << "the copy of the figure survives drawing";
+      d->Close();
+      h.RunFrame();
+    } else {
+      delete d;
+    }
+  }
+  int16_t w = 0, hgt = 0;
+  MessageDialogBase::GetTextAreaSize(1, 2, 3, &w, &hgt);
+  EXPECT_EQ(w, 240);
+  EXPECT_EQ(hgt, 52);
   pane_roles::Reset();
 }
 

@@ -12,6 +12,7 @@
 #include "support/formats/LightMapWriter.h"
 #include "support/formats/MapFileWriter.h"
 #include "support/ScopedArchive.h"
+#include "world/MapGrid.h"
 #include "world/MapPane.h"
 #include "world/ObjectPanePools.h"
 
@@ -67,6 +68,8 @@ MapViewFixture::~MapViewFixture() {
   BlackHole::DestroyPaneNow(catchAll_);
   SpecialPacketManager::Destroy();
   DeleteObjectPanePools();
+  // The progress pictures point into the harness's archives.
+  MapGrid::FreeProgressImages();
   harness_.reset();
   Socket::SetLink(nullptr);
   adv_.reset();

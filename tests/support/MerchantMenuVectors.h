@@ -123,11 +123,10 @@ inline constexpr const char* kSampleMerchantBought =
     "2f 00 fe 10 00 00 05 00 00 00 00 00 00 00 00 00 17 "
     "c7 d8 b5 b6 c1 a6 b8 a6 20 b1 b8 c0 d4 c7 cf bc cc bd c0 b4 cf b4 d9 00";
 
-// What the sample adventure sends when the sage "현자" (the human
-// 0x10000006) is clicked: his riddle as a text question (type 2, menu id
-// 0), "수수께끼를 하나 내지. 아침에는 네 발, 낮에는 두 발, 저녁에는 세 발로
-// 걷는 것은?".
-inline constexpr const char* kSampleRiddle =
+// A recorded text question (type 2, menu id 0) in the name of the sample
+// sage "현자" (the human 0x10000006): "수수께끼를 하나 내지. 아침에는 네
+// 발, 낮에는 두 발, 저녁에는 세 발로 걷는 것은?".
+inline constexpr const char* kRecordedRiddle =
     "2f 02 fe 10 00 00 06 00 00 00 00 00 00 00 00 00 4f "
     "bc f6 bc f6 b2 b2 b3 a2 b8 a6 20 c7 cf b3 aa 20 b3 bb c1 f6 2e 20 be c6 c4 a7 bf a1 b4 c2 20 b3 d7 20 b9 df 2c "
     "20 b3 b7 bf a1 b4 c2 20 b5 ce 20 b9 df 2c 20 c0 fa b3 e1 bf a1 b4 c2 20 bc bc 20 b9 df b7 ce 20 b0 c8 b4 c2 20 "

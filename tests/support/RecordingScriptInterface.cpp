@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-const char* const RecordingScriptInterface::kOperationNames[62] = {
+const char* const RecordingScriptInterface::kOperationNames[61] = {
     "RunScript", "TileMovieStart", "TileMovieEnd", "CreateCreature", "ImportUser", "RemoveObj",
     "Chat", "ZidedWindow", "AskMenu", "Merchant", "ChangeDir", "MoveForward", "Attack", "Cast",
     "CastOther", "UseSkill", "ActionEffectSelf", "ActionEffectOther", "ActionEffectWorld",
@@ -13,7 +13,7 @@ const char* const RecordingScriptInterface::kOperationNames[62] = {
     "ScreenFadeIn", "AddItem", "AddSkill", "AddSpell", "AddEquip", "RemoveEquip", "ShowEmoticon",
     "SetGroup", "GetName", "GetLocX", "GetLocY", "GetUserObjectId", "GetMonsterCount",
     "CheckItemExist", "CheckObjExist", "GetHumanGender", "GetItemName", "GetJob",
-    "PostScriptEvent", "Save", "AskText"};
+    "PostScriptEvent", "Save"};
 
 namespace {
 struct TextList {
@@ -84,7 +84,10 @@ std::vector<RecordingScriptInterface::Call> RecordingScriptInterface::CallsOf(in
   return out;
 }
 
-void RecordingScriptInterface::RunScript(const char* name) { Log(0, name); }
+int32_t RecordingScriptInterface::RunScript(const char* name) {
+  Log(0, name);
+  return static_cast<int32_t>(Answer(0, 1));
+}
 void RecordingScriptInterface::TileMovieStart(int32_t map) { Log(1, map); }
 void RecordingScriptInterface::TileMovieEnd() { Log(2); }
 uint32_t RecordingScriptInterface::CreateCreature(int32_t x, int32_t y, int32_t dir, const char* name) {
@@ -113,7 +116,10 @@ void RecordingScriptInterface::Merchant(uint32_t id, int32_t count, const char* 
 }
 void RecordingScriptInterface::ChangeDir(uint32_t id, int32_t dir) { Log(10, id, dir); }
 void RecordingScriptInterface::MoveForward(uint32_t id) { Log(11, id); }
-void RecordingScriptInterface::Attack(uint32_t id) { Log(12, id); }
+int32_t RecordingScriptInterface::Attack(uint32_t id) {
+  Log(12, id);
+  return static_cast<int32_t>(Answer(12, 1));
+}
 void RecordingScriptInterface::Cast(uint32_t id, const char* spell) { Log(13, id, spell); }
 void RecordingScriptInterface::CastOther(uint32_t id, uint32_t target, const char* spell) {
   Log(14, id, target, spell);
@@ -138,8 +144,14 @@ void RecordingScriptInterface::EffectPos(uint32_t id, int32_t x, int32_t y, int3
 void RecordingScriptInterface::SetAttribute(uint32_t id, int32_t code, const ZA_SCRIPT_VALUE* value) {
   Log(24, id, code, value);
 }
-void RecordingScriptInterface::ProcessMovePosition(uint32_t id, int32_t x, int32_t y) { Log(25, id, x, y); }
-void RecordingScriptInterface::SetLocation(uint32_t id, int32_t x, int32_t y) { Log(26, id, x, y); }
+int32_t RecordingScriptInterface::ProcessMovePosition(uint32_t id, int32_t x, int32_t y) {
+  Log(25, id, x, y);
+  return static_cast<int32_t>(Answer(25, 1));
+}
+int32_t RecordingScriptInterface::SetLocation(uint32_t id, int32_t x, int32_t y) {
+  Log(26, id, x, y);
+  return static_cast<int32_t>(Answer(26, 1));
+}
 void RecordingScriptInterface::ProcessUserInput(uint32_t id, int32_t allow) { Log(27, id, allow); }
 uint32_t RecordingScriptInterface::Movie(const char* name) {
   Log(28, name);
@@ -226,7 +238,4 @@ void RecordingScriptInterface::PostScriptEvent(const ZA_SCRIPT_EVENT* event) {
 int32_t RecordingScriptInterface::Save() {
   Log(60);
   return static_cast<int32_t>(Answer(60, 0));
-}
-void RecordingScriptInterface::AskText(uint32_t id, const char* question, const char* prompt) {
-  Log(61, id, question, prompt);
 }

@@ -19,7 +19,7 @@ class RecordingScriptInterface : public ZA_Script_Interface {
     std::string text;  // "Name(arg,arg,...)"; texts as given, lists joined by '|'
   };
 
-  static const char* const kOperationNames[62];
+  static const char* const kOperationNames[61];
 
   RecordingScriptInterface() = default;
   virtual ~RecordingScriptInterface() = default;
@@ -44,7 +44,7 @@ class RecordingScriptInterface : public ZA_Script_Interface {
     posted.clear();
   }
 
-  void RunScript(const char* name) override;
+  int32_t RunScript(const char* name) override;
   void TileMovieStart(int32_t map) override;
   void TileMovieEnd() override;
   uint32_t CreateCreature(int32_t x, int32_t y, int32_t dir, const char* name) override;
@@ -56,7 +56,7 @@ class RecordingScriptInterface : public ZA_Script_Interface {
   void Merchant(uint32_t id, int32_t count, const char* const* items) override;
   void ChangeDir(uint32_t id, int32_t dir) override;
   void MoveForward(uint32_t id) override;
-  void Attack(uint32_t id) override;
+  int32_t Attack(uint32_t id) override;
   void Cast(uint32_t id, const char* spell) override;
   void CastOther(uint32_t id, uint32_t target, const char* spell) override;
   void UseSkill(uint32_t id, const char* skill) override;
@@ -69,8 +69,8 @@ class RecordingScriptInterface : public ZA_Script_Interface {
   void EffectWorld(uint32_t id, int32_t effect) override;
   void EffectPos(uint32_t id, int32_t x, int32_t y, int32_t effect) override;
   void SetAttribute(uint32_t id, int32_t code, const ZA_SCRIPT_VALUE* value) override;
-  void ProcessMovePosition(uint32_t id, int32_t x, int32_t y) override;
-  void SetLocation(uint32_t id, int32_t x, int32_t y) override;
+  int32_t ProcessMovePosition(uint32_t id, int32_t x, int32_t y) override;
+  int32_t SetLocation(uint32_t id, int32_t x, int32_t y) override;
   void ProcessUserInput(uint32_t id, int32_t allow) override;
   uint32_t Movie(const char* name) override;
   void SetBasicAttack(uint32_t id, int32_t enable) override;
@@ -105,7 +105,6 @@ class RecordingScriptInterface : public ZA_Script_Interface {
   int32_t GetJob(uint32_t id) override;
   void PostScriptEvent(const ZA_SCRIPT_EVENT* event) override;
   int32_t Save() override;
-  void AskText(uint32_t id, const char* question, const char* prompt) override;
 
  private:
   template <class... Args>

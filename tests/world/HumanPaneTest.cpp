@@ -355,6 +355,27 @@ TEST_F(HumanPaneFixture, CreatureShapeWalksAndIdlesLikeAMonster) {
   EXPECT_EQ(h->GetActivity(), LivingObjectPane::kMotion);
 }
 
+TEST_F(HumanPaneFixture, AFigureWithoutABodyIsNeverSelected) {
+  struct Case {
+    uint16_t body;  // L3
+    bool selected;
+  };
+  // A face without a body (L3 0) is refused like an empty look.
+  for (Case c : {Case{1, true}, Case{0, false}}) {
+    SCOPED_TRACE(c.body);
+    HumanPane* h = Make(c.body);
+    Event move;
+    move.kind = kMouseMove;
+    move.v = 40;
+    move.h = 55;
+    h->OnMouseEvent(move);
+    EXPECT_EQ(LivingObjectPane::GetSelected() == h, c.selected);
+    move.v = 500;  // away again
+    h->OnMouseEvent(move);
+    ASSERT_EQ(LivingObjectPane::GetSelected(), nullptr);
+  }
+}
+
 TEST_F(HumanPaneFixture, CtrlClickOnTheSelectedHumanOpensTheMenu) {
   HumanPane* h = Make(1, 1);
   h->SetName("Bob");

@@ -76,7 +76,7 @@ TEST(MapGeometry, Directions) {
     Cell d{7, -3};
     EXPECT_FALSE(DirectionDelta(d, bad));
     EXPECT_EQ(d, (Cell{7, -3})) << "left as it was";
-    EXPECT_EQ(OppositeDirection(bad), bad);
+    EXPECT_EQ(OppositeDirection(bad), 2);
     EXPECT_EQ(DirectionSideBit(bad), 0);
   }
 }

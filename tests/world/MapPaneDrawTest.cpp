@@ -13,6 +13,7 @@
 #include "support/formats/MapFileWriter.h"
 #include "support/MapViewFixture.h"
 #include "support/TestFigure.h"
+#include "world/HumanPane.h"
 #include "world/MapObjectPainter.h"
 #include "world/MapPane.h"
 #include "world/ObjectList.h"
@@ -355,6 +356,49 @@ TEST(MapPaneDraw, TheStepsEndMovesThePointerAndEveryObjectInViewBackByOneCell) {
   view->EndStepScroll(2);
   view->EndStepScroll(1);
   EXPECT_EQ(view->GetPointerCell(), (Cell{-1, -1}));
+}
+
+TEST(MapPaneDraw, BalloonsKeepTheirPlaceOverTheirSpeakerAcrossAStep) {
+  MapViewFixture f;
+  f.OpenMap();
+  MapPane* view = f.View();
+  auto* player = new HumanPane(1, 20, 20, 1, nullptr);
+  auto* other = new HumanPane(2, 21, 20, 1, nullptr);
+  ASSERT_TRUE(view->GetObjectList()->Add(player));
+  ASSERT_TRUE(view->GetObjectList()->Add(other));
+  view->SetPlayer(player);
+  view->CenterOnCell(20, 20);
+  const uint8_t text[] = "hello";
+  // The balloon's frame less its speaker's.
+  auto offset = [](HumanPane* speaker) {
+    Rect b, s;
+    speaker->GetBalloon()->GetFrame(&b);
+    speaker->GetFrame(&s);
+    return Point{b.top - s.top, b.left - s.left};
+  };
+  struct Case {
+    bool balloonLayer;
+    bool playerKeeps;  // the player's balloon keeps its offset to the player
+  };
+  for (Case c : {Case{false, true}, Case{true, false}}) {
+    SCOPED_TRACE(c.balloonLayer);
+    view->SetBalloonLayer(c.balloonLayer);
+    for (HumanPane* speaker : {player, other}) {
+      if (Pane* old = speaker->GetBalloon()) {
+        speaker->ClearBalloon();
+        view->RemoveBalloon(old);
+      }
+      view->ShowBalloon(2, speaker->GetId(), text, 5);
+    }
+    ASSERT_NE(player->GetBalloon(), nullptr);
+    ASSERT_NE(other->GetBalloon(), nullptr);
+    const Point playerBefore = offset(player), otherBefore = offset(other);
+    view->EndStepScroll(1);
+    EXPECT_EQ(offset(other), otherBefore);
+    EXPECT_EQ(offset(player) == playerBefore, c.playerKeeps);
+  }
+  view->SetBalloonLayer(false);
+  f.Run(1);
 }
 
 }  // namespace

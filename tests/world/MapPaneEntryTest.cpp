@@ -7,14 +7,17 @@
 
 #include "core/LObject.h"
 #include "display/PaletteMan.h"
+#include "panes/GUI.h"
 #include "panes/ScreenPane.h"
 #include "support/FakeWindowOpener.h"
+#include "support/formats/GuiSampleData.h"
 #include "support/formats/MapFileWriter.h"
 #include "support/MapViewFixture.h"
 #include "support/formats/PacketWriter.h"
 #include "world/HumanPane.h"
 #include "world/MapPacketVectors.h"
 #include "world/MapPane.h"
+#include "world/MapProgressDisplay.h"
 #include "world/MapTileImageLib.h"
 #include "world/ObjectList.h"
 #include "world/StaticObjectPane.h"
@@ -197,6 +200,34 @@ TEST_F(MapEntryFixture, TheLastRowOfAnEntryLeavesTheWallsToThePosition) {
   // Rows of the map in view build at the origin they find, once.
   for (uint16_t y = 0; y < MapViewFixture::kMapHeight; ++y) ASSERT_TRUE(f.Feed(EntryRow(y, y == 31 ? 31 : 0xFFFF)));
   EXPECT_EQ(Statics(), (std::vector<std::vector<uint32_t>>{{30, 30, 1}, {31, 31, 1}}));
+}
+
+TEST_F(MapEntryFixture, RowsBeforeTheLastShowTheDownloadsProgress) {
+  GUI gui;
+  f.OpenMap();
+  view->CenterOnCell(20, 20);
+  ASSERT_TRUE(f.Feed(EntryMapSize(kEntryOtherMap)));
+  f.Run(1);
+  // The sample picture centred in the view; its bar's first and last pixel
+  // column, halfway down.
+  const Rect bar = gui_sample::kMapProgressBar;
+  const int32_t dx = view->BoundsRect()->Width() / 2 - gui_sample::kMapProgressWidth / 2;
+  const int32_t dy = view->BoundsRect()->Height() / 2 - gui_sample::kMapProgressHeight / 2;
+  const int32_t v = dy + (bar.top + bar.bottom) / 2;
+  auto barEnd = [&] { return PaneHarness::PanePixel(view, v, dx + bar.right - 1); };
+  auto barStart = [&] { return PaneHarness::PanePixel(view, v, dx + bar.left); };
+  auto corner = [&] { return PaneHarness::PanePixel(view, 0, 0); };
+  ASSERT_TRUE(f.Feed(EntryRow(0)));
+  EXPECT_TRUE(MapGrid::ProgressImages().IsLoaded());
+  EXPECT_TRUE(view->HasDirtyArea());
+  EXPECT_EQ(corner(), 0) << "the view is erased around the picture";
+  EXPECT_NE(barStart(), 0) << "the head of the bar";
+  const uint16_t emptyEnd = barEnd();
+  ASSERT_TRUE(f.Feed(EntryRow(MapViewFixture::kMapHeight - 2)));
+  EXPECT_NE(barEnd(), emptyEnd) << "the bar reaches its end with the row before the last";
+  view->EraseRect(view->BoundsRect());
+  ASSERT_TRUE(f.Feed(EntryRow(MapViewFixture::kMapHeight - 1)));
+  EXPECT_EQ(barStart(), 0) << "the last row finishes the map instead";
 }
 
 }  // namespace

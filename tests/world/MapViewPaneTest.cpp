@@ -388,3 +388,13 @@ TEST_F(OverviewFixture, AtNightOnlyLitCellsShow) {
   EXPECT_EQ(lights.listings, 3);
   BlackHole::DestroyPaneNow(weather);
 }
+
+TEST_F(OverviewFixture, AMapAreaRedrawsTheOpenOverview) {
+  Enter();
+  MapViewPane* overview = Open(MapViewPane::kShowWalls, 3);
+  f.Harness().RunFrame();
+  ASSERT_FALSE(overview->HasDirtyArea());
+  ASSERT_TRUE(f.Feed(PacketWriter(0x06).U8(20).U8(20).U8(1).U8(1).U16(1).U16(9).U16(0)));
+  EXPECT_TRUE(overview->HasDirtyArea()) << "the new wall must show";
+}
+

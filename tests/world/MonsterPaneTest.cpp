@@ -12,6 +12,7 @@
 #include "display/DistortionMap.h"
 #include "display/ImageServicesBinding.h"
 #include "panes/BlackHole.h"
+#include "panes/PaneRoles.h"
 #include "support/FakeMapView.h"
 #include "support/formats/ImageSampleData.h"
 #include "support/MapViewFixture.h"
@@ -341,6 +342,22 @@ TEST_F(MonsterPaneFixture, WithoutTheMapViewAMonsterThrowsItselfAway) {
   list.Remove(m);
   harness.Bin()->Purge();
   EXPECT_EQ(ref.Get(), nullptr);
+}
+
+TEST_F(MonsterPaneFixture, WithoutTheWindowButtonsPanelAMonsterThrowsItselfAway) {
+  for (bool gone : {false, true}) {
+    SCOPED_TRACE(gone);
+    pane_roles::Hooks roles;
+    roles.windowButtonsGone = [gone] { return gone; };
+    pane_roles::SetHooks(roles);
+    MonsterPane2* m = Make(gone ? 72 : 71, 0);
+    LiveRef<LObject> ref(m->AsObject());
+    Run(100);
+    if (gone) list.Remove(m);
+    harness.Bin()->Purge();
+    EXPECT_EQ(ref.Get() == nullptr, gone);
+  }
+  pane_roles::Reset();
 }
 
 TEST(MonsterSampleSetTest, TheSampleMonsterIdlesAndTheRippleMapLoads) {

@@ -109,4 +109,47 @@ TEST_F(ObjectPanePoolFixture, EmptyingDefersTheDeletionAndDestroyingDeletesAtOnc
   EXPECT_EQ(Alive(), 0);
 }
 
+TEST_F(ObjectPanePoolFixture, AcquireResetsAnIdlePaneOrBuildsOne) {
+  PrepareObjectPanePools();
+  EffectObjectPool* effects = EffectObjectPool::GetInstance();
+  DamageEffectObjectPool* gauges = DamageEffectObjectPool::GetInstance();
+  NameObjectPool* labels = NameObjectPool::GetInstance();
+  auto* frost = new EffectObjectPane(8, 30, 100, 3, 4);
+  refs.emplace_back(frost->AsObject());
+  effects->Release(frost);
+  DamageEffectObjectPane* gauge = Gauge(40);
+  gauges->Release(gauge);
+  auto* label = new NameObjectPane(1, "old", 3, 0, 0);
+  refs.emplace_back(label->AsObject());
+  labels->Release(label);
+
+  // Another effect number is built anew and leaves the idle pane alone.
+  EffectObjectPane* fire = AcquireEffectPane(5, 12, 80, 6, 7);
+  ASSERT_NE(fire, nullptr);
+  EXPECT_NE(fire, frost);
+  EXPECT_EQ(fire->GetEffectNumber(), 12);
+  EXPECT_TRUE(effects->Holds(frost));
+  EXPECT_EQ(AcquireEffectPane(9, 30, 50, 1, 2), frost);
+  EXPECT_EQ(frost->GetTargetId(), 9u);
+  EXPECT_EQ(frost->GetCellX(), 2u);
+  EXPECT_EQ(frost->GetCellY(), 1u);
+  EXPECT_EQ(effects->IdleCount(), 0);
+
+  // Gauges and labels are taken whatever they showed.
+  EXPECT_EQ(AcquireDamageEffectPane(11, 70, 5, 6), gauge);
+  EXPECT_EQ(gauge->GetTargetId(), 11u);
+  EXPECT_EQ(gauge->GetLevel(), 70);
+  EXPECT_EQ(AcquireNamePane(12, "new name", 8, 5, 6), label);
+  EXPECT_STREQ(label->GetName(), "new name");
+  EXPECT_EQ(label->GetCellX(), 6u);
+  NameObjectPane* second = AcquireNamePane(13, "b", 1, 0, 0);
+  EXPECT_NE(second, label) << "an empty pool builds";
+  for (Pane* p : std::initializer_list<Pane*>{fire, frost, gauge, label, second}) harness.Bin()->ThrowPane(p);
+  DeleteObjectPanePools();
+  // Without the pools the panes are built.
+  EffectObjectPane* plain = AcquireEffectPane(1, 2, 3, 4, 5);
+  ASSERT_NE(plain, nullptr);
+  harness.Bin()->ThrowPane(plain);
+}
+
 }  // namespace

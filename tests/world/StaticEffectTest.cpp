@@ -12,6 +12,8 @@
 #include "display/EffectImagePool.h"
 #include "panes/BlackHole.h"
 #include "panes/MetaTable.h"
+#include "platform/File.h"
+#include "platform/Path.h"
 #include "support/formats/EfaWriter.h"
 #include "support/FakeServerTables.h"
 #include "support/MapViewFixture.h"
@@ -53,6 +55,37 @@ TEST(StaticEffectMap, RowsGiveCellsOfTheirMap) {
   for (int32_t y = 0; y < 4; ++y)
     for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(statics.GetEffectValue(x, y), StaticEffectMap::kNoEffect);
   EXPECT_FALSE(statics.SetPresent(4, 0, true)) << "the presence grid ends with the map";
+}
+
+TEST(StaticEffectMap, TheDumpListsEveryMapsRecordsInOrder) {
+  PaneHarness harness;
+  MetaTable table;
+  table.AppendRow(StaticEffectRow("12", {"3", "4", "6"}));
+  table.AppendRow(StaticEffectRow("7", {"1", "2", "9"}));
+  table.AppendRow(StaticEffectRow("12", {"0", "9", "300"}));
+  auto statics = std::make_unique<StaticEffectMap>();
+  statics->LoadTable(table);
+  const std::string path = plat::ProgramFolder() + "/" + StaticEffectMap::kDumpFile;
+  ASSERT_TRUE(statics->DumpToFile());
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(plat::ReadWholeFile(path, bytes));
+  const auto capacity = [&](uint16_t map) { return std::to_string(statics->GetRecords().at(map).capacity()); };
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "; map 7, vector capacity = " + capacity(7) +
+                                                         "\n7\t1\t2\t9\n\n"
+                                                         "; map 12, vector capacity = " +
+                                                         capacity(12) + "\n12\t3\t4\t6\n12\t0\t9\t300\n\n");
+  // A file that cannot be replaced stays as it was.
+  statics.reset();
+  StaticEffectMap empty;
+  plat::RefuseWritesForTests(path);
+  EXPECT_FALSE(empty.DumpToFile());
+  plat::AllowAllWritesForTests();
+  std::vector<uint8_t> after;
+  ASSERT_TRUE(plat::ReadWholeFile(path, after));
+  EXPECT_EQ(after, bytes);
+  EXPECT_TRUE(empty.DumpToFile());
+  ASSERT_TRUE(plat::ReadWholeFile(path, after));
+  EXPECT_TRUE(after.empty());
 }
 
 TEST(StaticEffectMap, TheTableAnswerLoadsRowsAndStartsTheClock) {

@@ -227,11 +227,6 @@ const Spec kCommands[] = {
     {"AskMenu", "OFE*", true, true, false, {{kStr, "AskMenu의 메세지는 String type 이어야 합니다."}}, AskMenu,
      Make<ZA_Script_AskMenuStatement>, nullptr},
     {"Merchant", "OF*", true, true, false, {}, Merchant, Make<ZA_Script_MerchantStatement>, nullptr},
-    // Like the merchant's menu, the question does not wait: the player
-    // answers it through the game.
-    {"AskText", "OFEe", true, true, true,
-     {{kStr, "AskText의 질문은 String type 이어야 합니다."}, {kStr, "AskText의 prompt는 String type 이어야 합니다."}},
-     [](Run& r) { r.iface->AskText(r.objectId, r.S(0), r.S(1)); }, Make<ZA_Script_AskTextStatement>, nullptr},
     {"Wait", "", false, false, false, {{Spec::kUnevaluated, nullptr}},
      [](Run& r) { r.exec->WaitFor(&r.st, Event::Condition(r.st.params[0])); }, Make<ZA_Script_WaitStatement>,
      nullptr},

@@ -83,8 +83,7 @@ class ZA_Script_CommandStatement : public ZA_Script_Statement {
   X(ZA_Script_ChangeUIStateStatement) X(ZA_Script_BlinkButtonStatement) X(ZA_Script_HighlightGroupStatement) \
   X(ZA_Script_ScreenFadeOutStatement) X(ZA_Script_ScreenFadeInStatement) X(ZA_Script_AddItemStatement)     \
   X(ZA_Script_AddSkillStatement) X(ZA_Script_AddSpellStatement) X(ZA_Script_AddEquipStatement)             \
-  X(ZA_Script_RemoveEquipStatement) X(ZA_Script_ShowEmoticonStatement) X(ZA_Script_SetLocationStatement)   \
-  X(ZA_Script_AskTextStatement)
+  X(ZA_Script_RemoveEquipStatement) X(ZA_Script_ShowEmoticonStatement) X(ZA_Script_SetLocationStatement)
 
 #define ZA_SCRIPT_DECLARE_COMMAND_CLASS(Name)                                         \
   class Name final : public ZA_Script_CommandStatement {                              \

@@ -142,7 +142,7 @@ class ZA_SCRIPT_EXCEPTION : public LObject {
 // implementation that keeps one copies it. Object ids are the game's ids.
 class ZA_Script_Interface {
  public:
-  virtual void RunScript(const char* name) = 0;                                    // 0
+  virtual int32_t RunScript(const char* name) = 0;                                 // 0
   virtual void TileMovieStart(int32_t map) = 0;                                    // 1
   virtual void TileMovieEnd() = 0;                                                 // 2
   virtual uint32_t CreateCreature(int32_t x, int32_t y, int32_t dir, const char* name) = 0;  // 3
@@ -155,7 +155,7 @@ class ZA_Script_Interface {
   virtual void Merchant(uint32_t id, int32_t count, const char* const* items) = 0;  // 9
   virtual void ChangeDir(uint32_t id, int32_t dir) = 0;                            // 10
   virtual void MoveForward(uint32_t id) = 0;                                       // 11
-  virtual void Attack(uint32_t id) = 0;                                            // 12
+  virtual int32_t Attack(uint32_t id) = 0;                                         // 12
   virtual void Cast(uint32_t id, const char* spell) = 0;                           // 13
   virtual void CastOther(uint32_t id, uint32_t target, const char* spell) = 0;     // 14
   virtual void UseSkill(uint32_t id, const char* skill) = 0;                       // 15
@@ -168,8 +168,8 @@ class ZA_Script_Interface {
   virtual void EffectWorld(uint32_t id, int32_t effect) = 0;                       // 22
   virtual void EffectPos(uint32_t id, int32_t x, int32_t y, int32_t effect) = 0;   // 23
   virtual void SetAttribute(uint32_t id, int32_t code, const ZA_SCRIPT_VALUE* value) = 0;  // 24
-  virtual void ProcessMovePosition(uint32_t id, int32_t x, int32_t y) = 0;         // 25
-  virtual void SetLocation(uint32_t id, int32_t x, int32_t y) = 0;                 // 26
+  virtual int32_t ProcessMovePosition(uint32_t id, int32_t x, int32_t y) = 0;      // 25
+  virtual int32_t SetLocation(uint32_t id, int32_t x, int32_t y) = 0;              // 26
   virtual void ProcessUserInput(uint32_t id, int32_t allow) = 0;                   // 27
   virtual uint32_t Movie(const char* name) = 0;                                    // 28
   virtual void SetBasicAttack(uint32_t id, int32_t enable) = 0;                    // 29
@@ -205,9 +205,6 @@ class ZA_Script_Interface {
   virtual int32_t GetJob(uint32_t id) = 0;                                         // 58
   virtual void PostScriptEvent(const ZA_SCRIPT_EVENT* event) = 0;                  // 59
   virtual int32_t Save() = 0;                                                      // 60
-  // The speaker asks a question the player answers by typing; the prompt
-  // may be null.
-  virtual void AskText(uint32_t id, const char* question, const char* prompt) = 0;  // 61
 
  protected:
   // Never deleted through this interface: the game owns its implementation.

@@ -272,6 +272,17 @@ TEST(ScriptManager, LoadStartStopAndReset) {
   EXPECT_EQ(h.manager.FindLoaded("c"), nullptr);
 }
 
+TEST(ScriptManager, TheTextQuestionIsNoCommandOfTheLanguage) {
+  ScriptHarness h;
+  try {
+    h.manager.LoadScript("t", "AskText 1 0 \"q\"", 16);
+    ADD_FAILURE();
+  } catch (ZA_SCRIPT_EXCEPTION* e) {
+    delete e;
+  }
+  EXPECT_EQ(h.manager.FindLoaded("t"), nullptr);
+}
+
 TEST(ScriptManager, ExecutionEndedTwiceInOnePassPostsOnce) {
   ScriptHarness h;
   // The trigger block cancels its own group and then runs out in the same pass.
@@ -295,10 +306,11 @@ namespace {
 class HandOverGame : public RecordingScriptInterface {
  public:
   ScriptHarness* h = nullptr;
-  void RunScript(const char* name) override {
+  int32_t RunScript(const char* name) override {
     RecordingScriptInterface::RunScript(name);
     h->manager.Stop(static_cast<uint32_t>(h->scriptId));
     h->scriptId = h->manager.Start(name, this);
+    return 1;
   }
 };
 

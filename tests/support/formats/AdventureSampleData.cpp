@@ -427,7 +427,7 @@ std::string StartScriptText() {
          "CreateCreature 0 " + at(kCompanionStart) + " E " + quoted(kCompanion) + "\r\n"
          "CreateCreature 0 " + at(kSageStart) + " S " + quoted(kSage) + "\r\n"
          "WaitClicked " + quoted(kSage) + " 0 3 {\r\n"
-         "  AskText " + quoted(kSage) + " 0 " + quoted(kRiddle) + "\r\n"
+         "  CHAT " + quoted(kSage) + " 0 NORMAL_MSG " + quoted(kSaying) + "\r\n"
          "}\r\n";
 }
 

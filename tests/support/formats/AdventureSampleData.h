@@ -139,9 +139,8 @@ inline constexpr int32_t kHumanCount = 6;
 // squirrel's death is announced in the message box. The potion merchant
 // stands at kMerchantStart and offers his goods (potions, bread, a torch,
 // rope, mugwort) each time he is clicked. The smith stands at kSmithStart
-// wearing two pieces. The sage stands at kSageStart and asks his riddle
-// each time he is clicked, as a question the player answers by typing; the
-// server calls every answer correct ("Correct Answer!").
+// wearing two pieces. The sage stands at kSageStart and says his saying
+// each time he is clicked.
 // The elder stands at kCompanionStart, in no group: the player may invite
 // him from his character menu and take him out again.
 inline constexpr const char* kCompanion = "촌장";
@@ -150,7 +149,7 @@ inline constexpr const char* kSecondScriptName = "TOWN";
 inline constexpr const char* kPerson = "마을 사람";
 inline constexpr const char* kSmith = "대장장이";
 inline constexpr const char* kSage = "현자";
-inline constexpr const char* kRiddle = "수수께끼를 하나 내지. 아침에는 네 발, 낮에는 두 발, 저녁에는 세 발로 걷는 것은?";
+inline constexpr const char* kSaying = "서두르지 말게. 길은 걷는 자에게 열리는 법이지.";
 inline constexpr const char* kMonster = "다람쥐";
 inline constexpr const char* kGreeting = "모험을 시작합니다. 마을 사람을 두 번 눌러 말을 걸어 보세요.";
 inline constexpr const char* kQuestion = "마을로 가겠나?";
