@@ -116,7 +116,7 @@ TEST_F(SidePanelStage, BuildsEveryPartInItsPlaceAndStartsOnTheStatusPage) {
   Rect frame;
   panel->GetFrame(&frame);
   EXPECT_EQ(frame, L.panelButtonRowRect);
-  EXPECT_EQ(GameButtonsPane::ButtonRect(1), (Rect{0, 30, 24, 60})) << "the second step along the row";
+  EXPECT_EQ(GameButtonsPane::ButtonRect(1), (Rect{0, 36, 18, 72})) << "the second step along the row";
   struct Case {
     const Pane* pane;
     Rect frame;
@@ -528,7 +528,8 @@ TEST_F(SidePanelStage, ComposesOnTheSampleLayout) {
     EXPECT_EQ(s.Harness().FrontPixel(area.top + r.top + 10, area.left + r.left + 12),
               PaneHarness::PanePixel(panel, r.top + 10, r.left + 12));
   }
-  EXPECT_NE(PaneHarness::PanePixel(panel, 10, 12), PaneHarness::PanePixel(panel, 10, 4 * 30 + 12))
+  EXPECT_NE(PaneHarness::PanePixel(panel, 10, 12),
+            PaneHarness::PanePixel(panel, 10, GameButtonsPane::ButtonRect(4).left + 12))
       << "button 4 is drawn pressed";
   const std::vector<uint16_t>& front = plat::HeadlessFrontBuffer();
   ASSERT_EQ(front.size(), size_t{640} * 480);

@@ -46,7 +46,7 @@ TEST(WindowRow, SitsOnTheButtonsAboveEveryModalLevel) {
   WindowRowStage s;
   Rect frame;
   s.row->GetFrame(&frame);
-  EXPECT_EQ(frame, (Rect{452, 110, 472, 256}));
+  EXPECT_EQ(frame, (Rect{378, 536, 442, 600}));
   EXPECT_EQ(s.row->GetInputLevel(), Pane::kTopInputLevel);
   EXPECT_EQ(WindowButtonsPane::GetInstance(), s.row);
   ASSERT_NE(s.Windows().userCountWindow, nullptr);
@@ -58,7 +58,8 @@ TEST(WindowRow, SitsOnTheButtonsAboveEveryModalLevel) {
 
 TEST(WindowRow, ButtonsOpenTheirWindows) {
   WindowRowStage s;
-  // Option, board and users, relative to the row; a gap between buttons.
+  // Option, board and users down the row's left, the emoticon button
+  // beside the option button; a gap between buttons.
   EXPECT_TRUE(s.Click(5, 5));
   EXPECT_EQ(s.row->PressedButton(), 0);
   EXPECT_EQ(s.Opened(), (std::vector<std::string>{"options"}));
@@ -68,14 +69,14 @@ TEST(WindowRow, ButtonsOpenTheirWindows) {
   EXPECT_EQ(s.row->PressedButton(), -1);
   // The board works only online: a notice, and the button springs back.
   EXPECT_FALSE(s.TreeHas("AlertPane"));
-  EXPECT_TRUE(s.Click(5, 60));
+  EXPECT_TRUE(s.Click(30, 5));
   EXPECT_EQ(s.row->PressedButton(), -1);
   EXPECT_TRUE(s.TreeHas("AlertPane"));
   // The emoticon chooser opens on the player's emoticon; choosing one
   // there releases the button.
   EmoticonSelectPane* chooser = s.row->EmoticonChooser();
   chooser->SetCurrent(5);
-  EXPECT_TRUE(s.Click(5, 130));
+  EXPECT_TRUE(s.Click(5, 50));
   EXPECT_EQ(s.row->PressedButton(), WindowButtonsPane::kEmoticonButton);
   EXPECT_TRUE(chooser->IsInTree());
   EXPECT_EQ(chooser->GetCurrent(), s.panels.Player()->GetEmoticon());
@@ -88,7 +89,7 @@ TEST(WindowRow, ButtonsOpenTheirWindows) {
 TEST(WindowRow, AboveAModalDialogOnlyTheOptionsMenuOpens) {
   WindowRowStage s;
   s.Harness().Dispatcher()->SetInputLevel(1);
-  EXPECT_FALSE(s.Click(5, 60));
+  EXPECT_FALSE(s.Click(30, 5));
   EXPECT_FALSE(s.TreeHas("AlertPane"));
   EXPECT_TRUE(s.Click(5, 5));
   EXPECT_EQ(s.row->PressedButton(), -1);  // opened, not marked

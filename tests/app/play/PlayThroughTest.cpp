@@ -31,6 +31,7 @@
 #include "panels/SpellInvItemPane.h"
 #include "panels/StatusInfoPane.h"
 #include "panels/SystemMessagePane.h"
+#include "panes/MainScreenLayout.h"
 #include "panes/PaneTreeDump.h"
 #include "panes/Screen.h"
 #include "platform/Backend.h"
@@ -180,6 +181,108 @@ std::vector<T*> PlayPanes(const char* className) {
   return out;
 }
 
+// How many of an item the inventory holds, over all its slots.
+constexpr const char* kPlayPotion = "빨간 물약";
+uint32_t PlayItemCount(const std::string& baseName) {
+  uint32_t n = 0;
+  for (const InvItemPane* item : PlayPanes<InvItemPane>("InvItemPane"))
+    if (std::string(item->GetName()).rfind(baseName, 0) == 0) n += static_cast<uint32_t>(item->GetCount());
+  return n;
+}
+
+// Every item, skill and spell pane lies inside the page that holds it: a
+// cell off the page is one the player never sees.
+void ExpectSlotsOnTheirPages() {
+  const char* const kSlotClasses[] = {"InvItemPane", "SkillInvItemPane", "SpellInvItemPane"};
+  for (const char* name : kSlotClasses)
+    for (Pane* slot : PlayPanes<Pane>(name)) {
+      const Pane* page = slot->GetParent();
+      if (!page) continue;
+      Rect f;
+      slot->GetFrame(&f);
+      EXPECT_TRUE(f.top >= 0 && f.left >= 0 && f.bottom <= page->Height() && f.right <= page->Width())
+          << name << " at {" << f.top << "," << f.left << "," << f.bottom << "," << f.right << "} off its "
+          << page->Height() << " x " << page->Width() << " page";
+    }
+}
+
+// What of a screen rectangle the panes drawn after `under` paint over:
+// panes later in the drawing order, shown, outside `under` and its
+// children, each where it composes a pixel of its own (copy mode 1 leaves
+// colour 0 see-through). One entry a pixel of the area, set when covered.
+void PlayCover(const HierList* list, int depth, const Pane* under, const Rect& area, const Rect& clip, bool& passed,
+               std::vector<uint8_t>& covered, std::set<std::string>& by) {
+  for (int32_t i = 0; i < list->GetCount(); ++i) {
+    const HierList::Entry* e = list->EntryAt(i);
+    const PaneNode* node = Screen::NodeOf(e);
+    if (!Screen::IsNodeAlive(node) || node->removed) continue;
+    Pane* p = node->pane;
+    if (!p->IsVisible()) continue;
+    if (p == under) {
+      passed = true;
+      continue;
+    }
+    const Point o = p->GetScreenOrigin();
+    Rect shown{std::max(o.v, clip.top), std::max(o.h, clip.left), std::min(o.v + p->Height(), clip.bottom),
+               std::min(o.h + p->Width(), clip.right)};
+    if (depth > 0 && passed && p->GetCopyMode() != Pane::kNeverComposed)
+      for (int32_t v = std::max(shown.top, area.top); v < std::min(shown.bottom, area.bottom); ++v)
+        for (int32_t h = std::max(shown.left, area.left); h < std::min(shown.right, area.right); ++h)
+          if (p->GetCopyMode() != 1 || PaneHarness::PanePixel(p, v - o.v, h - o.h) != 0) {
+            covered[static_cast<size_t>(v - area.top) * static_cast<size_t>(area.Width()) +
+                    static_cast<size_t>(h - area.left)] = 1;
+            by.insert(PaneClassName(p));
+          }
+    if (e->child && !shown.IsEmpty()) PlayCover(e->child, depth + 1, under, area, shown, passed, covered, by);
+  }
+}
+// The covered pixels' count, and the classes of the panes that cover them.
+int PlayCoveredPixels(const Rect& area, const Pane* under, std::string* by) {
+  const Screen* tree = Screen::GetInstance();
+  if (!tree || area.IsEmpty()) return 0;
+  std::vector<uint8_t> covered(static_cast<size_t>(area.Height()) * static_cast<size_t>(area.Width()), 0);
+  bool passed = false;
+  std::set<std::string> classes;
+  PlayCover(tree, 0, under, area, Rect{0, 0, 480, 640}, passed, covered, classes);
+  for (const std::string& name : classes) *by += " " + name;
+  return static_cast<int>(std::count(covered.begin(), covered.end(), 1));
+}
+
+// A place a player must see: every live pane of a class, or an area that
+// the bottom bar draws itself (under it the bar).
+struct PlayMustSee {
+  std::string name;
+  Rect area;
+  const Pane* under;
+};
+std::vector<PlayMustSee> PlayMustSeePlaces(bool chatLine) {
+  std::vector<PlayMustSee> out;
+  std::vector<const char*> classes = {"SystemMessagePane", "GameButtonsPane", "HPMPIndicatorPane"};
+  if (chatLine) classes.push_back("ChatInputPane");
+  for (const char* name : classes) {
+    const auto panes = PlayPanes<Pane>(name);
+    if (panes.empty()) out.push_back({std::string(name) + " (missing)", Rect{-1, -1, 0, 0}, nullptr});
+    for (Pane* pane : panes) {
+      const Point o = pane->GetScreenOrigin();
+      out.push_back({name, Rect{o.v, o.h, o.v + pane->Height(), o.h + pane->Width()}, pane});
+    }
+  }
+  const BackPane* bar = BackPane::GetInstance();
+  out.push_back({"the clock", BackPane::kClockArea, bar});
+  out.push_back({"the name plate", MainLayout().userNameRect, bar});
+  return out;
+}
+void ExpectPlayerSees(bool chatLine) {
+  for (const PlayMustSee& place : PlayMustSeePlaces(chatLine)) {
+    const Rect& r = place.area;
+    EXPECT_TRUE(r.top >= 0 && r.left >= 0 && r.bottom <= 480 && r.right <= 640 && !r.IsEmpty())
+        << place.name << " lies off the screen at {" << r.top << "," << r.left << "," << r.bottom << "," << r.right
+        << "}";
+    std::string by;
+    EXPECT_EQ(PlayCoveredPixels(r, place.under, &by), 0) << place.name << " is covered by" << by;
+  }
+}
+
 const ZA_HumanObject* PlayServerPlayer() {
   return LocalServer::GetInstance() ? LocalServer::GetInstance()->GetUserHuman() : nullptr;
 }
@@ -265,6 +368,8 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
   int hairBefore = -1;
   int32_t hpBefore = 0, hpFrameBefore = 0;
   uint32_t experienceBefore = 0;
+  uint32_t moneyBefore = 0;
+  uint32_t potionsBefore = 0;
   const std::map<std::string, std::function<void()>> checks = {
       {"terminal",
        [] {
@@ -350,8 +455,11 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
          const auto spells = PlayPanes<SpellInvItemPane>("SpellInvItemPane");
          EXPECT_TRUE(std::any_of(spells.begin(), spells.end(),
                                  [](const SpellInvItemPane* p) { return p->GetBaseName() == as::kGivenSpell; }));
-         // The greeting in the message box.
+         // The greeting in the message box, and the screen's read-outs in
+         // sight.
          EXPECT_NE(PlayMessageBoxText().find(as::kGreeting), std::string::npos) << PlayMessageBoxText();
+         ExpectPlayerSees(false);
+         ExpectSlotsOnTheirPages();
          ExpectPlayerAt(as::kPlayerStart.x, as::kPlayerStart.y);
          // The villager and the squirrel, placed before the player came,
          // stand on the client's map too.
@@ -479,6 +587,60 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
          EXPECT_EQ(StatusInfoPane::GetInstance()->GetText(9), std::to_string(player->GetExperience()));
          EXPECT_EQ(StatusInfoPane::GetInstance()->GetText(5), std::to_string(player->GetHP()));
          EXPECT_NE(PlayMessageBoxText().find(as::kMonsterDeathMessage), std::string::npos) << PlayMessageBoxText();
+         ExpectPlayerSees(false);
+       }},
+      {"shop",
+       [&] {
+         EXPECT_TRUE(HasPane("ServerItemMenuDialog2"));
+         moneyBefore = PlayServerPlayer() ? PlayServerPlayer()->GetMoney() : 0;
+         potionsBefore = PlayItemCount(kPlayPotion);
+       }},
+      {"purchase",
+       [&] {
+         // The red potion bought: the money dropped, one more potion, and
+         // every item of the inventory lies on its page where the player
+         // looks; the screen's read-outs are in sight again.
+         EXPECT_FALSE(HasPane("ServerItemMenuDialog2"));
+         ASSERT_NE(PlayServerPlayer(), nullptr);
+         EXPECT_LT(PlayServerPlayer()->GetMoney(), moneyBefore);
+         EXPECT_EQ(PlayItemCount(kPlayPotion), potionsBefore + 1);
+         ExpectSlotsOnTheirPages();
+         ExpectPlayerSees(false);
+       }},
+      {"say line",
+       [] {
+         // The say line is open where the player reads it.
+         EXPECT_TRUE(HasPane("ChatInputPane"));
+         ExpectPlayerSees(true);
+       }},
+      {"say line closed",
+       [] {
+         // Gone, and nothing of it left in its well: the shown frame there
+         // is the bar's own picture.
+         EXPECT_FALSE(HasPane("ChatInputPane"));
+         BackPane* bar = BackPane::GetInstance();
+         ASSERT_NE(bar, nullptr);
+         const std::vector<uint16_t>& front = plat::HeadlessFrontBuffer();
+         int stray = 0;
+         for (int v = 444; v < 456; ++v)
+           for (int h = 94; h < 524; ++h)
+             if (front[static_cast<size_t>(v) * 640 + static_cast<size_t>(h)] != PaneHarness::PanePixel(bar, v, h))
+               ++stray;
+         EXPECT_EQ(stray, 0) << "the closed line left pixels behind";
+       }},
+      {"equipment",
+       [] {
+         // The equipment window came and went; the bar's portrait stays
+         // inside its frame.
+         EXPECT_FALSE(HasPane("ChatInputPane"));
+         const MainScreenLayout& L = MainLayout();
+         const BackPane* bar = BackPane::GetInstance();
+         ASSERT_NE(bar, nullptr);
+         ASSERT_FALSE(bar->Portrait().Empty());
+         const PixMap& picture = bar->Portrait().Map();
+         EXPECT_LE(L.portraitPictureRect.top + picture.bounds.Height(), L.portraitRect.bottom);
+         EXPECT_LE(L.portraitPictureRect.left + picture.bounds.Width(), L.portraitRect.right);
+         ExpectPlayerSees(false);
        }},
       {"leave",
        [] {
@@ -552,7 +714,8 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
 
   EXPECT_EQ(reached, (std::vector<std::string>{"terminal", "reserved name", "name", "creation", "game screen",
                                                "blocked west", "walk east", "talk", "answer", "to the squirrel", "fight",
-                                               "fight on", "pick up", "leave", "second start"}));
+                                               "fight on", "pick up", "shop", "purchase", "say line", "say line closed", "equipment", "leave",
+                                               "second start"}));
   // What the data set lacks is what the program can do without.
   const std::set<std::string> misses(g_playMisses.begin(), g_playMisses.end());
   std::string listed;

@@ -96,24 +96,63 @@ void Arrow(EpfFrame& f, int cy, int cx, int dir, uint8_t index) {
     }
 }
 
-// Screen geometry of the game screen (top, left, bottom, right).
-constexpr Rect kBottomBar{384, 0, 480, 640};
-constexpr Rect kSidePanel{0, 480, 380, 640};
-constexpr Rect kInventory{200, 488, 344, 632};
-constexpr Rect kChat{388, 250, 476, 470};
-constexpr int kExpandedHeight = 250;
-constexpr int kStatusRow = 20, kStatusStep = 18;
+// Screen geometry of the game screen (top, left, bottom, right): the bar's
+// picture covers the whole screen, its frame around the map and the strip
+// below it.
+constexpr Rect kBottomBar{0, 0, 480, 640};
+constexpr Rect kMapArea{2, 2, 310, 618};
+constexpr Rect kSidePanel = kPageArea;
+constexpr Rect kInventory = kPageArea;
+constexpr Rect kChat = kPageArea;
+// The expanded inventory: five rows of cells over the same bottom.
+constexpr int kExpandedHeight = 170;
+// The text rectangles of the bar (each drawn on its bottom line) and the
+// wells around them, two pixels larger on every side.
+constexpr Rect kHpText{360, 10, 372, 78};
+constexpr Rect kMpText{360, 540, 372, 608};
+constexpr Rect kUserName{444, 6, 456, 82};
+constexpr Rect kServerName{462, 6, 474, 82};
+constexpr Rect kPosition{446, 536, 458, 578};
+constexpr Rect kCounter{460, 370, 476, 436};
+constexpr Rect kIndicator{460, 480, 476, 522};
 
 const char* const kStatusNames[17] = {"s_Str", "s_Int", "s_Wis",  "s_Con", "s_Dex",   "s_HP",
                                       "s_HPMax", "s_MP", "s_MPMax", "s_EXP", "s_AEXP", "s_Gold",
                                       "s_GP",  "s_Lev", "s_nextLev", "s_Ab", "s_nextAb"};
 const char* const kStatusLabels[17] = {"STR", "INT", "WIS", "CON", "DEX", "HP",   "HP max", "MP",  "MP max",
                                        "EXP", "AEXP", "Gold", "GP", "Level", "Next", "Ab", "Next Ab"};
+// Where each status field stands on the page: column, row.
+constexpr int kStatusPlace[17][2] = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 0}, {1, 1}, {1, 2}, {1, 3},
+                                     {2, 0}, {2, 1}, {1, 4}, {1, 5}, {0, 5}, {2, 2}, {2, 3}, {2, 4}};
 const char* const kExtraNames[6] = {"e_attack", "e_defense", "e_magic", "e_AC", "e_DMG", "e_HIT"};
 const char* const kExtraLabels[6] = {"Attack", "Defense", "Magic", "AC", "DMG", "HIT"};
+// Three columns of fields, rows 16 pixels apart: the label, then the value
+// right-aligned in its well; the first column keeps room for the level-up
+// buttons.
+constexpr int kStatusTop = 8, kStatusStep = 16, kStatusColumn = 147, kStatusValueLeft = 52, kStatusValueWidth = 70;
 
-Rect StatusField(int i) { return Rect{kStatusRow + kStatusStep * i, 540, kStatusRow + kStatusStep * i + 12, 630}; }
-Rect ExtraField(int i) { return Rect{kStatusRow + kStatusStep * i, 560, kStatusRow + kStatusStep * i + 12, 630}; }
+Rect StatusFieldAt(int column, int row) {
+  const int top = kPageArea.top + kStatusTop + kStatusStep * row;
+  const int left = kPageArea.left + kStatusColumn * column + kStatusValueLeft;
+  return Rect{top, left, top + 12, left + kStatusValueWidth};
+}
+Rect StatusField(int i) { return StatusFieldAt(kStatusPlace[i][0], kStatusPlace[i][1]); }
+Rect ExtraField(int i) { return StatusFieldAt(i / 3, i % 3); }
+Rect LevelUpButton(int k) {
+  const Rect value = StatusFieldAt(0, k);
+  return Rect{value.top, value.right + 5, value.bottom, value.right + 17};
+}
+Rect Grown(const Rect& r, int by) { return Rect{r.top - by, r.left - by, r.bottom + by, r.right + by}; }
+
+// A field's well one pixel deep, so that text drawn to its rectangle's
+// edges keeps a pixel of margin inside a well two pixels larger.
+void ThinWell(EpfFrame& f, int top, int left, int bottom, int right, uint8_t face) {
+  qvfmt::FillBox(f, top, left, bottom, right, face);
+  qvfmt::FillBox(f, top, left, top + 1, right, ink::kShadow);
+  qvfmt::FillBox(f, top, left, bottom, left + 1, ink::kShadow);
+  qvfmt::FillBox(f, bottom - 1, left, bottom, right, ink::kHighlight);
+  qvfmt::FillBox(f, top, right - 1, bottom, right, ink::kHighlight);
+}
 
 void SunkenWell(EpfFrame& f, const Rect& screen, const Rect& origin) {
   qvfmt::DrawBevel(f, screen.top - origin.top, screen.left - origin.left, screen.bottom - origin.top,
@@ -334,30 +373,34 @@ std::string PopupLayout() {
 std::string BackLayout() {
   qvfmt::LayoutText t;
   t.Control("Noname", kBottomBar).Image("lback01.epf", 0);
-  t.Control("Option", Rect{452, 110, 472, 150}).Image("winbtn.epf", 0).Image("winbtn.epf", 1);
-  t.Control("Bulletin", Rect{452, 152, 472, 192}).Image("winbtn.epf", 2).Image("winbtn.epf", 3);
-  t.Control("Users", Rect{452, 194, 472, 234}).Image("winbtn.epf", 4).Image("winbtn.epf", 5);
-  t.Control("Emoticon", Rect{452, 236, 472, 256})
+  // The right column: the MP orb, the window buttons, the group button,
+  // the link quality and the coordinates over the hour clock.
+  t.Control("Option", Rect{378, 536, 398, 576}).Image("winbtn.epf", 0).Image("winbtn.epf", 1);
+  t.Control("Bulletin", Rect{400, 536, 420, 576}).Image("winbtn.epf", 2).Image("winbtn.epf", 3);
+  t.Control("Users", Rect{422, 536, 442, 576}).Image("winbtn.epf", 4).Image("winbtn.epf", 5);
+  t.Control("Emoticon", Rect{378, 580, 398, 600})
       .Image("emoticon.epf", 0)
       .Image("emoticon.epf", 1)
       .Image("emoticon.epf", 2);
-  t.Control("EmoticonDialog", Rect{300, 236, 380, 400});
+  t.Control("EmoticonDialog", Rect{228, 452, 308, 616});
   // The options menu stands at the map's top right edge.
   t.Control("OptionRect", Rect{2, 318, 302, 618});
   t.Control("BulletinRect", Rect{60, 60, 380, 580});
   // The user count window's right edge on the map's, below its top.
   t.Control("ShowUserRect", Rect{8, 234, 288, 618});
-  t.Control("CMail", Rect{420, 110, 436, 140}).Image("botbtn.epf", 0).Image("botbtn.epf", 1);
-  t.Control("CGroup", Rect{420, 142, 436, 172}).Image("botbtn.epf", 2).Image("botbtn.epf", 3);
-  t.Control("CGroup0", Rect{420, 142, 436, 172}).Image("botbtn.epf", 4).Image("botbtn.epf", 5);
-  t.Control("CShot", Rect{420, 174, 436, 204}).Image("botbtn.epf", 6).Image("botbtn.epf", 7);
-  t.Control("POS", Rect{390, 110, 402, 200});
+  // The bottom row: the page buttons, then mail, group view and snapshot.
+  t.Control("CMail", Rect{460, 272, 476, 302}).Image("botbtn.epf", 0).Image("botbtn.epf", 1);
+  t.Control("CGroup", Rect{460, 304, 476, 334}).Image("botbtn.epf", 2).Image("botbtn.epf", 3);
+  t.Control("CGroup0", Rect{460, 304, 476, 334}).Image("botbtn.epf", 4).Image("botbtn.epf", 5);
+  t.Control("CShot", Rect{460, 336, 476, 366}).Image("botbtn.epf", 6).Image("botbtn.epf", 7);
+  t.Control("POS", kPosition);
   t.Control("Chatting", kChat);
   t.Control("Status", kSidePanel);
   t.Control("Inventory", kInventory);
   t.Control("NewInventoryBackground", kSidePanel).Image("invback.epf", 0);
-  t.Control("NewInventoryBackgroundExpanded", Rect{130, 480, 380, 640}).Image("invbackx.epf", 0);
-  t.Control("ExpandInventory", Rect{184, 600, 196, 632}).Image("barbtn.epf", 6).Image("barbtn.epf", 7);
+  t.Control("NewInventoryBackgroundExpanded",
+            Rect{kSidePanel.bottom - kExpandedHeight, kSidePanel.left, kSidePanel.bottom, kSidePanel.right})
+      .Image("invbackx.epf", 0);
   // The message box starts at kSeparatorInit's top and ends 2 above its
   // bottom; the bar below it is kSeparatorBar high and drags down to
   // kSeparatorLowest.
@@ -365,25 +408,29 @@ std::string BackLayout() {
                               kSeparatorInit.right})
       .Image("separ.epf", 0);
   t.Control("SeparatorInit", kSeparatorInit);
-  t.Control("HP", Rect{400, 480, 476, 560}).Image("orb001.epf", 0).Image("orb001.epf", kOrbLastFrame);
-  t.Control("MP", Rect{400, 560, 476, 640}).Image("orb002.epf", 0).Image("orb002.epf", kOrbLastFrame);
-  t.Control("HPText", Rect{464, 480, 476, 520});
-  t.Control("MPText", Rect{464, 560, 476, 600});
-  t.Control("InventoryTop", Rect{352, 484, 376, 514})
+  // The orbs head the two columns, their numbers below them.
+  t.Control("HP", Rect{316, 24, 356, 64}).Image("orb001.epf", 0).Image("orb001.epf", kOrbLastFrame);
+  t.Control("MP", Rect{316, 554, 356, 594}).Image("orb002.epf", 0).Image("orb002.epf", kOrbLastFrame);
+  t.Control("HPText", kHpText);
+  t.Control("MPText", kMpText);
+  t.Control("InventoryTop", Rect{459, 90, 477, 126})
       .Image("panbtn.epf", 0)
       .Image("panbtn.epf", 1)
       .Image("panbtn.epf", 2);
-  t.Control("InventoryBottom", Rect{352, 514, 376, 544})
+  t.Control("InventoryBottom", Rect{459, 126, 477, 162})
       .Image("panbtn.epf", 3)
       .Image("panbtn.epf", 4)
       .Image("panbtn.epf", 5);
-  t.Control("HelpBtn", Rect{392, 56, 412, 76}).Image("barbtn.epf", 0).Image("barbtn.epf", 1);
-  t.Control("TownmapBtn", Rect{392, 80, 412, 100}).Image("barbtn.epf", 2).Image("barbtn.epf", 3);
-  t.Control("GroupBtn", Rect{416, 56, 432, 100}).Image("barbtn.epf", 4).Image("barbtn.epf", 5);
-  t.Control("UserName", Rect{440, 56, 452, 104});
-  t.Control("ServerName", Rect{456, 56, 468, 104});
-  t.Control("Portrait", Rect{392, 8, 432, 48}).Image("portrait.epf", 0);
-  t.Control("PortraitPic", Rect{395, 11, 429, 45});
+  // The left column: the portrait with the help, town-map and expand
+  // buttons beside it, the name plate and the world's name below.
+  t.Control("HelpBtn", Rect{378, 60, 398, 80}).Image("barbtn.epf", 0).Image("barbtn.epf", 1);
+  t.Control("TownmapBtn", Rect{402, 60, 422, 80}).Image("barbtn.epf", 2).Image("barbtn.epf", 3);
+  t.Control("ExpandInventory", Rect{426, 60, 438, 80}).Image("barbtn.epf", 6).Image("barbtn.epf", 7);
+  t.Control("GroupBtn", Rect{434, 600, 450, 636}).Image("barbtn.epf", 4).Image("barbtn.epf", 5);
+  t.Control("UserName", kUserName);
+  t.Control("ServerName", kServerName);
+  t.Control("Portrait", Rect{378, 4, 438, 56}).Image("portrait.epf", 0);
+  t.Control("PortraitPic", Rect{380, 6, 436, 54});
   t.Control("Ping", kPingRect).Image("ping.epf", 0);
   return t.Text();
 }
@@ -409,8 +456,8 @@ std::string StatusLayout() {
   t.Control("ExtraStatus", kSidePanel).Image("status.epf", 1);
   for (int i = 0; i < 17; ++i) t.Control(kStatusNames[i], StatusField(i));
   for (int i = 0; i < 6; ++i) t.Control(kExtraNames[i], ExtraField(i));
-  t.Control("LevelUp", Rect{20, 524, 32, 536}).Image("lvlup.epf", 0).Image("lvlup.epf", 1).Image("lvlup.epf", 2);
-  t.Control("LevelUpBottom", Rect{38, 524, 50, 536});
+  t.Control("LevelUp", LevelUpButton(0)).Image("lvlup.epf", 0).Image("lvlup.epf", 1).Image("lvlup.epf", 2);
+  t.Control("LevelUpBottom", LevelUpButton(1));
   return t.Text();
 }
 
@@ -490,18 +537,27 @@ std::vector<uint8_t> StandardButtons() {
 }
 
 std::vector<uint8_t> BottomBar() {
-  EpfFrame f = qvfmt::BlankFrame(kBottomBar.Width(), kBottomBar.Height());
-  qvfmt::DrawBevel(f, 0, 0, kBottomBar.Height(), kBottomBar.Width(), false, ink::kFace);
-  qvfmt::FillBox(f, 2, 2, 3, kBottomBar.Width() - 2, ink::kGold);
-  SunkenWell(f, kChat, kBottomBar);
-  SunkenWell(f, Rect{390, 110, 402, 200}, kBottomBar);
-  SunkenWell(f, Rect{440, 56, 452, 104}, kBottomBar);
-  SunkenWell(f, Rect{456, 56, 468, 104}, kBottomBar);
-  // The bar draws its background at the picture's own rectangle: the
-  // bottom of the screen.
-  f.top = static_cast<int16_t>(kBottomBar.top);
-  f.bottom = static_cast<int16_t>(kBottomBar.bottom);
-  return qvfmt::BuildEpf({f}, static_cast<uint16_t>(kBottomBar.Width()), static_cast<uint16_t>(kBottomBar.bottom));
+  // A raised frame around the map and the strip below it; the map's own
+  // area stays see-through, the bar never draws there.
+  const int w = kBottomBar.Width(), h = kBottomBar.Height();
+  EpfFrame f = qvfmt::BlankFrame(w, h);
+  qvfmt::DrawBevel(f, 0, 0, h, w, false, ink::kFace);
+  qvfmt::FillBox(f, kMapArea.top - 1, kMapArea.left - 1, kMapArea.bottom + 1, kMapArea.right + 1, ink::kBlack);
+  qvfmt::FillBox(f, kMapArea.top, kMapArea.left, kMapArea.bottom, kMapArea.right, 0);
+  qvfmt::FillBox(f, kMapArea.bottom + 2, 2, kMapArea.bottom + 3, w - 2, ink::kGold);
+  // The columns' dividers beside the page area.
+  qvfmt::FillBox(f, kMapArea.bottom + 4, kPageArea.left - 2, h - 2, kPageArea.left - 1, ink::kShadow);
+  qvfmt::FillBox(f, kMapArea.bottom + 4, kPageArea.right + 1, h - 2, kPageArea.right + 2, ink::kShadow);
+  // The message box's and the pages' ground, and the chat lines' dark well.
+  qvfmt::FillBox(f, kSeparatorInit.top, kSeparatorInit.left, kPageArea.bottom, kSeparatorInit.right, ink::kBlack);
+  SunkenWell(f, kChatLineWell, kBottomBar);
+  qvfmt::FillBox(f, kChatLineWell.top + 1, kChatLineWell.left + 1, kChatLineWell.bottom - 1, kChatLineWell.right - 1,
+                 ink::kBlack);
+  for (const Rect& r : {kHpText, kMpText, kUserName, kServerName, kPosition, kCounter, kIndicator}) {
+    const Rect well = Grown(r, 2);
+    ThinWell(f, well.top, well.left, well.bottom, well.right, ink::kBlack);
+  }
+  return qvfmt::BuildEpf({f}, static_cast<uint16_t>(w), static_cast<uint16_t>(h));
 }
 
 std::vector<uint8_t> WindowButtons() {
@@ -612,8 +668,8 @@ std::vector<uint8_t> BarButtons() {
   std::vector<EpfFrame> frames;
   AddButtonPair(frames, 20, 20, "?");
   AddButtonPair(frames, 20, 20, "M");
-  AddButtonPair(frames, 44, 16, "Group");
-  AddButtonPair(frames, 32, 12, "^");
+  AddButtonPair(frames, 36, 16, "Group");
+  AddButtonPair(frames, 20, 12, "^");
   return Build(frames);
 }
 
@@ -622,21 +678,21 @@ std::vector<uint8_t> InventoryBackground(bool expanded) {
   const int h = expanded ? kExpandedHeight : kSidePanel.Height();
   EpfFrame f = qvfmt::BlankFrame(w, h);
   qvfmt::DrawBevel(f, 0, 0, h, w, false, ink::kFace);
-  // The item slots: sunken 32 x 32 cells of the inventory area.
-  const int top = expanded ? 8 : kInventory.top, left = kInventory.left - kSidePanel.left;
-  for (int r = top; r + 32 <= (expanded ? h - 8 : kInventory.bottom); r += 36)
-    for (int c = left; c + 32 <= kInventory.right - kSidePanel.left; c += 36)
+  // The item slots: sunken 32 x 32 cells where the page places its items,
+  // 12 to a row, 33 pixels from row to row.
+  for (int r = 3; r + 32 <= h; r += 33)
+    for (int c = 5; c + 32 <= w && c < 5 + 36 * 12; c += 36)
       qvfmt::DrawBevel(f, r, c, r + 32, c + 32, true, ink::kShadow);
   return Build({f});
 }
 
 std::vector<uint8_t> Separator() {
-  EpfFrame f = qvfmt::BlankFrame(kSidePanel.Width(), 10);
-  qvfmt::DrawBevel(f, 0, 0, 10, kSidePanel.Width(), false, ink::kFace);
-  qvfmt::FillBox(f, 4, 4, 6, kSidePanel.Width() - 4, ink::kGold);
+  const int w = kSeparatorInit.Width();
+  EpfFrame f = qvfmt::BlankFrame(w, kSeparatorBar);
+  qvfmt::DrawBevel(f, 0, 0, kSeparatorBar, w, false, ink::kFace);
   // A grip in the middle: the bar can be dragged.
-  const int mid = kSidePanel.Width() / 2;
-  for (int c = mid - 12; c <= mid + 12; c += 4) qvfmt::FillBox(f, 3, c, 7, c + 2, ink::kDark);
+  const int mid = w / 2;
+  for (int c = mid - 12; c <= mid + 12; c += 4) qvfmt::FillBox(f, 2, c, kSeparatorBar - 2, c + 2, ink::kDark);
   return Build({f});
 }
 
@@ -706,19 +762,17 @@ std::vector<uint8_t> WaitClock() {
 
 std::vector<uint8_t> PanelButtons() {
   // The side panel's five page buttons (items, skills, spells, chat,
-  // status), each normal, pressed and pointed at: frames 3i .. 3i + 2. The
-  // word stands over its key.
+  // status), each normal, pressed and pointed at: frames 3i .. 3i + 2; the
+  // tooltip names the key.
   std::vector<EpfFrame> frames;
   static const char* const kWords[5] = {"Item", "Skil", "Spel", "Chat", "Stat"};
-  static const char* const kKeys[5] = {"A", "S", "D", "F", "G"};
   for (int i = 0; i < 5; ++i)
     for (int look = 0; look < 3; ++look) {
-      EpfFrame f = qvfmt::BlankFrame(30, 24);
+      EpfFrame f = qvfmt::BlankFrame(36, 18);
       const bool pressed = look == 1;
-      qvfmt::DrawBevel(f, 0, 0, 24, 30, pressed, look == 2 ? ink::kLight : pressed ? ink::kDark + 4 : ink::kFace);
+      qvfmt::DrawBevel(f, 0, 0, 18, 36, pressed, look == 2 ? ink::kLight : pressed ? ink::kDark + 4 : ink::kFace);
       const uint8_t colour = look == 2 ? ink::kBlue : ink::kBlack;
-      qvfmt::DrawCentredText(f, 0, 0, 12, 30, kWords[i], colour, pressed);
-      qvfmt::DrawCentredText(f, 11, 0, 23, 30, kKeys[i], colour, pressed);
+      qvfmt::DrawCentredText(f, 3, 0, 15, 36, kWords[i], colour, pressed);
       frames.push_back(std::move(f));
     }
   return Build(frames);
@@ -743,12 +797,14 @@ std::vector<uint8_t> Ping() {
 }
 
 std::vector<uint8_t> Portrait() {
-  EpfFrame f = qvfmt::BlankFrame(40, 40);
-  qvfmt::DrawBevel(f, 0, 0, 40, 40, true, ink::kShadow);
-  Disc(f, 15, 20, 7, ink::kLight);
-  for (int r = 24; r < 37; ++r)
-    for (int c = 20 - (r - 18); c <= 20 + (r - 18); ++c)
-      if (c > 3 && c < 36) qvfmt::PutPixel(f, r, c, ink::kLight - 4);
+  // The cover over the 48 x 56 picture, with a two-pixel rim around it.
+  constexpr int w = 52, h = 60;
+  EpfFrame f = qvfmt::BlankFrame(w, h);
+  qvfmt::DrawBevel(f, 0, 0, h, w, true, ink::kShadow);
+  Disc(f, 20, w / 2, 9, ink::kLight);
+  for (int r = 32; r < h - 3; ++r)
+    for (int c = w / 2 - (r - 24); c <= w / 2 + (r - 24); ++c)
+      if (c > 3 && c < w - 4) qvfmt::PutPixel(f, r, c, ink::kLight - 4);
   return Build({f});
 }
 
@@ -788,22 +844,23 @@ std::string PlayerProfile() { return "A traveller from the northern hills.\r\nLi
 
 std::vector<uint8_t> StatusPanel() {
   // The panel with its seventeen labels and wells, then the extra page.
+  // Each value is drawn right-aligned on its field's bottom line: the well
+  // is two pixels larger all round.
   const int w = kSidePanel.Width(), h = kSidePanel.Height();
-  EpfFrame panel = qvfmt::BlankFrame(w, h);
-  qvfmt::DrawBevel(panel, 0, 0, h, w, false, ink::kFace);
-  for (int i = 0; i < 17; ++i) {
-    const Rect r = StatusField(i);
-    qvfmt::DrawText(panel, r.top, 6, kStatusLabels[i], ink::kBlack);
-    SunkenWell(panel, r, kSidePanel);
-  }
-  EpfFrame extra = qvfmt::BlankFrame(w, h);
-  qvfmt::DrawBevel(extra, 0, 0, h, w, false, ink::kFace);
-  for (int i = 0; i < 6; ++i) {
-    const Rect r = ExtraField(i);
-    qvfmt::DrawText(extra, r.top, 6, kExtraLabels[i], ink::kBlack);
-    SunkenWell(extra, r, kSidePanel);
-  }
-  return Build({panel, extra});
+  auto page = [&](int count, Rect (*field)(int), const char* const* labels) {
+    EpfFrame f = qvfmt::BlankFrame(w, h);
+    qvfmt::DrawBevel(f, 0, 0, h, w, false, ink::kFace);
+    for (int i = 0; i < count; ++i) {
+      const Rect r = field(i);
+      qvfmt::DrawText(f, r.top - kSidePanel.top, r.left - kSidePanel.left - kStatusValueLeft + 4, labels[i],
+                      ink::kBlack);
+      const Rect well = Grown(r, 2);
+      ThinWell(f, well.top - kSidePanel.top, well.left - kSidePanel.left, well.bottom - kSidePanel.top,
+               well.right - kSidePanel.left, ink::kBlack);
+    }
+    return f;
+  };
+  return Build({page(17, StatusField, kStatusLabels), page(6, ExtraField, kExtraLabels)});
 }
 
 std::vector<uint8_t> WideButton(int width) {
@@ -913,7 +970,7 @@ std::vector<uint8_t> GroupViewPictures() {
   for (int i = 0; i < 15; ++i) {
     const int dv = (i % 5) * kGroupViewRowStep, dh = (i / 5) * kGroupViewColumnStep;
     const Rect& r = kGroupViewFirstName;
-    qvfmt::DrawBevel(f, r.top + dv - 1, r.left + dh - 2, r.bottom + dv + 1, r.right + dh + 2, true, ink::kBlack);
+    ThinWell(f, r.top + dv - 2, r.left + dh - 3, r.bottom + dv + 2, r.right + dh + 3, ink::kBlack);
   }
   std::vector<EpfFrame> frames{f};
   const int bw = kGroupViewFirstButton.Width(), bh = kGroupViewFirstButton.Height();
@@ -1571,7 +1628,7 @@ std::vector<uint8_t> EquipBackground() {
                    true, ink::kLight);
   for (int i = 0; i < 4; ++i) {
     const Rect& r = kEquipTexts[i];
-    qvfmt::DrawBevel(f, r.top - 1, r.left - 2, r.bottom + 1, r.right + 2, true, ink::kLight);
+    ThinWell(f, r.top - 2, r.left - 3, r.bottom + 2, r.right + 3, ink::kLight);
     qvfmt::DrawText(f, r.top, 58, kEquipTextLabels[i], ink::kBlack);
   }
   return Build({f});

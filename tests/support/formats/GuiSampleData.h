@@ -346,7 +346,7 @@ constexpr int kMapProgressCap = 8;
 // lit in icon b + 1 and above) at PingBar(b); placed at kPingRect of the
 // bottom bar.
 constexpr int kPingSize = 32;
-constexpr Rect kPingRect{440, 8, 440 + kPingSize, 8 + kPingSize};
+constexpr Rect kPingRect{398, 604, 398 + kPingSize, 604 + kPingSize};
 constexpr Rect PingBar(int b) { return Rect{20 - 6 * b, 6 + 8 * b, 27, 12 + 8 * b}; }
 // The users gauge (and the server move's progress bar): a kUsersLoadWidth
 // x kUsersLoadHeight panel whose bar runs through kUsersLoadBar, its head
@@ -359,11 +359,18 @@ constexpr int kUsersLoadCap = 6;
 // The active spell strip's background: ten 23-pixel bands.
 constexpr int kSpelledWidth = 22;
 constexpr int kSpelledHeight = 232;
-// The message box and the separator bar below it ("SeparatorInit" and
-// "Separator" of "lback.txt").
-constexpr Rect kSeparatorInit{4, 480, 112, 640};
-constexpr int kSeparatorBar = 10;
-constexpr int kSeparatorLowest = 196;
+// The game screen's strip below the map (y 310 to 480): the HP column on
+// the left, the MP column on the right, and between them the message box,
+// the separator bar below it, the page area ("Status", "Inventory",
+// "Chatting") and the chat lines' well; the page and bottom buttons run
+// along the bottom edge. The message box and the bar are "SeparatorInit"
+// and "Separator" of "lback.txt"; dragged, the box reaches
+// kSeparatorLowest.
+constexpr Rect kSeparatorInit{316, 88, 330, 530};
+constexpr int kSeparatorBar = 6;
+constexpr int kSeparatorLowest = 444;
+constexpr Rect kPageArea{kSeparatorInit.bottom + kSeparatorBar - 2, 88, 444, 530};
+constexpr Rect kChatLineWell{443, 90, 457, 528};
 constexpr const char* kScrollImage = "scroll.epf";
 constexpr const char* kAnimationImage = "anim01.epf";
 constexpr int kScrollPieceSize = 14;
