@@ -201,7 +201,7 @@ TEST(LocalServerSave, BadFilesChangeNothing) {
   SetClientPlayerName("before");
   const SaveFileState before = SaveFileCapture(h);
 
-  EXPECT_EQ(h.Server().Load(LocalServer::kSavePath), 0u);  // no file yet
+  EXPECT_EQ(h.Server().LoadSave(LocalServer::kSavePath), LocalServer::LoadOutcome::kNoSave);
   struct BadSave {
     const char* what;
     std::vector<uint8_t> bytes;
@@ -245,7 +245,7 @@ TEST(LocalServerSave, BadFilesChangeNothing) {
   for (const BadSave& c : cases) {
     SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(c.bytes.size()));
     folder.Write(c.bytes);
-    EXPECT_EQ(h.Server().Load(LocalServer::kSavePath), 0u);
+    EXPECT_EQ(h.Server().LoadSave(LocalServer::kSavePath), LocalServer::LoadOutcome::kDamaged);
     EXPECT_TRUE(SaveFileCapture(h) == before);
   }
   folder.Write(image);
@@ -261,12 +261,21 @@ TEST(LocalServerSave, UnwritableFolderKeepsTheOldSave) {
   const std::vector<uint8_t> old = folder.Bytes();
   ASSERT_FALSE(old.empty());
   SaveFilePlayer(h)->SetMoney(12345);
+  int told = 0;
+  ClientHooks hooks;
+  hooks.tellFailure = [&told](const char* text) {
+    EXPECT_STREQ(text, "The game could not be saved; the old save stays.");
+    ++told;
+  };
+  h.Server().SetClientHooks(hooks);
   plat::RefuseWritesForTests(folder.SavePath());
   h.Server().Save();
   EXPECT_EQ(folder.Bytes(), old);
+  EXPECT_EQ(told, 1);
   plat::AllowAllWritesForTests();
   h.Server().Save();
   EXPECT_NE(folder.Bytes(), old);
+  EXPECT_EQ(told, 1);
 }
 
 // A full inventory of long-named items makes the player's record larger
@@ -290,8 +299,13 @@ TEST(LocalServerSave, OversizedRecordKeepsTheOldSave) {
   }
   ASSERT_GT(SaveFileRecord(player).size(), LocalServer::kSaveRecordBytes);
   EXPECT_FALSE(h.Server().BuildSaveImage());
+  int told = 0;
+  ClientHooks hooks;
+  hooks.tellFailure = [&told](const char*) { ++told; };
+  h.Server().SetClientHooks(hooks);
   h.Server().Save();
   EXPECT_EQ(folder.Bytes(), old);
+  EXPECT_EQ(told, 1);
 }
 
 TEST(LocalServerSave, MutatedFilesNeverCrash) {
