@@ -127,8 +127,19 @@ void LocalServer::Save(std::string_view path) {
     return;
   }
   const std::string target = plat::PathForWrite(path);
-  if (target.empty() || !plat::AtomicWriteFile(target, image->data(), image->size()))
+  const plat::AtomicWrite written = target.empty() ? plat::AtomicWrite::Failed
+                                                   : plat::AtomicWriteFileOutcome(target, image->data(), image->size(),
+                                                                                  plat::FileAccess::Shared);
+  if (written == plat::AtomicWrite::Failed)
     LinkLog("save: %s cannot be written, the old save stays", std::string(path).c_str());
+  else if (written == plat::AtomicWrite::Unflushed)
+    LinkLog("save: %s is written, but its folder cannot be flushed: a power cut may bring the old save back",
+            std::string(path).c_str());
+}
+
+void LocalServer::RemoveStaleSaveTemporaries() {
+  const std::string target = plat::PathForWrite(kSavePath, false);
+  if (!target.empty()) plat::RemoveStaleTemporaries(target);
 }
 
 int32_t LocalServer::Save() {
