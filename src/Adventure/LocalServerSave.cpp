@@ -128,10 +128,23 @@ void LocalServer::Save(std::string_view path) {
     LinkLog("save: not written, the old save stays");
   } else {
     const std::string target = plat::PathForWrite(path);
-    written = !target.empty() && plat::AtomicWriteFile(target, image->data(), image->size());
-    if (!written) LinkLog("save: %s cannot be written, the old save stays", std::string(path).c_str());
+    const plat::AtomicWrite outcome = target.empty()
+                                          ? plat::AtomicWrite::Failed
+                                          : plat::AtomicWriteFileOutcome(target, image->data(), image->size(),
+                                                                         plat::FileAccess::Shared);
+    written = outcome != plat::AtomicWrite::Failed;
+    if (!written)
+      LinkLog("save: %s cannot be written, the old save stays", std::string(path).c_str());
+    else if (outcome == plat::AtomicWrite::Unflushed)
+      LinkLog("save: %s is written, but its folder cannot be flushed: a power cut may bring the old save back",
+              std::string(path).c_str());
   }
   if (!written && hooks_.tellFailure) hooks_.tellFailure(kSaveNotWrittenText);
+}
+
+void LocalServer::RemoveStaleSaveTemporaries() {
+  const std::string target = plat::PathForWrite(kSavePath, false);
+  if (!target.empty()) plat::RemoveStaleTemporaries(target);
 }
 
 int32_t LocalServer::Save() {

@@ -756,6 +756,7 @@ struct QorvinApp::StartSteps {
   // The in-process server and the game's windows and services.
   static bool StartGameServices(QorvinApp&, const AppSettings&) {
     g.server = new LocalServer;
+    LocalServer::RemoveStaleSaveTemporaries();
     InstallStoryScreenHooks(*g.server);
     InstallFailureNoticeHooks(*g.server);
     g.windows = new GameWindowOpener;
