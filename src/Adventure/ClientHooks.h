@@ -50,4 +50,11 @@ struct ClientHooks {
   std::function<void()> requestGroupHighlight;
   // Asks for the player's profile (client 0x2D).
   std::function<void()> requestSelfLook;
+
+  // ---- failures the player is told of in words ----
+  // Damage that stops the adventure (a start script that cannot start): the
+  // game screen gives way to the main menu, which shows the text.
+  std::function<void(const char* text)> endWithDamage;
+  // A failure the play goes on after (a save that could not be written).
+  std::function<void(const char* text)> tellFailure;
 };

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "Adventure/ZA_ActPatternData.h"
 #include "Adventure/ZA_ActionDataTable.h"
@@ -325,7 +326,10 @@ void LocalServer::Start() {
   }
   inputBlocked_ = 0;
   movieShowing_ = 0;
-  if (!startLabel_.empty()) StartScript(startLabel_);
+  // A start script that cannot start would leave the player before a black
+  // screen: the damage is told and the menu comes back.
+  if (!startLabel_.empty() && !StartScript(startLabel_) && hooks_.endWithDamage)
+    hooks_.endWithDamage(scriptFault_.c_str());
   // One world tick, however often the client asks to start.
   if (!worldTickArmed_) {
     SetTimer(kWorldTickTimer, kWorldTickMs);
@@ -339,7 +343,9 @@ bool LocalServer::CompileScript(const std::string& name, const char* text, int32
   try {
     return manager->LoadScript(name.c_str(), text, length) != 0;
   } catch (ZA_SCRIPT_EXCEPTION* failure) {
-    LinkLog("script %s, line %d: %s", name.c_str(), failure->GetLine(), failure->GetMessage());
+    const char* message = failure->GetMessage();
+    scriptFault_ = "script " + name + ", line " + std::to_string(failure->GetLine()) + ": " + (message ? message : "");
+    LinkLog("%s", scriptFault_.c_str());
     delete failure;
     return false;
   }
@@ -364,12 +370,18 @@ bool LocalServer::LoadScriptFromArchive(const std::string& name) {
 uint32_t LocalServer::StartScript(std::string_view wanted) {
   const std::string name = LocalServerCutName(wanted);
   ZA_Script_Manager* manager = ZA_Script_Manager::GetInstance();
-  if (!manager || name.empty()) return 0;
+  if (!manager || name.empty()) {
+    scriptFault_ = "script " + name + " cannot be started";
+    return 0;
+  }
+  scriptFault_.clear();
   LoadScriptFromArchive(name);
   manager->SetScriptTick(static_cast<int32_t>(scriptTick_));
   const int32_t context = manager->Start(name.c_str(), this);
   if (context < 0) {
     LinkLog("script %s cannot be started", name.c_str());
+    // The compiler's own words name the line; without them the name does.
+    if (scriptFault_.empty()) scriptFault_ = "script " + name + " cannot be started";
     return 0;
   }
   scriptContext_ = context;
@@ -610,4 +622,12 @@ QV_SEAM("ClientHooks.requestGroupHighlight", [] {
 QV_SEAM("ClientHooks.requestSelfLook", [] {
   LocalServer* s = LocalServer::GetInstance();
   return s && s->GetClientHooks().requestSelfLook;
+});
+QV_SEAM("ClientHooks.endWithDamage", [] {
+  LocalServer* s = LocalServer::GetInstance();
+  return s && s->GetClientHooks().endWithDamage;
+});
+QV_SEAM("ClientHooks.tellFailure", [] {
+  LocalServer* s = LocalServer::GetInstance();
+  return s && s->GetClientHooks().tellFailure;
 });

@@ -105,14 +105,21 @@ class LocalServer : public TimerHandler,
   static constexpr size_t kSaveNameField = 256;
   static constexpr size_t kSaveRecordBytes = 4096;
   // Writes the whole file at once through an atomic replace; when it cannot
-  // be built or written the old file stays and the failure is logged.
+  // be built or written the old file stays, the failure is logged and the
+  // player is told (ClientHooks::tellFailure).
   void Save(std::string_view path);
-  // 1 when the file was a save of this version and its state was taken
-  // over; 0, with nothing changed, otherwise.
-  uint32_t Load(std::string_view path);
+  // Loaded when the file was a save of this version and its state was
+  // taken over; otherwise nothing changed, and the answer tells a missing
+  // or unreadable file from a damaged one.
+  enum class LoadOutcome { kLoaded, kNoSave, kDamaged };
+  LoadOutcome LoadSave(std::string_view path);
+  // 1 when LoadSave loaded, 0 otherwise.
+  uint32_t Load(std::string_view path) { return LoadSave(path) == LoadOutcome::kLoaded ? 1 : 0; }
   // The file's bytes for the present state; nothing when a human's record
   // does not fit its field.
   std::optional<std::vector<uint8_t>> BuildSaveImage() const;
+  // Removes what saves killed before their rename left beside the save file.
+  static void RemoveStaleSaveTemporaries();
 
   // ---- the server's own senders ----
   void SendSound(uint8_t number);
@@ -315,6 +322,9 @@ class LocalServer : public TimerHandler,
   uint32_t scriptTick_ = 0;
   int32_t scriptContext_ = kNoContext;
   std::string currentScript_;
+  // Why the last StartScript failed, in words for the player: the
+  // compiler's message with the script's name and line, or the name alone.
+  std::string scriptFault_;
   std::string startLabel_;
   std::vector<ZA_SCRIPT_EVENT*> pending_;
   // Posted events whose timer fell during a fade, in order.

@@ -25,6 +25,7 @@ namespace {
 constexpr size_t kLocalSaveMaxFileBytes = 64u << 20;
 // Room for the snapshot of the player's human taken before a load.
 constexpr size_t kLocalSaveSnapshotRoom = 1u << 20;
+constexpr const char kSaveNotWrittenText[] = "The game could not be saved; the old save stays.";
 
 ZA_HumanObject* LocalSaveFirstHuman() {
   const ZA_HumanObjectMan* humans = ZA_HumanObjectMan::GetInstance();
@@ -122,13 +123,28 @@ std::optional<std::vector<uint8_t>> LocalServer::BuildSaveImage() const {
 
 void LocalServer::Save(std::string_view path) {
   const std::optional<std::vector<uint8_t>> image = BuildSaveImage();
+  bool written = false;
   if (!image) {
     LinkLog("save: not written, the old save stays");
-    return;
+  } else {
+    const std::string target = plat::PathForWrite(path);
+    const plat::AtomicWrite outcome = target.empty()
+                                          ? plat::AtomicWrite::Failed
+                                          : plat::AtomicWriteFileOutcome(target, image->data(), image->size(),
+                                                                         plat::FileAccess::Shared);
+    written = outcome != plat::AtomicWrite::Failed;
+    if (!written)
+      LinkLog("save: %s cannot be written, the old save stays", std::string(path).c_str());
+    else if (outcome == plat::AtomicWrite::Unflushed)
+      LinkLog("save: %s is written, but its folder cannot be flushed: a power cut may bring the old save back",
+              std::string(path).c_str());
   }
-  const std::string target = plat::PathForWrite(path);
-  if (target.empty() || !plat::AtomicWriteFile(target, image->data(), image->size()))
-    LinkLog("save: %s cannot be written, the old save stays", std::string(path).c_str());
+  if (!written && hooks_.tellFailure) hooks_.tellFailure(kSaveNotWrittenText);
+}
+
+void LocalServer::RemoveStaleSaveTemporaries() {
+  const std::string target = plat::PathForWrite(kSavePath, false);
+  if (!target.empty()) plat::RemoveStaleTemporaries(target);
 }
 
 int32_t LocalServer::Save() {
@@ -136,16 +152,16 @@ int32_t LocalServer::Save() {
   return 0;
 }
 
-uint32_t LocalServer::Load(std::string_view path) {
+LocalServer::LoadOutcome LocalServer::LoadSave(std::string_view path) {
   const std::optional<std::string> found = plat::FindFile(path);
   std::vector<uint8_t> file;
-  if (!found || !plat::ReadFileUpTo(*found, kLocalSaveMaxFileBytes, file)) return 0;
+  if (!found || !plat::ReadFileUpTo(*found, kLocalSaveMaxFileBytes, file)) return LoadOutcome::kNoSave;
   LocalSaveContents contents;
-  if (!LocalSaveParse(file, contents)) return 0;
+  if (!LocalSaveParse(file, contents)) return LoadOutcome::kDamaged;
 
   ZA_Script_Manager* manager = ZA_Script_Manager::GetInstance();
   ZA_HumanObject* player = contents.hasPlayer ? LocalSaveFirstHuman() : nullptr;
-  if (!manager || (contents.hasPlayer && !player)) return 0;
+  if (!manager || (contents.hasPlayer && !player)) return LoadOutcome::kNoSave;
 
   // What is put back when a part is refused.
   const std::vector<uint8_t> oldState = LocalSaveScriptState();
@@ -153,17 +169,17 @@ uint32_t LocalServer::Load(std::string_view path) {
   if (player) {
     ZA_ByteWriter snapshot(oldPlayer, kLocalSaveSnapshotRoom);
     player->Store(snapshot);
-    if (!snapshot.Ok()) return 0;
+    if (!snapshot.Ok()) return LoadOutcome::kNoSave;
   }
 
   if (!manager->RestoreStateBlob(contents.scriptState.data(), static_cast<int32_t>(contents.scriptState.size())))
-    return 0;
+    return LoadOutcome::kDamaged;
   if (player && !player->LoadBody(contents.playerRecord.data(), contents.playerRecord.size())) {
     manager->RestoreStateBlob(oldState.data(), static_cast<int32_t>(oldState.size()));
     player->LoadBody(oldPlayer.data(), oldPlayer.size());
-    return 0;
+    return LoadOutcome::kDamaged;
   }
   if (contents.hasPlayer) SetClientPlayerName(contents.playerName.c_str());
   SetStartLabel(contents.scriptName.c_str());
-  return 1;
+  return LoadOutcome::kLoaded;
 }

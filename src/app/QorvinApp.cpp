@@ -19,6 +19,7 @@
 #include "app/AlbumPortraitJoin.h"
 #include "app/DeveloperConsole.h"
 #include "app/DialogWindowOpener.h"
+#include "app/FailureNoticeHooks.h"
 #include "app/GameScreenBuilder.h"
 #include "app/GameWindowOpener.h"
 #include "app/InfoPlayerJoin.h"
@@ -581,7 +582,18 @@ struct QorvinApp::StartSteps {
     // START: character creation over the menu.
     startHooks.openCreateUser = [](MainMenu& menu) -> Pane* { return CreateUserDialogPane::Open(menu.pane); };
     // CONTINUE: the save file restores the adventure's server.
-    startHooks.loadSave = [](const char* path) { return g.server && path && g.server->Load(path) != 0; };
+    startHooks.loadSave = [](const char* path) {
+      if (!g.server || !path) return start_screens::SaveLoad::kNoSave;
+      switch (g.server->LoadSave(path)) {
+        case LocalServer::LoadOutcome::kLoaded:
+          return start_screens::SaveLoad::kLoaded;
+        case LocalServer::LoadOutcome::kDamaged:
+          return start_screens::SaveLoad::kDamaged;
+        case LocalServer::LoadOutcome::kNoSave:
+          break;
+      }
+      return start_screens::SaveLoad::kNoSave;
+    };
     // Both roads into the game darken the screen, then build the game screen
     // behind the black; the story lightens it.
     startHooks.fadeIn = [](TimerHandler* receiver, uint32_t timerId) { BlindPane::FadeIn(receiver, timerId); };
@@ -744,7 +756,9 @@ struct QorvinApp::StartSteps {
   // The in-process server and the game's windows and services.
   static bool StartGameServices(QorvinApp&, const AppSettings&) {
     g.server = new LocalServer;
+    LocalServer::RemoveStaleSaveTemporaries();
     InstallStoryScreenHooks(*g.server);
+    InstallFailureNoticeHooks(*g.server);
     g.windows = new GameWindowOpener;
     g.gameWindows = new AppGameWindows;
     GameWindows::Install(g.gameWindows);

@@ -57,9 +57,17 @@ Error::Error() {
 
 void Error::SetMessage(const char* message) { CopyBounded(message_, sizeof message_, message); }
 
+// The two colons part the context names from the message; without names
+// there is nothing to part, and a text that would open with "::" and an empty
+// line leaves both out.
 void Error::Format(char* out, size_t size) const {
   if (!out || size == 0) return;
-  std::snprintf(out, size, "%s::%s\n", context_, message_);
+  if (context_[0] != '\0')
+    std::snprintf(out, size, "%s::%s\n", context_, message_);
+  else if (message_[0] != '\0')
+    std::snprintf(out, size, "%s\n", message_);
+  else
+    out[0] = '\0';
 }
 
 std::string Error::Text() const {

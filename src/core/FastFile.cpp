@@ -385,12 +385,11 @@ std::string RefusalReason(const char* fileName, const FastFile& archive) {
   return plat::FindFile(fileName) ? archive.LastError() : std::string();
 }
 
-// The start-up message names the archive; when the file is there but was
-// refused, the reader's reason follows on the next line, so that a damaged
-// archive is not taken for a missing one.
-[[noreturn]] void ThrowArchiveFailure(const char* message, const std::string& reason) {
-  std::string text = message;
-  if (!reason.empty()) text += "\n" + reason;
+// A missing archive gets its start-up message; one that is there but was
+// refused is named with the reader's reason instead, so that a damaged archive
+// is not taken for a missing one.
+[[noreturn]] void ThrowArchiveFailure(const char* missing, const char* fileName, const std::string& reason) {
+  const std::string text = reason.empty() ? std::string(missing) : std::string(fileName) + " cannot be used: " + reason;
   throw new GeneralError(text.c_str());
 }
 }  // namespace
@@ -398,15 +397,19 @@ std::string RefusalReason(const char* fileName, const FastFile& archive) {
 void OpenArchives() {
   FastFile* main = GetMainArchive();
   if (!main->Open("Qorvin.dat", FastFile::kSlotCount)) {
-    std::string reason = RefusalReason("Qorvin.dat", *main);
+    const char* refused = "Qorvin.dat";
+    std::string reason = RefusalReason(refused, *main);
     if (!main->Open("Harrowen.dat", FastFile::kSlotCount)) {
-      if (reason.empty()) reason = RefusalReason("Harrowen.dat", *main);
-      ThrowArchiveFailure("main data file not found", reason);
+      if (reason.empty()) {
+        refused = "Harrowen.dat";
+        reason = RefusalReason(refused, *main);
+      }
+      ThrowArchiveFailure("main data file not found", refused, reason);
     }
   }
   for (const ArchiveFile& a : kOpenOrder)
     if (!Archive(a.id)->Open(a.file, FastFile::kSlotCount))
-      ThrowArchiveFailure(a.missing, RefusalReason(a.file, *Archive(a.id)));
+      ThrowArchiveFailure(a.missing, a.file, RefusalReason(a.file, *Archive(a.id)));
 }
 
 void DeleteArchives() {

@@ -189,12 +189,17 @@ void Shutdown() {
 
 uint32_t CurrentDriver() { return G().driver; }
 
+namespace {
+std::atomic<bool> audioNoDeviceReported{false};
+}  // namespace
+
 bool ReportNoDevice() {
-  static std::atomic<bool> reported{false};
-  if (ActiveBackend() != Backend::Sdl || reported.exchange(true)) return false;
+  if (ActiveBackend() != Backend::Sdl || audioNoDeviceReported.exchange(true)) return false;
   std::fprintf(stderr, "no sound device; running silent\n");
   return true;
 }
+
+void ForgetNoDeviceReportForTests() { audioNoDeviceReported.store(false); }
 
 uint32_t AllocateSampleHandle(uint32_t driver) {
   State& g = G();

@@ -76,6 +76,8 @@ uint32_t CurrentDriver();
 // sound device could be opened and the program runs silent; true when it
 // printed the line.
 bool ReportNoDevice();
+// Tests: the next ReportNoDevice reports again, as in a fresh process.
+void ForgetNoDeviceReportForTests();
 
 // Mixes the next frames of every playing sample, stream and source into
 // out (interleaved stereo). The SDL back end calls it from its audio

@@ -1,5 +1,6 @@
 #include "platform/File.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/random.h>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <vector>
 
 namespace plat {
 
@@ -164,18 +166,6 @@ int CreateTemporary(const std::string& path, mode_t mode, std::string& tmp) {
   return -1;
 }
 
-// A rename is only durable once the folder that holds the name is flushed.
-bool SyncFolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  // File systems that cannot flush a folder say EINVAL; nothing more can be done there.
-  bool ok = fsync(fd) == 0 || errno == EINVAL;
-  close(fd);
-  return ok;
-}
-
 bool WriteAll(int fd, const void* data, size_t size) {
   const char* p = static_cast<const char*>(data);
   size_t left = size;
@@ -191,15 +181,69 @@ bool WriteAll(int fd, const void* data, size_t size) {
   return true;
 }
 
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool IsTemporaryName(const std::string& entry, const std::string& base) {
+  // base, a dot, eight hex digits as CreateTemporary prints them, ".tmp".
+  if (entry.size() != base.size() + 13 || entry.compare(0, base.size(), base) != 0) return false;
+  if (entry[base.size()] != '.' || entry.compare(base.size() + 9, 4, ".tmp") != 0) return false;
+  for (size_t i = base.size() + 1; i < base.size() + 9; ++i) {
+    const char c = entry[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
 std::mutex g_refusedLock;
 std::set<std::string> g_refused;
+std::set<std::string> g_unflushed;
 
 bool RefusedForTests(const std::string& path) {
   std::lock_guard<std::mutex> g(g_refusedLock);
   return !g_refused.empty() && g_refused.count(path) > 0;
 }
 
+bool UnflushedForTests(const std::string& path) {
+  std::lock_guard<std::mutex> g(g_refusedLock);
+  return !g_unflushed.empty() && g_unflushed.count(path) > 0;
+}
+
 }  // namespace
+
+// A rename is only durable once the folder that holds the name is flushed.
+bool SyncFolderOf(const std::string& path) {
+  int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // File systems that cannot flush a folder say EINVAL; nothing more can be done there.
+  bool ok = fsync(fd) == 0 || errno == EINVAL;
+  close(fd);
+  return ok;
+}
+
+size_t RemoveStaleTemporaries(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (base.empty()) return 0;
+  const std::string folder = FolderOf(path);
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return 0;
+  std::vector<std::string> stale;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    struct stat st;
+    // lstat: a link of that name is not ours and stays.
+    if (IsTemporaryName(name, base) && lstat((folder + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      stale.push_back(name);
+  }
+  closedir(dir);
+  size_t removed = 0;
+  for (const std::string& name : stale)
+    if (unlink((folder + "/" + name).c_str()) == 0) ++removed;
+  return removed;
+}
 
 void RefuseWritesForTests(const std::string& path) {
   std::lock_guard<std::mutex> g(g_refusedLock);
@@ -209,26 +253,38 @@ void RefuseWritesForTests(const std::string& path) {
 void AllowAllWritesForTests() {
   std::lock_guard<std::mutex> g(g_refusedLock);
   g_refused.clear();
+  g_unflushed.clear();
+}
+
+void FailFolderSyncForTests(const std::string& path) {
+  std::lock_guard<std::mutex> g(g_refusedLock);
+  g_unflushed.insert(path);
 }
 
 bool AtomicWriteFile(const std::string& path, const void* data, size_t size, FileAccess access) {
-  if (path.empty() || path.find('\0') != std::string::npos) return false;
+  return AtomicWriteFileOutcome(path, data, size, access) == AtomicWrite::Done;
+}
+
+AtomicWrite AtomicWriteFileOutcome(const std::string& path, const void* data, size_t size, FileAccess access) {
+  if (path.empty() || path.find('\0') != std::string::npos) return AtomicWrite::Failed;
   if (RefusedForTests(path)) {
     errno = EROFS;
-    return false;
+    return AtomicWrite::Failed;
   }
   std::string tmp;
   mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0644;
   int fd = CreateTemporary(path, mode, tmp);
-  if (fd < 0) return false;
+  if (fd < 0) return AtomicWrite::Failed;
   bool ok = WriteAll(fd, data, size) && fsync(fd) == 0;
   if (close(fd) != 0) ok = false;
   if (ok && rename(tmp.c_str(), path.c_str()) != 0) ok = false;
   if (!ok) {
     unlink(tmp.c_str());
-    return false;
+    return AtomicWrite::Failed;
   }
-  return SyncFolderOf(path);
+  // Past the rename the new file is in place whatever happens next.
+  if (UnflushedForTests(path) || !SyncFolderOf(path)) return AtomicWrite::Unflushed;
+  return AtomicWrite::Done;
 }
 
 bool RenameFile(const std::string& from, const std::string& to) { return rename(from.c_str(), to.c_str()) == 0; }

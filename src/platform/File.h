@@ -48,10 +48,27 @@ inline bool AtomicWriteFile(const std::string& path, const std::string& text) {
 enum class FileAccess { Shared, OwnerOnly };
 bool AtomicWriteFile(const std::string& path, const void* data, size_t size, FileAccess access);
 
+// What an atomic write came to: the new file in place and lasting; nothing
+// changed; or the new file in place while the folder could not be flushed,
+// so that a power cut may still bring the old one back.
+enum class AtomicWrite { Done, Failed, Unflushed };
+AtomicWrite AtomicWriteFileOutcome(const std::string& path, const void* data, size_t size, FileAccess access);
+
+// Removes the temporary files an atomic write to path left when the program
+// was killed before its rename ("<name>.xxxxxxxx.tmp" beside path, regular
+// files only); returns how many went.
+size_t RemoveStaleTemporaries(const std::string& path);
+
+// Flushes the folder that holds path, so that a name made or renamed in it
+// lasts; a file system that cannot flush a folder counts as flushed.
+bool SyncFolderOf(const std::string& path);
+
 // Tests: atomic writes to these host paths fail as on a read-only disk (a
 // superuser ignores permission bits, so tests cannot make one).
 void RefuseWritesForTests(const std::string& path);
 void AllowAllWritesForTests();
+// Tests: atomic writes to these host paths rename but fail to flush the folder.
+void FailFolderSyncForTests(const std::string& path);
 
 bool RenameFile(const std::string& from, const std::string& to);
 bool RemoveFile(const std::string& path);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/CodePage.h"
 #include "platform/File.h"
 
 namespace plat {
@@ -66,11 +67,17 @@ constexpr uint64_t kMaxWait = 10'000'000;
 constexpr uint64_t kDefaultWaitFor = 2000;
 constexpr size_t kMaxScriptBytes = 1 << 20;
 
+// The longest reason an error gives: a reason may quote its line, and a line
+// may be as long as the whole script.
+constexpr size_t kMaxReasonBytes = 160;
+
 struct LineReader {
   int line;
   std::string* error;
   bool Fail(const std::string& why) {
-    *error = "line " + std::to_string(line) + ": " + why;
+    std::string reason(why);
+    if (reason.size() > kMaxReasonBytes) reason = std::string(CutText(reason, kMaxReasonBytes)) + "...";
+    *error = "line " + std::to_string(line) + ": " + reason;
     return false;
   }
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "platform/File.h"
 
 namespace plat {
 namespace {
@@ -125,7 +126,8 @@ std::string PathForWrite(std::string_view systemPath, bool createFolders) {
   for (size_t i = 0; i < parts.size(); ++i) {
     auto match = MatchInFolder(path, parts[i]);
     path += "/" + (match ? *match : parts[i]);
-    if (i + 1 < parts.size() && !match && createFolders) mkdir(path.c_str(), 0755);
+    // A new folder's name lasts only once its parent is flushed, as a file's does.
+    if (i + 1 < parts.size() && !match && createFolders && mkdir(path.c_str(), 0755) == 0) SyncFolderOf(path);
   }
   return path;
 }

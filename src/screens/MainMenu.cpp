@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "core/Edition.h"
 #include "core/Event.h"
@@ -46,6 +47,7 @@ uint8_t MainMenuPane::PortalAddressReceived = 0;
 namespace {
 constexpr const char* kMenuButtonNames[4] = {"START", "CONTINUE", "HOMEPAGE", "QUIT"};
 constexpr const char kMenuNoSaveText[] = "세이브 데이타가 존재하지 않습니다.";
+constexpr const char kMenuDamagedSaveText[] = "The save file is damaged.";
 constexpr const char kMenuNoServerText[] = "서버에 접속을 할 수 없습니다.";
 constexpr int32_t kMenuStandardButton = 15;
 const Rect kMenuFrame{0, 0, 480, 640};
@@ -59,6 +61,19 @@ MenuBackgrounds g_menuBackgrounds;
 
 void MenuSendByte(uint8_t opcode) {
   if (Socket* link = Socket::GetLink()) link->SendPacket(&opcode, 1);
+}
+
+// A notice waiting for the next menu (SetMainMenuNotice).
+std::string& MainMenuNotice() {
+  static std::string notice;
+  return notice;
+}
+
+void MainMenuShowNotice(MainMenuPane* pane) {
+  std::string& notice = MainMenuNotice();
+  if (notice.empty()) return;
+  new AlertPane(notice.c_str(), pane, kMenuStandardButton, AlertPane::kNoSecondButton, nullptr);
+  notice.clear();
 }
 
 bool MenuInside(const Rect& r, int32_t v, int32_t h) {
@@ -81,9 +96,11 @@ void MainMenu::OnButton() {
       break;
     case kContinue: {
       const auto& hooks = start_screens::GetHooks();
-      const bool loaded = hooks.loadSave && hooks.loadSave(kSavePath);
-      if (!loaded) {
-        new AlertPane(kMenuNoSaveText, pane, kMenuStandardButton, AlertPane::kNoSecondButton, nullptr);
+      const start_screens::SaveLoad loaded =
+          hooks.loadSave ? hooks.loadSave(kSavePath) : start_screens::SaveLoad::kNoSave;
+      if (loaded != start_screens::SaveLoad::kLoaded) {
+        const char* text = loaded == start_screens::SaveLoad::kDamaged ? kMenuDamagedSaveText : kMenuNoSaveText;
+        new AlertPane(text, pane, kMenuStandardButton, AlertPane::kNoSecondButton, nullptr);
       } else if (pane) {
         if (hooks.fadeIn) {
           hooks.fadeIn(pane, MainMenuPane::kGameScreenTimer);
@@ -411,6 +428,11 @@ void MainMenuPane::OnConnectFailed() {
                 nullptr);
 }
 
+void SetMainMenuNotice(std::string text) {
+  MainMenuNotice() = std::move(text);
+  if (MainMenuPane* pane = MainMenuPane::GetInstance()) MainMenuShowNotice(pane);
+}
+
 MainMenuPane* OpenMainMenu() {
   MainMenu* menu = new MainMenu;
   MainMenuPane* pane = new MainMenuPane(menu);
@@ -423,5 +445,6 @@ MainMenuPane* OpenMainMenu() {
     delete pane;  // never shown: no event or timer can name it yet
     return nullptr;
   }
+  MainMenuShowNotice(pane);
   return pane;
 }

@@ -174,3 +174,7 @@ class MainMenuPane : public Pane {
 // Creates the menu and its pane, attaches the pane full screen under the
 // root and registers it; null (and nothing left over) when that fails.
 MainMenuPane* OpenMainMenu();
+
+// Shows the text in an alert over the main menu: at once when the menu is
+// open, else over the next one that opens (a failure that ended the game).
+void SetMainMenuNotice(std::string text);

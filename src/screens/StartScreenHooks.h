@@ -17,13 +17,16 @@ class TimerHandler;
 // opens and a load finds no save.
 namespace start_screens {
 
+// What CONTINUE found at the save's path.
+enum class SaveLoad { kNoSave, kLoaded, kDamaged };
+
 struct Hooks {
   // Ends the program through the application's quit flag.
   std::function<void()> quit;
   // Opens character creation for the menu; null when nothing opened.
   std::function<Pane*(MainMenu& menu)> openCreateUser;
-  // Loads the adventure save file at the path; false when there is none.
-  std::function<bool(const char* path)> loadSave;
+  // Loads the adventure save file at the path.
+  std::function<SaveLoad(const char* path)> loadSave;
   // Fades the screen in from black, then fires the receiver's timer id.
   std::function<void(TimerHandler* receiver, uint32_t timerId)> fadeIn;
   // Builds the game screen from the menu.

@@ -1,9 +1,11 @@
 // The adventure's save file: a round trip restores the player, the globals,
 // the start label and the player-name text; bad files change nothing; a save
-// that cannot be written keeps the old file, and a save killed at any moment
-// leaves a whole file behind.
+// that cannot be written keeps the old file and says what it left, and a save
+// killed at any moment leaves a whole file behind and no temporary file after
+// the next start-up.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,7 @@
 #include "Adventure/script/ZA_Script_Context.h"
 #include "LocalServerSaveFuzz.h"
 #include "core/ClientPlayerName.h"
+#include "link/LinkLog.h"
 #include "platform/File.h"
 #include "platform/Path.h"
 #include "support/FuzzMutations.h"
@@ -62,6 +66,17 @@ class SaveFileFolder {
 };
 
 ZA_HumanObject* SaveFilePlayer(LocalServerHarness& h) { return h.Server().GetUserHuman(); }
+
+// The names in the folder that holds path.
+std::set<std::string> SaveFileFolderEntries(const std::string& path) {
+  std::set<std::string> names;
+  if (DIR* d = opendir(path.substr(0, path.rfind('/')).c_str())) {
+    while (const dirent* e = readdir(d))
+      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.insert(e->d_name);
+    closedir(d);
+  }
+  return names;
+}
 
 std::vector<uint8_t> SaveFileRecord(const ZA_HumanObject* human) {
   std::vector<uint8_t> bytes;
@@ -201,7 +216,7 @@ TEST(LocalServerSave, BadFilesChangeNothing) {
   SetClientPlayerName("before");
   const SaveFileState before = SaveFileCapture(h);
 
-  EXPECT_EQ(h.Server().Load(LocalServer::kSavePath), 0u);  // no file yet
+  EXPECT_EQ(h.Server().LoadSave(LocalServer::kSavePath), LocalServer::LoadOutcome::kNoSave);
   struct BadSave {
     const char* what;
     std::vector<uint8_t> bytes;
@@ -245,7 +260,7 @@ TEST(LocalServerSave, BadFilesChangeNothing) {
   for (const BadSave& c : cases) {
     SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(c.bytes.size()));
     folder.Write(c.bytes);
-    EXPECT_EQ(h.Server().Load(LocalServer::kSavePath), 0u);
+    EXPECT_EQ(h.Server().LoadSave(LocalServer::kSavePath), LocalServer::LoadOutcome::kDamaged);
     EXPECT_TRUE(SaveFileCapture(h) == before);
   }
   folder.Write(image);
@@ -261,12 +276,57 @@ TEST(LocalServerSave, UnwritableFolderKeepsTheOldSave) {
   const std::vector<uint8_t> old = folder.Bytes();
   ASSERT_FALSE(old.empty());
   SaveFilePlayer(h)->SetMoney(12345);
+  int told = 0;
+  ClientHooks hooks;
+  hooks.tellFailure = [&told](const char* text) {
+    EXPECT_STREQ(text, "The game could not be saved; the old save stays.");
+    ++told;
+  };
+  h.Server().SetClientHooks(hooks);
   plat::RefuseWritesForTests(folder.SavePath());
   h.Server().Save();
   EXPECT_EQ(folder.Bytes(), old);
+  EXPECT_EQ(told, 1);
   plat::AllowAllWritesForTests();
   h.Server().Save();
   EXPECT_NE(folder.Bytes(), old);
+  EXPECT_EQ(told, 1);
+}
+
+// What the log says of a write that failed, and of one that replaced the file
+// while its folder could not be flushed: the new save is in place then.
+TEST(LocalServerSave, TheLogTellsWhatAFailedWriteLeft) {
+  SaveFileFolder folder;
+  LocalServerHarness h;
+  SaveFilePrepare(h, 1);
+  h.Server().Save();
+  std::vector<std::string> lines;
+  const LinkLogSink previous = SetLinkLogSink([&lines](const std::string& text) { lines.push_back(text); });
+  struct Case {
+    void (*fault)(const std::string& path);
+    const char* line;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {&plat::RefuseWritesForTests, "save: adventure\\save.dat cannot be written, the old save stays", false},
+      {&plat::FailFolderSyncForTests,
+       "save: adventure\\save.dat is written, but its folder cannot be flushed: a power cut may bring the old save "
+       "back",
+       true},
+  };
+  uint32_t money = 100;
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> old = folder.Bytes();
+    SaveFilePlayer(h)->SetMoney(++money);
+    const std::vector<uint8_t> now = *h.Server().BuildSaveImage();
+    lines.clear();
+    c.fault(folder.SavePath());
+    h.Server().Save();
+    plat::AllowAllWritesForTests();
+    EXPECT_EQ(lines, std::vector<std::string>{c.line});
+    EXPECT_EQ(folder.Bytes(), c.replaced ? now : old) << c.line;
+  }
+  SetLinkLogSink(previous);
 }
 
 // A full inventory of long-named items makes the player's record larger
@@ -290,8 +350,13 @@ TEST(LocalServerSave, OversizedRecordKeepsTheOldSave) {
   }
   ASSERT_GT(SaveFileRecord(player).size(), LocalServer::kSaveRecordBytes);
   EXPECT_FALSE(h.Server().BuildSaveImage());
+  int told = 0;
+  ClientHooks hooks;
+  hooks.tellFailure = [&told](const char*) { ++told; };
+  h.Server().SetClientHooks(hooks);
   h.Server().Save();
   EXPECT_EQ(folder.Bytes(), old);
+  EXPECT_EQ(told, 1);
 }
 
 TEST(LocalServerSave, MutatedFilesNeverCrash) {
@@ -344,4 +409,7 @@ TEST(LocalServerSave, KilledSavesLeaveAWholeFile) {
   player->SetMoney(5);
   EXPECT_EQ(h.Server().Load(LocalServer::kSavePath), 1u);
   EXPECT_TRUE(player->GetMoney() == 111 || player->GetMoney() == 222);
+  // What the kills left before their rename goes at the next start-up.
+  LocalServer::RemoveStaleSaveTemporaries();
+  EXPECT_EQ(SaveFileFolderEntries(folder.SavePath()), std::set<std::string>{"save.dat"});
 }

@@ -266,6 +266,34 @@ TEST(LocalServer, ScriptsThatCannotRunAreLoggedAndLeaveTheServerIdle) {
   EXPECT_EQ(log.lines.size(), 4u);
 }
 
+// The player hears why the adventure did not start: the compiler's words
+// with the name and line, or the name of a script that is not there. A
+// script that another script starts is only logged.
+TEST(LocalServer, AStartScriptThatCannotStartIsToldInWords) {
+  LocalServerHarness h(LocalServerHarness::WithScript("BROKEN", "Nope 1\r\n"));
+  std::vector<std::string> told;
+  ClientHooks hooks = h.Server().GetClientHooks();
+  hooks.endWithDamage = [&told](const char* text) { told.push_back(text); };
+  h.Server().SetClientHooks(hooks);
+  struct StartCase {
+    const char* label;
+    const char* told;
+  };
+  for (const StartCase& c : {StartCase{"BROKEN", "script BROKEN, line 1: "},
+                             StartCase{"MISSING", "script MISSING cannot be started"}}) {
+    SCOPED_TRACE(c.label);
+    told.clear();
+    h.Server().SetStartLabel(c.label);
+    h.Server().Start();
+    EXPECT_EQ(h.Server().GetRunState(), LocalServer::kIdle);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind(c.told, 0), 0u) << told[0];
+  }
+  told.clear();
+  EXPECT_EQ(h.Server().RunScript("MISSING"), 0);
+  EXPECT_TRUE(told.empty());
+}
+
 TEST(LocalServer, RunScriptAnswersWhetherTheNamedScriptStarted) {
   LocalServerHarness h(LocalServerHarness::WithScript("MOVIE", "TILE_MOVIE_START 1\r\n"));
   EXPECT_EQ(h.Server().RunScript("MOVIE"), 1);

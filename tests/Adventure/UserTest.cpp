@@ -30,7 +30,7 @@ Strings UserSummaries(const PacketCapture& capture) {
     if (p.size() <= 12) {
       out.push_back(PacketCapture::ToHex(p));
     } else {
-      char b[16];
+      char b[32];
       std::snprintf(b, sizeof b, "%02x/%zu", p[0], p.size());
       out.push_back(b);
     }

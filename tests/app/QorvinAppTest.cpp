@@ -268,7 +268,7 @@ TEST_F(AppStart, ContinueLoadsTheAdventureSave) {
   ZA_HumanObject* player = server->GetUserHuman();
   ASSERT_NE(player, nullptr);
   ASSERT_TRUE(start_screens::GetHooks().loadSave);
-  EXPECT_FALSE(start_screens::GetHooks().loadSave(MainMenu::kSavePath));  // no save yet
+  EXPECT_EQ(start_screens::GetHooks().loadSave(MainMenu::kSavePath), start_screens::SaveLoad::kNoSave);  // no save yet
 
   player->SetMoney(4321);
   server->Save(LocalServer::kSavePath);

@@ -11,17 +11,18 @@ namespace {
 std::string Formatted(const Error& e) { return e.Text(); }
 }  // namespace
 
+// Without context names the text opens with the message itself.
 TEST(Error, FormatsWithoutContext) {
   GeneralError g("main data file not found");
-  EXPECT_EQ(Formatted(g), "::\nmain data file not found");
+  EXPECT_EQ(Formatted(g), "main data file not found");
 
   Win32Error w("alloc ptr ", ENOMEM);
-  EXPECT_EQ(Formatted(w), "::alloc ptr \nWin32Error: " + plat::SystemErrorText(ENOMEM));
+  EXPECT_EQ(Formatted(w), "alloc ptr \nWin32Error: " + plat::SystemErrorText(ENOMEM));
 
   DDError d("blt", 0x8876017C);
-  EXPECT_EQ(Formatted(d), "::blt\nDirectDrawError: 0x8876017c");
+  EXPECT_EQ(Formatted(d), "blt\nDirectDrawError: 0x8876017c");
   DSError s("play", 0x88780078);
-  EXPECT_EQ(Formatted(s), "::play\nDirectSoundError: 0x88780078");
+  EXPECT_EQ(Formatted(s), "play\nDirectSoundError: 0x88780078");
 }
 
 TEST(Error, CarriesTheContextNames) {
@@ -38,7 +39,7 @@ TEST(Error, CarriesTheContextNames) {
     }
   }
   EXPECT_EQ(ErrorContextDepth(), 0);
-  EXPECT_EQ(Formatted(GeneralError("x")), "::\nx");
+  EXPECT_EQ(Formatted(GeneralError("x")), "x");
 }
 
 TEST(Error, ContextStackOverflowStaysBounded) {

@@ -316,14 +316,14 @@ TEST(FastFile, StartUpOpensTheTenArchivesOrSaysWhichIsMissing) {
   EXPECT_EQ(startUpError(), "AdvG.dat not found");
   put("advg.dat");
   EXPECT_EQ(startUpError(), "");
-  // A damaged archive is not reported as missing: the reason follows.
+  // A damaged archive is not reported as missing: it is named with the reason.
   std::vector<uint8_t> damaged = bytes;
   damaged[0] = 0xE8;
   damaged[1] = 0x03;
   ASSERT_TRUE(plat::AtomicWriteFile(dir.File("seo.dat"), damaged.data(), damaged.size()));
-  EXPECT_EQ(startUpError(), "seo.dat not found\nrecord count 1000 runs past the end of the file");
+  EXPECT_EQ(startUpError(), "seo.dat cannot be used: record count 1000 runs past the end of the file");
   ASSERT_TRUE(plat::AtomicWriteFile(dir.File("Harrowen.dat"), damaged.data(), 3));
-  EXPECT_EQ(startUpError(), "main data file not found\ntruncated header");
+  EXPECT_EQ(startUpError(), "Harrowen.dat cannot be used: truncated header");
   put("Harrowen.dat");
   put("seo.dat");
   OpenArchives();

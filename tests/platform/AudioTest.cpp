@@ -130,6 +130,7 @@ TEST(AudioLayer, NoDeviceIsReportedInOneQuietLine) {
   const char* before = std::getenv("SDL_AUDIODRIVER");
   const std::string previous = before ? before : "";
   setenv("SDL_AUDIODRIVER", "alsa", 1);
+  ForgetNoDeviceReportForTests();  // the test runs again under --gtest_repeat
   SelectAudioBackend(plat::Backend::Headless);
   EXPECT_FALSE(ReportNoDevice());  // never on the headless back end
   SelectAudioBackend(plat::Backend::Sdl);

@@ -132,6 +132,14 @@ TEST(InputScriptParse, AFaultyLineRefusesTheScriptWithItsNumber) {
   std::string error;
   EXPECT_FALSE(plat::ParseInputScript(std::string("key A\nkey\0B\n", 12), &steps, &error));
   EXPECT_EQ(error, "line 2: a NUL byte in the line");
+
+  // A huge line is quoted cut, and never inside a double-byte character,
+  // whose trail byte may be a letter.
+  const std::string head = "jump " + std::string(140, 'x');
+  for (const char* character : {"\x81\x41", "\xEA\xB0"}) {
+    EXPECT_FALSE(plat::ParseInputScript(head + character + std::string(900000, 'y'), &steps, &error));
+    EXPECT_EQ(error, "line 1: unknown line '" + head + "...");
+  }
 }
 
 TEST(InputScriptParse, KeyNamesAgreeWithTheWindowsKeys) {

@@ -116,7 +116,7 @@ TEST_F(MainMenuTest, ContinueLoadsTheSaveOrSaysThereIsNone) {
   start_screens::Hooks hooks = start_screens::GetHooks();
   hooks.loadSave = [&loaded](const char* path) {
     loaded = path;
-    return true;
+    return start_screens::SaveLoad::kLoaded;
   };
   hooks.buildGameScreen = [&built](MainMenu&) { ++built; };
   start_screens::SetHooks(hooks);

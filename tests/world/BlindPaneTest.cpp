@@ -32,10 +32,19 @@ class BlindPaneListener : public TimerHandler {
 // Runs dispatcher passes 50 ms apart until the count is reached.
 void BlindPaneTicks(PaneHarness& h, int ticks) { h.RunPasses(ticks, BlindPane::kStepInterval); }
 
+// Destroys the blind pane a test leaves on the screen, while its harness
+// still exists (declare it after the harness). The screen does not own its
+// panes, so a pane left behind would otherwise stay the singleton's instance
+// for the tests that follow.
+struct BlindPaneLeftover {
+  ~BlindPaneLeftover() { BlackHole::DestroyPaneNow(BlindPane::GetInstance()); }
+};
+
 }  // namespace
 
 TEST(BlindPane, FadeInIsBlackAfter850MsAndTheBlackPaneStaysAndTakesInput) {
   PaneHarness h;
+  BlindPaneLeftover leftover;
   h.Add(new RecordingPane("below", 0, 0x1234), BlindPane::kScreenFrame);
   h.RunFrame();
   ASSERT_EQ(h.FrontPixel(240, 320), 0x1234);
@@ -101,6 +110,7 @@ TEST(BlindPane, FadeOutWithoutAPaneSaysClearedAtOnce) {
 
 TEST(BlindPane, AFadeOutAtLevelTenTurnsBackUpFromThere) {
   PaneHarness h;
+  BlindPaneLeftover leftover;
   BlindPane::FadeIn(nullptr, 0);
   BlindPaneTicks(h, 11);
   BlindPane* blind = BlindPane::GetInstance();
@@ -156,6 +166,7 @@ TEST(BlindPane, AHandlerThatIsGoneIsSkipped) {
 
 TEST(BlindPane, OtherTimersAreNotItsOwn) {
   PaneHarness h;
+  BlindPaneLeftover leftover;
   BlindPane::FadeIn(nullptr, 0);
   EXPECT_FALSE(BlindPane::GetInstance()->OnTimer(0x1000003, 50, 0));
 }
