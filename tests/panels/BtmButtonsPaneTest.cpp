@@ -54,7 +54,8 @@ TEST(BottomRow, AsksForTheProfileAndSitsOnItsButtons) {
   EXPECT_EQ(s.panels.Sent(), (std::vector<std::string>{"2D"}));
   Rect frame;
   s.row->GetFrame(&frame);
-  EXPECT_EQ(frame, (Rect{420, 110, 436, 204}));
+  // From the mail button's top left to the snapshot button's bottom right.
+  EXPECT_EQ(frame, (Rect{460, 272, 476, 366}));
   EXPECT_EQ(s.row->GroupMode(), 1);
   EXPECT_EQ(BtmButtonsPane::GetInstance(), s.row);
 }
