@@ -208,6 +208,15 @@ void MapPane::Attach(const Rect& frame, Pane* sibling, Pane* parent) {
   ground_.SetSurface(groundSurface_);
 }
 
+// Only the map area reaches the screen: the canvas's border beyond it, one
+// tile wide, lies over the bar's frame around the map, which stays in sight.
+int32_t MapPane::GetDrawRects(Rect* out) {
+  Region clip;
+  GetClipRegion(&clip);
+  if (out) out[0] = clip.GetRect();
+  return 1;
+}
+
 void MapPane::Draw() {
   Region region;
   GetClipRegion(&region);

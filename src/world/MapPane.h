@@ -120,6 +120,7 @@ class MapPane : public Pane, public MapViewInterface {
   // Paints the ground from its cache, the dirty cells, the rings, the
   // objects back to front and the player's translucent pass.
   void Draw() override;
+  int32_t GetDrawRects(Rect* out) override;
   bool OnTimer(uint32_t id, uintptr_t a, uintptr_t b) override;
   // The front door of the server packets: the opcodes the map view knows
   // run their handler; true ends the dispatcher's walk.
