@@ -210,77 +210,108 @@ void ExpectSlotsOnTheirPages() {
 // panes later in the drawing order, shown, outside `under` and its
 // children, each where it composes a pixel of its own (copy mode 1 leaves
 // colour 0 see-through). One entry a pixel of the area, set when covered.
-void PlayCover(const HierList* list, int depth, const Pane* under, const Rect& area, const Rect& clip, bool& passed,
-               std::vector<uint8_t>& covered, std::set<std::string>& by) {
+void PlayCover(const HierList* list, int depth, const Pane* under, bool childrenCover, const Rect& area,
+               const Rect& clip, bool& passed, std::vector<uint8_t>& covered, std::set<std::string>& by) {
   for (int32_t i = 0; i < list->GetCount(); ++i) {
     const HierList::Entry* e = list->EntryAt(i);
     const PaneNode* node = Screen::NodeOf(e);
     if (!Screen::IsNodeAlive(node) || node->removed) continue;
     Pane* p = node->pane;
     if (!p->IsVisible()) continue;
-    if (p == under) {
-      passed = true;
-      continue;
-    }
     const Point o = p->GetScreenOrigin();
     Rect shown{std::max(o.v, clip.top), std::max(o.h, clip.left), std::min(o.v + p->Height(), clip.bottom),
                std::min(o.h + p->Width(), clip.right)};
+    if (p == under) {
+      passed = true;
+      if (childrenCover && e->child && !shown.IsEmpty())
+        PlayCover(e->child, depth + 1, under, childrenCover, area, shown, passed, covered, by);
+      continue;
+    }
+    // A pane that names its drawn rectangles reaches the screen only there.
+    std::vector<Rect> drawn(static_cast<size_t>(std::max(p->GetDrawRects(nullptr), 0)));
+    if (!drawn.empty()) p->GetDrawRects(drawn.data());
+    const auto drawsAt = [&drawn](int32_t v, int32_t h) {
+      return drawn.empty() || std::any_of(drawn.begin(), drawn.end(), [v, h](const Rect& d) {
+               return v >= d.top && v < d.bottom && h >= d.left && h < d.right;
+             });
+    };
     if (depth > 0 && passed && p->GetCopyMode() != Pane::kNeverComposed)
       for (int32_t v = std::max(shown.top, area.top); v < std::min(shown.bottom, area.bottom); ++v)
         for (int32_t h = std::max(shown.left, area.left); h < std::min(shown.right, area.right); ++h)
-          if (p->GetCopyMode() != 1 || PaneHarness::PanePixel(p, v - o.v, h - o.h) != 0) {
+          if (drawsAt(v - o.v, h - o.h) &&
+              (p->GetCopyMode() != 1 || PaneHarness::PanePixel(p, v - o.v, h - o.h) != 0)) {
             covered[static_cast<size_t>(v - area.top) * static_cast<size_t>(area.Width()) +
                     static_cast<size_t>(h - area.left)] = 1;
             by.insert(PaneClassName(p));
           }
-    if (e->child && !shown.IsEmpty()) PlayCover(e->child, depth + 1, under, area, shown, passed, covered, by);
+    if (e->child && !shown.IsEmpty())
+      PlayCover(e->child, depth + 1, under, childrenCover, area, shown, passed, covered, by);
   }
 }
 // The covered pixels' count, and the classes of the panes that cover them.
-int PlayCoveredPixels(const Rect& area, const Pane* under, std::string* by) {
+// `under`'s own children cover it only where it draws the area itself
+// rather than through them.
+int PlayCoveredPixels(const Rect& area, const Pane* under, bool childrenCover, std::string* by) {
   const Screen* tree = Screen::GetInstance();
   if (!tree || area.IsEmpty()) return 0;
   std::vector<uint8_t> covered(static_cast<size_t>(area.Height()) * static_cast<size_t>(area.Width()), 0);
   bool passed = false;
   std::set<std::string> classes;
-  PlayCover(tree, 0, under, area, Rect{0, 0, 480, 640}, passed, covered, classes);
+  PlayCover(tree, 0, under, childrenCover, area, Rect{0, 0, 480, 640}, passed, covered, classes);
   for (const std::string& name : classes) *by += " " + name;
   return static_cast<int>(std::count(covered.begin(), covered.end(), 1));
 }
 
 // A place a player must see: every live pane of a class, or an area that
-// the bottom bar draws itself (under it the bar).
+// the bottom bar draws itself (under it the bar, whose own panes must keep
+// clear of it).
 struct PlayMustSee {
   std::string name;
   Rect area;
   const Pane* under;
+  bool drawnByTheBar = false;
 };
-std::vector<PlayMustSee> PlayMustSeePlaces(bool chatLine) {
+std::vector<PlayMustSee> PlayMustSeePlaces(const char* openLine) {
   std::vector<PlayMustSee> out;
   std::vector<const char*> classes = {"SystemMessagePane", "GameButtonsPane", "HPMPIndicatorPane"};
-  if (chatLine) classes.push_back("ChatInputPane");
+  if (openLine) classes.push_back(openLine);
   for (const char* name : classes) {
     const auto panes = PlayPanes<Pane>(name);
-    if (panes.empty()) out.push_back({std::string(name) + " (missing)", Rect{-1, -1, 0, 0}, nullptr});
+    if (panes.empty()) out.push_back({std::string(name) + " (missing)", Rect{-1, -1, 0, 0}, nullptr, false});
     for (Pane* pane : panes) {
       const Point o = pane->GetScreenOrigin();
-      out.push_back({name, Rect{o.v, o.h, o.v + pane->Height(), o.h + pane->Width()}, pane});
+      out.push_back({name, Rect{o.v, o.h, o.v + pane->Height(), o.h + pane->Width()}, pane, false});
     }
   }
   const BackPane* bar = BackPane::GetInstance();
-  out.push_back({"the clock", BackPane::kClockArea, bar});
-  out.push_back({"the name plate", MainLayout().userNameRect, bar});
+  out.push_back({"the clock", BackPane::kClockArea, bar, true});
+  out.push_back({"the frame below the map", Rect{310, 0, 316, 640}, bar, true});
+  out.push_back({"the name plate", MainLayout().userNameRect, bar, true});
   return out;
 }
-void ExpectPlayerSees(bool chatLine) {
-  for (const PlayMustSee& place : PlayMustSeePlaces(chatLine)) {
+void ExpectPlayerSees(const char* openLine = nullptr) {
+  for (const PlayMustSee& place : PlayMustSeePlaces(openLine)) {
     const Rect& r = place.area;
     EXPECT_TRUE(r.top >= 0 && r.left >= 0 && r.bottom <= 480 && r.right <= 640 && !r.IsEmpty())
         << place.name << " lies off the screen at {" << r.top << "," << r.left << "," << r.bottom << "," << r.right
         << "}";
     std::string by;
-    EXPECT_EQ(PlayCoveredPixels(r, place.under, &by), 0) << place.name << " is covered by" << by;
+    EXPECT_EQ(PlayCoveredPixels(r, place.under, place.drawnByTheBar, &by), 0) << place.name << " is covered by" << by;
   }
+}
+
+// A closed input line leaves nothing in its well: what the screen shows
+// there is the bar's own picture.
+void ExpectLineWellClear() {
+  BackPane* bar = BackPane::GetInstance();
+  ASSERT_NE(bar, nullptr);
+  const std::vector<uint16_t>& front = plat::HeadlessFrontBuffer();
+  ASSERT_EQ(front.size(), size_t{640} * 480);
+  int stray = 0;
+  for (int v = 444; v < 456; ++v)
+    for (int h = 94; h < 524; ++h)
+      if (front[static_cast<size_t>(v) * 640 + static_cast<size_t>(h)] != PaneHarness::PanePixel(bar, v, h)) ++stray;
+  EXPECT_EQ(stray, 0) << "the closed line left pixels behind";
 }
 
 const ZA_HumanObject* PlayServerPlayer() {
@@ -458,7 +489,7 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
          // The greeting in the message box, and the screen's read-outs in
          // sight.
          EXPECT_NE(PlayMessageBoxText().find(as::kGreeting), std::string::npos) << PlayMessageBoxText();
-         ExpectPlayerSees(false);
+         ExpectPlayerSees();
          ExpectSlotsOnTheirPages();
          ExpectPlayerAt(as::kPlayerStart.x, as::kPlayerStart.y);
          // The villager and the squirrel, placed before the player came,
@@ -587,7 +618,7 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
          EXPECT_EQ(StatusInfoPane::GetInstance()->GetText(9), std::to_string(player->GetExperience()));
          EXPECT_EQ(StatusInfoPane::GetInstance()->GetText(5), std::to_string(player->GetHP()));
          EXPECT_NE(PlayMessageBoxText().find(as::kMonsterDeathMessage), std::string::npos) << PlayMessageBoxText();
-         ExpectPlayerSees(false);
+         ExpectPlayerSees();
        }},
       {"shop",
        [&] {
@@ -605,28 +636,29 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
          EXPECT_LT(PlayServerPlayer()->GetMoney(), moneyBefore);
          EXPECT_EQ(PlayItemCount(kPlayPotion), potionsBefore + 1);
          ExpectSlotsOnTheirPages();
-         ExpectPlayerSees(false);
+         ExpectPlayerSees();
        }},
       {"say line",
        [] {
          // The say line is open where the player reads it.
          EXPECT_TRUE(HasPane("ChatInputPane"));
-         ExpectPlayerSees(true);
+         ExpectPlayerSees("ChatInputPane");
        }},
       {"say line closed",
        [] {
-         // Gone, and nothing of it left in its well: the shown frame there
-         // is the bar's own picture.
          EXPECT_FALSE(HasPane("ChatInputPane"));
-         BackPane* bar = BackPane::GetInstance();
-         ASSERT_NE(bar, nullptr);
-         const std::vector<uint16_t>& front = plat::HeadlessFrontBuffer();
-         int stray = 0;
-         for (int v = 444; v < 456; ++v)
-           for (int h = 94; h < 524; ++h)
-             if (front[static_cast<size_t>(v) * 640 + static_cast<size_t>(h)] != PaneHarness::PanePixel(bar, v, h))
-               ++stray;
-         EXPECT_EQ(stray, 0) << "the closed line left pixels behind";
+         ExpectLineWellClear();
+       }},
+      {"block line",
+       [] {
+         // The block list's prompt in the same well, where it is read.
+         EXPECT_TRUE(HasPane("BlockListenInputPane"));
+         ExpectPlayerSees("BlockListenInputPane");
+       }},
+      {"block line closed",
+       [] {
+         EXPECT_FALSE(HasPane("BlockListenInputPane"));
+         ExpectLineWellClear();
        }},
       {"equipment",
        [] {
@@ -640,7 +672,7 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
          const PixMap& picture = bar->Portrait().Map();
          EXPECT_LE(L.portraitPictureRect.top + picture.bounds.Height(), L.portraitRect.bottom);
          EXPECT_LE(L.portraitPictureRect.left + picture.bounds.Width(), L.portraitRect.right);
-         ExpectPlayerSees(false);
+         ExpectPlayerSees();
        }},
       {"leave",
        [] {
@@ -714,7 +746,8 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
 
   EXPECT_EQ(reached, (std::vector<std::string>{"terminal", "reserved name", "name", "creation", "game screen",
                                                "blocked west", "walk east", "talk", "answer", "to the squirrel", "fight",
-                                               "fight on", "pick up", "shop", "purchase", "say line", "say line closed", "equipment", "leave",
+                                               "fight on", "pick up", "shop", "purchase", "say line", "say line closed", "block line",
+                                               "block line closed", "equipment", "leave",
                                                "second start"}));
   // What the data set lacks is what the program can do without.
   const std::set<std::string> misses(g_playMisses.begin(), g_playMisses.end());
