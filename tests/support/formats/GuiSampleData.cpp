@@ -261,8 +261,8 @@ constexpr int kNpcRowTop = kNpcTopHeight;
 constexpr int kNpcBottomTop = kNpcTopHeight + kNpcRowHeight;
 constexpr int kNpcButtonLefts[4] = {20, 90, 160, 230};
 // The list dialog's places.
-constexpr Rect kNpcListContent{100, 10, 260, 390};
-constexpr Rect kNpcListDescription{10, 124, 90, 390};
+constexpr Rect kNpcListContent{100, 10, 292, kNpcListWidth - 10};
+constexpr Rect kNpcListDescription{10, 124, 90, kNpcListWidth - 10};
 
 std::string NpcTextLayout() {
   qvfmt::LayoutText t;
