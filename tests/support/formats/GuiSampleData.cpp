@@ -263,6 +263,7 @@ constexpr int kNpcButtonLefts[4] = {20, 90, 160, 230};
 // The list dialog's places.
 constexpr Rect kNpcListContent{100, 10, 292, kNpcListWidth - 10};
 constexpr Rect kNpcListDescription{10, 124, 90, kNpcListWidth - 10};
+constexpr int kNpcListRowsBottom = kNpcListHeight - 44;
 
 std::string NpcTextLayout() {
   qvfmt::LayoutText t;
@@ -970,7 +971,9 @@ std::vector<uint8_t> NpcListBack() {
   qvfmt::DrawBevel(f, 0, 0, h, w, false, ink::kFace);
   SunkenWell(f, kNpcSeller, Rect{});
   SunkenWell(f, kNpcListDescription, Rect{});
-  SunkenWell(f, kNpcListContent, Rect{});
+  // The list's well reaches down past the page buttons, so that the face
+  // menu's rows (the lowest just above the bottom buttons) lie on it too.
+  SunkenWell(f, Rect{kNpcListContent.top, kNpcListContent.left, kNpcListRowsBottom, kNpcListContent.right}, Rect{});
   qvfmt::FillBox(f, 95, 10, 97, w - 10, ink::kGold);
   return Build({f});
 }
