@@ -272,7 +272,7 @@ std::string NpcTextLayout() {
   t.Control("BotImage", Rect{kNpcBottomTop, 0, kNpcBottomTop + kNpcBottomHeight, kNpcWidth}).Image("npcdlg.epf", 2);
   t.Control("Description", kNpcDescription).Color(ink::kHighlight).Color(ink::kShadow);
   // A text question's prompt stands left of its input line.
-  t.Control("Text", Rect{kNpcRowTop + 4, 100, kNpcRowTop + 20, 280});
+  t.Control("Text", Rect{kNpcRowTop + 4, 100, kNpcRowTop + 20, kNpcAnswer.right});
   t.Control("ExtraStatic", Rect{kNpcRowTop + 4, 20, kNpcRowTop + 20, 96});
   t.Control("TextButton", Rect{kNpcRowTop + kNpcAnswer.top, kNpcAnswer.left, kNpcRowTop + kNpcAnswer.bottom,
                                 kNpcAnswer.right});
@@ -808,9 +808,11 @@ std::vector<uint8_t> StatusPanel() {
 }
 
 std::vector<uint8_t> WideButton(int width) {
-  // A dark well under the light caption the button writes over it.
-  EpfFrame f = qvfmt::BlankFrame(width, 24);
-  qvfmt::DrawBevel(f, 0, 0, 24, width, true, ink::kShadow);
+  // A dark well under the light caption the button writes over it, as high
+  // as the answer's place in the NPC dialog's rows.
+  const int height = kNpcAnswer.Height();
+  EpfFrame f = qvfmt::BlankFrame(width, height);
+  qvfmt::DrawBevel(f, 0, 0, height, width, true, ink::kShadow);
   qvfmt::FillBox(f, 3, 3, 4, width - 3, ink::kGold);
   return Build({f});
 }
@@ -1722,7 +1724,7 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
       {kNpcPageImage, NpcPageNumbers()},
       {"newidbtn.epf", NewIdButton()},
       {"btn220.epf", WideButton(220)},
-      {"buttonex.epf", WideButton(300)},
+      {"buttonex.epf", WideButton(kNpcAnswerWidth)},
       {"DlgFrame.epf", DialogFrame()},
       {"DlgBack.epf", DialogBackground()},
       {kScrollImage, ScrollBarPieces()},

@@ -384,9 +384,12 @@ constexpr int kNpcBottomHeight = 44;
 // The NPC dialog's text place in its top picture ("Description", drawn in
 // colour 20 on the well's dark face), and an answer button's place in a
 // middle row (a text question's prompt, colour 255, and input line lie
-// there too).
+// there too). The answer's place is as wide as the wide button picture
+// ("buttonex.epf", kNpcAnswerWidth) its button draws, so that the picture
+// fills the row's groove.
 constexpr Rect kNpcDescription{10, 124, 86, 292};
-constexpr Rect kNpcAnswer{2, 20, 22, 280};
+constexpr int kNpcAnswerWidth = 300;
+constexpr Rect kNpcAnswer{2, 20, 22, 20 + kNpcAnswerWidth};
 constexpr int kNpcListWidth = 600;
 constexpr int kNpcListHeight = 380;
 constexpr Rect kNpcPageButton{296, 11, 312, 29};
