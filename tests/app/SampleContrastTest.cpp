@@ -18,6 +18,7 @@
 #include "dialogs/EditablePaperPane.h"
 #include "display/epfutil.h"
 #include "panels/HelpDialog.h"
+#include "panels/ShowUsersPane.h"
 #include "panels/SpellSkillBook.h"
 #include "panes/AlertPane.h"
 #include "panes/TextButtonControlPane.h"
@@ -30,6 +31,7 @@
 #include "support/formats/StorySampleData.h"
 #include "support/formats/TerritorySampleData.h"
 #include "support/formats/TownMapSampleData.h"
+#include "support/formats/UsersSampleData.h"
 
 namespace {
 
@@ -135,6 +137,7 @@ TEST_F(SampleContrast, DialogTextColoursOnTheirPictures) {
   const std::vector<qvfmt::ArchiveEntry> infoPages = info_pages_sample::Entries();
   const std::vector<uint8_t> monsterBack = EntryBytes(infoPages, "ldiback.epf");
   const std::vector<uint8_t> eventRow = EntryBytes(infoPages, "levrow.epf");
+  const std::vector<uint8_t> users = users_sample::UsersPictures();
   // The face menu's label column, from its first row to its last.
   const int32_t w = gui_sample::kNpcListWidth, h = gui_sample::kNpcListHeight;
   const Rect faceRows{h - 185, 270, h - 52, w - 270};
@@ -182,6 +185,10 @@ TEST_F(SampleContrast, DialogTextColoursOnTheirPictures) {
        spell_skill_sample::kDescriptionRect},
       {"monster book", MonsterListPane::kTextPen, &monsterBack, 0, {}},
       {"event row", EventListPane::kTextPen, &eventRow, 0, {}},
+      // The online users window: its counts, and the list's labels.
+      {"user counts", ShowUsersPane::kNumberColour, &users, 0, users_sample::kTotal},
+      {"user counts row", ShowUsersPane::kNumberColour, &users, 0, users_sample::kFirstCount},
+      {"users list labels", ShowUsersListPane::kLabelColour, &users, 0, users_sample::kList},
   };
   for (const Case& c : cases) {
     const std::map<uint8_t, int> under = PictureColours(*c.picture, c.frame, c.area);
