@@ -81,6 +81,7 @@
 #include "core/EventMan.h"
 #include "core/FastFile.h"
 #include "core/InputMan.h"
+#include "core/Language.h"
 #include "core/memoryman.h"
 #include "display/FontImageLib.h"
 #include "display/ImageLib.h"
@@ -550,6 +551,8 @@ int Run(const Options& o) {
   plat::SetProgramFolder(o.folder);
   auto* memory = new MemoryMan;
   OpenArchives();
+  // The message table: the labels of the information pages' lines.
+  auto* language = new Language;
   gallery::AddPaperPictures();
   gallery::AddInfoMapsData();
   gallery::AddInfoSpellPictures();
@@ -813,6 +816,7 @@ int Run(const Options& o) {
   delete bin;
   delete palettes;
   delete gui;
+  delete language;
   DeleteArchives();
   delete video;
   delete memory;

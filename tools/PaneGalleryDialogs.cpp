@@ -82,12 +82,12 @@ class GalleryWords : public ListPane {
 // Its buttons move the colour bar and the cell bar.
 class GalleryControls : public DialogPane {
  public:
+  static constexpr Rect kRadio{20, 20, 80, 140};
   GalleryControls() : DialogPane("controls", 1, 0) {
     const Rect less{190, 20, 210, 80}, more{190, 90, 210, 150};
     AddControl(new ImageButtonControlPane(9, &less, nullptr, nullptr, nullptr));   // "<"
     AddControl(new ImageButtonControlPane(30, &more, nullptr, nullptr, nullptr));  // ">"
-    const Rect radio{20, 20, 80, 140};
-    auto* group = new RadioGroupControlPane(&radio);
+    auto* group = new RadioGroupControlPane(&kRadio);
     static const char* const kWords[3] = {"Sword", "Bow", "Staff"};
     for (int32_t i = 0; i < 3; ++i) {
       const Rect item{20 * i, 0, 20 * i + 20, 120};
@@ -113,6 +113,12 @@ class GalleryControls : public DialogPane {
     AddControl(new TextButtonControlPane("Text", &text));
     SetDefaultControl(1);
     SetCancelControl(0);
+  }
+  void Draw() override {
+    DialogPane::Draw();
+    SetForeColorIndex(kRadioPlateColour);
+    const Rect plate{kRadio.top - 2, kRadio.left - 2, kRadio.bottom + 2, kRadio.right + 2};
+    FillRect(&plate);
   }
   void OnControlEvent(int32_t index, int32_t) override {
     if (index == 9) {

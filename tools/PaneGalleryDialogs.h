@@ -8,6 +8,11 @@ class Pane;
 
 namespace gallery {
 
+// The controls dialog's radio group stands on a light plate of this
+// palette colour: its items draw dark labels (31) and light grey boxes,
+// which the dark woven dialog back would swallow.
+inline constexpr unsigned char kRadioPlateColour = 28;
+
 void OpenControlDialogs(Pane* root);
 void OpenAlert(Pane* root, bool twoButtons);
 // Also opened by the controls dialog's text button.

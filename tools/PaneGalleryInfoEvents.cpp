@@ -21,7 +21,6 @@
 #include "platform/Clock.h"
 #include "support/formats/InfoPagesSampleData.h"
 #include "support/formats/MetaTableWriter.h"
-#include "support/formats/MonsterSampleData.h"
 
 namespace gallery {
 namespace {
@@ -118,11 +117,9 @@ class GalleryInfoPages {
     Close();
     WithGalleryInfoArchive([this] { monsters_ = new MonsterInfoPane; });
     if (!monsters_) return;
-    const std::vector<uint16_t> all(std::begin(monster_sample::kSprites), std::end(monster_sample::kSprites));
     for (int32_t g = 0; g < MonsterInfoPane::kGroups; ++g) {
-      // Each group shows the sprites from its own starting one on.
-      std::vector<uint16_t> pictures(all.begin() + g % 3, all.end());
-      if (const std::unique_ptr<MetaTable> table = GalleryTable(info_pages_sample::MonsterTable(g + 1, pictures)))
+      // Each group shows the monsters from its own starting one on.
+      if (const std::unique_ptr<MetaTable> table = GalleryTable(info_pages_sample::MonsterTable(g + 1, g % 3)))
         monsters_->LoadMonsterTable(g, *table);
     }
     GalleryAttach(monsters_, kGalleryContent, root);

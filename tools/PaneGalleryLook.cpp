@@ -67,6 +67,9 @@ std::string RunLookWindows(EventDispatcher* dispatcher, ScreenPane* root, bool s
   std::string summary = "help and look:";
   auto* help = new HelpDialog;
   LiveRef<Pane> helpRef(help);
+  // The key help on its own first: the look window covers its middle.
+  GalleryLookPasses(dispatcher, 2);
+  if (shot) root->SaveScreenshot();
   OpenGalleryLook();
   UserLookPane* look = UserLookPane::GetInstance();
   GalleryLookPasses(dispatcher, 4);

@@ -1,7 +1,8 @@
 // Legible text on the sample data set: every text the sample pictures carry
-// and every text colour the dialogs draw on a sample picture stands out from
-// the colours under it by a contrast ratio of at least 4.5:1, computed from
-// the sample palette (relative luminance of sRGB colours).
+// and every text colour the dialogs (those of the game and those the pane
+// gallery opens) draw on a sample picture or a colour of their own stands
+// out from the colours under it by a contrast ratio of at least 4.5:1,
+// computed from the sample palette (relative luminance of sRGB colours).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,17 +11,27 @@
 #include <vector>
 
 #include "FontConverter.h"
+#include "PaneGalleryDialogs.h"
+#include "dialogs/info/EventListPane.h"
+#include "dialogs/info/MonsterListPane.h"
+#include "dialogs/info/SpellSkillPropertyPane.h"
 #include "dialogs/EditablePaperPane.h"
 #include "display/epfutil.h"
+#include "panels/HelpDialog.h"
+#include "panels/ShowUsersPane.h"
 #include "panels/SpellSkillBook.h"
 #include "panes/AlertPane.h"
+#include "panes/TextButtonControlPane.h"
 #include "support/formats/CaptionWriter.h"
 #include "support/formats/GuiSampleData.h"
 #include "support/formats/ImageSampleData.h"
 #include "support/formats/InfoDeedsSampleData.h"
+#include "support/formats/InfoPagesSampleData.h"
+#include "support/formats/SpellSkillSampleData.h"
 #include "support/formats/StorySampleData.h"
 #include "support/formats/TerritorySampleData.h"
 #include "support/formats/TownMapSampleData.h"
+#include "support/formats/UsersSampleData.h"
 
 namespace {
 
@@ -120,6 +131,16 @@ TEST_F(SampleContrast, DialogTextColoursOnTheirPictures) {
   const std::vector<uint8_t> paper = town_map_sample::PaperPictures().data;
   const std::vector<uint8_t> terms = EntryBytes(advg, "lagre.epf");
   const std::vector<uint8_t> npc = EntryBytes(advg, "npcdlg.epf");
+  const std::vector<uint8_t> npcList = EntryBytes(advg, "npclist.epf");
+  const std::vector<uint8_t> help = EntryBytes(advg, "help.epf");
+  const std::vector<uint8_t> property = EntryBytes(spell_skill_sample::Entries(), "lssprop.epf");
+  const std::vector<qvfmt::ArchiveEntry> infoPages = info_pages_sample::Entries();
+  const std::vector<uint8_t> monsterBack = EntryBytes(infoPages, "ldiback.epf");
+  const std::vector<uint8_t> eventRow = EntryBytes(infoPages, "levrow.epf");
+  const std::vector<uint8_t> users = users_sample::UsersPictures();
+  // The face menu's label column, from its first row to its last.
+  const int32_t w = gui_sample::kNpcListWidth, h = gui_sample::kNpcListHeight;
+  const Rect faceRows{h - 185, 270, h - 52, w - 270};
   struct Case {
     const char* where;
     int32_t ink;
@@ -149,12 +170,48 @@ TEST_F(SampleContrast, DialogTextColoursOnTheirPictures) {
       {"text question prompt", 255, &npc, 1, gui_sample::kNpcAnswer},
       // A letter's text on its ruled background.
       {"letter", EditablePaperPane::kTextColour, &paper, 62, {}},
+      // The text button's caption on the woven back it tiles, the key help
+      // on its page's well.
+      {"text button caption", ButtonCaption::kTextColour, &dialogBack, 0, {}},
+      {"key help", static_cast<int32_t>(HelpDialog::kTextColour), &help, 0, HelpDialog::kTextRect},
+      // The NPC list picture: the list menus' description in its well, the
+      // face menu's row labels between their buttons.
+      {"list menu description", 20, &npcList, 0, Rect{10, 124, 90, gui_sample::kNpcListWidth - 10}},
+      {"face menu labels", 255, &npcList, 0, faceRows},
+      // The information pages: a spell's lines (unmet ones red) in the
+      // property dialog's well, the monster book's rows, the event rows.
+      {"spell property line", spell_skill_sample::kTextInk, &property, 0, spell_skill_sample::kDescriptionRect},
+      {"spell property unmet line", SpellSkillPropertyPane::kUnmetColour, &property, 0,
+       spell_skill_sample::kDescriptionRect},
+      {"monster book", MonsterListPane::kTextPen, &monsterBack, 0, {}},
+      {"event row", EventListPane::kTextPen, &eventRow, 0, {}},
+      // The online users window: its counts, and the list's labels.
+      {"user counts", ShowUsersPane::kNumberColour, &users, 0, users_sample::kTotal},
+      {"user counts row", ShowUsersPane::kNumberColour, &users, 0, users_sample::kFirstCount},
+      {"users list labels", ShowUsersListPane::kLabelColour, &users, 0, users_sample::kList},
   };
   for (const Case& c : cases) {
     const std::map<uint8_t, int> under = PictureColours(*c.picture, c.frame, c.area);
     ASSERT_FALSE(under.empty()) << c.where;
     const std::string bad = Illegible(static_cast<uint8_t>(c.ink), under);
     EXPECT_TRUE(bad.empty()) << c.where << ":" << bad;
+  }
+}
+
+// The texts the dialogs draw on a colour of their own, no picture.
+TEST_F(SampleContrast, DialogTextColoursOnPaintedColours) {
+  const struct {
+    const char* where;
+    int32_t ink, paper;
+  } cases[] = {
+      // The gallery's radio labels on the plate it paints under them.
+      {"radio label", 31, gallery::kRadioPlateColour},
+      // The text fields of the gallery's controls dialog, light on dark.
+      {"text field", 30, 31},
+  };
+  for (const auto& c : cases) {
+    const double ratio = Contrast(static_cast<uint8_t>(c.ink), static_cast<uint8_t>(c.paper));
+    EXPECT_GE(ratio, kLeastContrast) << c.where << ": colour " << c.ink << " on " << c.paper;
   }
 }
 

@@ -1,13 +1,15 @@
 // The face menu: the player's look held inside the server's ranges, the
 // arrows that stop at the ends, the facings in both directions, the answer,
 // the walking figure on the test clock and its timer gone with it, the
-// built-in values, and every prefix of the golden menu.
+// built-in values, the rows clear of each other on the sample picture, and every
+// prefix of the golden menu.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "core/EventDispatcher.h"
+#include "core/General2.h"
 #include "dialogs/FaceMenuDialog.h"
 #include "dialogs/TextInputMenuCreators.h"
 #include "dialogs/UserShapeControlPane.h"
@@ -171,6 +173,37 @@ TEST(FaceMenuDialog, WithoutABodyTheBuiltInValues) {
   // The return button clicks the built-in speaker only with a session.
   d->OnControlEvent(FaceMenuDialog::kReturnControl, 0);
   EXPECT_TRUE(s.link.sent.empty());
+  s.h.RunFrame();
+}
+
+// The rows are placed from the picture's size: on the sample list picture
+// each label stands clear of its two buttons and of the figure, and every
+// control lies inside the dialog.
+TEST(FaceMenuDialog, OnTheSamplePictureTheLabelsStandClearOfButtonsAndFigure) {
+  MerchantMenuStage s;
+  LoadNpcDialogLayout();
+  FaceMenuSetOwnLook(0, 1, 1);
+  FaceMenuDialog* d = FaceMenuOpen(nullptr);
+  ASSERT_NE(d, nullptr);
+  const Rect dialog = *d->BoundsRect();
+  ASSERT_EQ(dialog.Width(), gui_sample::kNpcListWidth);
+  ASSERT_EQ(dialog.Height(), gui_sample::kNpcListHeight);
+  auto frame = [d](int32_t index) {
+    Rect r;
+    d->GetControl(index)->GetFrame(&r);
+    return r;
+  };
+  Rect overlap;
+  for (int32_t i = 0; i < d->GetControlCount(); ++i) {
+    const Rect r = frame(i);
+    EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= dialog.Width() && r.bottom <= dialog.Height()) << i;
+  }
+  for (int32_t label : {4, 7, 10, 13}) {
+    for (int32_t other : {2, label - 1, label + 1})
+      EXPECT_FALSE(IntersectRect(frame(label), frame(other), &overlap)) << label << " and " << other;
+    // The row's "down" button stands left of its label, the "up" one right.
+    EXPECT_LT(frame(label - 1).right, frame(label + 1).left) << label;
+  }
   s.h.RunFrame();
 }
 

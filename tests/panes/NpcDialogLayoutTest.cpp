@@ -73,7 +73,7 @@ TEST(NpcDialogLayout, PicturesAreMeasuredAndPlacesMovedUp) {
   // "lmerd.txt" of the sample set, all as in the file.
   EXPECT_EQ(l.backWidth, gui_sample::kNpcListWidth);
   EXPECT_EQ(l.backHeight, gui_sample::kNpcListHeight);
-  EXPECT_EQ(l.content, (Rect{100, 10, 260, 390}));
+  EXPECT_EQ(l.content, (Rect{100, 10, 292, gui_sample::kNpcListWidth - 10}));
   EXPECT_EQ(l.listSeller, (Rect{6, 6, 90, 116}));
   EXPECT_EQ(l.listButtons[3].left, 240);
 

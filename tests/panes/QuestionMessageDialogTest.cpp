@@ -1,12 +1,13 @@
 // The simple question dialog: its controls from a golden packet, each
 // answer said aloud then chosen, previous and close, Enter and Escape, and
-// no answers at all.
+// no answers at all; the answers' pictures as large as their places.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "core/FastFile.h"
 #include "core/Preference.h"
+#include "display/ImageLib.h"
 #include "panes/ButtonControlPane.h"
 #include "panes/GUI.h"
 #include "panes/NpcDialogLayout.h"
@@ -204,6 +205,15 @@ TEST(QuestionMessageDialog, ThreeAnswersInThreeMiddlePieces) {
   EXPECT_TRUE(d->GetControl(0)->IsEnabled());
   EXPECT_FALSE(d->GetControl(1)->IsEnabled());  // close is shown, never used
   for (int i = 0; i < 3; ++i) EXPECT_EQ(QuestionFrame(d->GetControl(4 + i)).top, top + 2 + i * mid) << i;
+  // Each answer's picture fills its place, which the row's groove frames.
+  for (int i = 0; i < 3; ++i) {
+    auto* answer = dynamic_cast<TextButtonExControlPane*>(d->GetControl(4 + i));
+    ASSERT_NE(answer, nullptr);
+    PixMap picture;
+    ImageLib::GetGuiImage(answer->ImageName(), 0, &picture);
+    EXPECT_EQ(picture.bounds.Width(), answer->BoundsRect()->Width()) << i;
+    EXPECT_EQ(picture.bounds.Height(), answer->BoundsRect()->Height()) << i;
+  }
   EXPECT_EQ(d->GetDefaultControl(), DialogPane::kNoControl);
   EXPECT_EQ(d->GetCancelControl(), DialogPane::kNoControl);
   // Centred on the screen (style 2, no offset yet).

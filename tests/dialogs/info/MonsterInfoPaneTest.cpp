@@ -1,10 +1,12 @@
 // The monster book: rows of a table into monsters, a group read once, the
 // group buttons with PREV, NEXT and the arrow keys, the rows' heights and
 // the nominal height they scroll by, long groups whose tops pass 16 bits,
-// a description column too narrow for one character, and the drawing of a
-// row that is scrolled half out of view.
+// a description column too narrow for one character, the drawing of a row
+// that is scrolled half out of view, and the sample descriptions cut
+// between words.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -283,6 +285,31 @@ TEST(MonsterBook, ANarrowDescriptionColumnTakesOneByteALine) {
   s.h.Add(s.page, info_pages_sample::kContent);
   s.h.RunFrame();
   s.page->Detach();
+}
+
+// The text box cuts a description into lines of a fixed number of bytes;
+// the sample monsters' descriptions are written so that every cut falls
+// between two words, whichever monster a group starts with.
+TEST(MonsterBook, SampleDescriptionsBreakBetweenWords) {
+  MonsterStage s;
+  const int32_t columns = s.List()->CharsPerLine();
+  ASSERT_GT(columns, 1);
+  const auto table = qvtest::MetaTableBuilder(info_pages_sample::MonsterTable(2, 0)).Build();
+  ASSERT_TRUE(s.page->LoadMonsterTable(0, *table));
+  ASSERT_EQ(s.page->Group(0).size(), 5u);
+  for (const MonsterRecord& m : s.page->Group(0)) {
+    const std::string& text = m.description;
+    size_t lines = 0;
+    for (size_t at = 0; at < text.size(); ++lines) {
+      const size_t cut = std::min(text.size(), at + static_cast<size_t>(columns));
+      if (cut < text.size()) {
+        EXPECT_TRUE(text[cut - 1] == ' ' || text[cut] == ' ') << m.name << " at " << cut;
+      }
+      at = cut < text.size() && text[cut] == ' ' ? cut + 1 : cut;
+    }
+    // The blanks added never make the box draw more lines than the row holds.
+    EXPECT_LE(lines, text.size() / static_cast<size_t>(columns) + 1) << m.name;
+  }
 }
 
 }  // namespace

@@ -300,8 +300,9 @@ constexpr int kNpcRowTop = kNpcTopHeight;
 constexpr int kNpcBottomTop = kNpcTopHeight + kNpcRowHeight;
 constexpr int kNpcButtonLefts[4] = {20, 90, 160, 230};
 // The list dialog's places.
-constexpr Rect kNpcListContent{100, 10, 260, 390};
-constexpr Rect kNpcListDescription{10, 124, 90, 390};
+constexpr Rect kNpcListContent{100, 10, 292, kNpcListWidth - 10};
+constexpr Rect kNpcListDescription{10, 124, 90, kNpcListWidth - 10};
+constexpr int kNpcListRowsBottom = kNpcListHeight - 44;
 
 std::string NpcTextLayout() {
   qvfmt::LayoutText t;
@@ -310,7 +311,7 @@ std::string NpcTextLayout() {
   t.Control("BotImage", Rect{kNpcBottomTop, 0, kNpcBottomTop + kNpcBottomHeight, kNpcWidth}).Image("npcdlg.epf", 2);
   t.Control("Description", kNpcDescription).Color(ink::kHighlight).Color(ink::kShadow);
   // A text question's prompt stands left of its input line.
-  t.Control("Text", Rect{kNpcRowTop + 4, 100, kNpcRowTop + 20, 280});
+  t.Control("Text", Rect{kNpcRowTop + 4, 100, kNpcRowTop + 20, kNpcAnswer.right});
   t.Control("ExtraStatic", Rect{kNpcRowTop + 4, 20, kNpcRowTop + 20, 96});
   t.Control("TextButton", Rect{kNpcRowTop + kNpcAnswer.top, kNpcAnswer.left, kNpcRowTop + kNpcAnswer.bottom,
                                 kNpcAnswer.right});
@@ -864,9 +865,11 @@ std::vector<uint8_t> StatusPanel() {
 }
 
 std::vector<uint8_t> WideButton(int width) {
-  // A dark well under the light caption the button writes over it.
-  EpfFrame f = qvfmt::BlankFrame(width, 24);
-  qvfmt::DrawBevel(f, 0, 0, 24, width, true, ink::kShadow);
+  // A dark well under the light caption the button writes over it, as high
+  // as the answer's place in the NPC dialog's rows.
+  const int height = kNpcAnswer.Height();
+  EpfFrame f = qvfmt::BlankFrame(width, height);
+  qvfmt::DrawBevel(f, 0, 0, height, width, true, ink::kShadow);
   qvfmt::FillBox(f, 3, 3, 4, width - 3, ink::kGold);
   return Build({f});
 }
@@ -1027,7 +1030,9 @@ std::vector<uint8_t> NpcListBack() {
   qvfmt::DrawBevel(f, 0, 0, h, w, false, ink::kFace);
   SunkenWell(f, kNpcSeller, Rect{});
   SunkenWell(f, kNpcListDescription, Rect{});
-  SunkenWell(f, kNpcListContent, Rect{});
+  // The list's well reaches down past the page buttons, so that the face
+  // menu's rows (the lowest just above the bottom buttons) lie on it too.
+  SunkenWell(f, Rect{kNpcListContent.top, kNpcListContent.left, kNpcListRowsBottom, kNpcListContent.right}, Rect{});
   qvfmt::FillBox(f, 95, 10, 97, w - 10, ink::kGold);
   return Build({f});
 }
@@ -1776,7 +1781,7 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
       {kNpcPageImage, NpcPageNumbers()},
       {"newidbtn.epf", NewIdButton()},
       {"btn220.epf", WideButton(220)},
-      {"buttonex.epf", WideButton(300)},
+      {"buttonex.epf", WideButton(kNpcAnswerWidth)},
       {"DlgFrame.epf", DialogFrame()},
       {"DlgBack.epf", DialogBackground()},
       {kScrollImage, ScrollBarPieces()},

@@ -378,10 +378,12 @@ constexpr int kButtonWidth = 60;
 constexpr int kButtonHeight = 20;
 // The NPC dialogs' pictures: the stacked dialog is kNpcWidth wide, its top
 // kNpcTopHeight, each row kNpcRowHeight and its bottom kNpcBottomHeight
-// high; the list dialog is kNpcListWidth x kNpcListHeight, its list place
-// five rows of 32 pixels high and wide enough for the goods' price column,
-// with a row of 15 page buttons (kNpcPageButton and every kNpcPageStep to
-// the right) below it.
+// high; the list dialog is kNpcListWidth x kNpcListHeight (wide and high
+// enough for the face menu's rows: a label between two buttons 200 pixels
+// in from either side, the first row below the figure), its list place six
+// rows of 32 pixels high and wide enough for the goods' price column, with
+// a row of 15 page buttons (kNpcPageButton and every kNpcPageStep to the
+// right) below it.
 constexpr int kNpcWidth = 450;
 constexpr int kNpcTopHeight = 96;
 constexpr int kNpcRowHeight = 24;
@@ -389,12 +391,15 @@ constexpr int kNpcBottomHeight = 44;
 // The NPC dialog's text place in its top picture ("Description", drawn in
 // colour 20 on the well's dark face), and an answer button's place in a
 // middle row (a text question's prompt, colour 255, and input line lie
-// there too).
+// there too). The answer's place is as wide as the wide button picture
+// ("buttonex.epf", kNpcAnswerWidth) its button draws, so that the picture
+// fills the row's groove.
 constexpr Rect kNpcDescription{10, 124, 86, 292};
-constexpr Rect kNpcAnswer{2, 20, 22, 280};
-constexpr int kNpcListWidth = 400;
-constexpr int kNpcListHeight = 320;
-constexpr Rect kNpcPageButton{264, 11, 280, 29};
+constexpr int kNpcAnswerWidth = 300;
+constexpr Rect kNpcAnswer{2, 20, 22, 20 + kNpcAnswerWidth};
+constexpr int kNpcListWidth = 600;
+constexpr int kNpcListHeight = 380;
+constexpr Rect kNpcPageButton{296, 11, 312, 29};
 constexpr int kNpcPageStep = 20;
 // The page numbers' picture: frame 2(p - 1) shows page p raised, the next
 // frame sunken.
@@ -405,15 +410,16 @@ inline constexpr const char* kNpcPageImage = "npcpage.epf";
 constexpr Rect kMessageText{20, 124, 50, 292};
 constexpr int kMessageButtonTop = kNpcTopHeight + kNpcRowHeight + 12;
 constexpr int kMessageButtonLefts[4] = {140, 210, 280, 350};
-constexpr Rect kSimpleMessage{0, 40, kNpcListHeight, 40 + kNpcListWidth};
+constexpr Rect kSimpleMessage{0, (640 - kNpcListWidth) / 2, kNpcListHeight, (640 + kNpcListWidth) / 2};
 // The popup menu: kPopupWidth x kPopupHeight, the title box then three item
 // boxes of kPopupBoxHeight with a gap of 2 between them.
 constexpr int kPopupWidth = 100;
 constexpr int kPopupHeight = 76;
 constexpr int kPopupBoxHeight = 16;
 // The simple buttons, relative to the picture.
-constexpr Rect kSimpleMessageButtons[3] = {
-    {220, 20, 240, 80}, {220, 120, 240, 180}, {220, 230, 240, 290}};
+constexpr Rect kSimpleMessageButtons[3] = {{kNpcListHeight - 32, 20, kNpcListHeight - 12, 80},
+                                           {kNpcListHeight - 32, 120, kNpcListHeight - 12, 180},
+                                           {kNpcListHeight - 32, 230, kNpcListHeight - 12, 290}};
 // The books: kBookWidth wide, the top kBookTopHeight, each cast-line row
 // kBookRowHeight and the bottom kBookBottomHeight high. The icon, name and
 // level places are in the top; the text place is in a row's own

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "support/formats/EpfWriter.h"
 #include "support/formats/LayoutWriter.h"
+#include "support/formats/MonsterSampleData.h"
 #include "support/formats/MpfWriter.h"
 
 namespace info_pages_sample {
@@ -129,21 +131,45 @@ std::vector<qvfmt::MetaRowContents> EventTable(int n) {
   return rows;
 }
 
-std::vector<qvfmt::MetaRowContents> MonsterTable(int n, const std::vector<uint16_t>& pictures) {
+std::string FitToLines(const std::string& text, int32_t columns) {
+  std::string out, line;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    at = end + 1;
+    if (word.empty()) continue;
+    const size_t needed = line.empty() ? word.size() : line.size() + 1 + word.size();
+    if (!line.empty() && needed > static_cast<size_t>(columns)) {
+      // The line is filled to its end, so the next one starts with the word.
+      line.resize(static_cast<size_t>(columns), ' ');
+      out += line;
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  return out + line;
+}
+
+std::vector<qvfmt::MetaRowContents> MonsterTable(int n, int first) {
   static const char* const kNames[] = {"Squirrel", "Bandit", "Herbalist", "Wolf", "King"};
   static const char* const kTexts[] = {
       "A bushy-tailed beast that steals nuts and bites the unwary.",
       "Hooded and masked, he waits by the road with a dagger for travellers who walk alone.", "Sells herbs.",
       "A grey wolf of the northern woods; it hunts in packs at night.",
       "The old king in his purple robe, who rules from the hill and rewards the brave."};
+  static_assert(std::size(kNames) == std::size(monster_sample::kSprites));
+  const int32_t columns = kDefaultDescWidth / 6;
   std::vector<qvfmt::MetaRowContents> rows;
-  for (size_t i = 0; i < pictures.size(); ++i) {
-    const int low = n * 5 + static_cast<int>(i) * 3;
-    std::string name = kNames[i % 5];
+  for (int kind = std::max(first, 0); kind < static_cast<int>(std::size(kNames)); ++kind) {
+    const int low = n * 5 + kind * 3;
+    std::string name = kNames[kind];
     if (n > 1) name.append(" ").append(std::to_string(n));
-    rows.push_back(
-        {name,
-         {std::to_string(pictures[i]), std::to_string(low), std::to_string(i % 2 ? low + 4 : low), kTexts[i % 5]}});
+    rows.push_back({name,
+                    {std::to_string(monster_sample::kSprites[kind]), std::to_string(low),
+                     std::to_string(kind % 2 ? low + 4 : low), FitToLines(kTexts[kind], columns)}});
   }
   rows.push_back({"Note", {"a row of three fields", "is", "no monster"}});
   return rows;

@@ -51,8 +51,17 @@ std::vector<qvfmt::ArchiveEntry> Entries(int32_t descWidth = kDefaultDescWidth);
 // middle of the bottom edge; "mns%03d.mpf" of "hades.dat" with number.
 qvfmt::ArchiveEntry SpriteEntry(uint16_t number, int height, int width = 40);
 
-// Sample tables for group n (1 to 7, 1 to 13).
+// The text with blanks added so that, cut into lines of `columns` bytes as
+// the monster list's text box cuts it (one blank at a line's start
+// skipped), every line ends between two words; a word longer than a line
+// is still cut.
+std::string FitToLines(const std::string& text, int32_t columns);
+
+// Sample tables for group n (1 to 7, 1 to 13). A monster table holds the
+// sample monsters from kind `first` on (0 the squirrel ... 4 the king, as
+// monster_sample::kSprites), each with its own picture and a description
+// fitted to the default description column.
 std::vector<qvfmt::MetaRowContents> EventTable(int n);
-std::vector<qvfmt::MetaRowContents> MonsterTable(int n, const std::vector<uint16_t>& pictures);
+std::vector<qvfmt::MetaRowContents> MonsterTable(int n, int first);
 
 }  // namespace info_pages_sample

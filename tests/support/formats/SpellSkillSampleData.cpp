@@ -1,6 +1,7 @@
 // The spell and skill pages' fixtures.
 #include "support/formats/SpellSkillSampleData.h"
 
+#include "support/formats/CaptionWriter.h"
 #include "support/formats/EpfWriter.h"
 #include "support/formats/LayoutWriter.h"
 
@@ -15,6 +16,45 @@ std::vector<uint8_t> SpellSkillSamplePicture(int width, int height, std::vector<
   std::vector<qvfmt::EpfFrame> frames;
   for (uint8_t c : colours) frames.push_back(qvfmt::DiscFrame(width, height, c));
   return qvfmt::BuildEpf(frames, static_cast<uint16_t>(width), static_cast<uint16_t>(height));
+}
+
+// The icon view: a raised panel, then the three content pictures (sunken
+// wells of the content area, one shade each), drawn at the content place.
+std::vector<uint8_t> SpellSkillViewPictures() {
+  std::vector<qvfmt::EpfFrame> frames;
+  qvfmt::EpfFrame back = qvfmt::BlankFrame(kViewFrame.Width(), kViewFrame.Height());
+  qvfmt::DrawBevel(back, 0, 0, kViewFrame.Height(), kViewFrame.Width(), false, qvfmt::ink::kShadow);
+  frames.push_back(std::move(back));
+  for (uint8_t face : {kWellColour, uint8_t{qvfmt::ink::kDark}, uint8_t{qvfmt::ink::kBlack}}) {
+    qvfmt::EpfFrame well = qvfmt::BlankFrame(kContentRect.Width(), kContentRect.Height());
+    qvfmt::DrawBevel(well, 0, 0, kContentRect.Height(), kContentRect.Width(), true, face);
+    frames.push_back(std::move(well));
+  }
+  return qvfmt::BuildEpf(frames, static_cast<uint16_t>(kViewFrame.Width()),
+                         static_cast<uint16_t>(kViewFrame.Height()));
+}
+
+// Framed plates of one colour: the class backgrounds and the group buttons.
+std::vector<uint8_t> SpellSkillPlates(int width, int height, const std::vector<uint8_t>& faces, bool sunken) {
+  std::vector<qvfmt::EpfFrame> frames;
+  for (uint8_t face : faces) {
+    qvfmt::EpfFrame f = qvfmt::BlankFrame(width, height);
+    qvfmt::DrawBevel(f, 0, 0, height, width, sunken, face);
+    frames.push_back(std::move(f));
+  }
+  return qvfmt::BuildEpf(frames, static_cast<uint16_t>(width), static_cast<uint16_t>(height));
+}
+
+// The property dialog: a raised panel with one dark well under the icon,
+// the title and the description with its requirement lines (light text,
+// the unmet lines red), the OK button below it.
+std::vector<uint8_t> SpellSkillPropertyPicture() {
+  const int w = kPropertyRect.Width(), h = kPropertyRect.Height();
+  qvfmt::EpfFrame f = qvfmt::BlankFrame(w, h);
+  qvfmt::DrawBevel(f, 0, 0, h, w, false, qvfmt::ink::kShadow);
+  qvfmt::DrawBevel(f, kPropertyWell.top, kPropertyWell.left, kPropertyWell.bottom, kPropertyWell.right, true,
+                   kWellColour);
+  return qvfmt::BuildEpf({f}, static_cast<uint16_t>(w), static_cast<uint16_t>(h));
 }
 
 }  // namespace
@@ -47,10 +87,10 @@ std::vector<qvfmt::ArchiveEntry> Entries() {
   std::vector<qvfmt::ArchiveEntry> e = {
       {"llspell.txt", SpellSkillSampleBytes(ViewLayout())},
       {"llsprop.txt", SpellSkillSampleBytes(PropertyLayout())},
-      {"lssview.epf", SpellSkillSamplePicture(240, 180, {11, 12, 13, 14})},
-      {"lssbtn.epf", SpellSkillSamplePicture(30, 20, {21, 22, 23, 24, 25, 26})},
-      {"lssprop.epf", SpellSkillSamplePicture(300, 200, {15})},
-      {"lsspsk2.epf", SpellSkillSamplePicture(120, 60, {30})},
+      {"lssview.epf", SpellSkillViewPictures()},
+      {"lssbtn.epf", SpellSkillPlates(30, 20, {21, 22, 23, 24, 25, 26}, false)},
+      {"lssprop.epf", SpellSkillPropertyPicture()},
+      {"lsspsk2.epf", SpellSkillPlates(120, 60, {30}, true)},
   };
   for (int look = 1; look <= 3; ++look)
     for (int page = 0; page < 2; ++page) {
@@ -63,7 +103,7 @@ std::vector<qvfmt::ArchiveEntry> Entries() {
     for (const char* prefix : {"lssp", "lssk"})
       for (const char* tab : {"", "m"})
         e.push_back({std::string(prefix) + letters[c] + tab + ".epf",
-                     SpellSkillSamplePicture(120, 60, {static_cast<uint8_t>(32 + c)})});
+                     SpellSkillPlates(120, 60, {static_cast<uint8_t>(32 + c)}, true)});
   return e;
 }
 

@@ -18,7 +18,13 @@ inline constexpr Rect kViewFrame{0, 0, 180, 240};
 inline constexpr Rect kContentRect{10, 10, 150, 230};
 // 300 wide and 200 high: the dialog lands at (140, 170, 340, 470).
 inline constexpr Rect kPropertyRect{0, 0, 200, 300};
-inline constexpr Rect kDescriptionRect{56, 16, 176, 284};
+// The description's place holds ten line slots (pens 12 pixels apart from
+// its top + 12), below the icon, above the OK button; the well under the
+// title and the description is of kWellColour, dark enough for the light
+// text and the red of unmet requirements.
+inline constexpr Rect kDescriptionRect{52, 16, 184, 284};
+inline constexpr Rect kPropertyWell{10, 10, 176, 290};
+inline constexpr uint8_t kWellColour = 96;
 inline constexpr int32_t kTextInk = 20;
 inline constexpr int32_t kTextPaper = 31;
 // The group buttons' rectangles, i from 0 to 2.
