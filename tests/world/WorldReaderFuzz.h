@@ -118,6 +118,9 @@ inline void FuzzTileAttrText(const uint8_t* data, size_t size) {
 // and the manager, so every input starts from the same state.
 // DeleteTileAnimationFuzzState ends a run.
 inline std::unique_ptr<TileAnimationManager>& TileAnimationFuzzManager() {
+  // The registry's holder comes first, so that it outlives the manager, whose
+  // end frees the registry, when a run ends without DeleteTileAnimationFuzzState.
+  TileAnimationRegistry::IsInitialised();
   static std::unique_ptr<TileAnimationManager> manager;
   return manager;
 }
