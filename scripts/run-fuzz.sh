@@ -27,10 +27,12 @@ while read -r name; do
   fi
   args=(-runs="$runs")
   if [ -f "$corpus.dict" ]; then args+=(-dict="$corpus.dict"); fi
+  # libFuzzer's own rate is whole seconds only; the wall clock tells short runs.
+  start=$(date +%s%N)
   if "$bin" "${args[@]}" "$corpus" >"$log" 2>&1; then
-    done_line=$(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$log" | tail -n 1)
-    rate=$(grep -o 'exec/s: [0-9]*' "$log" | tail -n 1)
-    printf '%-28s %s, %s\n' "fuzz_$name" "${done_line:-done}" "${rate:-exec/s: -}"
+    ms=$(( ($(date +%s%N) - start) / 1000000 ))
+    printf '%-28s %s inputs in %d.%03d s, %d exec/s\n' "fuzz_$name" "$runs" $((ms / 1000)) $((ms % 1000)) \
+      $(( runs * 1000 / (ms > 0 ? ms : 1) ))
   else
     echo "fuzz_$name: FAILED (see $log)" >&2
     tail -n 30 "$log" >&2
