@@ -199,8 +199,18 @@ Inputs TileAnimationList() {
 }
 
 Inputs TileStore() {
+  // The layout byte first: BMP tiles, packed ones, RGB565 ones.
   const std::vector<uint8_t> one = qvfmt::BmpTile([](int x, int y) { return static_cast<uint8_t>(x + y); });
-  return {qvfmt::TileStore({one, one}), qvfmt::PackTile(one), {}};
+  std::vector<uint16_t> pixels(qvfmt::kPackedTilePixels);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint16_t>(i * 83);
+  auto layout = [](uint8_t first, const Input& store) {
+    Input in{first};
+    in.insert(in.end(), store.begin(), store.end());
+    return in;
+  };
+  const Input packed = qvfmt::PackTile(one);
+  return {layout(0, qvfmt::TileStore({one, one})), layout(1, qvfmt::TileStore({packed, packed})),
+          layout(2, qvfmt::DtfTile(pixels)), layout(0, {}), layout(1, {})};
 }
 
 Inputs ScriptTexts() {

@@ -23,6 +23,7 @@ Inputs CompressedBuffer();
 Inputs MapEntry();
 Inputs TileAttrText();
 Inputs TileAnimationList();
+// Ground tile stores, each behind the byte that picks its layout.
 Inputs TileStore();
 // "Light" table bodies, as the light list reads them.
 Inputs LightTable();
