@@ -1,6 +1,7 @@
 # Two entry points: `make run` starts the program on the sample data set,
 # `make test` builds and runs the whole test suite under the sanitizers.
-# Both install what the machine is missing first. `make tsan` runs the
+# Both install what the machine is missing first. `make fuzz` builds the
+# libFuzzer targets with clang and runs each briefly. `make tsan` runs the
 # threaded tests under ThreadSanitizer (a build of its own). `make test-plain`
 # runs the suite without sanitizers, where freed memory is reused at once.
 
@@ -10,9 +11,10 @@ RELEASE_DIR := build/release
 ASAN_DIR := build/asan
 TSAN_DIR := build/tsan
 PLAIN_DIR := build/plain
+FUZZ_DIR := build/fuzz
 DATA_DIR := build/data
 
-.PHONY: run test test-plain tsan bench deps build-release build-asan data screens clean format-check
+.PHONY: run test test-plain tsan fuzz bench deps build-release build-asan data screens clean format-check
 
 deps:
 	@bash scripts/install-deps.sh
@@ -71,6 +73,16 @@ tsan: deps
 		$(TSAN_DIR)/tests/test_core --gtest_brief=1 --gtest_filter='$(TSAN_CORE)' && \
 		$(TSAN_DIR)/tests/test_platform --gtest_brief=1 --gtest_filter='$(TSAN_PLATFORM)' && \
 		$(TSAN_DIR)/tests/test_link --gtest_brief=1 --gtest_filter='$(TSAN_LINK)'
+
+# Every libFuzzer target, built by clang in a tree of its own, run from its
+# seeds for FUZZ_RUNS inputs; a crash or a leak fails the run.
+FUZZ_RUNS ?= 2000
+fuzz: deps
+	@bash scripts/install-deps.sh fuzz
+	@cmake -S . -B $(FUZZ_DIR) $(GEN) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+		-DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DQV_SANITIZE=ON -DQV_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz-all
+	@bash scripts/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_RUNS)
 
 bench: build-release
 	@for b in $(RELEASE_DIR)/bench/bench_*; do "$$b" || exit 1; done

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the program need.
+# Installs the Debian packages the build, the tests and the program need;
+# with the argument "fuzz", clang and its libFuzzer runtime instead.
 # A no-op when everything is already present.
 set -euo pipefail
 
@@ -14,6 +15,9 @@ PACKAGES=(
   xfonts-base xfonts-baekmuk
   xvfb
 )
+if [ "${1:-}" = fuzz ]; then
+  PACKAGES=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

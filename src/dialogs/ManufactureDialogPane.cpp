@@ -46,6 +46,7 @@ ManufactureDialogPane* g_manufactureWindow = nullptr;
 class ManufactureBoxControl : public ControlPane {
  public:
   explicit ManufactureBoxControl(const Rect* rect) : ControlPane(kPicture, rect) {}
+  using ControlPane::Show;
   void Show(int32_t icon) {
     icon_ = icon;
     copy_.reset();

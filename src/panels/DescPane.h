@@ -47,6 +47,7 @@ class DescPane : public Pane, public Singleton<DescPane> {
   // Deletes the box, if any (the game screen's end and tests).
   static void DestroyInstance();
 
+  using Pane::Show;
   // Unregisters and detaches a shown box and forgets its owner; nothing
   // otherwise. Safe after the parent has gone.
   void Hide() override;

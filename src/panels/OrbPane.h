@@ -28,6 +28,7 @@ class OrbImagePane : public Pane {
   void SetValues(uint32_t c, uint32_t m);
   // Held to 0..N.
   void SetFrame(int32_t frame);
+  using Pane::SetFrame;
   int16_t GetFrameShown() const { return frame_; }
   int32_t LastFrame() const { return lastFrame_; }
   const Rect& GetRect() const { return rect_; }

@@ -71,6 +71,7 @@ class UserLookPane : public DialogPane, public Singleton<UserLookPane> {
   // one, then give it the human's look (null for a figure that is no
   // human).
   static void Show(const uint8_t* payload, uint32_t length, const uint32_t* look);
+  using DialogPane::Show;
   // Throws an open window away (the map view goes).
   static void CloseOpen();
 

@@ -26,3 +26,10 @@ inline void StartWorldForFuzzing(LocalServerHarness& h) {
   h.Start("START");
   h.Pump(1000);
 }
+
+// Puts a new server in the harness world, so that the next input finds it
+// as a fresh one; the archives, the dispatcher and the link stay.
+inline void EndWorldForFuzzing(LocalServerHarness& h) {
+  h.RenewServer();
+  h.Pump();
+}

@@ -24,3 +24,21 @@ TEST(LocalServerFuzz, MutatedClientPacketsNeverCrash) {
         150);
   }
 }
+
+// The libFuzzer targets keep one harness for every input: after an input and
+// EndWorldForFuzzing, the next start tells the client what the first start
+// told a fresh harness.
+TEST(LocalServerFuzz, EndedWorldStartsAsAFreshOne) {
+  LocalServerHarness h;
+  StartWorldForFuzzing(h);
+  const std::vector<std::string> fresh = h.TakeHexes();
+  ASSERT_FALSE(fresh.empty());
+  for (const std::vector<uint8_t>& seed : fuzzseeds::ClientPacketSequences()) {
+    FeedClientPacketsForFuzzing(h, seed.data(), seed.size());
+    EndWorldForFuzzing(h);
+    StartWorldForFuzzing(h);
+    EXPECT_EQ(h.TakeHexes(), fresh);
+    EndWorldForFuzzing(h);
+    StartWorldForFuzzing(h);
+  }
+}

@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+#include "support/FuzzMutate.h"
+
 namespace fuzzseeds {
 
 // Runs fn on every seed and on `count` mutations of them (bit flips, bytes
@@ -20,22 +22,7 @@ inline void RunMutations(const std::vector<std::vector<uint8_t>>& seeds,
   for (const auto& s : seeds) ASSERT_TRUE(fn(s.data(), s.size()));
   for (int i = 0; i < count; ++i) {
     std::vector<uint8_t> b = seeds[rng() % seeds.size()];
-    const int edits = 1 + static_cast<int>(rng() % 4);
-    for (int e = 0; e < edits && !b.empty(); ++e) {
-      const size_t at = rng() % b.size();
-      switch (rng() % 6) {
-        case 0: b[at] ^= static_cast<uint8_t>(1u << (rng() % 8)); break;
-        case 1: b[at] = 0; break;
-        case 2: b[at] = 0xFF; break;
-        case 3: {
-          const uint32_t v = rng() % 3 == 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(rng() % 4096);
-          for (size_t k = 0; k < 4 && at + k < b.size(); ++k) b[at + k] = static_cast<uint8_t>(v >> (8 * k));
-          break;
-        }
-        case 4: b.resize(at); break;
-        default: b.insert(b.end(), rng() % 64, static_cast<uint8_t>(rng())); break;
-      }
-    }
+    Mutate(b, rng);
     // An exact-size copy, so that the sanitizer sees a read past the end.
     std::vector<uint8_t> exact(b);
     exact.shrink_to_fit();

@@ -179,6 +179,19 @@ Inputs LightAlphaFile() {
           qvfmt::BuildLightAlphaFile(300, 2, {{qvfmt::AlphaRun(255, 3), qvfmt::AlphaRun(45, 9)}, {qvfmt::AlphaRun(0, 1)}})};
 }
 
+Inputs StaticEffectRows() {
+  return {qvfmt::BuildMetaTableBody(
+              {{"12", {"3", "4", "6"}}, {"12", {"5", "5"}}, {"7", {"250", "255", "65535"}}, {"12", {"0", "9", "300"}}}),
+          qvfmt::BuildMetaTableBody({{"1", {"0", "0", "1"}}, {"65535", {"-1", "2"}}})};
+}
+
+Inputs MovingEffectTables() {
+  return {Text("6  # records\n0 0 1 distance 40 50\n1 1 3 distance 30 100 1 0 2\n4 0 0 distance 40 50\n"
+               "7 0 1 distance 40 50\n2 0 1 time 50 % 200 % % 0 % % t % % 10 % % 300 % % 0 % % t % % 10 %\n"
+               "3 0 1 distance 40 50\n"),
+          Text("2\n0 0 1 distance 40 50\n1 0 1 time 50 % 1000000 % % 0 % % t % % 0 %\n")};
+}
+
 Inputs TileAnimationList() {
   auto bytes = [](const std::string& s) { return Input(s.begin(), s.end()); };
   return {bytes(qvfmt::TileAnimationText({{{5, 6, 7}, 3}, {{9}, 4}, {{0, 30}, 1}})),
@@ -186,8 +199,18 @@ Inputs TileAnimationList() {
 }
 
 Inputs TileStore() {
+  // The layout byte first: BMP tiles, packed ones, RGB565 ones.
   const std::vector<uint8_t> one = qvfmt::BmpTile([](int x, int y) { return static_cast<uint8_t>(x + y); });
-  return {qvfmt::TileStore({one, one}), qvfmt::PackTile(one), {}};
+  std::vector<uint16_t> pixels(qvfmt::kPackedTilePixels);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint16_t>(i * 83);
+  auto layout = [](uint8_t first, const Input& store) {
+    Input in{first};
+    in.insert(in.end(), store.begin(), store.end());
+    return in;
+  };
+  const Input packed = qvfmt::PackTile(one);
+  return {layout(0, qvfmt::TileStore({one, one})), layout(1, qvfmt::TileStore({packed, packed})),
+          layout(2, qvfmt::DtfTile(pixels)), layout(0, {}), layout(1, {})};
 }
 
 Inputs ScriptTexts() {
@@ -362,6 +385,8 @@ bool ForTarget(const std::string& name, Inputs* out) {
       {"map_bottom_rows", MapBottomRows},
       {"map_back_description", MapBackDescriptions},
       {"light_alpha_file", LightAlphaFile},
+      {"static_effect_rows", StaticEffectRows},
+      {"moving_effect_table", MovingEffectTables},
       {"script_compile", ScriptTexts},
       {"script_state_blob", ScriptStateBlobs},
       {"pattern_file", PatternTexts},

@@ -23,6 +23,7 @@ Inputs CompressedBuffer();
 Inputs MapEntry();
 Inputs TileAttrText();
 Inputs TileAnimationList();
+// Ground tile stores, each behind the byte that picks its layout.
 Inputs TileStore();
 // "Light" table bodies, as the light list reads them.
 Inputs LightTable();
@@ -32,6 +33,10 @@ Inputs MapBottomRows();
 Inputs MapBackDescriptions();
 // Light alpha files ("healpha.bin").
 Inputs LightAlphaFile();
+// Static effect rows: table bodies of map numbers and their effects.
+Inputs StaticEffectRows();
+// Moving effect tables: a record count, then records with their formulas.
+Inputs MovingEffectTables();
 // Script texts that compile.
 Inputs ScriptTexts();
 // Script texts that run (the run target's inputs add a NUL and event bytes).
@@ -58,7 +63,8 @@ Inputs ClientPacketSequences();
 
 // The seeds of a libFuzzer target by its short name ("epf", "archive",
 // "script_run", ...); false for a name it does not know. The server packet
-// seeds live with the packet tests and are added by the seed writer.
+// seeds live with the packet tests: SeedsFor (support/fuzz/FuzzTargetSeeds.h)
+// adds them.
 bool ForTarget(const std::string& name, Inputs* out);
 
 }  // namespace fuzzseeds

@@ -160,6 +160,16 @@ void LocalServerHarness::FinishFades() {
   for (auto& [handler, id] : fades) handler->SetTimer(id, 0);
 }
 
+void LocalServerHarness::RenewServer() {
+  ClientHooks hooks = server_->GetClientHooks();
+  server_.reset();
+  heldFades_.clear();
+  server_ = std::make_unique<LocalServer>(std::move(hooks));
+  received.Clear();
+  texts.clear();
+  hookCalls.clear();
+}
+
 void LocalServerHarness::SendBytes(const std::vector<uint8_t>& bytes) {
   Socket* link = Socket::GetLink();
   ASSERT_NE(link, nullptr);

@@ -61,6 +61,10 @@ class LocalServerHarness {
   void Pump(uint32_t ms = 0) { time.Pump(ms); }
   // Ends every fade the hooks hold, in the order they began.
   void FinishFades();
+  // A new server with the same hooks in place of the old one, and the
+  // recordings emptied: the world of a fresh harness without building the
+  // archives and the link again.
+  void RenewServer();
 
   LocalServer& Server() { return *server_; }
   LocalSocket& Link() { return *link_; }

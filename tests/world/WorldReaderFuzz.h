@@ -2,9 +2,9 @@
 // One fuzz step for each reader of the map view's files, from an exact-size
 // heap copy: a map entry read into grids of a few sizes, a tile attribute
 // text loaded and queried, a tile animation list loaded and stepped, and a
-// tile store read in its three layouts. Each step costs little more than its
-// input asks for, so that long runs reach millions of inputs. Shared by the bounded run in the test
-// suite and the libFuzzer targets.
+// tile store read in the layout its first byte picks. Each step costs little
+// more than its input asks for, so that long runs reach millions of inputs.
+// Shared by the bounded run in the test suite and the libFuzzer targets.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -118,6 +118,9 @@ inline void FuzzTileAttrText(const uint8_t* data, size_t size) {
 // and the manager, so every input starts from the same state.
 // DeleteTileAnimationFuzzState ends a run.
 inline std::unique_ptr<TileAnimationManager>& TileAnimationFuzzManager() {
+  // The registry's holder comes first, so that it outlives the manager, whose
+  // end frees the registry, when a run ends without DeleteTileAnimationFuzzState.
+  TileAnimationRegistry::IsInitialised();
   static std::unique_ptr<TileAnimationManager> manager;
   return manager;
 }
@@ -168,33 +171,43 @@ inline void FuzzTileAnimationList(const uint8_t* data, size_t size) {
   TileAnimationRegistry::Reset();
 }
 
-// The bytes as "tilea.bmp", "t.ctf" and "t.dtf" of the ground tiles'
-// archive; every tile the sizes allow and a few beyond are read.
+// One store of the ground tiles' archive: the first byte picks its layout
+// (0 "tilea.bmp", also read through the tile cache; 1 "t.ctf"; 2 "t.dtf"),
+// the rest is the store. Every tile the size allows and a few beyond are
+// read. One layout per input, so that a store is fuzzed at the sizes its
+// own layout asks for.
 inline void FuzzTileStore(const uint8_t* data, size_t size) {
-  const std::vector<uint8_t> bytes(data, data + size);
+  if (size == 0) return;
+  static const char* const kNames[] = {"tilea.bmp", "t.ctf", "t.dtf"};
+  const uint8_t layout = data[0] % 3;
+  const std::vector<uint8_t> bytes(data + 1, data + size);
   std::vector<uint8_t> image;
-  if (!qvfmt::BuildArchive({{"tilea.bmp", bytes}, {"t.ctf", bytes}, {"t.dtf", bytes}}, qvfmt::ArchiveLayout::Plain,
-                           image))
-    return;
+  if (!qvfmt::BuildArchive({{kNames[layout], bytes}}, qvfmt::ArchiveLayout::Plain, image)) return;
   FastFile* seo = GetSeoArchive();
   seo->Close();
   if (seo->OpenMemory(image.data(), image.size()) != 1) return;
   {
     std::vector<uint16_t> out(MapTileImageLib::kTilePixels);
-    MapTileImageLib lib;
-    BMPMapTileStorage bmp("tilea.bmp", 0);
-    CTFMapTileStorage ctf("t.ctf", 0);
-    DTFMapTileStorage dtf("t.dtf");
+    std::unique_ptr<MapTileImageLib> lib;
+    std::unique_ptr<MapTileStorage> store;
+    if (layout == 0) {
+      lib = std::make_unique<MapTileImageLib>();
+      store = std::make_unique<BMPMapTileStorage>(kNames[0], 0);
+    } else if (layout == 1) {
+      store = std::make_unique<CTFMapTileStorage>(kNames[1], 0);
+    } else {
+      store = std::make_unique<DTFMapTileStorage>(kNames[2]);
+    }
     for (uint16_t i : {0, 1, 2, 3, 100, 65535}) {
-      // The cache's slots grow to the highest tile asked for: a megabyte
-      // for the last one, the same for every input. The stores are read
-      // there directly.
-      if (i < MapTileImageLib::kEntryStep) lib.GetTile(i, out.data());
-      PixMap m;
-      lib.GetTilePixMap(i, &m);
-      bmp.ReadTile(i, out.data());
-      ctf.ReadTile(i, out.data());
-      dtf.ReadTile(i, out.data());
+      if (lib) {
+        // The cache's slots grow to the highest tile asked for: a megabyte
+        // for the last one, the same for every input. The store is read
+        // there directly.
+        if (i < MapTileImageLib::kEntryStep) lib->GetTile(i, out.data());
+        PixMap m;
+        lib->GetTilePixMap(i, &m);
+      }
+      store->ReadTile(i, out.data());
     }
   }
   seo->Close();

@@ -19,7 +19,8 @@ class AlbumInfoPane : public Pane {
   // Attaches the page at frame under parent with the view in it, the album
   // read again; Hide undoes both.
   void Show(Pane* parent, const Rect& frame);
-  void Hide();
+  using Pane::Show;
+  void Hide() override;
 
   void Draw() override;
 

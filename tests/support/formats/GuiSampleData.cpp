@@ -936,7 +936,7 @@ std::vector<uint8_t> BookPieces() {
   // margin, the bottom the closing edge.
   const int w = kBookWidth;
   constexpr uint8_t kParchment = kBookPage;
-  auto sides = [w](EpfFrame& f, int h) {
+  auto sides = [](EpfFrame& f, int h) {
     qvfmt::FillBox(f, 0, 0, h, 4, ink::kDark);
     qvfmt::FillBox(f, 0, w - 4, h, w, ink::kDark);
   };

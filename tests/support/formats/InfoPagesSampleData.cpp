@@ -49,7 +49,7 @@ std::string EventLayout() {
 
 std::string MonsterLayout(int32_t descWidth) {
   const Rect& c = kMonsterContent;
-  auto column = [&c](int32_t x, int32_t width) { return Rect{c.top, c.left + x, c.top + 12, c.left + x + width}; };
+  auto column = [](int32_t x, int32_t width) { return Rect{c.top, c.left + x, c.top + 12, c.left + x + width}; };
   qvfmt::LayoutText t;
   t.Control("Noname", kContent).Image("ldiback.epf", 0);
   t.Control("PREV", Rect{50, 4, 70, 60}).Image("ldibutt.epf", 0).Image("ldibutt.epf", 1).Image("ldibutt.epf", 0);

@@ -1,12 +1,11 @@
 // Writes the seed corpus of one fuzz target into a folder:
 //   fuzz-seeds <target> <folder>
-// The seeds are the ones the bounded fuzz loops of the test suite start from.
+// The seeds are the ones the bounded runs of the test suite start from.
 #include <cstdio>
 #include <string>
 
-#include "packet/GoldenPackets.h"
 #include "platform/File.h"
-#include "support/FuzzSeeds.h"
+#include "support/fuzz/FuzzTargetSeeds.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -16,9 +15,7 @@ int main(int argc, char** argv) {
   const std::string target = argv[1];
   const std::string folder = argv[2];
   fuzzseeds::Inputs seeds;
-  if (target == "server_packet") {
-    for (const GoldenCase& c : AllGoldenCases()) seeds.push_back(c.bytes);
-  } else if (!fuzzseeds::ForTarget(target, &seeds)) {
+  if (!fuzzseeds::SeedsFor(target, &seeds)) {
     std::fprintf(stderr, "fuzz-seeds: no seeds for %s\n", target.c_str());
     return 1;
   }
