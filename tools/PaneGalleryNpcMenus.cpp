@@ -97,7 +97,6 @@ TextInputMenuDialog* OpenGalleryTextQuestion(MerchantSession** session) {
 class GalleryNpcMenuKeys : public Pane {
  public:
   static constexpr uint8_t kKeyF5 = 0x89;
-  static constexpr uint8_t kKeyF9 = 0x8D;
   static constexpr uint8_t kKeyF10 = 0x8E;
   GalleryNpcMenuKeys() : Pane(kNeverComposed, 0) { InstallGalleryNpcMenus(); }
   ~GalleryNpcMenuKeys() override {

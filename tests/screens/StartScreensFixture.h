@@ -100,7 +100,8 @@ class StartScreensFixture : public testing::Test {
     std::vector<qvfmt::ArchiveEntry> adv;
     for (auto& e : gui_sample::Entries("adv.dat")) adv.push_back(std::move(e));
     for (const auto& [name, bytes] : advOverrides) {
-      adv.erase(std::remove_if(adv.begin(), adv.end(), [&](const auto& e) { return e.name == name; }), adv.end());
+      const std::string& wanted = name;  // a lambda cannot capture a structured binding in every compiler
+      adv.erase(std::remove_if(adv.begin(), adv.end(), [&](const auto& e) { return e.name == wanted; }), adv.end());
       if (bytes != "\x01removed") adv.push_back({name, std::vector<uint8_t>(bytes.begin(), bytes.end())});
     }
     adv.push_back({"empty.txt", {'x'}});
