@@ -9,6 +9,9 @@
 
 #if defined(__SSE2__) && !defined(QV_NO_BLIT_SSE2)
 #define QV_BLIT_SSE2 1
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(QV_NO_BLIT_CLONES)
+#define QV_BLIT_AVX2_RUNS 1
+#endif
 const int32_t kBlitVectorRunsBuilt = 1;
 #else
 const int32_t kBlitVectorRunsBuilt = 0;
@@ -237,72 +240,167 @@ QV_BLIT_CLONES void Run(const Area& a, RunLevels& levels, uint16_t colour) {
 
 #ifdef QV_BLIT_SSE2
 // Sixteen 16-bit lanes: two SSE2 registers in the baseline form, one in the
-// AVX2 form.
-typedef uint16_t Lanes __attribute__((vector_size(32), aligned(2)));
+// AVX2 form; their levels are bytes. (A vector wider than the registers
+// would be taken apart through the stack in the baseline form.)
+typedef uint16_t Lanes __attribute__((vector_size(32)));
+typedef uint8_t LevelLanes __attribute__((vector_size(16)));
 constexpr int32_t kLanes = static_cast<int32_t>(sizeof(Lanes) / sizeof(uint16_t));
+// A vector at any address that may alias the pixels or levels there.
+template <class V>
+struct [[gnu::packed, gnu::may_alias]] Unaligned {
+  V v;
+};
+template <class V, class T>
+[[gnu::always_inline]] inline const Unaligned<V>& At(const T* p) {
+  return *reinterpret_cast<const Unaligned<V>*>(p);
+}
+template <class V, class T>
+[[gnu::always_inline]] inline Unaligned<V>& At(T* p) {
+  return *reinterpret_cast<Unaligned<V>*>(p);
+}
+// Pixels per decoded chunk: a screen row in one, so that the decoder's exit
+// is taken once a row.
+constexpr int32_t kVectorRunChunk = 2048;
 
-// mix(s, colour, L) of sixteen pixels a step, L the larger of the two levels
-// (or of the level and the floor). Each channel sum s*L + c*(32 - L) is
-// formed as (s - c)*L + 32c in 16-bit lanes: the true sum is below 2^16, so
-// the wrapped lanes hold it exactly and the result equals Mix bit for bit.
-// Black (every fade of the light map) needs no colour terms.
-template <class F, bool kTwo, bool kBlack>
-QV_BLIT_CLONES void VectorFadeRow(const uint16_t* s, uint16_t* d, const uint16_t* l1, const uint16_t* l2,
-                                  uint16_t floor, int32_t n, uint16_t colour) {
-  const uint16_t cb = colour & F::B, cg = colour & F::G, cr = (colour >> 5) & F::R5;
-  const uint16_t kb = U16(cb << 5), kg = U16(cg << 5), kr = U16(cr << 5);
-  int32_t i = 0;
-  for (; i + kLanes <= n; i += kLanes) {
-    Lanes sv, lv, other = Lanes{} + floor;
-    std::memcpy(&sv, s + i, sizeof sv);
-    std::memcpy(&lv, l1 + i, sizeof lv);
-    if (kTwo) std::memcpy(&other, l2 + i, sizeof other);
-    lv = lv > other ? lv : other;
-    Lanes b = sv & F::B, g = sv & F::G, r = (sv >> 5) & F::R5;
-    if (!kBlack) {
-      b -= cb;
-      g -= cg;
-      r -= cr;
-    }
-    b *= lv;
-    g *= lv;
-    r *= lv;
-    if (!kBlack) {
-      b += kb;
-      g += kg;
-      r += kr;
-    }
-    const Lanes out = (b >> 5) | ((g >> 5) & F::G) | (((r >> 5) & F::R5) << 5);
-    std::memcpy(d + i, &out, sizeof out);
+// mix(s, colour, L) of sixteen pixels, L the larger of the two levels
+// (or of the level and the floor). Each channel sum
+// s*L + c*(32 - L) is formed as (s - c)*L + 32c in 16-bit lanes: the true
+// sum is below 2^16, so the wrapped lanes hold it exactly and the result
+// equals Mix bit for bit. Black (every fade of the light map) needs no colour
+// terms.
+template <class F, RunMode kMode, bool kBlack>
+[[gnu::always_inline]] inline void VectorFadeStep(const uint16_t* s, uint16_t* d, const uint8_t* l1, const uint8_t* l2,
+                                                  uint8_t floor, uint16_t colour) {
+  const uint16_t cb = colour & F::B, cg = colour & F::G, cr = RedOf<F>(colour);
+  const Lanes sv = At<Lanes>(s).v;
+  LevelLanes lb = At<LevelLanes>(l1).v;
+  if (kMode == RunMode::FadeTwo) {
+    const LevelLanes other = At<LevelLanes>(l2).v;
+    lb = lb > other ? lb : other;
+  } else if (kMode == RunMode::FadeFloor) {
+    const LevelLanes f = LevelLanes{} + floor;
+    lb = lb > f ? lb : f;
   }
-  for (; i < n; ++i) d[i] = Mix<F>(s[i], colour, std::max(l1[i], kTwo ? l2[i] : floor));
+  const Lanes lv = __builtin_convertvector(lb, Lanes);
+  // Red is taken down to its own five bits, and its sum, below 2^10, goes
+  // back up in one shift: bits 5..9 of the sum land on the red field.
+  Lanes b = sv & F::B, g = sv & F::G, r = sv >> F::RShift;
+  if (F::RShift + 5 < 16) r &= 31;
+  if (!kBlack) {
+    b -= cb;
+    g -= cg;
+    r -= cr;
+  }
+  b *= lv;
+  g *= lv;
+  r *= lv;
+  if (!kBlack) {
+    b += U16(cb << 5);
+    g += U16(cg << 5);
+    r += U16(cr << 5);
+  }
+  At<Lanes>(d).v = (b >> 5) | ((g >> 5) & F::G) | ((r << (F::RShift - 5)) & F::R);
 }
 
-template <class F, bool kTwo, bool kBlack>
-void VectorRunFade(const Area& a, RunLevels& levels, uint16_t colour) {
-  uint16_t l1[kRunChunk + kWideRunPad];
-  uint16_t l2[kRunChunk + kWideRunPad];
-  const uint16_t floor = levels.mode == RunMode::FadeFloor ? levels.floor : 0;
-  ForRows(a, [&](const uint16_t* s, uint16_t* d, int32_t j) {
-    levels.StartRow(a, j);
-    for (int32_t i0 = 0; i0 < a.w; i0 += kRunChunk) {
-      const int32_t n = std::min(kRunChunk, a.w - i0);
-      levels.d1.FillWide(l1, n);
-      if (kTwo) levels.d2.FillWide(l2, n);
-      VectorFadeRow<F, kTwo, kBlack>(s + i0, d + i0, l1, l2, floor, n, colour);
+template <class F, RunMode kMode, bool kBlack>
+[[gnu::always_inline]] inline void VectorFadeRow(const uint16_t* s, uint16_t* d, const uint8_t* l1, const uint8_t* l2,
+                                                 uint8_t floor, int32_t n, uint16_t colour) {
+  int32_t i = 0;
+  // Two steps a pass: two independent chains for the vector unit.
+  for (; i + 2 * kLanes <= n; i += 2 * kLanes) {
+    VectorFadeStep<F, kMode, kBlack>(s + i, d + i, l1 + i, l2 + i, floor, colour);
+    VectorFadeStep<F, kMode, kBlack>(s + i + kLanes, d + i + kLanes, l1 + i + kLanes, l2 + i + kLanes, floor, colour);
+  }
+  if (i + kLanes <= n) {
+    VectorFadeStep<F, kMode, kBlack>(s + i, d + i, l1 + i, l2 + i, floor, colour);
+    i += kLanes;
+  }
+  for (; i < n; ++i) {
+    const uint8_t other = kMode == RunMode::FadeTwo ? l2[i] : floor;
+    d[i] = Mix<F>(s[i], colour, std::max(l1[i], other));
+  }
+}
+
+// Decodes the levels a chunk at a time (a row, or a part of a long row) and
+// mixes the chunk, in one function for the whole area. The decoder runs a
+// chunk ahead of the mix, into the other of two buffers: a level read
+// straight after the overlapping stores that wrote it would wait for them to
+// reach the cache. kWide: compiled for AVX2.
+template <class F, RunMode kMode, bool kBlack, bool kWide>
+[[gnu::always_inline]] inline void VectorRunFadeArea(const Area& a, RunLevels& levels, uint16_t colour) {
+  constexpr bool kTwo = kMode == RunMode::FadeTwo;
+  constexpr int32_t kRoom = kVectorRunChunk + kByteRunBlock;
+  uint8_t l1[2][kRoom];
+  uint8_t l2[2][kTwo ? kRoom : 1];
+  const uint8_t floor = static_cast<uint8_t>(kMode == RunMode::FadeFloor ? levels.floor : 0);
+  const auto decode = [&](int32_t j, int32_t i0, int32_t buffer) __attribute__((always_inline)) {
+    if (i0 == 0) levels.StartRow(a, j);
+    const int32_t n = std::min(kVectorRunChunk, a.w - i0);
+    levels.d1.FillBytes<kWide>(l1[buffer], n);
+    if (kTwo) levels.d2.FillBytes<kWide>(l2[buffer], n);
+  };
+  int32_t buffer = 0;
+  decode(0, 0, 0);
+  for (int32_t j = 0; j < a.h; ++j) {
+    const uint16_t* s = a.SrcRow(j);
+    uint16_t* d = a.DstRow(j);
+    for (int32_t i0 = 0; i0 < a.w; i0 += kVectorRunChunk) {
+      if (i0 + kVectorRunChunk < a.w)
+        decode(j, i0 + kVectorRunChunk, buffer ^ 1);
+      else if (j + 1 < a.h)
+        decode(j + 1, 0, buffer ^ 1);
+      const int32_t n = std::min(kVectorRunChunk, a.w - i0);
+      VectorFadeRow<F, kMode, kBlack>(s + i0, d + i0, l1[buffer], l2[kTwo ? buffer : 0], floor, n, colour);
+      buffer ^= 1;
     }
-  });
+  }
+}
+
+// The baseline and the AVX2 form, picked by the processor (as the clones of
+// the other loops are, but with a decoder of its own for each).
+template <class F, RunMode kMode, bool kBlack>
+void VectorRunFadeBaseline(const Area& a, RunLevels& levels, uint16_t colour) {
+  VectorRunFadeArea<F, kMode, kBlack, false>(a, levels, colour);
+}
+#ifdef QV_BLIT_AVX2_RUNS
+template <class F, RunMode kMode, bool kBlack>
+[[gnu::target("avx2")]] void VectorRunFadeAvx2(const Area& a, RunLevels& levels, uint16_t colour) {
+  VectorRunFadeArea<F, kMode, kBlack, true>(a, levels, colour);
+}
+#endif
+
+template <class F, RunMode kMode>
+void VectorRunFade(const Area& a, RunLevels& levels, uint16_t colour) {
+#ifdef QV_BLIT_AVX2_RUNS
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2 && BlitUseAvx2Runs) {
+    if (colour == 0)
+      VectorRunFadeAvx2<F, kMode, true>(a, levels, colour);
+    else
+      VectorRunFadeAvx2<F, kMode, false>(a, levels, colour);
+    return;
+  }
+#endif
+  if (colour == 0)
+    VectorRunFadeBaseline<F, kMode, true>(a, levels, colour);
+  else
+    VectorRunFadeBaseline<F, kMode, false>(a, levels, colour);
 }
 
 template <class F>
 void VectorRunFade(const Area& a, RunLevels& levels, uint16_t colour) {
-  const bool two = levels.mode == RunMode::FadeTwo;
-  if (colour == 0) {
-    if (two) VectorRunFade<F, true, true>(a, levels, colour);
-    else VectorRunFade<F, false, true>(a, levels, colour);
-  } else {
-    if (two) VectorRunFade<F, true, false>(a, levels, colour);
-    else VectorRunFade<F, false, false>(a, levels, colour);
+  switch (levels.mode) {
+    case RunMode::Fade:
+      VectorRunFade<F, RunMode::Fade>(a, levels, colour);
+      break;
+    case RunMode::FadeFloor:
+      VectorRunFade<F, RunMode::FadeFloor>(a, levels, colour);
+      break;
+    case RunMode::FadeTwo:
+      VectorRunFade<F, RunMode::FadeTwo>(a, levels, colour);
+      break;
+    case RunMode::Blend:
+      break;
   }
 }
 #endif
