@@ -185,9 +185,10 @@ extern int32_t BlitUseMmx;
 // for a processor without SSE2); both forms give the same pixels.
 extern int32_t BlitUseVectorRuns;
 extern const int32_t kBlitVectorRunsBuilt;
-// 1: that form runs in AVX2 on a processor that has it; 0 keeps it to SSE2
-// (both give the same pixels). Set to 1 by InitBlitTable.
-extern int32_t BlitUseAvx2Runs;
+// The widest registers that form may use where the processor has them: 2
+// AVX-512, 1 AVX2, 0 SSE2 only (all give the same pixels). Set to 2 by
+// InitBlitTable.
+extern int32_t BlitWideRuns;
 // 1 RGB565 or 2 RGB555; chooses the per-pixel form.
 extern int32_t BlitPixelFormat;
 // Bit 1 = rows bottom-up, bit 0 = mirror. Read only by Blit16ScaleChannels,

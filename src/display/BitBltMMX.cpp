@@ -7,10 +7,12 @@
 
 #include "display/BitBltMMX.h"
 
+#include <type_traits>
+
 #if defined(__SSE2__) && !defined(QV_NO_BLIT_SSE2)
 #define QV_BLIT_SSE2 1
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(QV_NO_BLIT_CLONES)
-#define QV_BLIT_AVX2_RUNS 1
+#define QV_BLIT_WIDE_RUNS 1
 #endif
 const int32_t kBlitVectorRunsBuilt = 1;
 #else
@@ -245,6 +247,9 @@ QV_BLIT_CLONES void Run(const Area& a, RunLevels& levels, uint16_t colour) {
 typedef uint16_t Lanes __attribute__((vector_size(32)));
 typedef uint8_t LevelLanes __attribute__((vector_size(16)));
 constexpr int32_t kLanes = static_cast<int32_t>(sizeof(Lanes) / sizeof(uint16_t));
+// Thirty-two lanes, one AVX-512 register.
+typedef uint16_t Lanes512 __attribute__((vector_size(64)));
+typedef uint8_t LevelLanes512 __attribute__((vector_size(32)));
 // A vector at any address that may alias the pixels or levels there.
 template <class V>
 struct [[gnu::packed, gnu::may_alias]] Unaligned {
@@ -268,23 +273,23 @@ constexpr int32_t kVectorRunChunk = 2048;
 // sum is below 2^16, so the wrapped lanes hold it exactly and the result
 // equals Mix bit for bit. Black (every fade of the light map) needs no colour
 // terms.
-template <class F, RunMode kMode, bool kBlack>
+template <class F, RunMode kMode, bool kBlack, class V = Lanes, class L = LevelLanes>
 [[gnu::always_inline]] inline void VectorFadeStep(const uint16_t* s, uint16_t* d, const uint8_t* l1, const uint8_t* l2,
                                                   uint8_t floor, uint16_t colour) {
   const uint16_t cb = colour & F::B, cg = colour & F::G, cr = RedOf<F>(colour);
-  const Lanes sv = At<Lanes>(s).v;
-  LevelLanes lb = At<LevelLanes>(l1).v;
+  const V sv = At<V>(s).v;
+  L lb = At<L>(l1).v;
   if (kMode == RunMode::FadeTwo) {
-    const LevelLanes other = At<LevelLanes>(l2).v;
+    const L other = At<L>(l2).v;
     lb = lb > other ? lb : other;
   } else if (kMode == RunMode::FadeFloor) {
-    const LevelLanes f = LevelLanes{} + floor;
+    const L f = L{} + floor;
     lb = lb > f ? lb : f;
   }
-  const Lanes lv = __builtin_convertvector(lb, Lanes);
+  const V lv = __builtin_convertvector(lb, V);
   // Red is taken down to its own five bits, and its sum, below 2^10, goes
   // back up in one shift: bits 5..9 of the sum land on the red field.
-  Lanes b = sv & F::B, g = sv & F::G, r = sv >> F::RShift;
+  V b = sv & F::B, g = sv & F::G, r = sv >> F::RShift;
   if (F::RShift + 5 < 16) r &= 31;
   if (!kBlack) {
     b -= cb;
@@ -299,22 +304,20 @@ template <class F, RunMode kMode, bool kBlack>
     g += U16(cg << 5);
     r += U16(cr << 5);
   }
-  At<Lanes>(d).v = (b >> 5) | ((g >> 5) & F::G) | ((r << (F::RShift - 5)) & F::R);
+  At<V>(d).v = (b >> 5) | ((g >> 5) & F::G) | ((r << (F::RShift - 5)) & F::R);
 }
 
-template <class F, RunMode kMode, bool kBlack>
+template <class F, RunMode kMode, bool kBlack, class V, class L>
 [[gnu::always_inline]] inline void VectorFadeRow(const uint16_t* s, uint16_t* d, const uint8_t* l1, const uint8_t* l2,
                                                  uint8_t floor, int32_t n, uint16_t colour) {
+  constexpr int32_t kStep = static_cast<int32_t>(sizeof(V) / sizeof(uint16_t));
   int32_t i = 0;
   // Two steps a pass: two independent chains for the vector unit.
-  for (; i + 2 * kLanes <= n; i += 2 * kLanes) {
-    VectorFadeStep<F, kMode, kBlack>(s + i, d + i, l1 + i, l2 + i, floor, colour);
-    VectorFadeStep<F, kMode, kBlack>(s + i + kLanes, d + i + kLanes, l1 + i + kLanes, l2 + i + kLanes, floor, colour);
+  for (; i + 2 * kStep <= n; i += 2 * kStep) {
+    VectorFadeStep<F, kMode, kBlack, V, L>(s + i, d + i, l1 + i, l2 + i, floor, colour);
+    VectorFadeStep<F, kMode, kBlack, V, L>(s + i + kStep, d + i + kStep, l1 + i + kStep, l2 + i + kStep, floor, colour);
   }
-  if (i + kLanes <= n) {
-    VectorFadeStep<F, kMode, kBlack>(s + i, d + i, l1 + i, l2 + i, floor, colour);
-    i += kLanes;
-  }
+  for (; i + kLanes <= n; i += kLanes) VectorFadeStep<F, kMode, kBlack>(s + i, d + i, l1 + i, l2 + i, floor, colour);
   for (; i < n; ++i) {
     const uint8_t other = kMode == RunMode::FadeTwo ? l2[i] : floor;
     d[i] = Mix<F>(s[i], colour, std::max(l1[i], other));
@@ -325,19 +328,22 @@ template <class F, RunMode kMode, bool kBlack>
 // mixes the chunk, in one function for the whole area. The decoder runs a
 // chunk ahead of the mix, into the other of two buffers: a level read
 // straight after the overlapping stores that wrote it would wait for them to
-// reach the cache. kWide: compiled for AVX2.
-template <class F, RunMode kMode, bool kBlack, bool kWide>
+// reach the cache. kForm: 0 compiled for SSE2, 1 for AVX2, 2 for AVX-512.
+template <class F, RunMode kMode, bool kBlack, int kForm>
 [[gnu::always_inline]] inline void VectorRunFadeArea(const Area& a, RunLevels& levels, uint16_t colour) {
   constexpr bool kTwo = kMode == RunMode::FadeTwo;
   constexpr int32_t kRoom = kVectorRunChunk + kByteRunBlock;
+  constexpr int kVectorBytes = 16 << kForm;
+  using V = std::conditional_t<kForm == 2, Lanes512, Lanes>;
+  using L = std::conditional_t<kForm == 2, LevelLanes512, LevelLanes>;
   uint8_t l1[2][kRoom];
   uint8_t l2[2][kTwo ? kRoom : 1];
   const uint8_t floor = static_cast<uint8_t>(kMode == RunMode::FadeFloor ? levels.floor : 0);
   const auto decode = [&](int32_t j, int32_t i0, int32_t buffer) __attribute__((always_inline)) {
     if (i0 == 0) levels.StartRow(a, j);
     const int32_t n = std::min(kVectorRunChunk, a.w - i0);
-    levels.d1.FillBytes<kWide>(l1[buffer], n);
-    if (kTwo) levels.d2.FillBytes<kWide>(l2[buffer], n);
+    levels.d1.FillBytes<kVectorBytes>(l1[buffer], n);
+    if (kTwo) levels.d2.FillBytes<kVectorBytes>(l2[buffer], n);
   };
   int32_t buffer = 0;
   decode(0, 0, 0);
@@ -350,41 +356,65 @@ template <class F, RunMode kMode, bool kBlack, bool kWide>
       else if (j + 1 < a.h)
         decode(j + 1, 0, buffer ^ 1);
       const int32_t n = std::min(kVectorRunChunk, a.w - i0);
-      VectorFadeRow<F, kMode, kBlack>(s + i0, d + i0, l1[buffer], l2[kTwo ? buffer : 0], floor, n, colour);
+      VectorFadeRow<F, kMode, kBlack, V, L>(s + i0, d + i0, l1[buffer], l2[kTwo ? buffer : 0], floor, n, colour);
       buffer ^= 1;
     }
   }
 }
 
-// The baseline and the AVX2 form, picked by the processor (as the clones of
-// the other loops are, but with a decoder of its own for each).
+// The SSE2, AVX2 and AVX-512 forms, picked by the processor and
+// BlitWideRuns (as the clones of the other loops are picked, but with a
+// decoder of its own for each).
 template <class F, RunMode kMode, bool kBlack>
-void VectorRunFadeBaseline(const Area& a, RunLevels& levels, uint16_t colour) {
-  VectorRunFadeArea<F, kMode, kBlack, false>(a, levels, colour);
+void VectorRunFadeSse2(const Area& a, RunLevels& levels, uint16_t colour) {
+  VectorRunFadeArea<F, kMode, kBlack, 0>(a, levels, colour);
 }
-#ifdef QV_BLIT_AVX2_RUNS
+#ifdef QV_BLIT_WIDE_RUNS
 template <class F, RunMode kMode, bool kBlack>
 [[gnu::target("avx2")]] void VectorRunFadeAvx2(const Area& a, RunLevels& levels, uint16_t colour) {
-  VectorRunFadeArea<F, kMode, kBlack, true>(a, levels, colour);
+  VectorRunFadeArea<F, kMode, kBlack, 1>(a, levels, colour);
+}
+template <class F, RunMode kMode, bool kBlack>
+[[gnu::target("avx2,avx512f,avx512bw,avx512vl")]] void VectorRunFadeAvx512(const Area& a, RunLevels& levels,
+                                                                           uint16_t colour) {
+  VectorRunFadeArea<F, kMode, kBlack, 2>(a, levels, colour);
 }
 #endif
 
+// The widest form of this processor, 0 to 2.
+int32_t WidestRunForm() {
+#ifdef QV_BLIT_WIDE_RUNS
+  static const int32_t widest = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") ? 2
+                                : __builtin_cpu_supports("avx2")                                         ? 1
+                                                                                                         : 0;
+  return widest;
+#else
+  return 0;
+#endif
+}
+
+template <class F, RunMode kMode, bool kBlack>
+void VectorRunFade(const Area& a, RunLevels& levels, uint16_t colour) {
+  switch (std::min(WidestRunForm(), BlitWideRuns)) {
+#ifdef QV_BLIT_WIDE_RUNS
+    case 2:
+      VectorRunFadeAvx512<F, kMode, kBlack>(a, levels, colour);
+      return;
+    case 1:
+      VectorRunFadeAvx2<F, kMode, kBlack>(a, levels, colour);
+      return;
+#endif
+    default:
+      VectorRunFadeSse2<F, kMode, kBlack>(a, levels, colour);
+  }
+}
+
 template <class F, RunMode kMode>
 void VectorRunFade(const Area& a, RunLevels& levels, uint16_t colour) {
-#ifdef QV_BLIT_AVX2_RUNS
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2 && BlitUseAvx2Runs) {
-    if (colour == 0)
-      VectorRunFadeAvx2<F, kMode, true>(a, levels, colour);
-    else
-      VectorRunFadeAvx2<F, kMode, false>(a, levels, colour);
-    return;
-  }
-#endif
   if (colour == 0)
-    VectorRunFadeBaseline<F, kMode, true>(a, levels, colour);
+    VectorRunFade<F, kMode, true>(a, levels, colour);
   else
-    VectorRunFadeBaseline<F, kMode, false>(a, levels, colour);
+    VectorRunFade<F, kMode, false>(a, levels, colour);
 }
 
 template <class F>

@@ -155,24 +155,43 @@ class RunDecoder {
   // branch by its length; `out` needs room for kByteRunBlock levels past n. A
   // code's low byte is its level and its high byte its length (codes are
   // host-order, and the vector form is built for little-endian processors
-  // only). kWide: the block is stored in two 32-byte parts (AVX2) rather
-  // than four 16-byte ones, as wide as the registers, since a wider vector is
-  // built through the stack.
-  template <bool kWide>
+  // only). kVectorBytes: the block is stored in parts as wide as the vector
+  // registers (16, 32 or 64 bytes), since a wider vector is built through
+  // the stack.
+  template <int kVectorBytes>
   [[gnu::always_inline]] inline void FillBytes(uint8_t* out, int32_t n) {
     // Eight copies of a level byte in each u64 lane: a broadcast made in one
     // or two instructions.
-    typedef uint64_t Wide __attribute__((vector_size(32)));
-    typedef uint64_t Narrow __attribute__((vector_size(16)));
-    using Block = std::conditional_t<kWide, Wide, Narrow>;
+    typedef uint64_t Block64 __attribute__((vector_size(64)));
+    typedef uint64_t Block32 __attribute__((vector_size(32)));
+    typedef uint64_t Block16 __attribute__((vector_size(16)));
+    using Block =
+        std::conditional_t<kVectorBytes == 64, Block64, std::conditional_t<kVectorBytes == 32, Block32, Block16>>;
     const uint32_t total = static_cast<uint32_t>(n);
     uint32_t i = 0;
     uint32_t len = len_;
     Block block = Block{} + kLevelBytes[level_ & 0xFF];
     const uint8_t* p = reinterpret_cast<const uint8_t*>(p_);
     const uint8_t* const end = reinterpret_cast<const uint8_t*>(end_);
+    const auto store = [out](uint32_t at, const Block& b) __attribute__((always_inline)) {
+      for (uint32_t k = 0; k < kByteRunBlock; k += sizeof b) std::memcpy(out + at + k, &b, sizeof b);
+    };
     for (;;) {
-      for (uint32_t k = 0; k < kByteRunBlock; k += sizeof block) std::memcpy(out + i + k, &block, sizeof block);
+      // Two runs a pass, with one set of tests, while both are shorter than
+      // a block, end inside the chunk and a code follows them.
+      while (end - p >= 4) {
+        const uint32_t next = p[1];
+        const uint32_t after = i + len + next;
+        if (((len | next) >= static_cast<uint32_t>(kByteRunBlock)) | (after >= total)) break;
+        store(i, block);
+        store(i + len, Block{} + kLevelBytes[p[0]]);
+        i = after;
+        len = p[3];
+        block = Block{} + kLevelBytes[p[2]];
+        p += 4;
+      }
+      // One run, with the rare cases.
+      store(i, block);
       const uint32_t left = total - i;
       // One test for both rare cases: the run reaches the chunk's end, or it
       // is longer than a block.

@@ -26,7 +26,7 @@ struct BlitFixture : ::testing::Test {
   void TearDown() override {
     BlitUseMmx = 1;
     BlitUseVectorRuns = kBlitVectorRunsBuilt;
-    BlitUseAvx2Runs = 1;
+    BlitWideRuns = 2;
     SetBlitFlipFlags(0, 0);
     ResetBlitTable();
   }
@@ -673,12 +673,12 @@ TEST_F(BlitRunTest, VectorAndScalarFadesGiveTheSameBytes) {
           },
       };
       for (const auto& op : ops) {
-        // The packed loops, the SSE2 form and the AVX2 form (where the
-        // processor has it).
-        std::vector<uint16_t> out[3];
-        for (int form = 0; form < 3; ++form) {
+        // The packed loops, then the vector form in SSE2, AVX2 and AVX-512
+        // (each where the processor has it, else the next narrower).
+        std::vector<uint16_t> out[4];
+        for (int form = 0; form < 4; ++form) {
           BlitUseVectorRuns = form > 0;
-          BlitUseAvx2Runs = form > 1;
+          BlitWideRuns = form - 1;
           out[form] = base;
           if (inPlace) {
             out[form] = src;
@@ -687,8 +687,9 @@ TEST_F(BlitRunTest, VectorAndScalarFadesGiveTheSameBytes) {
             op(src.data(), out[form].data(), dx);
           }
         }
-        ASSERT_EQ(out[0], out[1]) << "SSE2, format " << f.id << " trial " << trial << " width " << w;
-        ASSERT_EQ(out[0], out[2]) << "AVX2, format " << f.id << " trial " << trial << " width " << w;
+        for (int form = 1; form < 4; ++form)
+          ASSERT_EQ(out[0], out[form]) << "vector form " << form << ", format " << f.id << " trial " << trial
+                                       << " width " << w;
       }
     }
   }
