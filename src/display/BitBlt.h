@@ -189,6 +189,9 @@ extern const int32_t kBlitVectorRunsBuilt;
 // AVX-512, 1 AVX2, 0 SSE2 only (all give the same pixels). Set to 2 by
 // InitBlitTable.
 extern int32_t BlitWideRuns;
+// The form the run-coded fades take now: 0 the packed loops, 1 SSE2, 2 AVX2,
+// 3 AVX-512.
+int32_t BlitRunFadeForm();
 // 1 RGB565 or 2 RGB555; chooses the per-pixel form.
 extern int32_t BlitPixelFormat;
 // Bit 1 = rows bottom-up, bit 0 = mirror. Read only by Blit16ScaleChannels,

@@ -267,7 +267,7 @@ template <class V, class T>
 // is taken once a row.
 constexpr int32_t kVectorRunChunk = 2048;
 
-// mix(s, colour, L) of sixteen pixels, L the larger of the two levels
+// mix(s, colour, L) of a vector of pixels, L the larger of the two levels
 // (or of the level and the floor). Each channel sum
 // s*L + c*(32 - L) is formed as (s - c)*L + 32c in 16-bit lanes: the true
 // sum is below 2^16, so the wrapped lanes hold it exactly and the result
@@ -471,6 +471,13 @@ void PackedRun(const Area& a, RunLevels& levels, uint16_t colour) {
   QV_PACKED_DISPATCH(Run<F>(a, levels, colour))
 }
 
+int32_t RunFadeForm() {
+#ifdef QV_BLIT_SSE2
+  if (BlitUseVectorRuns) return 1 + std::clamp(std::min(WidestRunForm(), BlitWideRuns), 0, 2);
+#endif
+  return 0;
+}
+
 bool VectorRunFade([[maybe_unused]] const Area& a, [[maybe_unused]] RunLevels& levels,
                    [[maybe_unused]] uint16_t colour) {
 #ifdef QV_BLIT_SSE2
@@ -485,3 +492,5 @@ bool VectorRunFade([[maybe_unused]] const Area& a, [[maybe_unused]] RunLevels& l
 #undef QV_PACKED_DISPATCH
 
 }  // namespace blit
+
+int32_t BlitRunFadeForm() { return blit::RunFadeForm(); }

@@ -281,5 +281,7 @@ void PackedRun(const Area& a, RunLevels& levels, uint16_t colour);
 // The vector form of the run-coded fades (not Blend); false when this build
 // has none, and nothing is drawn.
 bool VectorRunFade(const Area& a, RunLevels& levels, uint16_t colour);
+// What BlitRunFadeForm tells.
+int32_t RunFadeForm();
 
 }  // namespace blit
