@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -325,10 +326,11 @@ int main(int argc, char** argv) {
   const auto light = reporter.us.find("frame part: light map");
   const auto rows = reporter.us.find("ref memcpy rows/640x480");
   if (light != reporter.us.end() && rows != reporter.us.end() && rows->second > 0)
-    std::printf("light map of two run-coded layers, 640x480: %.1f us = %.2f x a row memcpy (%.1f us; goal <= 3); "
-                "%s form\n",
-                light->second, light->second / rows->second, rows->second,
-                BlitUseVectorRuns ? "vector" : "scalar");
+    std::printf(
+        "light map of two run-coded layers, 640x480: %.1f us = %.2f x a row memcpy (%.1f us; goal <= 3); "
+        "%s form\n",
+        light->second, light->second / rows->second, rows->second,
+        std::array{"packed scalar", "SSE2", "AVX2", "AVX-512"}[BlitRunFadeForm() & 3]);
   const auto frame = reporter.us.find("compose frame 640x480");
   if (frame != reporter.us.end())
     std::printf("compose frame 640x480: %.3f ms (goal < 0.5 ms)\n", frame->second / 1000.0);

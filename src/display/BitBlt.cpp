@@ -15,6 +15,7 @@
 BlitFunctions BlitTable;
 int32_t BlitUseMmx = 0;
 int32_t BlitUseVectorRuns = 0;
+int32_t BlitWideRuns = 2;
 int32_t BlitPixelFormat = 0;
 thread_local uint8_t BlitFlipFlags = 0;
 uint16_t GreyWeightTables[3][32];
@@ -157,6 +158,7 @@ int32_t InitBlitTable(int32_t format) {
   BlitPixelFormat = format;
   BlitUseMmx = 1;
   BlitUseVectorRuns = kBlitVectorRunsBuilt;
+  BlitWideRuns = 2;
   BlitTable = BlitFunctions{
       &Blit16Copy,      &Blit16Invert,      &Blit16Keyed,      &Blit16KeyColor,
       &Blit16Half,      &Blit16Grey,        &Blit16GreyKeyed,  &Blit8Copy,

@@ -180,11 +180,18 @@ extern BlitFunctions BlitTable;
 // sends every draw to the per-pixel forms.
 extern int32_t BlitUseMmx;
 // 1: the run-coded fades (one level stream, two, or one over a floor) run
-// their SSE2 form, eight pixels a step; 0: the packed loops above. Set by
+// their vector form, sixteen pixels a step; 0: the packed loops above. Set by
 // InitBlitTable to kBlitVectorRunsBuilt (0 in a build with QV_NO_BLIT_SSE2 or
 // for a processor without SSE2); both forms give the same pixels.
 extern int32_t BlitUseVectorRuns;
 extern const int32_t kBlitVectorRunsBuilt;
+// The widest registers that form may use where the processor has them: 2
+// AVX-512, 1 AVX2, 0 SSE2 only (all give the same pixels). Set to 2 by
+// InitBlitTable.
+extern int32_t BlitWideRuns;
+// The form the run-coded fades take now: 0 the packed loops, 1 SSE2, 2 AVX2,
+// 3 AVX-512.
+int32_t BlitRunFadeForm();
 // 1 RGB565 or 2 RGB555; chooses the per-pixel form.
 extern int32_t BlitPixelFormat;
 // Bit 1 = rows bottom-up, bit 0 = mirror. Read only by Blit16ScaleChannels,

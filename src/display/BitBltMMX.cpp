@@ -7,8 +7,13 @@
 
 #include "display/BitBltMMX.h"
 
+#include <type_traits>
+
 #if defined(__SSE2__) && !defined(QV_NO_BLIT_SSE2)
 #define QV_BLIT_SSE2 1
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(QV_NO_BLIT_CLONES)
+#define QV_BLIT_WIDE_RUNS 1
+#endif
 const int32_t kBlitVectorRunsBuilt = 1;
 #else
 const int32_t kBlitVectorRunsBuilt = 0;
@@ -237,72 +242,195 @@ QV_BLIT_CLONES void Run(const Area& a, RunLevels& levels, uint16_t colour) {
 
 #ifdef QV_BLIT_SSE2
 // Sixteen 16-bit lanes: two SSE2 registers in the baseline form, one in the
-// AVX2 form.
-typedef uint16_t Lanes __attribute__((vector_size(32), aligned(2)));
+// AVX2 form; their levels are bytes. (A vector wider than the registers
+// would be taken apart through the stack in the baseline form.)
+typedef uint16_t Lanes __attribute__((vector_size(32)));
+typedef uint8_t LevelLanes __attribute__((vector_size(16)));
 constexpr int32_t kLanes = static_cast<int32_t>(sizeof(Lanes) / sizeof(uint16_t));
+// Thirty-two lanes, one AVX-512 register.
+typedef uint16_t Lanes512 __attribute__((vector_size(64)));
+typedef uint8_t LevelLanes512 __attribute__((vector_size(32)));
+// A vector at any address that may alias the pixels or levels there.
+template <class V>
+struct [[gnu::packed, gnu::may_alias]] Unaligned {
+  V v;
+};
+template <class V, class T>
+[[gnu::always_inline]] inline const Unaligned<V>& At(const T* p) {
+  return *reinterpret_cast<const Unaligned<V>*>(p);
+}
+template <class V, class T>
+[[gnu::always_inline]] inline Unaligned<V>& At(T* p) {
+  return *reinterpret_cast<Unaligned<V>*>(p);
+}
+// Pixels per decoded chunk: a screen row in one, so that the decoder's exit
+// is taken once a row.
+constexpr int32_t kVectorRunChunk = 2048;
 
-// mix(s, colour, L) of sixteen pixels a step, L the larger of the two levels
-// (or of the level and the floor). Each channel sum s*L + c*(32 - L) is
-// formed as (s - c)*L + 32c in 16-bit lanes: the true sum is below 2^16, so
-// the wrapped lanes hold it exactly and the result equals Mix bit for bit.
-// Black (every fade of the light map) needs no colour terms.
-template <class F, bool kTwo, bool kBlack>
-QV_BLIT_CLONES void VectorFadeRow(const uint16_t* s, uint16_t* d, const uint16_t* l1, const uint16_t* l2,
-                                  uint16_t floor, int32_t n, uint16_t colour) {
-  const uint16_t cb = colour & F::B, cg = colour & F::G, cr = (colour >> 5) & F::R5;
-  const uint16_t kb = U16(cb << 5), kg = U16(cg << 5), kr = U16(cr << 5);
-  int32_t i = 0;
-  for (; i + kLanes <= n; i += kLanes) {
-    Lanes sv, lv, other = Lanes{} + floor;
-    std::memcpy(&sv, s + i, sizeof sv);
-    std::memcpy(&lv, l1 + i, sizeof lv);
-    if (kTwo) std::memcpy(&other, l2 + i, sizeof other);
-    lv = lv > other ? lv : other;
-    Lanes b = sv & F::B, g = sv & F::G, r = (sv >> 5) & F::R5;
-    if (!kBlack) {
-      b -= cb;
-      g -= cg;
-      r -= cr;
-    }
-    b *= lv;
-    g *= lv;
-    r *= lv;
-    if (!kBlack) {
-      b += kb;
-      g += kg;
-      r += kr;
-    }
-    const Lanes out = (b >> 5) | ((g >> 5) & F::G) | (((r >> 5) & F::R5) << 5);
-    std::memcpy(d + i, &out, sizeof out);
+// mix(s, colour, L) of a vector of pixels, L the larger of the two levels
+// (or of the level and the floor). Each channel sum
+// s*L + c*(32 - L) is formed as (s - c)*L + 32c in 16-bit lanes: the true
+// sum is below 2^16, so the wrapped lanes hold it exactly and the result
+// equals Mix bit for bit. Black (every fade of the light map) needs no colour
+// terms.
+template <class F, RunMode kMode, bool kBlack, class V = Lanes, class L = LevelLanes>
+[[gnu::always_inline]] inline void VectorFadeStep(const uint16_t* s, uint16_t* d, const uint8_t* l1, const uint8_t* l2,
+                                                  uint8_t floor, uint16_t colour) {
+  const uint16_t cb = colour & F::B, cg = colour & F::G, cr = RedOf<F>(colour);
+  const V sv = At<V>(s).v;
+  L lb = At<L>(l1).v;
+  if (kMode == RunMode::FadeTwo) {
+    const L other = At<L>(l2).v;
+    lb = lb > other ? lb : other;
+  } else if (kMode == RunMode::FadeFloor) {
+    const L f = L{} + floor;
+    lb = lb > f ? lb : f;
   }
-  for (; i < n; ++i) d[i] = Mix<F>(s[i], colour, std::max(l1[i], kTwo ? l2[i] : floor));
+  const V lv = __builtin_convertvector(lb, V);
+  // Red is taken down to its own five bits, and its sum, below 2^10, goes
+  // back up in one shift: bits 5..9 of the sum land on the red field.
+  V b = sv & F::B, g = sv & F::G, r = sv >> F::RShift;
+  if (F::RShift + 5 < 16) r &= 31;
+  if (!kBlack) {
+    b -= cb;
+    g -= cg;
+    r -= cr;
+  }
+  b *= lv;
+  g *= lv;
+  r *= lv;
+  if (!kBlack) {
+    b += U16(cb << 5);
+    g += U16(cg << 5);
+    r += U16(cr << 5);
+  }
+  At<V>(d).v = (b >> 5) | ((g >> 5) & F::G) | ((r << (F::RShift - 5)) & F::R);
 }
 
-template <class F, bool kTwo, bool kBlack>
-void VectorRunFade(const Area& a, RunLevels& levels, uint16_t colour) {
-  uint16_t l1[kRunChunk + kWideRunPad];
-  uint16_t l2[kRunChunk + kWideRunPad];
-  const uint16_t floor = levels.mode == RunMode::FadeFloor ? levels.floor : 0;
-  ForRows(a, [&](const uint16_t* s, uint16_t* d, int32_t j) {
-    levels.StartRow(a, j);
-    for (int32_t i0 = 0; i0 < a.w; i0 += kRunChunk) {
-      const int32_t n = std::min(kRunChunk, a.w - i0);
-      levels.d1.FillWide(l1, n);
-      if (kTwo) levels.d2.FillWide(l2, n);
-      VectorFadeRow<F, kTwo, kBlack>(s + i0, d + i0, l1, l2, floor, n, colour);
+template <class F, RunMode kMode, bool kBlack, class V, class L>
+[[gnu::always_inline]] inline void VectorFadeRow(const uint16_t* s, uint16_t* d, const uint8_t* l1, const uint8_t* l2,
+                                                 uint8_t floor, int32_t n, uint16_t colour) {
+  constexpr int32_t kStep = static_cast<int32_t>(sizeof(V) / sizeof(uint16_t));
+  int32_t i = 0;
+  // Two steps a pass: two independent chains for the vector unit.
+  for (; i + 2 * kStep <= n; i += 2 * kStep) {
+    VectorFadeStep<F, kMode, kBlack, V, L>(s + i, d + i, l1 + i, l2 + i, floor, colour);
+    VectorFadeStep<F, kMode, kBlack, V, L>(s + i + kStep, d + i + kStep, l1 + i + kStep, l2 + i + kStep, floor, colour);
+  }
+  for (; i + kLanes <= n; i += kLanes) VectorFadeStep<F, kMode, kBlack>(s + i, d + i, l1 + i, l2 + i, floor, colour);
+  for (; i < n; ++i) {
+    const uint8_t other = kMode == RunMode::FadeTwo ? l2[i] : floor;
+    d[i] = Mix<F>(s[i], colour, std::max(l1[i], other));
+  }
+}
+
+// Decodes the levels a chunk at a time (a row, or a part of a long row) and
+// mixes the chunk, in one function for the whole area. The decoder runs a
+// chunk ahead of the mix, into the other of two buffers: a level read
+// straight after the overlapping stores that wrote it would wait for them to
+// reach the cache. kForm: 0 compiled for SSE2, 1 for AVX2, 2 for AVX-512.
+template <class F, RunMode kMode, bool kBlack, int kForm>
+[[gnu::always_inline]] inline void VectorRunFadeArea(const Area& a, RunLevels& levels, uint16_t colour) {
+  constexpr bool kTwo = kMode == RunMode::FadeTwo;
+  constexpr int32_t kRoom = kVectorRunChunk + kByteRunBlock;
+  constexpr int kVectorBytes = 16 << kForm;
+  using V = std::conditional_t<kForm == 2, Lanes512, Lanes>;
+  using L = std::conditional_t<kForm == 2, LevelLanes512, LevelLanes>;
+  uint8_t l1[2][kRoom];
+  uint8_t l2[2][kTwo ? kRoom : 1];
+  const uint8_t floor = static_cast<uint8_t>(kMode == RunMode::FadeFloor ? levels.floor : 0);
+  const auto decode = [&](int32_t j, int32_t i0, int32_t buffer) __attribute__((always_inline)) {
+    if (i0 == 0) levels.StartRow(a, j);
+    const int32_t n = std::min(kVectorRunChunk, a.w - i0);
+    levels.d1.FillBytes<kVectorBytes>(l1[buffer], n);
+    if (kTwo) levels.d2.FillBytes<kVectorBytes>(l2[buffer], n);
+  };
+  int32_t buffer = 0;
+  decode(0, 0, 0);
+  for (int32_t j = 0; j < a.h; ++j) {
+    const uint16_t* s = a.SrcRow(j);
+    uint16_t* d = a.DstRow(j);
+    for (int32_t i0 = 0; i0 < a.w; i0 += kVectorRunChunk) {
+      if (i0 + kVectorRunChunk < a.w)
+        decode(j, i0 + kVectorRunChunk, buffer ^ 1);
+      else if (j + 1 < a.h)
+        decode(j + 1, 0, buffer ^ 1);
+      const int32_t n = std::min(kVectorRunChunk, a.w - i0);
+      VectorFadeRow<F, kMode, kBlack, V, L>(s + i0, d + i0, l1[buffer], l2[kTwo ? buffer : 0], floor, n, colour);
+      buffer ^= 1;
     }
-  });
+  }
+}
+
+// The SSE2, AVX2 and AVX-512 forms, picked by the processor and
+// BlitWideRuns (as the clones of the other loops are picked, but with a
+// decoder of its own for each).
+template <class F, RunMode kMode, bool kBlack>
+void VectorRunFadeSse2(const Area& a, RunLevels& levels, uint16_t colour) {
+  VectorRunFadeArea<F, kMode, kBlack, 0>(a, levels, colour);
+}
+#ifdef QV_BLIT_WIDE_RUNS
+template <class F, RunMode kMode, bool kBlack>
+[[gnu::target("avx2")]] void VectorRunFadeAvx2(const Area& a, RunLevels& levels, uint16_t colour) {
+  VectorRunFadeArea<F, kMode, kBlack, 1>(a, levels, colour);
+}
+template <class F, RunMode kMode, bool kBlack>
+[[gnu::target("avx2,avx512f,avx512bw,avx512vl")]] void VectorRunFadeAvx512(const Area& a, RunLevels& levels,
+                                                                           uint16_t colour) {
+  VectorRunFadeArea<F, kMode, kBlack, 2>(a, levels, colour);
+}
+#endif
+
+// The widest form of this processor, 0 to 2.
+int32_t WidestRunForm() {
+#ifdef QV_BLIT_WIDE_RUNS
+  static const int32_t widest = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") ? 2
+                                : __builtin_cpu_supports("avx2")                                         ? 1
+                                                                                                         : 0;
+  return widest;
+#else
+  return 0;
+#endif
+}
+
+template <class F, RunMode kMode, bool kBlack>
+void VectorRunFade(const Area& a, RunLevels& levels, uint16_t colour) {
+  switch (std::min(WidestRunForm(), BlitWideRuns)) {
+#ifdef QV_BLIT_WIDE_RUNS
+    case 2:
+      VectorRunFadeAvx512<F, kMode, kBlack>(a, levels, colour);
+      return;
+    case 1:
+      VectorRunFadeAvx2<F, kMode, kBlack>(a, levels, colour);
+      return;
+#endif
+    default:
+      VectorRunFadeSse2<F, kMode, kBlack>(a, levels, colour);
+  }
+}
+
+template <class F, RunMode kMode>
+void VectorRunFade(const Area& a, RunLevels& levels, uint16_t colour) {
+  if (colour == 0)
+    VectorRunFade<F, kMode, true>(a, levels, colour);
+  else
+    VectorRunFade<F, kMode, false>(a, levels, colour);
 }
 
 template <class F>
 void VectorRunFade(const Area& a, RunLevels& levels, uint16_t colour) {
-  const bool two = levels.mode == RunMode::FadeTwo;
-  if (colour == 0) {
-    if (two) VectorRunFade<F, true, true>(a, levels, colour);
-    else VectorRunFade<F, false, true>(a, levels, colour);
-  } else {
-    if (two) VectorRunFade<F, true, false>(a, levels, colour);
-    else VectorRunFade<F, false, false>(a, levels, colour);
+  switch (levels.mode) {
+    case RunMode::Fade:
+      VectorRunFade<F, RunMode::Fade>(a, levels, colour);
+      break;
+    case RunMode::FadeFloor:
+      VectorRunFade<F, RunMode::FadeFloor>(a, levels, colour);
+      break;
+    case RunMode::FadeTwo:
+      VectorRunFade<F, RunMode::FadeTwo>(a, levels, colour);
+      break;
+    case RunMode::Blend:
+      break;
   }
 }
 #endif
@@ -343,6 +471,13 @@ void PackedRun(const Area& a, RunLevels& levels, uint16_t colour) {
   QV_PACKED_DISPATCH(Run<F>(a, levels, colour))
 }
 
+int32_t RunFadeForm() {
+#ifdef QV_BLIT_SSE2
+  if (BlitUseVectorRuns) return 1 + std::clamp(std::min(WidestRunForm(), BlitWideRuns), 0, 2);
+#endif
+  return 0;
+}
+
 bool VectorRunFade([[maybe_unused]] const Area& a, [[maybe_unused]] RunLevels& levels,
                    [[maybe_unused]] uint16_t colour) {
 #ifdef QV_BLIT_SSE2
@@ -357,3 +492,5 @@ bool VectorRunFade([[maybe_unused]] const Area& a, [[maybe_unused]] RunLevels& l
 #undef QV_PACKED_DISPATCH
 
 }  // namespace blit
+
+int32_t BlitRunFadeForm() { return blit::RunFadeForm(); }

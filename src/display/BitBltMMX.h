@@ -4,9 +4,11 @@
 // include this; everyone else draws through BitBlt.h.
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "display/BitBlt.h"
 
@@ -97,9 +99,16 @@ struct RunArg {
 };
 
 // Levels a decoder may write past the end of what it is asked for (Fill,
-// FillWide).
+// FillBytes).
 constexpr int32_t kRunPad = 32;
-constexpr int32_t kWideRunPad = 32;
+constexpr int32_t kByteRunBlock = 64;
+
+// Per stored level byte, its clamped level in each byte of a u64.
+inline constexpr auto kLevelBytes = [] {
+  std::array<uint64_t, 256> t{};
+  for (uint32_t v = 0; v < 256; ++v) t[v] = std::min<uint32_t>(v, kMaxLevel) * 0x0101010101010101u;
+  return t;
+}();
 
 // Walks the levels of one row. The row's code count bounds every read; once
 // the codes are used up, the rest of the row is at level 0.
@@ -140,39 +149,70 @@ class RunDecoder {
     }
   }
 
-  // As Fill, in steps of sixteen levels: each run is stored as kWideRunPad
-  // levels at once (longer runs take more steps), so `out` needs room for
-  // kWideRunPad levels past n. A run's length decides no branch unless it is
-  // longer than that.
-  void FillWide(uint16_t* out, int32_t n) {
-    int32_t i = 0;
+  // As Fill, one byte per level, for the vector form. Every run stores
+  // kByteRunBlock levels at once whatever its length, the next run
+  // overwriting the excess, so that only a run longer than that decides a
+  // branch by its length; `out` needs room for kByteRunBlock levels past n. A
+  // code's low byte is its level and its high byte its length (codes are
+  // host-order, and the vector form is built for little-endian processors
+  // only). kVectorBytes: the block is stored in parts as wide as the vector
+  // registers (16, 32 or 64 bytes), since a wider vector is built through
+  // the stack.
+  template <int kVectorBytes>
+  [[gnu::always_inline]] inline void FillBytes(uint8_t* out, int32_t n) {
+    // Eight copies of a level byte in each u64 lane: a broadcast made in one
+    // or two instructions.
+    typedef uint64_t Block64 __attribute__((vector_size(64)));
+    typedef uint64_t Block32 __attribute__((vector_size(32)));
+    typedef uint64_t Block16 __attribute__((vector_size(16)));
+    using Block =
+        std::conditional_t<kVectorBytes == 64, Block64, std::conditional_t<kVectorBytes == 32, Block32, Block16>>;
+    const uint32_t total = static_cast<uint32_t>(n);
+    uint32_t i = 0;
     uint32_t len = len_;
-    uint16_t level = level_;
-    const uint16_t* p = p_;
-    const uint16_t* const end = end_;  // stores to `out` might otherwise reload it
+    Block block = Block{} + kLevelBytes[level_ & 0xFF];
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(p_);
+    const uint8_t* const end = reinterpret_cast<const uint8_t*>(end_);
+    const auto store = [out](uint32_t at, const Block& b) __attribute__((always_inline)) {
+      for (uint32_t k = 0; k < kByteRunBlock; k += sizeof b) std::memcpy(out + at + k, &b, sizeof b);
+    };
     for (;;) {
-      uint16_t block[16];
-      for (int32_t k = 0; k < 16; ++k) block[k] = level;
-      for (int32_t k = 0; k < kWideRunPad; k += 16) std::memcpy(out + i + k, block, sizeof block);
-      const uint32_t left = static_cast<uint32_t>(n - i);
-      if (len > static_cast<uint32_t>(kWideRunPad)) {
+      // Two runs a pass, with one set of tests, while both are shorter than
+      // a block, end inside the chunk and a code follows them.
+      while (end - p >= 4) {
+        const uint32_t next = p[1];
+        const uint32_t after = i + len + next;
+        if (((len | next) >= static_cast<uint32_t>(kByteRunBlock)) | (after >= total)) break;
+        store(i, block);
+        store(i + len, Block{} + kLevelBytes[p[0]]);
+        i = after;
+        len = p[3];
+        block = Block{} + kLevelBytes[p[2]];
+        p += 4;
+      }
+      // One run, with the rare cases.
+      store(i, block);
+      const uint32_t left = total - i;
+      // One test for both rare cases: the run reaches the chunk's end, or it
+      // is longer than a block.
+      if ((len >= left) | (len > static_cast<uint32_t>(kByteRunBlock))) [[unlikely]] {
         const uint32_t stop = std::min(len, left);
-        for (uint32_t k = kWideRunPad; k < stop; k += 16) std::memcpy(out + i + k, block, sizeof block);
+        for (uint32_t k = kByteRunBlock; k < stop; k += sizeof block) std::memcpy(out + i + k, &block, sizeof block);
+        if (len >= left) {
+          len_ = len - left;
+          level_ = static_cast<uint16_t>(block[0] & 0xFF);
+          p_ = reinterpret_cast<const uint16_t*>(p);
+          return;
+        }
       }
-      if (len >= left) {
-        len_ = len - left;
-        level_ = level;
-        p_ = p;
-        return;
-      }
-      i += static_cast<int32_t>(len);
-      if (p == end) {
+      i += len;
+      if (p == end) [[unlikely]] {
         len = UINT32_MAX;
-        level = 0;
+        block = Block{};
       } else {
-        const uint16_t code = *p++;
-        len = code >> 8;
-        level = ClampLevel(code & 0xFF);
+        len = p[1];
+        block = Block{} + kLevelBytes[p[0]];
+        p += 2;
       }
     }
   }
@@ -238,8 +278,10 @@ void PackedAdd(const Area& a);
 void PackedAlphaLayer(const Area& a, const MapArg& alpha);
 void PackedScaleChannels(const Area& a, uint16_t fr, uint16_t fg, uint16_t fb);
 void PackedRun(const Area& a, RunLevels& levels, uint16_t colour);
-// The SSE2 form of the run-coded fades (not Blend); false when this build
+// The vector form of the run-coded fades (not Blend); false when this build
 // has none, and nothing is drawn.
 bool VectorRunFade(const Area& a, RunLevels& levels, uint16_t colour);
+// What BlitRunFadeForm tells.
+int32_t RunFadeForm();
 
 }  // namespace blit

@@ -354,16 +354,18 @@ void Canvas::CopyResolved(Canvas* source, const Rect* sourceRect, const Rect* de
 // Both ends own their pixels; s and d are of equal size.
 void Canvas::CopyFromOwner(Canvas* src, Rect* sIn, Rect* dIn, int32_t mode, bool mirror) {
   Canvas* dst = this;
-  Rect& s = *sIn;
-  Rect& d = *dIn;
+  // Clipped in copies whose address is never taken, so that the clipping
+  // stays in registers; the blitters get the result, stored once.
+  Rect sc = *sIn, dc = *dIn;
   // The owner's clip on its surface, without the general walk: an owner's
   // origin is its own top-left.
   const Rect& valid = dst->valid_.GetRect();
   const Rect& own = dst->clip_.GetRect();
   const Rect clip{std::max(valid.top, own.top), std::max(valid.left, own.left), std::min(valid.bottom, own.bottom),
                   std::min(valid.right, own.right)};
-  if (!ClipDest(&s, &d, clip, mirror, false)) return;
-  if (!ClipSource(&s, &d, Rect{0, 0, src->height_, src->width_}, mirror, false)) return;
+  if (!ClipDest(&sc, &dc, clip, mirror, false)) return;
+  if (!ClipSource(&sc, &dc, Rect{0, 0, src->height_, src->width_}, mirror, false)) return;
+  const Rect s = sc, d = dc;
 
   int32_t dpitch = 0, spitch = 0;
   uint16_t* db = dst->locked_ ? dst->lockedPixels_ : dst->GetPixels(&dpitch);

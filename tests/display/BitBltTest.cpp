@@ -26,6 +26,7 @@ struct BlitFixture : ::testing::Test {
   void TearDown() override {
     BlitUseMmx = 1;
     BlitUseVectorRuns = kBlitVectorRunsBuilt;
+    BlitWideRuns = 2;
     SetBlitFlipFlags(0, 0);
     ResetBlitTable();
   }
@@ -615,14 +616,15 @@ std::vector<uint8_t> OffsetTable(const std::vector<uint32_t>& offsets, const std
 }
 }  // namespace
 
-// The vector form of the run-coded fades against the scalar one: random
+// The vector forms of the run-coded fades against the scalar one: random
 // streams (runs of every length from 0 up, levels above 32 included, codes
 // ending short of the row), widths across the decoding chunks and the
-// eight-pixel steps, and odd source and destination starts, in both formats,
+// sixteen-pixel steps, and odd source and destination starts, in both formats,
 // with black and another colour, into a fresh buffer and in place.
 TEST_F(BlitRunTest, VectorAndScalarFadesGiveTheSameBytes) {
   if (!kBlitVectorRunsBuilt) GTEST_SKIP() << "built without the vector form";
-  constexpr int kW = 620, kH = 6;
+  // Wide enough for rows the vector form decodes in more than one part.
+  constexpr int kW = 2200, kH = 6;
   std::mt19937 rng(131);
   auto stream = [&](std::vector<std::vector<uint16_t>>& codes, RunLevelStream& out) {
     codes.assign(kH, {});
@@ -649,7 +651,9 @@ TEST_F(BlitRunTest, VectorAndScalarFadesGiveTheSameBytes) {
       for (auto& p : base) p = static_cast<uint16_t>(rng());
       const int32_t left = static_cast<int32_t>(rng() % 9), top = static_cast<int32_t>(rng() % 2);
       const int32_t maxW = kW - 9 - left;
-      const int32_t w = trial < 20 ? 1 + trial : 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(maxW));
+      const int32_t w = trial < 20   ? 1 + trial
+                        : trial < 30 ? 2030 + static_cast<int32_t>(rng() % 40)
+                                     : 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(maxW));
       const Rect r{top, left, kH, left + w};
       const uint32_t dx = rng() % 9, pitch = kW * 2;
       const uint8_t fl = static_cast<uint8_t>(rng() % 12), flv = static_cast<uint8_t>(rng() % 41);
@@ -669,18 +673,23 @@ TEST_F(BlitRunTest, VectorAndScalarFadesGiveTheSameBytes) {
           },
       };
       for (const auto& op : ops) {
-        std::vector<uint16_t> out[2];
-        for (int vector = 0; vector < 2; ++vector) {
-          BlitUseVectorRuns = vector;
-          out[vector] = base;
+        // The packed loops, then the vector form in SSE2, AVX2 and AVX-512
+        // (each where the processor has it, else the next narrower).
+        std::vector<uint16_t> out[4];
+        for (int form = 0; form < 4; ++form) {
+          BlitUseVectorRuns = form > 0;
+          BlitWideRuns = form - 1;
+          out[form] = base;
           if (inPlace) {
-            out[vector] = src;
-            op(out[vector].data(), out[vector].data(), static_cast<uint32_t>(left));
+            out[form] = src;
+            op(out[form].data(), out[form].data(), static_cast<uint32_t>(left));
           } else {
-            op(src.data(), out[vector].data(), dx);
+            op(src.data(), out[form].data(), dx);
           }
         }
-        ASSERT_EQ(out[0], out[1]) << "format " << f.id << " trial " << trial << " width " << w;
+        for (int form = 1; form < 4; ++form)
+          ASSERT_EQ(out[0], out[form]) << "vector form " << form << ", format " << f.id << " trial " << trial
+                                       << " width " << w;
       }
     }
   }
