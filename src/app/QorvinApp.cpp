@@ -1135,6 +1135,7 @@ int QorvinMain(const AppOptions& options) {
   app->SetPassLimit(options.passes);
   int status = 0;
   if (!options.inputScript.empty()) {
+    plat::SetUnattended(true);
     // Read before anything starts, so that a faulty line is reported at once;
     // screenshots go where the program was started, not into its data.
     std::vector<plat::InputStep> steps;

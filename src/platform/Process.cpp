@@ -60,12 +60,18 @@ void EndProgram(int status) {
   ExitProcess(status);
 }
 
+namespace {
+bool g_unattended = false;
+}  // namespace
+
+void SetUnattended(bool unattended) { g_unattended = unattended; }
+
 void ShowMessageBox(const char* title, const char* text) {
   if (g_recorder.on) g_recorder.boxes.push_back(std::string(title ? title : "") + "|" + (text ? text : ""));
   std::string t = ToUtf8(title ? title : "");
   std::string m = ToUtf8(text ? text : "");
   std::fprintf(stderr, "[%s] %s\n", t.c_str(), m.c_str());
-  if (CurrentBackend() == Backend::Sdl) sdl::ShowMessageBox(t, m);
+  if (CurrentBackend() == Backend::Sdl && !g_unattended) sdl::ShowMessageBox(t, m);
 }
 
 void AtExit(void (*fn)()) { std::atexit(fn); }

@@ -10,6 +10,9 @@ namespace plat {
 // A message box; the texts are code-page bytes. It is also written to
 // stderr; the headless back end shows nothing else.
 void ShowMessageBox(const char* title, const char* text);
+// An unattended run (an input script replaying a session) has no one to
+// press a box's button: its boxes go to stderr only, never block the run.
+void SetUnattended(bool unattended);
 
 // Runs fn when the process exits normally.
 void AtExit(void (*fn)());
