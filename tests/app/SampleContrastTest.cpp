@@ -10,13 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "Adventure/story/StaffPane.h"
+#include "Adventure/story/StoryPane.h"
 #include "FontConverter.h"
 #include "PaneGalleryDialogs.h"
+#include "bulletin/BulletinBangNotifyDialog.h"
+#include "bulletin/StringListPane.h"
 #include "dialogs/info/EventListPane.h"
 #include "dialogs/info/MonsterListPane.h"
 #include "dialogs/info/SpellSkillPropertyPane.h"
 #include "dialogs/EditablePaperPane.h"
+#include "dialogs/EmployeeDialogPane.h"
 #include "display/epfutil.h"
+#include "panels/BrowserControlPane.h"
+#include "panels/EquipDrawing.h"
 #include "panels/HelpDialog.h"
 #include "panels/ShowUsersPane.h"
 #include "panels/SpellSkillBook.h"
@@ -138,6 +145,11 @@ TEST_F(SampleContrast, DialogTextColoursOnTheirPictures) {
   const std::vector<uint8_t> monsterBack = EntryBytes(infoPages, "ldiback.epf");
   const std::vector<uint8_t> eventRow = EntryBytes(infoPages, "levrow.epf");
   const std::vector<uint8_t> users = users_sample::UsersPictures();
+  const std::vector<uint8_t> equip = gui_sample::EquipBackground();
+  const std::vector<uint8_t> staff = EntryBytes(story_sample::Entries("advg.dat"), StaffPane::kPictureName);
+  // The story dialog's text runs inside its frame over the picture drawn
+  // from the frame's corner.
+  const Rect storyText{StoryPane::kInset, StoryPane::kInset, 360 - StoryPane::kInset, 400 - StoryPane::kInset};
   // The face menu's label column, from its first row to its last.
   const int32_t w = gui_sample::kNpcListWidth, h = gui_sample::kNpcListHeight;
   const Rect faceRows{h - 185, 270, h - 52, w - 270};
@@ -189,6 +201,26 @@ TEST_F(SampleContrast, DialogTextColoursOnTheirPictures) {
       {"user counts", ShowUsersPane::kNumberColour, &users, 0, users_sample::kTotal},
       {"user counts row", ShowUsersPane::kNumberColour, &users, 0, users_sample::kFirstCount},
       {"users list labels", ShowUsersListPane::kLabelColour, &users, 0, users_sample::kList},
+      // The look window: the name and the emoticon's description (colour
+      // 20) in their wells, the title, class and clan lines in the
+      // layout's colour on theirs.
+      {"look name", equip_drawing::kTextColour, &equip, 0, gui_sample::kEquipName},
+      {"look state", equip_drawing::kTextColour, &equip, 0, gui_sample::kEquipState},
+      {"look title line", qvfmt::ink::kBlack, &equip, 0, gui_sample::kEquipTexts[0]},
+      {"look clan rank line", qvfmt::ink::kBlack, &equip, 0, gui_sample::kEquipTexts[3]},
+      // The shop's title, money, status and counts, the item property's
+      // "Sell" label, the manufacture window's labels (colour 20 of its
+      // layout, no paper of their own), all on the woven back.
+      {"shop texts", EmployeeDialogPane::kTextColour, &dialogBack, 0, {}},
+      {"manufacture labels", 20, &dialogBack, 0, {}},
+      // The web board's connecting line, on the woven back while no page
+      // covers it.
+      {"web board connecting", BrowserControlPane::kTextColour, &dialogBack, 0, {}},
+      // The sanction notice: its question and its list of names.
+      {"sanction question", BulletinBangNotifyDialog::kTextColour, &dialogBack, 0, {}},
+      {"sanction list", StringListPane::kPen, &dialogBack, 0, {}},
+      // The story dialog's text over its picture.
+      {"story dialog", StoryPane::kTextColour, &staff, 0, storyText},
   };
   for (const Case& c : cases) {
     const std::map<uint8_t, int> under = PictureColours(*c.picture, c.frame, c.area);
@@ -208,6 +240,13 @@ TEST_F(SampleContrast, DialogTextColoursOnPaintedColours) {
       {"radio label", 31, gallery::kRadioPlateColour},
       // The text fields of the gallery's controls dialog, light on dark.
       {"text field", 30, 31},
+      // The container's item name line, the shop's quantity prompt and
+      // field and the item property's name, count and price (the layouts'
+      // colours 20 on 31).
+      {"container name line", 20, 31},
+      {"shop fields", 20, 31},
+      // The staff credits on the cleared screen beside their banner.
+      {"staff credits", StaffPane::kTextColour, 0},
   };
   for (const auto& c : cases) {
     const double ratio = Contrast(static_cast<uint8_t>(c.ink), static_cast<uint8_t>(c.paper));
