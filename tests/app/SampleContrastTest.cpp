@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Adventure/story/BkStoryPane.h"
 #include "Adventure/story/StaffPane.h"
 #include "Adventure/story/StoryPane.h"
 #include "FontConverter.h"
@@ -52,8 +53,7 @@ const std::vector<uint8_t>& SamplePalette() {
   return palette;
 }
 
-double Luminance(uint8_t index) {
-  const std::vector<uint8_t>& p = SamplePalette();
+double Luminance(uint8_t index, const std::vector<uint8_t>& p = SamplePalette()) {
   double channel[3];
   for (int c = 0; c < 3; ++c) {
     const double v = p[static_cast<size_t>(index) * 3 + c] / 255.0;
@@ -62,8 +62,8 @@ double Luminance(uint8_t index) {
   return 0.2126 * channel[0] + 0.7152 * channel[1] + 0.0722 * channel[2];
 }
 
-double Contrast(uint8_t a, uint8_t b) {
-  const double la = Luminance(a), lb = Luminance(b);
+double Contrast(uint8_t a, uint8_t b, const std::vector<uint8_t>& palette = SamplePalette()) {
+  const double la = Luminance(a, palette), lb = Luminance(b, palette);
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
@@ -251,6 +251,16 @@ TEST_F(SampleContrast, DialogTextColoursOnPaintedColours) {
   for (const auto& c : cases) {
     const double ratio = Contrast(static_cast<uint8_t>(c.ink), static_cast<uint8_t>(c.paper));
     EXPECT_GE(ratio, kLeastContrast) << c.where << ": colour " << c.ink << " on " << c.paper;
+  }
+}
+
+// The background story's settled lines on the outline drawn round them,
+// in each chapter's own palette.
+TEST_F(SampleContrast, BackgroundStoryLinesOnTheirOutline) {
+  for (int chapter = 1; chapter <= story_sample::kStoryChapters; ++chapter) {
+    const double ratio = Contrast(BkStoryPane::kSettledText, BkStoryPane::kSettledOutline,
+                                  story_sample::BackgroundPalette(chapter));
+    EXPECT_GE(ratio, kLeastContrast) << "chapter " << chapter;
   }
 }
 
