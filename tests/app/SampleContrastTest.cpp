@@ -22,6 +22,7 @@
 #include "dialogs/info/SpellSkillPropertyPane.h"
 #include "dialogs/EditablePaperPane.h"
 #include "dialogs/EmployeeDialogPane.h"
+#include "core/General.h"
 #include "display/epfutil.h"
 #include "panels/BrowserControlPane.h"
 #include "panels/EquipDrawing.h"
@@ -53,13 +54,19 @@ const std::vector<uint8_t>& SamplePalette() {
   return palette;
 }
 
-double Luminance(uint8_t index, const std::vector<uint8_t>& p = SamplePalette()) {
+double LuminanceRgb(const int32_t rgb[3]) {
   double channel[3];
   for (int c = 0; c < 3; ++c) {
-    const double v = p[static_cast<size_t>(index) * 3 + c] / 255.0;
+    const double v = rgb[c] / 255.0;
     channel[c] = v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
   }
   return 0.2126 * channel[0] + 0.7152 * channel[1] + 0.0722 * channel[2];
+}
+
+double Luminance(uint8_t index, const std::vector<uint8_t>& p = SamplePalette()) {
+  int32_t rgb[3];
+  for (int c = 0; c < 3; ++c) rgb[c] = p[static_cast<size_t>(index) * 3 + c];
+  return LuminanceRgb(rgb);
 }
 
 double Contrast(uint8_t a, uint8_t b, const std::vector<uint8_t>& palette = SamplePalette()) {
@@ -261,6 +268,26 @@ TEST_F(SampleContrast, BackgroundStoryLinesOnTheirOutline) {
     const double ratio = Contrast(BkStoryPane::kSettledText, BkStoryPane::kSettledOutline,
                                   story_sample::BackgroundPalette(chapter));
     EXPECT_GE(ratio, kLeastContrast) << "chapter " << chapter;
+  }
+}
+
+// A ranked name on the look window, in its rank's own colour (not the
+// palette's), on the name's well.
+TEST_F(SampleContrast, RankedNamesOnTheLookWindow) {
+  const std::map<uint8_t, int> under = PictureColours(gui_sample::EquipBackground(), 0, gui_sample::kEquipName);
+  ASSERT_FALSE(under.empty());
+  int total = 0;
+  for (const auto& [index, count] : under) total += count;
+  for (int32_t rank = 0; rank <= 3; ++rank) {
+    int32_t rgb[3] = {};
+    ASSERT_TRUE(GetIndexColor(rank, &rgb[0], &rgb[1], &rgb[2]));
+    const double ink = LuminanceRgb(rgb);
+    for (const auto& [index, count] : under) {
+      if (count < kCountingShare * total) continue;
+      const double paper = Luminance(index);
+      const double ratio = (std::max(ink, paper) + 0.05) / (std::min(ink, paper) + 0.05);
+      EXPECT_GE(ratio, kLeastContrast) << "rank " << rank << " on colour " << static_cast<int>(index);
+    }
   }
 }
 
