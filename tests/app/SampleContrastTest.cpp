@@ -10,13 +10,22 @@
 #include <string>
 #include <vector>
 
+#include "Adventure/story/BkStoryPane.h"
+#include "Adventure/story/StaffPane.h"
+#include "Adventure/story/StoryPane.h"
 #include "FontConverter.h"
 #include "PaneGalleryDialogs.h"
+#include "bulletin/BulletinBangNotifyDialog.h"
+#include "bulletin/StringListPane.h"
 #include "dialogs/info/EventListPane.h"
 #include "dialogs/info/MonsterListPane.h"
 #include "dialogs/info/SpellSkillPropertyPane.h"
 #include "dialogs/EditablePaperPane.h"
+#include "dialogs/EmployeeDialogPane.h"
+#include "core/General.h"
 #include "display/epfutil.h"
+#include "panels/BrowserControlPane.h"
+#include "panels/EquipDrawing.h"
 #include "panels/HelpDialog.h"
 #include "panels/ShowUsersPane.h"
 #include "panels/SpellSkillBook.h"
@@ -45,18 +54,23 @@ const std::vector<uint8_t>& SamplePalette() {
   return palette;
 }
 
-double Luminance(uint8_t index) {
-  const std::vector<uint8_t>& p = SamplePalette();
+double LuminanceRgb(const int32_t rgb[3]) {
   double channel[3];
   for (int c = 0; c < 3; ++c) {
-    const double v = p[static_cast<size_t>(index) * 3 + c] / 255.0;
+    const double v = rgb[c] / 255.0;
     channel[c] = v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
   }
   return 0.2126 * channel[0] + 0.7152 * channel[1] + 0.0722 * channel[2];
 }
 
-double Contrast(uint8_t a, uint8_t b) {
-  const double la = Luminance(a), lb = Luminance(b);
+double Luminance(uint8_t index, const std::vector<uint8_t>& p = SamplePalette()) {
+  int32_t rgb[3];
+  for (int c = 0; c < 3; ++c) rgb[c] = p[static_cast<size_t>(index) * 3 + c];
+  return LuminanceRgb(rgb);
+}
+
+double Contrast(uint8_t a, uint8_t b, const std::vector<uint8_t>& palette = SamplePalette()) {
+  const double la = Luminance(a, palette), lb = Luminance(b, palette);
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
@@ -138,6 +152,11 @@ TEST_F(SampleContrast, DialogTextColoursOnTheirPictures) {
   const std::vector<uint8_t> monsterBack = EntryBytes(infoPages, "ldiback.epf");
   const std::vector<uint8_t> eventRow = EntryBytes(infoPages, "levrow.epf");
   const std::vector<uint8_t> users = users_sample::UsersPictures();
+  const std::vector<uint8_t> equip = gui_sample::EquipBackground();
+  const std::vector<uint8_t> staff = EntryBytes(story_sample::Entries("advg.dat"), StaffPane::kPictureName);
+  // The story dialog's text runs inside its frame over the picture drawn
+  // from the frame's corner.
+  const Rect storyText{StoryPane::kInset, StoryPane::kInset, 360 - StoryPane::kInset, 400 - StoryPane::kInset};
   // The face menu's label column, from its first row to its last.
   const int32_t w = gui_sample::kNpcListWidth, h = gui_sample::kNpcListHeight;
   const Rect faceRows{h - 185, 270, h - 52, w - 270};
@@ -189,6 +208,26 @@ TEST_F(SampleContrast, DialogTextColoursOnTheirPictures) {
       {"user counts", ShowUsersPane::kNumberColour, &users, 0, users_sample::kTotal},
       {"user counts row", ShowUsersPane::kNumberColour, &users, 0, users_sample::kFirstCount},
       {"users list labels", ShowUsersListPane::kLabelColour, &users, 0, users_sample::kList},
+      // The look window: the name and the emoticon's description (colour
+      // 20) in their wells, the title, class and clan lines in the
+      // layout's colour on theirs.
+      {"look name", equip_drawing::kTextColour, &equip, 0, gui_sample::kEquipName},
+      {"look state", equip_drawing::kTextColour, &equip, 0, gui_sample::kEquipState},
+      {"look title line", qvfmt::ink::kBlack, &equip, 0, gui_sample::kEquipTexts[0]},
+      {"look clan rank line", qvfmt::ink::kBlack, &equip, 0, gui_sample::kEquipTexts[3]},
+      // The shop's title, money, status and counts, the item property's
+      // "Sell" label, the manufacture window's labels (colour 20 of its
+      // layout, no paper of their own), all on the woven back.
+      {"shop texts", EmployeeDialogPane::kTextColour, &dialogBack, 0, {}},
+      {"manufacture labels", 20, &dialogBack, 0, {}},
+      // The web board's connecting line, on the woven back while no page
+      // covers it.
+      {"web board connecting", BrowserControlPane::kTextColour, &dialogBack, 0, {}},
+      // The sanction notice: its question and its list of names.
+      {"sanction question", BulletinBangNotifyDialog::kTextColour, &dialogBack, 0, {}},
+      {"sanction list", StringListPane::kPen, &dialogBack, 0, {}},
+      // The story dialog's text over its picture.
+      {"story dialog", StoryPane::kTextColour, &staff, 0, storyText},
   };
   for (const Case& c : cases) {
     const std::map<uint8_t, int> under = PictureColours(*c.picture, c.frame, c.area);
@@ -208,10 +247,47 @@ TEST_F(SampleContrast, DialogTextColoursOnPaintedColours) {
       {"radio label", 31, gallery::kRadioPlateColour},
       // The text fields of the gallery's controls dialog, light on dark.
       {"text field", 30, 31},
+      // The container's item name line, the shop's quantity prompt and
+      // field and the item property's name, count and price (the layouts'
+      // colours 20 on 31).
+      {"container name line", 20, 31},
+      {"shop fields", 20, 31},
+      // The staff credits on the cleared screen beside their banner.
+      {"staff credits", StaffPane::kTextColour, 0},
   };
   for (const auto& c : cases) {
     const double ratio = Contrast(static_cast<uint8_t>(c.ink), static_cast<uint8_t>(c.paper));
     EXPECT_GE(ratio, kLeastContrast) << c.where << ": colour " << c.ink << " on " << c.paper;
+  }
+}
+
+// The background story's settled lines on the outline drawn round them,
+// in each chapter's own palette.
+TEST_F(SampleContrast, BackgroundStoryLinesOnTheirOutline) {
+  for (int chapter = 1; chapter <= story_sample::kStoryChapters; ++chapter) {
+    const double ratio = Contrast(BkStoryPane::kSettledText, BkStoryPane::kSettledOutline,
+                                  story_sample::BackgroundPalette(chapter));
+    EXPECT_GE(ratio, kLeastContrast) << "chapter " << chapter;
+  }
+}
+
+// A ranked name on the look window, in its rank's own colour (not the
+// palette's), on the name's well.
+TEST_F(SampleContrast, RankedNamesOnTheLookWindow) {
+  const std::map<uint8_t, int> under = PictureColours(gui_sample::EquipBackground(), 0, gui_sample::kEquipName);
+  ASSERT_FALSE(under.empty());
+  int total = 0;
+  for (const auto& [index, count] : under) total += count;
+  for (int32_t rank = 0; rank <= 3; ++rank) {
+    int32_t rgb[3] = {};
+    ASSERT_TRUE(GetIndexColor(rank, &rgb[0], &rgb[1], &rgb[2]));
+    const double ink = LuminanceRgb(rgb);
+    for (const auto& [index, count] : under) {
+      if (count < kCountingShare * total) continue;
+      const double paper = Luminance(index);
+      const double ratio = (std::max(ink, paper) + 0.05) / (std::min(ink, paper) + 0.05);
+      EXPECT_GE(ratio, kLeastContrast) << "rank " << rank << " on colour " << static_cast<int>(index);
+    }
   }
 }
 
