@@ -123,7 +123,7 @@ class HalfEncodedAlpha {
  private:
   int32_t Combine(int32_t x, int32_t y, int32_t width, int32_t height, const HalfEncodedAlpha& source,
                   int32_t sourceX, int32_t sourceY, bool keepMax);
-  void Splice(int32_t y, int32_t x, const std::vector<uint16_t>& span);
+  void Splice(int32_t y, int32_t x, const uint16_t* span, size_t spanCount);
   void Extract(int32_t y, int32_t x, int32_t n, std::vector<uint16_t>* out) const;
   void Build(int32_t width, int32_t height, int32_t padTop, int32_t padBottom);
 
@@ -133,6 +133,9 @@ class HalfEncodedAlpha {
   std::vector<int32_t> counts_;
   int32_t padTop_ = 0;
   int32_t width_ = 0, height_ = 0;
+  // Working rows kept between calls, so that painting allocates nothing once
+  // they have grown.
+  std::vector<uint16_t> theirs_, mine_, combined_, spliced_;
 };
 
 // Clips a source rectangle and places the rest in the destination, counted
