@@ -1,12 +1,15 @@
 #include "display/HalfEncodedAlpha.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "core/ByteOrder.h"
 #include "core/FastFile.h"
 #include "core/General2.h"
 
 namespace {
+
+std::atomic<uint64_t> g_alphaStamps{0};
 
 // Appends a run to the *count runs of out, merging it into the last one when
 // the levels match and the lengths fit in one run.
@@ -123,7 +126,10 @@ Point HEASession::CellToPixel(int32_t x, int32_t y) const {
 // ---------------------------------------------------------------------------
 // HalfEncodedAlpha
 
+void HalfEncodedAlpha::Touch() { stamp_ = g_alphaStamps.fetch_add(1, std::memory_order_relaxed) + 1; }
+
 void HalfEncodedAlpha::Build(int32_t width, int32_t height, int32_t padTop, int32_t padBottom) {
+  Touch();
   width_ = width;
   height_ = height;
   padTop_ = std::max(0, padTop);
@@ -177,6 +183,7 @@ int32_t HalfEncodedAlpha::CreateFromData(int32_t width, int32_t height, const ui
 
 int32_t HalfEncodedAlpha::Clear() {
   const bool had = !rows_.empty();
+  Touch();
   rows_ = {};
   pointers_ = {};
   counts_ = {};
@@ -296,6 +303,7 @@ int32_t HalfEncodedAlpha::FillRect(int32_t x, int32_t y, int32_t width, int32_t 
   Rect r;
   const Rect want{y, x, static_cast<int32_t>(int64_t{y} + height), static_cast<int32_t>(int64_t{x} + width)};
   if (width <= 0 || height <= 0 || !IntersectRect(want, Rect{0, 0, height_, width_}, &r)) return 1;
+  Touch();
   std::vector<uint16_t>& span = combined_;
   span.resize(static_cast<size_t>(r.right - r.left) / 255 + 1);
   span.resize(static_cast<size_t>(MakeRuns(span.data(), r.right - r.left, level & 63)));
@@ -306,6 +314,7 @@ int32_t HalfEncodedAlpha::FillRect(int32_t x, int32_t y, int32_t width, int32_t 
 int32_t HalfEncodedAlpha::Combine(int32_t x, int32_t y, int32_t width, int32_t height, const HalfEncodedAlpha& source,
                                   int32_t sourceX, int32_t sourceY, bool keepMax) {
   if (width <= 0 || height <= 0 || &source == this) return 1;
+  Touch();
   Rect from;
   const Rect want{sourceY, sourceX, static_cast<int32_t>(int64_t{sourceY} + height),
                   static_cast<int32_t>(int64_t{sourceX} + width)};
@@ -369,6 +378,7 @@ int32_t HalfEncodedAlpha::CombineRowsMax(int32_t x, int32_t y, int32_t width, in
 int32_t HalfEncodedAlpha::SetRowRuns(int32_t y, int32_t x, int32_t n, const uint16_t* runs, int32_t runCount) {
   if (y < 0 || y >= height_ || x < 0 || x >= width_) return 0;
   n = std::min(n, width_ - x);
+  Touch();
   std::vector<uint16_t>& span = combined_;
   span.clear();
   int32_t covered = 0;
