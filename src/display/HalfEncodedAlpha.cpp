@@ -1,6 +1,7 @@
 #include "display/HalfEncodedAlpha.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "core/ByteOrder.h"
 #include "core/FastFile.h"
@@ -8,15 +9,17 @@
 
 namespace {
 
-// Appends a run, merging it into the last one when the levels match and the
-// lengths fit in one run.
-void AppendMerged(std::vector<uint16_t>& out, uint32_t length, uint32_t level) {
+std::atomic<uint64_t> g_alphaStamps{0};
+
+// Appends a run to the *count runs of out, merging it into the last one when
+// the levels match and the lengths fit in one run.
+void AppendMerged(uint16_t* out, size_t* count, uint32_t length, uint32_t level) {
   if (length == 0) return;
-  if (!out.empty() && alpharun::Level(out.back()) == level && alpharun::Length(out.back()) + length <= 255) {
-    out.back() = alpharun::Make(alpharun::Length(out.back()) + length, level);
+  if (*count > 0 && alpharun::Level(out[*count - 1]) == level && alpharun::Length(out[*count - 1]) + length <= 255) {
+    out[*count - 1] = alpharun::Make(alpharun::Length(out[*count - 1]) + length, level);
     return;
   }
-  out.push_back(alpharun::Make(length, level));
+  out[(*count)++] = alpharun::Make(length, level);
 }
 
 }  // namespace
@@ -123,7 +126,10 @@ Point HEASession::CellToPixel(int32_t x, int32_t y) const {
 // ---------------------------------------------------------------------------
 // HalfEncodedAlpha
 
+void HalfEncodedAlpha::Touch() { stamp_ = g_alphaStamps.fetch_add(1, std::memory_order_relaxed) + 1; }
+
 void HalfEncodedAlpha::Build(int32_t width, int32_t height, int32_t padTop, int32_t padBottom) {
+  Touch();
   width_ = width;
   height_ = height;
   padTop_ = std::max(0, padTop);
@@ -177,6 +183,7 @@ int32_t HalfEncodedAlpha::CreateFromData(int32_t width, int32_t height, const ui
 
 int32_t HalfEncodedAlpha::Clear() {
   const bool had = !rows_.empty();
+  Touch();
   rows_ = {};
   pointers_ = {};
   counts_ = {};
@@ -237,27 +244,40 @@ void HalfEncodedAlpha::Extract(int32_t y, int32_t x, int32_t n, std::vector<uint
 // after the span are split where the span cuts them, and the span's first
 // and last runs merge with their neighbours when the levels match and the
 // lengths fit.
-void HalfEncodedAlpha::Splice(int32_t y, int32_t x, const std::vector<uint16_t>& span) {
+void HalfEncodedAlpha::Splice(int32_t y, int32_t x, const uint16_t* span, size_t spanCount) {
   int32_t n = 0;
-  for (uint16_t r : span) n += static_cast<int32_t>(alpharun::Length(r));
+  for (size_t k = 0; k < spanCount; ++k) n += static_cast<int32_t>(alpharun::Length(span[k]));
   if (n <= 0) return;
+  std::vector<uint16_t>& target = rows_[y];
+  // A span over the whole row is the row (its first run has nothing before
+  // it to merge with, and nothing follows).
+  if (x == 0 && n >= width_ && alpharun::Length(span[0]) != 0) {
+    if (spanCount > target.size()) return;
+    std::copy(span, span + spanCount, target.begin());
+    counts_[y] = static_cast<int32_t>(spanCount);
+    return;
+  }
   const int32_t end = x + n;
-  std::vector<uint16_t> out;
-  out.reserve(static_cast<size_t>(counts_[y]) + span.size() + 2);
-  const uint16_t* row = rows_[y].data();
+  // The row's runs (one of them cut in two at most) and the span's: built
+  // aside, in a buffer kept from row to row.
+  const size_t room = static_cast<size_t>(counts_[y]) + spanCount + 2;
+  if (spliced_.size() < room) spliced_.resize(room);
+  uint16_t* out = spliced_.data();
+  size_t count = 0;
+  const uint16_t* row = target.data();
   int32_t start = 0, i = 0;
   for (; i < counts_[y]; ++i) {
     const int32_t length = static_cast<int32_t>(alpharun::Length(row[i]));
     if (start + length > x) break;
-    out.push_back(row[i]);
+    out[count++] = row[i];
     start += length;
   }
-  if (i < counts_[y] && start < x) out.push_back(alpharun::Make(static_cast<uint32_t>(x - start), alpharun::Level(row[i])));
-  for (size_t k = 0; k < span.size(); ++k) {
+  if (i < counts_[y] && start < x) out[count++] = alpharun::Make(static_cast<uint32_t>(x - start), alpharun::Level(row[i]));
+  for (size_t k = 0; k < spanCount; ++k) {
     if (k == 0)
-      AppendMerged(out, alpharun::Length(span[k]), alpharun::Level(span[k]));
+      AppendMerged(out, &count, alpharun::Length(span[k]), alpharun::Level(span[k]));
     else
-      out.push_back(span[k]);
+      out[count++] = span[k];
   }
   // Skip the replaced pixels; the run that holds the span's end keeps its rest.
   bool first = true;
@@ -268,30 +288,33 @@ void HalfEncodedAlpha::Splice(int32_t y, int32_t x, const std::vector<uint16_t>&
     if (runEnd <= end) continue;
     const int32_t keep = std::min(length, runEnd - end);
     if (first) {
-      AppendMerged(out, static_cast<uint32_t>(keep), alpharun::Level(row[i]));
+      AppendMerged(out, &count, static_cast<uint32_t>(keep), alpharun::Level(row[i]));
       first = false;
     } else {
-      out.push_back(row[i]);
+      out[count++] = row[i];
     }
   }
-  if (out.size() > rows_[y].size()) return;  // cannot happen while every row covers the width
-  std::copy(out.begin(), out.end(), rows_[y].begin());
-  counts_[y] = static_cast<int32_t>(out.size());
+  if (count > target.size()) return;  // cannot happen while every row covers the width
+  std::copy(out, out + count, target.begin());
+  counts_[y] = static_cast<int32_t>(count);
 }
 
 int32_t HalfEncodedAlpha::FillRect(int32_t x, int32_t y, int32_t width, int32_t height, int32_t level) {
   Rect r;
   const Rect want{y, x, static_cast<int32_t>(int64_t{y} + height), static_cast<int32_t>(int64_t{x} + width)};
   if (width <= 0 || height <= 0 || !IntersectRect(want, Rect{0, 0, height_, width_}, &r)) return 1;
-  std::vector<uint16_t> span(static_cast<size_t>(r.right - r.left) / 255 + 1);
+  Touch();
+  std::vector<uint16_t>& span = combined_;
+  span.resize(static_cast<size_t>(r.right - r.left) / 255 + 1);
   span.resize(static_cast<size_t>(MakeRuns(span.data(), r.right - r.left, level & 63)));
-  for (int32_t row = r.top; row < r.bottom; ++row) Splice(row, r.left, span);
+  for (int32_t row = r.top; row < r.bottom; ++row) Splice(row, r.left, span.data(), span.size());
   return 1;
 }
 
 int32_t HalfEncodedAlpha::Combine(int32_t x, int32_t y, int32_t width, int32_t height, const HalfEncodedAlpha& source,
                                   int32_t sourceX, int32_t sourceY, bool keepMax) {
   if (width <= 0 || height <= 0 || &source == this) return 1;
+  Touch();
   Rect from;
   const Rect want{sourceY, sourceX, static_cast<int32_t>(int64_t{sourceY} + height),
                   static_cast<int32_t>(int64_t{sourceX} + width)};
@@ -303,11 +326,13 @@ int32_t HalfEncodedAlpha::Combine(int32_t x, int32_t y, int32_t width, int32_t h
   if (!IntersectRect(placed, Rect{0, 0, height_, width_}, &to)) return 1;
   const int32_t sx = from.left + (to.left - placed.left), sy = from.top + (to.top - placed.top);
   const int32_t n = to.right - to.left;
-  std::vector<uint16_t> theirs, mine, combined;
+  std::vector<uint16_t>& theirs = theirs_;
+  std::vector<uint16_t>& mine = mine_;
+  std::vector<uint16_t>& combined = combined_;
   for (int32_t row = 0; row < to.bottom - to.top; ++row) {
     source.Extract(sy + row, sx, n, &theirs);
     if (!keepMax) {
-      Splice(to.top + row, to.left, theirs);
+      Splice(to.top + row, to.left, theirs.data(), theirs.size());
       continue;
     }
     Extract(to.top + row, to.left, n, &mine);
@@ -335,7 +360,7 @@ int32_t HalfEncodedAlpha::Combine(int32_t x, int32_t y, int32_t width, int32_t h
       if (leftA == 0 && ++a < mine.size()) leftA = alpharun::Length(mine[a]);
       if (leftB == 0 && ++b < theirs.size()) leftB = alpharun::Length(theirs[b]);
     }
-    Splice(to.top + row, to.left, combined);
+    Splice(to.top + row, to.left, combined.data(), combined.size());
   }
   return 1;
 }
@@ -353,7 +378,9 @@ int32_t HalfEncodedAlpha::CombineRowsMax(int32_t x, int32_t y, int32_t width, in
 int32_t HalfEncodedAlpha::SetRowRuns(int32_t y, int32_t x, int32_t n, const uint16_t* runs, int32_t runCount) {
   if (y < 0 || y >= height_ || x < 0 || x >= width_) return 0;
   n = std::min(n, width_ - x);
-  std::vector<uint16_t> span;
+  Touch();
+  std::vector<uint16_t>& span = combined_;
+  span.clear();
   int32_t covered = 0;
   for (int32_t i = 0; runs && i < runCount && covered < n; ++i) {
     int32_t length = static_cast<int32_t>(alpharun::Length(runs[i]));
@@ -362,7 +389,7 @@ int32_t HalfEncodedAlpha::SetRowRuns(int32_t y, int32_t x, int32_t n, const uint
     span.push_back(alpharun::Make(static_cast<uint32_t>(length), alpharun::Level(runs[i])));
     covered += length;
   }
-  Splice(y, x, span);
+  Splice(y, x, span.data(), span.size());
   return 1;
 }
 

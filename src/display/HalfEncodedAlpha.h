@@ -102,6 +102,10 @@ class HalfEncodedAlpha {
   // Level of one pixel (for callers that need a single value).
   int32_t LevelAt(int32_t x, int32_t y) const;
 
+  // Changes with every painting of the levels, and never repeats, not even
+  // across maps: equal stamps mean the same levels in the same map.
+  uint64_t GetStamp() const { return stamp_; }
+
   void ClearDirtyRect() { dirty_ = Rect{}; }
   void GetDirtyRect(Rect* out) const { *out = dirty_; }
   void InvalidateAll() { dirty_ = Rect{0, 0, height_, width_}; }
@@ -123,9 +127,10 @@ class HalfEncodedAlpha {
  private:
   int32_t Combine(int32_t x, int32_t y, int32_t width, int32_t height, const HalfEncodedAlpha& source,
                   int32_t sourceX, int32_t sourceY, bool keepMax);
-  void Splice(int32_t y, int32_t x, const std::vector<uint16_t>& span);
+  void Splice(int32_t y, int32_t x, const uint16_t* span, size_t spanCount);
   void Extract(int32_t y, int32_t x, int32_t n, std::vector<uint16_t>* out) const;
   void Build(int32_t width, int32_t height, int32_t padTop, int32_t padBottom);
+  void Touch();
 
   Rect dirty_;
   std::vector<uint16_t*> pointers_;
@@ -133,6 +138,10 @@ class HalfEncodedAlpha {
   std::vector<int32_t> counts_;
   int32_t padTop_ = 0;
   int32_t width_ = 0, height_ = 0;
+  uint64_t stamp_ = 0;
+  // Working rows kept between calls, so that painting allocates nothing once
+  // they have grown.
+  std::vector<uint16_t> theirs_, mine_, combined_, spliced_;
 };
 
 // Clips a source rectangle and places the rest in the destination, counted

@@ -17,6 +17,7 @@
 #include "world/SnowSchedule.h"
 
 class Canvas;
+class HalfEncodedAlpha;
 class MapPane;
 class ObjectPane;
 class SnowParticlePane;
@@ -132,6 +133,23 @@ class WeatherPane : public Pane, public Singleton<WeatherPane>, public OverviewL
   // The object's light point in map view canvas points (mode 1 shifts it
   // into this pane's).
   Point LightPoint(MapPane& view, const ObjectPane& object) const;
+  // Paints a night alpha layer dark with placing_'s lights, unless it still
+  // holds just what they painted last time.
+  void PaintLightLayer(HalfEncodedAlpha* layer, int32_t which, bool keepBrighter);
+
+  // A light as painted into an alpha layer.
+  struct PaintedLight {
+    Rect rect;
+    const HalfEncodedAlpha* alpha = nullptr;
+    uint64_t alphaStamp = 0;
+    bool operator==(const PaintedLight&) const = default;
+  };
+  // What each night alpha layer was painted with, and its stamp after.
+  struct PaintedLayer {
+    const HalfEncodedAlpha* layer = nullptr;
+    uint64_t stamp = 0;
+    std::vector<PaintedLight> lights;
+  };
 
   int32_t rainOffset_ = 0;
   WeatherKind kind_ = WeatherKind::Clear;
@@ -145,4 +163,6 @@ class WeatherPane : public Pane, public Singleton<WeatherPane>, public OverviewL
   Rect home_ = kMapArea;
   // The overview map's copy of the lit cells.
   std::vector<OverviewLight> overviewList_;
+  PaintedLayer painted_[2];
+  std::vector<PaintedLight> placing_;
 };

@@ -234,15 +234,16 @@ void WeatherPane::RebuildLightAlphas() {
   HalfEncodedAlpha* layer0 = view->GetAlphaLayer(0);
   HalfEncodedAlpha* layer1 = view->GetAlphaLayer(1);
   if (!layer0 || !layer1) return;
-  layer0->FillRect(0, 0, layer0->GetWidth(), layer0->GetHeight(), kNightAlphaLevel);
   ObjectPane* player = view->GetPlayer();
+  placing_.clear();
   if (player) {
     if (const HalfEncodedAlpha* alpha = nightlight::GetLightAlpha(static_cast<int32_t>(player->GetOverlayValue()))) {
       const Rect r = NightCentred(LightPoint(*view, *player), alpha->GetWidth(), alpha->GetHeight());
-      layer0->CombineRows(r.left, r.top, alpha->GetWidth(), alpha->GetHeight(), *alpha, 0, 0);
+      placing_.push_back(PaintedLight{r, alpha, alpha->GetStamp()});
     }
   }
-  layer1->FillRect(0, 0, layer1->GetWidth(), layer1->GetHeight(), kNightAlphaLevel);
+  PaintLightLayer(layer0, 0, false);
+  placing_.clear();
   const uint32_t playerId = player ? player->GetId() : 0;
   for (auto& [id, rect] : lights_) {
     if (id == playerId) continue;
@@ -252,9 +253,10 @@ void WeatherPane::RebuildLightAlphas() {
     const HalfEncodedAlpha* alpha = nightlight::GetLightAlpha(static_cast<int32_t>(object->GetOverlayValue()));
     if (!alpha) continue;
     rect = NightCentred(LightPoint(*view, *object), alpha->GetWidth(), alpha->GetHeight());
-    // Where two lights meet, the brighter one shows.
-    layer1->CombineRowsMax(rect.left, rect.top, alpha->GetWidth(), alpha->GetHeight(), *alpha, 0, 0);
+    placing_.push_back(PaintedLight{rect, alpha, alpha->GetStamp()});
   }
+  // Where two lights meet, the brighter one shows.
+  PaintLightLayer(layer1, 1, true);
   Rect dirty0, dirty1;
   layer0->GetDirtyRect(&dirty0);
   layer1->GetDirtyRect(&dirty1);
@@ -268,4 +270,22 @@ void WeatherPane::RebuildLightAlphas() {
   if (!changed.IsEmpty()) view->InvalidateOnScreen(changed);
   layer0->ClearDirtyRect();
   layer1->ClearDirtyRect();
+}
+
+void WeatherPane::PaintLightLayer(HalfEncodedAlpha* layer, int32_t which, bool keepBrighter) {
+  PaintedLayer& last = painted_[which];
+  // Every painting changes the stamp, so a layer made anew or painted by
+  // another hand is painted again.
+  if (last.layer == layer && last.stamp == layer->GetStamp() && last.lights == placing_) return;
+  layer->FillRect(0, 0, layer->GetWidth(), layer->GetHeight(), kNightAlphaLevel);
+  for (const PaintedLight& light : placing_) {
+    const HalfEncodedAlpha& alpha = *light.alpha;
+    if (keepBrighter)
+      layer->CombineRowsMax(light.rect.left, light.rect.top, alpha.GetWidth(), alpha.GetHeight(), alpha, 0, 0);
+    else
+      layer->CombineRows(light.rect.left, light.rect.top, alpha.GetWidth(), alpha.GetHeight(), alpha, 0, 0);
+  }
+  last.layer = layer;
+  last.stamp = layer->GetStamp();
+  last.lights = placing_;
 }

@@ -268,6 +268,35 @@ TEST(WeatherNightAlpha, LayersArePaintedScrolledWithTheStepAndDeletedAfterTheNig
   EXPECT_EQ(s.view->GetAlphaLayer(1), nullptr);
 }
 
+TEST(WeatherNightAlpha, ALayerPaintedElsewhereIsPaintedAgainThoughItsLightsStayed) {
+  NightStage s;
+  s.WriteAlphaFile(NightAlphaFile());
+  s.weather->SetLightModeSetting(WeatherPane::kAlphaLightMode);
+  s.player->SetOverlayValue(1);
+  s.lamp->SetOverlayValue(2);
+  s.weather->SetWeather(WeatherKind::Night);
+  s.player->SetOverlayValue(1);
+  s.lamp->SetOverlayValue(2);
+  s.f.Run(1, WeatherPane::kNightInterval);
+  HalfEncodedAlpha* layers[2] = {s.view->GetAlphaLayer(0), s.view->GetAlphaLayer(1)};
+  ASSERT_NE(layers[0], nullptr);
+  ASSERT_NE(layers[1], nullptr);
+  const Point lit[2] = {s.view->CellToPanePoint(20, 20), s.view->CellToPanePoint(23, 20)};
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    // Round 1 repaints with nothing changed; round 2 after both layers were
+    // painted over by another hand.
+    if (round == 2)
+      for (HalfEncodedAlpha* layer : layers) layer->FillRect(0, 0, layer->GetWidth(), layer->GetHeight(), 0);
+    if (round > 0) s.weather->RebuildLightAlphas();
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(layers[i]->LevelAt(lit[i].h, lit[i].v), static_cast<int32_t>(kNightAlphaLit));
+      EXPECT_EQ(layers[i]->LevelAt(lit[1 - i].h, lit[1 - i].v), WeatherPane::kNightAlphaLevel);
+      EXPECT_EQ(layers[i]->LevelAt(0, 0), WeatherPane::kNightAlphaLevel);
+    }
+  }
+}
+
 TEST(WeatherNightAlpha, AMissingOrRefusedFileLeavesNoLight) {
   const std::vector<uint8_t> good = NightAlphaFile();
   std::vector<uint8_t> wide = good;
