@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
+#include <random>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "core/Error.h"
 #include "core/LObject.h"
@@ -70,6 +75,66 @@ TEST(LObject, OnlyTheSerialTellsAGoneObjectFromOneAtItsAddress) {
   EXPECT_FALSE(ref == LiveRef<Derived>(second));
   EXPECT_EQ(LiveRef<Derived>(second).Get(), second);
   second->~Derived();
+}
+
+// Thousands of objects: the registry grows several times, and removals in
+// shuffled order close gaps in every part of it, the wrap at its end included.
+TEST(LObject, RegistryKeepsAnswersThroughGrowthAndChurn) {
+  std::mt19937 rng(7);
+  std::vector<std::pair<Derived*, uint64_t>> live;
+  std::vector<std::pair<LObject*, uint64_t>> gone;
+  for (int round = 0; round < 4; ++round) {
+    for (int i = 0; i < 3000; ++i) {
+      auto* d = new Derived;
+      live.emplace_back(d, d->Serial());
+    }
+    std::shuffle(live.begin(), live.end(), rng);
+    gone.clear();
+    while (live.size() > 1000 * static_cast<size_t>(round + 1)) {
+      Derived* volatile doomed = live.back().first;
+      gone.emplace_back(doomed, live.back().second);
+      delete doomed;
+      live.pop_back();
+    }
+    // Nothing was built since the deletions, so no address was taken again.
+    for (const auto& [p, serial] : gone) {
+      ASSERT_FALSE(LObject::IsAlive(p)) << round;
+      ASSERT_FALSE(LObject::IsAlive(p, serial)) << round;
+    }
+    for (const auto& [p, serial] : live) {
+      ASSERT_TRUE(LObject::IsAlive(p)) << round;
+      ASSERT_TRUE(LObject::IsAlive(p, serial)) << round;
+      ASSERT_FALSE(LObject::IsAlive(p, serial + 1)) << round;
+    }
+  }
+  for (const auto& entry : live) delete entry.first;
+}
+
+// Other threads build and destroy objects while one asks about its own:
+// each keeps exact answers. Run under ThreadSanitizer with the thread tests.
+TEST(ThreadsAndTheLiveRegistry, ObjectsComeAndGoOnSeveralThreads) {
+  constexpr int kThreads = 4, kRounds = 200, kBatch = 40;
+  std::vector<int> faults(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&faults, t] {
+      for (int round = 0; round < kRounds; ++round) {
+        std::vector<std::pair<Derived*, uint64_t>> mine;
+        for (int i = 0; i < kBatch; ++i) {
+          auto* d = new Derived;
+          mine.emplace_back(d, d->Serial());
+        }
+        for (const auto& [p, serial] : mine) faults[t] += !LObject::IsAlive(p, serial);
+        for (const auto& [p, serial] : mine) {
+          Derived* volatile doomed = p;
+          delete doomed;
+          faults[t] += LObject::IsAlive(p, serial);
+        }
+      }
+    });
+  }
+  for (std::thread& th : threads) th.join();
+  EXPECT_EQ(faults, std::vector<int>(kThreads, 0));
 }
 
 TEST(LObject, ClassRecords) {
