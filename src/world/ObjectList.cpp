@@ -2,8 +2,8 @@
 #include "world/ObjectList.h"
 
 #include <algorithm>
+#include <cstdlib>
 
-#include "core/General.h"
 #include "world/MapViewInterface.h"
 #include "world/ObjectPane.h"
 #include "world/StaticObjectPane.h"
@@ -31,6 +31,7 @@ ObjectList::ObjectList(int32_t width, int32_t height) {
   cellCount_ = width * height;
   nodeCount_ = 2 * cellCount_ + kExtraNodes;
   nodes_.resize(static_cast<size_t>(nodeCount_));
+  filled_.resize(static_cast<size_t>(cellCount_));
   // Pool nodes come out lowest index first.
   free_.reserve(static_cast<size_t>(nodeCount_ - cellCount_));
   for (int32_t i = nodeCount_ - 1; i >= cellCount_; --i) free_.push_back(i);
@@ -73,6 +74,7 @@ bool ObjectList::Add(ObjectPane* object) {
   added.serial = added.self->Serial();
   before.next = node;
   if (added.next != kNoNode) nodes_[static_cast<size_t>(added.next)].previous = node;
+  filled_[static_cast<size_t>(head)] = 1;
   ExtendOccupied(cell.h, cell.v);
   return true;
 }
@@ -86,6 +88,7 @@ void ObjectList::UnlinkNode(int32_t node) {
   }
   nodes_[static_cast<size_t>(n.previous)].next = n.next;
   if (n.next != kNoNode) nodes_[static_cast<size_t>(n.next)].previous = n.previous;
+  if (nodes_[static_cast<size_t>(n.head)].next == kNoNode) filled_[static_cast<size_t>(n.head)] = 0;
   n = Node{};
   free_.push_back(node);
 }
@@ -104,34 +107,6 @@ ObjectPane* ObjectList::FindById(uint32_t id) const {
 }
 
 bool ObjectList::Contains(const ObjectPane* object) const { return byObject_.count(object) != 0; }
-
-bool ObjectList::GetFirstInCell(int32_t x, int32_t y, int32_t* node) const {
-  if (!Inside(x, y)) {
-    *node = kNoNode;
-    return false;
-  }
-  const int32_t head = HeadOf(x, y);
-  const int32_t first = nodes_[static_cast<size_t>(head)].next;
-  *node = first == kNoNode ? head : first;
-  return first != kNoNode;
-}
-
-bool ObjectList::GetNextInCell(int32_t* node) const {
-  if (*node < 0 || *node >= nodeCount_) return false;
-  const int32_t next = nodes_[static_cast<size_t>(*node)].next;
-  if (next == kNoNode) return false;
-  *node = next;
-  return true;
-}
-
-ObjectPane* ObjectList::GetObject(int32_t node) const {
-  return IsPoolNode(node) ? nodes_[static_cast<size_t>(node)].object : nullptr;
-}
-
-ObjectPane* ObjectList::GetLiveObject(int32_t node) const {
-  return IsPoolNode(node) && IsLive(nodes_[static_cast<size_t>(node)]) ? nodes_[static_cast<size_t>(node)].object
-                                                                       : nullptr;
-}
 
 ObjectPane* ObjectList::FindStaticObject(int32_t x, int32_t y, uint8_t slot) const {
   int32_t node = kNoNode;
@@ -160,7 +135,7 @@ int32_t ObjectList::ScanForward(int32_t x, int32_t y) const {
   for (; y < w.bottom; ++y, x = w.left) {
     for (x = std::max(x, w.left); x < w.right; ++x) {
       const int32_t head = HeadOf(x, y);
-      if (nodes_[static_cast<size_t>(head)].next != kNoNode) return head;
+      if (filled_[static_cast<size_t>(head)]) return head;
     }
   }
   return kNoNode;
@@ -176,7 +151,7 @@ int32_t ObjectList::ScanBackward(int32_t x, int32_t y) const {
   for (; y >= w.top; --y, x = w.right - 1) {
     for (x = std::min(x, w.right - 1); x >= w.left; --x) {
       const int32_t head = HeadOf(x, y);
-      if (nodes_[static_cast<size_t>(head)].next != kNoNode) return head;
+      if (filled_[static_cast<size_t>(head)]) return head;
     }
   }
   return kNoNode;
@@ -252,11 +227,22 @@ void ObjectList::SetViewWindow(const Rect& visible, Point player) {
   occupied_ = Rect{0, 0, -1, -1};
   MapViewInterface* view = MapViewInterface::Current();
   for (int32_t y = area.top; y < area.bottom; ++y) {
+    // The row's cells within the keep distance of the player, [keepLeft,
+    // keepRight): they keep whatever stands on them and stay in the occupied
+    // area, so they are not walked.
+    int32_t keepLeft = area.right, keepRight = area.right;
+    const int64_t reach = int64_t{keepDistance_} - std::llabs(int64_t{y} - player.v);
+    if (reach >= 0) {
+      keepLeft = static_cast<int32_t>(std::max<int64_t>(area.left, player.h - reach));
+      keepRight = static_cast<int32_t>(std::min<int64_t>(area.right, player.h + reach + 1));
+      if (keepLeft < keepRight) occupied_ = ObjectListUnion(occupied_, Rect{y, keepLeft, y + 1, keepRight});
+    }
     for (int32_t x = area.left; x < area.right; ++x) {
-      if (ManhattanDistance(x, y, player.h, player.v) <= keepDistance_) {
-        ExtendOccupied(x, y);
+      if (x >= keepLeft && x < keepRight) {
+        x = keepRight - 1;
         continue;
       }
+      if (!filled_[static_cast<size_t>(HeadOf(x, y))]) continue;
       const bool inWindow = x >= next.left && x < next.right && y >= next.top && y < next.bottom;
       int32_t current = nodes_[static_cast<size_t>(HeadOf(x, y))].next;
       while (current != kNoNode) {

@@ -55,13 +55,39 @@ class ObjectList : public LObject {
   ObjectPane* FindById(uint32_t id) const;
   bool Contains(const ObjectPane* object) const;
 
-  // A cell's chain. Outside the map: false, node kNoNode.
-  bool GetFirstInCell(int32_t x, int32_t y, int32_t* node) const;
-  bool GetNextInCell(int32_t* node) const;
+  // A cell's chain. Outside the map: false, node kNoNode; an empty cell:
+  // false, node its head. The map view walks these for every cell of every
+  // frame, so they are inline.
+  bool GetFirstInCell(int32_t x, int32_t y, int32_t* node) const {
+    if (!Inside(x, y)) {
+      *node = kNoNode;
+      return false;
+    }
+    const int32_t head = HeadOf(x, y);
+    if (!filled_[static_cast<size_t>(head)]) {
+      *node = head;
+      return false;
+    }
+    *node = nodes_[static_cast<size_t>(head)].next;
+    return true;
+  }
+  bool GetNextInCell(int32_t* node) const {
+    if (*node < 0 || *node >= nodeCount_) return false;
+    const int32_t next = nodes_[static_cast<size_t>(*node)].next;
+    if (next == kNoNode) return false;
+    *node = next;
+    return true;
+  }
   // The object of a pool node; null for cell heads and bad indices.
-  ObjectPane* GetObject(int32_t node) const;
+  ObjectPane* GetObject(int32_t node) const {
+    return IsPoolNode(node) ? nodes_[static_cast<size_t>(node)].object : nullptr;
+  }
   // The same, but null when the object is no longer alive.
-  ObjectPane* GetLiveObject(int32_t node) const;
+  ObjectPane* GetLiveObject(int32_t node) const {
+    if (!IsPoolNode(node)) return nullptr;
+    const Node& n = nodes_[static_cast<size_t>(node)];
+    return IsLive(n) ? n.object : nullptr;
+  }
   // The first live static object (kind 4) of the cell with that tile slot.
   ObjectPane* FindStaticObject(int32_t x, int32_t y, uint8_t slot) const;
 
@@ -109,6 +135,9 @@ class ObjectList : public LObject {
   int32_t cellCount_ = 0;
   int32_t nodeCount_ = 0;
   std::vector<Node> nodes_;
+  // Per cell, whether its chain holds a node: the walks over many cells read
+  // these bytes rather than each head's node.
+  std::vector<uint8_t> filled_;
   std::vector<int32_t> free_;  // the top is the back
   int32_t keepDistance_ = kKeepDistance;
   std::map<const ObjectPane*, int32_t> byObject_;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -195,6 +197,68 @@ TEST_F(ObjectListFixture, MovingTheWindowPrunesBeyondTheKeepDistance) {
   Rect area;
   list.GetObjectArea(&area);
   EXPECT_EQ(area, (Rect{0, 0, 25, 25}));  // the cells kept near the player, and the window
+}
+
+// The rule read plainly, against every cell of a map, the player anywhere
+// from the middle of the area to beyond its edges: a figure stays exactly
+// when it is within the keep distance, and the object area is the window
+// with the kept cells' bounds.
+TEST_F(ObjectListFixture, PruningKeepsExactlyTheCellsWithinTheKeepDistance) {
+  constexpr int32_t kSide = 30;
+  const Point players[] = {{10, 10}, {0, 29}, {-5, 14}, {14, -12}, {40, 40}, {14, 45}};  // {y, x}
+  for (const Point player : players) {
+    ObjectList list(kSide, kSide);
+    view.list = &list;
+    list.SetViewWindow(Rect{0, 0, kSide, kSide}, player);
+    uint32_t id = 1;
+    for (uint32_t y = 0; y < kSide; ++y)
+      for (uint32_t x = 0; x < kSide; ++x) ASSERT_TRUE(list.Add(Figure(id++, x, y)));
+    list.SetViewWindow(Rect{20, 20, 28, 28}, player);  // window {18, 18, 30, 30}
+
+    Rect expected{18, 18, kSide, kSide};
+    id = 1;
+    for (int32_t y = 0; y < kSide; ++y) {
+      for (int32_t x = 0; x < kSide; ++x, ++id) {
+        const bool near = std::abs(x - player.h) + std::abs(y - player.v) <= ObjectList::kKeepDistance;
+        EXPECT_EQ(list.FindById(id) != nullptr, near) << player.v << "," << player.h << ": " << x << "," << y;
+        if (near)
+          expected = Rect{std::min(expected.top, y), std::min(expected.left, x), std::max(expected.bottom, y + 1),
+                          std::max(expected.right, x + 1)};
+      }
+    }
+    Rect area;
+    list.GetObjectArea(&area);
+    EXPECT_EQ(area, expected) << player.v << "," << player.h;
+  }
+}
+
+// A cell is walked while any node is in its chain, whichever leaves first.
+TEST_F(ObjectListFixture, ACellIsWalkedUntilItsLastObjectLeaves) {
+  ObjectList list(6, 6);
+  list.SetViewWindow(Rect{0, 0, 6, 6}, Point{0, 0});
+  TestFigure* a = Figure(1, 2, 3);
+  TestFigure* b = Figure(2, 2, 3);
+  TestFigure* c = Figure(3, 4, 4);
+  for (TestFigure* f : {a, b, c}) ASSERT_TRUE(list.Add(f));
+  const auto forward = [&list] {
+    std::vector<ObjectPane*> out;
+    int32_t node;
+    for (bool more = list.GetFirstInView(&node); more; more = list.GetNextInView(&node))
+      out.push_back(list.GetObject(node));
+    return out;
+  };
+  ASSERT_TRUE(list.Remove(a));
+  EXPECT_EQ(Cell(list, 2, 3), (std::vector<ObjectPane*>{b}));
+  EXPECT_EQ(forward(), (std::vector<ObjectPane*>{b, c}));
+  ASSERT_TRUE(list.Remove(b));
+  EXPECT_TRUE(Cell(list, 2, 3).empty());
+  EXPECT_EQ(forward(), (std::vector<ObjectPane*>{c}));
+  int32_t node;
+  ASSERT_TRUE(list.GetLastInView(&node));
+  EXPECT_EQ(list.GetObject(node), c);
+  EXPECT_FALSE(list.GetPrevInView(&node));
+  ASSERT_TRUE(list.Add(a));
+  EXPECT_EQ(forward(), (std::vector<ObjectPane*>{a, c}));
 }
 
 TEST_F(ObjectListFixture, AnExhaustedPoolRefusesUntilANodeReturns) {
