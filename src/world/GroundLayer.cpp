@@ -69,19 +69,42 @@ void GroundLayer::ShiftPixels(int32_t h, int32_t v) {
     surface_->Unlock();
     return;
   }
-  // Whole rows move as one block; the horizontal part row by row.
-  if (v != 0 && std::abs(v) < height) {
-    const size_t rows = static_cast<size_t>(height - std::abs(v));
-    uint8_t* to = base + static_cast<size_t>(std::max(v, 0)) * pitch;
-    const uint8_t* from = base + static_cast<size_t>(std::max(-v, 0)) * pitch;
-    std::memmove(to, from, rows * static_cast<size_t>(pitch));
+  // One pass: each row is written once from its source row. Rows are walked
+  // away from the direction of the move, so a source row is always read
+  // before it is overwritten. A move at least as large as the surface leaves
+  // that direction alone; pixels vacated by the move keep what the source
+  // row had there.
+  if (std::abs(v) >= height) v = 0;
+  if (std::abs(h) >= width) h = 0;
+  if (h == 0 && v == 0) {
+    surface_->Unlock();
+    return;
   }
-  if (h != 0 && std::abs(h) < width) {
-    const size_t count = static_cast<size_t>(width - std::abs(h)) * sizeof(uint16_t);
-    for (int32_t y = 0; y < height; ++y) {
-      uint16_t* row = reinterpret_cast<uint16_t*>(base + static_cast<size_t>(y) * pitch);
-      std::memmove(row + std::max(h, 0), row + std::max(-h, 0), count);
+  const int32_t kept = width - std::abs(h);
+  const int32_t vacated = std::abs(h);
+  const int32_t keptTo = std::max(h, 0), keptFrom = std::max(-h, 0);
+  const int32_t vacatedAt = h > 0 ? 0 : kept;
+  const auto shiftRow = [&](int32_t y) {
+    const int32_t sourceY = y - v;
+    uint16_t* dest = reinterpret_cast<uint16_t*>(base + static_cast<size_t>(y) * pitch);
+    if (sourceY < 0 || sourceY >= height) {
+      // A row the vertical move vacates only moves along itself.
+      if (h != 0) std::memmove(dest + keptTo, dest + keptFrom, static_cast<size_t>(kept) * sizeof(uint16_t));
+      return;
     }
+    const uint16_t* source = reinterpret_cast<const uint16_t*>(base + static_cast<size_t>(sourceY) * pitch);
+    if (sourceY == y) {
+      std::memmove(dest + keptTo, source + keptFrom, static_cast<size_t>(kept) * sizeof(uint16_t));
+      return;
+    }
+    std::memcpy(dest + keptTo, source + keptFrom, static_cast<size_t>(kept) * sizeof(uint16_t));
+    if (vacated > 0)
+      std::memcpy(dest + vacatedAt, source + vacatedAt, static_cast<size_t>(vacated) * sizeof(uint16_t));
+  };
+  if (v > 0) {
+    for (int32_t y = height - 1; y >= 0; --y) shiftRow(y);
+  } else {
+    for (int32_t y = 0; y < height; ++y) shiftRow(y);
   }
   surface_->Unlock();
 }
