@@ -1,4 +1,5 @@
-// The ground surface's cache: cell drawing, rebuild and the one-cell shifts.
+// The ground surface's cache: the wrap-around mapping, cell drawing, rebuild
+// and the one-cell shifts.
 #include "world/GroundLayer.h"
 
 #include <algorithm>
@@ -22,16 +23,70 @@ constexpr int32_t kGroundShiftViewSize = 24;
 GroundLayer::GroundLayer(const MapGeometry& geometry, FloorSource floor, TileSource tiles)
     : geometry_(geometry), floor_(std::move(floor)), tiles_(std::move(tiles)) {}
 
+void GroundLayer::SetSurface(Canvas* surface) {
+  surface_ = surface;
+  originV_ = 0;
+  originH_ = 0;
+}
+
+int32_t GroundLayer::SurfaceWidth() const { return surface_ ? std::max(surface_->BoundsRect()->Width(), 0) : 0; }
+
+int32_t GroundLayer::SurfaceHeight() const { return surface_ ? std::max(surface_->BoundsRect()->Height(), 0) : 0; }
+
+int32_t GroundLayer::Pieces(const Rect& view, Piece* pieces) const {
+  const int32_t width = SurfaceWidth(), height = SurfaceHeight();
+  Rect r;
+  if (!IntersectRect(view, Rect{0, 0, height, width}, &r)) return 0;
+  // View columns from splitH on (rows from splitV on) have wrapped to the
+  // surface's start.
+  const int32_t originH = originH_ % width, originV = originV_ % height;
+  const int32_t splitH = width - originH, splitV = height - originV;
+  const int32_t lefts[2] = {r.left, std::max(r.left, splitH)};
+  const int32_t rights[2] = {std::min(r.right, splitH), r.right};
+  const int32_t tops[2] = {r.top, std::max(r.top, splitV)};
+  const int32_t bottoms[2] = {std::min(r.bottom, splitV), r.bottom};
+  int32_t count = 0;
+  for (int32_t i = 0; i < 2; ++i) {
+    if (tops[i] >= bottoms[i]) continue;
+    const int32_t dv = i == 0 ? originV : originV - height;
+    for (int32_t j = 0; j < 2; ++j) {
+      if (lefts[j] >= rights[j]) continue;
+      const int32_t dh = j == 0 ? originH : originH - width;
+      Piece& p = pieces[count++];
+      p.view = Rect{tops[i], lefts[j], bottoms[i], rights[j]};
+      p.surface = Rect{tops[i] + dv, lefts[j] + dh, bottoms[i] + dv, rights[j] + dh};
+    }
+  }
+  return count;
+}
+
+Point GroundLayer::SurfacePoint(Point view) const {
+  const int32_t width = SurfaceWidth(), height = SurfaceHeight();
+  if (width == 0 || height == 0) return view;
+  const int32_t v = view.v + originV_ % height, h = view.h + originH_ % width;
+  return Point{v >= height ? v - height : v, h >= width ? h - width : h};
+}
+
+void GroundLayer::CopyTo(Canvas& dest, const Rect& view) const {
+  if (!surface_) return;
+  Piece pieces[kMaxPieces];
+  const int32_t count = Pieces(view, pieces);
+  for (int32_t i = 0; i < count; ++i) dest.CopyBits(surface_, &pieces[i].surface, &pieces[i].view, 0);
+}
+
 void GroundLayer::DrawCell(int32_t x, int32_t y) {
   ++cellDraws_;
   if (!surface_) return;
   const Cell cell{x, y};
   const uint16_t tile = geometry_.IsInsideMap(cell) && floor_ ? floor_(x, y) : 0;
   const Rect box = geometry_.GetCellRect(cell);
+  const int32_t width = SurfaceWidth(), height = SurfaceHeight();
   Rect clip;
   surface_->GetClipRectOnSurface(&clip);
+  Rect inside;
+  IntersectRect(clip, Rect{0, 0, height, width}, &inside);
   Rect r;
-  IntersectRect(box, clip, &r);
+  IntersectRect(box, inside, &r);
   if (r.IsEmpty()) return;
   uint16_t pixels[MapTileImageLib::kTilePixels];
   if (tile == 0 || !tiles_)
@@ -41,72 +96,35 @@ void GroundLayer::DrawCell(int32_t x, int32_t y) {
   int32_t pitch = 0;
   uint16_t* base = surface_->GetPixels(&pitch);
   if (!base) return;
+  const int32_t originH = originH_ % width, originV = originV_ % height;
   int32_t offset = 0;
   for (int32_t row = 0; row < MapTileImageLib::kRows; ++row) {
-    const int32_t width = MapTileImageLib::RowWidth[row];
+    const int32_t rowWidth = MapTileImageLib::RowWidth[row];
     const int32_t y0 = box.top + row;
     const int32_t x0 = box.left + MapTileImageLib::RowLeft[row];
     const int32_t from = std::max(x0, r.left);
-    const int32_t to = std::min(x0 + width, r.right);
+    const int32_t to = std::min(x0 + rowWidth, r.right);
     if (y0 >= r.top && y0 < r.bottom && from < to) {
-      uint16_t* dest = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(base) + static_cast<size_t>(y0) * pitch);
-      std::memcpy(dest + from, pixels + offset + (from - x0), static_cast<size_t>(to - from) * sizeof(uint16_t));
+      // The row's part past the wrap edge continues at the surface's start.
+      const int32_t sy = y0 + originV >= height ? y0 + originV - height : y0 + originV;
+      const int32_t sx = from + originH >= width ? from + originH - width : from + originH;
+      const int32_t count = to - from, first = std::min(count, width - sx);
+      uint16_t* dest = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(base) + static_cast<size_t>(sy) * pitch);
+      const uint16_t* source = pixels + offset + (from - x0);
+      std::memcpy(dest + sx, source, static_cast<size_t>(first) * sizeof(uint16_t));
+      if (count > first) std::memcpy(dest, source + first, static_cast<size_t>(count - first) * sizeof(uint16_t));
     }
-    offset += width;
+    offset += rowWidth;
   }
   surface_->Unlock();
 }
 
-void GroundLayer::ShiftPixels(int32_t h, int32_t v) {
-  if (!surface_ || (h == 0 && v == 0)) return;
-  Rect bounds;
-  surface_->GetBounds(&bounds);
-  const int32_t width = bounds.Width();
-  const int32_t height = bounds.Height();
-  int32_t pitch = 0;
-  uint8_t* base = reinterpret_cast<uint8_t*>(surface_->GetPixels(&pitch));
-  if (!base || width <= 0 || height <= 0) {
-    surface_->Unlock();
-    return;
-  }
-  // One pass: each row is written once from its source row. Rows are walked
-  // away from the direction of the move, so a source row is always read
-  // before it is overwritten. A move at least as large as the surface leaves
-  // that direction alone; pixels vacated by the move keep what the source
-  // row had there.
-  if (std::abs(v) >= height) v = 0;
-  if (std::abs(h) >= width) h = 0;
-  if (h == 0 && v == 0) {
-    surface_->Unlock();
-    return;
-  }
-  const int32_t kept = width - std::abs(h);
-  const int32_t vacated = std::abs(h);
-  const int32_t keptTo = std::max(h, 0), keptFrom = std::max(-h, 0);
-  const int32_t vacatedAt = h > 0 ? 0 : kept;
-  const auto shiftRow = [&](int32_t y) {
-    const int32_t sourceY = y - v;
-    uint16_t* dest = reinterpret_cast<uint16_t*>(base + static_cast<size_t>(y) * pitch);
-    if (sourceY < 0 || sourceY >= height) {
-      // A row the vertical move vacates only moves along itself.
-      if (h != 0) std::memmove(dest + keptTo, dest + keptFrom, static_cast<size_t>(kept) * sizeof(uint16_t));
-      return;
-    }
-    const uint16_t* source = reinterpret_cast<const uint16_t*>(base + static_cast<size_t>(sourceY) * pitch);
-    if (sourceY == y) {
-      std::memmove(dest + keptTo, source + keptFrom, static_cast<size_t>(kept) * sizeof(uint16_t));
-      return;
-    }
-    std::memcpy(dest + keptTo, source + keptFrom, static_cast<size_t>(kept) * sizeof(uint16_t));
-    if (vacated > 0)
-      std::memcpy(dest + vacatedAt, source + vacatedAt, static_cast<size_t>(vacated) * sizeof(uint16_t));
-  };
-  if (v > 0) {
-    for (int32_t y = height - 1; y >= 0; --y) shiftRow(y);
-  } else {
-    for (int32_t y = 0; y < height; ++y) shiftRow(y);
-  }
-  surface_->Unlock();
+void GroundLayer::ShiftPicture(int32_t h, int32_t v) {
+  const int32_t width = SurfaceWidth(), height = SurfaceHeight();
+  if (width == 0 || height == 0) return;
+  // A move at least as large as the surface leaves that direction alone.
+  if (std::abs(h) < width) originH_ = ((originH_ - h) % width + width) % width;
+  if (std::abs(v) < height) originV_ = ((originV_ - v) % height + height) % height;
 }
 
 void GroundLayer::DrawAll(const Rect& cells) {
@@ -154,7 +172,7 @@ int32_t GroundLayer::Update(const Rect& cells, const Cell* player) {
       }
       if (dx != 0 || dy != 0) {
         shifted = true;
-        ShiftPixels(-28 * (dx - dy), -14 * (dx + dy));
+        ShiftPicture(-28 * (dx - dy), -14 * (dx + dy));
         // The diagonals that entered the view along its leading edges.
         auto upLeft = [&](int32_t k) {  // (L + i, T + k - i), i = 0 .. k
           for (int32_t i = 0; i <= k; ++i) DrawCell(L + i, T + k - i);
