@@ -15,6 +15,10 @@ namespace {
 
 bool GroundSameCells(const Rect& a, const Rect& b) { return (a.IsEmpty() && b.IsEmpty()) || a == b; }
 
+// An origin on a surface of this size: the origin is kept below the size, so
+// only a surface that has shrunk since pays for the division.
+int32_t GroundWithin(int32_t origin, int32_t size) { return origin < size ? origin : origin % size; }
+
 // The shift tables below are written for this view size only.
 constexpr int32_t kGroundShiftViewSize = 24;
 
@@ -39,7 +43,7 @@ int32_t GroundLayer::Pieces(const Rect& view, Piece* pieces) const {
   if (!IntersectRect(view, Rect{0, 0, height, width}, &r)) return 0;
   // View columns from splitH on (rows from splitV on) have wrapped to the
   // surface's start.
-  const int32_t originH = originH_ % width, originV = originV_ % height;
+  const int32_t originH = GroundWithin(originH_, width), originV = GroundWithin(originV_, height);
   const int32_t splitH = width - originH, splitV = height - originV;
   const int32_t lefts[2] = {r.left, std::max(r.left, splitH)};
   const int32_t rights[2] = {std::min(r.right, splitH), r.right};
@@ -63,7 +67,7 @@ int32_t GroundLayer::Pieces(const Rect& view, Piece* pieces) const {
 Point GroundLayer::SurfacePoint(Point view) const {
   const int32_t width = SurfaceWidth(), height = SurfaceHeight();
   if (width == 0 || height == 0) return view;
-  const int32_t v = view.v + originV_ % height, h = view.h + originH_ % width;
+  const int32_t v = view.v + GroundWithin(originV_, height), h = view.h + GroundWithin(originH_, width);
   return Point{v >= height ? v - height : v, h >= width ? h - width : h};
 }
 
@@ -83,10 +87,10 @@ void GroundLayer::DrawCell(int32_t x, int32_t y) {
   const int32_t width = SurfaceWidth(), height = SurfaceHeight();
   Rect clip;
   surface_->GetClipRectOnSurface(&clip);
-  Rect inside;
-  IntersectRect(clip, Rect{0, 0, height, width}, &inside);
-  Rect r;
-  IntersectRect(box, inside, &r);
+  // Box, clip and surface met in place: a rebuild rejects most of its cells
+  // here.
+  const Rect r{std::max({box.top, clip.top, 0}), std::max({box.left, clip.left, 0}),
+               std::min({box.bottom, clip.bottom, height}), std::min({box.right, clip.right, width})};
   if (r.IsEmpty()) return;
   uint16_t pixels[MapTileImageLib::kTilePixels];
   if (tile == 0 || !tiles_)
@@ -96,7 +100,7 @@ void GroundLayer::DrawCell(int32_t x, int32_t y) {
   int32_t pitch = 0;
   uint16_t* base = surface_->GetPixels(&pitch);
   if (!base) return;
-  const int32_t originH = originH_ % width, originV = originV_ % height;
+  const int32_t originH = GroundWithin(originH_, width), originV = GroundWithin(originV_, height);
   int32_t offset = 0;
   for (int32_t row = 0; row < MapTileImageLib::kRows; ++row) {
     const int32_t rowWidth = MapTileImageLib::RowWidth[row];
