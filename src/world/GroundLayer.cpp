@@ -100,25 +100,26 @@ void GroundLayer::DrawCell(int32_t x, int32_t y) {
   int32_t pitch = 0;
   uint16_t* base = surface_->GetPixels(&pitch);
   if (!base) return;
-  const int32_t originH = GroundWithin(originH_, width), originV = GroundWithin(originV_, height);
-  int32_t offset = 0;
-  for (int32_t row = 0; row < MapTileImageLib::kRows; ++row) {
-    const int32_t rowWidth = MapTileImageLib::RowWidth[row];
-    const int32_t y0 = box.top + row;
-    const int32_t x0 = box.left + MapTileImageLib::RowLeft[row];
-    const int32_t from = std::max(x0, r.left);
-    const int32_t to = std::min(x0 + rowWidth, r.right);
-    if (y0 >= r.top && y0 < r.bottom && from < to) {
-      // The row's part past the wrap edge continues at the surface's start.
-      const int32_t sy = y0 + originV >= height ? y0 + originV - height : y0 + originV;
-      const int32_t sx = from + originH >= width ? from + originH - width : from + originH;
-      const int32_t count = to - from, first = std::min(count, width - sx);
-      uint16_t* dest = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(base) + static_cast<size_t>(sy) * pitch);
-      const uint16_t* source = pixels + offset + (from - x0);
-      std::memcpy(dest + sx, source, static_cast<size_t>(first) * sizeof(uint16_t));
-      if (count > first) std::memcpy(dest, source + first, static_cast<size_t>(count - first) * sizeof(uint16_t));
+  // A cell across a wrap edge is drawn piece by piece; most cells are one.
+  Piece pieces[kMaxPieces];
+  const int32_t count = Pieces(r, pieces);
+  for (int32_t i = 0; i < count; ++i) {
+    const Rect& part = pieces[i].view;
+    const int32_t dv = pieces[i].surface.top - part.top, dh = pieces[i].surface.left - part.left;
+    int32_t offset = 0;
+    for (int32_t row = 0; row < MapTileImageLib::kRows; ++row) {
+      const int32_t rowWidth = MapTileImageLib::RowWidth[row];
+      const int32_t y0 = box.top + row;
+      const int32_t x0 = box.left + MapTileImageLib::RowLeft[row];
+      const int32_t from = std::max(x0, part.left);
+      const int32_t to = std::min(x0 + rowWidth, part.right);
+      if (y0 >= part.top && y0 < part.bottom && from < to) {
+        uint16_t* dest =
+            reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(base) + static_cast<size_t>(y0 + dv) * pitch);
+        std::memcpy(dest + from + dh, pixels + offset + (from - x0), static_cast<size_t>(to - from) * sizeof(uint16_t));
+      }
+      offset += rowWidth;
     }
-    offset += rowWidth;
   }
   surface_->Unlock();
 }
