@@ -176,7 +176,7 @@ struct MapScene {
     geometry.origin.x += flip ? 1 : -1;
     RefreshGround();
     for (int i = 0; i < 32; ++i) ground.DrawCell(geometry.origin.x + 4 + i % 16, geometry.origin.y + 4 + i / 16);
-    view.CopyBits(&groundSurface, &clip, &clip, 0);
+    ground.CopyTo(view, clip);
     mapdraw::DrawRing(view, geometry, 100, 100, mapdraw::kPointerRingColour);
     mapdraw::DrawRing(view, geometry, 101, 100, mapdraw::kDropRingColour);
     const auto copy = [this](ObjectPane& p, int32_t mode) { mapdraw::CopyObjectParts(view, clip, p, mode); };
@@ -580,7 +580,7 @@ void GroundShift(benchmark::State& state) {
 void GroundPaint(benchmark::State& state) {
   MapScene& s = TheMapScene();
   for (auto _ : state) {
-    s.view.CopyBits(&s.groundSurface, &s.clip, &s.clip, 0);
+    s.ground.CopyTo(s.view, s.clip);
     benchmark::ClobberMemory();
   }
 }

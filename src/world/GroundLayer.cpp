@@ -1,4 +1,5 @@
-// The ground surface's cache: cell drawing, rebuild and the one-cell shifts.
+// The ground surface's cache: the wrap-around mapping, cell drawing, rebuild
+// and the one-cell shifts.
 #include "world/GroundLayer.h"
 
 #include <algorithm>
@@ -14,6 +15,10 @@ namespace {
 
 bool GroundSameCells(const Rect& a, const Rect& b) { return (a.IsEmpty() && b.IsEmpty()) || a == b; }
 
+// An origin on a surface of this size: the origin is kept below the size, so
+// only a surface that has shrunk since pays for the division.
+int32_t GroundWithin(int32_t origin, int32_t size) { return origin < size ? origin : origin % size; }
+
 // The shift tables below are written for this view size only.
 constexpr int32_t kGroundShiftViewSize = 24;
 
@@ -22,16 +27,70 @@ constexpr int32_t kGroundShiftViewSize = 24;
 GroundLayer::GroundLayer(const MapGeometry& geometry, FloorSource floor, TileSource tiles)
     : geometry_(geometry), floor_(std::move(floor)), tiles_(std::move(tiles)) {}
 
+void GroundLayer::SetSurface(Canvas* surface) {
+  surface_ = surface;
+  originV_ = 0;
+  originH_ = 0;
+}
+
+int32_t GroundLayer::SurfaceWidth() const { return surface_ ? std::max(surface_->BoundsRect()->Width(), 0) : 0; }
+
+int32_t GroundLayer::SurfaceHeight() const { return surface_ ? std::max(surface_->BoundsRect()->Height(), 0) : 0; }
+
+int32_t GroundLayer::Pieces(const Rect& view, Piece* pieces) const {
+  const int32_t width = SurfaceWidth(), height = SurfaceHeight();
+  Rect r;
+  if (!IntersectRect(view, Rect{0, 0, height, width}, &r)) return 0;
+  // View columns from splitH on (rows from splitV on) have wrapped to the
+  // surface's start.
+  const int32_t originH = GroundWithin(originH_, width), originV = GroundWithin(originV_, height);
+  const int32_t splitH = width - originH, splitV = height - originV;
+  const int32_t lefts[2] = {r.left, std::max(r.left, splitH)};
+  const int32_t rights[2] = {std::min(r.right, splitH), r.right};
+  const int32_t tops[2] = {r.top, std::max(r.top, splitV)};
+  const int32_t bottoms[2] = {std::min(r.bottom, splitV), r.bottom};
+  int32_t count = 0;
+  for (int32_t i = 0; i < 2; ++i) {
+    if (tops[i] >= bottoms[i]) continue;
+    const int32_t dv = i == 0 ? originV : originV - height;
+    for (int32_t j = 0; j < 2; ++j) {
+      if (lefts[j] >= rights[j]) continue;
+      const int32_t dh = j == 0 ? originH : originH - width;
+      Piece& p = pieces[count++];
+      p.view = Rect{tops[i], lefts[j], bottoms[i], rights[j]};
+      p.surface = Rect{tops[i] + dv, lefts[j] + dh, bottoms[i] + dv, rights[j] + dh};
+    }
+  }
+  return count;
+}
+
+Point GroundLayer::SurfacePoint(Point view) const {
+  const int32_t width = SurfaceWidth(), height = SurfaceHeight();
+  if (width == 0 || height == 0) return view;
+  const int32_t v = view.v + GroundWithin(originV_, height), h = view.h + GroundWithin(originH_, width);
+  return Point{v >= height ? v - height : v, h >= width ? h - width : h};
+}
+
+void GroundLayer::CopyTo(Canvas& dest, const Rect& view) const {
+  if (!surface_) return;
+  Piece pieces[kMaxPieces];
+  const int32_t count = Pieces(view, pieces);
+  for (int32_t i = 0; i < count; ++i) dest.CopyBits(surface_, &pieces[i].surface, &pieces[i].view, 0);
+}
+
 void GroundLayer::DrawCell(int32_t x, int32_t y) {
   ++cellDraws_;
   if (!surface_) return;
   const Cell cell{x, y};
   const uint16_t tile = geometry_.IsInsideMap(cell) && floor_ ? floor_(x, y) : 0;
   const Rect box = geometry_.GetCellRect(cell);
+  const int32_t width = SurfaceWidth(), height = SurfaceHeight();
   Rect clip;
   surface_->GetClipRectOnSurface(&clip);
-  Rect r;
-  IntersectRect(box, clip, &r);
+  // Box, clip and surface met in place: a rebuild rejects most of its cells
+  // here.
+  const Rect r{std::max({box.top, clip.top, 0}), std::max({box.left, clip.left, 0}),
+               std::min({box.bottom, clip.bottom, height}), std::min({box.right, clip.right, width})};
   if (r.IsEmpty()) return;
   uint16_t pixels[MapTileImageLib::kTilePixels];
   if (tile == 0 || !tiles_)
@@ -41,49 +100,36 @@ void GroundLayer::DrawCell(int32_t x, int32_t y) {
   int32_t pitch = 0;
   uint16_t* base = surface_->GetPixels(&pitch);
   if (!base) return;
-  int32_t offset = 0;
-  for (int32_t row = 0; row < MapTileImageLib::kRows; ++row) {
-    const int32_t width = MapTileImageLib::RowWidth[row];
-    const int32_t y0 = box.top + row;
-    const int32_t x0 = box.left + MapTileImageLib::RowLeft[row];
-    const int32_t from = std::max(x0, r.left);
-    const int32_t to = std::min(x0 + width, r.right);
-    if (y0 >= r.top && y0 < r.bottom && from < to) {
-      uint16_t* dest = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(base) + static_cast<size_t>(y0) * pitch);
-      std::memcpy(dest + from, pixels + offset + (from - x0), static_cast<size_t>(to - from) * sizeof(uint16_t));
+  // A cell across a wrap edge is drawn piece by piece; most cells are one.
+  Piece pieces[kMaxPieces];
+  const int32_t count = Pieces(r, pieces);
+  for (int32_t i = 0; i < count; ++i) {
+    const Rect& part = pieces[i].view;
+    const int32_t dv = pieces[i].surface.top - part.top, dh = pieces[i].surface.left - part.left;
+    int32_t offset = 0;
+    for (int32_t row = 0; row < MapTileImageLib::kRows; ++row) {
+      const int32_t rowWidth = MapTileImageLib::RowWidth[row];
+      const int32_t y0 = box.top + row;
+      const int32_t x0 = box.left + MapTileImageLib::RowLeft[row];
+      const int32_t from = std::max(x0, part.left);
+      const int32_t to = std::min(x0 + rowWidth, part.right);
+      if (y0 >= part.top && y0 < part.bottom && from < to) {
+        uint16_t* dest =
+            reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(base) + static_cast<size_t>(y0 + dv) * pitch);
+        std::memcpy(dest + from + dh, pixels + offset + (from - x0), static_cast<size_t>(to - from) * sizeof(uint16_t));
+      }
+      offset += rowWidth;
     }
-    offset += width;
   }
   surface_->Unlock();
 }
 
-void GroundLayer::ShiftPixels(int32_t h, int32_t v) {
-  if (!surface_ || (h == 0 && v == 0)) return;
-  Rect bounds;
-  surface_->GetBounds(&bounds);
-  const int32_t width = bounds.Width();
-  const int32_t height = bounds.Height();
-  int32_t pitch = 0;
-  uint8_t* base = reinterpret_cast<uint8_t*>(surface_->GetPixels(&pitch));
-  if (!base || width <= 0 || height <= 0) {
-    surface_->Unlock();
-    return;
-  }
-  // Whole rows move as one block; the horizontal part row by row.
-  if (v != 0 && std::abs(v) < height) {
-    const size_t rows = static_cast<size_t>(height - std::abs(v));
-    uint8_t* to = base + static_cast<size_t>(std::max(v, 0)) * pitch;
-    const uint8_t* from = base + static_cast<size_t>(std::max(-v, 0)) * pitch;
-    std::memmove(to, from, rows * static_cast<size_t>(pitch));
-  }
-  if (h != 0 && std::abs(h) < width) {
-    const size_t count = static_cast<size_t>(width - std::abs(h)) * sizeof(uint16_t);
-    for (int32_t y = 0; y < height; ++y) {
-      uint16_t* row = reinterpret_cast<uint16_t*>(base + static_cast<size_t>(y) * pitch);
-      std::memmove(row + std::max(h, 0), row + std::max(-h, 0), count);
-    }
-  }
-  surface_->Unlock();
+void GroundLayer::ShiftPicture(int32_t h, int32_t v) {
+  const int32_t width = SurfaceWidth(), height = SurfaceHeight();
+  if (width == 0 || height == 0) return;
+  // A move at least as large as the surface leaves that direction alone.
+  if (std::abs(h) < width) originH_ = ((originH_ - h) % width + width) % width;
+  if (std::abs(v) < height) originV_ = ((originV_ - v) % height + height) % height;
 }
 
 void GroundLayer::DrawAll(const Rect& cells) {
@@ -131,7 +177,7 @@ int32_t GroundLayer::Update(const Rect& cells, const Cell* player) {
       }
       if (dx != 0 || dy != 0) {
         shifted = true;
-        ShiftPixels(-28 * (dx - dy), -14 * (dx + dy));
+        ShiftPicture(-28 * (dx - dy), -14 * (dx + dy));
         // The diagonals that entered the view along its leading edges.
         auto upLeft = [&](int32_t k) {  // (L + i, T + k - i), i = 0 .. k
           for (int32_t i = 0; i <= k; ++i) DrawCell(L + i, T + k - i);

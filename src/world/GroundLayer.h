@@ -1,9 +1,11 @@
 #pragma once
 // The map view's ground surface: a canvas that caches the floor tiles of the
-// cells around the view. A one-cell move of the view shifts the cached
-// pixels and draws only the cells that came into view; anything else
-// rebuilds. It draws into a plain Canvas and needs no pane tree, so the
-// drawing tests and the frame benchmark use it directly.
+// cells around the view. The surface wraps around: it holds the view's
+// picture turned by an origin, so a one-cell move of the view only moves the
+// origin and draws the cells that came into view; anything else rebuilds.
+// Whoever draws onto or reads the surface goes through the layer's mapping
+// from view pixels to surface pixels. It draws into a plain Canvas and needs
+// no pane tree, so the drawing tests and the frame benchmark use it directly.
 #include <cstdint>
 #include <functional>
 
@@ -21,8 +23,24 @@ class GroundLayer {
 
   GroundLayer(const MapGeometry& geometry, FloorSource floor, TileSource tiles);
 
-  void SetSurface(Canvas* surface) { surface_ = surface; }
+  // A new surface starts unturned.
+  void SetSurface(Canvas* surface);
   Canvas* Surface() const { return surface_; }
+
+  // A rectangle of the view's pixels and the surface rectangle holding them.
+  struct Piece {
+    Rect surface;
+    Rect view;
+  };
+  static constexpr int32_t kMaxPieces = 4;
+  // The pieces that hold a rectangle of view pixels, clipped to the
+  // surface's size: up to four where it crosses the wrap edges. Answers the
+  // count.
+  int32_t Pieces(const Rect& view, Piece* pieces) const;
+  // The surface pixel that holds a view pixel inside the surface's size.
+  Point SurfacePoint(Point view) const;
+  // Copies a rectangle of view pixels to the same place on dest.
+  void CopyTo(Canvas& dest, const Rect& view) const;
 
   // One cell into the surface: its floor tile, or transparent pixels for no
   // tile and for cells outside the map.
@@ -31,7 +49,7 @@ class GroundLayer {
   // the player is in the middle of a step. player: the player's cell, null
   // without a player. True when the ground was rebuilt or changed.
   bool Refresh(const Rect& drawRect, bool midStep, const Cell* player);
-  // 0 when nothing had to change, 1 otherwise; shifts the surface for a
+  // 0 when nothing had to change, 1 otherwise; shifts the picture for a
   // one-cell move of a 24 x 24 view.
   int32_t Update(const Rect& cells, const Cell* player);
   // Every cell from (left - 12, top - 12) to (right + 11, bottom + 11).
@@ -53,8 +71,12 @@ class GroundLayer {
   void ResetCellDraws() { cellDraws_ = 0; }
 
  private:
-  // Moves the surface's pixels by (h, v); vacated pixels keep their contents.
-  void ShiftPixels(int32_t h, int32_t v);
+  // Moves the picture by (h, v) by moving the origin; the pixels that come
+  // in show what went out on the other side until they are drawn.
+  void ShiftPicture(int32_t h, int32_t v);
+  // The surface's size (0 without a surface).
+  int32_t SurfaceWidth() const;
+  int32_t SurfaceHeight() const;
   void DrawAll(const Rect& cells);
   void Remember(const Rect& cells, const Cell* player);
 
@@ -62,6 +84,10 @@ class GroundLayer {
   FloorSource floor_;
   TileSource tiles_;
   Canvas* surface_ = nullptr;
+  // The surface pixel of view pixel (0, 0); view pixel (v, h) lies at
+  // ((v + originV_) mod height, (h + originH_) mod width).
+  int32_t originV_ = 0;
+  int32_t originH_ = 0;
   bool fullRedraw_ = false;
   bool valid_ = false;
   bool dirty_ = true;

@@ -201,13 +201,13 @@ Rect MapBtmLayer::GetViewRect(Cell viewCell) const {
   return Rect{14 * sum + 350, across - kWindowWidth / 2, 14 * sum + 350 + kWindowHeight, across + kWindowWidth / 2};
 }
 
-void MapBtmLayer::Draw(Canvas* canvas, const Rect& rect, Cell viewCell) {
+void MapBtmLayer::Draw(Canvas* canvas, const Rect& rect, Cell viewCell, Point viewOffset) {
   const Rect window = GetViewRect(viewCell);
   if (!(viewCell == lastViewCell_)) {
     UpdateVisible(window);
     lastViewCell_ = viewCell;
   }
-  DrawVisible(canvas, rect, Point{window.top, window.left});
+  DrawVisible(canvas, rect, Point{window.top + viewOffset.v, window.left + viewOffset.h});
 }
 
 void MapBtmLayer::UpdateVisible(const Rect& window) {

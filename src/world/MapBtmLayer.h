@@ -63,7 +63,9 @@ class MapBtmLayer : public TimerHandler {
   // The window of the view cell in layer pixels.
   Rect GetViewRect(Cell viewCell) const;
   // Paints the visible records; an empty rect paints the canvas's clip.
-  void Draw(Canvas* canvas, const Rect& rect, Cell viewCell);
+  // viewOffset: where the view pixels shown by rect lie relative to rect
+  // (nonzero on a canvas that holds the view turned, as the ground does).
+  void Draw(Canvas* canvas, const Rect& rect, Cell viewCell, Point viewOffset = {});
   void UpdateVisible(const Rect& window);
   void DrawVisible(Canvas* canvas, const Rect& rect, Point origin);
 

@@ -248,15 +248,23 @@ void MapPane::Draw() {
                                  : Cell{};
   // Mid-step comes from the player pane's step frame once it exists.
   const bool groundChanged = ground_.Refresh(cells, false, player ? &playerCell : nullptr);
-  if (groundChanged && bottom_.IsLoaded() && groundSurface_ && player)
-    bottom_.Draw(groundSurface_, *groundSurface_->BoundsRect(), playerCell);
+  if (groundChanged && bottom_.IsLoaded() && groundSurface_ && player) {
+    // The ground surface holds the view turned: the layer paints each piece.
+    GroundLayer::Piece pieces[GroundLayer::kMaxPieces];
+    const int32_t count = ground_.Pieces(*groundSurface_->BoundsRect(), pieces);
+    for (int32_t i = 0; i < count; ++i) {
+      const GroundLayer::Piece& p = pieces[i];
+      bottom_.Draw(groundSurface_, p.surface, playerCell,
+                   Point{p.view.top - p.surface.top, p.view.left - p.surface.left});
+    }
+  }
   for (int32_t i = 0; i < dirtyCells_.Count(); ++i) ground_.DrawCell(dirtyCells_.At(i).h, dirtyCells_.At(i).v);
   dirtyCells_.Clear();
 
   if (groundSurface_) {
     Rect onSurface;
     GetClipRectOnSurface(&onSurface);
-    CopyBits(groundSurface_, &onSurface, &onSurface, 0);
+    ground_.CopyTo(*this, onSurface);
   }
   if (drawingEnabled_ && geometry_.IsInsideMap(pointerCell_))
     mapdraw::DrawRing(*this, geometry_, pointerCell_.x, pointerCell_.y, mapdraw::kPointerRingColour);

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "display/BitBlt.h"
 #include "display/DirectDrawCanvas.h"
 #include "display/VideoSystem.h"
 #include "world/MapTileImageLib.h"
@@ -47,7 +51,11 @@ struct GroundTestView {
     const Cell player = Player();
     return layer.Refresh(DrawRect(), false, &player);
   }
+  // A view pixel, wherever the turned surface holds it.
   uint16_t PixelAt(int32_t v, int32_t h) {
+    const Point at = layer.SurfacePoint(Point{v, h});
+    v = at.v;
+    h = at.h;
     int32_t pitch = 0;
     const uint8_t* base = reinterpret_cast<const uint8_t*>(surface->GetPixels(&pitch));
     const uint16_t value = reinterpret_cast<const uint16_t*>(base + static_cast<size_t>(v) * pitch)[h];
@@ -87,6 +95,65 @@ TEST(GroundLayerShift, EachOneCellMoveEqualsARebuildWithFewCellDraws) {
     GroundTestView rebuilt(Cell{20 + m.dx, 20 + m.dy});
     EXPECT_TRUE(rebuilt.Paint());
     EXPECT_EQ(GroundTestDifferences(shifted, rebuilt, MapGeometry::kMapClip), 0);
+  }
+}
+
+// The copies out of the surface go through the blitters.
+struct GroundTestBlitters {
+  GroundTestBlitters() { InitBlitTable(2); }
+  ~GroundTestBlitters() { ResetBlitTable(); }
+  GroundTestBlitters(const GroundTestBlitters&) = delete;
+  GroundTestBlitters& operator=(const GroundTestBlitters&) = delete;
+};
+
+// The map area as a frame gets it: copied out of the (possibly turned)
+// surface into a plain canvas.
+std::vector<uint16_t> GroundTestFrame(GroundTestView& view) {
+  std::unique_ptr<Canvas> canvas(VideoSystem::CreateMemoryCanvas(728, 364));
+  Canvas& frame = *canvas;
+  view.layer.CopyTo(frame, MapGeometry::kMapClip);
+  const Rect& area = MapGeometry::kMapClip;
+  std::vector<uint16_t> out;
+  int32_t pitch = 0;
+  const uint8_t* base = reinterpret_cast<const uint8_t*>(frame.GetPixels(&pitch));
+  for (int32_t v = area.top; v < area.bottom; ++v) {
+    const uint16_t* row = reinterpret_cast<const uint16_t*>(base + static_cast<size_t>(v) * pitch);
+    out.insert(out.end(), row + area.left, row + area.right);
+  }
+  frame.Unlock();
+  VideoSystem::DestroyCanvas(canvas.release());
+  return out;
+}
+
+TEST(GroundLayerShift, AWalkThatTurnsTheSurfacePastItsEdgesKeepsTheRebuiltPicture) {
+  // Long runs carry the origin across the surface's wrap edges, left and
+  // right, up and down; the turns and reversals leave it at offsets of every
+  // kind.
+  struct Run {
+    int32_t dx, dy, steps;
+  };
+  const Run walk[] = {{1, -1, 14}, {0, 1, 14}, {1, 1, 3}, {1, 0, 7}, {-1, -1, 3}, {-1, 1, 2}, {0, -1, 4}, {-1, 0, 5}};
+  const GroundTestBlitters blitters;
+  GroundTestView walker(Cell{10, 30});
+  walker.Paint();
+  int32_t step = 0;
+  for (const Run& run : walk) {
+    for (int32_t i = 0; i < run.steps; ++i, ++step) {
+      const Cell origin{walker.geometry.origin.x + run.dx, walker.geometry.origin.y + run.dy};
+      SCOPED_TRACE(testing::Message() << "step " << step << " to " << origin.x << "," << origin.y);
+      walker.geometry.origin = origin;
+      walker.layer.ResetCellDraws();
+      EXPECT_TRUE(walker.Paint());
+      EXPECT_LE(walker.layer.CellDraws(), 46) << "a shift, not a redraw";
+      // A cell drawn after the move lands at its turned place too.
+      walker.layer.DrawCell(origin.x + 12, origin.y + 12);
+
+      GroundTestView rebuilt(origin);
+      rebuilt.Paint();
+      const std::vector<uint16_t> frame = GroundTestFrame(walker);
+      EXPECT_NE(std::count(frame.begin(), frame.end(), uint16_t{0}), static_cast<ptrdiff_t>(frame.size()));
+      EXPECT_TRUE(frame == GroundTestFrame(rebuilt));
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -367,7 +368,51 @@ TEST(MapBtmLayerAnswer, TheMapViewsPaintDrawsTheLayerIntoItsGround) {
   ASSERT_TRUE(f.Feed(PacketWriter(0x04).U16(20).U16(20)));
   f.View()->Draw();
   Canvas& ground = *f.View()->GetGroundSurface();
-  EXPECT_EQ(BtmPixel(ground, 50, 100), BtmColumnPixel(64, 0));
-  EXPECT_EQ(BtmPixel(ground, 81, 163), BtmColumnPixel(64, 63));
+  const GroundLayer& layer = f.View()->GetGroundLayer();
+  const Point first = layer.SurfacePoint(Point{50, 100}), last = layer.SurfacePoint(Point{81, 163});
+  EXPECT_EQ(BtmPixel(ground, first.v, first.h), BtmColumnPixel(64, 0));
+  EXPECT_EQ(BtmPixel(ground, last.v, last.h), BtmColumnPixel(64, 63));
   EXPECT_EQ(f.View()->GetBottomLayer().VisibleRecords().size(), 1u);
+}
+
+namespace {
+
+// The map area of the view's frame with the player at (x, 20); step: the
+// view came there by a one-cell move from (x - 1, 20), so the ground was
+// shifted rather than drawn afresh.
+std::vector<uint16_t> BtmFrameAt(int32_t x, bool step) {
+  MapViewFixture f(BtmOptions());
+  BtmTables tables(f, {{"daz1.mbl", BtmRows({"1", "12 856 960"})}});
+  EXPECT_TRUE(f.Feed(BtmMapSize(1)));
+  f.Run(2);
+  EXPECT_TRUE(f.View()->GetBottomLayer().IsLoaded());
+  const int32_t first = step ? x - 1 : x;
+  auto* player = new HumanPane(0x10000001, static_cast<uint32_t>(first), 20, 1, nullptr);
+  f.View()->SetPlayer(player);
+  f.View()->GetObjectList()->Add(player);
+  EXPECT_TRUE(f.Feed(PacketWriter(0x04).U16(static_cast<uint16_t>(first)).U16(20)));
+  // The first paint redraws the whole view and the second the ground the
+  // entry vetoed shifting; from then on the ground may shift.
+  f.View()->Draw();
+  f.View()->Draw();
+  if (step) {
+    player->SetCell(static_cast<uint32_t>(x), 20);
+    f.View()->CenterOnCell(x, 20);
+    f.View()->GetGroundLayer().ResetCellDraws();
+    f.View()->Draw();
+    EXPECT_LE(f.View()->GetGroundLayer().CellDraws(), 46) << "a shift, not a redraw";
+  }
+  std::vector<uint16_t> out;
+  const Rect& area = MapPane::kMapClip;
+  for (int32_t v = area.top; v < area.bottom; ++v)
+    for (int32_t h = area.left; h < area.right; ++h) out.push_back(BtmPixel(*f.View(), v, h));
+  return out;
+}
+
+}  // namespace
+
+TEST(MapBtmLayerAnswer, AfterAOneCellMoveThePictureLiesOnTheShiftedGroundAsOnAFreshOne) {
+  const std::vector<uint16_t> shifted = BtmFrameAt(21, true);
+  EXPECT_NE(std::count(shifted.begin(), shifted.end(), BtmColumnPixel(64, 0)), 0) << "the picture is in the frame";
+  EXPECT_TRUE(shifted == BtmFrameAt(21, false));
 }
