@@ -304,7 +304,8 @@ void HalfEncodedAlpha::SpliceAt(int32_t y, int32_t i, int32_t start, int32_t x, 
   // The run before the span's place may take in the span's first run.
   const int32_t kept = i > 0 ? i - 1 : 0;
   if (i > 0) out[count++] = row[i - 1];
-  if (i < rowCount && start < x) out[count++] = alpharun::Make(static_cast<uint32_t>(x - start), alpharun::Level(row[i]));
+  if (i < rowCount && start < x)
+    out[count++] = alpharun::Make(static_cast<uint32_t>(x - start), alpharun::Level(row[i]));
   if (spanCount > 0) {
     AppendMerged(out, &count, alpharun::Length(span[0]), alpharun::Level(span[0]));
     std::copy(span + 1, span + spanCount, out + count);

@@ -290,7 +290,8 @@ void WeatherPane::PaintLightLayer(HalfEncodedAlpha* layer, int32_t which, bool k
     for (size_t i = 0; i < darkRows_.size();) {
       const int32_t top = darkRows_[i].first;
       int32_t bottom = darkRows_[i].second;
-      for (++i; i < darkRows_.size() && darkRows_[i].first <= bottom; ++i) bottom = std::max(bottom, darkRows_[i].second);
+      for (++i; i < darkRows_.size() && darkRows_[i].first <= bottom; ++i)
+        bottom = std::max(bottom, darkRows_[i].second);
       layer->FillRect(0, top, layer->GetWidth(), bottom - top, kNightAlphaLevel);
     }
   } else {

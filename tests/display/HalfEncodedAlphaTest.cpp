@@ -76,7 +76,8 @@ struct StraightAlphaRows {
     std::vector<uint16_t> out;
     int start = 0;
     for (uint16_t run : rows[static_cast<size_t>(y)]) {
-      const int length = static_cast<int>(alpharun::Length(run)), a = std::max(start, x), b = std::min(start + length, x + n);
+      const int length = static_cast<int>(alpharun::Length(run)), a = std::max(start, x),
+                b = std::min(start + length, x + n);
       if (a < b) out.push_back(AlphaRun(static_cast<uint32_t>(b - a), alpharun::Level(run)));
       start += length;
     }
@@ -152,9 +153,11 @@ struct StraightAlphaRows {
       size_t a = 0, b = 0;
       uint32_t leftA = alpharun::Length(mine[0]), leftB = alpharun::Length(theirs[0]);
       while (a < mine.size() && b < theirs.size()) {
-        const uint32_t step = std::min(leftA, leftB), level = std::max(alpharun::Level(mine[a]), alpharun::Level(theirs[b]));
+        const uint32_t step = std::min(leftA, leftB),
+                       level = std::max(alpharun::Level(mine[a]), alpharun::Level(theirs[b]));
         for (uint32_t rest = step; rest > 0;) {
-          if (!combined.empty() && alpharun::Level(combined.back()) == level && alpharun::Length(combined.back()) < 255) {
+          if (!combined.empty() && alpharun::Level(combined.back()) == level &&
+              alpharun::Length(combined.back()) < 255) {
             const uint32_t add = std::min(rest, 255 - alpharun::Length(combined.back()));
             combined.back() = AlphaRun(alpharun::Length(combined.back()) + add, level);
             rest -= add;
@@ -301,7 +304,8 @@ TEST(HalfEncodedAlpha, PaintedRowsMatchTheStraightPainting) {
     for (int step = 0; step < 400; ++step) {
       const int op = rnd(0, 4);
       if (op == 0) {
-        const int x = rnd(-5, width), y = rnd(-1, height), w = rnd(1, width + 10), h = rnd(1, height), level = rnd(0, 2) ? 10 : rnd(0, 63);
+        const int x = rnd(-5, width), y = rnd(-1, height), w = rnd(1, width + 10), h = rnd(1, height),
+                  level = rnd(0, 2) ? 10 : rnd(0, 63);
         m.FillRect(x, y, w, h, level);
         ref.FillRect(x, y, w, h, level);
       } else {
@@ -317,7 +321,8 @@ TEST(HalfEncodedAlpha, PaintedRowsMatchTheStraightPainting) {
           m.CombineRows(x, y, w, h, light, sx, sy);
         ref.Combine(x, y, w, h, refLight, sx, sy, keepMax);
       }
-      for (int y = 0; y < height; ++y) ASSERT_EQ(Runs(m, y), ref.rows[static_cast<size_t>(y)]) << width << " step " << step << " row " << y;
+      for (int y = 0; y < height; ++y)
+        ASSERT_EQ(Runs(m, y), ref.rows[static_cast<size_t>(y)]) << width << " step " << step << " row " << y;
     }
   }
 }
