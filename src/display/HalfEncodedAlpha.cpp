@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 #include "core/ByteOrder.h"
 #include "core/FastFile.h"
@@ -227,17 +228,41 @@ int32_t HalfEncodedAlpha::MakeRuns(uint16_t* out, int32_t n, int32_t level) {
   return count;
 }
 
-void HalfEncodedAlpha::Extract(int32_t y, int32_t x, int32_t n, std::vector<uint16_t>* out) const {
-  out->clear();
+// The first run of row y that reaches past pixel x, and the pixel where it
+// starts; the row's run count when x lies beyond the row.
+void HalfEncodedAlpha::Locate(int32_t y, int32_t x, int32_t* index, int32_t* start) const {
   const uint16_t* row = rows_[y].data();
-  int32_t start = 0;
+  const int32_t count = counts_[y];
+  int32_t i = 0, at = 0;
+  for (; i < count; ++i) {
+    const int32_t length = static_cast<int32_t>(alpharun::Length(row[i]));
+    if (at + length > x) break;
+    at += length;
+  }
+  *index = i;
+  *start = at;
+}
+
+// The runs of [x, x + n) of row y into out (room for n runs), cut where the
+// range cuts them; returns their number.
+size_t HalfEncodedAlpha::Extract(int32_t y, int32_t x, int32_t n, uint16_t* out) const {
+  int32_t i = 0, start = 0;
+  Locate(y, x, &i, &start);
+  return ExtractFrom(y, i, start, x, n, out);
+}
+
+size_t HalfEncodedAlpha::ExtractFrom(int32_t y, int32_t i, int32_t start, int32_t x, int32_t n, uint16_t* out) const {
+  const uint16_t* row = rows_[y].data();
+  const int32_t count = counts_[y];
   const int32_t end = x + n;
-  for (int32_t i = 0; i < counts_[y] && start < end; ++i) {
+  size_t made = 0;
+  for (; i < count && start < end; ++i) {
     const int32_t length = static_cast<int32_t>(alpharun::Length(row[i]));
     const int32_t a = std::max(start, x), b = std::min(start + length, end);
-    if (a < b) out->push_back(alpharun::Make(static_cast<uint32_t>(b - a), alpharun::Level(row[i])));
+    if (a < b) out[made++] = alpharun::Make(static_cast<uint32_t>(b - a), alpharun::Level(row[i]));
     start += length;
   }
+  return made;
 }
 
 // Replaces the pixels [x, x + covered by span) of row y. The runs before and
@@ -257,46 +282,52 @@ void HalfEncodedAlpha::Splice(int32_t y, int32_t x, const uint16_t* span, size_t
     counts_[y] = static_cast<int32_t>(spanCount);
     return;
   }
+  int32_t i = 0, start = 0;
+  Locate(y, x, &i, &start);
+  SpliceAt(y, i, start, x, n, span, spanCount);
+}
+
+// Splice with the first run that reaches past x already found (index i,
+// starting at pixel start) and the span's width n. The runs before the one
+// in front of the span stay where they are; the span with its two
+// neighbours is built aside and the rest of the row moves once.
+void HalfEncodedAlpha::SpliceAt(int32_t y, int32_t i, int32_t start, int32_t x, int32_t n, const uint16_t* span,
+                                size_t spanCount) {
+  std::vector<uint16_t>& target = rows_[y];
+  uint16_t* row = target.data();
+  const int32_t rowCount = counts_[y];
   const int32_t end = x + n;
-  // The row's runs (one of them cut in two at most) and the span's: built
-  // aside, in a buffer kept from row to row.
-  const size_t room = static_cast<size_t>(counts_[y]) + spanCount + 2;
+  const size_t room = spanCount + 3;
   if (spliced_.size() < room) spliced_.resize(room);
   uint16_t* out = spliced_.data();
   size_t count = 0;
-  const uint16_t* row = target.data();
-  int32_t start = 0, i = 0;
-  for (; i < counts_[y]; ++i) {
-    const int32_t length = static_cast<int32_t>(alpharun::Length(row[i]));
-    if (start + length > x) break;
-    out[count++] = row[i];
-    start += length;
-  }
-  if (i < counts_[y] && start < x) out[count++] = alpharun::Make(static_cast<uint32_t>(x - start), alpharun::Level(row[i]));
-  for (size_t k = 0; k < spanCount; ++k) {
-    if (k == 0)
-      AppendMerged(out, &count, alpharun::Length(span[k]), alpharun::Level(span[k]));
-    else
-      out[count++] = span[k];
+  // The run before the span's place may take in the span's first run.
+  const int32_t kept = i > 0 ? i - 1 : 0;
+  if (i > 0) out[count++] = row[i - 1];
+  if (i < rowCount && start < x)
+    out[count++] = alpharun::Make(static_cast<uint32_t>(x - start), alpharun::Level(row[i]));
+  if (spanCount > 0) {
+    AppendMerged(out, &count, alpharun::Length(span[0]), alpharun::Level(span[0]));
+    std::copy(span + 1, span + spanCount, out + count);
+    count += spanCount - 1;
   }
   // Skip the replaced pixels; the run that holds the span's end keeps its rest.
-  bool first = true;
-  for (; i < counts_[y]; ++i) {
-    const int32_t length = static_cast<int32_t>(alpharun::Length(row[i]));
+  int32_t j = i;
+  for (; j < rowCount; ++j) {
+    const int32_t length = static_cast<int32_t>(alpharun::Length(row[j]));
     const int32_t runEnd = start + length;
     start = runEnd;
     if (runEnd <= end) continue;
-    const int32_t keep = std::min(length, runEnd - end);
-    if (first) {
-      AppendMerged(out, &count, static_cast<uint32_t>(keep), alpharun::Level(row[i]));
-      first = false;
-    } else {
-      out[count++] = row[i];
-    }
+    AppendMerged(out, &count, static_cast<uint32_t>(std::min(length, runEnd - end)), alpharun::Level(row[j]));
+    ++j;
+    break;
   }
-  if (count > target.size()) return;  // cannot happen while every row covers the width
-  std::copy(out, out + count, target.begin());
-  counts_[y] = static_cast<int32_t>(count);
+  const size_t tail = static_cast<size_t>(rowCount - j);
+  const size_t total = static_cast<size_t>(kept) + count + tail;
+  if (total > target.size()) return;  // cannot happen while every row covers the width
+  if (tail > 0) std::memmove(row + kept + count, row + j, tail * sizeof(uint16_t));
+  std::memcpy(row + kept, out, count * sizeof(uint16_t));
+  counts_[y] = static_cast<int32_t>(total);
 }
 
 int32_t HalfEncodedAlpha::FillRect(int32_t x, int32_t y, int32_t width, int32_t height, int32_t level) {
@@ -304,10 +335,10 @@ int32_t HalfEncodedAlpha::FillRect(int32_t x, int32_t y, int32_t width, int32_t 
   const Rect want{y, x, static_cast<int32_t>(int64_t{y} + height), static_cast<int32_t>(int64_t{x} + width)};
   if (width <= 0 || height <= 0 || !IntersectRect(want, Rect{0, 0, height_, width_}, &r)) return 1;
   Touch();
-  std::vector<uint16_t>& span = combined_;
-  span.resize(static_cast<size_t>(r.right - r.left) / 255 + 1);
-  span.resize(static_cast<size_t>(MakeRuns(span.data(), r.right - r.left, level & 63)));
-  for (int32_t row = r.top; row < r.bottom; ++row) Splice(row, r.left, span.data(), span.size());
+  const size_t room = static_cast<size_t>(r.right - r.left) / 255 + 1;
+  if (combined_.size() < room) combined_.resize(room);
+  const size_t count = static_cast<size_t>(MakeRuns(combined_.data(), r.right - r.left, level & 63));
+  for (int32_t row = r.top; row < r.bottom; ++row) Splice(row, r.left, combined_.data(), count);
   return 1;
 }
 
@@ -326,41 +357,59 @@ int32_t HalfEncodedAlpha::Combine(int32_t x, int32_t y, int32_t width, int32_t h
   if (!IntersectRect(placed, Rect{0, 0, height_, width_}, &to)) return 1;
   const int32_t sx = from.left + (to.left - placed.left), sy = from.top + (to.top - placed.top);
   const int32_t n = to.right - to.left;
-  std::vector<uint16_t>& theirs = theirs_;
-  std::vector<uint16_t>& mine = mine_;
-  std::vector<uint16_t>& combined = combined_;
+  const size_t room = static_cast<size_t>(n) + 1;
+  if (theirs_.size() < room) theirs_.resize(room);
+  if (mine_.size() < room) mine_.resize(room);
+  if (combined_.size() < room) combined_.resize(room);
+  // A light placed whole hands over its rows as they are.
+  const bool wholeRows = sx == 0 && n == source.width_;
   for (int32_t row = 0; row < to.bottom - to.top; ++row) {
-    source.Extract(sy + row, sx, n, &theirs);
+    const int32_t y = to.top + row;
+    const uint16_t* theirs = theirs_.data();
+    size_t theirCount = 0;
+    if (wholeRows) {
+      theirs = source.rows_[sy + row].data();
+      theirCount = static_cast<size_t>(source.counts_[sy + row]);
+    } else {
+      theirCount = source.Extract(sy + row, sx, n, theirs_.data());
+    }
+    int32_t i = 0, start = 0;
+    Locate(y, to.left, &i, &start);
     if (!keepMax) {
-      Splice(to.top + row, to.left, theirs.data(), theirs.size());
+      if (to.left == 0 && n >= width_)
+        Splice(y, to.left, theirs, theirCount);
+      else
+        SpliceAt(y, i, start, to.left, n, theirs, theirCount);
       continue;
     }
-    Extract(to.top + row, to.left, n, &mine);
-    combined.clear();
+    const uint16_t* mine = mine_.data();
+    const size_t mineCount = ExtractFrom(y, i, start, to.left, n, mine_.data());
+    uint16_t* combined = combined_.data();
+    size_t made = 0;
     size_t a = 0, b = 0;
-    uint32_t leftA = mine.empty() ? 0 : alpharun::Length(mine[0]);
-    uint32_t leftB = theirs.empty() ? 0 : alpharun::Length(theirs[0]);
-    while (a < mine.size() && b < theirs.size()) {
+    uint32_t leftA = mineCount == 0 ? 0 : alpharun::Length(mine[0]);
+    uint32_t leftB = theirCount == 0 ? 0 : alpharun::Length(theirs[0]);
+    while (a < mineCount && b < theirCount) {
       const uint32_t step = std::min(leftA, leftB);
       const uint32_t level = std::max(alpharun::Level(mine[a]), alpharun::Level(theirs[b]));
-      for (uint32_t rest = step; rest > 0;) {
-        // Equal levels that meet are merged, cut at 255.
-        if (!combined.empty() && alpharun::Level(combined.back()) == level && alpharun::Length(combined.back()) < 255) {
-          const uint32_t add = std::min(rest, 255 - alpharun::Length(combined.back()));
-          combined.back() = alpharun::Make(alpharun::Length(combined.back()) + add, level);
-          rest -= add;
-        } else {
-          const uint32_t add = std::min(rest, 255u);
-          combined.push_back(alpharun::Make(add, level));
-          rest -= add;
-        }
+      // Equal levels that meet are merged, cut at 255 (a step is 255 at most,
+      // so what the last run cannot take fits in one more).
+      uint32_t rest = step;
+      if (made > 0 && alpharun::Level(combined[made - 1]) == level && alpharun::Length(combined[made - 1]) < 255) {
+        const uint32_t add = std::min(rest, 255 - alpharun::Length(combined[made - 1]));
+        combined[made - 1] = alpharun::Make(alpharun::Length(combined[made - 1]) + add, level);
+        rest -= add;
       }
+      if (rest > 0) combined[made++] = alpharun::Make(rest, level);
       leftA -= step;
       leftB -= step;
-      if (leftA == 0 && ++a < mine.size()) leftA = alpharun::Length(mine[a]);
-      if (leftB == 0 && ++b < theirs.size()) leftB = alpharun::Length(theirs[b]);
+      if (leftA == 0 && ++a < mineCount) leftA = alpharun::Length(mine[a]);
+      if (leftB == 0 && ++b < theirCount) leftB = alpharun::Length(theirs[b]);
     }
-    Splice(to.top + row, to.left, combined.data(), combined.size());
+    if (to.left == 0 && n >= width_)
+      Splice(y, to.left, combined, made);
+    else
+      SpliceAt(y, i, start, to.left, n, combined, made);
   }
   return 1;
 }
@@ -379,17 +428,18 @@ int32_t HalfEncodedAlpha::SetRowRuns(int32_t y, int32_t x, int32_t n, const uint
   if (y < 0 || y >= height_ || x < 0 || x >= width_) return 0;
   n = std::min(n, width_ - x);
   Touch();
-  std::vector<uint16_t>& span = combined_;
-  span.clear();
+  const size_t room = static_cast<size_t>(std::max(n, 1));
+  if (combined_.size() < room) combined_.resize(room);
+  size_t count = 0;
   int32_t covered = 0;
   for (int32_t i = 0; runs && i < runCount && covered < n; ++i) {
     int32_t length = static_cast<int32_t>(alpharun::Length(runs[i]));
     if (length == 0) continue;
     length = std::min(length, n - covered);
-    span.push_back(alpharun::Make(static_cast<uint32_t>(length), alpharun::Level(runs[i])));
+    combined_[count++] = alpharun::Make(static_cast<uint32_t>(length), alpharun::Level(runs[i]));
     covered += length;
   }
-  Splice(y, x, span.data(), span.size());
+  Splice(y, x, combined_.data(), count);
   return 1;
 }
 

@@ -128,7 +128,10 @@ class HalfEncodedAlpha {
   int32_t Combine(int32_t x, int32_t y, int32_t width, int32_t height, const HalfEncodedAlpha& source,
                   int32_t sourceX, int32_t sourceY, bool keepMax);
   void Splice(int32_t y, int32_t x, const uint16_t* span, size_t spanCount);
-  void Extract(int32_t y, int32_t x, int32_t n, std::vector<uint16_t>* out) const;
+  void SpliceAt(int32_t y, int32_t i, int32_t start, int32_t x, int32_t n, const uint16_t* span, size_t spanCount);
+  void Locate(int32_t y, int32_t x, int32_t* index, int32_t* start) const;
+  size_t Extract(int32_t y, int32_t x, int32_t n, uint16_t* out) const;
+  size_t ExtractFrom(int32_t y, int32_t i, int32_t start, int32_t x, int32_t n, uint16_t* out) const;
   void Build(int32_t width, int32_t height, int32_t padTop, int32_t padBottom);
   void Touch();
 

@@ -172,24 +172,45 @@ void WeatherPane::Draw() {
 }
 
 void WeatherPane::DrawRain() {
-  EraseAll();
   SetCopyMode(kRainCopyMode);
   const int32_t height = Height();
   // A pane of no height has no rows to scroll the rain over.
-  if (height <= 0) return;
+  if (height <= 0) {
+    EraseAll();
+    return;
+  }
   // Kept modulo the height: the offset only grows otherwise.
   rainOffset_ = (rainOffset_ + kRainRepaintStep) % height;
-  if (!overlay_ || overlay_->Width() <= 0 || overlay_->Height() <= 0) return;
+  if (!overlay_ || overlay_->Width() <= 0 || overlay_->Height() <= 0) {
+    EraseAll();
+    return;
+  }
   const int32_t shift = rainOffset_;
   const int32_t width = std::min(Width(), overlay_->Width());
   const int32_t imageHeight = overlay_->Height();
   const int32_t upper = std::min(height - shift, imageHeight);
+  // The opaque copies below set every pixel they cover: only the rest of
+  // the pane is cleared (the rows above the top copy that the wrapped rest
+  // leaves, those below it, and the columns right of the picture).
+  const int32_t restRows = imageHeight > upper ? imageHeight - upper : 0;
+  if (restRows < shift) {
+    const Rect above{restRows, 0, shift, width};
+    EraseRect(&above);
+  }
+  if (shift + upper < height) {
+    const Rect below{shift + upper, 0, height, width};
+    EraseRect(&below);
+  }
+  if (width < Width()) {
+    const Rect right{0, width, height, Width()};
+    EraseRect(&right);
+  }
   const Rect topSource{0, 0, upper, width};
   const Rect topDest{shift, 0, shift + upper, width};
   CopyBits(overlay_.get(), &topSource, &topDest, 0);
   if (imageHeight > upper) {
     const Rect restSource{upper, 0, imageHeight, width};
-    const Rect restDest{0, 0, imageHeight - upper, width};
+    const Rect restDest{0, 0, restRows, width};
     CopyBits(overlay_.get(), &restSource, &restDest, 0);
   }
 }

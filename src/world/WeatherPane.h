@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/Geometry.h"
@@ -165,4 +166,6 @@ class WeatherPane : public Pane, public Singleton<WeatherPane>, public OverviewL
   std::vector<OverviewLight> overviewList_;
   PaintedLayer painted_[2];
   std::vector<PaintedLight> placing_;
+  // The row ranges a layer's last lights covered (kept to allocate once).
+  std::vector<std::pair<int32_t, int32_t>> darkRows_;
 };

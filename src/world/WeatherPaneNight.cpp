@@ -276,8 +276,27 @@ void WeatherPane::PaintLightLayer(HalfEncodedAlpha* layer, int32_t which, bool k
   PaintedLayer& last = painted_[which];
   // Every painting changes the stamp, so a layer made anew or painted by
   // another hand is painted again.
-  if (last.layer == layer && last.stamp == layer->GetStamp() && last.lights == placing_) return;
-  layer->FillRect(0, 0, layer->GetWidth(), layer->GetHeight(), kNightAlphaLevel);
+  const bool ours = last.layer == layer && last.stamp == layer->GetStamp();
+  if (ours && last.lights == placing_) return;
+  if (ours) {
+    // Rows no light reached last time still hold the dark level alone, as
+    // filling them would make them: only the lit rows go dark again.
+    darkRows_.clear();
+    for (const PaintedLight& light : last.lights) {
+      const int32_t top = std::max(light.rect.top, 0), bottom = std::min(light.rect.bottom, layer->GetHeight());
+      if (top < bottom) darkRows_.emplace_back(top, bottom);
+    }
+    std::sort(darkRows_.begin(), darkRows_.end());
+    for (size_t i = 0; i < darkRows_.size();) {
+      const int32_t top = darkRows_[i].first;
+      int32_t bottom = darkRows_[i].second;
+      for (++i; i < darkRows_.size() && darkRows_[i].first <= bottom; ++i)
+        bottom = std::max(bottom, darkRows_[i].second);
+      layer->FillRect(0, top, layer->GetWidth(), bottom - top, kNightAlphaLevel);
+    }
+  } else {
+    layer->FillRect(0, 0, layer->GetWidth(), layer->GetHeight(), kNightAlphaLevel);
+  }
   for (const PaintedLight& light : placing_) {
     const HalfEncodedAlpha& alpha = *light.alpha;
     if (keepBrighter)

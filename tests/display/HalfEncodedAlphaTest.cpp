@@ -50,6 +50,132 @@ void FlatCombine(Flat& dst, const Flat& src, int x, int y, int w, int h, int sx,
     }
 }
 
+// The run rows as painted by the straightforward way: every painted span is
+// cut out of the source row, combined pixel run by pixel run, and the row
+// built anew around it. The map's rows must match these run for run.
+struct StraightAlphaRows {
+  int width = 0;
+  std::vector<std::vector<uint16_t>> rows;
+
+  StraightAlphaRows(int w, int h) : width(w), rows(static_cast<size_t>(h)) {
+    for (auto& row : rows)
+      for (int rest = w; rest > 0; rest -= 255) row.push_back(AlphaRun(static_cast<uint32_t>(std::min(rest, 255)), 0));
+  }
+  int Height() const { return static_cast<int>(rows.size()); }
+
+  static void AppendMerged(std::vector<uint16_t>& out, uint32_t length, uint32_t level) {
+    if (length == 0) return;
+    if (!out.empty() && alpharun::Level(out.back()) == level && alpharun::Length(out.back()) + length <= 255u) {
+      out.back() = AlphaRun(alpharun::Length(out.back()) + length, level);
+      return;
+    }
+    out.push_back(AlphaRun(length, level));
+  }
+
+  std::vector<uint16_t> Extract(int y, int x, int n) const {
+    std::vector<uint16_t> out;
+    int start = 0;
+    for (uint16_t run : rows[static_cast<size_t>(y)]) {
+      const int length = static_cast<int>(alpharun::Length(run)), a = std::max(start, x),
+                b = std::min(start + length, x + n);
+      if (a < b) out.push_back(AlphaRun(static_cast<uint32_t>(b - a), alpharun::Level(run)));
+      start += length;
+    }
+    return out;
+  }
+
+  void Splice(int y, int x, const std::vector<uint16_t>& span) {
+    int n = 0;
+    for (uint16_t run : span) n += static_cast<int>(alpharun::Length(run));
+    if (n <= 0) return;
+    std::vector<uint16_t>& row = rows[static_cast<size_t>(y)];
+    if (x == 0 && n >= width) {
+      row = span;
+      return;
+    }
+    std::vector<uint16_t> out;
+    int start = 0;
+    size_t i = 0;
+    for (; i < row.size() && start + static_cast<int>(alpharun::Length(row[i])) <= x; ++i) {
+      out.push_back(row[i]);
+      start += static_cast<int>(alpharun::Length(row[i]));
+    }
+    if (i < row.size() && start < x) out.push_back(AlphaRun(static_cast<uint32_t>(x - start), alpharun::Level(row[i])));
+    for (size_t k = 0; k < span.size(); ++k) {
+      if (k == 0)
+        AppendMerged(out, alpharun::Length(span[k]), alpharun::Level(span[k]));
+      else
+        out.push_back(span[k]);
+    }
+    bool first = true;
+    for (; i < row.size(); ++i) {
+      const int length = static_cast<int>(alpharun::Length(row[i])), runEnd = start + length;
+      start = runEnd;
+      if (runEnd <= x + n) continue;
+      if (first) {
+        AppendMerged(out, static_cast<uint32_t>(std::min(length, runEnd - x - n)), alpharun::Level(row[i]));
+        first = false;
+      } else {
+        out.push_back(row[i]);
+      }
+    }
+    row = out;
+  }
+
+  void FillRect(int x, int y, int w, int h, int level) {
+    const int left = std::max(x, 0), right = std::min(x + w, width);
+    if (left >= right) return;
+    std::vector<uint16_t> span;
+    for (int rest = right - left; rest > 0; rest -= 255)
+      span.push_back(AlphaRun(static_cast<uint32_t>(std::min(rest, 255)), static_cast<uint32_t>(level & 63)));
+    for (int row = std::max(y, 0); row < std::min(y + h, Height()); ++row) Splice(row, left, span);
+  }
+
+  void Combine(int x, int y, int w, int h, const StraightAlphaRows& source, int sx, int sy, bool keepMax) {
+    // Clipped to the source, then placed and clipped to this map.
+    const int fromLeft = std::max(sx, 0), fromTop = std::max(sy, 0);
+    const int fromRight = std::min(sx + w, source.width), fromBottom = std::min(sy + h, source.Height());
+    if (fromLeft >= fromRight || fromTop >= fromBottom) return;
+    const int placedLeft = x + fromLeft - sx, placedTop = y + fromTop - sy;
+    const int toLeft = std::max(placedLeft, 0), toTop = std::max(placedTop, 0);
+    const int toRight = std::min(placedLeft + fromRight - fromLeft, width);
+    const int toBottom = std::min(placedTop + fromBottom - fromTop, Height());
+    if (toLeft >= toRight || toTop >= toBottom) return;
+    const int sxx = fromLeft + toLeft - placedLeft, syy = fromTop + toTop - placedTop, n = toRight - toLeft;
+    for (int row = 0; row < toBottom - toTop; ++row) {
+      const std::vector<uint16_t> theirs = source.Extract(syy + row, sxx, n);
+      if (!keepMax) {
+        Splice(toTop + row, toLeft, theirs);
+        continue;
+      }
+      const std::vector<uint16_t> mine = Extract(toTop + row, toLeft, n);
+      std::vector<uint16_t> combined;
+      size_t a = 0, b = 0;
+      uint32_t leftA = alpharun::Length(mine[0]), leftB = alpharun::Length(theirs[0]);
+      while (a < mine.size() && b < theirs.size()) {
+        const uint32_t step = std::min(leftA, leftB),
+                       level = std::max(alpharun::Level(mine[a]), alpharun::Level(theirs[b]));
+        for (uint32_t rest = step; rest > 0;) {
+          if (!combined.empty() && alpharun::Level(combined.back()) == level &&
+              alpharun::Length(combined.back()) < 255) {
+            const uint32_t add = std::min(rest, 255 - alpharun::Length(combined.back()));
+            combined.back() = AlphaRun(alpharun::Length(combined.back()) + add, level);
+            rest -= add;
+          } else {
+            combined.push_back(AlphaRun(std::min(rest, 255u), level));
+            rest -= std::min(rest, 255u);
+          }
+        }
+        leftA -= step;
+        leftB -= step;
+        if (leftA == 0 && ++a < mine.size()) leftA = alpharun::Length(mine[a]);
+        if (leftB == 0 && ++b < theirs.size()) leftB = alpharun::Length(theirs[b]);
+      }
+      Splice(toTop + row, toLeft, combined);
+    }
+  }
+};
+
 }  // namespace
 
 TEST(HalfEncodedAlpha, WorkedRuns) {
@@ -153,6 +279,50 @@ TEST(HalfEncodedAlpha, SplicingMatchesAFlatModel) {
       ExpectWellFormed(m);
       ExpectMatches(m, flat);
       if (HasFatalFailure()) return;
+    }
+  }
+}
+
+// Painting lights into a dark layer, as the night does, and random spans:
+// the rows come out run for run as the straightforward painting makes them,
+// lights placed whole and cut at every edge alike.
+TEST(HalfEncodedAlpha, PaintedRowsMatchTheStraightPainting) {
+  std::mt19937 rng(132);
+  auto rnd = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int width : {1, 9, 255, 256, 700}) {
+    const int height = 6, lightW = std::max(1, width / 3), lightH = 4;
+    HalfEncodedAlpha m, light;
+    StraightAlphaRows ref(width, height), refLight(lightW, lightH);
+    m.Create(width, height, 0, 0, 0);
+    light.Create(lightW, lightH, 0, 0, 0);
+    for (int i = 0; i < 12; ++i) {  // a light of a few runs per row, some at the layer's level
+      const int x = rnd(0, lightW - 1), y = rnd(0, lightH - 1), w = rnd(1, lightW), h = rnd(1, lightH);
+      const int level = rnd(0, 2) == 0 ? 10 : rnd(0, 63);
+      light.FillRect(x, y, w, h, level);
+      refLight.FillRect(x, y, w, h, level);
+    }
+    for (int step = 0; step < 400; ++step) {
+      const int op = rnd(0, 4);
+      if (op == 0) {
+        const int x = rnd(-5, width), y = rnd(-1, height), w = rnd(1, width + 10), h = rnd(1, height),
+                  level = rnd(0, 2) ? 10 : rnd(0, 63);
+        m.FillRect(x, y, w, h, level);
+        ref.FillRect(x, y, w, h, level);
+      } else {
+        // Whole lights anywhere, including over every edge; or a part of one.
+        const bool whole = op <= 2;
+        const int x = rnd(-lightW, width), y = rnd(-lightH, height);
+        const int sx = whole ? 0 : rnd(-3, lightW), sy = whole ? 0 : rnd(-2, lightH);
+        const int w = whole ? lightW : rnd(1, lightW + 3), h = whole ? lightH : rnd(1, lightH + 2);
+        const bool keepMax = op % 2 == 0;
+        if (keepMax)
+          m.CombineRowsMax(x, y, w, h, light, sx, sy);
+        else
+          m.CombineRows(x, y, w, h, light, sx, sy);
+        ref.Combine(x, y, w, h, refLight, sx, sy, keepMax);
+      }
+      for (int y = 0; y < height; ++y)
+        ASSERT_EQ(Runs(m, y), ref.rows[static_cast<size_t>(y)]) << width << " step " << step << " row " << y;
     }
   }
 }

@@ -297,6 +297,51 @@ TEST(WeatherNightAlpha, ALayerPaintedElsewhereIsPaintedAgainThoughItsLightsStaye
   }
 }
 
+// Lights that move with the view and on their own, go out and come back:
+// each layer, made dark again only where the last lights lit it, holds run
+// for run what a painting of the whole layer from dark holds.
+TEST(WeatherNightAlpha, RepaintedLayersMatchAPaintingFromDark) {
+  NightStage s;
+  s.WriteAlphaFile(NightAlphaFile());
+  s.weather->SetLightModeSetting(WeatherPane::kAlphaLightMode);
+  s.player->SetOverlayValue(1);
+  s.lamp->SetOverlayValue(2);
+  s.weather->SetWeather(WeatherKind::Night);
+  s.player->SetOverlayValue(1);
+  s.lamp->SetOverlayValue(2);
+  s.f.Run(1, WeatherPane::kNightInterval);
+  HalfEncodedAlpha* layers[2] = {s.view->GetAlphaLayer(0), s.view->GetAlphaLayer(1)};
+  ASSERT_NE(layers[0], nullptr);
+  ASSERT_NE(layers[1], nullptr);
+  auto rowsOf = [](const HalfEncodedAlpha& layer) {
+    std::vector<std::vector<uint16_t>> rows;
+    for (int32_t y = 0; y < layer.GetHeight(); ++y)
+      rows.emplace_back(layer.GetRow(y), layer.GetRow(y) + layer.GetRunCount(y));
+    return rows;
+  };
+  struct Move {
+    uint32_t centreX, centreY, lampX, lampY;
+    uint8_t lampClass;
+  };
+  // Re-centred by a cell, the lamp a few cells off, out, back, on the
+  // player's cell, and far from the view.
+  const Move moves[] = {{21, 20, 23, 20, 2}, {20, 21, 25, 22, 2}, {20, 21, 25, 22, 3}, {20, 20, 22, 24, 1},
+                        {20, 20, 20, 20, 2}, {21, 21, 60, 60, 2}, {20, 20, 23, 20, 2}};
+  for (const Move& m : moves) {
+    SCOPED_TRACE(testing::Message() << m.centreX << "," << m.centreY << " lamp " << m.lampX << "," << m.lampY);
+    s.lamp->SetCell(m.lampX, m.lampY);
+    s.lamp->SetOverlayValue(m.lampClass);
+    s.view->CenterOnCell(m.centreX, m.centreY);
+    s.weather->RebuildLightAlphas();
+    const std::vector<std::vector<uint16_t>> repainted[2] = {rowsOf(*layers[0]), rowsOf(*layers[1])};
+    // Painted over by another hand (one pixel): the next painting starts
+    // from dark everywhere.
+    for (HalfEncodedAlpha* layer : layers) layer->FillRect(0, 0, 1, 1, 0);
+    s.weather->RebuildLightAlphas();
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(rowsOf(*layers[i]), repainted[i]) << "layer " << i;
+  }
+}
+
 TEST(WeatherNightAlpha, AMissingOrRefusedFileLeavesNoLight) {
   const std::vector<uint8_t> good = NightAlphaFile();
   std::vector<uint8_t> wide = good;

@@ -152,6 +152,35 @@ TEST(WeatherPaneRain, TicksAddFiveRepaintsFiftyAndTheImageWraps) {
   EXPECT_EQ(s.pane->GetCopyMode(), WeatherPane::kIdleCopyMode);
 }
 
+// Every pixel of the pane after a rain painting over anything: the picture
+// where its copies fall (the wrapped rest last), cleared elsewhere; panes
+// shorter than the picture, leaving rows between the copies, and below them.
+TEST(WeatherPaneRain, EveryPixelIsThePictureOrCleared) {
+  for (int32_t height : {10, 20, 40}) {
+    SCOPED_TRACE(height);
+    WeatherStage s(Rect{2, 2, 2 + height, 618});
+    s.pane->SetWeather(WeatherKind::Rain);
+    ASSERT_NE(s.pane->Overlay(), nullptr);
+    s.pane->BeginDraw();
+    s.pane->SetForeColorIndex(200);
+    s.pane->FillRect(nullptr);
+    s.pane->EndDraw();
+    s.Paint();
+    Canvas& rain = *s.pane->Overlay();
+    const int32_t shift = s.pane->RainOffset(), imageHeight = rain.Height(), width = s.pane->Width();
+    std::vector<int32_t> pictureRow(static_cast<size_t>(height), -1);
+    const int32_t upper = std::min(height - shift, imageHeight);
+    for (int32_t r = 0; r < upper; ++r) pictureRow[static_cast<size_t>(shift + r)] = r;
+    for (int32_t r = upper; r < imageHeight && r - upper < height; ++r) pictureRow[static_cast<size_t>(r - upper)] = r;
+    for (int32_t v = 0; v < height; ++v)
+      for (int32_t h = 0; h < width; ++h) {
+        const int32_t from = pictureRow[static_cast<size_t>(v)];
+        const uint16_t want = from >= 0 && h < rain.Width() ? WeatherPixel(rain, from, h) : uint16_t{0};
+        ASSERT_EQ(WeatherPixel(*s.pane, v, h), want) << v << "," << h;
+      }
+  }
+}
+
 TEST(WeatherPaneRain, APaneOfNoHeightDrawsNoRainAndNoSnow) {
   WeatherStage s(Rect{2, 2, 2, 618});
   s.pane->SetWeather(WeatherKind::Snow);
