@@ -262,7 +262,8 @@ void Canvas::CopyBitsSoft(Canvas* source, const Rect* sourceRect, const Rect* de
   CopyBitsSoftGeneral(source, sourceRect, destRect, mode, mirror);
 }
 
-// Apart from the sprite path, so that the sprite path saves no registers.
+// Apart from the sprite path, which would otherwise set up this path's
+// frame on every call.
 void Canvas::CopyBitsSoftGeneral(Canvas* source, const Rect* sourceRect, const Rect* destRect, int32_t mode,
                                  uint8_t mirror) {
   if (kind_ == kNone || (kind_ == kSubCanvas ? IsReadOnly() : noDraw_ != 0)) return;
