@@ -412,6 +412,10 @@ void Blit16KeyColor(const void* src, const Rect* r, uint32_t sp, uint16_t key, v
                     uint32_t dx, uint32_t dy, uint32_t dp, int32_t mirror, int32_t flip) {
   Area a;
   if (!Area16(src, r, sp, dst, dx, dy, dp, flip, &a)) return;
+  if (UsePacked(mirror)) {
+    blit::PackedKeyed(a, key);
+    return;
+  }
   KeyedPx(a, mirror != 0, key);
 }
 

@@ -8,6 +8,7 @@
 #include "display/BitBltMMX.h"
 
 #include <type_traits>
+#include <utility>
 
 #if defined(__SSE2__) && !defined(QV_NO_BLIT_SSE2)
 #define QV_BLIT_SSE2 1
@@ -220,6 +221,48 @@ QV_BLIT_CLONES void ScaleChannels(const Area& a, uint16_t fr, uint16_t fg, uint1
   });
 }
 
+// Thirty-two pixels a pass, then sixteen, eight and one at a time. Spelt out
+// rather than left to the vectoriser, which tests every row for overlapping buffers
+// before it picks a loop; a rectangle copied onto itself is read pixel by
+// pixel before it is written, so no row needs that test.
+typedef uint16_t KeyLanes16 __attribute__((vector_size(32)));
+typedef uint16_t KeyLanes8 __attribute__((vector_size(16)));
+template <class V>
+[[gnu::always_inline]] inline void KeyedStep(const uint16_t* s, uint16_t* d, uint16_t key) {
+  V sv, dv;
+  std::memcpy(&sv, s, sizeof sv);
+  std::memcpy(&dv, d, sizeof dv);
+  dv = sv == key ? dv : sv;
+  std::memcpy(d, &dv, sizeof dv);
+}
+
+QV_BLIT_CLONES void Keyed(const Area& a, uint16_t key) {
+  // The area in locals: the pixel stores could otherwise change it, as far as
+  // the compiler knows, and it would be read again for every row.
+  const int32_t w = a.w, h = a.h;
+  const uint8_t* srow = a.src;
+  uint8_t* drow = a.dst;
+  const ptrdiff_t sp = a.srcPitch, dp = a.dstPitch;
+  for (int32_t j = 0; j < h; ++j, srow += sp, drow += dp) {
+    const uint16_t* s = reinterpret_cast<const uint16_t*>(srow);
+    uint16_t* d = reinterpret_cast<uint16_t*>(drow);
+    int32_t i = 0;
+    for (; i + 32 <= w; i += 32) {
+      KeyedStep<KeyLanes16>(s + i, d + i, key);
+      KeyedStep<KeyLanes16>(s + i + 16, d + i + 16, key);
+    }
+    if (i + 16 <= w) {
+      KeyedStep<KeyLanes16>(s + i, d + i, key);
+      i += 16;
+    }
+    if (i + 8 <= w) {
+      KeyedStep<KeyLanes8>(s + i, d + i, key);
+      i += 8;
+    }
+    for (; i < w; ++i) d[i] = s[i] == key ? d[i] : s[i];
+  }
+}
+
 template <class F>
 QV_BLIT_CLONES void Run(const Area& a, RunLevels& levels, uint16_t colour) {
   uint16_t lv[kRunChunk + kRunPad];
@@ -267,13 +310,33 @@ template <class V, class T>
 // is taken once a row.
 constexpr int32_t kVectorRunChunk = 2048;
 
+// Level bytes zero-extended to 16-bit lanes. The wide forms interleave the
+// bytes with zeros, which the compiler makes one widening instruction; the
+// plain conversion would be taken apart into halves there. SSE2 has no such
+// instruction, and its conversion is the better one. Vectors wider than the
+// baseline's registers pass by reference: by value they would change the
+// calling convention.
+template <class V, class L, size_t... k>
+[[gnu::always_inline]] inline void WidenByShuffle(const L& l, V* out, std::index_sequence<k...>) {
+  typedef uint8_t Bytes __attribute__((vector_size(sizeof(V))));
+  const Bytes b = __builtin_shufflevector(l, L{}, (k % 2 ? sizeof(L) : k / 2)...);
+  *out = reinterpret_cast<const V&>(b);
+}
+template <int kForm, class V, class L>
+[[gnu::always_inline]] inline void Widen(const L& l, V* out) {
+  if constexpr (kForm == 0)
+    *out = __builtin_convertvector(l, V);
+  else
+    WidenByShuffle(l, out, std::make_index_sequence<sizeof(V)>{});
+}
+
 // mix(s, colour, L) of a vector of pixels, L the larger of the two levels
 // (or of the level and the floor). Each channel sum
 // s*L + c*(32 - L) is formed as (s - c)*L + 32c in 16-bit lanes: the true
 // sum is below 2^16, so the wrapped lanes hold it exactly and the result
 // equals Mix bit for bit. Black (every fade of the light map) needs no colour
 // terms.
-template <class F, RunMode kMode, bool kBlack, class V = Lanes, class L = LevelLanes>
+template <class F, RunMode kMode, bool kBlack, int kForm, class V = Lanes, class L = LevelLanes>
 [[gnu::always_inline]] inline void VectorFadeStep(const uint16_t* s, uint16_t* d, const uint8_t* l1, const uint8_t* l2,
                                                   uint8_t floor, uint16_t colour) {
   const uint16_t cb = colour & F::B, cg = colour & F::G, cr = RedOf<F>(colour);
@@ -286,7 +349,8 @@ template <class F, RunMode kMode, bool kBlack, class V = Lanes, class L = LevelL
     const L f = L{} + floor;
     lb = lb > f ? lb : f;
   }
-  const V lv = __builtin_convertvector(lb, V);
+  V lv;
+  Widen<kForm>(lb, &lv);
   // Red is taken down to its own five bits, and its sum, below 2^10, goes
   // back up in one shift: bits 5..9 of the sum land on the red field.
   V b = sv & F::B, g = sv & F::G, r = sv >> F::RShift;
@@ -307,17 +371,19 @@ template <class F, RunMode kMode, bool kBlack, class V = Lanes, class L = LevelL
   At<V>(d).v = (b >> 5) | ((g >> 5) & F::G) | ((r << (F::RShift - 5)) & F::R);
 }
 
-template <class F, RunMode kMode, bool kBlack, class V, class L>
+template <class F, RunMode kMode, bool kBlack, int kForm, class V, class L>
 [[gnu::always_inline]] inline void VectorFadeRow(const uint16_t* s, uint16_t* d, const uint8_t* l1, const uint8_t* l2,
                                                  uint8_t floor, int32_t n, uint16_t colour) {
   constexpr int32_t kStep = static_cast<int32_t>(sizeof(V) / sizeof(uint16_t));
   int32_t i = 0;
   // Two steps a pass: two independent chains for the vector unit.
   for (; i + 2 * kStep <= n; i += 2 * kStep) {
-    VectorFadeStep<F, kMode, kBlack, V, L>(s + i, d + i, l1 + i, l2 + i, floor, colour);
-    VectorFadeStep<F, kMode, kBlack, V, L>(s + i + kStep, d + i + kStep, l1 + i + kStep, l2 + i + kStep, floor, colour);
+    VectorFadeStep<F, kMode, kBlack, kForm, V, L>(s + i, d + i, l1 + i, l2 + i, floor, colour);
+    VectorFadeStep<F, kMode, kBlack, kForm, V, L>(s + i + kStep, d + i + kStep, l1 + i + kStep, l2 + i + kStep, floor,
+                                                  colour);
   }
-  for (; i + kLanes <= n; i += kLanes) VectorFadeStep<F, kMode, kBlack>(s + i, d + i, l1 + i, l2 + i, floor, colour);
+  for (; i + kLanes <= n; i += kLanes)
+    VectorFadeStep<F, kMode, kBlack, kForm>(s + i, d + i, l1 + i, l2 + i, floor, colour);
   for (; i < n; ++i) {
     const uint8_t other = kMode == RunMode::FadeTwo ? l2[i] : floor;
     d[i] = Mix<F>(s[i], colour, std::max(l1[i], other));
@@ -356,7 +422,7 @@ template <class F, RunMode kMode, bool kBlack, int kForm>
       else if (j + 1 < a.h)
         decode(j + 1, 0, buffer ^ 1);
       const int32_t n = std::min(kVectorRunChunk, a.w - i0);
-      VectorFadeRow<F, kMode, kBlack, V, L>(s + i0, d + i0, l1[buffer], l2[kTwo ? buffer : 0], floor, n, colour);
+      VectorFadeRow<F, kMode, kBlack, kForm, V, L>(s + i0, d + i0, l1[buffer], l2[kTwo ? buffer : 0], floor, n, colour);
       buffer ^= 1;
     }
   }
@@ -445,6 +511,7 @@ void VectorRunFade(const Area& a, RunLevels& levels, uint16_t colour) {
 
 }  // namespace
 
+void PackedKeyed(const Area& a, uint16_t key) { Keyed(a, key); }
 void PackedGrey(const Area& a, uint32_t tint, bool keyed, uint16_t key) {
   QV_PACKED_DISPATCH(Grey<F>(a, tint, keyed, key))
 }

@@ -268,6 +268,7 @@ struct RunLevels {
 // Packed forms: unmirrored, rows bottom-up when the area is flipped. Each
 // serves both pixel formats (by BlitPixelFormat) and draws nothing for
 // another format.
+void PackedKeyed(const Area& a, uint16_t key);
 void PackedGrey(const Area& a, uint32_t tint, bool keyed, uint16_t key);
 void PackedFade(const Area& a, uint16_t colour, uint16_t level, bool keyed, uint16_t key);
 void PackedFadeMap(const Area& a, uint16_t colour, const MapArg& map);

@@ -233,9 +233,11 @@ class Canvas {
   int32_t textMode = 1;
 
  private:
-  // Copy internals (DirectDrawCanvasCopyBits.cpp). CopyResolved takes the
-  // caller's rectangles (null for the defaults); the others take rectangles
-  // already defaulted and of equal size.
+  // Copy internals (DirectDrawCanvasCopyBits.cpp). CopyBitsSoftGeneral and
+  // CopyResolved take the caller's rectangles (null for the defaults); the
+  // others take rectangles already defaulted and of equal size.
+  [[gnu::noinline]] void CopyBitsSoftGeneral(Canvas* source, const Rect* sourceRect, const Rect* destRect, int32_t mode,
+                                             uint8_t mirror);
   void CopyResolved(Canvas* source, const Rect* sourceRect, const Rect* destRect, int32_t mode, bool mirror,
                     bool hardware);
   void CopyFromOwner(Canvas* source, Rect* s, Rect* d, int32_t mode, bool mirror);

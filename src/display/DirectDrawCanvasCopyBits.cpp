@@ -234,7 +234,39 @@ inline void ResolveCopyRects(const Rect& sourceBounds, const Rect* sourceRect, c
 }  // namespace
 
 void Canvas::CopyBitsSoft(Canvas* source, const Rect* sourceRect, const Rect* destRect, int32_t mode, uint8_t mirror) {
-  if (!source || kind_ == kNone || (kind_ == kSubCanvas ? IsReadOnly() : noDraw_ != 0)) return;
+  if (!source) return;
+  // A sprite: a keyed copy from a memory canvas onto a locked canvas that
+  // owns its pixels, wholly inside both, as most of a frame's thousands of
+  // copies are. It is recognised with the fewest tests and handed to the
+  // keyed blitter at once; everything else takes the general path below.
+  if (mode == drawmode::kKeyed && mirror == 0 && destRect && source->kind_ == kMemory && source->colorKey_ == 0 &&
+      source->rowShiftCount_ == 0 && locked_ && noDraw_ == 0 && (kind_ == kMemory || kind_ == kSurface)) {
+    const Rect& s0 = sourceRect ? *sourceRect : source->bounds_;
+    const Rect& d0 = *destRect;
+    const int32_t w = std::min(s0.right - s0.left, d0.right - d0.left);
+    const int32_t h = std::min(s0.bottom - s0.top, d0.bottom - d0.top);
+    const Rect& valid = valid_.GetRect();
+    const Rect& own = clip_.GetRect();
+    const bool inside = (w > 0) & (h > 0) & (s0.top >= 0) & (s0.left >= 0) & (s0.top + h <= source->height_) &
+                        (s0.left + w <= source->width_) & (d0.top >= valid.top) & (d0.top >= own.top) &
+                        (d0.left >= valid.left) & (d0.left >= own.left) & (d0.top + h <= valid.bottom) &
+                        (d0.top + h <= own.bottom) & (d0.left + w <= valid.right) & (d0.left + w <= own.right);
+    const auto keyed = BlitTable.Blit16Keyed;
+    if (inside && keyed) {
+      const Rect s{s0.top, s0.left, s0.top + h, s0.left + w};
+      keyed(source->memory_ + kMemoryGuard, &s, static_cast<uint32_t>(source->memoryPitch_), lockedPixels_,
+            static_cast<uint32_t>(d0.left), static_cast<uint32_t>(d0.top), static_cast<uint32_t>(lockedPitch_), 0, 0);
+      return;
+    }
+  }
+  CopyBitsSoftGeneral(source, sourceRect, destRect, mode, mirror);
+}
+
+// Apart from the sprite path, which would otherwise set up this path's
+// frame on every call.
+void Canvas::CopyBitsSoftGeneral(Canvas* source, const Rect* sourceRect, const Rect* destRect, int32_t mode,
+                                 uint8_t mirror) {
+  if (kind_ == kNone || (kind_ == kSubCanvas ? IsReadOnly() : noDraw_ != 0)) return;
   // Mode 6 is the mirrored keyed copy whatever the caller asks.
   const bool mirrored = mirror != 0 || mode == 6;
   // The common case, two canvases owning their pixels, goes straight to the

@@ -441,6 +441,17 @@ TEST_F(BlitBlendTest, PackedAndPerPixelFormsAgree) {
     EXPECT_TRUE(both([&](uint16_t* d) { Blit16Add(src.data(), &r, W * 2, d, 0, 0, W * 2, 0, 0); }));
     EXPECT_TRUE(both([&](uint16_t* d) { Blit16AlphaLayer(src.data(), &r, W * 2, d, 0, 0, W * 2, map.data(), W * 2, 0, 0); }));
   }
+  // Keyed copies of every width the packed form's steps of sixteen, eight and
+  // single pixels split differently, a quarter of the source transparent.
+  std::vector<uint16_t> keyed = src;
+  for (auto& p : keyed)
+    if (rng() % 4 == 0) p = 0;
+  for (int32_t w : {1, 7, 8, 9, 16, 23, 24, 47, 48, 67}) {
+    const Rect part{0, 0, H, w};
+    EXPECT_TRUE(both([&](uint16_t* d) { Blit16Keyed(keyed.data(), &part, W * 2, d, 0, 0, W * 2, 0, 0); })) << w;
+    EXPECT_TRUE(both([&](uint16_t* d) { Blit16KeyColor(keyed.data(), &part, W * 2, keyed[5], d, 0, 0, W * 2, 0, 1); }))
+        << w;
+  }
 }
 
 // The two grey formulas differ for about 4 percent of the colours.

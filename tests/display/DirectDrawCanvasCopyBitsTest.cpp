@@ -204,6 +204,43 @@ TEST_F(CopyTest, ClippedCopiesEqualTheUnclippedCopyLessTheCutPart) {
         }
 }
 
+// Keyed copies onto a locked canvas (the sprite path) land as the same copies
+// onto an unlocked one: wholly inside, across every edge of the canvas, its
+// clip and its valid area, and from source rectangles reaching past the
+// source.
+TEST_F(CopyTest, KeyedCopiesOntoALockedCanvasEqualTheGeneralPath) {
+  Pixels sp = Pattern(35, 6);
+  sp[3] = sp[10] = sp[20] = 0;
+  const Pixels dp = Pattern(120, 7);
+  auto src = MakeCanvas(7, 5, sp);
+  // Inside everything, then across each edge of the clip and the valid area
+  // below, then across each edge of the canvas.
+  const Rect dests[] = {{3, 1, 8, 8},  {3, 0, 8, 7},  {0, 2, 5, 9},  {3, 3, 8, 10}, {7, 2, 12, 9},
+                        {-2, 2, 3, 9}, {2, -3, 7, 4}, {9, 2, 14, 9}, {2, 6, 7, 13}, {1, 1, 4, 3}};
+  const Rect sources[] = {{0, 0, 5, 7}, {1, 2, 4, 5}, {-3, 0, 4, 6}, {0, -9, 4, 6}, {1, 4, 4, 9}, {2, 1, 7, 4}};
+  std::vector<const Rect*> sourceRects = {nullptr};
+  for (const Rect& s : sources) sourceRects.push_back(&s);
+  for (int limits = 0; limits < 3; ++limits)
+    for (const Rect& d : dests)
+      for (const Rect* s : sourceRects) {
+        auto general = MakeCanvas(10, 12, dp);
+        auto sprite = MakeCanvas(10, 12, dp);
+        for (Canvas* c : {general.get(), sprite.get()}) {
+          const Rect clip{1, 1, 11, 9};
+          if (limits == 1) c->SetClipRect(&clip);
+          Region valid;
+          valid.SetRect(Rect{2, 1, 11, 8});
+          if (limits == 2) c->SetValidArea(valid);
+        }
+        int32_t pitch = 0;
+        ASSERT_NE(sprite->Lock(&pitch), nullptr);
+        general->CopyBitsSoft(src.get(), s, &d, 1, 0);
+        sprite->CopyBitsSoft(src.get(), s, &d, 1, 0);
+        ASSERT_EQ(Get(*sprite), Get(*general)) << "limits " << limits << " dest " << d.top << "," << d.left
+                                               << " source " << (s ? s->top : 99) << "," << (s ? s->left : 99);
+      }
+}
+
 // A source rectangle reaching past the source is cut to it; the rest of the
 // copy lands where it would have.
 TEST_F(CopyTest, SourceRectangleIsCutToTheSource) {
