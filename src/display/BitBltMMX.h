@@ -12,10 +12,11 @@
 
 #include "display/BitBlt.h"
 
-// Hot loops are compiled twice on x86-64, for the baseline and for AVX2,
-// and the loader picks the one the processor runs.
+// Hot loops are compiled three times on x86-64, for the baseline, for AVX2
+// and for the AVX-512 level (whose 32-pixel steps halve the instructions of
+// the compute-bound blends), and the loader picks the one the processor runs.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(QV_NO_BLIT_CLONES)
-#define QV_BLIT_CLONES __attribute__((target_clones("avx2", "default")))
+#define QV_BLIT_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define QV_BLIT_CLONES
 #endif
