@@ -79,6 +79,23 @@ struct NightStage {
     weather->Draw();
     weather->EndDraw();
   }
+  // A night in the alpha light mode with the player lit on layer 0 and the
+  // lamp on layer 1, both layers painted.
+  void StartLitAlphaNight(HalfEncodedAlpha* layers[2]) {
+    WriteAlphaFile(NightAlphaFile());
+    weather->SetLightModeSetting(WeatherPane::kAlphaLightMode);
+    player->SetOverlayValue(1);
+    lamp->SetOverlayValue(2);
+    weather->SetWeather(WeatherKind::Night);
+    // The first change made them sources; the second paints them.
+    player->SetOverlayValue(1);
+    lamp->SetOverlayValue(2);
+    f.Run(1, WeatherPane::kNightInterval);
+    for (int i = 0; i < 2; ++i) {
+      layers[i] = view->GetAlphaLayer(i);
+      ASSERT_NE(layers[i], nullptr);
+    }
+  }
 
   MapViewFixture f;
   MapPane* view = nullptr;
@@ -270,17 +287,8 @@ TEST(WeatherNightAlpha, LayersArePaintedScrolledWithTheStepAndDeletedAfterTheNig
 
 TEST(WeatherNightAlpha, ALayerPaintedElsewhereIsPaintedAgainThoughItsLightsStayed) {
   NightStage s;
-  s.WriteAlphaFile(NightAlphaFile());
-  s.weather->SetLightModeSetting(WeatherPane::kAlphaLightMode);
-  s.player->SetOverlayValue(1);
-  s.lamp->SetOverlayValue(2);
-  s.weather->SetWeather(WeatherKind::Night);
-  s.player->SetOverlayValue(1);
-  s.lamp->SetOverlayValue(2);
-  s.f.Run(1, WeatherPane::kNightInterval);
-  HalfEncodedAlpha* layers[2] = {s.view->GetAlphaLayer(0), s.view->GetAlphaLayer(1)};
-  ASSERT_NE(layers[0], nullptr);
-  ASSERT_NE(layers[1], nullptr);
+  HalfEncodedAlpha* layers[2] = {};
+  ASSERT_NO_FATAL_FAILURE(s.StartLitAlphaNight(layers));
   const Point lit[2] = {s.view->CellToPanePoint(20, 20), s.view->CellToPanePoint(23, 20)};
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
@@ -302,17 +310,8 @@ TEST(WeatherNightAlpha, ALayerPaintedElsewhereIsPaintedAgainThoughItsLightsStaye
 // for run what a painting of the whole layer from dark holds.
 TEST(WeatherNightAlpha, RepaintedLayersMatchAPaintingFromDark) {
   NightStage s;
-  s.WriteAlphaFile(NightAlphaFile());
-  s.weather->SetLightModeSetting(WeatherPane::kAlphaLightMode);
-  s.player->SetOverlayValue(1);
-  s.lamp->SetOverlayValue(2);
-  s.weather->SetWeather(WeatherKind::Night);
-  s.player->SetOverlayValue(1);
-  s.lamp->SetOverlayValue(2);
-  s.f.Run(1, WeatherPane::kNightInterval);
-  HalfEncodedAlpha* layers[2] = {s.view->GetAlphaLayer(0), s.view->GetAlphaLayer(1)};
-  ASSERT_NE(layers[0], nullptr);
-  ASSERT_NE(layers[1], nullptr);
+  HalfEncodedAlpha* layers[2] = {};
+  ASSERT_NO_FATAL_FAILURE(s.StartLitAlphaNight(layers));
   auto rowsOf = [](const HalfEncodedAlpha& layer) {
     std::vector<std::vector<uint16_t>> rows;
     for (int32_t y = 0; y < layer.GetHeight(); ++y)
