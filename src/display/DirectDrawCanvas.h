@@ -178,6 +178,15 @@ class Canvas {
   void CopyImagePlanes(const ImagePlanes& image, const Rect* sourceRect, const Rect* destRect, int32_t mode,
                        uint8_t flipH, uint8_t flipV);
   void CopyRowShifted(Canvas* source, const Rect* sourceRect, const Rect* destRect, int32_t mode);
+  // The part of destRect that CopyBits(source, &sourceRect, &destRect, mode)
+  // surely replaces without reading the pixels there (an opaque copy or a
+  // fade of a memory canvas), wherever this canvas lets it draw; empty when
+  // the copy may leave or blend what it covers. A compositor passes over
+  // copies that a later such copy hides.
+  Rect CopyReplaces(const Canvas* source, const Rect& sourceRect, const Rect& destRect, int32_t mode) const;
+  // Whether a copy from source may read pixels this canvas draws (both on
+  // one owner's pixels, or a source whose pixels are not known here).
+  bool MayReadPixelsOf(const Canvas* source) const;
   void DrawPixMap(const PixMap* pixmap, const Rect* sourceRect, const Rect* destRect, int32_t mode, uint8_t mirror);
   void TilePixMap(const Rect* rect, const PixMap* pixmap);
   void DrawPixMapRamp(const PixMap* pixmap, const Rect* sourceRect, const Rect* destRect, int32_t ramp);

@@ -202,6 +202,35 @@ Canvas* Canvas::RedirectDestination(Rect* s, Rect* d, bool mirror, bool flip) {
   return dst;
 }
 
+bool Canvas::MayReadPixelsOf(const Canvas* source) const {
+  const auto owner = [](const Canvas* c) {
+    for (int i = 0; i < kMaxRedirections && c && c->kind_ == kSubCanvas && c->parent_; ++i) c = c->parent_;
+    return c;
+  };
+  const Canvas* from = owner(source);
+  if (!from) return false;
+  // An image view reads an image's planes; a cache reference is resolved
+  // only when it is copied.
+  if (from->kind_ == kSubCanvas) return from->image_ == nullptr;
+  return from->kind_ == kCacheReference || from == owner(this);
+}
+
+Rect Canvas::CopyReplaces(const Canvas* source, const Rect& sourceRect, const Rect& destRect, int32_t mode) const {
+  using namespace drawmode;
+  // A memory canvas's pixels are always there, and the blitters of these
+  // modes write every pixel of their rectangle from the source alone (the
+  // fades and the light passes only in the formats they know).
+  const bool replacing = mode == kOpaque || (mode >= kFadeFirst && mode <= kFadeFirst + 32);
+  const bool known = BlitPixelFormat == kPixelFormat565 || BlitPixelFormat == kPixelFormat555;
+  if (!source || MayReadPixelsOf(source) || !replacing || !known || source->kind_ != kMemory ||
+      source->rowShiftCount_ != 0 || kind_ == kNone || IsReadOnly())
+    return Rect{};
+  Rect s = sourceRect, d = destRect;
+  FitSizes(&s, &d);
+  if (!ClipSource(&s, &d, Rect{0, 0, source->height_, source->width_}, false, false)) return Rect{};
+  return d;
+}
+
 void Canvas::CopyBits(Canvas* source, const Rect* sourceRect, const Rect* destRect, int32_t mode) {
   if (!source || kind_ == kNone || IsReadOnly()) return;
   CopyResolved(source, sourceRect, destRect, mode, false, true);

@@ -24,6 +24,24 @@ Rect ScreenPaneCut(const Rect& a, const Rect& b) {
   return r.IsEmpty() ? Rect{} : r;
 }
 
+// What of r is left outside `cover` when that is one rectangle: r less a
+// band of whole rows or columns at one of its edges, or nothing.
+Rect ScreenPaneUncovered(Rect r, const Rect& cover) {
+  if (cover.IsEmpty()) return r;
+  if (cover.left <= r.left && cover.right >= r.right) {
+    if (cover.top <= r.top && cover.bottom > r.top)
+      r.top = std::min(r.bottom, cover.bottom);
+    else if (cover.bottom >= r.bottom && cover.top < r.bottom)
+      r.bottom = std::max(r.top, cover.top);
+  } else if (cover.top <= r.top && cover.bottom >= r.bottom) {
+    if (cover.left <= r.left && cover.right > r.left)
+      r.left = std::min(r.right, cover.right);
+    else if (cover.right >= r.right && cover.left < r.right)
+      r.right = std::max(r.left, cover.left);
+  }
+  return r.IsEmpty() ? Rect{} : r;
+}
+
 bool DisplayActive() {
   VideoSystem* v = VideoSystem::GetInstance();
   return v && v->IsActive();
@@ -89,7 +107,9 @@ void ScreenPane::Refresh() {
 
   s->SetDrawing(true);
   BeginDraw();
+  copies_.clear();
   ComposeNodes(s, 0, 0);
+  RunComposeCopies();
   SetClipRegion(nullptr);
   EndDraw();
   s->SetDrawing(false);
@@ -145,7 +165,6 @@ void ScreenPane::ComposeNodes(HierList* list, int32_t originV, int32_t originH) 
         const Rect local =
             ScreenPaneCut(ScreenPaneCut(node->copyArea.GetRect(), *p->BoundsRect()), p->ValidArea().GetRect());
         const Rect area = ScreenPaneCut(ScreenPaneOffset(local, v, h), clip);
-        SetClipRect(&area);
         if (!area.IsEmpty()) {
           const Rect dest = area;
           const Rect source = ScreenPaneOffset(dest, -v, -h);
@@ -156,11 +175,10 @@ void ScreenPane::ComposeNodes(HierList* list, int32_t originV, int32_t originH) 
             for (int32_t k = 0; k < n; ++k) {
               Rect piece;
               if (!::IntersectRect(source, rects[k], &piece)) continue;
-              const Rect to = ScreenPaneOffset(piece, v, h);
-              CopyBits(p, &piece, &to, p->copyMode_);
+              copies_.push_back({node, p, area, piece, ScreenPaneOffset(piece, v, h), p->copyMode_});
             }
           } else if (n == 0) {
-            CopyBits(p, &source, &dest, p->copyMode_);
+            copies_.push_back({node, p, area, source, dest, p->copyMode_});
           }
           changed_.UnionRect(dest);
         }
@@ -173,6 +191,29 @@ void ScreenPane::ComposeNodes(HierList* list, int32_t originV, int32_t originH) 
     if (Screen::NodeOf(e) != node) return;
     if (e->child) ComposeNodes(e->child, v, h);
   }
+}
+
+void ScreenPane::RunComposeCopies() {
+  const size_t n = copies_.size();
+  replaced_.resize(n);
+  readsBack_.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const ComposeCopy& c = copies_[i];
+    replaced_[i] = CopyReplaces(c.pane, c.source, c.dest, c.mode);
+    readsBack_[i] = MayReadPixelsOf(c.pane) ? 1 : 0;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const ComposeCopy& c = copies_[i];
+    // Cut by every later copy that replaces a whole edge band of it, up to
+    // a copy that reads the back buffer and so sees what lies below it.
+    Rect d = c.dest;
+    for (size_t j = i + 1; j < n && !readsBack_[j] && !d.IsEmpty(); ++j) d = ScreenPaneUncovered(d, replaced_[j]);
+    if (d.IsEmpty() || !Screen::IsNodeAlive(c.node) || c.node->pane != c.pane) continue;
+    const Rect s = ScreenPaneOffset(d, c.source.top - c.dest.top, c.source.left - c.dest.left);
+    SetClipRect(&c.clip);
+    CopyBits(c.pane, &s, &d, c.mode);
+  }
+  copies_.clear();
 }
 
 bool ScreenPane::OnKeyEvent(Event& event) {

@@ -7,6 +7,7 @@
 #include "panes/Pane.h"
 
 class HierList;
+struct PaneNode;
 
 // The root of the pane tree: a pane whose canvas is the display's back
 // buffer. Every 50 ms (timer 0) it runs one frame: dirty panes repaint, what
@@ -85,6 +86,7 @@ class ScreenPane : public Pane, public Singleton<ScreenPane> {
  private:
   bool InitCursor();
   void ComposeNodes(HierList* list, int32_t originV, int32_t originH);
+  void RunComposeCopies();
   void PresentFrame();
   // The cursor rectangle cut to the screen, and where the cut part starts
   // in the 32 x 32 pictures; false when nothing of it is on the screen.
@@ -107,6 +109,17 @@ class ScreenPane : public Pane, public Singleton<ScreenPane> {
   bool cursorOnDisplay_ = false;
   // The screen area composed since the last present (windowed display).
   Region changed_;
+  // A frame's copies onto the back buffer, gathered back to front and then
+  // run, so that what a later copy replaces is not drawn first.
+  struct ComposeCopy {
+    PaneNode* node;
+    Pane* pane;
+    Rect clip, source, dest;
+    int32_t mode;
+  };
+  std::vector<ComposeCopy> copies_;
+  std::vector<Rect> replaced_;
+  std::vector<uint8_t> readsBack_;
 
   static inline int32_t fullRedraw_ = 0;
   static inline Rect screenRect_{0, 0, 480, 640};
