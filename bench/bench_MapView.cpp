@@ -6,7 +6,7 @@
 //    turning every frame and drawn from the human image cache as in play),
 //    the player's translucent pass, the map's
 //    light map under a tint, two full-view blended layers above it (a 50 %
-//    layer, mode 3, and a level layer, mode 10 + L), ten running effects of
+//    layer, mode 3, and a blend at a level, mode 88 + L), ten running effects of
 //    the sample set (five on figures, five on cells) and two flights between
 //    figures, each started afresh once it ends; one dispatcher pass on a
 //    50 ms step runs their timers, then the root composes and presents;
@@ -184,7 +184,7 @@ struct MapScene {
     if (mapdraw::WalkObjects(objects, cells, player, [&copy](ObjectPane& p) { mapdraw::DrawObject(p, copy); }))
       mapdraw::CopyObjectParts(view, clip, *player, mapdraw::kPlayerPassMode);
     view.CopyBits(&halfLayer, &clip, &clip, 3);
-    view.CopyBits(&levelLayer, &clip, &clip, 10 + 16);
+    view.CopyBits(&levelLayer, &clip, &clip, 88 + 16);
     const Rect to{0, 0, clip.Height(), clip.Width()};
     screen.CopyBits(&view, &clip, &to, 0);
   }
@@ -366,7 +366,7 @@ struct MapPaneStage {
     view->SetTint(20, 30, 80, 12);
     view->CenterOnCell(100, 100);
 
-    for (auto [mode, seed] : {std::pair{3, 11u}, std::pair{10 + 16, 12u}}) {
+    for (auto [mode, seed] : {std::pair{3, 11u}, std::pair{88 + 16, 12u}}) {
       auto* layer = new BenchLayerPane(mode, seed);
       layer->Attach(MapPane::kHomeFrame, nullptr, root);
       layer->SetClipRect(&MapPane::kMapClip);
