@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,6 +99,44 @@ TEST_F(MapObjectPainterFixture, WalksDiagonalsBackToFrontAndDrawsEveryObjectOnce
   EXPECT_FALSE(met);
 }
 
+// Rectangles of every size, over the map's edges or inside it: each object
+// of the rectangle once, by diagonal and then from left to right.
+TEST_F(MapObjectPainterFixture, WalksOfAnySizeMeetEveryObjectOfTheirCells) {
+  constexpr int32_t kWidth = 100, kHeight = 150;
+  ObjectList list(kWidth, kHeight);
+  std::vector<Cell> cells;
+  for (uint32_t i = 0; i < 400; ++i) {
+    const Cell c{static_cast<int32_t>(i * 37 % kWidth), static_cast<int32_t>(i * 53 % kHeight)};
+    if (std::find(cells.begin(), cells.end(), c) != cells.end()) continue;
+    ASSERT_TRUE(list.Add(Figure(1000 + i, static_cast<uint32_t>(c.x), static_cast<uint32_t>(c.y), kObjectItem)));
+    cells.push_back(c);
+  }
+  for (const Cell c : {Cell{0, 0}, Cell{kWidth - 1, 0}, Cell{0, kHeight - 1}, Cell{kWidth - 1, kHeight - 1}})
+    if (std::find(cells.begin(), cells.end(), c) == cells.end()) {
+      ASSERT_TRUE(list.Add(Figure(5000 + static_cast<uint32_t>(cells.size()), static_cast<uint32_t>(c.x),
+                                  static_cast<uint32_t>(c.y), kObjectItem)));
+      cells.push_back(c);
+    }
+  const Rect rects[] = {{0, 0, kHeight, kWidth}, {-5, -7, 40, 30}, {120, 70, 160, 106}, {10, 36, 138, 100},
+                        {30, 20, 61, 51},        {0, 0, 1, 1},     {149, 99, 150, 100}};
+  for (const Rect& r : rects) {
+    SCOPED_TRACE(testing::Message() << r.top << "," << r.left << "," << r.bottom << "," << r.right);
+    std::vector<Cell> expected;
+    for (const Cell& c : cells)
+      if (c.x >= r.left && c.x < r.right && c.y >= r.top && c.y < r.bottom) expected.push_back(c);
+    std::sort(expected.begin(), expected.end(),
+              [](const Cell& a, const Cell& b) { return a.x + a.y != b.x + b.y ? a.x + a.y < b.x + b.y : a.x < b.x; });
+    std::vector<uint32_t> ids = Walk(list, r, nullptr);
+    ASSERT_EQ(ids.size(), expected.size());
+    for (size_t i = 0; i < ids.size(); ++i) {
+      const ObjectPane* pane = list.FindById(ids[i]);
+      ASSERT_NE(pane, nullptr);
+      EXPECT_EQ(static_cast<int32_t>(pane->GetCellX()), expected[i].x) << i;
+      EXPECT_EQ(static_cast<int32_t>(pane->GetCellY()), expected[i].y) << i;
+    }
+  }
+}
+
 TEST_F(MapObjectPainterFixture, TheEffectsMaskPutsItBehindOrOverItsFigure) {
   struct Case {
     bool living;
@@ -186,6 +225,48 @@ TEST_F(MapObjectPainterFixture, RingsAndThePlayerOnlyPicture) {
   EXPECT_EQ(PixelOf(*map, 5, 5), 0x1234);
   VideoSystem::DestroyCanvas(probe.release());
   VideoSystem::DestroyCanvas(map.release());
+}
+
+// A ring under the canvas's clip: what falls inside the clip is the ring
+// as drawn unclipped, the rest is left alone.
+TEST_F(MapObjectPainterFixture, RingsKeepToTheClip) {
+  MapGeometry geometry;
+  geometry.mapWidth = geometry.mapHeight = 40;
+  constexpr uint16_t kBackground = 0x5555;
+  const Rect whole{0, 0, 364, 728};
+  const auto fresh = [&] {
+    Canvas* c = VideoSystem::CreateMemoryCanvas(728, 364);
+    c->SetForeColor(kBackground);
+    c->FillRect(&whole);
+    return c;
+  };
+  std::unique_ptr<Canvas> free(fresh());
+  mapdraw::DrawRing(*free, geometry, 12, 12, mapdraw::kPointerRingColour);
+  const Point p = geometry.CellToPanePoint(Cell{12, 12});
+  const Rect clips[] = {
+      {p.v + 8, p.h - 20, p.v + 30, p.h + 3},  // the lower left of the ring
+      {0, p.h + 10, 364, 728},                 // its right tips only
+      {p.v + 13, p.h - 4, p.v + 14, p.h + 4},  // the middle, where it has no pixel
+      {0, 0, p.v, 728},                        // nothing of it
+  };
+  for (const Rect& clip : clips) {
+    SCOPED_TRACE(testing::Message() << clip.top << "," << clip.left << "," << clip.bottom << "," << clip.right);
+    std::unique_ptr<Canvas> cut(fresh());
+    cut->SetClipRect(&clip);
+    mapdraw::DrawRing(*cut, geometry, 12, 12, mapdraw::kPointerRingColour);
+    int32_t wrong = 0, ringPixels = 0;
+    for (int32_t v = p.v; v < p.v + 27; ++v)
+      for (int32_t h = p.h - 18; h <= p.h + 18; ++h) {
+        const bool inside = v >= clip.top && v < clip.bottom && h >= clip.left && h < clip.right;
+        const uint16_t want = inside ? PixelOf(*free, v, h) : kBackground;
+        wrong += PixelOf(*cut, v, h) != want;
+        ringPixels += inside && want != kBackground;
+      }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(ringPixels > 0, clip.left != p.h - 4 && clip.bottom != p.v);
+    VideoSystem::DestroyCanvas(cut.release());
+  }
+  VideoSystem::DestroyCanvas(free.release());
 }
 
 }  // namespace
