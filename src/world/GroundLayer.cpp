@@ -111,22 +111,6 @@ void GroundLayer::DrawCell(int32_t x, int32_t y) {
     const Rect& part = pieces[i].view;
     const int32_t dv = pieces[i].surface.top - part.top, dh = pieces[i].surface.left - part.left;
     int32_t offset = 0;
-    if (part.left <= box.left && part.right >= box.right) {
-      // The piece holds the cell's full width, as nearly every cell's does:
-      // only the rows are cut.
-      for (int32_t row = 0; row < MapTileImageLib::kRows; ++row) {
-        const int32_t rowWidth = MapTileImageLib::RowWidth[row];
-        const int32_t y0 = box.top + row;
-        if (y0 >= part.top && y0 < part.bottom) {
-          uint16_t* dest =
-              reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(base) + static_cast<size_t>(y0 + dv) * pitch);
-          std::memcpy(dest + box.left + MapTileImageLib::RowLeft[row] + dh, pixels + offset,
-                      static_cast<size_t>(rowWidth) * sizeof(uint16_t));
-        }
-        offset += rowWidth;
-      }
-      continue;
-    }
     for (int32_t row = 0; row < MapTileImageLib::kRows; ++row) {
       const int32_t rowWidth = MapTileImageLib::RowWidth[row];
       const int32_t y0 = box.top + row;

@@ -52,15 +52,6 @@ void DrawObject(ObjectPane& pane, Copy&& copy) {
 template <class Draw>
 bool WalkObjects(const ObjectList& list, const Rect& cells, const ObjectPane* player, Draw&& draw) {
   if (cells.IsEmpty()) return false;
-  // The filled cells of each row as bits, read row by row: the diagonals
-  // then skip the empty cells without touching the list. Larger rectangles
-  // ask the list cell by cell.
-  constexpr int32_t kMaskedRows = 128;
-  uint64_t filled[kMaskedRows];
-  const bool masked = cells.Width() <= 64 && cells.Height() <= kMaskedRows;
-  if (masked)
-    for (int32_t y = cells.top; y < cells.bottom; ++y)
-      filled[y - cells.top] = list.FilledMask(y, cells.left, cells.Width());
   bool met = false;
   int32_t playerNode = ObjectList::kNoNode;
   const int32_t yLast = cells.bottom - 1;
@@ -68,7 +59,6 @@ bool WalkObjects(const ObjectList& list, const Rect& cells, const ObjectPane* pl
   while (x0 < cells.right) {
     bool playerOnThisDiagonal = false;
     for (int32_t x = x0, y = y0; y >= cells.top && x < cells.right; ++x, --y) {
-      if (masked && ((filled[y - cells.top] >> (x - cells.left)) & 1) == 0) continue;
       int32_t node;
       for (bool more = list.GetFirstInCell(x, y, &node); more; more = list.GetNextInCell(&node)) {
         ObjectPane* object = list.GetLiveObject(node);

@@ -4,7 +4,6 @@
 // and the view window that bounds the map view's walks. The list never
 // creates or deletes panes; only moving the window disposes of the objects
 // it leaves behind (through the map view).
-#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -71,17 +70,6 @@ class ObjectList : public LObject {
     }
     *node = nodes_[static_cast<size_t>(head)].next;
     return true;
-  }
-  // Bit i set when cell (left + i, y) holds a node, for count cells up to
-  // 64; cells outside the map are empty. A walk over many cells reads a row
-  // of these at once rather than a byte a cell scattered over the map.
-  uint64_t FilledMask(int32_t y, int32_t left, int32_t count) const {
-    if (y < bounds_.top || y >= bounds_.bottom || count <= 0 || count > 64) return 0;
-    const int32_t from = std::max(left, bounds_.left), to = std::min(left + count, bounds_.right);
-    const uint8_t* row = filled_.data() + HeadOf(0, y);
-    uint64_t mask = 0;
-    for (int32_t x = from; x < to; ++x) mask |= uint64_t{row[x] != 0} << (x - left);
-    return mask;
   }
   bool GetNextInCell(int32_t* node) const {
     if (*node < 0 || *node >= nodeCount_) return false;

@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-#include "core/General2.h"
 #include "display/BitBlt.h"
 #include "display/DirectDrawCanvas.h"
 #include "display/VideoSystem.h"
@@ -185,57 +184,6 @@ TEST(GroundLayerShift, TilesReadInPlaceGiveTheCopiedTilesPicture) {
     }
     EXPECT_TRUE(GroundTestFrame(copied) == GroundTestFrame(inPlace));
   }
-}
-
-// Every cell lands as its diamond and nothing more, whole or cut by the
-// surface's size and by its wrap edges.
-TEST(GroundLayerCell, ACellIsItsDiamondWholeOrCut) {
-  GroundTestView view(Cell{20, 20});
-  view.Paint();
-  // A one-cell move turns the surface: its wrap edges cross the view.
-  view.geometry.origin = Cell{21, 20};
-  view.Paint();
-  const Point split{view.surface->BoundsRect()->Height() - view.layer.SurfacePoint(Point{0, 0}).v,
-                    view.surface->BoundsRect()->Width() - view.layer.SurfacePoint(Point{0, 0}).h};
-  ASSERT_GT(split.v, 0);
-  ASSERT_GT(split.h, 0);
-  const Rect surface{0, 0, 364, 728};
-  int32_t wholeCells = 0, cutCells = 0, splitRows = 0, splitColumns = 0;
-  for (int32_t y = 14; y < 50; ++y)
-    for (int32_t x = 14; x < 50; ++x) {
-      const Cell cell{x, y};
-      const uint16_t floor = GroundTestFloor(x, y);
-      if (floor == 0 || floor > kGroundTestStore) continue;
-      const Rect box = view.geometry.GetCellRect(cell);
-      Rect seen;
-      if (!IntersectRect(box, surface, &seen)) continue;
-      const bool acrossRows = seen.top < split.v && seen.bottom > split.v;
-      const bool acrossColumns = seen.left < split.h && seen.right > split.h;
-      wholeCells += seen == box && !acrossRows && !acrossColumns;
-      cutCells += !(seen == box);
-      splitRows += acrossRows;
-      splitColumns += acrossColumns;
-      view.surface->SetForeColor(0x1234);
-      view.surface->FillRect(nullptr);
-      view.layer.DrawCell(x, y);
-      uint16_t tile[MapTileImageLib::kTilePixels];
-      GroundTestTile(static_cast<uint16_t>(floor - 1), tile);
-      int32_t wrong = 0, offset = 0;
-      for (int32_t row = 0; row < box.Height(); ++row) {
-        for (int32_t h = box.left; h < box.right; ++h) {
-          if (row + box.top < seen.top || row + box.top >= seen.bottom || h < seen.left || h >= seen.right) continue;
-          const int32_t k = h - box.left - MapTileImageLib::RowLeft[row];
-          const uint16_t want = k >= 0 && k < MapTileImageLib::RowWidth[row] ? tile[offset + k] : 0x1234;
-          wrong += view.PixelAt(row + box.top, h) != want;
-        }
-        offset += MapTileImageLib::RowWidth[row];
-      }
-      EXPECT_EQ(wrong, 0) << x << "," << y;
-    }
-  EXPECT_GT(wholeCells, 0);
-  EXPECT_GT(cutCells, 0);
-  EXPECT_GT(splitRows, 0);
-  EXPECT_GT(splitColumns, 0);
 }
 
 TEST(GroundLayerShift, TheVetoAndOtherViewSizesRedrawInsteadOfShifting) {

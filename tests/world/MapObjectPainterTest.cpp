@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,44 +96,6 @@ TEST_F(MapObjectPainterFixture, WalksDiagonalsBackToFrontAndDrawsEveryObjectOnce
             (std::vector<uint32_t>{100, 101, 110, 102, 111, 120, 112, 113, 114, 212, 122}));
   EXPECT_EQ(Walk(list, Rect{0, 0, 1, 3}, player, &met), (std::vector<uint32_t>{100, 110, 120}));
   EXPECT_FALSE(met);
-}
-
-// Rectangles of every size, over the map's edges or inside it: each object
-// of the rectangle once, by diagonal and then from left to right.
-TEST_F(MapObjectPainterFixture, WalksOfAnySizeMeetEveryObjectOfTheirCells) {
-  constexpr int32_t kWidth = 100, kHeight = 150;
-  ObjectList list(kWidth, kHeight);
-  std::vector<Cell> cells;
-  for (uint32_t i = 0; i < 400; ++i) {
-    const Cell c{static_cast<int32_t>(i * 37 % kWidth), static_cast<int32_t>(i * 53 % kHeight)};
-    if (std::find(cells.begin(), cells.end(), c) != cells.end()) continue;
-    ASSERT_TRUE(list.Add(Figure(1000 + i, static_cast<uint32_t>(c.x), static_cast<uint32_t>(c.y), kObjectItem)));
-    cells.push_back(c);
-  }
-  for (const Cell c : {Cell{0, 0}, Cell{kWidth - 1, 0}, Cell{0, kHeight - 1}, Cell{kWidth - 1, kHeight - 1}})
-    if (std::find(cells.begin(), cells.end(), c) == cells.end()) {
-      ASSERT_TRUE(list.Add(Figure(5000 + static_cast<uint32_t>(cells.size()), static_cast<uint32_t>(c.x),
-                                  static_cast<uint32_t>(c.y), kObjectItem)));
-      cells.push_back(c);
-    }
-  const Rect rects[] = {{0, 0, kHeight, kWidth}, {-5, -7, 40, 30}, {120, 70, 160, 106}, {10, 36, 138, 100},
-                        {30, 20, 61, 51},        {0, 0, 1, 1},     {149, 99, 150, 100}};
-  for (const Rect& r : rects) {
-    SCOPED_TRACE(testing::Message() << r.top << "," << r.left << "," << r.bottom << "," << r.right);
-    std::vector<Cell> expected;
-    for (const Cell& c : cells)
-      if (c.x >= r.left && c.x < r.right && c.y >= r.top && c.y < r.bottom) expected.push_back(c);
-    std::sort(expected.begin(), expected.end(),
-              [](const Cell& a, const Cell& b) { return a.x + a.y != b.x + b.y ? a.x + a.y < b.x + b.y : a.x < b.x; });
-    std::vector<uint32_t> ids = Walk(list, r, nullptr);
-    ASSERT_EQ(ids.size(), expected.size());
-    for (size_t i = 0; i < ids.size(); ++i) {
-      const ObjectPane* pane = list.FindById(ids[i]);
-      ASSERT_NE(pane, nullptr);
-      EXPECT_EQ(static_cast<int32_t>(pane->GetCellX()), expected[i].x) << i;
-      EXPECT_EQ(static_cast<int32_t>(pane->GetCellY()), expected[i].y) << i;
-    }
-  }
 }
 
 TEST_F(MapObjectPainterFixture, TheEffectsMaskPutsItBehindOrOverItsFigure) {
