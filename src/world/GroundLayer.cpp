@@ -24,8 +24,8 @@ constexpr int32_t kGroundShiftViewSize = 24;
 
 }  // namespace
 
-GroundLayer::GroundLayer(const MapGeometry& geometry, FloorSource floor, TileSource tiles)
-    : geometry_(geometry), floor_(std::move(floor)), tiles_(std::move(tiles)) {}
+GroundLayer::GroundLayer(const MapGeometry& geometry, FloorSource floor, TileSource tiles, TileView view)
+    : geometry_(geometry), floor_(std::move(floor)), tiles_(std::move(tiles)), view_(std::move(view)) {}
 
 void GroundLayer::SetSurface(Canvas* surface) {
   surface_ = surface;
@@ -92,11 +92,15 @@ void GroundLayer::DrawCell(int32_t x, int32_t y) {
   const Rect r{std::max({box.top, clip.top, 0}), std::max({box.left, clip.left, 0}),
                std::min({box.bottom, clip.bottom, height}), std::min({box.right, clip.right, width})};
   if (r.IsEmpty()) return;
-  uint16_t pixels[MapTileImageLib::kTilePixels];
-  if (tile == 0 || !tiles_)
-    std::fill_n(pixels, MapTileImageLib::kTilePixels, uint16_t{0});
-  else
-    tiles_(static_cast<uint16_t>(tile - 1), pixels);
+  const uint16_t* pixels = tile != 0 && view_ ? view_(static_cast<uint16_t>(tile - 1)) : nullptr;
+  uint16_t scratch[MapTileImageLib::kTilePixels];
+  if (!pixels) {
+    if (tile == 0 || !tiles_)
+      std::fill_n(scratch, MapTileImageLib::kTilePixels, uint16_t{0});
+    else
+      tiles_(static_cast<uint16_t>(tile - 1), scratch);
+    pixels = scratch;
+  }
   int32_t pitch = 0;
   uint16_t* base = surface_->GetPixels(&pitch);
   if (!base) return;

@@ -20,8 +20,12 @@ class GroundLayer {
   using FloorSource = std::function<uint16_t(int32_t x, int32_t y)>;
   // Fills 784 pixels (the packed diamond) for a store index (floor - 1).
   using TileSource = std::function<void(uint16_t index, uint16_t* dest)>;
+  // The same 784 pixels in place, read before the next call; null sends the
+  // cell to the TileSource. A source that keeps its tiles saves a copy of
+  // every cell drawn.
+  using TileView = std::function<const uint16_t*(uint16_t index)>;
 
-  GroundLayer(const MapGeometry& geometry, FloorSource floor, TileSource tiles);
+  GroundLayer(const MapGeometry& geometry, FloorSource floor, TileSource tiles, TileView view = nullptr);
 
   // A new surface starts unturned.
   void SetSurface(Canvas* surface);
@@ -83,6 +87,7 @@ class GroundLayer {
   const MapGeometry& geometry_;
   FloorSource floor_;
   TileSource tiles_;
+  TileView view_;
   Canvas* surface_ = nullptr;
   // The surface pixel of view pixel (0, 0); view pixel (v, h) lies at
   // ((v + originV_) mod height, (h + originH_) mod width).

@@ -5,6 +5,7 @@
 
 #include "core/General2.h"
 #include "display/DirectDrawCanvas.h"
+#include "display/PixelTables.h"
 #include "world/MapGeometry.h"
 #include "world/ObjectList.h"
 #include "world/ObjectPane.h"
@@ -37,53 +38,6 @@ void CopyObjectParts(Canvas& dest, const Rect& clip, ObjectPane& pane, int32_t m
   }
 }
 
-void DrawObject(ObjectPane& pane, const CopyParts& copy) {
-  ObjectPane* effect = pane.GetChild(ObjectPane::kEffectSlot);
-  const bool behind = pane.IsLiving() && effect && (effect->GetAttachmentDrawMask() & kGlobalDrawMask) != 0;
-  if (behind) copy(*effect, effect->GetCopyMode());
-  copy(pane, pane.GetCopyMode());
-  if (effect && !behind) copy(*effect, effect->GetCopyMode());
-}
-
-bool WalkObjects(const ObjectList& list, const Rect& cells, const ObjectPane* player,
-                 const std::function<void(ObjectPane&)>& draw) {
-  if (cells.IsEmpty()) return false;
-  bool met = false;
-  int32_t playerNode = ObjectList::kNoNode;
-  const int32_t yLast = cells.bottom - 1;
-  int32_t x0 = cells.left, y0 = cells.top;
-  while (x0 < cells.right) {
-    bool playerOnThisDiagonal = false;
-    for (int32_t x = x0, y = y0; y >= cells.top && x < cells.right; ++x, --y) {
-      int32_t node;
-      for (bool more = list.GetFirstInCell(x, y, &node); more; more = list.GetNextInCell(&node)) {
-        ObjectPane* object = list.GetLiveObject(node);
-        if (!object) continue;
-        if (player && object == player) {
-          // The player and what follows it in its cell come after the
-          // diagonal, once.
-          met = true;
-          playerOnThisDiagonal = true;
-          playerNode = node;
-          break;
-        }
-        draw(*object);
-      }
-    }
-    if (playerOnThisDiagonal) {
-      int32_t node = playerNode;
-      do {
-        if (ObjectPane* object = list.GetLiveObject(node)) draw(*object);
-      } while (list.GetNextInCell(&node));
-    }
-    if (y0 < yLast)
-      ++y0;
-    else
-      ++x0;
-  }
-  return met;
-}
-
 Rect ObjectRect(const Rect& drawRect, bool partial, int32_t mapWidth, int32_t mapHeight) {
   if (partial) return drawRect;
   Rect r = drawRect;
@@ -94,10 +48,26 @@ Rect ObjectRect(const Rect& drawRect, bool partial, int32_t mapWidth, int32_t ma
 
 void DrawRing(Canvas& dest, const MapGeometry& geometry, int32_t x, int32_t y, uint8_t colour) {
   const Point p = geometry.CellToPanePoint(Cell{x, y});
+  if (!dest.HasPixels() || dest.IsReadOnly()) return;
   Rect bounds;
   dest.GetBounds(&bounds);
+  // The clip and origin are looked up once for the ring's 52 pixels rather
+  // than once a pixel; the pixels are locked only when one of them shows.
+  Rect clip;
+  dest.GetClipRectOnSurface(&clip);
+  const Point origin = dest.GetOrigin();
+  const uint16_t pixel = PaletteIndexToPixel(colour);
+  uint8_t* base = nullptr;
+  int32_t pitch = 0;
   auto set = [&](int32_t v, int32_t h) {
-    if (v >= bounds.top && v < bounds.bottom && h >= bounds.left && h < bounds.right) dest.SetPixelIndex(v, h, colour);
+    if (v < bounds.top || v >= bounds.bottom || h < bounds.left || h >= bounds.right) return;
+    const int32_t sv = v + origin.v, sh = h + origin.h;
+    if (sv < clip.top || sv >= clip.bottom || sh < clip.left || sh >= clip.right) return;
+    if (!base) {
+      base = reinterpret_cast<uint8_t*>(dest.GetPixels(&pitch));
+      if (!base) return;
+    }
+    reinterpret_cast<uint16_t*>(base + static_cast<ptrdiff_t>(sv) * pitch)[sh] = pixel;
   };
   for (const RingOffset& o : kRingOffsets) {
     set(p.v + o.a, p.h - o.b);

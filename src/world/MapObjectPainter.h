@@ -8,10 +8,10 @@
 #include <functional>
 
 #include "core/Geometry.h"
+#include "world/ObjectList.h"
+#include "world/ObjectPane.h"
 
 class Canvas;
-class ObjectList;
-class ObjectPane;
 class MapGeometry;
 
 namespace mapdraw {
@@ -34,14 +34,59 @@ void CopyObjectParts(Canvas& dest, const Rect& clip, ObjectPane& pane, int32_t m
 
 // One object: a living figure's attached effect goes behind it when the
 // effect's attachment mask shares a bit with the global mask, over it
-// otherwise. Each pane is copied with its own layer code.
-void DrawObject(ObjectPane& pane, const CopyParts& copy);
+// otherwise. Each pane is copied with its own layer code. The copy and the
+// drawing below are template parameters: they run for every object of every
+// frame.
+template <class Copy>
+void DrawObject(ObjectPane& pane, Copy&& copy) {
+  ObjectPane* effect = pane.GetChild(ObjectPane::kEffectSlot);
+  const bool behind = pane.IsLiving() && effect && (effect->GetAttachmentDrawMask() & kGlobalDrawMask) != 0;
+  if (behind) copy(*effect, effect->GetCopyMode());
+  copy(pane, pane.GetCopyMode());
+  if (effect && !behind) copy(*effect, effect->GetCopyMode());
+}
 
 // The objects of cells back to front. The player is drawn once, after its
 // diagonal, together with what follows it in its cell, so every object is
 // drawn exactly once. Answers whether the player was met.
-bool WalkObjects(const ObjectList& list, const Rect& cells, const ObjectPane* player,
-                 const std::function<void(ObjectPane&)>& draw);
+template <class Draw>
+bool WalkObjects(const ObjectList& list, const Rect& cells, const ObjectPane* player, Draw&& draw) {
+  if (cells.IsEmpty()) return false;
+  bool met = false;
+  int32_t playerNode = ObjectList::kNoNode;
+  const int32_t yLast = cells.bottom - 1;
+  int32_t x0 = cells.left, y0 = cells.top;
+  while (x0 < cells.right) {
+    bool playerOnThisDiagonal = false;
+    for (int32_t x = x0, y = y0; y >= cells.top && x < cells.right; ++x, --y) {
+      int32_t node;
+      for (bool more = list.GetFirstInCell(x, y, &node); more; more = list.GetNextInCell(&node)) {
+        ObjectPane* object = list.GetLiveObject(node);
+        if (!object) continue;
+        if (player && object == player) {
+          // The player and what follows it in its cell come after the
+          // diagonal, once.
+          met = true;
+          playerOnThisDiagonal = true;
+          playerNode = node;
+          break;
+        }
+        draw(*object);
+      }
+    }
+    if (playerOnThisDiagonal) {
+      int32_t node = playerNode;
+      do {
+        if (ObjectPane* object = list.GetLiveObject(node)) draw(*object);
+      } while (list.GetNextInCell(&node));
+    }
+    if (y0 < yLast)
+      ++y0;
+    else
+      ++x0;
+  }
+  return met;
+}
 
 // The object rectangle of a paint: the drawing rectangle, extended by five
 // cells to the right and below (clipped to the map) unless the paint is

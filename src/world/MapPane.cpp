@@ -99,13 +99,18 @@ MapPane::MapPane(int32_t, int32_t, int32_t viewWidth, int32_t viewHeight)
       groundIndex_(std::make_unique<TileCellIndex>()),
       wall1Index_(std::make_unique<TileCellIndex>()),
       wall2Index_(std::make_unique<TileCellIndex>()),
-      ground_(geometry_, [this](int32_t x, int32_t y) { return grid_.GetFloorTile(x, y); },
-              [](uint16_t index, uint16_t* dest) {
-                if (MapTileImageLib* lib = MapTileImageLib::GetInstance())
-                  lib->GetTile(index, dest);
-                else
-                  std::fill_n(dest, MapTileImageLib::kTilePixels, uint16_t{0});
-              }) {
+      ground_(
+          geometry_, [this](int32_t x, int32_t y) { return grid_.GetFloorTile(x, y); },
+          [](uint16_t index, uint16_t* dest) {
+            if (MapTileImageLib* lib = MapTileImageLib::GetInstance())
+              lib->GetTile(index, dest);
+            else
+              std::fill_n(dest, MapTileImageLib::kTilePixels, uint16_t{0});
+          },
+          [](uint16_t index) -> const uint16_t* {
+            MapTileImageLib* lib = MapTileImageLib::GetInstance();
+            return lib ? lib->TilePixels(index) : nullptr;
+          }) {
   SetCreationMode(kCreateMemory);
   // Idle panes of a previous map view leave through the bin.
   PrepareObjectPanePools();

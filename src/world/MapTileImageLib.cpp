@@ -61,6 +61,14 @@ bool MapTileImageLib::GetTile(uint16_t i, uint16_t* dest) {
   return held;
 }
 
+const uint16_t* MapTileImageLib::TilePixels(uint16_t i) {
+  if (i >= entries_.size() || !entries_[i].valid || !entries_[i].pixels) {
+    uint16_t scratch[kTilePixels];
+    GetTile(i, scratch);
+  }
+  return i < entries_.size() && entries_[i].valid ? entries_[i].pixels : nullptr;
+}
+
 void MapTileImageLib::CacheTile(const uint16_t* pixels, uint16_t i, bool held) {
   if (size_t{i} + 1 > entries_.size()) entries_.resize(static_cast<size_t>((i / kEntryStep) * kEntryStep + kEntryStep));
   Entry& e = entries_[i];

@@ -33,6 +33,10 @@ class MapTileImageLib : public LObject, public Singleton<MapTileImageLib> {
   // (the floor number - 1). False, and the transparent tile, when no store
   // holds it.
   bool GetTile(uint16_t i, uint16_t* dest);
+  // The same picture read in place from the cache (filled first when it
+  // lacks the tile), for a caller that copies it at once: the pointer holds
+  // until the cache next changes. Null when the tile could not be cached.
+  const uint16_t* TilePixels(uint16_t i);
   void InvalidateTile(uint16_t i);
   // Forgets every cached tile; the buffers are kept and handed out again.
   void ClearCache();

@@ -37,6 +37,8 @@ MovingEffectObjectPane::MovingEffectObjectPane(int32_t effectIndex, uint32_t sou
                                                uint32_t targetId, Point source, Point target, Point sourceCell,
                                                Point targetCell)
     : ObjectPane(kObjectEffect, 0, sourceX, sourceY), targetId_(targetId), effectIndex_(effectIndex) {
+  std::snprintf(pictureName_, sizeof pictureName_, "Mefc%03d.epf", effectIndex_);
+  std::snprintf(paletteName_, sizeof paletteName_, "Mefc%03d.pal", effectIndex_);
   ComputePath(MovingEffectTable::GetRecord(effectIndex), source, target, sourceCell, targetCell);
 }
 
@@ -131,16 +133,13 @@ void MovingEffectObjectPane::DrawStep() {
   if (currentStep_ >= GetStepCount()) return;
   const int32_t frame = NextImageFrame();
   frameCounter_ = (frameCounter_ + 1) % framesPerCycle_;
-  char name[32];
-  std::snprintf(name, sizeof name, "Mefc%03d.epf", effectIndex_);
   // The frame's pixels are borrowed from the archive: never freed here.
   PixMap map;
-  ImageLib::LoadEpfFrame(name, frame, &map, GetRohArchive());
+  ImageLib::LoadEpfFrame(pictureName_, frame, &map, GetRohArchive());
   if (!map.pBaseAddr || map.bounds.IsEmpty() || map.hotSpotH > kMaxHotSpot || map.hotSpotV > kMaxHotSpot) return;
-  std::snprintf(name, sizeof name, "Mefc%03d.pal", effectIndex_);
   uint32_t paletteSize = 0;
   FastFile* roh = GetRohArchive();
-  const uint8_t* palette = roh ? roh->FindEntryData(name, &paletteSize) : nullptr;
+  const uint8_t* palette = roh ? roh->FindEntryData(paletteName_, &paletteSize) : nullptr;
   // A palette file shorter than a palette is not used.
   if (palette && paletteSize >= static_cast<uint32_t>(PaletteMan::kPaletteBytes))
     if (PaletteMan* palettes = PaletteMan::GetInstance()) {

@@ -60,6 +60,9 @@ class MovingEffectObjectPane : public ObjectPane {
   int32_t currentStep_ = 0;
   int32_t stepInterval_ = 0;
   int32_t effectIndex_;
+  // The effect's picture and palette entries, named once for every step.
+  char pictureName_[24] = {};
+  char paletteName_[24] = {};
   std::vector<Point> points_;
   std::vector<Cell> cells_;
 };

@@ -32,8 +32,20 @@ void GroundTestTile(uint16_t index, uint16_t* dest) {
     dest[p] = index < kGroundTestStore ? static_cast<uint16_t>(1 + index * 997 + p) : 0;
 }
 
+// The same tiles read in place, as the tile cache hands them out; tiles past
+// the store and every fifth one are left to the copying source.
+const uint16_t* GroundTestTileInPlace(uint16_t index) {
+  static const std::vector<std::vector<uint16_t>> tiles = [] {
+    std::vector<std::vector<uint16_t>> all(kGroundTestStore, std::vector<uint16_t>(MapTileImageLib::kTilePixels));
+    for (uint16_t i = 0; i < kGroundTestStore; ++i) GroundTestTile(i, all[i].data());
+    return all;
+  }();
+  return index < kGroundTestStore && index % 5 != 0 ? tiles[index].data() : nullptr;
+}
+
 struct GroundTestView {
-  explicit GroundTestView(Cell origin) {
+  explicit GroundTestView(Cell origin, bool inPlace = false)
+      : layer(geometry, GroundTestFloor, GroundTestTile, inPlace ? GroundTestTileInPlace : GroundLayer::TileView{}) {
     geometry.origin = origin;
     geometry.mapWidth = kGroundTestMap;
     geometry.mapHeight = kGroundTestMap;
@@ -64,7 +76,7 @@ struct GroundTestView {
   }
 
   MapGeometry geometry;
-  GroundLayer layer{geometry, GroundTestFloor, GroundTestTile};
+  GroundLayer layer;
   std::unique_ptr<Canvas> surface;
 };
 
@@ -154,6 +166,23 @@ TEST(GroundLayerShift, AWalkThatTurnsTheSurfacePastItsEdgesKeepsTheRebuiltPictur
       EXPECT_NE(std::count(frame.begin(), frame.end(), uint16_t{0}), static_cast<ptrdiff_t>(frame.size()));
       EXPECT_TRUE(frame == GroundTestFrame(rebuilt));
     }
+  }
+}
+
+TEST(GroundLayerShift, TilesReadInPlaceGiveTheCopiedTilesPicture) {
+  const GroundTestBlitters blitters;
+  GroundTestView copied(Cell{10, 30}), inPlace(Cell{10, 30}, true);
+  const Cell moves[] = {{1, -1}, {1, -1}, {0, 1}, {1, 0}, {-1, 1}, {-1, -1}};
+  for (int32_t step = 0; step <= 6; ++step) {
+    SCOPED_TRACE(testing::Message() << "step " << step);
+    for (GroundTestView* view : {&copied, &inPlace}) {
+      if (step > 0)
+        view->geometry.origin =
+            Cell{view->geometry.origin.x + moves[step - 1].x, view->geometry.origin.y + moves[step - 1].y};
+      view->Paint();
+      view->layer.DrawCell(view->geometry.origin.x + 3, view->geometry.origin.y + 5);
+    }
+    EXPECT_TRUE(GroundTestFrame(copied) == GroundTestFrame(inPlace));
   }
 }
 

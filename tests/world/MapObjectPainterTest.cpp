@@ -188,4 +188,46 @@ TEST_F(MapObjectPainterFixture, RingsAndThePlayerOnlyPicture) {
   VideoSystem::DestroyCanvas(map.release());
 }
 
+// A ring under the canvas's clip: what falls inside the clip is the ring
+// as drawn unclipped, the rest is left alone.
+TEST_F(MapObjectPainterFixture, RingsKeepToTheClip) {
+  MapGeometry geometry;
+  geometry.mapWidth = geometry.mapHeight = 40;
+  constexpr uint16_t kBackground = 0x5555;
+  const Rect whole{0, 0, 364, 728};
+  const auto fresh = [&] {
+    Canvas* c = VideoSystem::CreateMemoryCanvas(728, 364);
+    c->SetForeColor(kBackground);
+    c->FillRect(&whole);
+    return c;
+  };
+  std::unique_ptr<Canvas> free(fresh());
+  mapdraw::DrawRing(*free, geometry, 12, 12, mapdraw::kPointerRingColour);
+  const Point p = geometry.CellToPanePoint(Cell{12, 12});
+  const Rect clips[] = {
+      {p.v + 8, p.h - 20, p.v + 30, p.h + 3},  // the lower left of the ring
+      {0, p.h + 10, 364, 728},                 // its right tips only
+      {p.v + 13, p.h - 4, p.v + 14, p.h + 4},  // the middle, where it has no pixel
+      {0, 0, p.v, 728},                        // nothing of it
+  };
+  for (const Rect& clip : clips) {
+    SCOPED_TRACE(testing::Message() << clip.top << "," << clip.left << "," << clip.bottom << "," << clip.right);
+    std::unique_ptr<Canvas> cut(fresh());
+    cut->SetClipRect(&clip);
+    mapdraw::DrawRing(*cut, geometry, 12, 12, mapdraw::kPointerRingColour);
+    int32_t wrong = 0, ringPixels = 0;
+    for (int32_t v = p.v; v < p.v + 27; ++v)
+      for (int32_t h = p.h - 18; h <= p.h + 18; ++h) {
+        const bool inside = v >= clip.top && v < clip.bottom && h >= clip.left && h < clip.right;
+        const uint16_t want = inside ? PixelOf(*free, v, h) : kBackground;
+        wrong += PixelOf(*cut, v, h) != want;
+        ringPixels += inside && want != kBackground;
+      }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(ringPixels > 0, clip.left != p.h - 4 && clip.bottom != p.v);
+    VideoSystem::DestroyCanvas(cut.release());
+  }
+  VideoSystem::DestroyCanvas(free.release());
+}
+
 }  // namespace

@@ -168,6 +168,24 @@ TEST_F(GroundTiles, FramesCacheAndGrowth) {
   EXPECT_EQ(lib->BuffersAllocated(), 3);
 }
 
+TEST_F(GroundTiles, TilesReadInPlaceAreTheCopiesAndFillTheCache) {
+  Build(false);
+  InitGroundTileFrames();
+  GroundTileFrames()->Set(3, 10);  // floor 3 (index 2) shows floor 10 (index 9)
+  const auto read = [this](uint16_t i) {
+    const uint16_t* p = lib->TilePixels(i);
+    return p ? Tile(p, p + MapTileImageLib::kTilePixels) : Tile();
+  };
+  EXPECT_EQ(read(2), Expected(9, TilePalette())) << "read through the store first";
+  EXPECT_EQ(lib->TilePixels(2), lib->CachedBuffer(2));
+  EXPECT_EQ(read(2), Get(2));
+  GroundTileFrames()->Set(3, 11);
+  lib->InvalidateTile(2);
+  EXPECT_EQ(read(2), Expected(10, TilePalette())) << "an invalidated tile is read again";
+  EXPECT_EQ(read(500), Tile(784, 0)) << "beyond the store: transparent";
+  EXPECT_EQ(read(65535), Tile(784, 0));
+}
+
 TEST_F(GroundTiles, PackedAndDirectStores) {
   std::vector<uint8_t> ctf = qvfmt::PackTile(NumberedTile(4));
   Tile direct(784);
