@@ -340,7 +340,11 @@ template <class F, RunMode kMode, bool kBlack, int kForm, class V = Lanes, class
 [[gnu::always_inline]] inline void VectorFadeStep(const uint16_t* s, uint16_t* d, const uint8_t* l1, const uint8_t* l2,
                                                   uint8_t floor, uint16_t colour) {
   const uint16_t cb = colour & F::B, cg = colour & F::G, cr = RedOf<F>(colour);
-  const V sv = At<V>(s).v;
+  V sv = At<V>(s).v;
+  // One load of the pixels in a register: left to itself the compiler reads
+  // them again for each channel, and the loads, split across cache lines
+  // where the row is not aligned, are what the step waits for.
+  if constexpr (kForm > 0) __asm__("" : "+v"(sv));
   L lb = At<L>(l1).v;
   if (kMode == RunMode::FadeTwo) {
     const L other = At<L>(l2).v;
