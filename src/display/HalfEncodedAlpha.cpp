@@ -23,6 +23,22 @@ void AppendMerged(uint16_t* out, size_t* count, uint32_t length, uint32_t level)
   out[(*count)++] = alpharun::Make(length, level);
 }
 
+// Appends length pixels of one level to the *count runs of out: the last run
+// takes what it can up to 255, then runs of 255 and the rest follow.
+[[gnu::always_inline]] inline void AppendFilled(uint16_t* out, size_t* count, uint32_t length, uint32_t level) {
+  if (length == 0) return;
+  if (*count > 0 && alpharun::Level(out[*count - 1]) == level && alpharun::Length(out[*count - 1]) < 255) {
+    const uint32_t add = std::min(length, 255 - alpharun::Length(out[*count - 1]));
+    out[*count - 1] = alpharun::Make(alpharun::Length(out[*count - 1]) + add, level);
+    length -= add;
+  }
+  for (; length > 0;) {
+    const uint32_t n = std::min(length, 255u);
+    out[(*count)++] = alpharun::Make(n, level);
+    length -= n;
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -422,6 +438,104 @@ int32_t HalfEncodedAlpha::CombineRows(int32_t x, int32_t y, int32_t width, int32
 int32_t HalfEncodedAlpha::CombineRowsMax(int32_t x, int32_t y, int32_t width, int32_t height,
                                          const HalfEncodedAlpha& source, int32_t sourceX, int32_t sourceY) {
   return Combine(x, y, width, height, source, sourceX, sourceY, true);
+}
+
+int32_t HalfEncodedAlpha::PaintRows(int32_t top, int32_t bottom, int32_t level, const Placed* placed, size_t count,
+                                    bool keepMax) {
+  top = std::max(top, 0);
+  bottom = std::min(bottom, height_);
+  if (top >= bottom) return 1;
+  Touch();
+  const uint32_t base = static_cast<uint32_t>(level & 63);
+  // Rows lie apart in memory, beyond what the processor fetches ahead by
+  // itself: the rows a few ahead are asked for while this one is built.
+  constexpr int32_t kAhead = 4;
+  for (int32_t y = top; y < bottom; ++y) {
+    if (y + kAhead < bottom) {
+      __builtin_prefetch(rows_[static_cast<size_t>(y + kAhead)].data(), 1);
+      for (size_t k = 0; k < count; ++k) {
+        const HalfEncodedAlpha* source = placed[k].source;
+        const int64_t sy = int64_t{y} + kAhead - placed[k].y;
+        if (source && sy >= 0 && sy < source->height_)
+          __builtin_prefetch(source->rows_[static_cast<size_t>(sy)].data());
+      }
+    }
+    cursors_.clear();
+    for (size_t k = 0; k < count; ++k) {
+      const HalfEncodedAlpha* source = placed[k].source;
+      if (!source || source == this) continue;
+      const int64_t sy = int64_t{y} - placed[k].y;
+      if (sy < 0 || sy >= source->height_) continue;
+      const int64_t left = std::max<int64_t>(placed[k].x, 0);
+      const int64_t right = std::min<int64_t>(int64_t{placed[k].x} + source->width_, width_);
+      if (left >= right) continue;
+      const uint16_t* runs = source->rows_[static_cast<size_t>(sy)].data();
+      const int32_t runCount = source->counts_[static_cast<size_t>(sy)];
+      // The source's columns left of the map are passed over.
+      int64_t skip = left - placed[k].x;
+      int32_t index = 0;
+      for (; index < runCount && alpharun::Length(runs[index]) <= skip; ++index) skip -= alpharun::Length(runs[index]);
+      if (index >= runCount) continue;
+      cursors_.push_back(PaintCursor{runs, runCount, index, static_cast<int32_t>(alpharun::Length(runs[index]) - skip),
+                                     static_cast<int32_t>(left), static_cast<int32_t>(right)});
+    }
+    uint16_t* out = rows_[static_cast<size_t>(y)].data();
+    if (cursors_.empty()) {
+      counts_[static_cast<size_t>(y)] = MakeRuns(out, width_, static_cast<int32_t>(base));
+      continue;
+    }
+    // Runs of one level follow as one stretch cut at 255, however they were
+    // handed in: the row never needs more runs than it has pixels.
+    size_t made = 0;
+    if (cursors_.size() == 1) {
+      // One source: dark, its runs, dark.
+      const PaintCursor& c = cursors_[0];
+      AppendFilled(out, &made, static_cast<uint32_t>(c.start), base);
+      int32_t at = c.start;
+      for (int32_t index = c.index, left = c.left; at < c.end;) {
+        const int32_t n = std::min(left, c.end - at);
+        const uint32_t lit = alpharun::Level(c.runs[index]);
+        AppendFilled(out, &made, static_cast<uint32_t>(n), keepMax ? std::max(lit, base) : lit);
+        at += n;
+        if (++index >= c.count) break;
+        left = static_cast<int32_t>(alpharun::Length(c.runs[index]));
+      }
+      AppendFilled(out, &made, static_cast<uint32_t>(width_ - at), base);
+      counts_[static_cast<size_t>(y)] = static_cast<int32_t>(made);
+      continue;
+    }
+    // Each step runs to the nearest edge of a run or a source.
+    for (int32_t at = 0; at < width_;) {
+      int32_t next = width_;
+      uint32_t shown = base;
+      for (const PaintCursor& c : cursors_) {
+        if (c.start > at) {
+          next = std::min(next, c.start);
+        } else if (c.end > at) {
+          next = std::min({next, c.end, at + c.left});
+          const uint32_t lit = alpharun::Level(c.runs[c.index]);
+          shown = keepMax ? std::max(shown, lit) : lit;
+        }
+      }
+      const int32_t step = next - at;
+      AppendFilled(out, &made, static_cast<uint32_t>(step), shown);
+      for (PaintCursor& c : cursors_) {
+        if (c.start > at || c.end <= at) continue;
+        c.left -= step;
+        while (c.left == 0 && next < c.end) {
+          // A row that ends short of its source's width ends the source there.
+          if (++c.index >= c.count) {
+            c.end = next;
+            break;
+          }
+          c.left = static_cast<int32_t>(alpharun::Length(c.runs[c.index]));
+        }
+      }
+      at = next;
+    }
+    counts_[static_cast<size_t>(y)] = static_cast<int32_t>(made);
+  }
+  return 1;
 }
 
 int32_t HalfEncodedAlpha::SetRowRuns(int32_t y, int32_t x, int32_t n, const uint16_t* runs, int32_t runCount) {

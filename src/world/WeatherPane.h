@@ -13,12 +13,12 @@
 
 #include "core/Geometry.h"
 #include "core/LObject.h"
+#include "display/HalfEncodedAlpha.h"
 #include "panes/Pane.h"
 #include "world/OverviewLights.h"
 #include "world/SnowSchedule.h"
 
 class Canvas;
-class HalfEncodedAlpha;
 class MapPane;
 class ObjectPane;
 class SnowParticlePane;
@@ -180,6 +180,8 @@ class WeatherPane : public Pane, public Singleton<WeatherPane>, public OverviewL
   std::vector<OverviewLight> overviewList_;
   PaintedLayer painted_[2];
   std::vector<PaintedLight> placing_;
-  // The row ranges a layer's last lights covered (kept to allocate once).
+  // The row ranges a layer's lights cover, and the lights as the layer
+  // places them (kept to allocate once).
   std::vector<std::pair<int32_t, int32_t>> darkRows_;
+  std::vector<HalfEncodedAlpha::Placed> placed_;
 };
