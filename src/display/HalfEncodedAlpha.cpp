@@ -447,37 +447,42 @@ int32_t HalfEncodedAlpha::PaintRows(int32_t top, int32_t bottom, int32_t level, 
   if (top >= bottom) return 1;
   Touch();
   const uint32_t base = static_cast<uint32_t>(level & 63);
+  // Each source cut at the map's edges once: the rows and columns it covers.
+  spans_.clear();
+  for (size_t k = 0; k < count; ++k) {
+    const HalfEncodedAlpha* source = placed[k].source;
+    if (!source || source == this || source->rows_.empty()) continue;
+    const int64_t x = placed[k].x, y = placed[k].y;
+    const int64_t left = std::max<int64_t>(x, 0), right = std::min<int64_t>(x + source->width_, width_);
+    const int64_t first = std::max<int64_t>(y, top), last = std::min<int64_t>(y + source->height_, bottom);
+    if (left >= right || first >= last) continue;
+    spans_.push_back(PaintSpan{source->pointers_.data() + source->padTop_, source->counts_.data(),
+                               static_cast<int32_t>(first), static_cast<int32_t>(last), static_cast<int32_t>(y),
+                               static_cast<int32_t>(left), static_cast<int32_t>(right),
+                               static_cast<int32_t>(left - x)});
+  }
   // Rows lie apart in memory, beyond what the processor fetches ahead by
   // itself: the rows a few ahead are asked for while this one is built.
-  constexpr int32_t kAhead = 4;
+  constexpr int32_t kAhead = 12;
   for (int32_t y = top; y < bottom; ++y) {
     if (y + kAhead < bottom) {
       __builtin_prefetch(rows_[static_cast<size_t>(y + kAhead)].data(), 1);
-      for (size_t k = 0; k < count; ++k) {
-        const HalfEncodedAlpha* source = placed[k].source;
-        const int64_t sy = int64_t{y} + kAhead - placed[k].y;
-        if (source && sy >= 0 && sy < source->height_)
-          __builtin_prefetch(source->rows_[static_cast<size_t>(sy)].data());
-      }
+      for (const PaintSpan& p : spans_)
+        if (y + kAhead >= p.top && y + kAhead < p.bottom) __builtin_prefetch(p.rows[y + kAhead - p.origin]);
     }
     cursors_.clear();
-    for (size_t k = 0; k < count; ++k) {
-      const HalfEncodedAlpha* source = placed[k].source;
-      if (!source || source == this) continue;
-      const int64_t sy = int64_t{y} - placed[k].y;
-      if (sy < 0 || sy >= source->height_) continue;
-      const int64_t left = std::max<int64_t>(placed[k].x, 0);
-      const int64_t right = std::min<int64_t>(int64_t{placed[k].x} + source->width_, width_);
-      if (left >= right) continue;
-      const uint16_t* runs = source->rows_[static_cast<size_t>(sy)].data();
-      const int32_t runCount = source->counts_[static_cast<size_t>(sy)];
+    for (const PaintSpan& p : spans_) {
+      if (y < p.top || y >= p.bottom) continue;
+      const uint16_t* runs = p.rows[y - p.origin];
+      const int32_t runCount = p.counts[y - p.origin];
       // The source's columns left of the map are passed over.
-      int64_t skip = left - placed[k].x;
+      int32_t skip = p.skip;
       int32_t index = 0;
-      for (; index < runCount && alpharun::Length(runs[index]) <= skip; ++index) skip -= alpharun::Length(runs[index]);
+      for (; index < runCount && static_cast<int32_t>(alpharun::Length(runs[index])) <= skip; ++index)
+        skip -= static_cast<int32_t>(alpharun::Length(runs[index]));
       if (index >= runCount) continue;
-      cursors_.push_back(PaintCursor{runs, runCount, index, static_cast<int32_t>(alpharun::Length(runs[index]) - skip),
-                                     static_cast<int32_t>(left), static_cast<int32_t>(right)});
+      cursors_.push_back(PaintCursor{runs, runCount, index, static_cast<int32_t>(alpharun::Length(runs[index])) - skip,
+                                     p.left, p.right});
     }
     uint16_t* out = rows_[static_cast<size_t>(y)].data();
     if (cursors_.empty()) {

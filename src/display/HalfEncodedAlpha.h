@@ -156,6 +156,15 @@ class HalfEncodedAlpha {
   // Working rows kept between calls, so that painting allocates nothing once
   // they have grown.
   std::vector<uint16_t> theirs_, mine_, combined_, spliced_;
+  // The sources of a PaintRows call cut at the map's edges: the map rows
+  // and columns they cover, the map row of their first row, and the source
+  // columns left of the map.
+  struct PaintSpan {
+    const uint16_t* const* rows;
+    const int32_t* counts;
+    int32_t top, bottom, origin, left, right, skip;
+  };
+  std::vector<PaintSpan> spans_;
   // The sources crossing the row being built, as PaintRows walks them.
   struct PaintCursor {
     const uint16_t* runs;
