@@ -23,6 +23,22 @@ void AppendMerged(uint16_t* out, size_t* count, uint32_t length, uint32_t level)
   out[(*count)++] = alpharun::Make(length, level);
 }
 
+// Appends length pixels of one level to the *count runs of out: the last run
+// takes what it can up to 255, then runs of 255 and the rest follow.
+[[gnu::always_inline]] inline void AppendFilled(uint16_t* out, size_t* count, uint32_t length, uint32_t level) {
+  if (length == 0) return;
+  if (*count > 0 && alpharun::Level(out[*count - 1]) == level && alpharun::Length(out[*count - 1]) < 255) {
+    const uint32_t add = std::min(length, 255 - alpharun::Length(out[*count - 1]));
+    out[*count - 1] = alpharun::Make(alpharun::Length(out[*count - 1]) + add, level);
+    length -= add;
+  }
+  for (; length > 0;) {
+    const uint32_t n = std::min(length, 255u);
+    out[(*count)++] = alpharun::Make(n, level);
+    length -= n;
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -422,6 +438,109 @@ int32_t HalfEncodedAlpha::CombineRows(int32_t x, int32_t y, int32_t width, int32
 int32_t HalfEncodedAlpha::CombineRowsMax(int32_t x, int32_t y, int32_t width, int32_t height,
                                          const HalfEncodedAlpha& source, int32_t sourceX, int32_t sourceY) {
   return Combine(x, y, width, height, source, sourceX, sourceY, true);
+}
+
+int32_t HalfEncodedAlpha::PaintRows(int32_t top, int32_t bottom, int32_t level, const Placed* placed, size_t count,
+                                    bool keepMax) {
+  top = std::max(top, 0);
+  bottom = std::min(bottom, height_);
+  if (top >= bottom) return 1;
+  Touch();
+  const uint32_t base = static_cast<uint32_t>(level & 63);
+  // Each source cut at the map's edges once: the rows and columns it covers.
+  spans_.clear();
+  for (size_t k = 0; k < count; ++k) {
+    const HalfEncodedAlpha* source = placed[k].source;
+    if (!source || source == this || source->rows_.empty()) continue;
+    const int64_t x = placed[k].x, y = placed[k].y;
+    const int64_t left = std::max<int64_t>(x, 0), right = std::min<int64_t>(x + source->width_, width_);
+    const int64_t first = std::max<int64_t>(y, top), last = std::min<int64_t>(y + source->height_, bottom);
+    if (left >= right || first >= last) continue;
+    spans_.push_back(PaintSpan{source->pointers_.data() + source->padTop_, source->counts_.data(),
+                               static_cast<int32_t>(first), static_cast<int32_t>(last), static_cast<int32_t>(y),
+                               static_cast<int32_t>(left), static_cast<int32_t>(right),
+                               static_cast<int32_t>(left - x)});
+  }
+  // Rows lie apart in memory, beyond what the processor fetches ahead by
+  // itself: the rows a few ahead are asked for while this one is built.
+  constexpr int32_t kAhead = 12;
+  for (int32_t y = top; y < bottom; ++y) {
+    if (y + kAhead < bottom) {
+      __builtin_prefetch(rows_[static_cast<size_t>(y + kAhead)].data(), 1);
+      for (const PaintSpan& p : spans_)
+        if (y + kAhead >= p.top && y + kAhead < p.bottom) __builtin_prefetch(p.rows[y + kAhead - p.origin]);
+    }
+    cursors_.clear();
+    for (const PaintSpan& p : spans_) {
+      if (y < p.top || y >= p.bottom) continue;
+      const uint16_t* runs = p.rows[y - p.origin];
+      const int32_t runCount = p.counts[y - p.origin];
+      // The source's columns left of the map are passed over.
+      int32_t skip = p.skip;
+      int32_t index = 0;
+      for (; index < runCount && static_cast<int32_t>(alpharun::Length(runs[index])) <= skip; ++index)
+        skip -= static_cast<int32_t>(alpharun::Length(runs[index]));
+      if (index >= runCount) continue;
+      cursors_.push_back(PaintCursor{runs, runCount, index, static_cast<int32_t>(alpharun::Length(runs[index])) - skip,
+                                     p.left, p.right});
+    }
+    uint16_t* out = rows_[static_cast<size_t>(y)].data();
+    if (cursors_.empty()) {
+      counts_[static_cast<size_t>(y)] = MakeRuns(out, width_, static_cast<int32_t>(base));
+      continue;
+    }
+    // Runs of one level follow as one stretch cut at 255, however they were
+    // handed in: the row never needs more runs than it has pixels.
+    size_t made = 0;
+    if (cursors_.size() == 1) {
+      // One source: dark, its runs, dark.
+      const PaintCursor& c = cursors_[0];
+      AppendFilled(out, &made, static_cast<uint32_t>(c.start), base);
+      int32_t at = c.start;
+      for (int32_t index = c.index, left = c.left; at < c.end;) {
+        const int32_t n = std::min(left, c.end - at);
+        const uint32_t lit = alpharun::Level(c.runs[index]);
+        AppendFilled(out, &made, static_cast<uint32_t>(n), keepMax ? std::max(lit, base) : lit);
+        at += n;
+        if (++index >= c.count) break;
+        left = static_cast<int32_t>(alpharun::Length(c.runs[index]));
+      }
+      AppendFilled(out, &made, static_cast<uint32_t>(width_ - at), base);
+      counts_[static_cast<size_t>(y)] = static_cast<int32_t>(made);
+      continue;
+    }
+    // Each step runs to the nearest edge of a run or a source.
+    for (int32_t at = 0; at < width_;) {
+      int32_t next = width_;
+      uint32_t shown = base;
+      for (const PaintCursor& c : cursors_) {
+        if (c.start > at) {
+          next = std::min(next, c.start);
+        } else if (c.end > at) {
+          next = std::min({next, c.end, at + c.left});
+          const uint32_t lit = alpharun::Level(c.runs[c.index]);
+          shown = keepMax ? std::max(shown, lit) : lit;
+        }
+      }
+      const int32_t step = next - at;
+      AppendFilled(out, &made, static_cast<uint32_t>(step), shown);
+      for (PaintCursor& c : cursors_) {
+        if (c.start > at || c.end <= at) continue;
+        c.left -= step;
+        while (c.left == 0 && next < c.end) {
+          // A row that ends short of its source's width ends the source there.
+          if (++c.index >= c.count) {
+            c.end = next;
+            break;
+          }
+          c.left = static_cast<int32_t>(alpharun::Length(c.runs[c.index]));
+        }
+      }
+      at = next;
+    }
+    counts_[static_cast<size_t>(y)] = static_cast<int32_t>(made);
+  }
+  return 1;
 }
 
 int32_t HalfEncodedAlpha::SetRowRuns(int32_t y, int32_t x, int32_t n, const uint16_t* runs, int32_t runCount) {

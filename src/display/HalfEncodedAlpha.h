@@ -116,6 +116,17 @@ class HalfEncodedAlpha {
                       int32_t sourceX, int32_t sourceY);
   int32_t CombineRowsMax(int32_t x, int32_t y, int32_t width, int32_t height, const HalfEncodedAlpha& source,
                          int32_t sourceX, int32_t sourceY);
+  // A whole source placed with its top-left pixel at (x, y).
+  struct Placed {
+    const HalfEncodedAlpha* source = nullptr;
+    int32_t x = 0, y = 0;
+  };
+  // Makes rows [top, bottom) anew: one level throughout, then the sources
+  // laid over it in order, each cut at the map's edges; where sources meet,
+  // the brighter shows (keepMax) or the later one. The levels are those of
+  // FillRect over the rows followed by CombineRowsMax (or CombineRows) of
+  // each source; each row is built once, from left to right, in place.
+  int32_t PaintRows(int32_t top, int32_t bottom, int32_t level, const Placed* placed, size_t count, bool keepMax);
   // Splices runCount runs into row y at x over n pixels (n cut at the width
   // and at what the runs cover).
   int32_t SetRowRuns(int32_t y, int32_t x, int32_t n, const uint16_t* runs, int32_t runCount);
@@ -145,6 +156,21 @@ class HalfEncodedAlpha {
   // Working rows kept between calls, so that painting allocates nothing once
   // they have grown.
   std::vector<uint16_t> theirs_, mine_, combined_, spliced_;
+  // The sources of a PaintRows call cut at the map's edges: the map rows
+  // and columns they cover, the map row of their first row, and the source
+  // columns left of the map.
+  struct PaintSpan {
+    const uint16_t* const* rows;
+    const int32_t* counts;
+    int32_t top, bottom, origin, left, right, skip;
+  };
+  std::vector<PaintSpan> spans_;
+  // The sources crossing the row being built, as PaintRows walks them.
+  struct PaintCursor {
+    const uint16_t* runs;
+    int32_t count, index, left, start, end;
+  };
+  std::vector<PaintCursor> cursors_;
 };
 
 // Clips a source rectangle and places the rest in the destination, counted

@@ -38,6 +38,7 @@ void WeatherPane::Attach(const Rect& frame, Pane* sibling, Pane* parent) {
 }
 
 void WeatherPane::SetWeather(WeatherKind kind) {
+  rainRects_.clear();
   if (EventDispatcher* dispatcher = EventDispatcher::GetInstance())
     dispatcher->KillPaneTimers(this, TimerHandler::kAllTimers);
   if (kind != WeatherKind::Snow) RemoveAllSnow();
@@ -104,6 +105,18 @@ void WeatherPane::LoadOverlayImage(const PixMap& image) {
   const Rect dest{0, 0, height, width};
   overlay_->DrawPixMap(&image, &image.bounds, &dest, 0, 0);
   overlay_->EndDraw();
+  overlayInk_.assign(static_cast<size_t>(height), InkSpan{});
+  int32_t pitch = 0;
+  const auto* base = reinterpret_cast<const uint8_t*>(overlay_->GetPixels(&pitch));
+  if (!base) return;
+  for (int32_t v = 0; v < height; ++v) {
+    const auto* row = reinterpret_cast<const uint16_t*>(base + static_cast<ptrdiff_t>(v) * pitch);
+    int32_t left = 0, right = width;
+    while (left < width && row[left] == 0) ++left;
+    while (right > left && row[right - 1] == 0) --right;
+    if (left < right) overlayInk_[static_cast<size_t>(v)] = InkSpan{left, right};
+  }
+  overlay_->Unlock();
 }
 
 void WeatherPane::LoadRainImage() {
@@ -174,6 +187,8 @@ void WeatherPane::Draw() {
 void WeatherPane::DrawRain() {
   SetCopyMode(kRainCopyMode);
   const int32_t height = Height();
+  // A cleared pane composes nothing: one empty rectangle.
+  rainRects_.assign(1, Rect{});
   // A pane of no height has no rows to scroll the rain over.
   if (height <= 0) {
     EraseAll();
@@ -213,4 +228,53 @@ void WeatherPane::DrawRain() {
     const Rect restDest{0, 0, restRows, width};
     CopyBits(overlay_.get(), &restSource, &restDest, 0);
   }
+  ListRainRects(shift, upper, width);
+}
+
+void WeatherPane::ListRainRects(int32_t shift, int32_t upper, int32_t width) {
+  rainRects_.clear();
+  const int32_t imageHeight = overlay_->Height();
+  if (static_cast<int32_t>(overlayInk_.size()) != imageHeight) {
+    rainRects_.push_back(Rect{0, 0, Height(), Width()});
+    return;
+  }
+  const int32_t restRows = imageHeight - upper;
+  for (int32_t v = 0; v < Height(); ++v) {
+    // The wrapped rest is copied last: its rows are the ones shown.
+    int32_t from = -1;
+    if (v < restRows)
+      from = upper + v;
+    else if (v >= shift && v < shift + upper)
+      from = v - shift;
+    if (from < 0) continue;
+    const InkSpan ink = overlayInk_[static_cast<size_t>(from)];
+    const int32_t left = ink.left, right = std::min(ink.right, width);
+    if (left >= right) continue;
+    if (!rainRects_.empty() && rainRects_.back().bottom == v) {
+      Rect& band = rainRects_.back();
+      band.bottom = v + 1;
+      band.left = std::min(band.left, left);
+      band.right = std::max(band.right, right);
+    } else {
+      rainRects_.push_back(Rect{v, left, v + 1, right});
+    }
+  }
+  // Joining neighbours keeps the bands apart: a pixel composed twice would
+  // be blended twice.
+  while (static_cast<int32_t>(rainRects_.size()) > kMaxRainRects) {
+    size_t join = 0;
+    for (size_t i = 1; i + 1 < rainRects_.size(); ++i)
+      if (rainRects_[i + 1].top - rainRects_[i].bottom < rainRects_[join + 1].top - rainRects_[join].bottom) join = i;
+    Rect& first = rainRects_[join];
+    const Rect& second = rainRects_[join + 1];
+    first = Rect{first.top, std::min(first.left, second.left), second.bottom, std::max(first.right, second.right)};
+    rainRects_.erase(rainRects_.begin() + static_cast<ptrdiff_t>(join) + 1);
+  }
+  if (rainRects_.empty()) rainRects_.push_back(Rect{});
+}
+
+int32_t WeatherPane::GetDrawRects(Rect* out) {
+  if (kind_ != WeatherKind::Rain || GetCopyMode() != kRainCopyMode || rainRects_.empty()) return 0;
+  if (out) std::copy(rainRects_.begin(), rainRects_.end(), out);
+  return static_cast<int32_t>(rainRects_.size());
 }

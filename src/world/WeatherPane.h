@@ -13,12 +13,12 @@
 
 #include "core/Geometry.h"
 #include "core/LObject.h"
+#include "display/HalfEncodedAlpha.h"
 #include "panes/Pane.h"
 #include "world/OverviewLights.h"
 #include "world/SnowSchedule.h"
 
 class Canvas;
-class HalfEncodedAlpha;
 class MapPane;
 class ObjectPane;
 class SnowParticlePane;
@@ -45,6 +45,8 @@ class WeatherPane : public Pane, public Singleton<WeatherPane>, public OverviewL
   static constexpr int32_t kRainRepaintStep = 50;
   static constexpr int32_t kFlakeFallStep = 2;
   static constexpr int32_t kFlakesPerTick = 2;
+  // Bands of streaks beyond this many are joined across their gaps.
+  static constexpr int32_t kMaxRainRects = 16;
   // Where the game screen puts it.
   static constexpr Rect kMapArea{2, 2, 310, 618};
 
@@ -82,6 +84,9 @@ class WeatherPane : public Pane, public Singleton<WeatherPane>, public OverviewL
 
   void Attach(const Rect& frame, Pane* sibling, Pane* parent) override;
   void Draw() override;
+  // While raining: the bands of rows that hold the rain's streaks as last
+  // drawn (the rest of the pane is cleared, so composing it changes nothing).
+  int32_t GetDrawRects(Rect* out) override;
   bool OnTimer(uint32_t id, uintptr_t a, uintptr_t b) override;
 
   // ---- Night (WeatherPaneNight.cpp) ----
@@ -128,6 +133,8 @@ class WeatherPane : public Pane, public Singleton<WeatherPane>, public OverviewL
  private:
   void MoveFlakes();
   void DrawRain();
+  // The bands of rain in the pane for a picture row at each pane row.
+  void ListRainRects(int32_t shift, int32_t upper, int32_t width);
   void DrawNight();
   void DeleteNightLayers();
   void RedrawOverview();
@@ -155,6 +162,13 @@ class WeatherPane : public Pane, public Singleton<WeatherPane>, public OverviewL
   int32_t rainOffset_ = 0;
   WeatherKind kind_ = WeatherKind::Clear;
   std::unique_ptr<Canvas> overlay_;
+  // The columns [left, right) between the first and the last set pixel of
+  // each overlay row; empty for a row of cleared pixels.
+  struct InkSpan {
+    int32_t left = 0, right = 0;
+  };
+  std::vector<InkSpan> overlayInk_;
+  std::vector<Rect> rainRects_;
   int32_t lightMode_ = kOverlayLightMode;
   int32_t lightModeSetting_ = kOverlayLightMode;
   std::map<uint32_t, Rect> lights_;
@@ -166,6 +180,8 @@ class WeatherPane : public Pane, public Singleton<WeatherPane>, public OverviewL
   std::vector<OverviewLight> overviewList_;
   PaintedLayer painted_[2];
   std::vector<PaintedLight> placing_;
-  // The row ranges a layer's last lights covered (kept to allocate once).
+  // The row ranges a layer's lights cover, and the lights as the layer
+  // places them (kept to allocate once).
   std::vector<std::pair<int32_t, int32_t>> darkRows_;
+  std::vector<HalfEncodedAlpha::Placed> placed_;
 };

@@ -278,31 +278,28 @@ void WeatherPane::PaintLightLayer(HalfEncodedAlpha* layer, int32_t which, bool k
   // another hand is painted again.
   const bool ours = last.layer == layer && last.stamp == layer->GetStamp();
   if (ours && last.lights == placing_) return;
-  if (ours) {
-    // Rows no light reached last time still hold the dark level alone, as
-    // filling them would make them: only the lit rows go dark again.
+  placed_.clear();
+  for (const PaintedLight& light : placing_) placed_.push_back({light.alpha, light.rect.left, light.rect.top});
+  if (!ours) {
+    layer->PaintRows(0, layer->GetHeight(), kNightAlphaLevel, placed_.data(), placed_.size(), keepBrighter);
+  } else {
+    // Rows no light reaches, now or last time, still hold the dark level
+    // alone, as painting them would make them: only the lights' rows are
+    // made again.
     darkRows_.clear();
-    for (const PaintedLight& light : last.lights) {
-      const int32_t top = std::max(light.rect.top, 0), bottom = std::min(light.rect.bottom, layer->GetHeight());
-      if (top < bottom) darkRows_.emplace_back(top, bottom);
-    }
+    for (const std::vector<PaintedLight>* lights : {&last.lights, &placing_})
+      for (const PaintedLight& light : *lights) {
+        const int32_t top = std::max(light.rect.top, 0), bottom = std::min(light.rect.bottom, layer->GetHeight());
+        if (top < bottom) darkRows_.emplace_back(top, bottom);
+      }
     std::sort(darkRows_.begin(), darkRows_.end());
     for (size_t i = 0; i < darkRows_.size();) {
       const int32_t top = darkRows_[i].first;
       int32_t bottom = darkRows_[i].second;
       for (++i; i < darkRows_.size() && darkRows_[i].first <= bottom; ++i)
         bottom = std::max(bottom, darkRows_[i].second);
-      layer->FillRect(0, top, layer->GetWidth(), bottom - top, kNightAlphaLevel);
+      layer->PaintRows(top, bottom, kNightAlphaLevel, placed_.data(), placed_.size(), keepBrighter);
     }
-  } else {
-    layer->FillRect(0, 0, layer->GetWidth(), layer->GetHeight(), kNightAlphaLevel);
-  }
-  for (const PaintedLight& light : placing_) {
-    const HalfEncodedAlpha& alpha = *light.alpha;
-    if (keepBrighter)
-      layer->CombineRowsMax(light.rect.left, light.rect.top, alpha.GetWidth(), alpha.GetHeight(), alpha, 0, 0);
-    else
-      layer->CombineRows(light.rect.left, light.rect.top, alpha.GetWidth(), alpha.GetHeight(), alpha, 0, 0);
   }
   last.layer = layer;
   last.stamp = layer->GetStamp();

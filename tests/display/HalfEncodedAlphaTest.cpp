@@ -327,6 +327,85 @@ TEST(HalfEncodedAlpha, PaintedRowsMatchTheStraightPainting) {
   }
 }
 
+// Rows made anew over a map painted before, with sources of many runs
+// (some darker than the fill) placed whole, overlapping, over every edge and
+// far off, the map itself among them: the painted rows hold the levels of a
+// fill and the sources combined in order, each stretch of one level as runs
+// of 255 and the rest; the rows outside are left as they were.
+TEST(HalfEncodedAlpha, PaintedRowsHoldTheFillAndTheSourcesInOrder) {
+  std::mt19937 rng(1320);
+  auto rnd = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  auto paint = [&](HalfEncodedAlpha& m, Flat& flat, int w, int h, int maxLevel) {
+    for (int i = 0; i < 12; ++i) {
+      const int x = rnd(-3, w), y = rnd(-1, h), fw = rnd(1, w + 3), fh = rnd(1, h), level = rnd(0, maxLevel);
+      m.FillRect(x, y, fw, fh, level);
+      for (int yy = std::max(y, 0); yy < std::min(y + fh, h); ++yy)
+        for (int xx = std::max(x, 0); xx < std::min(x + fw, w); ++xx) flat[yy][xx] = level;
+    }
+  };
+  for (int width : {1, 9, 255, 256, 700}) {
+    const int height = 12;
+    HalfEncodedAlpha m;
+    m.Create(width, height, 0, 0, 0);
+    Flat flat(height, std::vector<int>(width, 0));
+    paint(m, flat, width, height, 63);
+    HalfEncodedAlpha sources[3];
+    Flat sourceFlats[3];
+    for (int k = 0; k < 3; ++k) {
+      const int w = std::max(1, width / (k + 2)) + k, h = 3 + k;
+      sources[k].Create(w, h, 0, 0, 0);
+      sourceFlats[k] = Flat(h, std::vector<int>(w, 0));
+      paint(sources[k], sourceFlats[k], w, h, 40);
+    }
+    for (int step = 0; step < 150; ++step) {
+      const int level = rnd(0, 2) ? 10 : rnd(0, 63), top = rnd(-2, height), bottom = rnd(top, height + 2);
+      const bool keepMax = rnd(0, 1) == 1;
+      std::vector<HalfEncodedAlpha::Placed> placed;
+      for (int n = rnd(0, 4); n > 0; --n) {
+        const int k = rnd(0, 3);
+        if (k == 3) {
+          placed.push_back({&m, rnd(-width, width), rnd(-height, height)});
+          continue;
+        }
+        const bool far = rnd(0, 9) == 0;
+        placed.push_back({&sources[k], far ? 100000 : rnd(-sources[k].GetWidth(), width),
+                          far ? -100000 : rnd(-sources[k].GetHeight(), height)});
+      }
+      const uint64_t stamp = m.GetStamp();
+      EXPECT_EQ(m.PaintRows(top, bottom, level, placed.data(), placed.size(), keepMax), 1);
+      const int from = std::max(top, 0), to = std::min(bottom, height);
+      if (from < to) {
+        EXPECT_NE(m.GetStamp(), stamp);
+      }
+      for (int y = from; y < to; ++y) std::fill(flat[y].begin(), flat[y].end(), level & 63);
+      for (const HalfEncodedAlpha::Placed& p : placed) {
+        if (p.source == &m) continue;
+        const Flat& source = sourceFlats[p.source - sources];
+        for (int y = from; y < to; ++y)
+          for (int x = 0; x < width; ++x) {
+            const int64_t fy = int64_t{y} - p.y, fx = int64_t{x} - p.x;
+            if (fy < 0 || fx < 0 || fy >= p.source->GetHeight() || fx >= p.source->GetWidth()) continue;
+            const int lit = source[static_cast<size_t>(fy)][static_cast<size_t>(fx)];
+            flat[y][x] = keepMax ? std::max(flat[y][x], lit) : lit;
+          }
+      }
+      ExpectWellFormed(m);
+      ExpectMatches(m, flat);
+      for (int y = from; y < to; ++y) {
+        std::vector<uint16_t> canonical;
+        for (int x = 0; x < width;) {
+          int end = x;
+          while (end < width && flat[y][end] == flat[y][x] && end - x < 255) ++end;
+          canonical.push_back(AlphaRun(static_cast<uint32_t>(end - x), static_cast<uint32_t>(flat[y][x])));
+          x = end;
+        }
+        ASSERT_EQ(Runs(m, y), canonical) << width << " step " << step << " row " << y;
+      }
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
 TEST(HalfEncodedAlpha, RowsFromDataAreCheckedAndCompleted) {
   const std::vector<uint8_t> data = qvfmt::BuildAlphaRows({
       {AlphaRun(3, 1), AlphaRun(0, 9), AlphaRun(200, 2)},  // zero length skipped, cut to the width

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -33,7 +34,29 @@ class WeatherCountingRandom : public RandomSource {
   RandomSource* previous_ = nullptr;
 };
 
-PaneHarness::Options WeatherHarnessOptions() {
+// Rain: 4 wide, 16 tall, one index per row.
+qvfmt::EpfFrame WeatherFullRain() {
+  qvfmt::EpfFrame rain;
+  rain.bottom = 16;
+  rain.right = 4;
+  for (int row = 0; row < 16; ++row)
+    for (int col = 0; col < 4; ++col) rain.pixels.push_back(static_cast<uint8_t>(10 + row * 9));
+  return rain;
+}
+
+// Rain of more streak bands than the pane composes apart: every third row
+// holds one streak pixel, wandering across the 40 columns.
+qvfmt::EpfFrame WeatherSparseRain() {
+  qvfmt::EpfFrame rain;
+  rain.bottom = 64;
+  rain.right = 40;
+  for (int row = 0; row < 64; ++row)
+    for (int col = 0; col < 40; ++col)
+      rain.pixels.push_back(row % 3 == 0 && col == (row * 7) % 40 ? static_cast<uint8_t>(30 + row) : uint8_t{0});
+  return rain;
+}
+
+PaneHarness::Options WeatherHarnessOptions(const qvfmt::EpfFrame& rain = WeatherFullRain()) {
   PaneHarness::Options o;
   qvfmt::EpfFrame flake = qvfmt::DiscFrame(3, 3, 5);
   for (int kind = 0; kind < 4; ++kind) {
@@ -41,13 +64,7 @@ PaneHarness::Options WeatherHarnessOptions() {
     std::snprintf(name, sizeof name, "snowa%02d.epf", kind);
     o.mainEntries.push_back({name, qvfmt::BuildEpf({flake, flake}, 3, 3)});
   }
-  // Rain: 4 wide, 16 tall, one index per row.
-  qvfmt::EpfFrame rain;
-  rain.bottom = 16;
-  rain.right = 4;
-  for (int row = 0; row < 16; ++row)
-    for (int col = 0; col < 4; ++col) rain.pixels.push_back(static_cast<uint8_t>(10 + row * 9));
-  o.mainEntries.push_back({"Rain01.epf", qvfmt::BuildEpf({rain}, 4, 16)});
+  o.mainEntries.push_back({"Rain01.epf", qvfmt::BuildEpf({rain}, rain.right, rain.bottom)});
   return o;
 }
 
@@ -59,9 +76,30 @@ uint16_t WeatherPixel(Canvas& c, int32_t v, int32_t h) {
   return value;
 }
 
+// The pane's pixels, row after row, as a rain painting leaves them: the
+// picture where its copies fall (the wrapped rest last), cleared elsewhere.
+std::vector<uint16_t> WeatherRainWanted(WeatherPane& pane) {
+  Canvas& rain = *pane.Overlay();
+  const int32_t height = pane.Height(), width = pane.Width();
+  const int32_t shift = pane.RainOffset(), imageHeight = rain.Height();
+  std::vector<int32_t> pictureRow(static_cast<size_t>(height), -1);
+  const int32_t upper = std::min(height - shift, imageHeight);
+  for (int32_t r = 0; r < upper; ++r) pictureRow[static_cast<size_t>(shift + r)] = r;
+  for (int32_t r = upper; r < imageHeight && r - upper < height; ++r) pictureRow[static_cast<size_t>(r - upper)] = r;
+  std::vector<uint16_t> want(static_cast<size_t>(height * width), 0);
+  for (int32_t v = 0; v < height; ++v)
+    for (int32_t h = 0; h < width && h < rain.Width(); ++h)
+      if (const int32_t from = pictureRow[static_cast<size_t>(v)]; from >= 0)
+        want[static_cast<size_t>(v * width + h)] = WeatherPixel(rain, from, h);
+  return want;
+}
+
 struct WeatherStage {
-  explicit WeatherStage(Rect frame = WeatherPane::kMapArea) : h(WeatherHarnessOptions()) {
+  explicit WeatherStage(Rect frame = WeatherPane::kMapArea, const qvfmt::EpfFrame& rain = WeatherFullRain(),
+                        RecordingPane* under = nullptr)
+      : h(WeatherHarnessOptions(rain)) {
     SnowSchedule::Shared().Reset();
+    if (under) h.Add(under, frame);
     pane = new WeatherPane;
     pane->Attach(frame, nullptr, h.Root());
   }
@@ -166,19 +204,61 @@ TEST(WeatherPaneRain, EveryPixelIsThePictureOrCleared) {
     s.pane->FillRect(nullptr);
     s.pane->EndDraw();
     s.Paint();
-    Canvas& rain = *s.pane->Overlay();
-    const int32_t shift = s.pane->RainOffset(), imageHeight = rain.Height(), width = s.pane->Width();
-    std::vector<int32_t> pictureRow(static_cast<size_t>(height), -1);
-    const int32_t upper = std::min(height - shift, imageHeight);
-    for (int32_t r = 0; r < upper; ++r) pictureRow[static_cast<size_t>(shift + r)] = r;
-    for (int32_t r = upper; r < imageHeight && r - upper < height; ++r) pictureRow[static_cast<size_t>(r - upper)] = r;
+    const std::vector<uint16_t> want = WeatherRainWanted(*s.pane);
     for (int32_t v = 0; v < height; ++v)
-      for (int32_t h = 0; h < width; ++h) {
-        const int32_t from = pictureRow[static_cast<size_t>(v)];
-        const uint16_t want = from >= 0 && h < rain.Width() ? WeatherPixel(rain, from, h) : uint16_t{0};
-        ASSERT_EQ(WeatherPixel(*s.pane, v, h), want) << v << "," << h;
-      }
+      for (int32_t h = 0; h < s.pane->Width(); ++h)
+        ASSERT_EQ(WeatherPixel(*s.pane, v, h), want[static_cast<size_t>(v * s.pane->Width() + h)]) << v << "," << h;
   }
+}
+
+// The root halves the streaks onto the pane beneath exactly as composing the
+// whole pane would, through the bands the pane names: pictures of one band
+// and of more bands than are composed apart, panes shorter and taller than
+// the picture, over repaints that move the rain.
+TEST(WeatherPaneRain, TheRootShowsTheStreaksAsTheWholePaneComposed) {
+  constexpr uint16_t kUnder = 0x1234;
+  const qvfmt::EpfFrame pictures[] = {WeatherFullRain(), WeatherSparseRain()};
+  for (const qvfmt::EpfFrame& picture : pictures)
+    for (int32_t height : {10, 20, 40, 100}) {
+      SCOPED_TRACE(testing::Message() << picture.bottom << " rows of picture, pane " << height);
+      const Rect frame{2, 2, 2 + height, 618};
+      WeatherStage s(frame, picture, new RecordingPane("under", 0, kUnder));
+      s.pane->SetWeather(WeatherKind::Rain);
+      for (int repaint = 0; repaint < 3; ++repaint) {
+        s.pane->Invalidate(nullptr);
+        s.h.Root()->Refresh();
+        const int32_t width = s.pane->Width();
+        const int32_t n = s.pane->GetDrawRects(nullptr);
+        ASSERT_GE(n, 1);
+        ASSERT_LE(n, WeatherPane::kMaxRainRects);
+        std::vector<Rect> rects(static_cast<size_t>(n));
+        s.pane->GetDrawRects(rects.data());
+        for (size_t i = 1; i < rects.size(); ++i) EXPECT_LE(rects[i - 1].bottom, rects[i].top);
+        // The reference: the whole pane as painted, halved onto the colour.
+        Canvas whole, shown;
+        ASSERT_EQ(whole.Create(width, height), 0);
+        ASSERT_EQ(shown.Create(width, height), 0);
+        const std::vector<uint16_t> want = WeatherRainWanted(*s.pane);
+        int32_t pitch = 0;
+        auto* w = reinterpret_cast<uint8_t*>(whole.GetPixels(&pitch));
+        for (int32_t v = 0; v < height; ++v)
+          std::copy_n(want.data() + static_cast<size_t>(v * width), width,
+                      reinterpret_cast<uint16_t*>(w + static_cast<ptrdiff_t>(v) * pitch));
+        whole.Unlock();
+        shown.BeginDraw();
+        shown.SetForeColor(kUnder);
+        shown.FillRect(nullptr);
+        shown.CopyBits(&whole, nullptr, nullptr, WeatherPane::kRainCopyMode);
+        shown.EndDraw();
+        int32_t inked = 0;
+        for (int32_t v = 0; v < height; ++v)
+          for (int32_t h = 0; h < width; ++h) {
+            inked += want[static_cast<size_t>(v * width + h)] != 0;
+            ASSERT_EQ(s.h.BackPixel(frame.top + v, frame.left + h), WeatherPixel(shown, v, h)) << v << "," << h;
+          }
+        EXPECT_GT(inked, 0);
+      }
+    }
 }
 
 TEST(WeatherPaneRain, APaneOfNoHeightDrawsNoRainAndNoSnow) {
