@@ -457,6 +457,10 @@ void Blit16Half(const void* src, const Rect* r, uint32_t sp, void* dst, uint32_t
                 uint32_t dp, int32_t mirror, int32_t flip) {
   Area a;
   if (!Area16(src, r, sp, dst, dx, dy, dp, flip, &a)) return;
+  if (UsePacked(mirror)) {
+    blit::PackedHalf(a);
+    return;
+  }
   QV_PIXEL_DISPATCH(HalfPx<F>(a, mirror != 0))
 }
 

@@ -179,13 +179,14 @@ extern BlitFunctions BlitTable;
 // 1: unmirrored draws use the packed forms. Set by InitBlitTable; clearing it
 // sends every draw to the per-pixel forms.
 extern int32_t BlitUseMmx;
-// 1: the run-coded fades (one level stream, two, or one over a floor) run
-// their vector form, sixteen pixels a step; 0: the packed loops above. Set by
+// 1: the run-coded fades (one level stream, two, or one over a floor), the
+// blends and fades at one level and the 50 percent blend run their vector
+// forms, a register of pixels a step; 0: the packed loops above. Set by
 // InitBlitTable to kBlitVectorRunsBuilt (0 in a build with QV_NO_BLIT_SSE2 or
 // for a processor without SSE2); both forms give the same pixels.
 extern int32_t BlitUseVectorRuns;
 extern const int32_t kBlitVectorRunsBuilt;
-// The widest registers that form may use where the processor has them: 2
+// The widest registers those forms may use where the processor has them: 2
 // AVX-512, 1 AVX2, 0 SSE2 only (all give the same pixels). Set to 2 by
 // InitBlitTable.
 extern int32_t BlitWideRuns;

@@ -3,7 +3,10 @@
 // before it is multiplied), so each row loop is straight-line code on arrays
 // of u16 that the compiler turns into vector instructions; the results equal
 // the per-pixel forms bit for bit (except grey, whose packed formula uses the
-// weights 38/128, 75/128 and 15/128).
+// weights 38/128, 75/128 and 15/128). The blends and fades at one level and
+// the 50 percent blend also have vector forms that keep each step's pixels in
+// registers and, for the blends, use the processor's multiply-high
+// instructions, which the compiler does not find by itself.
 
 #include "display/BitBltMMX.h"
 
@@ -12,6 +15,7 @@
 
 #if defined(__SSE2__) && !defined(QV_NO_BLIT_SSE2)
 #define QV_BLIT_SSE2 1
+#include <immintrin.h>
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(QV_NO_BLIT_CLONES)
 #define QV_BLIT_WIDE_RUNS 1
 #endif
@@ -115,6 +119,14 @@ inline uint16_t Scale(uint16_t s, uint16_t fr, uint16_t fg, uint16_t fb) {
   return Pack<F>(r, g, b);
 }
 
+// The floor of the mean of every channel: the bits both have, and half of
+// those only one has, each channel's lowest such bit dropped first so that
+// nothing moves into the channel below.
+template <class F>
+inline uint16_t Half(uint16_t s, uint16_t d) {
+  return U16((s & d & (F::R | F::G | F::B)) + (((s ^ d) & F::HalfMask) >> 1));
+}
+
 // Runs fn(source row, destination row, row index) for every row. A row that
 // is the destination row itself (a rectangle faded in place) goes through the
 // same loops: every pixel is read before it is written.
@@ -185,6 +197,14 @@ QV_BLIT_CLONES void BlendMap(const Area& a, const MapArg& map) {
   ForRows(a, [&](const uint16_t* s, uint16_t* d, int32_t j) {
     const uint16_t* m = map.Row(a, j);
     for (int32_t i = 0; i < w; ++i) d[i] = Mix<F>(s[i], d[i], std::min(m[i], kMaxLevel));
+  });
+}
+
+template <class F>
+QV_BLIT_CLONES void Half(const Area& a) {
+  const int32_t w = a.w;
+  ForRows(a, [&](const uint16_t* s, uint16_t* d, int32_t) {
+    for (int32_t i = 0; i < w; ++i) d[i] = s[i] == 0 ? d[i] : Half<F>(s[i], d[i]);
   });
 }
 
@@ -503,6 +523,247 @@ void VectorRunFade(const Area& a, RunLevels& levels, uint16_t colour) {
       break;
   }
 }
+
+// ---------------------------------------------------------------------------
+// The vector forms of the blends and fades at one level from 1 to 31, a
+// register of pixels a step. The high half of a 16 x 16-bit product divides
+// by 32 for free when one factor is the level times 2048, so each channel sum
+// x L + y (32 - L) is formed where its quotient lands on the channel's own
+// bits and the channels are only masked together at the end:
+// - green: L (sg - dg) from the rounded product of the green field difference
+//   (32 (sg - dg)) and 1024 L, which is exact, plus dg's field: the sum is
+//   below 2^11, so its bits from 5 up are the mixed green;
+// - red and blue in one lane: the product of (the red field, blue sb - db
+//   lifted by a bias) and 2048 L is sr L 2^(RShift-5), the bias's share and
+//   floor((sb - db) L / 32); that of (the destination's red field lifted by the
+//   same bias) and 2048 (32 - L) adds dr (32 - L) 2^(RShift-5) and the rest of
+//   the bias's share. With db added, red's bits hold the mixed red and the low
+//   five bits the mixed blue. The bias, 32 in RGB565 and 2^15 in RGB555, keeps
+//   sb - db from borrowing from red, and its two shares add up to 32 or 2^15:
+//   a bit the result takes from the green lane.
+// The fade towards a colour has the colour's shares as constants. 2048 L and
+// 2048 (32 - L) must fit sixteen bits: levels 0 and 32 take the packed loops.
+typedef uint16_t Lanes128 __attribute__((vector_size(16)));
+
+// High halves of unsigned products.
+inline void MulHigh(const Lanes128& a, const Lanes128& b, Lanes128* out) {
+  *out = reinterpret_cast<Lanes128>(_mm_mulhi_epu16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+}
+#ifdef QV_BLIT_WIDE_RUNS
+[[gnu::target("avx2")]] inline void MulHigh(const Lanes& a, const Lanes& b, Lanes* out) {
+  *out = reinterpret_cast<Lanes>(_mm256_mulhi_epu16(reinterpret_cast<__m256i>(a), reinterpret_cast<__m256i>(b)));
+}
+[[gnu::target("avx2,avx512f,avx512bw,avx512vl")]] inline void MulHigh(const Lanes512& a, const Lanes512& b, Lanes512* out) {
+  *out = reinterpret_cast<Lanes512>(_mm512_mulhi_epu16(reinterpret_cast<__m512i>(a), reinterpret_cast<__m512i>(b)));
+}
+// Signed products taken down fifteen bits, rounded (not in SSE2).
+[[gnu::target("avx2")]] inline void MulRound(const Lanes& a, const Lanes& b, Lanes* out) {
+  *out = reinterpret_cast<Lanes>(_mm256_mulhrs_epi16(reinterpret_cast<__m256i>(a), reinterpret_cast<__m256i>(b)));
+}
+[[gnu::target("avx2,avx512f,avx512bw,avx512vl")]] inline void MulRound(const Lanes512& a, const Lanes512& b, Lanes512* out) {
+  *out = reinterpret_cast<Lanes512>(_mm512_mulhrs_epi16(reinterpret_cast<__m512i>(a), reinterpret_cast<__m512i>(b)));
+}
+// The first n (below 32) pixels at p, the lanes past them zero; and their
+// store.
+[[gnu::target("avx2,avx512f,avx512bw,avx512vl")]] inline void LoadFirst(const uint16_t* p, int32_t n, Lanes512* out) {
+  *out = reinterpret_cast<Lanes512>(_mm512_maskz_loadu_epi16((1u << n) - 1, p));
+}
+[[gnu::target("avx2,avx512f,avx512bw,avx512vl")]] inline void StoreFirst(uint16_t* p, int32_t n, const Lanes512& v) {
+  _mm512_mask_storeu_epi16(p, (1u << n) - 1, reinterpret_cast<__m512i>(v));
+}
+#endif
+
+// What a blend or fade at one level keeps for the whole area.
+struct MixConstants {
+  uint16_t level = 0;
+  uint16_t up = 0, down = 0, round = 0;       // 2048 L, 2048 (32 - L), 1024 L
+  uint16_t green = 0, blueBias = 0, redBlue = 0;  // the colour's shares (fade)
+};
+
+template <class F>
+MixConstants MixConstantsOf(uint16_t level, uint16_t colour) {
+  MixConstants c;
+  const uint16_t inv = U16(kMaxLevel - level);
+  c.level = level;
+  c.up = U16(level << 11);
+  c.down = U16(inv << 11);
+  c.round = U16(level << 10);
+  const uint16_t cb = BlueOf(colour);
+  c.green = U16(GreenOf<F>(colour) * inv);
+  c.blueBias = U16(32 - cb);
+  c.redBlue = U16((RedOf<F>(colour) * inv << (F::RShift - 5)) + cb - level);
+  return c;
+}
+
+// Bits the result takes from the green lane: green's, and bit 15 of RGB555.
+template <class F>
+constexpr uint16_t kGreenLaneBits = static_cast<uint16_t>(~(F::R | F::B));
+
+// The same, in every lane.
+template <class V>
+struct MixLanes {
+  explicit MixLanes(const MixConstants& c)
+      : level(c.level), up(V{} + c.up), down(V{} + c.down), round(V{} + c.round), green(V{} + c.green),
+        blueBias(V{} + c.blueBias), redBlue(V{} + c.redBlue) {}
+  uint16_t level;
+  V up, down, round, green, blueBias, redBlue;
+};
+
+template <class F, int kForm, class V>
+[[gnu::always_inline]] inline void BlendLanes(const V& s, const V& d, const MixLanes<V>& c, V* out) {
+  constexpr uint16_t kBias = F::RShift == 11 ? 0x20 : 0x8000;
+  const V dg = d & F::G;
+  V g, p, q;
+  if constexpr (kForm == 0) {
+    // SSE2 has no rounded product: the green sum from two products.
+    MulHigh(s & F::G, c.up, &p);
+    MulHigh(dg, c.down, &q);
+    g = p + q;
+  } else {
+    MulRound((s & F::G) - dg, c.round, &g);
+    g += dg;
+  }
+  const V db = d & F::B;
+  MulHigh(((s & (F::R | F::B)) | kBias) - db, c.up, &p);
+  MulHigh((d & F::R) | kBias, c.down, &q);
+  const V rb = p + q + db;
+  *out = rb ^ ((rb ^ g) & kGreenLaneBits<F>);
+}
+
+template <class F, class V>
+[[gnu::always_inline]] inline void FadeLanes(const V& s, const MixLanes<V>& c, V* out) {
+  V g, rb;
+  MulHigh(s & F::G, c.up, &g);
+  MulHigh((s & (F::R | F::B)) + c.blueBias, c.up, &rb);
+  g += c.green;
+  rb += c.redBlue;
+  *out = rb ^ ((rb ^ g) & kGreenLaneBits<F>);
+}
+
+// The first n pixels at p: a whole register, or in the AVX-512 form fewer
+// at the end of a row.
+template <int kForm, class V>
+[[gnu::always_inline]] inline void LoadPixels(const uint16_t* p, int32_t n, V* out) {
+  if constexpr (kForm == 2) {
+    if (n < static_cast<int32_t>(sizeof(V) / sizeof(uint16_t))) {
+      LoadFirst(p, n, out);
+      return;
+    }
+  }
+  *out = At<V>(p).v;
+}
+template <int kForm, class V>
+[[gnu::always_inline]] inline void StorePixels(uint16_t* p, int32_t n, const V& v) {
+  if constexpr (kForm == 2) {
+    if (n < static_cast<int32_t>(sizeof(V) / sizeof(uint16_t))) {
+      StoreFirst(p, n, v);
+      return;
+    }
+  }
+  At<V>(p).v = v;
+}
+
+// The 50 percent blend where the source is not 0.
+template <class F, class V>
+[[gnu::always_inline]] inline void HalfLanes(const V& s, const V& d, V* out) {
+  const V half = (s & d & (F::R | F::G | F::B)) + (((s ^ d) & F::HalfMask) >> 1);
+  *out = s == 0 ? d : half;
+}
+
+enum class MixOp { Blend, Fade, Half };
+
+template <class F, int kForm, MixOp kOp, bool kKeyed, class V>
+[[gnu::always_inline]] inline void MixStep(const uint16_t* s, uint16_t* d, int32_t n, const MixLanes<V>& c,
+                                           uint16_t key) {
+  V sv, dv{}, out;
+  LoadPixels<kForm>(s, n, &sv);
+  if (kOp != MixOp::Fade || kKeyed) LoadPixels<kForm>(d, n, &dv);
+  // One load of each in a register: left to itself the compiler reads them
+  // again for each channel, and the loads are what the step waits for.
+  if constexpr (kForm > 0) __asm__("" : "+v"(sv), "+v"(dv));
+  if constexpr (kOp == MixOp::Fade)
+    FadeLanes<F>(sv, c, &out);
+  else if constexpr (kOp == MixOp::Blend)
+    BlendLanes<F, kForm>(sv, dv, c, &out);
+  else
+    HalfLanes<F>(sv, dv, &out);
+  if (kKeyed) out = sv == key ? dv : out;
+  StorePixels<kForm>(d, n, out);
+}
+
+template <class F, int kForm, MixOp kOp, bool kKeyed>
+[[gnu::always_inline]] inline void VectorMixArea(const Area& a, const MixConstants& c, uint16_t colour, uint16_t key) {
+  using V = std::conditional_t<kForm == 2, Lanes512, std::conditional_t<kForm == 1, Lanes, Lanes128>>;
+  constexpr int32_t kStep = static_cast<int32_t>(sizeof(V) / sizeof(uint16_t));
+  const MixLanes<V> lanes(c);
+  const int32_t w = a.w;
+  for (int32_t j = 0; j < a.h; ++j) {
+    const uint16_t* s = a.SrcRow(j);
+    uint16_t* d = a.DstRow(j);
+    int32_t i = 0;
+    // A source row starting less than a step before its destination row
+    // would be read after the pixels they share are written: pixel by pixel.
+    const uintptr_t sa = reinterpret_cast<uintptr_t>(s), da = reinterpret_cast<uintptr_t>(d);
+    if (sa >= da || da - sa >= sizeof(V)) {
+      for (; i + kStep <= w; i += kStep) MixStep<F, kForm, kOp, kKeyed, V>(s + i, d + i, kStep, lanes, key);
+      if (kForm == 2 && i < w) {
+        MixStep<F, kForm, kOp, kKeyed, V>(s + i, d + i, w - i, lanes, key);
+        continue;
+      }
+    }
+    for (; i < w; ++i) {
+      const uint16_t p = s[i];
+      if (kKeyed && p == key) continue;
+      if (kOp == MixOp::Half)
+        d[i] = p == 0 ? d[i] : Half<F>(p, d[i]);
+      else
+        d[i] = Mix<F>(p, kOp == MixOp::Fade ? colour : d[i], c.level);
+    }
+  }
+}
+
+template <class F, MixOp kOp, bool kKeyed>
+[[gnu::flatten]] void VectorMixSse2(const Area& a, const MixConstants& c, uint16_t colour, uint16_t key) {
+  VectorMixArea<F, 0, kOp, kKeyed>(a, c, colour, key);
+}
+#ifdef QV_BLIT_WIDE_RUNS
+template <class F, MixOp kOp, bool kKeyed>
+[[gnu::target("avx2"), gnu::flatten]] void VectorMixAvx2(const Area& a, const MixConstants& c, uint16_t colour,
+                                                        uint16_t key) {
+  VectorMixArea<F, 1, kOp, kKeyed>(a, c, colour, key);
+}
+template <class F, MixOp kOp, bool kKeyed>
+[[gnu::target("avx2,avx512f,avx512bw,avx512vl"), gnu::flatten]] void VectorMixAvx512(const Area& a,
+                                                                                    const MixConstants& c,
+                                                                                    uint16_t colour, uint16_t key) {
+  VectorMixArea<F, 2, kOp, kKeyed>(a, c, colour, key);
+}
+#endif
+
+template <class F, MixOp kOp, bool kKeyed>
+void VectorMix(const Area& a, uint16_t level, uint16_t colour, uint16_t key) {
+  const MixConstants c = MixConstantsOf<F>(level, colour);
+  switch (std::min(WidestRunForm(), BlitWideRuns)) {
+#ifdef QV_BLIT_WIDE_RUNS
+    case 2:
+      VectorMixAvx512<F, kOp, kKeyed>(a, c, colour, key);
+      return;
+    case 1:
+      VectorMixAvx2<F, kOp, kKeyed>(a, c, colour, key);
+      return;
+#endif
+    default:
+      VectorMixSse2<F, kOp, kKeyed>(a, c, colour, key);
+  }
+}
+
+template <class F, MixOp kOp>
+void VectorMix(const Area& a, uint16_t level, uint16_t colour, bool keyed, uint16_t key) {
+  if (keyed)
+    VectorMix<F, kOp, true>(a, level, colour, key);
+  else
+    VectorMix<F, kOp, false>(a, level, colour, key);
+}
 #endif
 
 // Calls the instance of the display's format.
@@ -520,13 +781,36 @@ void PackedGrey(const Area& a, uint32_t tint, bool keyed, uint16_t key) {
   QV_PACKED_DISPATCH(Grey<F>(a, tint, keyed, key))
 }
 void PackedFade(const Area& a, uint16_t colour, uint16_t level, bool keyed, uint16_t key) {
+#ifdef QV_BLIT_SSE2
+  level = ClampLevel(level);
+  if (BlitUseVectorRuns && level > 0 && level < kMaxLevel) {
+    QV_PACKED_DISPATCH((VectorMix<F, MixOp::Fade>(a, level, colour, keyed, key)))
+    return;
+  }
+#endif
   QV_PACKED_DISPATCH(Fade<F>(a, colour, level, keyed, key))
 }
 void PackedFadeMap(const Area& a, uint16_t colour, const MapArg& map) {
   QV_PACKED_DISPATCH(FadeMap<F>(a, colour, map))
 }
 void PackedBlend(const Area& a, uint16_t level, bool keyed, uint16_t key) {
+#ifdef QV_BLIT_SSE2
+  level = ClampLevel(level);
+  if (BlitUseVectorRuns && level > 0 && level < kMaxLevel) {
+    QV_PACKED_DISPATCH((VectorMix<F, MixOp::Blend>(a, level, 0, keyed, key)))
+    return;
+  }
+#endif
   QV_PACKED_DISPATCH(Blend<F>(a, level, keyed, key))
+}
+void PackedHalf(const Area& a) {
+#ifdef QV_BLIT_SSE2
+  if (BlitUseVectorRuns) {
+    QV_PACKED_DISPATCH((VectorMix<F, MixOp::Half, false>(a, 0, 0, 0)))
+    return;
+  }
+#endif
+  QV_PACKED_DISPATCH(Half<F>(a))
 }
 void PackedBlendMap(const Area& a, const MapArg& map) { QV_PACKED_DISPATCH(BlendMap<F>(a, map)) }
 void PackedScreen(const Area& a) { QV_PACKED_DISPATCH(Screen<F>(a)) }

@@ -275,6 +275,7 @@ void PackedFade(const Area& a, uint16_t colour, uint16_t level, bool keyed, uint
 void PackedFadeMap(const Area& a, uint16_t colour, const MapArg& map);
 void PackedBlend(const Area& a, uint16_t level, bool keyed, uint16_t key);
 void PackedBlendMap(const Area& a, const MapArg& map);
+void PackedHalf(const Area& a);
 void PackedScreen(const Area& a);
 void PackedAdd(const Area& a);
 void PackedAlphaLayer(const Area& a, const MapArg& alpha);

@@ -454,6 +454,76 @@ TEST_F(BlitBlendTest, PackedAndPerPixelFormsAgree) {
   }
 }
 
+// The blends and fades at one level and the 50 percent blend in every form:
+// per-pixel, the packed loops and the vector form in SSE2, AVX2 and AVX-512
+// (each where the processor has it, else the next narrower), at every level,
+// on rows of every width up to past two AVX-512 steps at odd starts, a part
+// of the source transparent; into another buffer, in place, and onto the same
+// rows a few pixels on (each source pixel read after the pixels before it are
+// written).
+TEST_F(BlitBlendTest, EveryFormOfTheLevelBlendsGivesTheSameBytes) {
+  constexpr int kPitch = 96, kH = 3;
+  constexpr uint32_t kPitchBytes = kPitch * 2;
+  std::mt19937 rng(132);
+  std::vector<int32_t> widths;
+  for (int32_t w = 1; w <= 33; ++w) widths.push_back(w);
+  for (int32_t w : {47, 63, 64, 65, 80}) widths.push_back(w);
+  using Op = std::function<void(const uint16_t* s, const Rect& r, uint16_t* d, uint32_t dx)>;
+  for (const Fmt& f : kFormats) {
+    ASSERT_EQ(InitBlitTable(f.id), 1);
+    for (uint16_t level = 0; level <= 33; ++level) {
+      const uint16_t key = static_cast<uint16_t>(rng()), colour = static_cast<uint16_t>(rng());
+      const std::vector<std::pair<const char*, Op>> ops = {
+          {"blend", [&](const uint16_t* s, const Rect& r, uint16_t* d, uint32_t dx) {
+             Blit16Blend(s, &r, kPitchBytes, d, dx, 0, kPitchBytes, level, 0, 0);
+           }},
+          {"blend keyed", [&](const uint16_t* s, const Rect& r, uint16_t* d, uint32_t dx) {
+             Blit16BlendKeyed(s, &r, kPitchBytes, key, d, dx, 0, kPitchBytes, level, 0, 0);
+           }},
+          {"fade", [&](const uint16_t* s, const Rect& r, uint16_t* d, uint32_t dx) {
+             Blit16Fade(s, &r, kPitchBytes, colour, d, dx, 0, kPitchBytes, level, 0, 0);
+           }},
+          {"fade keyed", [&](const uint16_t* s, const Rect& r, uint16_t* d, uint32_t dx) {
+             Blit16FadeKeyed(s, &r, kPitchBytes, colour, key, d, dx, 0, kPitchBytes, level, 0, 0);
+           }},
+          {"half", [&](const uint16_t* s, const Rect& r, uint16_t* d, uint32_t dx) {
+             Blit16Half(s, &r, kPitchBytes, d, dx, 0, kPitchBytes, 0, 0);
+           }},
+      };
+      for (int32_t w : widths) {
+        std::vector<uint16_t> src(kPitch * kH), base(kPitch * kH);
+        for (auto& p : src) {
+          const uint32_t v = rng();
+          p = v % 6 == 0 ? 0 : v % 6 == 1 ? key : static_cast<uint16_t>(v >> 8);
+        }
+        for (auto& p : base) p = static_cast<uint16_t>(rng());
+        const int32_t left = static_cast<int32_t>(rng() % 5);
+        const uint32_t dx = rng() % 5, shift = 1 + rng() % 8;
+        const Rect r{0, left, kH, left + w};
+        for (const auto& [name, op] : ops) {
+          // Into another buffer, in place, and a few pixels on in place.
+          std::vector<uint16_t> out[3][5];
+          for (int form = 0; form < 5; ++form) {
+            BlitUseMmx = form > 0;
+            BlitUseVectorRuns = form > 1;
+            BlitWideRuns = form - 2;
+            out[0][form] = base;
+            op(src.data(), r, out[0][form].data(), dx);
+            out[1][form] = src;
+            op(out[1][form].data(), r, out[1][form].data(), static_cast<uint32_t>(left));
+            out[2][form] = src;
+            op(out[2][form].data(), r, out[2][form].data(), static_cast<uint32_t>(left) + shift);
+          }
+          for (int form = 1; form < 5; ++form)
+            for (int k = 0; k < 3; ++k)
+              ASSERT_EQ(out[k][0], out[k][form]) << name << " " << f.name << " level " << level << " width " << w
+                                                 << " form " << form << " placement " << k;
+        }
+      }
+    }
+  }
+}
+
 // The two grey formulas differ for about 4 percent of the colours.
 TEST_F(BlitBlendTest, GreyFormsDifferOnAFewColours) {
   ASSERT_EQ(InitBlitTable(2), 1);
