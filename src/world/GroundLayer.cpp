@@ -19,6 +19,24 @@ bool GroundSameCells(const Rect& a, const Rect& b) { return (a.IsEmpty() && b.Is
 // only a surface that has shrunk since pays for the division.
 int32_t GroundWithin(int32_t origin, int32_t size) { return origin < size ? origin : origin % size; }
 
+// A diamond's row (at most 56 pixels) in fixed-size moves, the last one
+// overlapping the one before, rather than a library call per row.
+void GroundCopyRow(uint16_t* dest, const uint16_t* from, int32_t n) {
+  if (n >= 16) {
+    int32_t i = 0;
+    for (; i + 16 <= n; i += 16) std::memcpy(dest + i, from + i, 32);
+    if (i < n) std::memcpy(dest + n - 16, from + n - 16, 32);
+  } else if (n >= 8) {
+    std::memcpy(dest, from, 16);
+    std::memcpy(dest + n - 8, from + n - 8, 16);
+  } else if (n >= 4) {
+    std::memcpy(dest, from, 8);
+    std::memcpy(dest + n - 4, from + n - 4, 8);
+  } else {
+    std::memcpy(dest, from, static_cast<size_t>(std::max(n, 0)) * sizeof(uint16_t));
+  }
+}
+
 // The shift tables below are written for this view size only.
 constexpr int32_t kGroundShiftViewSize = 24;
 
@@ -107,6 +125,19 @@ void GroundLayer::DrawCell(int32_t x, int32_t y) {
   // A cell across a wrap edge is drawn piece by piece; most cells are one.
   Piece pieces[kMaxPieces];
   const int32_t count = Pieces(r, pieces);
+  if (count == 1 && pieces[0].view == box) {
+    // The whole diamond in one piece: no row needs clipping.
+    uint8_t* row = reinterpret_cast<uint8_t*>(base) + static_cast<ptrdiff_t>(pieces[0].surface.top) * pitch;
+    const int32_t left = pieces[0].surface.left;
+    const uint16_t* from = pixels;
+    for (int32_t line = 0; line < MapTileImageLib::kRows; ++line, row += pitch) {
+      const int32_t rowWidth = MapTileImageLib::RowWidth[line];
+      GroundCopyRow(reinterpret_cast<uint16_t*>(row) + left + MapTileImageLib::RowLeft[line], from, rowWidth);
+      from += rowWidth;
+    }
+    surface_->Unlock();
+    return;
+  }
   for (int32_t i = 0; i < count; ++i) {
     const Rect& part = pieces[i].view;
     const int32_t dv = pieces[i].surface.top - part.top, dh = pieces[i].surface.left - part.left;

@@ -257,4 +257,65 @@ TEST(GroundLayerCell, NoFloorAndFloorsBeyondTheStoreAreTransparent) {
   }
 }
 
+// Every pixel of a cell's box after DrawCell over a background: the packed
+// diamond's pixels row by row at their row tables' places, the background
+// elsewhere. Only view pixels inside the surface are looked at.
+int32_t GroundTestCellFaults(GroundTestView& view, Cell cell, uint16_t background) {
+  const Rect box = view.geometry.GetCellRect(cell);
+  uint16_t tile[MapTileImageLib::kTilePixels];
+  GroundTestTile(static_cast<uint16_t>(GroundTestFloor(cell.x, cell.y) - 1), tile);
+  int32_t faults = 0, offset = 0;
+  for (int32_t row = 0; row < MapTileImageLib::kRows; ++row) {
+    const int32_t v = box.top + row;
+    const int32_t left = box.left + MapTileImageLib::RowLeft[row], width = MapTileImageLib::RowWidth[row];
+    for (int32_t h = box.left; h < box.right; ++h) {
+      if (v < 0 || v >= 364 || h < 0 || h >= 728) continue;
+      const bool inside = h >= left && h < left + width;
+      faults += view.PixelAt(v, h) != (inside ? tile[offset + h - left] : background) ? 1 : 0;
+    }
+    offset += width;
+  }
+  return faults;
+}
+
+TEST(GroundLayerCell, TheDiamondLandsRowByRowWholeAcrossTheWrapAndAtTheSurfaceEdge) {
+  constexpr uint16_t kBackground = 0x1234;
+  GroundTestView view(Cell{20, 20});
+  view.Paint();
+  // Turned by a move: some cells now straddle the wrap edges.
+  view.geometry.origin = Cell{21, 20};
+  view.Paint();
+  const Rect all{0, 0, 364, 728};
+  // The background fills the whole surface, wherever the view lies on it.
+  view.surface->SetForeColor(kBackground);
+  view.surface->FillRect(&all);
+  std::vector<Cell> whole, wrapped, edge;
+  for (int32_t y = 15; y < 50; ++y)
+    for (int32_t x = 15; x < 50; ++x) {
+      const Cell cell{x, y};
+      if (GroundTestFloor(x, y) == 0 || GroundTestFloor(x, y) > kGroundTestStore) continue;
+      const Rect box = view.geometry.GetCellRect(cell);
+      GroundLayer::Piece pieces[GroundLayer::kMaxPieces];
+      const int32_t count = view.layer.Pieces(box, pieces);
+      if (count == 1 && pieces[0].view == box)
+        whole.push_back(cell);
+      else if (count > 1 && box.top >= 0 && box.left >= 0 && box.bottom <= 364 && box.right <= 728)
+        wrapped.push_back(cell);
+      else if (count > 0)
+        edge.push_back(cell);
+    }
+  ASSERT_FALSE(whole.empty());
+  ASSERT_FALSE(wrapped.empty());
+  ASSERT_FALSE(edge.empty());
+  for (const std::vector<Cell>* kind : {&whole, &wrapped, &edge}) {
+    const Cell picks[] = {kind->front(), kind->back()};
+    for (const Cell& cell : picks) {
+      SCOPED_TRACE(testing::Message() << cell.x << "," << cell.y);
+      view.surface->FillRect(&all);
+      view.layer.DrawCell(cell.x, cell.y);
+      EXPECT_EQ(GroundTestCellFaults(view, cell, kBackground), 0);
+    }
+  }
+}
+
 }  // namespace
