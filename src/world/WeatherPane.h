@@ -184,4 +184,7 @@ class WeatherPane : public Pane, public Singleton<WeatherPane>, public OverviewL
   // places them (kept to allocate once).
   std::vector<std::pair<int32_t, int32_t>> darkRows_;
   std::vector<HalfEncodedAlpha::Placed> placed_;
+
+  // True, with the move, when now holds before's lights each moved alike.
+  static bool MovedAlike(const std::vector<PaintedLight>& before, const std::vector<PaintedLight>& now, Point* move);
 };
