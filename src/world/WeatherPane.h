@@ -169,6 +169,11 @@ class WeatherPane : public Pane, public Singleton<WeatherPane>, public OverviewL
   };
   std::vector<InkSpan> overlayInk_;
   std::vector<Rect> rainRects_;
+  // Per pane row, 1 while the row is known to be cleared, as the rain last
+  // left it; empty when nothing is known (the pane is cleared first). Only
+  // the rain draws on the pane while it rains.
+  std::vector<uint8_t> rainBlank_;
+  int32_t rainBlankWidth_ = 0;
   int32_t lightMode_ = kOverlayLightMode;
   int32_t lightModeSetting_ = kOverlayLightMode;
   std::map<uint32_t, Rect> lights_;
