@@ -207,10 +207,10 @@ void WeatherPane::DrawRain() {
   const int32_t imageHeight = overlay_->Height();
   const int32_t upper = std::min(height - shift, imageHeight);
   const int32_t restRows = imageHeight > upper ? imageHeight - upper : 0;
-  // Each row ends as the picture row it shows (the wrapped rest is copied
-  // last), or cleared. A row already cleared, or to be cleared and showing a
-  // picture row without ink, needs nothing: only rows of ink are copied and
-  // only rows that held ink are cleared.
+  // Each row ends as the picture row it shows (where the picture and its
+  // wrapped rest meet, the rest's), or cleared; a picture row without ink is
+  // as good as cleared. Only rows of ink are copied, and only rows that held
+  // ink are cleared.
   if (static_cast<int32_t>(rainBlank_.size()) != height || rainBlankWidth_ != Width()) {
     EraseAll();
     rainBlank_.assign(static_cast<size_t>(height), 1);
