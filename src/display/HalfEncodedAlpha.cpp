@@ -23,21 +23,32 @@ void AppendMerged(uint16_t* out, size_t* count, uint32_t length, uint32_t level)
   out[(*count)++] = alpharun::Make(length, level);
 }
 
-// Appends length pixels of one level to the *count runs of out: the last run
-// takes what it can up to 255, then runs of 255 and the rest follow.
-[[gnu::always_inline]] inline void AppendFilled(uint16_t* out, size_t* count, uint32_t length, uint32_t level) {
-  if (length == 0) return;
-  if (*count > 0 && alpharun::Level(out[*count - 1]) == level && alpharun::Length(out[*count - 1]) < 255) {
-    const uint32_t add = std::min(length, 255 - alpharun::Length(out[*count - 1]));
-    out[*count - 1] = alpharun::Make(alpharun::Length(out[*count - 1]) + add, level);
-    length -= add;
+// Builds a row from pixels handed in stretch by stretch: pixels of one level
+// are held until the level changes, then written as runs of 255 and the
+// rest. The stretch is kept in registers, not read back from the row.
+struct StretchWriter {
+  uint16_t* out;
+  size_t made = 0;
+  uint32_t level = 0, length = 0;
+
+  [[gnu::always_inline]] void Add(uint32_t n, uint32_t at) {
+    if (n == 0) return;
+    if (at != level) {
+      Flush();
+      level = at;
+    }
+    length += n;
   }
-  for (; length > 0;) {
-    const uint32_t n = std::min(length, 255u);
-    out[(*count)++] = alpharun::Make(n, level);
-    length -= n;
+  [[gnu::always_inline]] void Flush() {
+    for (; length > 255; length -= 255) out[made++] = alpharun::Make(255, level);
+    if (length > 0) out[made++] = alpharun::Make(length, level);
+    length = 0;
   }
-}
+  size_t Finish() {
+    Flush();
+    return made;
+  }
+};
 
 }  // namespace
 
@@ -145,17 +156,53 @@ Point HEASession::CellToPixel(int32_t x, int32_t y) const {
 
 void HalfEncodedAlpha::Touch() { stamp_ = g_alphaStamps.fetch_add(1, std::memory_order_relaxed) + 1; }
 
+void HalfEncodedAlpha::SetRow(int32_t y, uint16_t* row) {
+  pointers_[static_cast<size_t>(padTop_ + y)] = row;
+  // The padding aliases the edge rows.
+  if (y == 0)
+    for (int32_t i = 0; i < padTop_; ++i) pointers_[static_cast<size_t>(i)] = row;
+  if (y == height_ - 1)
+    for (size_t i = static_cast<size_t>(padTop_ + height_); i < pointers_.size(); ++i) pointers_[i] = row;
+}
+
+uint16_t* HalfEncodedAlpha::Reserve(int32_t y, size_t n) {
+  uint16_t* row = Row(y);
+  if (row != Slot(y) || n <= slotRuns_) return row;
+  std::vector<uint16_t>& own = rows_[static_cast<size_t>(y)];
+  if (own.size() < static_cast<size_t>(width_)) own.resize(static_cast<size_t>(width_));
+  std::copy(row, row + counts_[static_cast<size_t>(y)], own.data());
+  SetRow(y, own.data());
+  return own.data();
+}
+
+void HalfEncodedAlpha::Store(int32_t y, const uint16_t* runs, size_t n) {
+  uint16_t* to = Slot(y);
+  if (n > slotRuns_) {
+    std::vector<uint16_t>& own = rows_[static_cast<size_t>(y)];
+    if (own.size() < static_cast<size_t>(width_)) own.resize(static_cast<size_t>(width_));
+    to = own.data();
+  }
+  std::memcpy(to, runs, n * sizeof(uint16_t));
+  counts_[static_cast<size_t>(y)] = static_cast<int32_t>(n);
+  if (Row(y) != to) SetRow(y, to);
+}
+
 void HalfEncodedAlpha::Build(int32_t width, int32_t height, int32_t padTop, int32_t padBottom) {
   Touch();
   width_ = width;
   height_ = height;
   padTop_ = std::max(0, padTop);
   padBottom = std::max(0, padBottom);
-  rows_.assign(static_cast<size_t>(height), std::vector<uint16_t>(static_cast<size_t>(width)));
+  rows_.assign(static_cast<size_t>(height), {});
   counts_.assign(static_cast<size_t>(height), 0);
+  slotRuns_ = std::min<size_t>(kSlotRuns, static_cast<size_t>(width));
+  // The slots start on a cache line.
+  slab_.assign(static_cast<size_t>(height) * slotRuns_ + kLineRuns, 0);
+  const uintptr_t at = reinterpret_cast<uintptr_t>(slab_.data());
+  slots_ = slab_.data() + (((at + kLineRuns * 2 - 1) & ~uintptr_t{kLineRuns * 2 - 1}) - at) / 2;
   pointers_.assign(static_cast<size_t>(padTop_ + height + padBottom), nullptr);
   for (int32_t i = 0; i < static_cast<int32_t>(pointers_.size()); ++i)
-    pointers_[i] = rows_[std::clamp(i - padTop_, 0, height - 1)].data();
+    pointers_[i] = Slot(std::clamp(i - padTop_, 0, height - 1));
   InvalidateAll();
 }
 
@@ -163,7 +210,7 @@ int32_t HalfEncodedAlpha::Create(int32_t width, int32_t height, int32_t, int32_t
   Clear();
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return 0;
   Build(width, height, padTop, padBottom);
-  for (int32_t y = 0; y < height; ++y) counts_[y] = MakeRuns(rows_[y].data(), width, 0);
+  for (int32_t y = 0; y < height; ++y) counts_[y] = MakeRuns(Reserve(y, static_cast<size_t>(width) / 255 + 1), width, 0);
   return 1;
 }
 
@@ -192,8 +239,7 @@ int32_t HalfEncodedAlpha::CreateFromData(int32_t width, int32_t height, const ui
     }
     // A row the data leaves short is completed at level 0.
     for (int32_t rest = width - covered; rest > 0; rest -= 255) row.push_back(alpharun::Make(std::min(rest, 255), 0));
-    std::copy(row.begin(), row.end(), rows_[y].begin());
-    counts_[y] = static_cast<int32_t>(row.size());
+    Store(y, row.data(), row.size());
   }
   return 1;
 }
@@ -202,6 +248,9 @@ int32_t HalfEncodedAlpha::Clear() {
   const bool had = !rows_.empty();
   Touch();
   rows_ = {};
+  slab_ = {};
+  slots_ = nullptr;
+  slotRuns_ = 0;
   pointers_ = {};
   counts_ = {};
   padTop_ = 0;
@@ -210,7 +259,7 @@ int32_t HalfEncodedAlpha::Clear() {
 }
 
 const uint16_t* HalfEncodedAlpha::GetRow(int32_t y) const {
-  return y >= 0 && y < height_ && !rows_.empty() ? rows_[y].data() : nullptr;
+  return y >= 0 && y < height_ && !pointers_.empty() ? Row(y) : nullptr;
 }
 
 int32_t HalfEncodedAlpha::GetRunCount(int32_t y) const { return y >= 0 && y < height_ ? counts_[y] : 0; }
@@ -219,8 +268,8 @@ int32_t HalfEncodedAlpha::LevelAt(int32_t x, int32_t y) const {
   if (y < 0 || y >= height_ || x < 0 || x >= width_) return 0;
   int32_t start = 0;
   for (int32_t i = 0; i < counts_[y]; ++i) {
-    start += static_cast<int32_t>(alpharun::Length(rows_[y][i]));
-    if (x < start) return static_cast<int32_t>(alpharun::Level(rows_[y][i]));
+    start += static_cast<int32_t>(alpharun::Length(Row(y)[i]));
+    if (x < start) return static_cast<int32_t>(alpharun::Level(Row(y)[i]));
   }
   return 0;
 }
@@ -247,7 +296,7 @@ int32_t HalfEncodedAlpha::MakeRuns(uint16_t* out, int32_t n, int32_t level) {
 // The first run of row y that reaches past pixel x, and the pixel where it
 // starts; the row's run count when x lies beyond the row.
 void HalfEncodedAlpha::Locate(int32_t y, int32_t x, int32_t* index, int32_t* start) const {
-  const uint16_t* row = rows_[y].data();
+  const uint16_t* row = Row(y);
   const int32_t count = counts_[y];
   int32_t i = 0, at = 0;
   for (; i < count; ++i) {
@@ -268,7 +317,7 @@ size_t HalfEncodedAlpha::Extract(int32_t y, int32_t x, int32_t n, uint16_t* out)
 }
 
 size_t HalfEncodedAlpha::ExtractFrom(int32_t y, int32_t i, int32_t start, int32_t x, int32_t n, uint16_t* out) const {
-  const uint16_t* row = rows_[y].data();
+  const uint16_t* row = Row(y);
   const int32_t count = counts_[y];
   const int32_t end = x + n;
   size_t made = 0;
@@ -289,13 +338,11 @@ void HalfEncodedAlpha::Splice(int32_t y, int32_t x, const uint16_t* span, size_t
   int32_t n = 0;
   for (size_t k = 0; k < spanCount; ++k) n += static_cast<int32_t>(alpharun::Length(span[k]));
   if (n <= 0) return;
-  std::vector<uint16_t>& target = rows_[y];
   // A span over the whole row is the row (its first run has nothing before
   // it to merge with, and nothing follows).
   if (x == 0 && n >= width_ && alpharun::Length(span[0]) != 0) {
-    if (spanCount > target.size()) return;
-    std::copy(span, span + spanCount, target.begin());
-    counts_[y] = static_cast<int32_t>(spanCount);
+    if (spanCount > static_cast<size_t>(width_)) return;
+    Store(y, span, spanCount);
     return;
   }
   int32_t i = 0, start = 0;
@@ -309,8 +356,7 @@ void HalfEncodedAlpha::Splice(int32_t y, int32_t x, const uint16_t* span, size_t
 // neighbours is built aside and the rest of the row moves once.
 void HalfEncodedAlpha::SpliceAt(int32_t y, int32_t i, int32_t start, int32_t x, int32_t n, const uint16_t* span,
                                 size_t spanCount) {
-  std::vector<uint16_t>& target = rows_[y];
-  uint16_t* row = target.data();
+  uint16_t* row = Row(y);
   const int32_t rowCount = counts_[y];
   const int32_t end = x + n;
   const size_t room = spanCount + 3;
@@ -340,7 +386,8 @@ void HalfEncodedAlpha::SpliceAt(int32_t y, int32_t i, int32_t start, int32_t x, 
   }
   const size_t tail = static_cast<size_t>(rowCount - j);
   const size_t total = static_cast<size_t>(kept) + count + tail;
-  if (total > target.size()) return;  // cannot happen while every row covers the width
+  if (total > static_cast<size_t>(width_)) return;  // cannot happen while every row covers the width
+  row = Reserve(y, total);
   if (tail > 0) std::memmove(row + kept + count, row + j, tail * sizeof(uint16_t));
   std::memcpy(row + kept, out, count * sizeof(uint16_t));
   counts_[y] = static_cast<int32_t>(total);
@@ -384,7 +431,7 @@ int32_t HalfEncodedAlpha::Combine(int32_t x, int32_t y, int32_t width, int32_t h
     const uint16_t* theirs = theirs_.data();
     size_t theirCount = 0;
     if (wholeRows) {
-      theirs = source.rows_[sy + row].data();
+      theirs = source.Row(sy + row);
       theirCount = static_cast<size_t>(source.counts_[sy + row]);
     } else {
       theirCount = source.Extract(sy + row, sx, n, theirs_.data());
@@ -440,18 +487,11 @@ int32_t HalfEncodedAlpha::CombineRowsMax(int32_t x, int32_t y, int32_t width, in
   return Combine(x, y, width, height, source, sourceX, sourceY, true);
 }
 
-int32_t HalfEncodedAlpha::PaintRows(int32_t top, int32_t bottom, int32_t level, const Placed* placed, size_t count,
-                                    bool keepMax) {
-  top = std::max(top, 0);
-  bottom = std::min(bottom, height_);
-  if (top >= bottom) return 1;
-  Touch();
-  const uint32_t base = static_cast<uint32_t>(level & 63);
-  // Each source cut at the map's edges once: the rows and columns it covers.
+void HalfEncodedAlpha::CutSources(int32_t top, int32_t bottom, const Placed* placed, size_t count) {
   spans_.clear();
   for (size_t k = 0; k < count; ++k) {
     const HalfEncodedAlpha* source = placed[k].source;
-    if (!source || source == this || source->rows_.empty()) continue;
+    if (!source || source == this || source->pointers_.empty()) continue;
     const int64_t x = placed[k].x, y = placed[k].y;
     const int64_t left = std::max<int64_t>(x, 0), right = std::min<int64_t>(x + source->width_, width_);
     const int64_t first = std::max<int64_t>(y, top), last = std::min<int64_t>(y + source->height_, bottom);
@@ -461,86 +501,157 @@ int32_t HalfEncodedAlpha::PaintRows(int32_t top, int32_t bottom, int32_t level, 
                                static_cast<int32_t>(left), static_cast<int32_t>(right),
                                static_cast<int32_t>(left - x)});
   }
+}
+
+int32_t HalfEncodedAlpha::PaintRows(int32_t top, int32_t bottom, int32_t level, const Placed* placed, size_t count,
+                                    bool keepMax) {
+  top = std::max(top, 0);
+  bottom = std::min(bottom, height_);
+  if (top >= bottom) return 1;
+  Touch();
+  const uint32_t base = static_cast<uint32_t>(level & 63);
+  // Each source cut at the map's edges once: the rows and columns it covers.
+  CutSources(top, bottom, placed, count);
   // Rows lie apart in memory, beyond what the processor fetches ahead by
   // itself: the rows a few ahead are asked for while this one is built.
   constexpr int32_t kAhead = 12;
   for (int32_t y = top; y < bottom; ++y) {
     if (y + kAhead < bottom) {
-      __builtin_prefetch(rows_[static_cast<size_t>(y + kAhead)].data(), 1);
+      __builtin_prefetch(Row(y + kAhead), 1);
       for (const PaintSpan& p : spans_)
         if (y + kAhead >= p.top && y + kAhead < p.bottom) __builtin_prefetch(p.rows[y + kAhead - p.origin]);
     }
-    cursors_.clear();
-    for (const PaintSpan& p : spans_) {
-      if (y < p.top || y >= p.bottom) continue;
-      const uint16_t* runs = p.rows[y - p.origin];
-      const int32_t runCount = p.counts[y - p.origin];
-      // The source's columns left of the map are passed over.
-      int32_t skip = p.skip;
-      int32_t index = 0;
-      for (; index < runCount && static_cast<int32_t>(alpharun::Length(runs[index])) <= skip; ++index)
-        skip -= static_cast<int32_t>(alpharun::Length(runs[index]));
-      if (index >= runCount) continue;
-      cursors_.push_back(PaintCursor{runs, runCount, index, static_cast<int32_t>(alpharun::Length(runs[index])) - skip,
-                                     p.left, p.right});
-    }
-    uint16_t* out = rows_[static_cast<size_t>(y)].data();
-    if (cursors_.empty()) {
-      counts_[static_cast<size_t>(y)] = MakeRuns(out, width_, static_cast<int32_t>(base));
-      continue;
-    }
-    // Runs of one level follow as one stretch cut at 255, however they were
-    // handed in: the row never needs more runs than it has pixels.
-    size_t made = 0;
-    if (cursors_.size() == 1) {
-      // One source: dark, its runs, dark.
-      const PaintCursor& c = cursors_[0];
-      AppendFilled(out, &made, static_cast<uint32_t>(c.start), base);
-      int32_t at = c.start;
-      for (int32_t index = c.index, left = c.left; at < c.end;) {
-        const int32_t n = std::min(left, c.end - at);
-        const uint32_t lit = alpharun::Level(c.runs[index]);
-        AppendFilled(out, &made, static_cast<uint32_t>(n), keepMax ? std::max(lit, base) : lit);
-        at += n;
-        if (++index >= c.count) break;
-        left = static_cast<int32_t>(alpharun::Length(c.runs[index]));
-      }
-      AppendFilled(out, &made, static_cast<uint32_t>(width_ - at), base);
-      counts_[static_cast<size_t>(y)] = static_cast<int32_t>(made);
-      continue;
-    }
-    // Each step runs to the nearest edge of a run or a source.
-    for (int32_t at = 0; at < width_;) {
-      int32_t next = width_;
-      uint32_t shown = base;
-      for (const PaintCursor& c : cursors_) {
-        if (c.start > at) {
-          next = std::min(next, c.start);
-        } else if (c.end > at) {
-          next = std::min({next, c.end, at + c.left});
-          const uint32_t lit = alpharun::Level(c.runs[c.index]);
-          shown = keepMax ? std::max(shown, lit) : lit;
-        }
-      }
-      const int32_t step = next - at;
-      AppendFilled(out, &made, static_cast<uint32_t>(step), shown);
-      for (PaintCursor& c : cursors_) {
-        if (c.start > at || c.end <= at) continue;
-        c.left -= step;
-        while (c.left == 0 && next < c.end) {
-          // A row that ends short of its source's width ends the source there.
-          if (++c.index >= c.count) {
-            c.end = next;
-            break;
-          }
-          c.left = static_cast<int32_t>(alpharun::Length(c.runs[c.index]));
-        }
-      }
-      at = next;
-    }
-    counts_[static_cast<size_t>(y)] = static_cast<int32_t>(made);
+    PaintRow(y, base, keepMax);
   }
   return 1;
+}
+
+void HalfEncodedAlpha::PaintRow(int32_t y, uint32_t base, bool keepMax) {
+  cursors_.clear();
+  for (const PaintSpan& p : spans_) {
+    if (y < p.top || y >= p.bottom) continue;
+    const uint16_t* runs = p.rows[y - p.origin];
+    const int32_t runCount = p.counts[y - p.origin];
+    // The source's columns left of the map are passed over.
+    int32_t skip = p.skip;
+    int32_t index = 0;
+    for (; index < runCount && static_cast<int32_t>(alpharun::Length(runs[index])) <= skip; ++index)
+      skip -= static_cast<int32_t>(alpharun::Length(runs[index]));
+    if (index >= runCount) continue;
+    cursors_.push_back(PaintCursor{runs, runCount, index, static_cast<int32_t>(alpharun::Length(runs[index])) - skip,
+                                   p.left, p.right});
+  }
+  if (built_.size() < static_cast<size_t>(width_)) built_.resize(static_cast<size_t>(width_));
+  uint16_t* out = built_.data();
+  if (cursors_.empty()) {
+    Store(y, out, static_cast<size_t>(MakeRuns(out, width_, static_cast<int32_t>(base))));
+    return;
+  }
+  // Runs of one level follow as one stretch cut at 255, however they were
+  // handed in: the row never needs more runs than it has pixels.
+  StretchWriter row{out};
+  if (cursors_.size() == 1) {
+    // One source: dark, its runs, dark.
+    const PaintCursor& c = cursors_[0];
+    row.Add(static_cast<uint32_t>(c.start), base);
+    int32_t at = c.start;
+    for (int32_t index = c.index, left = c.left; at < c.end;) {
+      const int32_t n = std::min(left, c.end - at);
+      const uint32_t lit = alpharun::Level(c.runs[index]);
+      row.Add(static_cast<uint32_t>(n), keepMax ? std::max(lit, base) : lit);
+      at += n;
+      if (++index >= c.count) break;
+      left = static_cast<int32_t>(alpharun::Length(c.runs[index]));
+    }
+    row.Add(static_cast<uint32_t>(width_ - at), base);
+    Store(y, out, row.Finish());
+    return;
+  }
+  // Each step runs to the nearest edge of a run or a source.
+  for (int32_t at = 0; at < width_;) {
+    int32_t next = width_;
+    uint32_t shown = base;
+    for (const PaintCursor& c : cursors_) {
+      if (c.start > at) {
+        next = std::min(next, c.start);
+      } else if (c.end > at) {
+        next = std::min({next, c.end, at + c.left});
+        const uint32_t lit = alpharun::Level(c.runs[c.index]);
+        shown = keepMax ? std::max(shown, lit) : lit;
+      }
+    }
+    const int32_t step = next - at;
+    row.Add(static_cast<uint32_t>(step), shown);
+    for (PaintCursor& c : cursors_) {
+      if (c.start > at || c.end <= at) continue;
+      c.left -= step;
+      while (c.left == 0 && next < c.end) {
+        // A row that ends short of its source's width ends the source there.
+        if (++c.index >= c.count) {
+          c.end = next;
+          break;
+        }
+        c.left = static_cast<int32_t>(alpharun::Length(c.runs[c.index]));
+      }
+    }
+    at = next;
+  }
+  Store(y, out, row.Finish());
+}
+
+int32_t HalfEncodedAlpha::MoveRows(int32_t top, int32_t bottom, int32_t dx, int32_t dy, int32_t level,
+                                   const Placed* placed, size_t count, bool keepMax) {
+  top = std::max(top, 0);
+  bottom = std::min(bottom, height_);
+  if (top >= bottom) return 1;
+  Touch();
+  const uint32_t base = static_cast<uint32_t>(level & 63);
+  CutSources(top, bottom, placed, count);
+  // The columns the move uncovers, [uncoveredLeft, uncoveredRight).
+  const int64_t uncoveredLeft = dx >= 0 ? 0 : std::max<int64_t>(int64_t{width_} + dx, 0);
+  const int64_t uncoveredRight = dx >= 0 ? std::min<int64_t>(dx, width_) : width_;
+  const bool whole = uncoveredRight - uncoveredLeft >= width_;
+  if (built_.size() < static_cast<size_t>(width_)) built_.resize(static_cast<size_t>(width_));
+  // Rows are read before they are written over: a move down is made from
+  // the bottom up.
+  const int32_t first = dy > 0 ? bottom - 1 : top, last = dy > 0 ? top - 1 : bottom, step = dy > 0 ? -1 : 1;
+  constexpr int32_t kAhead = 8;
+  for (int32_t y = first; y != last; y += step) {
+    const int64_t from = int64_t{y} - dy;
+    const int64_t ahead = from + int64_t{step} * kAhead;
+    if (ahead >= 0 && ahead < height_) __builtin_prefetch(Row(static_cast<int32_t>(ahead)));
+    bool paint = whole || from < 0 || from >= height_;
+    if (!paint && dx != 0)
+      for (const PaintSpan& p : spans_)
+        if (y >= p.top && y < p.bottom && p.left < uncoveredRight && p.right > uncoveredLeft) {
+          paint = true;
+          break;
+        }
+    if (paint)
+      PaintRow(y, base, keepMax);
+    else
+      MoveRow(y, static_cast<int32_t>(from), dx, base);
+  }
+  return 1;
+}
+
+void HalfEncodedAlpha::MoveRow(int32_t y, int32_t from, int32_t dx, uint32_t base) {
+  const uint16_t* runs = Row(from);
+  const int32_t runCount = counts_[static_cast<size_t>(from)];
+  uint16_t* out = built_.data();
+  StretchWriter row{out};
+  if (dx > 0) row.Add(static_cast<uint32_t>(dx), base);
+  // The kept pixels [keepLeft, keepRight) of the row read.
+  const int32_t keepLeft = std::max(-dx, 0), keepRight = width_ - std::max(dx, 0);
+  int32_t at = 0;
+  for (int32_t i = 0; i < runCount && at < keepRight; ++i) {
+    const int32_t length = static_cast<int32_t>(alpharun::Length(runs[i]));
+    const int32_t a = std::max(at, keepLeft), b = std::min(at + length, keepRight);
+    if (a < b) row.Add(static_cast<uint32_t>(b - a), alpharun::Level(runs[i]));
+    at += length;
+  }
+  if (dx < 0) row.Add(static_cast<uint32_t>(-dx), base);
+  Store(y, out, row.Finish());
 }
 
 int32_t HalfEncodedAlpha::SetRowRuns(int32_t y, int32_t x, int32_t n, const uint16_t* runs, int32_t runCount) {

@@ -125,8 +125,16 @@ class HalfEncodedAlpha {
   // laid over it in order, each cut at the map's edges; where sources meet,
   // the brighter shows (keepMax) or the later one. The levels are those of
   // FillRect over the rows followed by CombineRowsMax (or CombineRows) of
-  // each source; each row is built once, from left to right, in place.
+  // each source; each row is built once, from left to right.
   int32_t PaintRows(int32_t top, int32_t bottom, int32_t level, const Placed* placed, size_t count, bool keepMax);
+  // Rows [top, bottom) as PaintRows makes them, for a map last painted by
+  // PaintRows with these sources each placed (dx, dy) back: a row is the one
+  // dy above it moved dx across where that row lies in the map and no source
+  // reaches the columns the move uncovers, and is painted otherwise. The rows
+  // are read as they were before the call; a caller moving several ranges
+  // moves the ones further along the move first.
+  int32_t MoveRows(int32_t top, int32_t bottom, int32_t dx, int32_t dy, int32_t level, const Placed* placed,
+                   size_t count, bool keepMax);
   // Splices runCount runs into row y at x over n pixels (n cut at the width
   // and at what the runs cover).
   int32_t SetRowRuns(int32_t y, int32_t x, int32_t n, const uint16_t* runs, int32_t runCount);
@@ -144,18 +152,41 @@ class HalfEncodedAlpha {
   size_t Extract(int32_t y, int32_t x, int32_t n, uint16_t* out) const;
   size_t ExtractFrom(int32_t y, int32_t i, int32_t start, int32_t x, int32_t n, uint16_t* out) const;
   void Build(int32_t width, int32_t height, int32_t padTop, int32_t padBottom);
+  uint16_t* Row(int32_t y) const { return pointers_[static_cast<size_t>(padTop_ + y)]; }
+  uint16_t* Slot(int32_t y) const { return slots_ + static_cast<size_t>(y) * slotRuns_; }
+  // Points row y (and the padding that aliases it) at row.
+  void SetRow(int32_t y, uint16_t* row);
+  // Row y with room for n runs, its runs kept.
+  uint16_t* Reserve(int32_t y, size_t n);
+  // n runs as row y.
+  void Store(int32_t y, const uint16_t* runs, size_t n);
+  // Cuts the sources at the map's edges and at rows [top, bottom) into spans_.
+  void CutSources(int32_t top, int32_t bottom, const Placed* placed, size_t count);
+  // Builds row y from the fill level and spans_.
+  void PaintRow(int32_t y, uint32_t base, bool keepMax);
+  // Row y made of row from moved dx across, base where the move uncovers it.
+  void MoveRow(int32_t y, int32_t from, int32_t dx, uint32_t base);
   void Touch();
 
   Rect dirty_;
   std::vector<uint16_t*> pointers_;
-  std::vector<std::vector<uint16_t>> rows_;  // each holds room for width runs
+  // A row lives in its slot, one after another in slab_, while its runs fit
+  // there: the rows of a layer lie together in a few cache lines, as few as
+  // painting and drawing them touch. A row of more runs has a room of width
+  // runs in rows_ (kept once made).
+  static constexpr size_t kSlotRuns = 64;
+  static constexpr size_t kLineRuns = 32;
+  std::vector<uint16_t> slab_;
+  uint16_t* slots_ = nullptr;
+  size_t slotRuns_ = 0;
+  std::vector<std::vector<uint16_t>> rows_;
   std::vector<int32_t> counts_;
   int32_t padTop_ = 0;
   int32_t width_ = 0, height_ = 0;
   uint64_t stamp_ = 0;
   // Working rows kept between calls, so that painting allocates nothing once
   // they have grown.
-  std::vector<uint16_t> theirs_, mine_, combined_, spliced_;
+  std::vector<uint16_t> theirs_, mine_, combined_, spliced_, built_;
   // The sources of a PaintRows call cut at the map's edges: the map rows
   // and columns they cover, the map row of their first row, and the source
   // columns left of the map.

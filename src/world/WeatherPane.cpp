@@ -39,6 +39,7 @@ void WeatherPane::Attach(const Rect& frame, Pane* sibling, Pane* parent) {
 
 void WeatherPane::SetWeather(WeatherKind kind) {
   rainRects_.clear();
+  rainBlank_.clear();
   if (EventDispatcher* dispatcher = EventDispatcher::GetInstance())
     dispatcher->KillPaneTimers(this, TimerHandler::kAllTimers);
   if (kind != WeatherKind::Snow) RemoveAllSnow();
@@ -99,6 +100,7 @@ void WeatherPane::LoadOverlayImage(const PixMap& image) {
   if (!overlay_) overlay_ = std::make_unique<Canvas>();
   const int32_t width = image.bounds.right - image.bounds.left;
   const int32_t height = image.bounds.bottom - image.bounds.top;
+  rainBlank_.clear();
   if (width <= 0 || height <= 0 || overlay_->Create(width, height) != 0) return;
   overlay_->BeginDraw();
   overlay_->EraseAll();
@@ -204,29 +206,49 @@ void WeatherPane::DrawRain() {
   const int32_t width = std::min(Width(), overlay_->Width());
   const int32_t imageHeight = overlay_->Height();
   const int32_t upper = std::min(height - shift, imageHeight);
-  // The opaque copies below set every pixel they cover: only the rest of
-  // the pane is cleared (the rows above the top copy that the wrapped rest
-  // leaves, those below it, and the columns right of the picture).
   const int32_t restRows = imageHeight > upper ? imageHeight - upper : 0;
-  if (restRows < shift) {
-    const Rect above{restRows, 0, shift, width};
-    EraseRect(&above);
+  // Each row ends as the picture row it shows (where the picture and its
+  // wrapped rest meet, the rest's), or cleared; a picture row without ink is
+  // as good as cleared. Only rows of ink are copied, and only rows that held
+  // ink are cleared.
+  if (static_cast<int32_t>(rainBlank_.size()) != height || rainBlankWidth_ != Width()) {
+    EraseAll();
+    rainBlank_.assign(static_cast<size_t>(height), 1);
+    rainBlankWidth_ = Width();
   }
-  if (shift + upper < height) {
-    const Rect below{shift + upper, 0, height, width};
-    EraseRect(&below);
-  }
-  if (width < Width()) {
-    const Rect right{0, width, height, Width()};
-    EraseRect(&right);
-  }
-  const Rect topSource{0, 0, upper, width};
-  const Rect topDest{shift, 0, shift + upper, width};
-  CopyBits(overlay_.get(), &topSource, &topDest, 0);
-  if (imageHeight > upper) {
-    const Rect restSource{upper, 0, imageHeight, width};
-    const Rect restDest{0, 0, restRows, width};
-    CopyBits(overlay_.get(), &restSource, &restDest, 0);
+  const bool inkKnown = static_cast<int32_t>(overlayInk_.size()) == imageHeight;
+  auto shownRow = [&](int32_t v) {
+    if (v < restRows) return upper + v;
+    if (v >= shift && v < shift + upper) return v - shift;
+    return -1;
+  };
+  auto inked = [&](int32_t from) {
+    if (from < 0) return false;
+    if (!inkKnown) return true;
+    const InkSpan& ink = overlayInk_[static_cast<size_t>(from)];
+    return ink.left < std::min(ink.right, width);
+  };
+  for (int32_t v = 0; v < height;) {
+    const int32_t from = shownRow(v);
+    if (inked(from)) {
+      // A band of rows that show consecutive picture rows of ink.
+      int32_t end = v + 1;
+      while (end < height && shownRow(end) == from + (end - v) && inked(from + (end - v))) ++end;
+      const Rect source{from, 0, from + (end - v), width};
+      const Rect dest{v, 0, end, width};
+      CopyBits(overlay_.get(), &source, &dest, 0);
+      std::fill(rainBlank_.begin() + v, rainBlank_.begin() + end, 0);
+      v = end;
+    } else if (!rainBlank_[static_cast<size_t>(v)]) {
+      int32_t end = v + 1;
+      while (end < height && !rainBlank_[static_cast<size_t>(end)] && !inked(shownRow(end))) ++end;
+      const Rect rows{v, 0, end, width};
+      EraseRect(&rows);
+      std::fill(rainBlank_.begin() + v, rainBlank_.begin() + end, 1);
+      v = end;
+    } else {
+      ++v;
+    }
   }
   ListRainRects(shift, upper, width);
 }

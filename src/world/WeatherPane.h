@@ -169,6 +169,11 @@ class WeatherPane : public Pane, public Singleton<WeatherPane>, public OverviewL
   };
   std::vector<InkSpan> overlayInk_;
   std::vector<Rect> rainRects_;
+  // Per pane row, 1 while the row is known to be cleared, as the rain last
+  // left it; empty when nothing is known (the pane is cleared first). Only
+  // the rain draws on the pane while it rains.
+  std::vector<uint8_t> rainBlank_;
+  int32_t rainBlankWidth_ = 0;
   int32_t lightMode_ = kOverlayLightMode;
   int32_t lightModeSetting_ = kOverlayLightMode;
   std::map<uint32_t, Rect> lights_;
@@ -184,4 +189,7 @@ class WeatherPane : public Pane, public Singleton<WeatherPane>, public OverviewL
   // places them (kept to allocate once).
   std::vector<std::pair<int32_t, int32_t>> darkRows_;
   std::vector<HalfEncodedAlpha::Placed> placed_;
+
+  // True, with the move, when now holds before's lights each moved alike.
+  static bool MovedAlike(const std::vector<PaintedLight>& before, const std::vector<PaintedLight>& now, Point* move);
 };

@@ -20,6 +20,24 @@ Rect NightCentred(Point at, int32_t width, int32_t height) {
 }
 }  // namespace
 
+bool WeatherPane::MovedAlike(const std::vector<PaintedLight>& before, const std::vector<PaintedLight>& now,
+                             Point* move) {
+  if (before.size() != now.size() || now.empty()) return false;
+  const int64_t dv = int64_t{now[0].rect.top} - before[0].rect.top;
+  const int64_t dh = int64_t{now[0].rect.left} - before[0].rect.left;
+  if (dv < INT32_MIN || dv > INT32_MAX || dh < INT32_MIN || dh > INT32_MAX) return false;
+  for (size_t i = 0; i < now.size(); ++i) {
+    const PaintedLight& a = before[i];
+    const PaintedLight& b = now[i];
+    if (a.alpha != b.alpha || a.alphaStamp != b.alphaStamp) return false;
+    if (int64_t{b.rect.top} - a.rect.top != dv || int64_t{b.rect.left} - a.rect.left != dh ||
+        int64_t{b.rect.bottom} - a.rect.bottom != dv || int64_t{b.rect.right} - a.rect.right != dh)
+      return false;
+  }
+  *move = Point{static_cast<int32_t>(dv), static_cast<int32_t>(dh)};
+  return true;
+}
+
 void WeatherPane::StartNight() {
   lightMode_ = lightModeSetting_;
   if (lightMode_ == kAlphaLightMode) {
@@ -293,12 +311,25 @@ void WeatherPane::PaintLightLayer(HalfEncodedAlpha* layer, int32_t which, bool k
         if (top < bottom) darkRows_.emplace_back(top, bottom);
       }
     std::sort(darkRows_.begin(), darkRows_.end());
+    size_t ranges = 0;
     for (size_t i = 0; i < darkRows_.size();) {
       const int32_t top = darkRows_[i].first;
       int32_t bottom = darkRows_[i].second;
       for (++i; i < darkRows_.size() && darkRows_[i].first <= bottom; ++i)
         bottom = std::max(bottom, darkRows_[i].second);
-      layer->PaintRows(top, bottom, kNightAlphaLevel, placed_.data(), placed_.size(), keepBrighter);
+      darkRows_[ranges++] = {top, bottom};
+    }
+    darkRows_.resize(ranges);
+    // Re-centring the view moves every light alike: the rows lit last time
+    // are moved with them rather than painted again.
+    Point move;
+    if (MovedAlike(last.lights, placing_, &move)) {
+      if (move.v > 0) std::reverse(darkRows_.begin(), darkRows_.end());
+      for (const auto& [top, bottom] : darkRows_)
+        layer->MoveRows(top, bottom, move.h, move.v, kNightAlphaLevel, placed_.data(), placed_.size(), keepBrighter);
+    } else {
+      for (const auto& [top, bottom] : darkRows_)
+        layer->PaintRows(top, bottom, kNightAlphaLevel, placed_.data(), placed_.size(), keepBrighter);
     }
   }
   last.layer = layer;

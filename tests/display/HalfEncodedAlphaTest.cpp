@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "core/FastFile.h"
@@ -227,6 +231,31 @@ TEST(HalfEncodedAlpha, PaddingRowsAliasTheEdgeRows) {
   Rect d;
   m.GetDirtyRect(&d);
   EXPECT_EQ(d, (Rect{0, 0, 3, 4}));
+
+  // Rows of many runs and of few, made by every kind of painting: the row
+  // list and its padding follow each row wherever its runs are kept.
+  HalfEncodedAlpha wide, stripes;
+  ASSERT_EQ(wide.Create(300, 3, 0, 2, 2), 1);
+  ASSERT_EQ(stripes.Create(300, 1, 0, 0, 0), 1);
+  for (int x = 0; x < 300; x += 2) stripes.FillRect(x, 0, 1, 1, 20);
+  const HalfEncodedAlpha::Placed striped[] = {{&stripes, 0, 0}, {&stripes, 0, 2}};
+  auto expectListed = [&wide](const char* after) {
+    uint16_t* const* list = wide.GetRows();
+    for (int y = -2; y < 5; ++y) EXPECT_EQ(list[y], wide.GetRow(std::clamp(y, 0, 2))) << after << " row " << y;
+  };
+  wide.PaintRows(0, 3, 10, striped, 2, true);
+  EXPECT_EQ(wide.GetRunCount(0), 300);
+  expectListed("painting many");
+  wide.PaintRows(0, 3, 10, nullptr, 0, true);
+  EXPECT_EQ(wide.GetRunCount(2), 2);
+  expectListed("painting few");
+  wide.CombineRows(0, 0, 300, 3, stripes, 0, 0);
+  expectListed("combining");
+  wide.FillRect(0, 0, 300, 3, 4);
+  expectListed("filling");
+  wide.SetRowRuns(2, 0, 300, stripes.GetRow(0), stripes.GetRunCount(0));
+  expectListed("setting runs");
+  EXPECT_EQ(Runs(wide, 2), Runs(stripes, 0));
 }
 
 // Random painting against a flat per-pixel model.
@@ -402,6 +431,67 @@ TEST(HalfEncodedAlpha, PaintedRowsHoldTheFillAndTheSourcesInOrder) {
         ASSERT_EQ(Runs(m, y), canonical) << width << " step " << step << " row " << y;
       }
       if (HasFatalFailure()) return;
+    }
+  }
+}
+
+// Maps painted with sources that then all move alike (across the map, over
+// its edges, further than its sides, in and out of it), moved row range by
+// row range as a painter that knows where the sources were: every row holds
+// run for run what painting the whole map with the moved sources gives.
+TEST(HalfEncodedAlpha, MovedRowsMatchAFreshPainting) {
+  struct Move {
+    int dx, dy;
+  };
+  const Move moves[] = {{28, 14},  {-28, -14}, {-28, 14},   {28, -14},  {0, 9},    {0, -9},   {7, 0},
+                        {-7, 0},   {1, 1},     {-255, 3},   {256, -2},  {300, 0},  {-300, 0}, {0, 40},
+                        {0, -40},  {500, 500}, {-90, 25},   {90, -25},  {299, 39}, {-299, -39}};
+  constexpr int kWidth = 300, kHeight = 40;
+  // A disc-like light of few runs per row, a striped one of more runs than
+  // a row keeps together, and a narrow one.
+  HalfEncodedAlpha disc, stripes, narrow;
+  disc.Create(60, 20, 0, 0, 0);
+  for (int y = 0; y < 20; ++y) disc.FillRect(30 - (10 - std::abs(y - 10)) * 2, y, (10 - std::abs(y - 10)) * 4 + 1, 1, 30);
+  stripes.Create(200, 6, 0, 0, 0);
+  for (int x = 0; x < 200; x += 2) stripes.FillRect(x, 0, 1, 6, 5 + x % 40);
+  narrow.Create(3, 50, 0, 0, 0);
+  narrow.FillRect(1, 0, 1, 50, 63);
+  const std::vector<HalfEncodedAlpha::Placed> lights = {
+      {&disc, 10, 5}, {&disc, 40, 12}, {&stripes, 90, 30}, {&narrow, 298, -20}, {&disc, -30, -8}, {&disc, 250, 33}};
+  for (bool keepMax : {true, false}) {
+    for (const Move& m : moves) {
+      SCOPED_TRACE(testing::Message() << "move " << m.dx << "," << m.dy << (keepMax ? " brighter" : " later"));
+      HalfEncodedAlpha moved, fresh;
+      moved.Create(kWidth, kHeight, 0, 0, 0);
+      fresh.Create(kWidth, kHeight, 0, 0, 0);
+      ASSERT_EQ(moved.PaintRows(0, kHeight, 10, lights.data(), lights.size(), keepMax), 1);
+      std::vector<HalfEncodedAlpha::Placed> now = lights;
+      for (HalfEncodedAlpha::Placed& p : now) {
+        p.x += m.dx;
+        p.y += m.dy;
+      }
+      // The rows the lights cover before and after, joined into ranges.
+      std::vector<std::pair<int, int>> ranges;
+      for (const std::vector<HalfEncodedAlpha::Placed>& set : {std::cref(lights), std::cref(now)})
+        for (const HalfEncodedAlpha::Placed& p : set) {
+          const int top = std::max(p.y, 0), bottom = std::min(p.y + p.source->GetHeight(), kHeight);
+          if (top < bottom) ranges.emplace_back(top, bottom);
+        }
+      std::sort(ranges.begin(), ranges.end());
+      std::vector<std::pair<int, int>> joined;
+      for (const auto& r : ranges)
+        if (!joined.empty() && r.first <= joined.back().second)
+          joined.back().second = std::max(joined.back().second, r.second);
+        else
+          joined.push_back(r);
+      if (m.dy > 0) std::reverse(joined.begin(), joined.end());
+      const uint64_t stamp = moved.GetStamp();
+      for (const auto& [top, bottom] : joined)
+        ASSERT_EQ(moved.MoveRows(top, bottom, m.dx, m.dy, 10, now.data(), now.size(), keepMax), 1);
+      EXPECT_NE(moved.GetStamp(), stamp);
+      ASSERT_EQ(fresh.PaintRows(0, kHeight, 10, now.data(), now.size(), keepMax), 1);
+      ExpectWellFormed(moved);
+      for (int y = 0; y < kHeight; ++y) ASSERT_EQ(Runs(moved, y), Runs(fresh, y)) << "row " << y;
     }
   }
 }

@@ -4,6 +4,7 @@
 // step and deleted when the night ends; the reader of that file.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -338,6 +339,48 @@ TEST(WeatherNightAlpha, RepaintedLayersMatchAPaintingFromDark) {
     for (HalfEncodedAlpha* layer : layers) layer->FillRect(0, 0, 1, 1, 0);
     s.weather->RebuildLightAlphas();
     for (int i = 0; i < 2; ++i) EXPECT_EQ(rowsOf(*layers[i]), repainted[i]) << "layer " << i;
+  }
+}
+
+// The view re-centred one cell at a time and by long jumps, the lights
+// keeping their cells (the player walking at night, or standing while the
+// view moves), lights leaving and entering the view, a lamp going out and
+// coming on between steps: each layer holds run for run what a painting of
+// the whole layer from dark holds.
+TEST(WeatherNightAlpha, LayersMovedWithTheViewMatchAPaintingFromDark) {
+  NightStage s;
+  HalfEncodedAlpha* layers[2] = {};
+  ASSERT_NO_FATAL_FAILURE(s.StartLitAlphaNight(layers));
+  TestFigure* lamps[] = {s.lamp, s.AddHuman(kNightLampId + 1, 18, 22), s.AddHuman(kNightLampId + 2, 24, 16),
+                         s.AddHuman(kNightLampId + 3, 21, 21)};
+  for (TestFigure* lamp : lamps) lamp->SetOverlayValue(lamp == s.lamp ? 2 : 1);
+  s.weather->RebuildLightAlphas();
+  auto rowsOf = [](const HalfEncodedAlpha& layer) {
+    std::vector<std::vector<uint16_t>> rows;
+    for (int32_t y = 0; y < layer.GetHeight(); ++y)
+      rows.emplace_back(layer.GetRow(y), layer.GetRow(y) + layer.GetRunCount(y));
+    return rows;
+  };
+  struct Step {
+    uint32_t centreX, centreY;
+    bool playerFollows;
+    int lampOut;  // a lamp going out (or, negative, coming on again) first
+  };
+  const Step steps[] = {{21, 20, false, 0}, {22, 21, false, 0}, {21, 21, true, 0},  {22, 22, true, 0},
+                        {21, 23, true, 0},  {20, 22, true, 2},  {19, 21, true, 0},  {20, 21, true, -2},
+                        {21, 21, true, 0},  {35, 35, false, 0}, {34, 35, false, 0}, {5, 5, false, 0},
+                        {20, 20, false, 0}, {19, 20, false, 0}, {20, 20, true, 0}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << "centre " << step.centreX << "," << step.centreY);
+    if (step.lampOut != 0) lamps[std::abs(step.lampOut)]->SetOverlayValue(step.lampOut > 0 ? 0 : 1);
+    if (step.playerFollows) s.player->SetCell(step.centreX, step.centreY);
+    s.view->CenterOnCell(step.centreX, step.centreY);
+    const std::vector<std::vector<uint16_t>> moved[2] = {rowsOf(*layers[0]), rowsOf(*layers[1])};
+    // Painted over by another hand (one pixel): the next painting starts
+    // from dark everywhere.
+    for (HalfEncodedAlpha* layer : layers) layer->FillRect(0, 0, 1, 1, 0);
+    s.weather->RebuildLightAlphas();
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(rowsOf(*layers[i]), moved[i]) << "layer " << i;
   }
 }
 

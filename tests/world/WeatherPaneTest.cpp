@@ -193,22 +193,31 @@ TEST(WeatherPaneRain, TicksAddFiveRepaintsFiftyAndTheImageWraps) {
 // Every pixel of the pane after a rain painting over anything: the picture
 // where its copies fall (the wrapped rest last), cleared elsewhere; panes
 // shorter than the picture, leaving rows between the copies, and below them.
+// From a pane painted over before the rain starts, and over repaints and
+// ticks that move the rain (rows of ink and rows without, wrapping): every
+// pixel is the picture's or cleared.
 TEST(WeatherPaneRain, EveryPixelIsThePictureOrCleared) {
-  for (int32_t height : {10, 20, 40}) {
-    SCOPED_TRACE(height);
-    WeatherStage s(Rect{2, 2, 2 + height, 618});
-    s.pane->SetWeather(WeatherKind::Rain);
-    ASSERT_NE(s.pane->Overlay(), nullptr);
-    s.pane->BeginDraw();
-    s.pane->SetForeColorIndex(200);
-    s.pane->FillRect(nullptr);
-    s.pane->EndDraw();
-    s.Paint();
-    const std::vector<uint16_t> want = WeatherRainWanted(*s.pane);
-    for (int32_t v = 0; v < height; ++v)
-      for (int32_t h = 0; h < s.pane->Width(); ++h)
-        ASSERT_EQ(WeatherPixel(*s.pane, v, h), want[static_cast<size_t>(v * s.pane->Width() + h)]) << v << "," << h;
-  }
+  const qvfmt::EpfFrame pictures[] = {WeatherFullRain(), WeatherSparseRain()};
+  for (const qvfmt::EpfFrame& picture : pictures)
+    for (int32_t height : {10, 20, 40, 100}) {
+      SCOPED_TRACE(testing::Message() << picture.bottom << " rows of picture, pane " << height);
+      WeatherStage s(Rect{2, 2, 2 + height, 618}, picture);
+      s.pane->SetWeather(WeatherKind::Rain);
+      ASSERT_NE(s.pane->Overlay(), nullptr);
+      s.pane->BeginDraw();
+      s.pane->SetForeColorIndex(200);
+      s.pane->FillRect(nullptr);
+      s.pane->EndDraw();
+      for (int repaint = 0; repaint < 6; ++repaint) {
+        if (repaint % 2) s.pane->OnTimer(WeatherPane::kRainTimer, WeatherPane::kTickInterval, 0);
+        s.Paint();
+        const std::vector<uint16_t> want = WeatherRainWanted(*s.pane);
+        for (int32_t v = 0; v < height; ++v)
+          for (int32_t h = 0; h < s.pane->Width(); ++h)
+            ASSERT_EQ(WeatherPixel(*s.pane, v, h), want[static_cast<size_t>(v * s.pane->Width() + h)])
+                << "repaint " << repaint << " at " << v << "," << h;
+      }
+    }
 }
 
 // The root halves the streaks onto the pane beneath exactly as composing the
