@@ -178,14 +178,19 @@ bool ReadFrontPixels(const PixelRect& rect, DisplaySurface& dest, int destX, int
   uint16_t* px;
   int pitch;
   if (!dest.Lock(&px, &pitch)) return false;
-  for (int y = rect.top; y < rect.bottom; ++y)
-    for (int x = rect.left; x < rect.right; ++x) {
-      const int dy = destY + y - rect.top, dx = destX + x - rect.left;
-      if (y < 0 || x < 0 || y >= g.height || x >= g.width || dy < 0 || dx < 0 || dy >= dest.Height() ||
-          dx >= dest.Width())
-        continue;
-      px[static_cast<size_t>(dy) * (pitch / 2) + dx] = g.front[static_cast<size_t>(y) * g.width + x];
-    }
+  // The part inside both the frame and the surface, cut once: rows are then
+  // whole copies.
+  const int64_t shiftY = static_cast<int64_t>(destY) - rect.top, shiftX = static_cast<int64_t>(destX) - rect.left;
+  const int64_t top = std::max<int64_t>({rect.top, 0, -shiftY});
+  const int64_t bottom = std::min<int64_t>({rect.bottom, g.height, dest.Height() - shiftY});
+  const int64_t left = std::max<int64_t>({rect.left, 0, -shiftX});
+  const int64_t right = std::min<int64_t>({rect.right, g.width, dest.Width() - shiftX});
+  if (left < right)
+    for (int64_t y = top; y < bottom; ++y)
+      std::memcpy(
+          px + static_cast<size_t>(y + shiftY) * static_cast<size_t>(pitch / 2) + static_cast<size_t>(left + shiftX),
+          g.front.data() + static_cast<size_t>(y) * static_cast<size_t>(g.width) + static_cast<size_t>(left),
+          static_cast<size_t>(right - left) * sizeof(uint16_t));
   dest.Unlock();
   return true;
 }

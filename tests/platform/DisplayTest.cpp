@@ -64,6 +64,42 @@ TEST_F(HeadlessDisplay, ShowSurfaceBlockPutsABlockElsewhereClipped) {
   EXPECT_EQ(plat::HeadlessPresentCount(), presents);
 }
 
+// Reading the shown frame back into a surface takes the part inside both,
+// wherever the rectangle and the place in the surface hang over their edges.
+TEST_F(HeadlessDisplay, ReadFrontPixelsTakesThePartInsideFrameAndSurface) {
+  auto frame = plat::CreateDisplaySurface(8, 4);
+  ASSERT_TRUE(frame);
+  uint16_t* px;
+  int pitch;
+  ASSERT_TRUE(frame->Lock(&px, &pitch));
+  for (int i = 0; i < 32; ++i) px[i] = static_cast<uint16_t>(0x100 + i);
+  frame->Unlock();
+  ASSERT_TRUE(plat::PresentFrame(*frame, {{0, 0, 4, 8}}));
+  struct Case {
+    plat::PixelRect rect;
+    int destX, destY;
+  };
+  const Case cases[] = {
+      {{0, 0, 4, 8}, 0, 0},   {{1, 2, 3, 5}, 1, 0},     {{-2, -3, 2, 3}, 0, 0}, {{2, 5, 9, 12}, 2, 1},
+      {{0, 0, 4, 8}, -3, -1}, {{0, 0, 4, 8}, 3, 2},     {{1, 1, 3, 7}, 6, 0},   {{0, 0, 4, 8}, 9, 0},
+      {{3, 6, 1, 2}, 0, 0},   {{-9, -9, -1, -1}, 0, 0}, {{0, 0, 4, 8}, 0, -4},
+  };
+  for (const Case& c : cases) {
+    auto dest = plat::CreateDisplaySurface(6, 3);
+    ASSERT_TRUE(dest);
+    ASSERT_TRUE(plat::ReadFrontPixels(c.rect, *dest, c.destX, c.destY));
+    const uint16_t* got = dest->Pixels();
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 6; ++x) {
+        const int fy = y - c.destY + c.rect.top, fx = x - c.destX + c.rect.left;
+        const bool inside = fy >= c.rect.top && fy < c.rect.bottom && fx >= c.rect.left && fx < c.rect.right &&
+                            fy >= 0 && fy < 4 && fx >= 0 && fx < 8;
+        EXPECT_EQ(got[y * 6 + x], inside ? 0x100 + fy * 8 + fx : 0)
+            << c.rect.top << "," << c.rect.left << " at " << c.destX << "," << c.destY << ": " << y << "," << x;
+      }
+  }
+}
+
 TEST_F(HeadlessDisplay, InjectedFailures) {
   plat::HeadlessFailSurfaceCreation(1);
   EXPECT_FALSE(plat::CreateDisplaySurface(8, 4));
