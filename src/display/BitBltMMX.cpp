@@ -553,14 +553,16 @@ inline void MulHigh(const Lanes128& a, const Lanes128& b, Lanes128* out) {
 [[gnu::target("avx2")]] inline void MulHigh(const Lanes& a, const Lanes& b, Lanes* out) {
   *out = reinterpret_cast<Lanes>(_mm256_mulhi_epu16(reinterpret_cast<__m256i>(a), reinterpret_cast<__m256i>(b)));
 }
-[[gnu::target("avx2,avx512f,avx512bw,avx512vl")]] inline void MulHigh(const Lanes512& a, const Lanes512& b, Lanes512* out) {
+[[gnu::target("avx2,avx512f,avx512bw,avx512vl")]] inline void MulHigh(const Lanes512& a, const Lanes512& b,
+                                                                      Lanes512* out) {
   *out = reinterpret_cast<Lanes512>(_mm512_mulhi_epu16(reinterpret_cast<__m512i>(a), reinterpret_cast<__m512i>(b)));
 }
 // Signed products taken down fifteen bits, rounded (not in SSE2).
 [[gnu::target("avx2")]] inline void MulRound(const Lanes& a, const Lanes& b, Lanes* out) {
   *out = reinterpret_cast<Lanes>(_mm256_mulhrs_epi16(reinterpret_cast<__m256i>(a), reinterpret_cast<__m256i>(b)));
 }
-[[gnu::target("avx2,avx512f,avx512bw,avx512vl")]] inline void MulRound(const Lanes512& a, const Lanes512& b, Lanes512* out) {
+[[gnu::target("avx2,avx512f,avx512bw,avx512vl")]] inline void MulRound(const Lanes512& a, const Lanes512& b,
+                                                                       Lanes512* out) {
   *out = reinterpret_cast<Lanes512>(_mm512_mulhrs_epi16(reinterpret_cast<__m512i>(a), reinterpret_cast<__m512i>(b)));
 }
 // The first n (below 32) pixels at p, the lanes past them zero; and their
@@ -576,7 +578,7 @@ inline void MulHigh(const Lanes128& a, const Lanes128& b, Lanes128* out) {
 // What a blend or fade at one level keeps for the whole area.
 struct MixConstants {
   uint16_t level = 0;
-  uint16_t up = 0, down = 0, round = 0;       // 2048 L, 2048 (32 - L), 1024 L
+  uint16_t up = 0, down = 0, round = 0;           // 2048 L, 2048 (32 - L), 1024 L
   uint16_t green = 0, blueBias = 0, redBlue = 0;  // the colour's shares (fade)
 };
 
@@ -603,8 +605,13 @@ constexpr uint16_t kGreenLaneBits = static_cast<uint16_t>(~(F::R | F::B));
 template <class V>
 struct MixLanes {
   explicit MixLanes(const MixConstants& c)
-      : level(c.level), up(V{} + c.up), down(V{} + c.down), round(V{} + c.round), green(V{} + c.green),
-        blueBias(V{} + c.blueBias), redBlue(V{} + c.redBlue) {}
+      : level(c.level),
+        up(V{} + c.up),
+        down(V{} + c.down),
+        round(V{} + c.round),
+        green(V{} + c.green),
+        blueBias(V{} + c.blueBias),
+        redBlue(V{} + c.redBlue) {}
   uint16_t level;
   V up, down, round, green, blueBias, redBlue;
 };
@@ -729,13 +736,13 @@ template <class F, MixOp kOp, bool kKeyed>
 #ifdef QV_BLIT_WIDE_RUNS
 template <class F, MixOp kOp, bool kKeyed>
 [[gnu::target("avx2"), gnu::flatten]] void VectorMixAvx2(const Area& a, const MixConstants& c, uint16_t colour,
-                                                        uint16_t key) {
+                                                         uint16_t key) {
   VectorMixArea<F, 1, kOp, kKeyed>(a, c, colour, key);
 }
 template <class F, MixOp kOp, bool kKeyed>
 [[gnu::target("avx2,avx512f,avx512bw,avx512vl"), gnu::flatten]] void VectorMixAvx512(const Area& a,
-                                                                                    const MixConstants& c,
-                                                                                    uint16_t colour, uint16_t key) {
+                                                                                     const MixConstants& c,
+                                                                                     uint16_t colour, uint16_t key) {
   VectorMixArea<F, 2, kOp, kKeyed>(a, c, colour, key);
 }
 #endif

@@ -210,7 +210,8 @@ int32_t HalfEncodedAlpha::Create(int32_t width, int32_t height, int32_t, int32_t
   Clear();
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return 0;
   Build(width, height, padTop, padBottom);
-  for (int32_t y = 0; y < height; ++y) counts_[y] = MakeRuns(Reserve(y, static_cast<size_t>(width) / 255 + 1), width, 0);
+  for (int32_t y = 0; y < height; ++y)
+    counts_[y] = MakeRuns(Reserve(y, static_cast<size_t>(width) / 255 + 1), width, 0);
   return 1;
 }
 

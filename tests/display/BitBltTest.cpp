@@ -474,21 +474,20 @@ TEST_F(BlitBlendTest, EveryFormOfTheLevelBlendsGivesTheSameBytes) {
     for (uint16_t level = 0; level <= 33; ++level) {
       const uint16_t key = static_cast<uint16_t>(rng()), colour = static_cast<uint16_t>(rng());
       const std::vector<std::pair<const char*, Op>> ops = {
-          {"blend", [&](const uint16_t* s, const Rect& r, uint16_t* d, uint32_t dx) {
-             Blit16Blend(s, &r, kPitchBytes, d, dx, 0, kPitchBytes, level, 0, 0);
-           }},
-          {"blend keyed", [&](const uint16_t* s, const Rect& r, uint16_t* d, uint32_t dx) {
+          {"blend", [&](const uint16_t* s, const Rect& r, uint16_t* d,
+                        uint32_t dx) { Blit16Blend(s, &r, kPitchBytes, d, dx, 0, kPitchBytes, level, 0, 0); }},
+          {"blend keyed",
+           [&](const uint16_t* s, const Rect& r, uint16_t* d, uint32_t dx) {
              Blit16BlendKeyed(s, &r, kPitchBytes, key, d, dx, 0, kPitchBytes, level, 0, 0);
            }},
-          {"fade", [&](const uint16_t* s, const Rect& r, uint16_t* d, uint32_t dx) {
-             Blit16Fade(s, &r, kPitchBytes, colour, d, dx, 0, kPitchBytes, level, 0, 0);
-           }},
-          {"fade keyed", [&](const uint16_t* s, const Rect& r, uint16_t* d, uint32_t dx) {
+          {"fade", [&](const uint16_t* s, const Rect& r, uint16_t* d,
+                       uint32_t dx) { Blit16Fade(s, &r, kPitchBytes, colour, d, dx, 0, kPitchBytes, level, 0, 0); }},
+          {"fade keyed",
+           [&](const uint16_t* s, const Rect& r, uint16_t* d, uint32_t dx) {
              Blit16FadeKeyed(s, &r, kPitchBytes, colour, key, d, dx, 0, kPitchBytes, level, 0, 0);
            }},
-          {"half", [&](const uint16_t* s, const Rect& r, uint16_t* d, uint32_t dx) {
-             Blit16Half(s, &r, kPitchBytes, d, dx, 0, kPitchBytes, 0, 0);
-           }},
+          {"half", [&](const uint16_t* s, const Rect& r, uint16_t* d,
+                       uint32_t dx) { Blit16Half(s, &r, kPitchBytes, d, dx, 0, kPitchBytes, 0, 0); }},
       };
       for (int32_t w : widths) {
         std::vector<uint16_t> src(kPitch * kH), base(kPitch * kH);

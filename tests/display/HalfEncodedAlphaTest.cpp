@@ -443,21 +443,22 @@ TEST(HalfEncodedAlpha, MovedRowsMatchAFreshPainting) {
   struct Move {
     int dx, dy;
   };
-  const Move moves[] = {{28, 14},  {-28, -14}, {-28, 14},   {28, -14},  {0, 9},    {0, -9},   {7, 0},
-                        {-7, 0},   {1, 1},     {-255, 3},   {256, -2},  {300, 0},  {-300, 0}, {0, 40},
-                        {0, -40},  {500, 500}, {-90, 25},   {90, -25},  {299, 39}, {-299, -39}};
+  const Move moves[] = {{28, 14}, {-28, -14}, {-28, 14}, {28, -14}, {0, 9},    {0, -9},    {7, 0},
+                        {-7, 0},  {1, 1},     {-255, 3}, {256, -2}, {300, 0},  {-300, 0},  {0, 40},
+                        {0, -40}, {500, 500}, {-90, 25}, {90, -25}, {299, 39}, {-299, -39}};
   constexpr int kWidth = 300, kHeight = 40;
   // A disc-like light of few runs per row, a striped one of more runs than
   // a row keeps together, and a narrow one.
   HalfEncodedAlpha disc, stripes, narrow;
   disc.Create(60, 20, 0, 0, 0);
-  for (int y = 0; y < 20; ++y) disc.FillRect(30 - (10 - std::abs(y - 10)) * 2, y, (10 - std::abs(y - 10)) * 4 + 1, 1, 30);
+  for (int y = 0; y < 20; ++y)
+    disc.FillRect(30 - (10 - std::abs(y - 10)) * 2, y, (10 - std::abs(y - 10)) * 4 + 1, 1, 30);
   stripes.Create(200, 6, 0, 0, 0);
   for (int x = 0; x < 200; x += 2) stripes.FillRect(x, 0, 1, 6, 5 + x % 40);
   narrow.Create(3, 50, 0, 0, 0);
   narrow.FillRect(1, 0, 1, 50, 63);
-  const std::vector<HalfEncodedAlpha::Placed> lights = {
-      {&disc, 10, 5}, {&disc, 40, 12}, {&stripes, 90, 30}, {&narrow, 298, -20}, {&disc, -30, -8}, {&disc, 250, 33}};
+  const std::vector<HalfEncodedAlpha::Placed> lights = {{&disc, 10, 5},      {&disc, 40, 12},  {&stripes, 90, 30},
+                                                        {&narrow, 298, -20}, {&disc, -30, -8}, {&disc, 250, 33}};
   for (bool keepMax : {true, false}) {
     for (const Move& m : moves) {
       SCOPED_TRACE(testing::Message() << "move " << m.dx << "," << m.dy << (keepMax ? " brighter" : " later"));
