@@ -416,6 +416,10 @@ void Blit16KeyColor(const void* src, const Rect* r, uint32_t sp, uint16_t key, v
     blit::PackedKeyed(a, key);
     return;
   }
+  if (BlitUseMmx != 0) {
+    blit::PackedKeyedMirrored(a, key);
+    return;
+  }
   KeyedPx(a, mirror != 0, key);
 }
 

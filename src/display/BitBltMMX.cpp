@@ -283,6 +283,47 @@ QV_BLIT_CLONES void Keyed(const Area& a, uint16_t key) {
   }
 }
 
+// The mirrored copy: a step of the source row read forwards, its lanes
+// reversed, lands on the step the same distance from the destination row's
+// end. A row that shares memory with its source goes pixel by pixel, in the
+// order the per-pixel form reads and writes.
+template <class V>
+[[gnu::always_inline]] inline void KeyedMirroredStep(const uint16_t* s, uint16_t* d, uint16_t key) {
+  constexpr int32_t n = static_cast<int32_t>(sizeof(V) / sizeof(uint16_t));
+  V sv, dv, reverse;
+  for (int32_t k = 0; k < n; ++k) reverse[k] = static_cast<uint16_t>(n - 1 - k);
+  std::memcpy(&sv, s, sizeof sv);
+  std::memcpy(&dv, d, sizeof dv);
+  sv = __builtin_shuffle(sv, reverse);
+  dv = sv == key ? dv : sv;
+  std::memcpy(d, &dv, sizeof dv);
+}
+
+QV_BLIT_CLONES void KeyedMirrored(const Area& a, uint16_t key) {
+  const int32_t w = a.w, h = a.h;
+  const uint8_t* srow = a.src;
+  uint8_t* drow = a.dst;
+  const ptrdiff_t sp = a.srcPitch, dp = a.dstPitch;
+  const uintptr_t rowBytes = static_cast<uintptr_t>(w) * sizeof(uint16_t);
+  for (int32_t j = 0; j < h; ++j, srow += sp, drow += dp) {
+    const uint16_t* s = reinterpret_cast<const uint16_t*>(srow);
+    uint16_t* d = reinterpret_cast<uint16_t*>(drow);
+    const uintptr_t sa = reinterpret_cast<uintptr_t>(s), da = reinterpret_cast<uintptr_t>(d);
+    int32_t i = 0;
+    if (sa >= da + rowBytes || da >= sa + rowBytes) {
+      for (; i + 16 <= w; i += 16) KeyedMirroredStep<KeyLanes16>(s + i, d + (w - i - 16), key);
+      if (i + 8 <= w) {
+        KeyedMirroredStep<KeyLanes8>(s + i, d + (w - i - 8), key);
+        i += 8;
+      }
+    }
+    for (; i < w; ++i) {
+      uint16_t& t = d[w - 1 - i];
+      t = s[i] == key ? t : s[i];
+    }
+  }
+}
+
 template <class F>
 QV_BLIT_CLONES void Run(const Area& a, RunLevels& levels, uint16_t colour) {
   uint16_t lv[kRunChunk + kRunPad];
@@ -784,6 +825,7 @@ void VectorMix(const Area& a, uint16_t level, uint16_t colour, bool keyed, uint1
 }  // namespace
 
 void PackedKeyed(const Area& a, uint16_t key) { Keyed(a, key); }
+void PackedKeyedMirrored(const Area& a, uint16_t key) { KeyedMirrored(a, key); }
 void PackedGrey(const Area& a, uint32_t tint, bool keyed, uint16_t key) {
   QV_PACKED_DISPATCH(Grey<F>(a, tint, keyed, key))
 }

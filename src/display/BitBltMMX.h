@@ -270,6 +270,8 @@ struct RunLevels {
 // serves both pixel formats (by BlitPixelFormat) and draws nothing for
 // another format.
 void PackedKeyed(const Area& a, uint16_t key);
+// The keyed copy mirrored left to right.
+void PackedKeyedMirrored(const Area& a, uint16_t key);
 void PackedGrey(const Area& a, uint32_t tint, bool keyed, uint16_t key);
 void PackedFade(const Area& a, uint16_t colour, uint16_t level, bool keyed, uint16_t key);
 void PackedFadeMap(const Area& a, uint16_t colour, const MapArg& map);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <functional>
@@ -451,6 +452,16 @@ TEST_F(BlitBlendTest, PackedAndPerPixelFormsAgree) {
     EXPECT_TRUE(both([&](uint16_t* d) { Blit16Keyed(keyed.data(), &part, W * 2, d, 0, 0, W * 2, 0, 0); })) << w;
     EXPECT_TRUE(both([&](uint16_t* d) { Blit16KeyColor(keyed.data(), &part, W * 2, keyed[5], d, 0, 0, W * 2, 0, 1); }))
         << w;
+    // Mirrored, upright and flipped, onto another buffer and onto rows of
+    // its own source a few pixels on.
+    for (int32_t flip = 0; flip < 2; ++flip) {
+      EXPECT_TRUE(both([&](uint16_t* d) { Blit16Keyed(keyed.data(), &part, W * 2, d, (W - w) / 2, 0, W * 2, 1, flip); }))
+          << w << " " << flip;
+      EXPECT_TRUE(both([&](uint16_t* d) {
+        std::copy(keyed.begin(), keyed.end(), d);
+        Blit16KeyColor(d, &part, W * 2, keyed[5], d, flip * (W - w) / 3, 0, W * 2, 1, flip);
+      })) << w << " " << flip;
+    }
   }
 }
 
