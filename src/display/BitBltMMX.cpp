@@ -247,11 +247,18 @@ QV_BLIT_CLONES void ScaleChannels(const Area& a, uint16_t fr, uint16_t fg, uint1
 // pixel before it is written, so no row needs that test.
 typedef uint16_t KeyLanes16 __attribute__((vector_size(32)));
 typedef uint16_t KeyLanes8 __attribute__((vector_size(16)));
-template <class V>
+// Mirrored, the step's lanes are reversed before they land.
+template <class V, bool kMirror = false>
 [[gnu::always_inline]] inline void KeyedStep(const uint16_t* s, uint16_t* d, uint16_t key) {
   V sv, dv;
   std::memcpy(&sv, s, sizeof sv);
   std::memcpy(&dv, d, sizeof dv);
+  if constexpr (kMirror) {
+    constexpr int32_t n = static_cast<int32_t>(sizeof(V) / sizeof(uint16_t));
+    V reverse;
+    for (int32_t k = 0; k < n; ++k) reverse[k] = static_cast<uint16_t>(n - 1 - k);
+    sv = __builtin_shuffle(sv, reverse);
+  }
   dv = sv == key ? dv : sv;
   std::memcpy(d, &dv, sizeof dv);
 }
@@ -287,18 +294,6 @@ QV_BLIT_CLONES void Keyed(const Area& a, uint16_t key) {
 // reversed, lands on the step the same distance from the destination row's
 // end. A row that shares memory with its source goes pixel by pixel, in the
 // order the per-pixel form reads and writes.
-template <class V>
-[[gnu::always_inline]] inline void KeyedMirroredStep(const uint16_t* s, uint16_t* d, uint16_t key) {
-  constexpr int32_t n = static_cast<int32_t>(sizeof(V) / sizeof(uint16_t));
-  V sv, dv, reverse;
-  for (int32_t k = 0; k < n; ++k) reverse[k] = static_cast<uint16_t>(n - 1 - k);
-  std::memcpy(&sv, s, sizeof sv);
-  std::memcpy(&dv, d, sizeof dv);
-  sv = __builtin_shuffle(sv, reverse);
-  dv = sv == key ? dv : sv;
-  std::memcpy(d, &dv, sizeof dv);
-}
-
 QV_BLIT_CLONES void KeyedMirrored(const Area& a, uint16_t key) {
   const int32_t w = a.w, h = a.h;
   const uint8_t* srow = a.src;
@@ -311,9 +306,9 @@ QV_BLIT_CLONES void KeyedMirrored(const Area& a, uint16_t key) {
     const uintptr_t sa = reinterpret_cast<uintptr_t>(s), da = reinterpret_cast<uintptr_t>(d);
     int32_t i = 0;
     if (sa >= da + rowBytes || da >= sa + rowBytes) {
-      for (; i + 16 <= w; i += 16) KeyedMirroredStep<KeyLanes16>(s + i, d + (w - i - 16), key);
+      for (; i + 16 <= w; i += 16) KeyedStep<KeyLanes16, true>(s + i, d + (w - i - 16), key);
       if (i + 8 <= w) {
-        KeyedMirroredStep<KeyLanes8>(s + i, d + (w - i - 8), key);
+        KeyedStep<KeyLanes8, true>(s + i, d + (w - i - 8), key);
         i += 8;
       }
     }
