@@ -386,15 +386,63 @@ template <int kForm, class V, class L>
     WidenByShuffle(l, out, std::make_index_sequence<sizeof(V)>{});
 }
 
+// The fade towards a colour other than black in the AVX-512 form, where a
+// register can hold a value for each of 32 levels: the colour's shares at
+// levels 0 to 31, looked up by each lane's level, and the pixel's share from
+// the high half of its product with 2048 L, as in the fades at one level
+// below (MixConstants tells the terms); fewer instructions than three
+// products and their masks. 2048 x 32 does not fit sixteen bits, so a lane
+// at level 32 keeps the pixel's channels, which is what the mix gives there.
+struct TintShares {
+  Lanes512 green, redBlue, blueBias;
+};
+struct NoTintShares {};
+
+template <class F>
+TintShares TintSharesOf(uint16_t colour) {
+  TintShares t;
+  const uint16_t cb = BlueOf(colour);
+  for (int32_t k = 0; k < 32; ++k) {
+    const uint16_t inv = U16(kMaxLevel - k);
+    t.green[k] = U16(GreenOf<F>(colour) * inv);
+    t.redBlue[k] = U16((RedOf<F>(colour) * inv << (F::RShift - 5)) + cb - k);
+    t.blueBias[k] = U16(32 - cb);
+  }
+  return t;
+}
+
+#ifdef QV_BLIT_WIDE_RUNS
+template <class F>
+[[gnu::target("avx2,avx512f,avx512bw,avx512vl")]] inline void TintedFadeLanes(const Lanes512& s,
+                                                                              const LevelLanes512& lb,
+                                                                              const TintShares& t, Lanes512* out) {
+  constexpr uint16_t kGreenLane = static_cast<uint16_t>(~(F::R | F::B));
+  const __mmask32 whole = _mm256_cmpeq_epi8_mask(reinterpret_cast<__m256i>(lb), _mm256_set1_epi8(kMaxLevel));
+  Lanes512 lv;
+  Widen<2>(lb, &lv);
+  const __m512i up = reinterpret_cast<__m512i>(lv << 11);
+  const __m512i index = reinterpret_cast<__m512i>(lv);
+  const Lanes512 g = reinterpret_cast<Lanes512>(_mm512_mulhi_epu16(reinterpret_cast<__m512i>(s & F::G), up)) +
+                     reinterpret_cast<Lanes512>(_mm512_permutexvar_epi16(index, reinterpret_cast<__m512i>(t.green)));
+  const Lanes512 rb =
+      reinterpret_cast<Lanes512>(_mm512_mulhi_epu16(reinterpret_cast<__m512i>((s & (F::R | F::B)) + t.blueBias), up)) +
+      reinterpret_cast<Lanes512>(_mm512_permutexvar_epi16(index, reinterpret_cast<__m512i>(t.redBlue)));
+  const Lanes512 mixed = rb ^ ((rb ^ g) & kGreenLane);
+  const Lanes512 kept = s & (F::R | F::G | F::B);
+  *out = reinterpret_cast<Lanes512>(
+      _mm512_mask_mov_epi16(reinterpret_cast<__m512i>(mixed), whole, reinterpret_cast<__m512i>(kept)));
+}
+#endif
+
 // mix(s, colour, L) of a vector of pixels, L the larger of the two levels
 // (or of the level and the floor). Each channel sum
 // s*L + c*(32 - L) is formed as (s - c)*L + 32c in 16-bit lanes: the true
 // sum is below 2^16, so the wrapped lanes hold it exactly and the result
 // equals Mix bit for bit. Black (every fade of the light map) needs no colour
-// terms.
-template <class F, RunMode kMode, bool kBlack, int kForm, class V = Lanes, class L = LevelLanes>
+// terms; another colour takes its shares from `tint` in the AVX-512 form.
+template <class F, RunMode kMode, bool kBlack, int kForm, class V = Lanes, class L = LevelLanes, class T>
 [[gnu::always_inline]] inline void VectorFadeStep(const uint16_t* s, uint16_t* d, const uint8_t* l1, const uint8_t* l2,
-                                                  uint8_t floor, uint16_t colour) {
+                                                  uint8_t floor, uint16_t colour, [[maybe_unused]] const T& tint) {
   const uint16_t cb = colour & F::B, cg = colour & F::G, cr = RedOf<F>(colour);
   V sv = At<V>(s).v;
   // One load of the pixels in a register: left to itself the compiler reads
@@ -409,6 +457,14 @@ template <class F, RunMode kMode, bool kBlack, int kForm, class V = Lanes, class
     const L f = L{} + floor;
     lb = lb > f ? lb : f;
   }
+#ifdef QV_BLIT_WIDE_RUNS
+  if constexpr (kForm == 2 && !kBlack && sizeof(V) == sizeof(Lanes512)) {
+    V out;
+    TintedFadeLanes<F>(sv, lb, tint, &out);
+    At<V>(d).v = out;
+    return;
+  }
+#endif
   V lv;
   Widen<kForm>(lb, &lv);
   // Red is taken down to its own five bits, and its sum, below 2^10, goes
@@ -431,19 +487,19 @@ template <class F, RunMode kMode, bool kBlack, int kForm, class V = Lanes, class
   At<V>(d).v = (b >> 5) | ((g >> 5) & F::G) | ((r << (F::RShift - 5)) & F::R);
 }
 
-template <class F, RunMode kMode, bool kBlack, int kForm, class V, class L>
+template <class F, RunMode kMode, bool kBlack, int kForm, class V, class L, class T>
 [[gnu::always_inline]] inline void VectorFadeRow(const uint16_t* s, uint16_t* d, const uint8_t* l1, const uint8_t* l2,
-                                                 uint8_t floor, int32_t n, uint16_t colour) {
+                                                 uint8_t floor, int32_t n, uint16_t colour, const T& tint) {
   constexpr int32_t kStep = static_cast<int32_t>(sizeof(V) / sizeof(uint16_t));
   int32_t i = 0;
   // Two steps a pass: two independent chains for the vector unit.
   for (; i + 2 * kStep <= n; i += 2 * kStep) {
-    VectorFadeStep<F, kMode, kBlack, kForm, V, L>(s + i, d + i, l1 + i, l2 + i, floor, colour);
+    VectorFadeStep<F, kMode, kBlack, kForm, V, L>(s + i, d + i, l1 + i, l2 + i, floor, colour, tint);
     VectorFadeStep<F, kMode, kBlack, kForm, V, L>(s + i + kStep, d + i + kStep, l1 + i + kStep, l2 + i + kStep, floor,
-                                                  colour);
+                                                  colour, tint);
   }
   for (; i + kLanes <= n; i += kLanes)
-    VectorFadeStep<F, kMode, kBlack, kForm>(s + i, d + i, l1 + i, l2 + i, floor, colour);
+    VectorFadeStep<F, kMode, kBlack, kForm>(s + i, d + i, l1 + i, l2 + i, floor, colour, tint);
   for (; i < n; ++i) {
     const uint8_t other = kMode == RunMode::FadeTwo ? l2[i] : floor;
     d[i] = Mix<F>(s[i], colour, std::max(l1[i], other));
@@ -465,6 +521,8 @@ template <class F, RunMode kMode, bool kBlack, int kForm>
   uint8_t l1[2][kRoom];
   uint8_t l2[2][kTwo ? kRoom : 1];
   const uint8_t floor = static_cast<uint8_t>(kMode == RunMode::FadeFloor ? levels.floor : 0);
+  std::conditional_t<kForm == 2 && !kBlack, TintShares, NoTintShares> tint;
+  if constexpr (kForm == 2 && !kBlack) tint = TintSharesOf<F>(colour);
   const auto decode = [&](int32_t j, int32_t i0, int32_t buffer) __attribute__((always_inline)) {
     if (i0 == 0) levels.StartRow(a, j);
     const int32_t n = std::min(kVectorRunChunk, a.w - i0);
@@ -482,7 +540,8 @@ template <class F, RunMode kMode, bool kBlack, int kForm>
       else if (j + 1 < a.h)
         decode(j + 1, 0, buffer ^ 1);
       const int32_t n = std::min(kVectorRunChunk, a.w - i0);
-      VectorFadeRow<F, kMode, kBlack, kForm, V, L>(s + i0, d + i0, l1[buffer], l2[kTwo ? buffer : 0], floor, n, colour);
+      VectorFadeRow<F, kMode, kBlack, kForm, V, L>(s + i0, d + i0, l1[buffer], l2[kTwo ? buffer : 0], floor, n, colour,
+                                                   tint);
       buffer ^= 1;
     }
   }
