@@ -122,13 +122,15 @@ void GroundLayer::DrawCell(int32_t x, int32_t y) {
   int32_t pitch = 0;
   uint16_t* base = surface_->GetPixels(&pitch);
   if (!base) return;
-  // A cell across a wrap edge is drawn piece by piece; most cells are one.
-  Piece pieces[kMaxPieces];
-  const int32_t count = Pieces(r, pieces);
-  if (count == 1 && pieces[0].view == box) {
-    // The whole diamond in one piece: no row needs clipping.
-    uint8_t* row = reinterpret_cast<uint8_t*>(base) + static_cast<ptrdiff_t>(pieces[0].surface.top) * pitch;
-    const int32_t left = pieces[0].surface.left;
+  // A cell across a wrap edge is drawn piece by piece; most cells are one
+  // whole diamond on one side of each wrap edge, placed without the pieces.
+  const int32_t originH = GroundWithin(originH_, width), originV = GroundWithin(originV_, height);
+  const int32_t splitH = width - originH, splitV = height - originV;
+  if (r == box && (box.right <= splitH || box.left >= splitH) && (box.bottom <= splitV || box.top >= splitV)) {
+    // No row needs clipping.
+    const int32_t top = box.top + (box.top < splitV ? originV : originV - height);
+    const int32_t left = box.left + (box.left < splitH ? originH : originH - width);
+    uint8_t* row = reinterpret_cast<uint8_t*>(base) + static_cast<ptrdiff_t>(top) * pitch;
     const uint16_t* from = pixels;
     for (int32_t line = 0; line < MapTileImageLib::kRows; ++line, row += pitch) {
       const int32_t rowWidth = MapTileImageLib::RowWidth[line];
@@ -138,6 +140,8 @@ void GroundLayer::DrawCell(int32_t x, int32_t y) {
     surface_->Unlock();
     return;
   }
+  Piece pieces[kMaxPieces];
+  const int32_t count = Pieces(r, pieces);
   for (int32_t i = 0; i < count; ++i) {
     const Rect& part = pieces[i].view;
     const int32_t dv = pieces[i].surface.top - part.top, dh = pieces[i].surface.left - part.left;
