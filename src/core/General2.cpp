@@ -2,20 +2,6 @@
 
 #include <algorithm>
 
-int32_t IntersectRect(const Rect& a, const Rect& b, Rect* out) {
-  Rect r;
-  if (!a.IsEmpty() && !b.IsEmpty()) {
-    r.top = std::max(a.top, b.top);
-    r.left = std::max(a.left, b.left);
-    r.bottom = std::min(a.bottom, b.bottom);
-    r.right = std::min(a.right, b.right);
-  }
-  bool overlap = r.bottom > r.top && r.right > r.left;
-  if (!overlap) r = Rect{};
-  if (out) *out = r;
-  return overlap ? 1 : 0;
-}
-
 void InsetRect(Rect* rect, int32_t h, int32_t v) {
   if (!rect) return;
   // Computed wide so that extreme insets cannot overflow.

@@ -155,6 +155,16 @@ bool LObject::IsAlive(const LObject* p, uint64_t serial) {
   return slot != nullptr && slot->serial == serial && p->tag_ == kAliveTag;
 }
 
+void LObject::AskAlive(LiveQuery* queries, size_t count) {
+  if (count == 0) return;
+  LiveSpinLock g(g_live.Lock());
+  for (size_t i = 0; i < count; ++i) {
+    LiveQuery& q = queries[i];
+    const LiveSlot* slot = q.object ? g_live.Find(q.object) : nullptr;
+    q.alive = slot != nullptr && slot->serial == q.serial && q.object->tag_ == kAliveTag;
+  }
+}
+
 void LObject::SetFailed() {
   status_ = 2;
   SetFatalError();

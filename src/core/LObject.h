@@ -41,6 +41,15 @@ class LObject {
   // As above, and the object is the same one that had this serial (an
   // address reused by a later object does not count).
   static bool IsAlive(const LObject* p, uint64_t serial);
+  // The serial question for many pointers under one hold of the registry:
+  // sets each query's alive. A walk that asks about every object it meets
+  // asks once, and the lookups overlap rather than wait on each other.
+  struct LiveQuery {
+    const LObject* object = nullptr;
+    uint64_t serial = 0;
+    bool alive = false;
+  };
+  static void AskAlive(LiveQuery* queries, size_t count);
 
   void MarkDead() { tag_ = 0; }
   bool IsKindOf(const ClassInfo* info) const { return GetClassInfo()->IsDerivedFrom(info); }

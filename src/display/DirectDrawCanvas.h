@@ -63,10 +63,12 @@ class Canvas {
   void SetClipRegion(const Region* region);
   void SetClipRect(const Rect* rect);
   void GetClipRegion(Region* out) const { out->Copy(clip_); }
+  const Rect& GetClipRect() const { return clip_.GetRect(); }
   const Region& ValidArea() const { return valid_; }
   // Narrows (or restores) the area that drawing may touch; a pane does this
   // around its repaint.
   void SetValidArea(const Region& area) { valid_.Copy(area); }
+  void SetValidRect(const Rect& area) { valid_.SetRect(area); }
 
   void BeginDraw();
   void EndDraw();

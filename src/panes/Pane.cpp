@@ -4,6 +4,7 @@
 
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
+#include "core/General2.h"
 #include "panes/Screen.h"
 
 const ClassInfo Pane::classInfo(nullptr, &LObject::classInfo);
@@ -105,9 +106,10 @@ void Pane::TrackMouseCapture(const Event& event) {
   }
 }
 
-void Pane::Invalidate(const Rect* r) {
-  AddDirtyRegion(Region(r ? *r : *BoundsRect()));
-}
+// The dirty area is one bounding rectangle, so a rectangle joins it
+// directly: a region built for it would enter and leave the live registry
+// on every call, and the map view invalidates many times a frame.
+void Pane::Invalidate(const Rect* r) { dirty_.UnionRect(r ? *r : *BoundsRect()); }
 
 void Pane::InvalidateOnScreen(const Rect& r) {
   if (Screen* s = Screen::GetInstance()) s->InvalidatePaneRect(this, r);
@@ -129,9 +131,9 @@ bool Pane::IsInTree() const {
 
 void Pane::BeginPaint() {
   savedValid_.Copy(ValidArea());
-  Region area(*BoundsRect());
-  area.Intersect(dirty_);
-  SetValidArea(area);
+  Rect area;
+  IntersectRect(*BoundsRect(), dirty_.GetRect(), &area);
+  SetValidRect(area);
   painting_ = 1;
   BeginDraw();
 }

@@ -122,13 +122,17 @@ void GroundLayer::DrawCell(int32_t x, int32_t y) {
   int32_t pitch = 0;
   uint16_t* base = surface_->GetPixels(&pitch);
   if (!base) return;
-  // A cell across a wrap edge is drawn piece by piece; most cells are one.
-  Piece pieces[kMaxPieces];
-  const int32_t count = Pieces(r, pieces);
-  if (count == 1 && pieces[0].view == box) {
-    // The whole diamond in one piece: no row needs clipping.
-    uint8_t* row = reinterpret_cast<uint8_t*>(base) + static_cast<ptrdiff_t>(pieces[0].surface.top) * pitch;
-    const int32_t left = pieces[0].surface.left;
+  // A cell across a wrap edge is drawn piece by piece; most cells lie on one
+  // side of each wrap edge and are placed straight from the origin.
+  const int32_t originH = GroundWithin(originH_, width), originV = GroundWithin(originV_, height);
+  const int32_t splitH = width - originH, splitV = height - originV;
+  const bool oneSide = (r.right <= splitH || r.left >= splitH) && (r.bottom <= splitV || r.top >= splitV);
+  const int32_t dv = r.top < splitV ? originV : originV - height;
+  const int32_t dh = r.left < splitH ? originH : originH - width;
+  if (oneSide && r == box) {
+    // The whole diamond: no row needs clipping.
+    uint8_t* row = reinterpret_cast<uint8_t*>(base) + static_cast<ptrdiff_t>(box.top + dv) * pitch;
+    const int32_t left = box.left + dh;
     const uint16_t* from = pixels;
     for (int32_t line = 0; line < MapTileImageLib::kRows; ++line, row += pitch) {
       const int32_t rowWidth = MapTileImageLib::RowWidth[line];
@@ -138,23 +142,36 @@ void GroundLayer::DrawCell(int32_t x, int32_t y) {
     surface_->Unlock();
     return;
   }
-  for (int32_t i = 0; i < count; ++i) {
-    const Rect& part = pieces[i].view;
-    const int32_t dv = pieces[i].surface.top - part.top, dh = pieces[i].surface.left - part.left;
+  // The diamond's rows within part (view pixels), moved by (dv, dh) onto the
+  // surface.
+  const auto drawPart = [&](const Rect& part, int32_t partDv, int32_t partDh) {
+    const int32_t first = std::max(part.top - box.top, 0),
+                  last = std::min(part.bottom - box.top, MapTileImageLib::kRows);
     int32_t offset = 0;
-    for (int32_t row = 0; row < MapTileImageLib::kRows; ++row) {
+    for (int32_t row = 0; row < first; ++row) offset += MapTileImageLib::RowWidth[row];
+    for (int32_t row = first; row < last; ++row) {
       const int32_t rowWidth = MapTileImageLib::RowWidth[row];
       const int32_t y0 = box.top + row;
       const int32_t x0 = box.left + MapTileImageLib::RowLeft[row];
       const int32_t from = std::max(x0, part.left);
       const int32_t to = std::min(x0 + rowWidth, part.right);
-      if (y0 >= part.top && y0 < part.bottom && from < to) {
+      if (from < to) {
         uint16_t* dest =
-            reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(base) + static_cast<size_t>(y0 + dv) * pitch);
-        std::memcpy(dest + from + dh, pixels + offset + (from - x0), static_cast<size_t>(to - from) * sizeof(uint16_t));
+            reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(base) + static_cast<size_t>(y0 + partDv) * pitch);
+        std::memcpy(dest + from + partDh, pixels + offset + (from - x0),
+                    static_cast<size_t>(to - from) * sizeof(uint16_t));
       }
       offset += rowWidth;
     }
+  };
+  if (oneSide) {
+    drawPart(r, dv, dh);
+  } else {
+    Piece pieces[kMaxPieces];
+    const int32_t count = Pieces(r, pieces);
+    for (int32_t i = 0; i < count; ++i)
+      drawPart(pieces[i].view, pieces[i].surface.top - pieces[i].view.top,
+               pieces[i].surface.left - pieces[i].view.left);
   }
   surface_->Unlock();
 }

@@ -6,6 +6,7 @@
 // directly.
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "core/Geometry.h"
 #include "world/ObjectList.h"
@@ -48,42 +49,37 @@ void DrawObject(ObjectPane& pane, Copy&& copy) {
 
 // The objects of cells back to front. The player is drawn once, after its
 // diagonal, together with what follows it in its cell, so every object is
-// drawn exactly once. Answers whether the player was met.
+// drawn exactly once. Answers whether the player was met. Liveness is asked
+// for the whole walk before the first draw: drawing only copies pixels and
+// never disposes of a listed object.
 template <class Draw>
 bool WalkObjects(const ObjectList& list, const Rect& cells, const ObjectPane* player, Draw&& draw) {
-  if (cells.IsEmpty()) return false;
+  std::vector<ObjectList::WalkNode> nodes;
+  list.CollectWalk(cells, &nodes);
   bool met = false;
-  int32_t playerNode = ObjectList::kNoNode;
-  const int32_t yLast = cells.bottom - 1;
-  int32_t x0 = cells.left, y0 = cells.top;
-  while (x0 < cells.right) {
-    bool playerOnThisDiagonal = false;
-    for (int32_t x = x0, y = y0; y >= cells.top && x < cells.right; ++x, --y) {
-      int32_t node;
-      for (bool more = list.GetFirstInCell(x, y, &node); more; more = list.GetNextInCell(&node)) {
-        ObjectPane* object = list.GetLiveObject(node);
-        if (!object) continue;
-        if (player && object == player) {
-          // The player and what follows it in its cell come after the
-          // diagonal, once.
-          met = true;
-          playerOnThisDiagonal = true;
-          playerNode = node;
-          break;
-        }
-        draw(*object);
+  const size_t count = nodes.size();
+  for (size_t first = 0; first < count;) {
+    size_t end = first + 1;
+    while (end < count && !(nodes[end].flags & ObjectList::kWalkDiagonalStart)) ++end;
+    size_t playerAt = end;
+    for (size_t i = first; i < end; ++i) {
+      ObjectPane* object = nodes[i].object;
+      if (!object) continue;
+      if (player && object == player) {
+        // The player and what follows it in its cell come after the
+        // diagonal, once.
+        met = true;
+        playerAt = i;
+        while (i + 1 < end && !(nodes[i + 1].flags & ObjectList::kWalkCellStart)) ++i;
+        continue;
       }
+      draw(*object);
     }
-    if (playerOnThisDiagonal) {
-      int32_t node = playerNode;
-      do {
-        if (ObjectPane* object = list.GetLiveObject(node)) draw(*object);
-      } while (list.GetNextInCell(&node));
+    for (size_t i = playerAt; i < end; ++i) {
+      if (i > playerAt && (nodes[i].flags & ObjectList::kWalkCellStart)) break;
+      if (ObjectPane* object = nodes[i].object) draw(*object);
     }
-    if (y0 < yLast)
-      ++y0;
-    else
-      ++x0;
+    first = end;
   }
   return met;
 }

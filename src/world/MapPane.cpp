@@ -223,9 +223,7 @@ int32_t MapPane::GetDrawRects(Rect* out) {
 }
 
 void MapPane::Draw() {
-  Region region;
-  GetClipRegion(&region);
-  const Rect clip = region.GetRect();
+  const Rect clip = GetClipRect();
   const bool busy = !mapEntered_ || enteringMap_ || downloadPending_;
   if (statusByte_) {
     if (!busy) mapdraw::DrawPlayerOnly(*this, clip, GetPlayer());

@@ -31,7 +31,7 @@ ObjectList::ObjectList(int32_t width, int32_t height) {
   cellCount_ = width * height;
   nodeCount_ = 2 * cellCount_ + kExtraNodes;
   nodes_.resize(static_cast<size_t>(nodeCount_));
-  filled_.resize(static_cast<size_t>(cellCount_));
+  first_.assign(static_cast<size_t>(cellCount_), kNoNode);
   // Pool nodes come out lowest index first.
   free_.reserve(static_cast<size_t>(nodeCount_ - cellCount_));
   for (int32_t i = nodeCount_ - 1; i >= cellCount_; --i) free_.push_back(i);
@@ -74,7 +74,7 @@ bool ObjectList::Add(ObjectPane* object) {
   added.serial = added.self->Serial();
   before.next = node;
   if (added.next != kNoNode) nodes_[static_cast<size_t>(added.next)].previous = node;
-  filled_[static_cast<size_t>(head)] = 1;
+  first_[static_cast<size_t>(head)] = nodes_[static_cast<size_t>(head)].next;
   ExtendOccupied(cell.h, cell.v);
   return true;
 }
@@ -88,7 +88,7 @@ void ObjectList::UnlinkNode(int32_t node) {
   }
   nodes_[static_cast<size_t>(n.previous)].next = n.next;
   if (n.next != kNoNode) nodes_[static_cast<size_t>(n.next)].previous = n.previous;
-  if (nodes_[static_cast<size_t>(n.head)].next == kNoNode) filled_[static_cast<size_t>(n.head)] = 0;
+  first_[static_cast<size_t>(n.head)] = nodes_[static_cast<size_t>(n.head)].next;
   n = Node{};
   free_.push_back(node);
 }
@@ -107,6 +107,39 @@ ObjectPane* ObjectList::FindById(uint32_t id) const {
 }
 
 bool ObjectList::Contains(const ObjectPane* object) const { return byObject_.count(object) != 0; }
+
+void ObjectList::CollectWalk(const Rect& cells, std::vector<WalkNode>* out) const {
+  out->clear();
+  if (cells.IsEmpty()) return;
+  // No node comes twice, so the listed objects bound the walk.
+  out->reserve(byObject_.size());
+  std::vector<LObject::LiveQuery> queries;
+  queries.reserve(byObject_.size());
+  const int32_t yLast = cells.bottom - 1;
+  int32_t x0 = cells.left, y0 = cells.top;
+  while (x0 < cells.right) {
+    uint8_t diagonal = kWalkDiagonalStart;
+    for (int32_t x = x0, y = y0; y >= cells.top && x < cells.right; ++x, --y) {
+      uint8_t flags = diagonal | kWalkCellStart;
+      int32_t node;
+      for (bool more = GetFirstInCell(x, y, &node); more; more = GetNextInCell(&node)) {
+        if (!IsPoolNode(node)) continue;
+        const Node& n = nodes_[static_cast<size_t>(node)];
+        out->push_back(WalkNode{n.object, flags});
+        queries.push_back(LObject::LiveQuery{n.object ? n.self : nullptr, n.serial, false});
+        flags = 0;
+        diagonal = 0;
+      }
+    }
+    if (y0 < yLast)
+      ++y0;
+    else
+      ++x0;
+  }
+  LObject::AskAlive(queries.data(), queries.size());
+  for (size_t i = 0; i < out->size(); ++i)
+    if (!queries[i].alive) (*out)[i].object = nullptr;
+}
 
 ObjectPane* ObjectList::FindStaticObject(int32_t x, int32_t y, uint8_t slot) const {
   int32_t node = kNoNode;
@@ -135,7 +168,7 @@ int32_t ObjectList::ScanForward(int32_t x, int32_t y) const {
   for (; y < w.bottom; ++y, x = w.left) {
     for (x = std::max(x, w.left); x < w.right; ++x) {
       const int32_t head = HeadOf(x, y);
-      if (filled_[static_cast<size_t>(head)]) return head;
+      if (first_[static_cast<size_t>(head)] != kNoNode) return head;
     }
   }
   return kNoNode;
@@ -151,7 +184,7 @@ int32_t ObjectList::ScanBackward(int32_t x, int32_t y) const {
   for (; y >= w.top; --y, x = w.right - 1) {
     for (x = std::min(x, w.right - 1); x >= w.left; --x) {
       const int32_t head = HeadOf(x, y);
-      if (filled_[static_cast<size_t>(head)]) return head;
+      if (first_[static_cast<size_t>(head)] != kNoNode) return head;
     }
   }
   return kNoNode;
@@ -242,9 +275,9 @@ void ObjectList::SetViewWindow(const Rect& visible, Point player) {
         x = keepRight - 1;
         continue;
       }
-      if (!filled_[static_cast<size_t>(HeadOf(x, y))]) continue;
+      int32_t current = first_[static_cast<size_t>(HeadOf(x, y))];
+      if (current == kNoNode) continue;
       const bool inWindow = x >= next.left && x < next.right && y >= next.top && y < next.bottom;
-      int32_t current = nodes_[static_cast<size_t>(HeadOf(x, y))].next;
       while (current != kNoNode) {
         const Node n = nodes_[static_cast<size_t>(current)];
         const int32_t following = n.next;

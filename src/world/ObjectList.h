@@ -64,11 +64,12 @@ class ObjectList : public LObject {
       return false;
     }
     const int32_t head = HeadOf(x, y);
-    if (!filled_[static_cast<size_t>(head)]) {
+    const int32_t first = first_[static_cast<size_t>(head)];
+    if (first == kNoNode) {
       *node = head;
       return false;
     }
-    *node = nodes_[static_cast<size_t>(head)].next;
+    *node = first;
     return true;
   }
   bool GetNextInCell(int32_t* node) const {
@@ -88,6 +89,19 @@ class ObjectList : public LObject {
     const Node& n = nodes_[static_cast<size_t>(node)];
     return IsLive(n) ? n.object : nullptr;
   }
+  // One node of a walk over cells: its object, null when the object is no
+  // longer alive, and whether it opens its cell's chain or its diagonal.
+  struct WalkNode {
+    ObjectPane* object = nullptr;
+    uint8_t flags = 0;
+  };
+  static constexpr uint8_t kWalkCellStart = 1;
+  static constexpr uint8_t kWalkDiagonalStart = 2;
+  // Replaces out with the nodes of the cells along the screen diagonals,
+  // back to front (the map view's draw order), each cell's chain in order.
+  // The registry is asked about all of them under one hold.
+  void CollectWalk(const Rect& cells, std::vector<WalkNode>* out) const;
+
   // The first live static object (kind 4) of the cell with that tile slot.
   ObjectPane* FindStaticObject(int32_t x, int32_t y, uint8_t slot) const;
 
@@ -135,9 +149,9 @@ class ObjectList : public LObject {
   int32_t cellCount_ = 0;
   int32_t nodeCount_ = 0;
   std::vector<Node> nodes_;
-  // Per cell, whether its chain holds a node: the walks over many cells read
-  // these bytes rather than each head's node.
-  std::vector<uint8_t> filled_;
+  // Per cell, the first node of its chain (kNoNode: none): the walks over
+  // many cells read these rather than each head's node.
+  std::vector<int32_t> first_;
   std::vector<int32_t> free_;  // the top is the back
   int32_t keepDistance_ = kKeepDistance;
   std::map<const ObjectPane*, int32_t> byObject_;
