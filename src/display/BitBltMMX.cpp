@@ -816,13 +816,13 @@ void VectorMix(const Area& a, uint16_t level, uint16_t colour, bool keyed, uint1
 // Mirrored, the step's indices are reversed first and the step lands where
 // its pixels end. A row that shares memory with its source goes pixel by
 // pixel, in the order the per-pixel form reads and writes.
-[[gnu::target("avx2,avx512f,avx512bw,avx512vl")]] void PaletteAvx512(const Area& a, const uint16_t* palette,
-                                                                    bool keyed, bool mirror) {
+[[gnu::target("avx2,avx512f,avx512bw,avx512vl")]] void PaletteAvx512(const Area& a, const uint16_t* palette, bool keyed,
+                                                                     bool mirror) {
   __m512i p[8];
   for (int32_t k = 0; k < 8; ++k) p[k] = _mm512_loadu_si512(palette + 32 * k);
   const __m512i bit6 = _mm512_set1_epi16(0x40), bit7 = _mm512_set1_epi16(0x80);
-  const __m512i lanes = _mm512_set_epi16(31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13,
-                                         12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  const __m512i lanes = _mm512_set_epi16(31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12,
+                                         11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
   const int32_t w = a.w, h = a.h;
   const uintptr_t rowBytes = static_cast<uintptr_t>(w);
   for (int32_t j = 0; j < h; ++j) {
@@ -842,8 +842,8 @@ void VectorMix(const Area& a, uint16_t level, uint16_t colour, bool keyed, uint1
       __m512i index = _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(first, s + i));
       uint16_t* out = d + i;
       if (mirror) {
-        index = _mm512_permutexvar_epi16(_mm512_sub_epi16(_mm512_set1_epi16(static_cast<int16_t>(n - 1)), lanes),
-                                         index);
+        index =
+            _mm512_permutexvar_epi16(_mm512_sub_epi16(_mm512_set1_epi16(static_cast<int16_t>(n - 1)), lanes), index);
         out = d + (w - i - n);
       }
       const __m512i q0 = _mm512_permutex2var_epi16(p[0], index, p[1]);

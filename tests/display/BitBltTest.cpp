@@ -164,8 +164,8 @@ TEST_F(BlitCopyTest, EightBitVectorAndScalarCopiesGiveTheSameBytes) {
   std::mt19937 rng(808);
   uint16_t palette[256];
   for (auto& p : palette) p = static_cast<uint16_t>(rng());
-  using Fn = void (*)(const void*, const Rect*, uint32_t, const uint16_t*, void*, uint32_t, uint32_t, uint32_t,
-                      int32_t, int32_t);
+  using Fn = void (*)(const void*, const Rect*, uint32_t, const uint16_t*, void*, uint32_t, uint32_t, uint32_t, int32_t,
+                      int32_t);
   const std::pair<const char*, Fn> fns[] = {{"copy", &Blit8Copy}, {"keyed", &Blit8Keyed}};
   for (int32_t w = 1; w <= 70; ++w) {
     std::vector<uint8_t> src(kPitch * kH);
@@ -190,8 +190,8 @@ TEST_F(BlitCopyTest, EightBitVectorAndScalarCopiesGiveTheSameBytes) {
             fn(bytes, &r, kPitch * 2, palette, bytes, dx, 0, kPitch * 2, mirror, flip);
           }
           for (int k = 0; k < 2; ++k)
-            ASSERT_EQ(out[0][k], out[1][k]) << name << " width " << w << " mirror " << mirror << " flip " << flip
-                                            << " placement " << k;
+            ASSERT_EQ(out[0][k], out[1][k])
+                << name << " width " << w << " mirror " << mirror << " flip " << flip << " placement " << k;
         }
   }
 }
