@@ -428,6 +428,7 @@ void Blit8(const void* src, const Rect* r, uint32_t sp, const uint16_t* palette,
            uint32_t dx, uint32_t dy, uint32_t dp, int32_t mirror, int32_t flip, bool keyed) {
   Area a;
   if (!palette || !blit::MakeArea(src, r, sp, 1, dst, dx, dy, dp, flip != 0, &a)) return;
+  if (blit::VectorPalette(a, palette, keyed, mirror != 0)) return;
   // The key test is on the index: index 0 is skipped whatever palette[0] is.
   ForPixels<uint8_t>(a, mirror != 0, [&](int32_t) {
     return [&](int32_t, uint8_t s, uint16_t d) { return keyed && s == 0 ? d : palette[s]; };

@@ -181,9 +181,11 @@ extern BlitFunctions BlitTable;
 extern int32_t BlitUseMmx;
 // 1: the run-coded fades (one level stream, two, or one over a floor), the
 // blends and fades at one level and the 50 percent blend run their vector
-// forms, a register of pixels a step; 0: the packed loops above. Set by
-// InitBlitTable to kBlitVectorRunsBuilt (0 in a build with QV_NO_BLIT_SSE2 or
-// for a processor without SSE2); both forms give the same pixels.
+// forms, a register of pixels a step, and so do the 8-bit palette copies where
+// AVX-512 may be used (else they stay per pixel); 0: the packed loops above
+// and per-pixel palette copies. Set by InitBlitTable to kBlitVectorRunsBuilt
+// (0 in a build with QV_NO_BLIT_SSE2 or for a processor without SSE2); both
+// forms give the same pixels.
 extern int32_t BlitUseVectorRuns;
 extern const int32_t kBlitVectorRunsBuilt;
 // The widest registers those forms may use where the processor has them: 2

@@ -868,6 +868,57 @@ void VectorMix(const Area& a, uint16_t level, uint16_t colour, bool keyed, uint1
 }
 #endif
 
+#ifdef QV_BLIT_WIDE_RUNS
+// The 8-bit copies, 32 pixels a step: the palette's 256 entries stay in
+// eight registers, a two-register permute picks the entry of each quarter by
+// the index's low six bits, and bits 6 and 7 choose among the four quarters.
+// Mirrored, the step's indices are reversed first and the step lands where
+// its pixels end. A row that shares memory with its source goes pixel by
+// pixel, in the order the per-pixel form reads and writes.
+[[gnu::target("avx2,avx512f,avx512bw,avx512vl")]] void PaletteAvx512(const Area& a, const uint16_t* palette, bool keyed,
+                                                                     bool mirror) {
+  __m512i p[8];
+  for (int32_t k = 0; k < 8; ++k) p[k] = _mm512_loadu_si512(palette + 32 * k);
+  const __m512i bit6 = _mm512_set1_epi16(0x40), bit7 = _mm512_set1_epi16(0x80);
+  const __m512i lanes = _mm512_set_epi16(31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12,
+                                         11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  const int32_t w = a.w, h = a.h;
+  const uintptr_t rowBytes = static_cast<uintptr_t>(w);
+  for (int32_t j = 0; j < h; ++j) {
+    const uint8_t* s = a.SrcRow<uint8_t>(j);
+    uint16_t* d = a.DstRow(j);
+    const uintptr_t sa = reinterpret_cast<uintptr_t>(s), da = reinterpret_cast<uintptr_t>(d);
+    if (sa < da + 2 * rowBytes && da < sa + rowBytes) {
+      for (int32_t i = 0; i < w; ++i) {
+        uint16_t& t = d[mirror ? w - 1 - i : i];
+        t = keyed && s[i] == 0 ? t : palette[s[i]];
+      }
+      continue;
+    }
+    for (int32_t i = 0; i < w; i += 32) {
+      const int32_t n = std::min(32, w - i);
+      const __mmask32 first = static_cast<__mmask32>((uint64_t{1} << n) - 1);
+      __m512i index = _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(first, s + i));
+      uint16_t* out = d + i;
+      if (mirror) {
+        index =
+            _mm512_permutexvar_epi16(_mm512_sub_epi16(_mm512_set1_epi16(static_cast<int16_t>(n - 1)), lanes), index);
+        out = d + (w - i - n);
+      }
+      const __m512i q0 = _mm512_permutex2var_epi16(p[0], index, p[1]);
+      const __m512i q1 = _mm512_permutex2var_epi16(p[2], index, p[3]);
+      const __m512i q2 = _mm512_permutex2var_epi16(p[4], index, p[5]);
+      const __m512i q3 = _mm512_permutex2var_epi16(p[6], index, p[7]);
+      const __mmask32 b6 = _mm512_test_epi16_mask(index, bit6), b7 = _mm512_test_epi16_mask(index, bit7);
+      const __m512i v =
+          _mm512_mask_blend_epi16(b7, _mm512_mask_blend_epi16(b6, q0, q1), _mm512_mask_blend_epi16(b6, q2, q3));
+      const __mmask32 store = keyed ? first & _mm512_test_epi16_mask(index, index) : first;
+      _mm512_mask_storeu_epi16(out, store, v);
+    }
+  }
+}
+#endif
+
 // Calls the instance of the display's format.
 #define QV_PACKED_DISPATCH(call)                             \
   switch (BlitPixelFormat) {                                 \
@@ -927,6 +978,17 @@ void PackedScaleChannels(const Area& a, uint16_t fr, uint16_t fg, uint16_t fb) {
 void PackedRun(const Area& a, RunLevels& levels, uint16_t colour) {
   if (BlitUseVectorRuns && levels.mode != RunMode::Blend && VectorRunFade(a, levels, colour)) return;
   QV_PACKED_DISPATCH(Run<F>(a, levels, colour))
+}
+
+bool VectorPalette([[maybe_unused]] const Area& a, [[maybe_unused]] const uint16_t* palette,
+                   [[maybe_unused]] bool keyed, [[maybe_unused]] bool mirror) {
+#ifdef QV_BLIT_WIDE_RUNS
+  if (BlitUseVectorRuns && std::min(WidestRunForm(), BlitWideRuns) >= 2) {
+    PaletteAvx512(a, palette, keyed, mirror);
+    return true;
+  }
+#endif
+  return false;
 }
 
 int32_t RunFadeForm() {

@@ -286,6 +286,10 @@ void PackedRun(const Area& a, RunLevels& levels, uint16_t colour);
 // The vector form of the run-coded fades (not Blend); false when this build
 // has none, and nothing is drawn.
 bool VectorRunFade(const Area& a, RunLevels& levels, uint16_t colour);
+// The 8-bit copies through a palette of 256 entries (keyed: index 0 left
+// out), mirrored or not, in the vector form; false when this build or
+// processor has none or BlitUseVectorRuns is 0, and nothing is drawn.
+bool VectorPalette(const Area& a, const uint16_t* palette, bool keyed, bool mirror);
 // What BlitRunFadeForm tells.
 int32_t RunFadeForm();
 

@@ -773,6 +773,16 @@ void Canvas::BlendRectColor(const Rect* rect, uint16_t pixel) {
   const Rect whole{0, 0, height_, width_};
   canvasdetail::SurfaceArea a;
   if (!HalfTable || !canvasdetail::BeginSurfaceDraw(this, rect ? rect : &whole, &a)) return;
+  // The tables' 50 percent blend is the floor of each channel's mean, which
+  // is the keyed fade at level 16 when the blitters draw the tables' format.
+  const bool is565 = BlitPixelFormat == kPixelFormat565, is555 = BlitPixelFormat == kPixelFormat555;
+  if (BlitTable.Blit16FadeKeyed && ((is565 && HalfTable[0xFFFF] == 0x7BEF && LowBitsTable[0xFFFF] == 0x0821) ||
+                                    (is555 && HalfTable[0xFFFF] == 0x3DEF && LowBitsTable[0xFFFF] == 0x0421))) {
+    BlitTable.Blit16FadeKeyed(a.base, &a.rect, static_cast<uint32_t>(a.pitch), pixel, 0, a.base,
+                              static_cast<uint32_t>(a.rect.left), static_cast<uint32_t>(a.rect.top),
+                              static_cast<uint32_t>(a.pitch), 16, 0, 0);
+    return;
+  }
   for (int32_t y = a.rect.top; y < a.rect.bottom; ++y) {
     uint16_t* row = a.Row(y);
     for (int32_t x = a.rect.left; x < a.rect.right; ++x)

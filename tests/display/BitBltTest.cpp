@@ -155,6 +155,47 @@ TEST_F(BlitCopyTest, EightBitCopiesGoThroughThePaletteAndSkipOnlyIndexZero) {
   EXPECT_EQ(d, 7);
 }
 
+// The 8-bit copies, plain and keyed, mirrored or not, upright and flipped,
+// give the same bytes per pixel and in the vector form (where the processor
+// has it), on rows of every width from 1 to 70 at odd starts: onto another
+// buffer, and onto memory that holds the source's own bytes.
+TEST_F(BlitCopyTest, EightBitVectorAndScalarCopiesGiveTheSameBytes) {
+  constexpr int32_t kPitch = 80, kH = 3;
+  std::mt19937 rng(808);
+  uint16_t palette[256];
+  for (auto& p : palette) p = static_cast<uint16_t>(rng());
+  using Fn = void (*)(const void*, const Rect*, uint32_t, const uint16_t*, void*, uint32_t, uint32_t, uint32_t, int32_t,
+                      int32_t);
+  const std::pair<const char*, Fn> fns[] = {{"copy", &Blit8Copy}, {"keyed", &Blit8Keyed}};
+  for (int32_t w = 1; w <= 70; ++w) {
+    std::vector<uint8_t> src(kPitch * kH);
+    for (auto& p : src) p = static_cast<uint8_t>(rng() % 3 == 0 ? 0 : rng());
+    std::vector<uint16_t> base(kPitch * kH);
+    for (auto& p : base) p = static_cast<uint16_t>(rng());
+    const int32_t left = static_cast<int32_t>(2 * (rng() % 4) + 1);
+    const uint32_t dx = static_cast<uint32_t>(rng() % 7);
+    const Rect r{0, std::min(left, kPitch - w), kH, std::min(left, kPitch - w) + w};
+    for (const auto& [name, fn] : fns)
+      for (int32_t mirror = 0; mirror < 2; ++mirror)
+        for (int32_t flip = 0; flip < 2; ++flip) {
+          std::vector<uint16_t> out[2][2];
+          for (int form = 0; form < 2; ++form) {
+            BlitUseVectorRuns = form;
+            out[form][0] = base;
+            fn(src.data(), &r, kPitch, palette, out[form][0].data(), dx, 0, kPitch * 2, mirror, flip);
+            // The source's bytes at the start of the destination's rows.
+            out[form][1] = base;
+            uint8_t* bytes = reinterpret_cast<uint8_t*>(out[form][1].data());
+            for (int32_t y = 0; y < kH; ++y) std::memcpy(bytes + y * kPitch * 2, src.data() + y * kPitch, kPitch);
+            fn(bytes, &r, kPitch * 2, palette, bytes, dx, 0, kPitch * 2, mirror, flip);
+          }
+          for (int k = 0; k < 2; ++k)
+            ASSERT_EQ(out[0][k], out[1][k])
+                << name << " width " << w << " mirror " << mirror << " flip " << flip << " placement " << k;
+        }
+  }
+}
+
 TEST_F(BlitCopyTest, WorkedCopyCases) {
   ASSERT_EQ(InitBlitTable(2), 1);
   // Invert sets bit 15 in RGB555 too.

@@ -586,3 +586,39 @@ TEST_F(CopyTest, FadeBlendAndScrollInPlace) {
   EXPECT_TRUE(uncovered.IsEmpty());
   EXPECT_EQ(Get(*still), grid);
 }
+
+// The 50 percent blend with a colour over a canvas, in either format, with
+// the blitters in every form and with blitters of the other format (which
+// leave the blend to the tables): the tables' blend on every pixel but 0,
+// inside the rectangle only.
+TEST_F(CopyTest, BlendRectIsTheTablesBlendInEveryForm) {
+  for (const Fmt& f : blitref::kFormats) {
+    Start(f);
+    constexpr int kW = 69, kH = 4;
+    Pixels px = Pattern(kW * kH, 77);
+    for (size_t i = 0; i < px.size(); i += 3) px[i] = 0;
+    px[1] = 0x8000;  // only bit 15, which RGB555 ignores
+    const Rect part{1, 3, kH, kW - 1};
+    for (uint16_t colour : {uint16_t{0x07E0}, uint16_t{0xFFFF}, uint16_t{0x8421}}) {
+      Pixels expected = px;
+      for (int y = part.top; y < part.bottom; ++y)
+        for (int x = part.left; x < part.right; ++x) {
+          const uint16_t p = px[static_cast<size_t>(y * kW + x)];
+          if (p)
+            expected[static_cast<size_t>(y * kW + x)] =
+                static_cast<uint16_t>(HalfTable[p] + HalfTable[colour] + (LowBitsTable[p] & LowBitsTable[colour]));
+        }
+      for (int form = 0; form < 4; ++form) {
+        // Forms 0 to 2: per pixel, packed, vector; 3: the other format's blitters.
+        ASSERT_EQ(InitBlitTable(form == 3 ? 3 - f.id : f.id), 1);
+        BlitUseMmx = form > 0;
+        BlitUseVectorRuns = form == 2 ? kBlitVectorRunsBuilt : 0;
+        auto c = MakeCanvas(kW, kH, px);
+        c->SetForeColor(colour);
+        c->BlendRect(&part);
+        EXPECT_EQ(Get(*c), expected) << f.name << " colour " << colour << " form " << form;
+      }
+      ASSERT_EQ(InitBlitTable(f.id), 1);
+    }
+  }
+}
