@@ -646,12 +646,20 @@ void HalfEncodedAlpha::MoveRow(int32_t y, int32_t from, int32_t dx, uint32_t bas
   if (dx > 0) row.Add(static_cast<uint32_t>(dx), base);
   // The kept pixels [keepLeft, keepRight) of the row read.
   const int32_t keepLeft = std::max(-dx, 0), keepRight = width_ - std::max(dx, 0);
-  int32_t at = 0;
-  for (int32_t i = 0; i < runCount && at < keepRight; ++i) {
-    const int32_t length = static_cast<int32_t>(alpharun::Length(runs[i]));
-    const int32_t a = std::max(at, keepLeft), b = std::min(at + length, keepRight);
-    if (a < b) row.Add(static_cast<uint32_t>(b - a), alpharun::Level(runs[i]));
-    at += length;
+  int32_t i = 0, at = 0;
+  // Runs wholly left of them are passed over; each run after adds its
+  // pixels, cut at the edges, up to the one that reaches keepRight.
+  for (; i < runCount && at + static_cast<int32_t>(alpharun::Length(runs[i])) <= keepLeft; ++i)
+    at += static_cast<int32_t>(alpharun::Length(runs[i]));
+  for (; i < runCount; ++i) {
+    const int32_t next = at + static_cast<int32_t>(alpharun::Length(runs[i]));
+    const int32_t a = std::max(at, keepLeft);
+    if (next >= keepRight) {
+      if (a < keepRight) row.Add(static_cast<uint32_t>(keepRight - a), alpharun::Level(runs[i]));
+      break;
+    }
+    row.Add(static_cast<uint32_t>(next - a), alpharun::Level(runs[i]));
+    at = next;
   }
   if (dx < 0) row.Add(static_cast<uint32_t>(-dx), base);
   const size_t made = row.Finish();
