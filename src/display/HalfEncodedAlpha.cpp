@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/ByteOrder.h"
@@ -258,12 +259,6 @@ int32_t HalfEncodedAlpha::Clear() {
   width_ = height_ = 0;
   return had ? 1 : 0;
 }
-
-const uint16_t* HalfEncodedAlpha::GetRow(int32_t y) const {
-  return y >= 0 && y < height_ && !pointers_.empty() ? Row(y) : nullptr;
-}
-
-int32_t HalfEncodedAlpha::GetRunCount(int32_t y) const { return y >= 0 && y < height_ ? counts_[y] : 0; }
 
 int32_t HalfEncodedAlpha::LevelAt(int32_t x, int32_t y) const {
   if (y < 0 || y >= height_ || x < 0 || x >= width_) return 0;
@@ -616,18 +611,20 @@ int32_t HalfEncodedAlpha::MoveRows(int32_t top, int32_t bottom, int32_t dx, int3
   // Rows are read before they are written over: a move down is made from
   // the bottom up.
   const int32_t first = dy > 0 ? bottom - 1 : top, last = dy > 0 ? top - 1 : bottom, step = dy > 0 ? -1 : 1;
+  // The rows of the sources that reach the uncovered columns, found once:
+  // they are painted, not moved.
+  reaching_.clear();
+  if (dx != 0)
+    for (const PaintSpan& p : spans_)
+      if (p.left < uncoveredRight && p.right > uncoveredLeft) reaching_.emplace_back(p.top, p.bottom);
   constexpr int32_t kAhead = 8;
   for (int32_t y = first; y != last; y += step) {
     const int64_t from = int64_t{y} - dy;
     const int64_t ahead = from + int64_t{step} * kAhead;
     if (ahead >= 0 && ahead < height_) __builtin_prefetch(Row(static_cast<int32_t>(ahead)));
     bool paint = whole || from < 0 || from >= height_;
-    if (!paint && dx != 0)
-      for (const PaintSpan& p : spans_)
-        if (y >= p.top && y < p.bottom && p.left < uncoveredRight && p.right > uncoveredLeft) {
-          paint = true;
-          break;
-        }
+    for (size_t k = 0; !paint && k < reaching_.size(); ++k)
+      paint = y >= reaching_[k].first && y < reaching_[k].second;
     if (paint)
       PaintRow(y, base, keepMax);
     else
@@ -639,20 +636,39 @@ int32_t HalfEncodedAlpha::MoveRows(int32_t top, int32_t bottom, int32_t dx, int3
 void HalfEncodedAlpha::MoveRow(int32_t y, int32_t from, int32_t dx, uint32_t base) {
   const uint16_t* runs = Row(from);
   const int32_t runCount = counts_[static_cast<size_t>(from)];
-  uint16_t* out = built_.data();
+  // The moved row has at most the runs read and those of the uncovered
+  // columns: it is built straight in its slot when it surely fits there and
+  // the slot is not the row read.
+  const size_t most = static_cast<size_t>(runCount) + static_cast<size_t>(std::abs(int64_t{dx})) / 255 + 2;
+  const bool inSlot = from != y && most <= slotRuns_;
+  uint16_t* out = inSlot ? Slot(y) : built_.data();
   StretchWriter row{out};
   if (dx > 0) row.Add(static_cast<uint32_t>(dx), base);
   // The kept pixels [keepLeft, keepRight) of the row read.
   const int32_t keepLeft = std::max(-dx, 0), keepRight = width_ - std::max(dx, 0);
-  int32_t at = 0;
-  for (int32_t i = 0; i < runCount && at < keepRight; ++i) {
-    const int32_t length = static_cast<int32_t>(alpharun::Length(runs[i]));
-    const int32_t a = std::max(at, keepLeft), b = std::min(at + length, keepRight);
-    if (a < b) row.Add(static_cast<uint32_t>(b - a), alpharun::Level(runs[i]));
-    at += length;
+  int32_t i = 0, at = 0;
+  // Runs wholly left of them are passed over; each run after adds its
+  // pixels, cut at the edges, up to the one that reaches keepRight.
+  for (; i < runCount && at + static_cast<int32_t>(alpharun::Length(runs[i])) <= keepLeft; ++i)
+    at += static_cast<int32_t>(alpharun::Length(runs[i]));
+  for (; i < runCount; ++i) {
+    const int32_t next = at + static_cast<int32_t>(alpharun::Length(runs[i]));
+    const int32_t a = std::max(at, keepLeft);
+    if (next >= keepRight) {
+      if (a < keepRight) row.Add(static_cast<uint32_t>(keepRight - a), alpharun::Level(runs[i]));
+      break;
+    }
+    row.Add(static_cast<uint32_t>(next - a), alpharun::Level(runs[i]));
+    at = next;
   }
   if (dx < 0) row.Add(static_cast<uint32_t>(-dx), base);
-  Store(y, out, row.Finish());
+  const size_t made = row.Finish();
+  if (!inSlot) {
+    Store(y, out, made);
+    return;
+  }
+  counts_[static_cast<size_t>(y)] = static_cast<int32_t>(made);
+  if (Row(y) != out) SetRow(y, out);
 }
 
 int32_t HalfEncodedAlpha::SetRowRuns(int32_t y, int32_t x, int32_t n, const uint16_t* runs, int32_t runCount) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "display/GrafPort.h"
@@ -97,8 +98,10 @@ class HalfEncodedAlpha {
   void GetBounds(Rect* out) const { *out = Rect{0, 0, height_, width_}; }
   // Row pointers; row 0 first, padding readable before and after.
   uint16_t* const* GetRows() const { return pointers_.empty() ? nullptr : pointers_.data() + padTop_; }
-  const uint16_t* GetRow(int32_t y) const;
-  int32_t GetRunCount(int32_t y) const;
+  const uint16_t* GetRow(int32_t y) const {
+    return y >= 0 && y < height_ && !pointers_.empty() ? Row(y) : nullptr;
+  }
+  int32_t GetRunCount(int32_t y) const { return y >= 0 && y < height_ ? counts_[static_cast<size_t>(y)] : 0; }
   // Level of one pixel (for callers that need a single value).
   int32_t LevelAt(int32_t x, int32_t y) const;
 
@@ -202,6 +205,8 @@ class HalfEncodedAlpha {
     int32_t count, index, left, start, end;
   };
   std::vector<PaintCursor> cursors_;
+  // The rows [first, second) of the sources a MoveRows call paints.
+  std::vector<std::pair<int32_t, int32_t>> reaching_;
 };
 
 // Clips a source rectangle and places the rest in the destination, counted
