@@ -483,7 +483,11 @@ int32_t HalfEncodedAlpha::CombineRowsMax(int32_t x, int32_t y, int32_t width, in
   return Combine(x, y, width, height, source, sourceX, sourceY, true);
 }
 
-void HalfEncodedAlpha::CutSources(int32_t top, int32_t bottom, const Placed* placed, size_t count) {
+bool HalfEncodedAlpha::BeginRows(int32_t* rowsTop, int32_t* rowsBottom, const Placed* placed, size_t count) {
+  const int32_t top = *rowsTop = std::max(*rowsTop, 0);
+  const int32_t bottom = *rowsBottom = std::min(*rowsBottom, height_);
+  if (top >= bottom) return false;
+  Touch();
   spans_.clear();
   for (size_t k = 0; k < count; ++k) {
     const HalfEncodedAlpha* source = placed[k].source;
@@ -497,17 +501,14 @@ void HalfEncodedAlpha::CutSources(int32_t top, int32_t bottom, const Placed* pla
                                static_cast<int32_t>(left), static_cast<int32_t>(right),
                                static_cast<int32_t>(left - x)});
   }
+  return true;
 }
 
 int32_t HalfEncodedAlpha::PaintRows(int32_t top, int32_t bottom, int32_t level, const Placed* placed, size_t count,
                                     bool keepMax) {
-  top = std::max(top, 0);
-  bottom = std::min(bottom, height_);
-  if (top >= bottom) return 1;
-  Touch();
-  const uint32_t base = static_cast<uint32_t>(level & 63);
   // Each source cut at the map's edges once: the rows and columns it covers.
-  CutSources(top, bottom, placed, count);
+  if (!BeginRows(&top, &bottom, placed, count)) return 1;
+  const uint32_t base = static_cast<uint32_t>(level & 63);
   // Rows lie apart in memory, beyond what the processor fetches ahead by
   // itself: the rows a few ahead are asked for while this one is built.
   constexpr int32_t kAhead = 12;
@@ -597,12 +598,8 @@ void HalfEncodedAlpha::PaintRow(int32_t y, uint32_t base, bool keepMax) {
 
 int32_t HalfEncodedAlpha::MoveRows(int32_t top, int32_t bottom, int32_t dx, int32_t dy, int32_t level,
                                    const Placed* placed, size_t count, bool keepMax) {
-  top = std::max(top, 0);
-  bottom = std::min(bottom, height_);
-  if (top >= bottom) return 1;
-  Touch();
+  if (!BeginRows(&top, &bottom, placed, count)) return 1;
   const uint32_t base = static_cast<uint32_t>(level & 63);
-  CutSources(top, bottom, placed, count);
   // The columns the move uncovers, [uncoveredLeft, uncoveredRight).
   const int64_t uncoveredLeft = dx >= 0 ? 0 : std::max<int64_t>(int64_t{width_} + dx, 0);
   const int64_t uncoveredRight = dx >= 0 ? std::min<int64_t>(dx, width_) : width_;

@@ -163,8 +163,10 @@ class HalfEncodedAlpha {
   uint16_t* Reserve(int32_t y, size_t n);
   // n runs as row y.
   void Store(int32_t y, const uint16_t* runs, size_t n);
-  // Cuts the sources at the map's edges and at rows [top, bottom) into spans_.
-  void CutSources(int32_t top, int32_t bottom, const Placed* placed, size_t count);
+  // Narrows [top, bottom) to the layer's rows: false when none are left.
+  // Else marks the layer changed and cuts the sources at the map's edges and
+  // at those rows into spans_.
+  bool BeginRows(int32_t* top, int32_t* bottom, const Placed* placed, size_t count);
   // Builds row y from the fill level and spans_.
   void PaintRow(int32_t y, uint32_t base, bool keepMax);
   // Row y made of row from moved dx across, base where the move uncovers it.

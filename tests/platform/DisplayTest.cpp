@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "platform/Display.h"
 #include "platform/Headless.h"
@@ -11,6 +12,17 @@ namespace {
 struct HeadlessDisplay : testing::Test {
   void SetUp() override { ASSERT_TRUE(plat::OpenDisplay(8, 4, nullptr)); }
   void TearDown() override { plat::CloseDisplay(); }
+
+  // A surface whose pixels count up from first, row after row.
+  static std::unique_ptr<plat::DisplaySurface> Numbered(int width, int height, uint16_t first) {
+    auto surface = plat::CreateDisplaySurface(width, height);
+    uint16_t* px;
+    int pitch;
+    if (!surface || !surface->Lock(&px, &pitch)) return nullptr;
+    for (int i = 0; i < width * height; ++i) px[i] = static_cast<uint16_t>(first + i);
+    surface->Unlock();
+    return surface;
+  }
 };
 }  // namespace
 
@@ -36,13 +48,8 @@ TEST_F(HeadlessDisplay, PresentCopiesOnlyTheGivenRectangles) {
 }
 
 TEST_F(HeadlessDisplay, ShowSurfaceBlockPutsABlockElsewhereClipped) {
-  auto block = plat::CreateDisplaySurface(3, 2);
+  auto block = Numbered(3, 2, 0x100);
   ASSERT_TRUE(block);
-  uint16_t* px;
-  int pitch;
-  ASSERT_TRUE(block->Lock(&px, &pitch));
-  for (int i = 0; i < 6; ++i) px[i] = static_cast<uint16_t>(0x100 + i);
-  block->Unlock();
   const auto& front = plat::HeadlessFrontBuffer();
   const uint64_t presents = plat::HeadlessPresentCount();
   // Columns 1-2 of the block at the display's top-left corner...
@@ -67,13 +74,8 @@ TEST_F(HeadlessDisplay, ShowSurfaceBlockPutsABlockElsewhereClipped) {
 // Reading the shown frame back into a surface takes the part inside both,
 // wherever the rectangle and the place in the surface hang over their edges.
 TEST_F(HeadlessDisplay, ReadFrontPixelsTakesThePartInsideFrameAndSurface) {
-  auto frame = plat::CreateDisplaySurface(8, 4);
+  auto frame = Numbered(8, 4, 0x100);
   ASSERT_TRUE(frame);
-  uint16_t* px;
-  int pitch;
-  ASSERT_TRUE(frame->Lock(&px, &pitch));
-  for (int i = 0; i < 32; ++i) px[i] = static_cast<uint16_t>(0x100 + i);
-  frame->Unlock();
   ASSERT_TRUE(plat::PresentFrame(*frame, {{0, 0, 4, 8}}));
   struct Case {
     plat::PixelRect rect;
