@@ -5,6 +5,8 @@
 // restart, an index past the goods, no player).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,8 +72,10 @@ class MerchantBuyingFixture : public ::testing::Test {
   }
   // The list-layout reply naming the item.
   static std::string NameReply(const std::string& name) {
-    std::vector<uint8_t> bytes = {0x39, 0, 0x20, 0, 0, 1, 0, 0, static_cast<uint8_t>(name.size())};
-    bytes.insert(bytes.end(), name.begin(), name.end());
+    std::vector<uint8_t> bytes(9 + name.size());
+    const uint8_t head[9] = {0x39, 0, 0x20, 0, 0, 1, 0, 0, static_cast<uint8_t>(name.size())};
+    std::copy(std::begin(head), std::end(head), bytes.begin());
+    std::copy(name.begin(), name.end(), bytes.begin() + 9);
     return PacketCapture::ToHex(bytes);
   }
   // The menus 0x2F received since the last call.

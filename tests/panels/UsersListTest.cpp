@@ -30,9 +30,9 @@ std::vector<uint8_t> UsersListBytes(uint16_t total, const std::vector<UsersListG
     w.Str8("group").U16(static_cast<uint32_t>(g.claimed >= 0 ? g.claimed : static_cast<int32_t>(g.names.size())));
     for (const std::string& n : g.names) w.Str8(n);
   }
-  std::vector<uint8_t> bytes = w.Bytes();
-  bytes.erase(bytes.begin());
-  return bytes;
+  // Without the writer's leading opcode byte.
+  const std::vector<uint8_t> bytes = w.Bytes();
+  return std::vector<uint8_t>(bytes.begin() + (bytes.empty() ? 0 : 1), bytes.end());
 }
 
 UsersListColumns UsersListRead(const std::vector<uint8_t>& bytes) {
