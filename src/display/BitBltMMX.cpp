@@ -362,6 +362,43 @@ template <class V, class T>
 [[gnu::always_inline]] inline Unaligned<V>& At(T* p) {
   return *reinterpret_cast<Unaligned<V>*>(p);
 }
+#ifdef QV_BLIT_WIDE_RUNS
+// The first n (below 32) pixels or levels at p, the lanes past them zero;
+// and the pixels' store.
+[[gnu::target("avx2,avx512f,avx512bw,avx512vl")]] inline void LoadFirst(const uint16_t* p, int32_t n, Lanes512* out) {
+  *out = reinterpret_cast<Lanes512>(_mm512_maskz_loadu_epi16((1u << n) - 1, p));
+}
+[[gnu::target("avx2,avx512f,avx512bw,avx512vl")]] inline void LoadFirst(const uint8_t* p, int32_t n,
+                                                                        LevelLanes512* out) {
+  *out = reinterpret_cast<LevelLanes512>(_mm256_maskz_loadu_epi8((1u << n) - 1, p));
+}
+[[gnu::target("avx2,avx512f,avx512bw,avx512vl")]] inline void StoreFirst(uint16_t* p, int32_t n, const Lanes512& v) {
+  _mm512_mask_storeu_epi16(p, (1u << n) - 1, reinterpret_cast<__m512i>(v));
+}
+#endif
+// The first n pixels (or levels) at p: a whole register, or in the AVX-512
+// form fewer at the end of a row.
+template <int kForm, class V, class T>
+[[gnu::always_inline]] inline void LoadPixels(const T* p, int32_t n, V* out) {
+  if constexpr (kForm == 2) {
+    if (n < static_cast<int32_t>(sizeof(V) / sizeof(T))) {
+      LoadFirst(p, n, out);
+      return;
+    }
+  }
+  *out = At<V>(p).v;
+}
+template <int kForm, class V>
+[[gnu::always_inline]] inline void StorePixels(uint16_t* p, int32_t n, const V& v) {
+  if constexpr (kForm == 2) {
+    if (n < static_cast<int32_t>(sizeof(V) / sizeof(uint16_t))) {
+      StoreFirst(p, n, v);
+      return;
+    }
+  }
+  At<V>(p).v = v;
+}
+
 // Pixels per decoded chunk: a screen row in one, so that the decoder's exit
 // is taken once a row.
 constexpr int32_t kVectorRunChunk = 2048;
@@ -442,16 +479,20 @@ template <class F>
 // terms; another colour takes its shares from `tint` in the AVX-512 form.
 template <class F, RunMode kMode, bool kBlack, int kForm, class V = Lanes, class L = LevelLanes, class T>
 [[gnu::always_inline]] inline void VectorFadeStep(const uint16_t* s, uint16_t* d, const uint8_t* l1, const uint8_t* l2,
-                                                  uint8_t floor, uint16_t colour, [[maybe_unused]] const T& tint) {
+                                                  uint8_t floor, uint16_t colour, [[maybe_unused]] const T& tint,
+                                                  int32_t n = static_cast<int32_t>(sizeof(V) / sizeof(uint16_t))) {
   const uint16_t cb = colour & F::B, cg = colour & F::G, cr = RedOf<F>(colour);
-  V sv = At<V>(s).v;
+  V sv;
+  LoadPixels<kForm>(s, n, &sv);
   // One load of the pixels in a register: left to itself the compiler reads
   // them again for each channel, and the loads, split across cache lines
   // where the row is not aligned, are what the step waits for.
   if constexpr (kForm > 0) __asm__("" : "+v"(sv));
-  L lb = At<L>(l1).v;
+  L lb;
+  LoadPixels<kForm>(l1, n, &lb);
   if (kMode == RunMode::FadeTwo) {
-    const L other = At<L>(l2).v;
+    L other;
+    LoadPixels<kForm>(l2, n, &other);
     lb = lb > other ? lb : other;
   } else if (kMode == RunMode::FadeFloor) {
     const L f = L{} + floor;
@@ -461,7 +502,7 @@ template <class F, RunMode kMode, bool kBlack, int kForm, class V = Lanes, class
   if constexpr (kForm == 2 && !kBlack && sizeof(V) == sizeof(Lanes512)) {
     V out;
     TintedFadeLanes<F>(sv, lb, tint, &out);
-    At<V>(d).v = out;
+    StorePixels<kForm>(d, n, out);
     return;
   }
 #endif
@@ -484,7 +525,7 @@ template <class F, RunMode kMode, bool kBlack, int kForm, class V = Lanes, class
     g += U16(cg << 5);
     r += U16(cr << 5);
   }
-  At<V>(d).v = (b >> 5) | ((g >> 5) & F::G) | ((r << (F::RShift - 5)) & F::R);
+  StorePixels<kForm>(d, n, (b >> 5) | ((g >> 5) & F::G) | ((r << (F::RShift - 5)) & F::R));
 }
 
 template <class F, RunMode kMode, bool kBlack, int kForm, class V, class L, class T>
@@ -498,11 +539,19 @@ template <class F, RunMode kMode, bool kBlack, int kForm, class V, class L, clas
     VectorFadeStep<F, kMode, kBlack, kForm, V, L>(s + i + kStep, d + i + kStep, l1 + i + kStep, l2 + i + kStep, floor,
                                                   colour, tint);
   }
-  for (; i + kLanes <= n; i += kLanes)
-    VectorFadeStep<F, kMode, kBlack, kForm>(s + i, d + i, l1 + i, l2 + i, floor, colour, tint);
-  for (; i < n; ++i) {
-    const uint8_t other = kMode == RunMode::FadeTwo ? l2[i] : floor;
-    d[i] = Mix<F>(s[i], colour, std::max(l1[i], other));
+  if constexpr (kForm == 2) {
+    // The rest in whole and then masked steps: the pixel loop's vector form
+    // cost as much as the row's full steps.
+    for (; i < n; i += kStep)
+      VectorFadeStep<F, kMode, kBlack, kForm, V, L>(s + i, d + i, l1 + i, l2 + i, floor, colour, tint,
+                                                    std::min(kStep, n - i));
+  } else {
+    for (; i + kLanes <= n; i += kLanes)
+      VectorFadeStep<F, kMode, kBlack, kForm>(s + i, d + i, l1 + i, l2 + i, floor, colour, tint);
+    for (; i < n; ++i) {
+      const uint8_t other = kMode == RunMode::FadeTwo ? l2[i] : floor;
+      d[i] = Mix<F>(s[i], colour, std::max(l1[i], other));
+    }
   }
 }
 
@@ -660,14 +709,6 @@ inline void MulHigh(const Lanes128& a, const Lanes128& b, Lanes128* out) {
                                                                        Lanes512* out) {
   *out = reinterpret_cast<Lanes512>(_mm512_mulhrs_epi16(reinterpret_cast<__m512i>(a), reinterpret_cast<__m512i>(b)));
 }
-// The first n (below 32) pixels at p, the lanes past them zero; and their
-// store.
-[[gnu::target("avx2,avx512f,avx512bw,avx512vl")]] inline void LoadFirst(const uint16_t* p, int32_t n, Lanes512* out) {
-  *out = reinterpret_cast<Lanes512>(_mm512_maskz_loadu_epi16((1u << n) - 1, p));
-}
-[[gnu::target("avx2,avx512f,avx512bw,avx512vl")]] inline void StoreFirst(uint16_t* p, int32_t n, const Lanes512& v) {
-  _mm512_mask_storeu_epi16(p, (1u << n) - 1, reinterpret_cast<__m512i>(v));
-}
 #endif
 
 // What a blend or fade at one level keeps for the whole area.
@@ -740,29 +781,6 @@ template <class F, class V>
   g += c.green;
   rb += c.redBlue;
   *out = rb ^ ((rb ^ g) & kGreenLaneBits<F>);
-}
-
-// The first n pixels at p: a whole register, or in the AVX-512 form fewer
-// at the end of a row.
-template <int kForm, class V>
-[[gnu::always_inline]] inline void LoadPixels(const uint16_t* p, int32_t n, V* out) {
-  if constexpr (kForm == 2) {
-    if (n < static_cast<int32_t>(sizeof(V) / sizeof(uint16_t))) {
-      LoadFirst(p, n, out);
-      return;
-    }
-  }
-  *out = At<V>(p).v;
-}
-template <int kForm, class V>
-[[gnu::always_inline]] inline void StorePixels(uint16_t* p, int32_t n, const V& v) {
-  if constexpr (kForm == 2) {
-    if (n < static_cast<int32_t>(sizeof(V) / sizeof(uint16_t))) {
-      StoreFirst(p, n, v);
-      return;
-    }
-  }
-  At<V>(p).v = v;
 }
 
 // The 50 percent blend where the source is not 0.
