@@ -19,7 +19,8 @@ struct HeadlessDisplay : testing::Test {
     uint16_t* px;
     int pitch;
     if (!surface || !surface->Lock(&px, &pitch)) return nullptr;
-    for (int i = 0; i < width * height; ++i) px[i] = static_cast<uint16_t>(first + i);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) px[y * (pitch / 2) + x] = static_cast<uint16_t>(first + y * width + x);
     surface->Unlock();
     return surface;
   }
