@@ -790,7 +790,17 @@ template <class F, class V>
   *out = s == 0 ? d : half;
 }
 
-enum class MixOp { Blend, Fade, Half };
+// The saturating sum of each channel: red is summed from its own lane
+// bottom, where its carry cannot leave the lane.
+template <class F, class V>
+[[gnu::always_inline]] inline void AddLanes(const V& s, const V& d, V* out) {
+  const V r = ((s >> F::RShift) & 31) + ((d >> F::RShift) & 31);
+  const V g = (s & F::G) + (d & F::G);
+  const V b = (s & F::B) + (d & F::B);
+  *out = ((r < 31 ? r : 31) << F::RShift) | (g < F::G ? g : F::G) | (b < 31 ? b : 31);
+}
+
+enum class MixOp { Blend, Fade, Half, Add };
 
 template <class F, int kForm, MixOp kOp, bool kKeyed, class V>
 [[gnu::always_inline]] inline void MixStep(const uint16_t* s, uint16_t* d, int32_t n, const MixLanes<V>& c,
@@ -805,8 +815,10 @@ template <class F, int kForm, MixOp kOp, bool kKeyed, class V>
     FadeLanes<F>(sv, c, &out);
   else if constexpr (kOp == MixOp::Blend)
     BlendLanes<F, kForm>(sv, dv, c, &out);
-  else
+  else if constexpr (kOp == MixOp::Half)
     HalfLanes<F>(sv, dv, &out);
+  else
+    AddLanes<F>(sv, dv, &out);
   if (kKeyed) out = sv == key ? dv : out;
   StorePixels<kForm>(d, n, out);
 }
@@ -836,6 +848,8 @@ template <class F, int kForm, MixOp kOp, bool kKeyed>
       if (kKeyed && p == key) continue;
       if (kOp == MixOp::Half)
         d[i] = p == 0 ? d[i] : Half<F>(p, d[i]);
+      else if (kOp == MixOp::Add)
+        d[i] = Add<F>(p, d[i]);
       else
         d[i] = Mix<F>(p, kOp == MixOp::Fade ? colour : d[i], c.level);
     }
@@ -986,7 +1000,15 @@ void PackedHalf(const Area& a) {
 }
 void PackedBlendMap(const Area& a, const MapArg& map) { QV_PACKED_DISPATCH(BlendMap<F>(a, map)) }
 void PackedScreen(const Area& a) { QV_PACKED_DISPATCH(Screen<F>(a)) }
-void PackedAdd(const Area& a) { QV_PACKED_DISPATCH(Add<F>(a)) }
+void PackedAdd(const Area& a) {
+#ifdef QV_BLIT_SSE2
+  if (BlitUseVectorRuns) {
+    QV_PACKED_DISPATCH((VectorMix<F, MixOp::Add, false>(a, 0, 0, 0)))
+    return;
+  }
+#endif
+  QV_PACKED_DISPATCH(Add<F>(a))
+}
 void PackedAlphaLayer(const Area& a, const MapArg& alpha) {
   QV_PACKED_DISPATCH(AlphaLayer<F>(a, alpha))
 }

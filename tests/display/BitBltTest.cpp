@@ -506,7 +506,7 @@ TEST_F(BlitBlendTest, PackedAndPerPixelFormsAgree) {
   }
 }
 
-// The blends and fades at one level and the 50 percent blend in every form:
+// The blends and fades at one level, the 50 percent blend and the sum in every form:
 // per-pixel, the packed loops and the vector form in SSE2, AVX2 and AVX-512
 // (each where the processor has it, else the next narrower), at every level,
 // on rows of every width up to past two AVX-512 steps at odd starts, a part
@@ -540,6 +540,8 @@ TEST_F(BlitBlendTest, EveryFormOfTheLevelBlendsGivesTheSameBytes) {
            }},
           {"half", [&](const uint16_t* s, const Rect& r, uint16_t* d,
                        uint32_t dx) { Blit16Half(s, &r, kPitchBytes, d, dx, 0, kPitchBytes, 0, 0); }},
+          {"add", [&](const uint16_t* s, const Rect& r, uint16_t* d,
+                      uint32_t dx) { Blit16Add(s, &r, kPitchBytes, d, dx, 0, kPitchBytes, 0, 0); }},
       };
       for (int32_t w : widths) {
         std::vector<uint16_t> src(kPitch * kH), base(kPitch * kH);
