@@ -242,9 +242,10 @@ QV_BLIT_CLONES void ScaleChannels(const Area& a, uint16_t fr, uint16_t fg, uint1
 }
 
 // Thirty-two pixels a pass, then sixteen, eight and one at a time. Spelt out
-// rather than left to the vectoriser, which tests every row for overlapping buffers
-// before it picks a loop; a rectangle copied onto itself is read pixel by
-// pixel before it is written, so no row needs that test.
+// rather than left to the vectoriser, which tests every row for overlapping
+// buffers before it picks a loop; here only a destination row that starts
+// less than a step after its source row goes pixel by pixel, as a step would
+// read pixels the one before it has written.
 typedef uint16_t KeyLanes16 __attribute__((vector_size(32)));
 typedef uint16_t KeyLanes8 __attribute__((vector_size(16)));
 // Mirrored, the step's lanes are reversed before they land.
@@ -273,18 +274,21 @@ QV_BLIT_CLONES void Keyed(const Area& a, uint16_t key) {
   for (int32_t j = 0; j < h; ++j, srow += sp, drow += dp) {
     const uint16_t* s = reinterpret_cast<const uint16_t*>(srow);
     uint16_t* d = reinterpret_cast<uint16_t*>(drow);
+    const uintptr_t sa = reinterpret_cast<uintptr_t>(s), da = reinterpret_cast<uintptr_t>(d);
     int32_t i = 0;
-    for (; i + 32 <= w; i += 32) {
-      KeyedStep<KeyLanes16>(s + i, d + i, key);
-      KeyedStep<KeyLanes16>(s + i + 16, d + i + 16, key);
-    }
-    if (i + 16 <= w) {
-      KeyedStep<KeyLanes16>(s + i, d + i, key);
-      i += 16;
-    }
-    if (i + 8 <= w) {
-      KeyedStep<KeyLanes8>(s + i, d + i, key);
-      i += 8;
+    if (sa >= da || da - sa >= sizeof(KeyLanes16)) {
+      for (; i + 32 <= w; i += 32) {
+        KeyedStep<KeyLanes16>(s + i, d + i, key);
+        KeyedStep<KeyLanes16>(s + i + 16, d + i + 16, key);
+      }
+      if (i + 16 <= w) {
+        KeyedStep<KeyLanes16>(s + i, d + i, key);
+        i += 16;
+      }
+      if (i + 8 <= w) {
+        KeyedStep<KeyLanes8>(s + i, d + i, key);
+        i += 8;
+      }
     }
     for (; i < w; ++i) d[i] = s[i] == key ? d[i] : s[i];
   }

@@ -488,20 +488,31 @@ TEST_F(BlitBlendTest, PackedAndPerPixelFormsAgree) {
   std::vector<uint16_t> keyed = src;
   for (auto& p : keyed)
     if (rng() % 4 == 0) p = 0;
-  for (int32_t w : {1, 7, 8, 9, 16, 23, 24, 47, 48, 67}) {
+  for (int32_t w : {1, 7, 8, 9, 16, 23, 24, 31, 32, 33, 47, 48, 64, 67}) {
+    SCOPED_TRACE(testing::Message() << "width " << w);
     const Rect part{0, 0, H, w};
-    EXPECT_TRUE(both([&](uint16_t* d) { Blit16Keyed(keyed.data(), &part, W * 2, d, 0, 0, W * 2, 0, 0); })) << w;
-    EXPECT_TRUE(both([&](uint16_t* d) { Blit16KeyColor(keyed.data(), &part, W * 2, keyed[5], d, 0, 0, W * 2, 0, 1); }))
-        << w;
+    EXPECT_TRUE(both([&](uint16_t* d) { Blit16Keyed(keyed.data(), &part, W * 2, d, 0, 0, W * 2, 0, 0); }));
+    EXPECT_TRUE(both([&](uint16_t* d) { Blit16KeyColor(keyed.data(), &part, W * 2, keyed[5], d, 0, 0, W * 2, 0, 1); }));
     // Mirrored, upright and flipped, onto another buffer and onto rows of
     // its own source a few pixels on.
     for (int32_t flip = 0; flip < 2; ++flip) {
-      EXPECT_TRUE(both([&](uint16_t* d) { Blit16Keyed(keyed.data(), &part, W * 2, d, (W - w) / 2, 0, W * 2, 1, flip); }))
-          << w << " " << flip;
+      SCOPED_TRACE(testing::Message() << "flip " << flip);
+      EXPECT_TRUE(
+          both([&](uint16_t* d) { Blit16Keyed(keyed.data(), &part, W * 2, d, (W - w) / 2, 0, W * 2, 1, flip); }));
       EXPECT_TRUE(both([&](uint16_t* d) {
         std::copy(keyed.begin(), keyed.end(), d);
         Blit16KeyColor(d, &part, W * 2, keyed[5], d, flip * (W - w) / 3, 0, W * 2, 1, flip);
-      })) << w << " " << flip;
+      }));
+    }
+    // Unmirrored onto rows of its own source a few pixels on: nearer than a
+    // step and further.
+    for (uint32_t on : {3u, 33u}) {
+      if (w + static_cast<int32_t>(on) > W) continue;
+      SCOPED_TRACE(testing::Message() << on << " pixels on");
+      EXPECT_TRUE(both([&](uint16_t* d) {
+        std::copy(keyed.begin(), keyed.end(), d);
+        Blit16Keyed(d, &part, W * 2, d, on, 0, W * 2, 0, 0);
+      }));
     }
   }
 }
