@@ -123,9 +123,16 @@ bool PresentFrame(DisplaySurface& frame, const std::vector<PixelRect>& rects) {
   for (PixelRect r : todo) {
     Clip(r, w, h);
     if (r.bottom <= r.top || r.right <= r.left) continue;
-    for (int y = r.top; y < r.bottom; ++y)
-      std::memcpy(&g.front[static_cast<size_t>(y) * g.width + r.left], src + static_cast<size_t>(y) * frame.Width() + r.left,
-                  sizeof(uint16_t) * static_cast<size_t>(r.right - r.left));
+    const size_t rowBytes = sizeof(uint16_t) * static_cast<size_t>(r.right - r.left);
+    if (r.left == 0 && r.right == g.width && frame.Width() == g.width) {
+      // Whole rows of equal pitch lie end to end on both sides: one copy.
+      std::memcpy(&g.front[static_cast<size_t>(r.top) * g.width], src + static_cast<size_t>(r.top) * g.width,
+                  rowBytes * static_cast<size_t>(r.bottom - r.top));
+    } else {
+      for (int y = r.top; y < r.bottom; ++y)
+        std::memcpy(&g.front[static_cast<size_t>(y) * g.width + r.left],
+                    src + static_cast<size_t>(y) * frame.Width() + r.left, rowBytes);
+    }
     if (onSdl) sdl::UpdateFrame(r, src + static_cast<size_t>(r.top) * frame.Width() + r.left, frame.Width() * 2);
   }
   if (onSdl) sdl::ShowFrame();

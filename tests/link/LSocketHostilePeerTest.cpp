@@ -198,7 +198,11 @@ TEST(LSocketHostilePeer, FramesOfLengthZeroAreLoggedOncePerPoll) {
   peer.Start();
   LSocketBench bench;
   HostileBinaryOpen(bench, peer);
-  ASSERT_TRUE(bench.PumpUntil([&] { return bench.recorder.packets.size() == 1; }));
+  // The worker writes a poll's count once the poll is over, which may be
+  // after the packet it delivered has reached the main loop.
+  ASSERT_TRUE(bench.PumpUntil([&] {
+    return bench.recorder.packets.size() == 1 && log.SumOfLeadingNumbers("of length 0 are dropped") >= 3000;
+  }));
   EXPECT_EQ(log.SumOfLeadingNumbers("of length 0 are dropped"), 3000);
   EXPECT_LE(log.Count("of length 0 are dropped"), 20u) << "lines per poll, not per frame";
   ASSERT_TRUE(peer.Finish());

@@ -48,6 +48,25 @@ TEST_F(HeadlessDisplay, PresentCopiesOnlyTheGivenRectangles) {
   EXPECT_EQ(plat::HeadlessPresentCount(), 2u);
 }
 
+// A band of whole rows goes over in one piece when the frame is as wide as
+// the display; a wider or narrower frame still lands row by row at its place.
+TEST_F(HeadlessDisplay, PresentOfWholeRowsTakesThoseRowsOnlyAtAnyFrameWidth) {
+  const auto& front = plat::HeadlessFrontBuffer();
+  for (int width : {8, 11, 5}) {
+    auto blank = plat::CreateDisplaySurface(8, 4);
+    ASSERT_TRUE(blank);
+    ASSERT_TRUE(plat::PresentFrame(*blank, {}));
+    auto frame = Numbered(width, 4, 0x100);
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(plat::PresentFrame(*frame, {{1, 0, 3, width}}));
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 8; ++x) {
+        const bool inside = y >= 1 && y < 3 && x < width;
+        EXPECT_EQ(front[y * 8 + x], inside ? 0x100 + y * width + x : 0) << width << ": " << y << "," << x;
+      }
+  }
+}
+
 TEST_F(HeadlessDisplay, ShowSurfaceBlockPutsABlockElsewhereClipped) {
   auto block = Numbered(3, 2, 0x100);
   ASSERT_TRUE(block);
