@@ -2,6 +2,7 @@
 #include "world/ObjectList.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 #include "world/MapViewInterface.h"
@@ -110,31 +111,61 @@ bool ObjectList::Contains(const ObjectPane* object) const { return byObject_.cou
 
 void ObjectList::CollectWalk(const Rect& cells, std::vector<WalkNode>* out) const {
   out->clear();
-  if (cells.IsEmpty()) return;
+  const Rect r = ObjectListClip(cells, bounds_);
+  if (r.IsEmpty()) return;
+  // The diagonals run a map row apart at every step, and most cells are
+  // empty: stepping along them read a cache line per cell and mispredicted
+  // at every occupied one. The cells are read in row order instead, into a
+  // bit per occupied cell filed by diagonal, and only those bits are walked.
+  constexpr int32_t kBand = 64;
+  const int32_t width = r.Width(), height = r.Height();
+  const int32_t bands = (width + kBand - 1) / kBand, diagonals = width + height - 1;
+  walkMasks_.assign(static_cast<size_t>(bands) * static_cast<size_t>(diagonals), 0);
+  // The rows lie a map row apart, beyond what the processor fetches ahead
+  // by itself: every line is asked for before the first is read.
+  for (int32_t j = 0; j < height; ++j) {
+    const int32_t* heads = &first_[static_cast<size_t>(HeadOf(r.left, r.top + j))];
+    for (int32_t x = 0; x < width; x += 16) __builtin_prefetch(heads + x);
+    __builtin_prefetch(heads + width - 1);
+  }
+  for (int32_t j = 0; j < height; ++j) {
+    const int32_t* heads = &first_[static_cast<size_t>(HeadOf(r.left, r.top + j))];
+    for (int32_t band = 0; band < bands; ++band) {
+      const int32_t x0 = band * kBand, n = std::min(kBand, width - x0);
+      uint64_t row = 0;
+      for (int32_t k = 0; k < n; ++k) row |= uint64_t{heads[x0 + k] != kNoNode} << k;
+      // Cell (x0 + k, j) lies on diagonal x0 + k + j.
+      uint64_t* masks = &walkMasks_[static_cast<size_t>(band) * static_cast<size_t>(diagonals) + x0 + j];
+      for (; row != 0; row &= row - 1) {
+        const int32_t k = std::countr_zero(row);
+        masks[k] |= uint64_t{1} << k;
+        __builtin_prefetch(&nodes_[static_cast<size_t>(heads[x0 + k])]);
+      }
+    }
+  }
   // No node comes twice, so the listed objects bound the walk.
   out->reserve(byObject_.size());
   std::vector<LObject::LiveQuery> queries;
   queries.reserve(byObject_.size());
-  const int32_t yLast = cells.bottom - 1;
-  int32_t x0 = cells.left, y0 = cells.top;
-  while (x0 < cells.right) {
+  for (int32_t d = 0; d < diagonals; ++d) {
     uint8_t diagonal = kWalkDiagonalStart;
-    for (int32_t x = x0, y = y0; y >= cells.top && x < cells.right; ++x, --y) {
-      uint8_t flags = diagonal | kWalkCellStart;
-      int32_t node;
-      for (bool more = GetFirstInCell(x, y, &node); more; more = GetNextInCell(&node)) {
-        if (!IsPoolNode(node)) continue;
-        const Node& n = nodes_[static_cast<size_t>(node)];
-        out->push_back(WalkNode{n.object, flags});
-        queries.push_back(LObject::LiveQuery{n.object ? n.self : nullptr, n.serial, false});
-        flags = 0;
-        diagonal = 0;
+    // Along a diagonal the columns grow: band by band, bit by bit.
+    for (int32_t band = 0; band < bands; ++band) {
+      for (uint64_t m = walkMasks_[static_cast<size_t>(band) * static_cast<size_t>(diagonals) + d]; m != 0;
+           m &= m - 1) {
+        const int32_t i = band * kBand + std::countr_zero(m);
+        int32_t node = first_[static_cast<size_t>(HeadOf(r.left + i, r.top + d - i))];
+        uint8_t flags = diagonal | kWalkCellStart;
+        do {
+          if (!IsPoolNode(node)) continue;
+          const Node& n = nodes_[static_cast<size_t>(node)];
+          out->push_back(WalkNode{n.object, flags});
+          queries.push_back(LObject::LiveQuery{n.object ? n.self : nullptr, n.serial, false});
+          flags = 0;
+          diagonal = 0;
+        } while (GetNextInCell(&node));
       }
     }
-    if (y0 < yLast)
-      ++y0;
-    else
-      ++x0;
   }
   LObject::AskAlive(queries.data(), queries.size());
   for (size_t i = 0; i < out->size(); ++i)

@@ -153,6 +153,9 @@ class ObjectList : public LObject {
   // many cells read these rather than each head's node.
   std::vector<int32_t> first_;
   std::vector<int32_t> free_;  // the top is the back
+  // The walk's occupied cells, a bit per cell: per band of 64 columns, one
+  // word per diagonal. Kept between walks so that a frame allocates none.
+  mutable std::vector<uint64_t> walkMasks_;
   int32_t keepDistance_ = kKeepDistance;
   std::map<const ObjectPane*, int32_t> byObject_;
   std::map<uint32_t, ObjectPane*> byId_;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "panes/BlackHole.h"
@@ -128,6 +129,56 @@ TEST_F(ObjectListFixture, ARemovedNodeIsTheNextOneUsed) {
   ASSERT_TRUE(list.Add(c));
   ASSERT_TRUE(list.GetFirstInCell(2, 3, &node));
   EXPECT_EQ(node, 25);
+}
+
+// The drawing walk against the screen diagonals stepped cell by cell: on a
+// map more than two 64-column bands wide, over rectangles inside, across and
+// beyond its edges, with a dead object and crowded cells.
+TEST_F(ObjectListFixture, TheDrawingWalkFollowsTheDiagonalsCellByCell) {
+  ObjectList list(150, 40);
+  std::mt19937 rng(7);
+  std::vector<TestFigure*> placed;
+  for (uint32_t id = 1; id <= 600; ++id) {
+    const uint32_t x = rng() % 150, y = rng() % 40;
+    TestFigure* f = Figure(id, x, y, static_cast<uint8_t>(rng() % 5));
+    ASSERT_TRUE(list.Add(f));
+    placed.push_back(f);
+  }
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(list.Add(Figure(1000 + i, 64, 10, kObjectItem)));
+  bin.Throw(placed[17]);
+  const auto stepped = [&](const Rect& cells) {
+    std::vector<ObjectList::WalkNode> out;
+    if (cells.IsEmpty()) return out;
+    for (int32_t d = cells.left + cells.top; d <= cells.right + cells.bottom - 2; ++d) {
+      uint8_t diagonal = ObjectList::kWalkDiagonalStart;
+      for (int32_t x = cells.left; x < cells.right; ++x) {
+        const int32_t y = d - x;
+        if (y < cells.top || y >= cells.bottom) continue;
+        uint8_t flags = diagonal | ObjectList::kWalkCellStart;
+        int32_t node;
+        for (bool more = list.GetFirstInCell(x, y, &node); more; more = list.GetNextInCell(&node)) {
+          out.push_back({list.GetLiveObject(node), flags});
+          flags = 0;
+          diagonal = 0;
+        }
+      }
+    }
+    return out;
+  };
+  const Rect cases[] = {{0, 0, 40, 150},    {5, 60, 20, 70}, {9, 63, 12, 66},       {-5, -5, 3, 4},
+                        {30, 120, 60, 170}, {0, 1, 40, 129}, {10, 10, 10, 30},      {41, 0, 50, 10},
+                        {7, 0, 8, 150},     {0, 64, 40, 65}, {-100, -100, 200, 300}};
+  for (const Rect& cells : cases) {
+    std::vector<ObjectList::WalkNode> walked;
+    list.CollectWalk(cells, &walked);
+    const std::vector<ObjectList::WalkNode> expected = stepped(cells);
+    ASSERT_EQ(walked.size(), expected.size())
+        << cells.top << "," << cells.left << "," << cells.bottom << "," << cells.right;
+    for (size_t i = 0; i < walked.size(); ++i) {
+      EXPECT_EQ(walked[i].object, expected[i].object) << i;
+      EXPECT_EQ(walked[i].flags, expected[i].flags) << i;
+    }
+  }
 }
 
 TEST_F(ObjectListFixture, BackwardWalkIsTheForwardWalkReversed) {
