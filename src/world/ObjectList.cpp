@@ -109,6 +109,36 @@ ObjectPane* ObjectList::FindById(uint32_t id) const {
 
 bool ObjectList::Contains(const ObjectPane* object) const { return byObject_.count(object) != 0; }
 
+// The nodes of a walk in order, with the registry's answers asked for all
+// of them under one hold at the end.
+class ObjectList::WalkQueries {
+ public:
+  WalkQueries(const ObjectList& list, std::vector<WalkNode>* out) : list_(list), out_(out) {
+    // No node comes twice, so the listed objects bound the walk.
+    out->reserve(list.byObject_.size());
+    queries_.reserve(list.byObject_.size());
+  }
+  // Adds a pool node with flags (cleared once used); false for another node.
+  bool Take(int32_t node, uint8_t* flags) {
+    if (!list_.IsPoolNode(node)) return false;
+    const Node& n = list_.nodes_[static_cast<size_t>(node)];
+    out_->push_back(WalkNode{n.object, *flags});
+    queries_.push_back(LObject::LiveQuery{n.object ? n.self : nullptr, n.serial, false});
+    *flags = 0;
+    return true;
+  }
+  void Finish() {
+    LObject::AskAlive(queries_.data(), queries_.size());
+    for (size_t i = 0; i < out_->size(); ++i)
+      if (!queries_[i].alive) (*out_)[i].object = nullptr;
+  }
+
+ private:
+  const ObjectList& list_;
+  std::vector<WalkNode>* out_;
+  std::vector<LObject::LiveQuery> queries_;
+};
+
 void ObjectList::CollectWalk(const Rect& cells, std::vector<WalkNode>* out) const {
   out->clear();
   const Rect r = ObjectListClip(cells, bounds_);
@@ -120,6 +150,12 @@ void ObjectList::CollectWalk(const Rect& cells, std::vector<WalkNode>* out) cons
   constexpr int32_t kBand = 64;
   const int32_t width = r.Width(), height = r.Height();
   const int32_t bands = (width + kBand - 1) / kBand, diagonals = width + height - 1;
+  // The masks grow with the rectangle's size; one far larger than a screen
+  // (a whole map) is stepped along its diagonals cell by cell instead.
+  if (int64_t{bands} * diagonals > kWalkMaskLimit) {
+    CollectWalkByCells(r, out);
+    return;
+  }
   walkMasks_.assign(static_cast<size_t>(bands) * static_cast<size_t>(diagonals), 0);
   // The rows lie a map row apart, beyond what the processor fetches ahead
   // by itself: every line is asked for before the first is read.
@@ -143,10 +179,7 @@ void ObjectList::CollectWalk(const Rect& cells, std::vector<WalkNode>* out) cons
       }
     }
   }
-  // No node comes twice, so the listed objects bound the walk.
-  out->reserve(byObject_.size());
-  std::vector<LObject::LiveQuery> queries;
-  queries.reserve(byObject_.size());
+  WalkQueries queries(*this, out);
   for (int32_t d = 0; d < diagonals; ++d) {
     uint8_t diagonal = kWalkDiagonalStart;
     // Along a diagonal the columns grow: band by band, bit by bit.
@@ -157,19 +190,31 @@ void ObjectList::CollectWalk(const Rect& cells, std::vector<WalkNode>* out) cons
         int32_t node = first_[static_cast<size_t>(HeadOf(r.left + i, r.top + d - i))];
         uint8_t flags = diagonal | kWalkCellStart;
         do {
-          if (!IsPoolNode(node)) continue;
-          const Node& n = nodes_[static_cast<size_t>(node)];
-          out->push_back(WalkNode{n.object, flags});
-          queries.push_back(LObject::LiveQuery{n.object ? n.self : nullptr, n.serial, false});
-          flags = 0;
-          diagonal = 0;
+          if (queries.Take(node, &flags)) diagonal = 0;
         } while (GetNextInCell(&node));
       }
     }
   }
-  LObject::AskAlive(queries.data(), queries.size());
-  for (size_t i = 0; i < out->size(); ++i)
-    if (!queries[i].alive) (*out)[i].object = nullptr;
+  queries.Finish();
+}
+
+void ObjectList::CollectWalkByCells(const Rect& r, std::vector<WalkNode>* out) const {
+  WalkQueries queries(*this, out);
+  int32_t x0 = r.left, y0 = r.top;
+  while (x0 < r.right) {
+    uint8_t diagonal = kWalkDiagonalStart;
+    for (int32_t x = x0, y = y0; y >= r.top && x < r.right; ++x, --y) {
+      uint8_t flags = diagonal | kWalkCellStart;
+      int32_t node;
+      for (bool more = GetFirstInCell(x, y, &node); more; more = GetNextInCell(&node))
+        if (queries.Take(node, &flags)) diagonal = 0;
+    }
+    if (y0 < r.bottom - 1)
+      ++y0;
+    else
+      ++x0;
+  }
+  queries.Finish();
 }
 
 ObjectPane* ObjectList::FindStaticObject(int32_t x, int32_t y, uint8_t slot) const {

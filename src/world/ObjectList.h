@@ -140,6 +140,11 @@ class ObjectList : public LObject {
   // backwards; its head, or kNoNode.
   int32_t ScanForward(int32_t x, int32_t y) const;
   int32_t ScanBackward(int32_t x, int32_t y) const;
+  class WalkQueries;
+  // CollectWalk over r (inside the map, not empty), cell by cell.
+  void CollectWalkByCells(const Rect& r, std::vector<WalkNode>* out) const;
+  // The most mask words a walk keeps: a screen's rectangle needs a few dozen.
+  static constexpr int64_t kWalkMaskLimit = int64_t{1} << 12;
   void UnlinkNode(int32_t node);
   void ExtendOccupied(int32_t x, int32_t y);
   bool IsPlayer(const ObjectPane* object) const;

@@ -132,19 +132,21 @@ TEST_F(ObjectListFixture, ARemovedNodeIsTheNextOneUsed) {
 }
 
 // The drawing walk against the screen diagonals stepped cell by cell: on a
-// map more than two 64-column bands wide, over rectangles inside, across and
-// beyond its edges, with a dead object and crowded cells.
+// map many 64-column bands wide, over rectangles inside, across and beyond
+// its edges, up to the whole map (past what the walk keeps masks for), with
+// a dead object and crowded cells.
 TEST_F(ObjectListFixture, TheDrawingWalkFollowsTheDiagonalsCellByCell) {
-  ObjectList list(150, 40);
+  ObjectList list(500, 150);
   std::mt19937 rng(7);
   std::vector<TestFigure*> placed;
-  for (uint32_t id = 1; id <= 600; ++id) {
-    const uint32_t x = rng() % 150, y = rng() % 40;
+  for (uint32_t id = 1; id <= 1500; ++id) {
+    // Most of them where the smaller rectangles below look.
+    const uint32_t x = id % 3 ? rng() % 150 : rng() % 500, y = id % 3 ? rng() % 40 : rng() % 150;
     TestFigure* f = Figure(id, x, y, static_cast<uint8_t>(rng() % 5));
     ASSERT_TRUE(list.Add(f));
     placed.push_back(f);
   }
-  for (int i = 0; i < 8; ++i) ASSERT_TRUE(list.Add(Figure(1000 + i, 64, 10, kObjectItem)));
+  for (uint32_t i = 0; i < 8; ++i) ASSERT_TRUE(list.Add(Figure(2000 + i, 64, 10, kObjectItem)));
   bin.Throw(placed[17]);
   const auto stepped = [&](const Rect& cells) {
     std::vector<ObjectList::WalkNode> out;
@@ -165,9 +167,9 @@ TEST_F(ObjectListFixture, TheDrawingWalkFollowsTheDiagonalsCellByCell) {
     }
     return out;
   };
-  const Rect cases[] = {{0, 0, 40, 150},    {5, 60, 20, 70}, {9, 63, 12, 66},       {-5, -5, 3, 4},
-                        {30, 120, 60, 170}, {0, 1, 40, 129}, {10, 10, 10, 30},      {41, 0, 50, 10},
-                        {7, 0, 8, 150},     {0, 64, 40, 65}, {-100, -100, 200, 300}};
+  const Rect cases[] = {{0, 0, 40, 150},    {5, 60, 20, 70}, {9, 63, 12, 66},        {-5, -5, 3, 4},
+                        {30, 120, 60, 170}, {0, 1, 40, 129}, {10, 10, 10, 30},       {41, 0, 50, 10},
+                        {7, 0, 8, 150},     {0, 64, 40, 65}, {-100, -100, 200, 300}, {-10, -10, 200, 600}};
   for (const Rect& cells : cases) {
     std::vector<ObjectList::WalkNode> walked;
     list.CollectWalk(cells, &walked);
