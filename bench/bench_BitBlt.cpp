@@ -256,11 +256,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> us;  // every benchmark reports microseconds
   void ReportRuns(const std::vector<Run>& runs) override {
-    // With --benchmark_repetitions the median stands for the benchmark.
+    // With --benchmark_repetitions the median stands for the benchmark; a
+    // benchmark registered several times stands by its fastest run.
     for (const Run& r : runs) {
       if (r.error_occurred) continue;
-      if (r.run_type == Run::RT_Iteration && r.repetitions <= 1)
-        us[r.benchmark_name()] = r.GetAdjustedRealTime();
+      if (r.run_type == Run::RT_Iteration && r.repetitions <= 1) {
+        const std::string name = r.benchmark_name();
+        const double t = r.GetAdjustedRealTime();
+        if (!us.count(name) || t < us[name]) us[name] = t;
+      }
       if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
         us[r.run_name.function_name] = r.GetAdjustedRealTime();
     }
@@ -306,6 +310,13 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("frame part: sprites", ComposeFrame<&Frame::Sprites>)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("frame part: light map", ComposeFrame<&Frame::Light>)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("frame part: two layers", ComposeFrame<&Frame::Layers>)->Unit(benchmark::kMicrosecond);
+  // The light map's ratio pairs it with the row memcpy in alternating runs,
+  // so that both see the same load of the machine.
+  for (int i = 0; i < 3; ++i) {
+    benchmark::RegisterBenchmark("light ratio: light map", ComposeFrame<&Frame::Light>)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("light ratio: row memcpy 640x480", Run, &kSizes[0], MemcpyRows)
+        ->Unit(benchmark::kMicrosecond);
+  }
 
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
@@ -323,8 +334,8 @@ int main(int argc, char** argv) {
                   ref->second, ratio, p.goal);
     }
   }
-  const auto light = reporter.us.find("frame part: light map");
-  const auto rows = reporter.us.find("ref memcpy rows/640x480");
+  const auto light = reporter.us.find("light ratio: light map");
+  const auto rows = reporter.us.find("light ratio: row memcpy 640x480");
   if (light != reporter.us.end() && rows != reporter.us.end() && rows->second > 0)
     std::printf(
         "light map of two run-coded layers, 640x480: %.1f us = %.2f x a row memcpy (%.1f us; goal <= 3); "
