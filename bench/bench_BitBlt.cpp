@@ -257,16 +257,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> us;  // every benchmark reports microseconds
   void ReportRuns(const std::vector<Run>& runs) override {
     // With --benchmark_repetitions the median stands for the benchmark; a
-    // benchmark registered several times stands by its fastest run.
+    // benchmark registered several times stands by its fastest run (or
+    // fastest median).
+    const auto keep = [this](const std::string& name, double t) {
+      const auto it = us.find(name);
+      if (it == us.end() || t < it->second) us[name] = t;
+    };
     for (const Run& r : runs) {
       if (r.error_occurred) continue;
-      if (r.run_type == Run::RT_Iteration && r.repetitions <= 1) {
-        const std::string name = r.benchmark_name();
-        const double t = r.GetAdjustedRealTime();
-        if (!us.count(name) || t < us[name]) us[name] = t;
-      }
+      if (r.run_type == Run::RT_Iteration && r.repetitions <= 1) keep(r.benchmark_name(), r.GetAdjustedRealTime());
       if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        us[r.run_name.function_name] = r.GetAdjustedRealTime();
+        keep(r.run_name.function_name, r.GetAdjustedRealTime());
     }
     ConsoleReporter::ReportRuns(runs);
   }
