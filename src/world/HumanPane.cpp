@@ -314,7 +314,7 @@ void HumanPane::DrawComposite() {
   const int32_t frame = static_cast<int32_t>(pose.frame);
   const int32_t skill = GetActivity() == kSkillMotion ? motion_.skillImage : -1;
   HumanSharedCanvases& shared = HumanCanvases();
-  EraseAll();
+  EraseInk();
   Rect figure;
   Canvas* source = nullptr;
   if (set != 3 && GetActivity() != kEmotion && shared.view &&
@@ -354,6 +354,9 @@ void HumanPane::DrawComposite() {
     EndDraw();
   }
   if (source == shared.view.get() && shared.view) shared.view->Release();
+  // The blends below touch only drawn pixels; a ripple moves them sideways.
+  inkRect_ = figureRect_;
+  inkUnknown_ = IsDistorting();
   ApplyDistortion();
   if (IsHovered()) {
     SetForeColorIndex(kHoverColour);
@@ -424,7 +427,19 @@ void HumanPane::RefreshImages() {
 
 void HumanPane::RefreshFrontImages() {
   const Rect* b = BoundsRect();
+  if (IsHealthBarShown()) inkUnknown_ = true;
   DrawHealthBar((b->left + b->right) / 2 - kHealthBarHalfWidth, 0);
+}
+
+void HumanPane::EraseInk() {
+  if (inkUnknown_ || inkWidth_ != Width() || inkHeight_ != Height())
+    EraseAll();
+  else if (!inkRect_.IsEmpty())
+    EraseRect(&inkRect_);
+  inkRect_ = Rect{};
+  inkUnknown_ = false;
+  inkWidth_ = Width();
+  inkHeight_ = Height();
 }
 
 void HumanPane::UpdateShadeRect() {

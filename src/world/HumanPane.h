@@ -176,6 +176,7 @@ class HumanPane : public LivingObjectPane, public PopupCharacter {
   void FreeCacheSlot();
   void DrawComposite();
   void DrawCreature();
+  void EraseInk();
   void LayoutCreature(int32_t* width, int32_t* height);
   bool OnCreatureTimer(uint32_t id, uintptr_t a, uintptr_t b);
   void PlayCreatureMotion(uint32_t motion);
@@ -194,6 +195,12 @@ class HumanPane : public LivingObjectPane, public PopupCharacter {
   int32_t emoticon_ = 0;
   bool resetPending_ = false;
   Rect figureRect_{};
+  // Where the last drawing may have left pixels: the figure is redrawn every
+  // time it turns or steps, and clearing the whole canvas for it costs more
+  // than the figure. Anything not tracked to a rect clears it all next time.
+  Rect inkRect_{};
+  bool inkUnknown_ = true;
+  int32_t inkWidth_ = 0, inkHeight_ = 0;
   DrawState lastDrawn_;
   bool lastDrawnValid_ = false;
   bool composite_ = true;

@@ -261,6 +261,7 @@ void HumanPane::DrawCreature() {
   int32_t w = 0, h = 0;
   LayoutCreature(&w, &h);
   EraseAll();
+  inkUnknown_ = true;
   PixMap frame;
   if (sprite_.GetFramePixMap(GetCreatureFrame(), &frame)) {
     frame.paletteId = paletteId_;

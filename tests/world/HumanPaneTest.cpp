@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,15 +13,16 @@
 #include "core/EventDispatcher.h"
 #include "core/FastFile.h"
 #include "core/SkillMotionTable.h"
+#include "display/DistortionMap.h"
 #include "display/ImageCache.h"
 #include "display/ImageLib.h"
 #include "panes/BlackHole.h"
 #include "panes/PopupMenuPane.h"
-#include "support/formats/EpfWriter.h"
 #include "support/FakeMapView.h"
-#include "support/formats/MpfWriter.h"
 #include "support/PaneHarness.h"
 #include "support/ScopedArchive.h"
+#include "support/formats/EpfWriter.h"
+#include "support/formats/MpfWriter.h"
 #include "world/HumanPane.h"
 #include "world/ObjectList.h"
 #include "world/ObjectPlacement.h"
@@ -178,6 +180,65 @@ TEST_F(HumanPaneFixture, ComposesThroughTheCacheAndMirrors) {
   uncached->InvalidateOnMap(nullptr);
   EXPECT_EQ(Coloured(uncached, 20), 20);
   for (int32_t s : slots) HumanImageCache::FreeUser(s);
+}
+
+// A ripple of one frame whose marker moves every row 12 pixels right.
+struct HumanFakeDistortionEpf {
+  static bool Header(const char*, FastFile*, int32_t* w, int32_t* h, int32_t* count) {
+    *w = 16;
+    *h = 1;
+    *count = 1;
+    return true;
+  }
+  static bool Frame(const char*, int32_t, FastFile*, PixMap* out) {
+    static uint8_t px[16] = {DistortionFrame::kReferenceMarker, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                             DistortionFrame::kDisplacedMarker};
+    out->pBaseAddr = px;
+    out->rowBytes = 16;
+    out->bounds = Rect{0, 0, 1, 16};
+    return true;
+  }
+};
+
+// Each repaint clears only where the drawing before left pixels; the
+// canvas must still come out as a fresh pane's does.
+TEST_F(HumanPaneFixture, ARepaintLeavesNothingOfTheDrawingBefore) {
+  DamageEffectImageCache bars;
+  const DistortionMapMan::Hooks real = DistortionMapMan::GetHooks();
+  DistortionMapMan::SetHooks({&HumanFakeDistortionEpf::Header, &HumanFakeDistortionEpf::Frame});
+  auto maps = std::make_unique<DistortionMapMan>();
+  ASSERT_EQ(maps->Load(0, "dist000.epf", nullptr), 0);
+  const auto differing = [](HumanPane* a, HumanPane* b) {
+    int32_t n = 0;
+    for (int32_t v = 0; v < a->Height(); ++v)
+      for (int32_t x = 0; x < a->Width(); ++x) n += PaneHarness::PanePixel(a, v, x) != PaneHarness::PanePixel(b, v, x);
+    return n;
+  };
+  HumanPane* h = Make(1, 1);
+  h->InvalidateOnMap(nullptr);
+  h->ShowHealthBar(true, 10);
+  EXPECT_GT(Coloured(h, 2), 0);  // the bar, above the figure
+  h->ShowHealthBar(false, 0);
+  HumanPane* facing1 = Make(1, 1);
+  facing1->InvalidateOnMap(nullptr);
+  EXPECT_EQ(differing(h, facing1), 0);
+
+  h->SetDirection(2);
+  h->StartDistortion(0, 10, 2);  // a rippled frame, then the plain one
+  Run(0);
+  EXPECT_GT(Coloured(h, 20), 0);
+  EXPECT_EQ(PaneHarness::PanePixel(h, 20, 58), 0);  // moved off its place
+  EXPECT_NE(PaneHarness::PanePixel(h, 20, 89), 0);
+  Run(50);
+  ASSERT_FALSE(h->IsDistorting());
+  h->InvalidateOnMap(nullptr);
+  HumanPane* facing2 = Make(1, 2);
+  facing2->InvalidateOnMap(nullptr);
+  EXPECT_EQ(differing(h, facing2), 0);
+  h->SetDirection(1);
+  EXPECT_EQ(differing(h, facing1), 0);
+  maps.reset();
+  DistortionMapMan::SetHooks(real);
 }
 
 TEST_F(HumanPaneFixture, PoseTable) {
