@@ -577,6 +577,8 @@ int Run(const Options& o) {
   SetImageServices(DisplayImageServices());
   Canvas::SetHooks(DisplayCanvasHooks());
   auto* images = new ImageLib;
+  // The figures of the face menu and the look window.
+  auto* humans = new HumanImageLib;
   auto* fonts = new FontImageLib;
   Pane::LoadFrameImages();
   auto* screen = new Screen;
@@ -812,6 +814,7 @@ int Run(const Options& o) {
   delete events;
   delete dispatcher;
   delete fonts;
+  delete humans;
   delete images;
   delete bin;
   delete palettes;
