@@ -58,6 +58,7 @@
 #include <string>
 #include <vector>
 
+#include "FontConverter.h"
 #include "PaneGalleryBoard.h"
 #include "PaneGalleryClock.h"
 #include "PaneGalleryContainer.h"
@@ -112,6 +113,7 @@
 #include "platform/Path.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
+#include "support/formats/CaptionWriter.h"
 
 namespace {
 
@@ -549,6 +551,9 @@ int Run(const Options& o) {
     return 1;
   }
   plat::SetProgramFolder(o.folder);
+  // The pictures the gallery draws itself caption their buttons in the
+  // sample font, as the sample-data builder does.
+  qvfmt::SetCaptionFont(fontconv::SampleGlyphs(fontconv::kLatinFontPath, fontconv::kHangulFontPath, nullptr));
   auto* memory = new MemoryMan;
   OpenArchives();
   // The message table: the labels of the information pages' lines.
