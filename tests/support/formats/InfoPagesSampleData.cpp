@@ -87,8 +87,9 @@ std::vector<qvfmt::ArchiveEntry> Entries(int32_t descWidth) {
        InfoSamplePicture({qvfmt::DiscFrame(20, 20, kIconColours[0]), qvfmt::DiscFrame(20, 20, kIconColours[1]),
                           qvfmt::DiscFrame(20, 20, kIconColours[2])})},
       {"ldiback.epf", InfoSamplePicture({InfoSampleBlock(kContent.Width(), kContent.Height(), kMonsterBackColour)})},
-      {"ldibutt.epf", InfoSamplePicture({InfoSampleButton(56, 20, "< Prev", 0), InfoSampleButton(56, 20, "< Prev", 1),
-                                         InfoSampleButton(56, 20, "Next >", 0), InfoSampleButton(56, 20, "Next >", 1)})},
+      {"ldibutt.epf",
+       InfoSamplePicture({InfoSampleButton(56, 20, "< Prev", 0), InfoSampleButton(56, 20, "< Prev", 1),
+                          InfoSampleButton(56, 20, "Next >", 0), InfoSampleButton(56, 20, "Next >", 1)})},
       {"ldiline.epf", InfoSamplePicture({InfoSampleBlock(560, 2, kLineColour)})},
   };
   for (int k = 1; k <= 13; ++k) {

@@ -58,8 +58,12 @@ ManualPage SamplePage(uint8_t n) {
     case 0:
       return {0, kTorchPicture, "Torch", "A stick of pine that burns\nfor an hour.", "Pine stick x1\nTallow x1", 0};
     case 1:
-      return {1, kShieldPicture, "Oak shield", "A round shield of oak.\nAdd a gem to harden it.",
-              "Oak board x3\nIron nails x6", 1};
+      return {1,
+              kShieldPicture,
+              "Oak shield",
+              "A round shield of oak.\nAdd a gem to harden it.",
+              "Oak board x3\nIron nails x6",
+              1};
     default:
       return {2, kRopePicture, "Rope", "Ten paces of hemp rope.", "Hemp x4\nThread x2", 0};
   }
