@@ -19,6 +19,8 @@ class TextMenuDialogEx : public MerchantDialogPane {
   static constexpr int32_t kCloseControl = 3;
   static constexpr int32_t kFirstEntry = 4;
   static constexpr int32_t kMaxEntries = 30;
+  // The pen the pictures leave set for whatever draws on them afterwards.
+  static constexpr uint8_t kPenColour = 31;
 
   explicit TextMenuDialogEx(const TextMenuPacket& packet);
   ~TextMenuDialogEx() override;
