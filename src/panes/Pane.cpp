@@ -106,8 +106,8 @@ void Pane::TrackMouseCapture(const Event& event) {
   }
 }
 
-// Through the virtual, so that a pane that keeps its own dirty areas (the
-// map view) sees every rectangle a caller or the base class invalidates.
+// Through the virtual, so that a pane that keeps its own record of dirty
+// areas sees every rectangle a caller or the base class invalidates.
 void Pane::Invalidate(const Rect* r) { AddDirtyRegion(Region(r ? *r : *BoundsRect())); }
 
 void Pane::InvalidateOnScreen(const Rect& r) {
