@@ -716,6 +716,9 @@ struct QorvinApp::StartSteps {
       app.failure_ = "the screen's root pane could not be set up";
       return false;
     }
+    // In a window the cursor draws straight onto the shown frame, through
+    // the surface the application holds for direct drawing.
+    ScreenPane::SetWindowAccess({[&app] { return app.AcquireDC() != nullptr; }, [&app] { app.ReleaseDC(); }});
     g.root->MoveCursor(Point{0, 0});
     g.root->ShowCursor();
     g.root->Attach(Rect{0, 0, settings.height, settings.width}, nullptr, nullptr);
@@ -730,6 +733,7 @@ struct QorvinApp::StartSteps {
     ToolTipPane::DestroyInstance();
     BlackHole::DestroyPaneNow(g.root);
     g.root = nullptr;
+    ScreenPane::SetWindowAccess({});
     Delete(g.screen);
     HumanPane::ReleaseSharedCanvases();
   }

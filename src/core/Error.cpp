@@ -57,17 +57,12 @@ Error::Error() {
 
 void Error::SetMessage(const char* message) { CopyBounded(message_, sizeof message_, message); }
 
-// The two colons part the context names from the message; without names
-// there is nothing to part, and a text that would open with "::" and an empty
-// line leaves both out.
+// The two colons and the line break are written whatever the context and
+// the message hold: the shown text always has this shape, so a reader finds
+// the message after the first "::" and the detail on the next line.
 void Error::Format(char* out, size_t size) const {
   if (!out || size == 0) return;
-  if (context_[0] != '\0')
-    std::snprintf(out, size, "%s::%s\n", context_, message_);
-  else if (message_[0] != '\0')
-    std::snprintf(out, size, "%s\n", message_);
-  else
-    out[0] = '\0';
+  std::snprintf(out, size, "%s::%s\n", context_, message_);
 }
 
 std::string Error::Text() const {

@@ -28,6 +28,13 @@ void BottomRowDrawAt(Pane& pane, const PixMap& image, const Rect& at) {
 void BottomRowHideOwnTip(const void* owner) {
   if (ToolTipPane::GetTipOwner() == owner) ToolTipPane::HideTip();
 }
+
+// The bytes a raw status payload's groups take before its mail byte.
+struct RawStatusGroup {
+  uint8_t flag;
+  size_t skip;
+};
+constexpr RawStatusGroup kRawStatusGroups[] = {{0x20, 32}, {0x10, 8}, {0x08, 24}, {0x04, 5}};
 }  // namespace
 
 BtmButtonsPane::BtmButtonsPane(Pane* root) : Pane(1, 0) {
@@ -131,7 +138,10 @@ bool BtmButtonsPane::OnKeyEvent(Event& event) {
 
 void BtmButtonsPane::OnStatus(const SStatus& packet) {
   const uint8_t wanted = SStatus::kFlagMasks[SStatus::kNoticeB] | SStatus::kFlagMasks[SStatus::kExtra];
-  const bool on = (packet.flags & wanted) == wanted && packet.hasExtra && packet.highNotice;
+  SetMailNotice((packet.flags & wanted) == wanted && packet.hasExtra && packet.highNotice);
+}
+
+void BtmButtonsPane::SetMailNotice(bool on) {
   const bool was = mailNotice_ != 0;
   mailNotice_ = on ? 1 : 0;
   if (on && !was) {
@@ -159,9 +169,22 @@ bool BtmButtonsPane::HandlePacket(Event& event) {
   return false;
 }
 
-void BtmButtonsPane::OnRawStatus(const uint8_t* bytes, size_t size) {
-  SStatus packet;
-  if (ReadRawPacket(packet, bytes, size)) OnStatus(packet);
+bool BtmButtonsPane::OnRawStatus(const uint8_t* bytes, size_t size) {
+  if (!bytes || size < 2 || bytes[0] != SStatus::kOpcode) return false;
+  const uint8_t flags = bytes[1];
+  if (!(flags & SStatus::kFlagMasks[SStatus::kNoticeB])) {
+    SetMailNotice(false);
+    return true;
+  }
+  // The mail byte lies behind the groups the flags announce, the last of
+  // them counted only up to its sixth byte: a payload walked this way needs
+  // the notice flag alone, whichever groups come before.
+  size_t at = 2;
+  for (const RawStatusGroup& group : kRawStatusGroups)
+    if (flags & group.flag) at += group.skip;
+  if (at >= size) return false;
+  SetMailNotice((bytes[at] & 0xF0) != 0);
+  return true;
 }
 
 void BtmButtonsPane::OnRawSelfLook(const uint8_t* bytes, size_t size) {

@@ -50,9 +50,13 @@ class BtmButtonsPane : public Pane, public Singleton<BtmButtonsPane> {
   bool HandlePacket(Event& event) override;
   void Draw() override;
   bool OnTimer(uint32_t id, uintptr_t a, uintptr_t b) override;
-  // The status and self-look packets from their raw payloads (opcode
-  // first), handled as the parsed ones.
-  void OnRawStatus(const uint8_t* bytes, size_t size);
+  // The status payload (opcode first) read by its own rule: the mail byte
+  // lies behind the announced groups (32, 8, 24 and 5 bytes for 0x20, 0x10,
+  // 0x08 and 0x04) and only the notice flag 0x01 is required; without that
+  // flag the notice goes off. False, nothing changed, for another opcode or
+  // a payload too short to hold the byte it needs.
+  bool OnRawStatus(const uint8_t* bytes, size_t size);
+  // The self-look payload (opcode first), handled as the parsed one.
   void OnRawSelfLook(const uint8_t* bytes, size_t size);
 
   bool IsMailNoticeOn() const { return mailNotice_ != 0; }
@@ -63,6 +67,8 @@ class BtmButtonsPane : public Pane, public Singleton<BtmButtonsPane> {
 
  private:
   void OnStatus(const SStatus& packet);
+  // On starts the blink chain (one chain only); the row is redrawn.
+  void SetMailNotice(bool on);
   void OnSelfLook(const SSelfLook& packet);
 
   uint8_t mailNotice_ = 0;

@@ -11,6 +11,7 @@
 #include "core/General.h"
 #include "core/Seams.h"
 #include "packet/Packet.h"
+#include "packet/RawPacket.h"
 #include "packet/SMessage.h"
 #include "packet/SSay.h"
 #include "platform/CodePage.h"
@@ -28,6 +29,20 @@ constexpr int32_t kChatAllText = 32767;
 ChattingPane::PathMaker& ChatRecordPathMaker() {
   static ChattingPane::PathMaker maker;
   return maker;
+}
+
+// Where a raw payload's text length lies: behind the opcode, the type and
+// (for a say) the object id.
+constexpr uint32_t kChatSayLengthAt = 6, kChatMessageLengthAt = 2;
+
+// Whether a raw payload ends exactly where its text does: one that is cut
+// or runs on past its text is not the packet it claims to be.
+bool ChatRawTextIsWhole(const uint8_t* bytes, size_t size, uint32_t lengthAt, uint32_t lengthBytes) {
+  if (!bytes || size > UINT32_MAX) return false;
+  pck_reader reader(bytes, static_cast<uint32_t>(size));
+  reader.SetPosition(lengthAt);
+  const uint32_t declared = lengthBytes == 1 ? reader.ReadU8() : reader.ReadU16();
+  return !reader.Overrun() && reader.Remaining() == declared;
 }
 
 // The colour of a message type the log shows; 0 for the types it leaves.
@@ -84,6 +99,20 @@ void ChattingPane::AddMessage(const SMessage& message) {
   if (colour == 0) return;
   const char* text = reinterpret_cast<const char*>(message.text);
   AddShownLine(text ? std::string_view(text, message.length) : std::string_view(), colour);
+}
+
+bool ChattingPane::OnRawSay(const uint8_t* bytes, size_t size) {
+  SSay say;
+  if (!ChatRawTextIsWhole(bytes, size, kChatSayLengthAt, 1) || !ReadRawPacket(say, bytes, size)) return false;
+  AddSay(say);
+  return true;
+}
+
+bool ChattingPane::OnRawMessage(const uint8_t* bytes, size_t size) {
+  SMessage message;
+  if (!ChatRawTextIsWhole(bytes, size, kChatMessageLengthAt, 2) || !ReadRawPacket(message, bytes, size)) return false;
+  AddMessage(message);
+  return true;
 }
 
 void ChattingPane::AddShownLine(std::string_view text, uint32_t colour) {

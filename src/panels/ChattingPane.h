@@ -4,6 +4,7 @@
 // messages, each kind in its colour, with a speaker's name coloured by the
 // rank digit in front of it. Alt+J records everything it shows into a text
 // file of the adventure folder until the next Alt+J.
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -45,6 +46,12 @@ class ChattingPane : public TextEditPane {
 
   void AddSay(const SSay& say);
   void AddMessage(const SMessage& message);
+  // The same from raw payloads (opcode first): say {0x0D, u8 type, u32
+  // object id, u8 length, text}, message {0x0A, u8 type, u16 length, text}.
+  // False, nothing shown, for another opcode or a payload that is cut or
+  // runs on past its text; true when it went to AddSay or AddMessage.
+  bool OnRawSay(const uint8_t* bytes, size_t size);
+  bool OnRawMessage(const uint8_t* bytes, size_t size);
   // Every text reaches the log through here.
   void AddPiece(std::string_view piece, uint32_t colour);
   // A caller's line: the rank name and the rest, without a break in front.

@@ -12,6 +12,7 @@
 #include "packet/Opcodes.h"
 #include "packet/Packet.h"
 #include "panels/GameScreenPanes.h"
+#include "panels/LoadUsersPane.h"
 #include "panels/PanelHooks.h"
 #include "panels/PanelSupport.h"
 #include "panels/WindowButtonsPane.h"
@@ -127,9 +128,20 @@ ShowUsersPane::ShowUsersPane(Pane* root, const Rect& place)
                         [this](int8_t step) { return SlideAnimator::ScaledThirdsFrame(slide_.FullFrame(), step); },
                         [this] { Hide(); }, true}) {
   Build(root, place);
+  // The online users list's gauge, hidden until a load starts it.
+  if (!LoadUsersPane::GetInstance()) {
+    auto* gauge = new LoadUsersPane(root);
+    gauge_ = LiveRef<Pane>(gauge);
+    game_screen::Record(gauge);
+  }
 }
 
-ShowUsersPane::~ShowUsersPane() = default;
+ShowUsersPane::~ShowUsersPane() {
+  if (BlackHole* bin = BlackHole::GetInstance())
+    bin->ThrowPane(gauge_.Get());
+  else
+    BlackHole::DestroyPaneNow(gauge_.Get());
+}
 
 // The instance is cleared by its destructor, so it is never stale; the check
 // refuses one already thrown away.

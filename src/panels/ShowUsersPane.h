@@ -99,7 +99,8 @@ class ShowUsersPane : public DialogPane, public Singleton<ShowUsersPane> {
   // Built from the layout, attached under root at a third of its width and
   // registered there; place is the main screen layout's "ShowUserRect",
   // which puts the window onto the game screen. Records itself with the
-  // game screen's panes.
+  // game screen's panes. Makes the users list's loading gauge (hidden,
+  // under root) unless one exists, and throws it away with itself.
   ShowUsersPane(Pane* root, const Rect& place);
   ~ShowUsersPane() override;
 
@@ -131,6 +132,8 @@ class ShowUsersPane : public DialogPane, public Singleton<ShowUsersPane> {
   int32_t SelectedCategory() const { return selected_; }
   bool MarkedUsersFlag() const { return markedFlag_ != 0; }
   ShowUsersListPane* List() const { return list_; }
+  // The loading gauge this window made; null once it is gone.
+  Pane* LoadingGauge() const { return gauge_.Get(); }
   const SlideAnimator& Slide() const { return slide_; }
   const Rect& FullFrame() const { return slide_.FullFrame(); }
   const Rect& ButtonRect(int32_t category) const { return buttonRects_[category]; }
@@ -158,4 +161,5 @@ class ShowUsersPane : public DialogPane, public Singleton<ShowUsersPane> {
   int32_t buttonStep_ = 0;
   PixMap highlights_[kCategories];
   ShowUsersListPane* list_ = nullptr;
+  LiveRef<Pane> gauge_;
 };

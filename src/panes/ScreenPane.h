@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -51,6 +52,16 @@ class ScreenPane : public Pane, public Singleton<ScreenPane> {
   // The input manager's cursor hook: the root's cursor to (v, h) under the
   // root's lock, erased and drawn again; nothing while no root exists.
   static void FollowMouse(int32_t v, int32_t h);
+  // In window mode 1 each copy of the cursor to the display is bracketed by
+  // the window access the application holds: acquire (false: no window to
+  // draw on, the copy is skipped), the copy, release. Without an installed
+  // pair the copies go straight to the display.
+  struct WindowAccess {
+    std::function<bool()> acquire;
+    std::function<void()> release;
+  };
+  static void SetWindowAccess(WindowAccess access);
+  static const WindowAccess& GetWindowAccess();
   void ShowCursor();
   void HideCursor();
   std::recursive_mutex& Lock() { return lock_; }

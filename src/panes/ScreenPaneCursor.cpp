@@ -3,7 +3,9 @@
 // that they can be put back when the cursor moves.
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
+#include "core/Seams.h"
 #include "display/DirectDraw.h"
 #include "display/ImageLib.h"
 #include "display/VideoSystem.h"
@@ -14,7 +16,29 @@ bool ScreenPaneCursorDisplayActive() {
   VideoSystem* v = VideoSystem::GetInstance();
   return v && v->IsActive();
 }
+
+ScreenPane::WindowAccess& ScreenPaneWindowAccess() {
+  static ScreenPane::WindowAccess access;
+  return access;
+}
+
+// One copy of a cursor block to the display: in a window (mode 1) between
+// the acquire and the release of the window's surface. 0, or -1 when the
+// copy failed or had nowhere to go.
+int32_t ScreenPaneCopyToDisplay(DirectDraw& dd, Canvas* block, const Rect& from, const Rect& to) {
+  const ScreenPane::WindowAccess& access = ScreenPaneWindowAccess();
+  const bool bracket = VideoSystem::IsWindowed() == VideoSystem::kWindowed && access.acquire && access.release;
+  if (!bracket) return dd.BltSurface(block, from, to);
+  if (!access.acquire()) return -1;
+  const int32_t result = dd.BltSurface(block, from, to);
+  access.release();
+  return result;
+}
 }  // namespace
+
+void ScreenPane::SetWindowAccess(WindowAccess access) { ScreenPaneWindowAccess() = std::move(access); }
+
+const ScreenPane::WindowAccess& ScreenPane::GetWindowAccess() { return ScreenPaneWindowAccess(); }
 
 bool ScreenPane::InitCursor() {
   const Rect whole{0, 0, kCursorSize, kCursorSize};
@@ -79,7 +103,7 @@ void ScreenPane::DrawCursor() {
   work_->EndDraw();
   save_->EndDraw();
   if (drawingSuspended_) return;
-  if (dd->BltSurface(work_, picture, on) == 0) cursorOnDisplay_ = true;
+  if (ScreenPaneCopyToDisplay(*dd, work_, picture, on) == 0) cursorOnDisplay_ = true;
 }
 
 void ScreenPane::EraseCursor() {
@@ -88,7 +112,7 @@ void ScreenPane::EraseCursor() {
   Rect on, picture;
   cursorOnDisplay_ = false;
   if (!CursorOnScreen(&on, &picture)) return;
-  dd->BltSurface(save_, picture, on);
+  ScreenPaneCopyToDisplay(*dd, save_, picture, on);
 }
 
 void ScreenPane::SetCursorShape(int8_t shape) {
@@ -108,3 +132,5 @@ void ScreenPane::HideCursor() {
   std::lock_guard<std::recursive_mutex> guard(lock_);
   if (--showCount_ <= 0) EraseCursor();
 }
+
+QV_SEAM("ScreenPane.WindowAccess", [] { return bool(ScreenPane::GetWindowAccess().acquire); });

@@ -140,6 +140,24 @@ TEST(LocalServerScript, ChatModesAsBytes) {
   EXPECT_TRUE(h.TakeHexes().empty());
 }
 
+// A script's attack answers 1 when the basic attack was used: the player
+// knows it, and answers 0 while it is switched off or the player is gone.
+TEST(LocalServerScript, AttackAnswersWhetherTheBasicAttackWasUsed) {
+  LocalServerHarness h;
+  LocalServer& s = h.Server();
+  ZA_Map* map = ScriptOpsMap(h);
+  ZA_HumanObject* player = s.GetUserHuman();
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(player->GetBasicAttackSkill(), nullptr);
+  ASSERT_TRUE(map->AddObject(player, 10, 30));
+  s.SetBasicAttack(player->GetId(), 0);
+  EXPECT_EQ(s.Attack(player->GetId()), 0) << "switched off";
+  s.SetBasicAttack(player->GetId(), 1);
+  EXPECT_EQ(s.Attack(player->GetId()), 1);
+  player->SetDead();
+  EXPECT_EQ(s.Attack(player->GetId()), 0) << "dead";
+}
+
 TEST(LocalServerScript, SmallOperations) {
   LocalServerHarness h;
   LocalServer& s = h.Server();

@@ -31,6 +31,7 @@
 #include "panels/GameMessagePane.h"
 #include "panels/GameScreenPanes.h"
 #include "panels/InventoryPane.h"
+#include "panels/LoadUsersPane.h"
 #include "panels/OrbPane.h"
 #include "panels/ShowUsersPane.h"
 #include "panels/SidePanel.h"
@@ -193,12 +194,16 @@ TEST_F(GameScreenBuilderStage, TheScreenStandsInCreationOrderAndTheStoryStartsOn
                                        SpellDelayControlPane::GetInstance(),
                                        // made hidden by the side panel's window row
                                        ShowUsersPane::GetInstance(),
+                                       // made hidden by the user count window
+                                       LoadUsersPane::GetInstance(),
                                        side_panel::Get(),
                                        ButtonGroupViewPane::GetInstance()};
   for (Pane* p : expected) ASSERT_NE(p, nullptr);
   EXPECT_EQ(game_screen::Recorded(), expected);
   EXPECT_FALSE(ShowUsersPane::GetInstance()->IsShown());
   EXPECT_EQ(Screen::GetInstance()->GetParent(ShowUsersPane::GetInstance()), bar);
+  EXPECT_FALSE(LoadUsersPane::GetInstance()->IsShown());
+  EXPECT_EQ(Screen::GetInstance()->GetParent(LoadUsersPane::GetInstance()), bar);
   EXPECT_NE(player_lists::Get(), nullptr) << "the personal lists come with the player's pane";
   EXPECT_NE(StaticEffectMap::GetInstance(), nullptr);
   EXPECT_EQ(MainMenuPane::GetInstance(), nullptr);
@@ -348,7 +353,7 @@ TEST_F(GameScreenBuilderStage, ContinueBuildsTheGameScreenAfterTheFade) {
   EXPECT_EQ(BackPane::GetInstance(), nullptr) << "not before the screen is black";
   Pump(20);
   ASSERT_NE(BackPane::GetInstance(), nullptr);
-  EXPECT_EQ(game_screen::Recorded().size(), 14u);
+  EXPECT_EQ(game_screen::Recorded().size(), 15u);
   ASSERT_NE(BlindPane::GetInstance(), nullptr);
   EXPECT_EQ(BlindPane::GetInstance()->GetLevel(), BlindPane::kBlackLevel);
   EXPECT_EQ(MainMenuPane::GetInstance(), nullptr);
@@ -360,7 +365,7 @@ TEST_F(GameScreenBuilderStage, ASecondBuildReplacesOnlyTheNoticeLinesAndTheBotto
   ASSERT_TRUE(StartNewGame());
   Pump(20);
   const std::vector<Pane*> first = game_screen::Recorded();
-  ASSERT_EQ(first.size(), 14u);
+  ASSERT_EQ(first.size(), 15u);
   // The replaced panes are freed and their addresses may go to new panes, so
   // they are watched by serial.
   const LiveRef<Pane> oldNotice(first[3]);
@@ -370,15 +375,15 @@ TEST_F(GameScreenBuilderStage, ASecondBuildReplacesOnlyTheNoticeLinesAndTheBotto
   ASSERT_NE(menu, nullptr);
   ASSERT_TRUE(GameScreenBuilder::Build(*menu->Menu()));
   const std::vector<Pane*> second = game_screen::Recorded();
-  ASSERT_EQ(second.size(), 14u);
+  ASSERT_EQ(second.size(), 15u);
   // Kept, in their first order; then the two new ones.
-  const std::vector<Pane*> kept = {first[0], first[1],  first[2],  first[4],  first[5],  first[6],
-                                   first[7], first[9], first[10], first[11], first[12], first[13]};
-  EXPECT_EQ(std::vector<Pane*>(second.begin(), second.begin() + 12), kept);
-  EXPECT_EQ(second[12], GameMessagePane::GetInstance());
-  EXPECT_EQ(second[13], BtmButtonsPane::GetInstance());
-  EXPECT_EQ(side_panel::Get(), first[12]);
-  EXPECT_EQ(ButtonGroupViewPane::GetInstance(), first[13]);
+  const std::vector<Pane*> kept = {first[0],  first[1],  first[2],  first[4],  first[5],  first[6], first[7],
+                                   first[9],  first[10], first[11], first[12], first[13], first[14]};
+  EXPECT_EQ(std::vector<Pane*>(second.begin(), second.begin() + 13), kept);
+  EXPECT_EQ(second[13], GameMessagePane::GetInstance());
+  EXPECT_EQ(second[14], BtmButtonsPane::GetInstance());
+  EXPECT_EQ(side_panel::Get(), first[13]);
+  EXPECT_EQ(ButtonGroupViewPane::GetInstance(), first[14]);
   EXPECT_EQ(oldNotice.Get(), nullptr);
   EXPECT_EQ(oldButtons.Get(), nullptr);
   EXPECT_EQ(StaticEffectMap::GetInstance(), effects);

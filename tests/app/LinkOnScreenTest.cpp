@@ -157,7 +157,7 @@ class LinkOnScreenStage : public testing::Test {
   void LoseAndRestart() {
     std::vector<LiveRef<InputHandler>> screen;
     for (Pane* p : game_screen::Recorded()) screen.emplace_back(p);
-    ASSERT_EQ(screen.size(), 14u);
+    ASSERT_EQ(screen.size(), 15u);
     // A value changed in memory only: the configuration read again has
     // the file's.
     Config::Instance()->groundAnimation = kLinkScreenUnsaved;

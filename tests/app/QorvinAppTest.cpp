@@ -459,6 +459,42 @@ TEST_F(AppStart, TheDeviceContextDrawsOnTheShownFrameUntilTheNextPass) {
   app->SetPassLimit(0);
 }
 
+// The software cursor's copies to a window go through the application's
+// device context: the root's window access acquires and releases it.
+TEST_F(AppStart, TheCursorDrawsOnTheWindowThroughTheDeviceContext) {
+  Build();
+  QorvinApp* app = QorvinApp::GetInstance();
+  AppSettings windowed;
+  windowed.fullScreen = 0;
+  ASSERT_EQ(app->Init(windowed), 0);
+  const ScreenPane::WindowAccess& access = ScreenPane::GetWindowAccess();
+  ASSERT_TRUE(access.acquire);
+  ASSERT_TRUE(access.release);
+  EXPECT_TRUE(access.acquire());
+  EXPECT_TRUE(app->HasDC()) << "AcquireDC";
+  access.release();
+  EXPECT_FALSE(app->HasDC()) << "ReleaseDC";
+  // A move of the cursor takes the context for each copy and gives it back.
+  const ScreenPane::WindowAccess installed = access;
+  std::vector<std::string> calls;
+  ScreenPane::SetWindowAccess({[&] {
+                                 const bool got = installed.acquire();
+                                 calls.push_back(app->HasDC() ? "held" : "not held");
+                                 return got;
+                               },
+                               [&] {
+                                 installed.release();
+                                 calls.push_back(app->HasDC() ? "still held" : "released");
+                               }});
+  app->SetActive(true);
+  ScreenPane::FollowMouse(200, 300);
+  ScreenPane::FollowMouse(100, 100);
+  EXPECT_EQ(calls, (std::vector<std::string>{"held", "released", "held", "released", "held", "released"}))
+      << "a draw, then an erase and a draw";
+  EXPECT_EQ(app->Shutdown(), 0);
+  EXPECT_FALSE(ScreenPane::GetWindowAccess().acquire) << "gone with the pane tree";
+}
+
 TEST_F(AppStart, TheRootPaneRunsFramesAndF12SavesAScreenshot) {
   Build();
   QorvinApp* app = QorvinApp::GetInstance();

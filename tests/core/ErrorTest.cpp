@@ -11,18 +11,24 @@ namespace {
 std::string Formatted(const Error& e) { return e.Text(); }
 }  // namespace
 
-// Without context names the text opens with the message itself.
+// Without context names the text still opens with the two colons, then the
+// message and its line break: a general error's first line holds only "::".
 TEST(Error, FormatsWithoutContext) {
   GeneralError g("main data file not found");
-  EXPECT_EQ(Formatted(g), "main data file not found");
+  EXPECT_EQ(Formatted(g), "::\nmain data file not found");
 
   Win32Error w("alloc ptr ", ENOMEM);
-  EXPECT_EQ(Formatted(w), "alloc ptr \nWin32Error: " + plat::SystemErrorText(ENOMEM));
+  EXPECT_EQ(Formatted(w), "::alloc ptr \nWin32Error: " + plat::SystemErrorText(ENOMEM));
 
   DDError d("blt", 0x8876017C);
-  EXPECT_EQ(Formatted(d), "blt\nDirectDrawError: 0x8876017c");
+  EXPECT_EQ(Formatted(d), "::blt\nDirectDrawError: 0x8876017c");
   DSError s("play", 0x88780078);
-  EXPECT_EQ(Formatted(s), "play\nDirectSoundError: 0x88780078");
+  EXPECT_EQ(Formatted(s), "::play\nDirectSoundError: 0x88780078");
+
+  char out[64];
+  std::memset(out, 'z', sizeof out);
+  g.Format(out, sizeof out);
+  EXPECT_STREQ(out, "::\n") << "Format alone: the context, the colons, the message and the break";
 }
 
 TEST(Error, CarriesTheContextNames) {
@@ -39,7 +45,7 @@ TEST(Error, CarriesTheContextNames) {
     }
   }
   EXPECT_EQ(ErrorContextDepth(), 0);
-  EXPECT_EQ(Formatted(GeneralError("x")), "x");
+  EXPECT_EQ(Formatted(GeneralError("x")), "::\nx");
 }
 
 TEST(Error, ContextStackOverflowStaysBounded) {

@@ -81,17 +81,65 @@ TEST(BottomRow, MailNoticeFollowsTheStatusFlags) {
   EXPECT_FALSE(s.row->IsMailNoticeOn());
 }
 
-TEST(BottomRow, RawStatusAndSelfLookPayloadsActAsTheParsedOnes) {
+// The raw status payload finds its mail byte by skipping 32, 8, 24 and 5
+// bytes for the groups 0x20, 0x10, 0x08 and 0x04, and needs only the flag
+// 0x01: where the parsed packet asks for the 0x04 group as well, the two
+// disagree, and the raw rule holds for the raw payload.
+TEST(BottomRow, RawStatusPayloadsFindTheMailByteByTheirOwnRule) {
+  const auto payload = [](uint8_t flags, size_t mailAt, size_t size) {
+    std::vector<uint8_t> bytes(size, 0);
+    bytes[0] = 0x08;
+    bytes[1] = flags;
+    if (mailAt < size) bytes[mailAt] = 0x20;
+    return bytes;
+  };
+  const struct {
+    uint8_t flags;
+    size_t mailAt, size;
+    bool raw, parsed;
+  } kCases[] = {
+      {0x01, 2, 3, true, false},     // no 0x04 group: the byte after the flags
+      {0x11, 10, 11, true, false},   // behind the health group
+      {0x29, 58, 59, true, false},   // behind the base and counter groups
+      {0x05, 7, 15, true, true},     // the sixth byte of the 0x04 group
+      {0x3D, 71, 79, true, true},    // every group: 32 + 8 + 24 + 5 after the flags
+      {0x3D, 70, 79, false, false},  // one byte early is not the mail byte
+      {0x04, 7, 15, false, false},   // the notice flag is required
+      {0x10, 10, 10, false, false},  // health only
+  };
+  for (const auto& c : kCases) {
+    const std::vector<uint8_t> bytes = payload(c.flags, c.mailAt, c.size);
+    BottomRowStage raw;
+    EXPECT_TRUE(raw.row->OnRawStatus(bytes.data(), bytes.size()));
+    EXPECT_EQ(raw.row->IsMailNoticeOn(), c.raw) << int{c.flags} << " at " << c.mailAt;
+    BottomRowStage parsed;
+    parsed.Feed(bytes);
+    EXPECT_EQ(parsed.row->IsMailNoticeOn(), c.parsed) << int{c.flags} << " at " << c.mailAt;
+  }
+
+  // Refused, nothing changed: another opcode, and payloads that end before
+  // the byte they need.
+  BottomRowStage s;
+  const std::vector<uint8_t> mail = payload(0x01, 2, 3);
+  ASSERT_TRUE(s.row->OnRawStatus(mail.data(), mail.size()));
+  ASSERT_TRUE(s.row->IsMailNoticeOn());
+  const std::vector<uint8_t> look = BottomRowStage::SelfLookBytes(0);
+  const std::vector<uint8_t> refused[] = {look, payload(0x01, 9, 2), payload(0x3D, 71, 71), {0x08}, {}};
+  for (const std::vector<uint8_t>& bytes : refused) {
+    EXPECT_FALSE(s.row->OnRawStatus(bytes.data(), bytes.size())) << bytes.size();
+    EXPECT_TRUE(s.row->IsMailNoticeOn()) << bytes.size();
+  }
+  EXPECT_FALSE(s.row->OnRawStatus(nullptr, 4));
+  // Without the notice flag the flags byte alone switches it off.
+  const std::vector<uint8_t> off = {0x08, 0x10};
+  EXPECT_TRUE(s.row->OnRawStatus(off.data(), off.size()));
+  EXPECT_FALSE(s.row->IsMailNoticeOn());
+}
+
+TEST(BottomRow, RawSelfLookPayloadsActAsTheParsedOnes) {
   BottomRowStage s;
   const std::vector<uint8_t> mail = BottomRowStage::StatusBytes(0x05);
   const std::vector<uint8_t> look = BottomRowStage::SelfLookBytes(0);
-  s.row->OnRawStatus(look.data(), look.size());  // another opcode
-  EXPECT_FALSE(s.row->IsMailNoticeOn());
-  s.row->OnRawStatus(mail.data(), mail.size());
-  EXPECT_TRUE(s.row->IsMailNoticeOn());
-  const std::vector<uint8_t> off = BottomRowStage::StatusBytes(0x10);
-  s.row->OnRawStatus(off.data(), off.size());
-  EXPECT_FALSE(s.row->IsMailNoticeOn());
   s.row->OnRawSelfLook(mail.data(), mail.size());
   EXPECT_EQ(s.row->GroupMode(), 1);
   s.row->OnRawSelfLook(look.data(), look.size());

@@ -106,6 +106,58 @@ TEST(ChattingPane, ShowsSaysAndChatMessagesInTheirColours) {
   }
 }
 
+// The raw payloads show as the parsed packets do; one that is cut or runs on
+// past its text is refused whole (each payload is its own allocation, so a
+// read past its end would not go unnoticed).
+TEST(ChattingPane, RawSayAndMessagePayloadsShowLikeThePackets) {
+  ChatLogStage s;
+  const std::vector<uint8_t> say = PacketWriter(0x0D).U8(0).U32(7).Str8("2:Name:Hi").Bytes();
+  const std::vector<uint8_t> spell = PacketWriter(0x0D).U8(2).U32(7).Str8("spell").Bytes();
+  const std::vector<uint8_t> message = PacketWriter(0x0A).U8(11).Str16("world").Bytes();
+  const std::vector<uint8_t> typeFive = PacketWriter(0x0A).U8(5).Str16("five").Bytes();
+  ASSERT_EQ(say.size(), 7u + 9u);
+  ASSERT_EQ(message.size(), 4u + 5u);
+  EXPECT_TRUE(s.log->OnRawSay(say.data(), say.size()));
+  EXPECT_TRUE(s.log->OnRawSay(spell.data(), spell.size()));  // taken, but not shown
+  EXPECT_TRUE(s.log->OnRawMessage(message.data(), message.size()));
+  EXPECT_TRUE(s.log->OnRawMessage(typeFive.data(), typeFive.size()));
+  EXPECT_EQ(s.MergedRuns(), (std::vector<std::string>{"Name|69", ":Hi|255", "\nworld|119"}));
+
+  const auto cut = [](std::vector<uint8_t> bytes, size_t size) {
+    bytes.resize(size);
+    return bytes;
+  };
+  const auto longer = [](std::vector<uint8_t> bytes) {
+    bytes.push_back('x');
+    return bytes;
+  };
+  const std::vector<uint8_t> refusedSays[] = {
+      cut(say, say.size() - 1), cut(say, 7), cut(say, 6), cut(say, 1), {}, longer(say), message,
+  };
+  for (const std::vector<uint8_t>& bytes : refusedSays)
+    EXPECT_FALSE(s.log->OnRawSay(bytes.data(), bytes.size())) << bytes.size();
+  const std::vector<uint8_t> refusedMessages[] = {
+      cut(message, message.size() - 1),
+      cut(message, 4),
+      cut(message, 3),
+      cut(message, 1),
+      longer(message),
+      say,
+      PacketWriter(0x0A).U8(0).U16(300).Fill(255, 'a').Bytes(),
+  };
+  for (const std::vector<uint8_t>& bytes : refusedMessages)
+    EXPECT_FALSE(s.log->OnRawMessage(bytes.data(), bytes.size())) << bytes.size();
+  EXPECT_FALSE(s.log->OnRawSay(nullptr, 16));
+  EXPECT_FALSE(s.log->OnRawMessage(nullptr, 9));
+  EXPECT_EQ(s.MergedRuns(), (std::vector<std::string>{"Name|69", ":Hi|255", "\nworld|119"})) << "nothing more shown";
+
+  // A message of more than 255 bytes is whole when its payload is.
+  const std::string wide(300, 'w');
+  const std::vector<uint8_t> big = PacketWriter(0x0A).U8(0).Str16(wide).Bytes();
+  EXPECT_TRUE(s.log->OnRawMessage(big.data(), big.size()));
+  EXPECT_NE(s.log->GetString().find(wide), std::string::npos);
+}
+
 TEST(ChattingPane, PacketsGoOnToTheOtherPanes) {
   ChatLogStage s;
   Event e;

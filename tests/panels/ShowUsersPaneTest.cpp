@@ -18,6 +18,7 @@
 #include "display/FontImageLib.h"
 #include "display/PixelTables.h"
 #include "panels/GameScreenPanes.h"
+#include "panels/LoadUsersPane.h"
 #include "panels/PanelRowsStage.h"
 #include "panels/WindowButtonsPane.h"
 #include "panes/ScrollableControlPane.h"
@@ -120,6 +121,22 @@ TEST(UsersWindow, BuildsHiddenReadyFromTheSampleLayout) {
   for (const PixMap& icon : ShowUsersListPane::icons) EXPECT_EQ(icon.bounds.Width(), kIconSize);
   EXPECT_EQ(s.window->SelectedCategory(), 0);
   EXPECT_FALSE(s.window->MarkedUsersFlag());
+}
+
+// The window makes the users list's loading gauge, hidden under the same
+// root and recorded with the game screen, and takes it away with itself.
+TEST(UsersWindow, MakesTheLoadingGaugeHiddenAndTakesItAway) {
+  UsersWindowStage s;
+  LoadUsersPane* gauge = LoadUsersPane::GetInstance();
+  ASSERT_NE(gauge, nullptr);
+  EXPECT_EQ(s.window->LoadingGauge(), gauge);
+  EXPECT_FALSE(gauge->IsShown());
+  EXPECT_EQ(gauge->GetParent(), s.Root());
+  EXPECT_TRUE(game_screen::IsRecorded(gauge));
+  const LiveRef<InputHandler> live(gauge);
+  s.Throw(s.window);
+  EXPECT_EQ(live.Get(), nullptr) << "gone with the window";
+  EXPECT_EQ(LoadUsersPane::GetInstance(), nullptr);
 }
 
 TEST(UsersWindow, EachRecordGoesIntoItsCategories) {

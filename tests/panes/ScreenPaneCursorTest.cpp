@@ -4,7 +4,9 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "core/EventMan.h"
 #include "display/VideoSystem.h"
@@ -150,6 +152,39 @@ TEST(ScreenPaneCursor, PartialPresentsInAWindowLeaveNoTrace) {
   EXPECT_EQ(s.MarkedAt(100, 100), 0);
   EXPECT_EQ(s.Marked(), shape + 40 * 40);
   blink.Shutdown();
+}
+
+// In a window each copy of the cursor to the display lies between the
+// acquire and the release of the window access: taking the cursor off at the
+// old place, then putting it on at the new one. Without the window, or in
+// full screen, nothing is copied through it.
+TEST(ScreenPaneCursor, WindowCopiesAreBracketedByTheWindowAccess) {
+  for (const int32_t mode : {VideoSystem::kWindowed, VideoSystem::kFullScreen}) {
+    CursorScene s(mode);
+    s.h.MouseMove(300, 300);
+    std::vector<std::string> log;
+    bool windowThere = true;
+    // What the display shows at the new place when each call comes.
+    ScreenPane::SetWindowAccess({[&] {
+                                   log.push_back("acquire " + std::to_string(s.MarkedAt(100, 100)));
+                                   return windowThere;
+                                 },
+                                 [&] { log.push_back("release " + std::to_string(s.MarkedAt(100, 100))); }});
+    s.h.MouseMove(100, 100);
+    const int shape = s.MarkedAt(100, 100);
+    ASSERT_GT(shape, 20);
+    if (mode == VideoSystem::kWindowed) {
+      const std::string drawn = "release " + std::to_string(shape);
+      EXPECT_EQ(log, (std::vector<std::string>{"acquire 0", "release 0", "acquire 0", drawn}));
+    } else {
+      EXPECT_EQ(log, std::vector<std::string>{});
+    }
+    // No window to draw on: the cursor comes off nowhere and goes on nowhere.
+    windowThere = false;
+    s.h.MouseMove(200, 200);
+    EXPECT_EQ(s.MarkedAt(200, 200) > 0, mode != VideoSystem::kWindowed);
+    ScreenPane::SetWindowAccess({});
+  }
 }
 
 }  // namespace

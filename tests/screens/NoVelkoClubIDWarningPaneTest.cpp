@@ -1,10 +1,11 @@
-// The portal-account warning: its two buttons and the owner's timer each
-// arms after 200 ms, or none for a negative id.
+// The portal-account warning: its two standard buttons and the owner's
+// timer each arms after 200 ms, or none for a negative id.
 #include "screens/NoVelkoClubIDWarningPane.h"
 
 #include <utility>
 #include <vector>
 
+#include "panes/ButtonControlPane.h"
 #include "screens/StartScreensFixture.h"
 
 namespace {
@@ -37,7 +38,13 @@ TEST_F(NoVelkoClubIDWarningTest, EachButtonArmsItsOwnTimerOnTheOwnerAfter200Ms) 
     auto* owner = new TimerOwner;
     harness->Add(owner, Rect{0, 0, 480, 640});
     auto* alert = new NoVelkoClubIDWarningPane("No portal account", owner, c.first, c.second);
-    EXPECT_NE(alert->GetControl(2), nullptr) << "two buttons";
+    // The standard buttons 15 and 21.
+    auto* first = dynamic_cast<ImageButtonControlPane*>(alert->GetControl(0));
+    auto* second = dynamic_cast<ImageButtonControlPane*>(alert->GetControl(2));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr) << "two buttons";
+    EXPECT_EQ(first->StandardNumber(), 15);
+    EXPECT_EQ(second->StandardNumber(), 21);
     alert->OnControlEvent(c.button, 0);
     // An idle pass lets the clock run on a few milliseconds: well short of
     // 200 ms nothing has fired yet.

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "Adventure/LocalServer.h"
+#include "Adventure/ZA_HumanObject.h"
 #include "app/EmptySeams.h"
 #include "app/QorvinApp.h"
 #include "core/Edition.h"
@@ -21,6 +23,8 @@
 #include "core/SpecialServerFlag.h"
 #include "core/TimerHandler.h"
 #include "dialogs/BSWorldMapPane.h"
+#include "display/DirectDrawCanvas.h"
+#include "display/ImageLib.h"
 #include "link/DeliverServerPacket.h"
 #include "panels/BackPane.h"
 #include "panels/GameButtonsPane.h"
@@ -32,6 +36,7 @@
 #include "panes/PaneRoles.h"
 #include "panes/PaneTreeDump.h"
 #include "panes/PortraitControlPane.h"
+#include "panes/QuestionMessageDialog.h"
 #include "panes/Screen.h"
 #include "panes/ScreenPane.h"
 #include "panes/TextEditPane.h"
@@ -49,7 +54,9 @@
 #include "support/PaneHarness.h"
 #include "support/TempDir.h"
 #include "support/TestOutput.h"
+#include "support/formats/AdventureSampleData.h"
 #include "support/formats/TerritorySampleData.h"
+#include "world/HumanPane.h"
 #include "world/MapPane.h"
 #include "world/ObjectList.h"
 #include "world/ObjectPane.h"
@@ -319,6 +326,92 @@ TEST_F(WiredGame, TheFaceDialogDrawsThePlayersFigure) {
   figure->Detach();
   BlackHole::DestroyPaneNow(figure);
   EXPECT_GT(lit, 100) << "the player's figure";
+}
+
+// A question from a human (speaker kind 254) shows that human's figure: the
+// local server's menu page for the villager reaches the map view as 0x30, and
+// the dialog finds him by id and draws his appearance through the hook the
+// application installs.
+TEST_F(WiredGame, AHumanSpeakersQuestionShowsHisFigure) {
+  LocalServer* server = LocalServer::GetInstance();
+  ASSERT_NE(server, nullptr);
+  const ZA_HumanObject* player = server->GetUserHuman();
+  ASSERT_NE(player, nullptr);
+  const auto passes = [] {
+    for (int i = 0; i < 3; ++i) {
+      plat::AdvanceFakeClock(QorvinApp::kScriptPassMs);
+      EventDispatcher::GetInstance()->RunOnce();
+    }
+  };
+  // The intro story runs to its end, which puts the player on the start map.
+  for (int n = 0; n < 20000 && !(player->GetMap() && PanesOfClass(*Screen::GetInstance(), "AdvStoryPane").empty());
+       ++n) {
+    plat::AdvanceFakeClock(QorvinApp::kScriptPassMs);
+    EventDispatcher::GetInstance()->RunOnce();
+  }
+  ASSERT_NE(player->GetMap(), nullptr) << "the story never put the player on a map";
+  // The villager steps up beside the player, as the story places him.
+  const uint32_t id = server->CreateCreature(player->GetX() + 1, player->GetY(), 3, adventure_sample::kPerson);
+  ASSERT_NE(id, 0u);
+  passes();
+  MapPane* map = MapPane::GetInstance();
+  ASSERT_NE(map, nullptr);
+  const auto* human = dynamic_cast<const HumanPane*>(map->FindObject(id));
+  ASSERT_NE(human, nullptr) << "the villager stands on the client's map";
+
+  const char* const answers[] = {"yes", "no"};
+  ASSERT_NE(server->AskMenu(id, "Who goes there?", 2, answers), 0);
+  passes();
+  const std::vector<Pane*> dialogs = PanesOfClass(*Screen::GetInstance(), "QuestionMessageDialog");
+  ASSERT_EQ(dialogs.size(), 1u) << DumpPaneTree(*Screen::GetInstance());
+  auto* dialog = dynamic_cast<QuestionMessageDialog*>(dialogs[0]);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->Packet().kind, 254);
+  EXPECT_EQ(dialog->Packet().objectId, id);
+  ASSERT_TRUE(dialog->HasCharacterPortrait());
+
+  // His figure, drawn from his appearance on the map view as a portrait is,
+  // and not the player's.
+  auto& portrait = const_cast<Canvas&>(dialog->CharacterPortrait());
+  int lit = 0;
+  const auto differFrom = [&](const HumanAppearance& look) {
+    Canvas expected;
+    if (expected.Create(HumanImageLib::kFigureWidth, HumanImageLib::kFigureHeight) != 0) return -1;
+    expected.BeginDraw();
+    HumanImageLib::GetInstance()->DrawHuman(1, look, 0, 5, &expected, nullptr, -1, 0, 0, 0);
+    expected.EndDraw();
+    int32_t pitchA = 0, pitchB = 0;
+    const uint16_t* shown = portrait.Lock(&pitchA);
+    const uint16_t* drawn = expected.Lock(&pitchB);
+    int differ = shown && drawn ? 0 : -1;
+    lit = 0;
+    for (int32_t v = 0; differ >= 0 && v < HumanImageLib::kFigureHeight; ++v)
+      for (int32_t h = 0; h < HumanImageLib::kFigureWidth; ++h) {
+        const uint16_t a = shown[v * (pitchA / 2) + h], b = drawn[v * (pitchB / 2) + h];
+        lit += a != 0;
+        differ += a != b;
+      }
+    portrait.Unlock();
+    expected.Unlock();
+    return differ;
+  };
+  ASSERT_NE(UserPane::GetInstance(), nullptr);
+  EXPECT_GT(differFrom(UserPane::GetInstance()->GetAppearance()), 100) << "not the player's figure";
+  EXPECT_EQ(differFrom(HumanPane::AppearanceFromWords(human->GetAppearanceWords())), 0) << "the villager's figure";
+  EXPECT_GT(lit, 300) << "a figure, not an empty picture";
+
+  // The dialog shows it in its picture control.
+  int controlLit = 0;
+  for (int32_t i = 0; i < dialog->GetControlCount(); ++i) {
+    ControlPane* control = dialog->GetControl(i);
+    if (control->TypeCode() != ControlPane::kPicture || control->Width() != HumanImageLib::kFigureWidth) continue;
+    for (int32_t v = 0; v < control->Height(); ++v)
+      for (int32_t h = 0; h < control->Width(); ++h) controlLit += PaneHarness::PanePixel(control, v, h) != 0;
+  }
+  EXPECT_GE(controlLit, lit);
+  dialog->Close();
+  server->RemoveObj(id);
+  passes();
 }
 
 // The bar's browser packet 0x66, types 1 and 2: the address alert, quitting
