@@ -1005,11 +1005,13 @@ std::vector<uint8_t> FamilyListBackground() {
 std::vector<uint8_t> GoldPurse() {
   // A raised panel with a coin purse on the left (a tied sack with three
   // coins before it), a ruled title line and a sunken well for the amount.
+  // The dialogs write their question and the amount in the light colour
+  // of every dialog's labels, so the panel is dark and the well darker.
   const int w = kGoldWidth, h = kGoldHeight;
   EpfFrame f = qvfmt::BlankFrame(w, h);
-  qvfmt::DrawBevel(f, 0, 0, h, w, false, ink::kFace);
+  qvfmt::DrawBevel(f, 0, 0, h, w, false, ink::kShadow);
   qvfmt::FillBox(f, 20, 14, 56, 46, ink::kDark);      // the sack
-  qvfmt::FillBox(f, 14, 22, 20, 38, ink::kShadow);    // its neck
+  qvfmt::FillBox(f, 14, 22, 20, 38, ink::kFace);      // its neck
   qvfmt::FillBox(f, 18, 20, 20, 40, ink::kGold);      // the cord
   for (int i = 0; i < 3; ++i) {
     const int left = 12 + i * 12;
@@ -1017,9 +1019,9 @@ std::vector<uint8_t> GoldPurse() {
     qvfmt::FillBox(f, 61, left + 3, 63, left + 7, ink::kDark);
   }
   qvfmt::DrawText(f, 30, 22, "G", ink::kHighlight);
-  qvfmt::FillBox(f, kGoldTitle.bottom, kGoldTitle.left, kGoldTitle.bottom + 1, kGoldTitle.right, ink::kShadow);
+  qvfmt::FillBox(f, kGoldTitle.bottom, kGoldTitle.left, kGoldTitle.bottom + 1, kGoldTitle.right, ink::kDark);
   qvfmt::DrawBevel(f, kGoldText.top - 2, kGoldText.left - 2, kGoldText.bottom + 2, kGoldText.right + 2, true,
-                   ink::kLight);
+                   ink::kBlack);
   qvfmt::FillBox(f, 70, 10, 72, w - 10, ink::kGold);
   return Build({f});
 }
