@@ -364,7 +364,7 @@ std::string MessageLayout() {
 
 std::string PopupLayout() {
   qvfmt::LayoutText t;
-  t.Control("Noname", Rect{0, 0, kPopupHeight, kPopupWidth}).Image("DlgBack.epf", 0);
+  t.Control("Noname", Rect{0, 0, kPopupHeight, kPopupWidth}).Image(kPopupImage, 0);
   const char* const names[4] = {"Box0", "Box1", "Box2", "Box3"};
   for (int i = 0; i < 4; ++i)
     t.Control(names[i], Rect{2 + 18 * i, 4, 2 + 18 * i + kPopupBoxHeight, kPopupWidth - 4});
@@ -489,6 +489,19 @@ std::vector<uint8_t> DialogBackground() {
   EpfFrame f = qvfmt::BlankFrame(64, 64);
   for (int r = 0; r < 64; ++r)
     for (int c = 0; c < 64; ++c) qvfmt::PutPixel(f, r, c, ((r / 4 + c / 4) % 2) ? kDialogWeaveLight : kDialogWeaveDark);
+  return Build({f});
+}
+
+std::vector<uint8_t> PopupBackground() {
+  // The dialogs' weave, as large as the menu, framed by a thin edge.
+  EpfFrame f = qvfmt::BlankFrame(kPopupWidth, kPopupHeight);
+  for (int r = 0; r < kPopupHeight; ++r)
+    for (int c = 0; c < kPopupWidth; ++c)
+      qvfmt::PutPixel(f, r, c, ((r / 4 + c / 4) % 2) ? kDialogWeaveLight : kDialogWeaveDark);
+  qvfmt::FillBox(f, 0, 0, 1, kPopupWidth, ink::kDark);
+  qvfmt::FillBox(f, 0, 0, kPopupHeight, 1, ink::kDark);
+  qvfmt::FillBox(f, kPopupHeight - 1, 0, kPopupHeight, kPopupWidth, ink::kBlack);
+  qvfmt::FillBox(f, 0, kPopupWidth - 1, kPopupHeight, kPopupWidth, ink::kBlack);
   return Build({f});
 }
 
@@ -1786,6 +1799,7 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
       {"buttonex.epf", WideButton(kNpcAnswerWidth)},
       {"DlgFrame.epf", DialogFrame()},
       {"DlgBack.epf", DialogBackground()},
+      {kPopupImage, PopupBackground()},
       {kScrollImage, ScrollBarPieces()},
       {"butt001.epf", StandardButtons()},
       {"lback01.epf", BottomBar()},
