@@ -376,7 +376,10 @@ TEST_F(SampleContrast, PanelTextColoursOnTheirPictures) {
   for (const DeedEntry& d : deeds) deedLines.push_back(Ink::Index(d.colour));
 
   const Rect& k = info_deeds_sample::kKeyContent;
-  const Rect keyHint{k.top, k.left, k.top + info_deeds_sample::kHotkeyRect.top, k.right};
+  // The key help's hint: a line centred between the content's top and the
+  // keyboard's.
+  const int32_t hintBaseline = k.top + (info_deeds_sample::kHotkeyRect.top - 12) / 2;
+  const Rect keyHint{hintBaseline - 12, k.left, hintBaseline, k.right};
   const Rect usersTitle{UsersListDialogPane::kTitleTop, UsersListDialogPane::kTitleLeft,
                         UsersListDialogPane::kTitleBottom, UsersListDialogPane::kTitleLeft + 8 * 14};
   struct Case {

@@ -13,8 +13,8 @@
 #include "panes/PopupMenuPane.h"
 #include "panes/ScreenPane.h"
 #include "support/FakeLink.h"
-#include "support/formats/GuiSampleData.h"
 #include "support/PaneHarness.h"
+#include "support/formats/GuiSampleData.h"
 
 namespace {
 

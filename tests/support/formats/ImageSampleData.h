@@ -21,6 +21,12 @@ std::vector<uint8_t> StaticObjectFile(const std::vector<uint8_t>& pixels);
 // ramp's last, is the program's near-black, so the sample's pictures take
 // their white from entry 30.
 std::vector<uint8_t> DefaultPalette();
+// Whether the default palette gives the entry a named colour of its own.
+bool IsNamedColour(int index);
+// Level 1 to 31 (clamped) of the default palette's ramp that starts at
+// entry `ramp` (0, 32, 64, ...): a level that falls on a named colour takes
+// the next one, so a shaded picture never shows a named colour by chance.
+uint8_t RampShade(int ramp, int level);
 
 std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive);
 

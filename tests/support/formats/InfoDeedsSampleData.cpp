@@ -94,9 +94,10 @@ std::vector<uint8_t> KeyPictures() {
     const int top = r.top - kHotkeyRect.top, left = r.left - kHotkeyRect.left;
     qvfmt::DrawBevel(keyboard, top + 2, left + 2, top + kKeySize - 2, left + kKeySize - 6, false, ink::kFace);
   }
-  // The hint above the keyboard is written in white: a dark strip under it.
+  // The hint above the keyboard is written in white: a dark strip under it,
+  // below the page's title.
   EpfFrame page = InfoSheet(kPageWidth, kPageHeight, "Keyboard");
-  qvfmt::DrawBevel(page, kKeyContent.top + 2, kKeyContent.left + 2, kKeyContent.top + kHotkeyRect.top - 2,
+  qvfmt::DrawBevel(page, kKeyContent.top + 8, kKeyContent.left + 2, kKeyContent.top + kHotkeyRect.top - 4,
                    kKeyContent.right - 2, true, ink::kBlack);
   std::vector<EpfFrame> frames = {page, keyboard};
   for (int k = 0; k < 12; ++k) frames.push_back(qvfmt::DiscFrame(kKeySize, kKeySize, ink::kGold));
