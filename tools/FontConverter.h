@@ -34,6 +34,12 @@ bool LoadPcfFile(const std::string& path, PcfFont* out, std::string* error);
 void AddGlyphs(const PcfFont& font, const std::function<int32_t(uint32_t)>& map, int32_t advance,
                std::map<uint16_t, qvfmt::FontGlyph>* out);
 
+// Keeps the last row of a 12-pixel cell empty, the leading that keeps lines
+// set 12 pixels apart from touching: a glyph that reaches it moves up a row
+// when its top row is free; one as tall as the cell has its two most alike
+// neighbouring rows merged into one instead.
+void GiveLeading(qvfmt::FontGlyph* glyph);
+
 // A tiny glyph set (hollow boxes for printable ASCII) for machines without
 // the font packages.
 std::map<uint16_t, qvfmt::FontGlyph> BuiltInGlyphs();

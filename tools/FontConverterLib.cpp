@@ -1,6 +1,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdio>
 
 #include "FontConverter.h"
@@ -228,6 +230,26 @@ void AddGlyphs(const PcfFont& font, const std::function<int32_t(uint32_t)>& map,
   }
 }
 
+void GiveLeading(qvfmt::FontGlyph* glyph) {
+  std::vector<uint16_t>& rows = glyph->rows;
+  if (rows.size() != static_cast<size_t>(kCell) || rows.back() == 0) return;
+  if (rows.front() == 0) {
+    rows.erase(rows.begin());
+    rows.push_back(0);
+    return;
+  }
+  // The pair that differs in the fewest pixels loses least when merged.
+  size_t best = 0;
+  int fewest = kMaxColumns + 1;
+  for (size_t r = 0; r + 1 < rows.size(); ++r) {
+    const int differ = std::popcount(static_cast<unsigned>(rows[r] ^ rows[r + 1]));
+    if (differ < fewest) fewest = differ, best = r;
+  }
+  rows[best] |= rows[best + 1];
+  rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(best) + 1);
+  rows.push_back(0);
+}
+
 std::map<uint16_t, qvfmt::FontGlyph> BuiltInGlyphs() {
   std::map<uint16_t, qvfmt::FontGlyph> glyphs;
   glyphs[' '] = {6, {}};
@@ -261,6 +283,9 @@ std::map<uint16_t, qvfmt::FontGlyph> SampleGlyphs(const std::string& latinPath, 
                 return b1 >= 0x21 && b1 <= 0x7E && b2 >= 0x21 && b2 <= 0x7E ? static_cast<int32_t>(e | 0x8080) : -1;
               },
               12, &glyphs);
+    // Hangul fills its whole cell; lines of it would touch.
+    for (auto& [code, glyph] : glyphs)
+      if (code >= 0x100) GiveLeading(&glyph);
     if (note) *note += "double-byte glyphs from " + hangulPath;
   } else if (note) {
     *note += "no double-byte glyphs (" + error + ")";

@@ -110,12 +110,12 @@ std::string MessageTable() {
       std::snprintf(line, sizeof line, "%s\r\n", kSettingRows[i - 64]);
     } else if (i >= 68 && i <= 73) {
       // The album snapshot's lines; "%d" is the one number a line carries.
-      static const char* const kAlbumLines[6] = {"Your picture is in the album as picture %d.",
-                                                 "Open the album to look at it.",
-                                                 "No album could be opened or made.",
-                                                 "The album could not take the picture.",
-                                                 "The next picture can be taken in %d minutes.",
-                                                 "One picture an hour goes into the album."};
+      // A line and the note after it share one notice line of 48
+      // characters, so the note starts with its space and both are short.
+      static const char* const kAlbumLines[6] = {
+          "Taken as album picture %d.",        " Look in the album.",
+          "No album could be opened or made.", "The album could not take the picture.",
+          "Next picture in %d min.",           " One picture an hour."};
       std::snprintf(line, sizeof line, "%s\r\n", kAlbumLines[i - 68]);
     } else if (i >= 78 && i <= 80) {
       // The bottom buttons' tips: group, screenshot, mail.

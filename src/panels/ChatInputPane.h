@@ -61,7 +61,7 @@ namespace chat_lines {
 // Where every line opens, on the bottom bar.
 inline constexpr Rect kLineFrame{444, 94, 456, 524};
 inline constexpr int16_t kLineWidth = 430, kLineHeight = 12;
-inline constexpr uint32_t kSayColour = 255, kShoutColour = 69, kWhisperColour = 88;
+inline constexpr uint32_t kSayColour = 255, kWhisperColour = 88;
 inline constexpr int32_t kRecentCount = 10;
 inline constexpr int32_t kNameCap = 12;
 

@@ -22,18 +22,11 @@ constexpr int32_t kSnapshotHeight = 56;
 constexpr int32_t kSnapshotLeft = 24;
 constexpr int32_t kSnapshotTop = 36;
 constexpr int64_t kSnapshotPeriod = 3600;
-constexpr int kSnapshotStoredMessage = 68;
-constexpr int kSnapshotStoredNote = 69;
-constexpr int kSnapshotNoAlbumMessage = 70;
-constexpr int kSnapshotStoreFailedMessage = 71;
-constexpr int kSnapshotWaitMessage = 72;
-constexpr int kSnapshotWaitNote = 73;
+using namespace album_notice;
 
-void SnapshotLine(const std::string& text, uint8_t red, uint8_t green, uint8_t blue) {
-  ShowGameMessage(text.c_str(), red, green, blue);
-}
+void SnapshotLine(const std::string& text, NoticeColour c) { ShowGameMessage(text.c_str(), c.red, c.green, c.blue); }
 
-void SnapshotNote(const char* text) { ShowGameMessage(text, 176, 176, 176); }
+void SnapshotNote(const char* text) { ShowGameMessage(text, kNote.red, kNote.green, kNote.blue); }
 
 // The figure's first part, found in its cell's chain, copied into the
 // picture whose top-left corner lies at (x0, y0) of the map view.
@@ -87,7 +80,7 @@ void MapPane::SaveAlbumSnapshot(bool force) {
   AlbumFile album;
   const char* folder = ClientPlayerName();
   if (!album.Open(folder) && !album.Create(folder)) {
-    SnapshotLine(Language::GetMessage(kSnapshotNoAlbumMessage), 255, 0, 0);
+    SnapshotLine(Language::GetMessage(kNoAlbumMessage), kFailed);
     SnapshotNote("\n");
     return;
   }
@@ -97,9 +90,8 @@ void MapPane::SaveAlbumSnapshot(bool force) {
   // A last picture "in the future" (the clock was set back) does not count:
   // it would block the album for as long as the clock is behind.
   if (last != 0 && !force && now >= last && now < last + kSnapshotPeriod) {
-    SnapshotLine(FormatMessageNumber(Language::GetMessage(kSnapshotWaitMessage), (last + kSnapshotPeriod - now) / 60),
-                 255, 48, 48);
-    SnapshotNote(Language::GetMessage(kSnapshotWaitNote));
+    SnapshotLine(FormatMessageNumber(Language::GetMessage(kWaitMessage), (last + kSnapshotPeriod - now) / 60), kWait);
+    SnapshotNote(Language::GetMessage(kWaitNote));
     SnapshotNote("\n");
     album.Close();
     return;
@@ -128,13 +120,13 @@ void MapPane::SaveAlbumSnapshot(bool force) {
     album.SetSlotTitle(slot, plat::AscTimeText(plat::LocalTime()).c_str());
     album.Save();
     album.Close();
-    SnapshotLine(FormatMessageNumber(Language::GetMessage(kSnapshotStoredMessage), slot + 1), 48, 48, 255);
-    SnapshotNote(Language::GetMessage(kSnapshotStoredNote));
+    SnapshotLine(FormatMessageNumber(Language::GetMessage(kStoredMessage), slot + 1), kStored);
+    SnapshotNote(Language::GetMessage(kStoredNote));
     SnapshotNote("\n");
     return;
   }
   album.Save();
   album.Close();
-  SnapshotLine(Language::GetMessage(kSnapshotStoreFailedMessage), 255, 0, 0);
+  SnapshotLine(Language::GetMessage(kStoreFailedMessage), kFailed);
   SnapshotNote("\n");
 }

@@ -125,6 +125,8 @@ class UserPane : public HumanPane, public Singleton<UserPane> {
   static constexpr uint8_t kEmoticonOpcode = 0x79;
   static constexpr uint8_t kClickOpcode = 0x43;
   static constexpr Rect kChatLineFrame{444, 94, 456, 524};
+  // The text colours of the say line and the shout line.
+  static constexpr uint8_t kSayColour = 255, kShoutColour = 69;
   void OpenChatInput(int32_t mode, const char* text, Event* key);
   void OpenEmptyChatInput(int32_t mode, Event* key) { OpenChatInput(mode, nullptr, key); }
   // Chat macro n (0..9); other n do nothing.

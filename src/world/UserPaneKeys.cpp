@@ -31,8 +31,6 @@ constexpr uint8_t kUserKeyHome = 145;
 constexpr uint8_t kUserKeyEnd = 146;
 constexpr uint8_t kUserKeyPageDown = 148;
 
-constexpr uint8_t kUserChatSpeak = 255;
-constexpr uint8_t kUserChatShout = 69;
 constexpr int32_t kUserMacroCount = 10;
 constexpr int32_t kUserAlertButton = 15;
 constexpr uint8_t kUserClickKind = 1;
@@ -197,10 +195,10 @@ void UserPane::OpenChatInput(int32_t mode, const char* text, Event* key) {
   request.mode = mode;
   request.prompt = ClientPlayerName();
   if (mode == 0) {
-    request.chatType = kUserChatSpeak;
+    request.chatType = kSayColour;
     request.prompt += ": ";
   } else if (mode == 1) {
-    request.chatType = kUserChatShout;
+    request.chatType = kShoutColour;
     request.prompt += "! ";
   } else {
     request.chatType = static_cast<uint8_t>(mode);

@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,18 +19,29 @@
 #include "PaneGalleryDialogs.h"
 #include "bulletin/BulletinBangNotifyDialog.h"
 #include "bulletin/StringListPane.h"
-#include "dialogs/info/EventListPane.h"
-#include "dialogs/info/MonsterListPane.h"
-#include "dialogs/info/SpellSkillPropertyPane.h"
+#include "core/General.h"
 #include "dialogs/EditablePaperPane.h"
 #include "dialogs/EmployeeDialogPane.h"
-#include "core/General.h"
+#include "dialogs/info/EventListPane.h"
+#include "dialogs/info/GUIInfoPane.h"
+#include "dialogs/info/KeyboardInfoPane.h"
+#include "dialogs/info/MonsterListPane.h"
+#include "dialogs/info/QorvinListPane.h"
+#include "dialogs/info/SpellSkillPropertyPane.h"
 #include "display/epfutil.h"
+#include "panels/BlockListenInputPane.h"
 #include "panels/BrowserControlPane.h"
+#include "panels/ChatInputPane.h"
+#include "panels/ChattingPane.h"
+#include "panels/CommandLineInputPane.h"
 #include "panels/EquipDrawing.h"
+#include "panels/GameMessagePane.h"
+#include "panels/GoldDialogPane.h"
 #include "panels/HelpDialog.h"
 #include "panels/ShowUsersPane.h"
 #include "panels/SpellSkillBook.h"
+#include "panels/SystemMessagePane.h"
+#include "panels/UsersList.h"
 #include "panes/AlertPane.h"
 #include "panes/TextButtonControlPane.h"
 #include "support/formats/CaptionWriter.h"
@@ -41,6 +54,10 @@
 #include "support/formats/TerritorySampleData.h"
 #include "support/formats/TownMapSampleData.h"
 #include "support/formats/UsersSampleData.h"
+#include "world/BalloonPane.h"
+#include "world/GameMessage.h"
+#include "world/NameObjectPane.h"
+#include "world/UserPane.h"
 
 namespace {
 
@@ -89,6 +106,70 @@ std::string Illegible(uint8_t ink, const std::map<uint8_t, int>& under) {
     out += line;
   }
   return out;
+}
+
+// A text colour as the panes set it: a palette number, or an RGB colour
+// of their own (the rank colours, the notices).
+struct Ink {
+  int32_t rgb[3] = {};
+  std::string name;
+  static Ink Index(uint32_t index) {
+    Ink ink;
+    for (int c = 0; c < 3; ++c) ink.rgb[c] = SamplePalette()[static_cast<size_t>(index & 0xFF) * 3 + c];
+    ink.name = "colour " + std::to_string(index);
+    return ink;
+  }
+  static Ink Rgb(int32_t r, int32_t g, int32_t b) {
+    Ink ink;
+    ink.rgb[0] = r, ink.rgb[1] = g, ink.rgb[2] = b;
+    ink.name = "(" + std::to_string(r) + ", " + std::to_string(g) + ", " + std::to_string(b) + ")";
+    return ink;
+  }
+  static Ink Rank(int32_t rank) {
+    int32_t r = 0, g = 0, b = 0;
+    GetIndexColor(rank, &r, &g, &b);
+    return Rgb(r, g, b);
+  }
+};
+
+// The inks below the least contrast on the colours that cover a counting
+// share of the pixels under them.
+std::string IllegibleInks(const std::vector<Ink>& inks, const std::map<uint8_t, int>& under) {
+  int total = 0;
+  for (const auto& [index, count] : under) total += count;
+  std::string out;
+  for (const Ink& ink : inks)
+    for (const auto& [index, count] : under) {
+      if (count < kCountingShare * total) continue;
+      const double a = LuminanceRgb(ink.rgb), b = Luminance(index);
+      const double ratio = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+      if (ratio >= kLeastContrast) continue;
+      char line[128];
+      std::snprintf(line, sizeof line, " %s on colour %d (%.2f:1, %d%%)", ink.name.c_str(), index, ratio,
+                    100 * count / total);
+      out += line;
+    }
+  return out;
+}
+
+// The rank colours a text view takes by number, and a pane draws directly.
+std::vector<Ink> RankLevels() {
+  std::vector<Ink> out;
+  for (int32_t rank = 0; rank <= 3; ++rank) {
+    int32_t level = 0;
+    GetIndexLevel(rank, &level);
+    out.push_back(Ink::Index(static_cast<uint32_t>(level)));
+  }
+  return out;
+}
+std::vector<Ink> RankColours() {
+  std::vector<Ink> out;
+  for (int32_t rank = 0; rank <= 3; ++rank) out.push_back(Ink::Rank(rank));
+  return out;
+}
+std::vector<Ink> Inks(std::initializer_list<uint32_t> indices, std::vector<Ink> more = {}) {
+  for (const uint32_t i : indices) more.push_back(Ink::Index(i));
+  return more;
 }
 
 std::vector<uint8_t> EntryBytes(const std::vector<qvfmt::ArchiveEntry>& entries, const std::string& name) {
@@ -258,6 +339,121 @@ TEST_F(SampleContrast, DialogTextColoursOnPaintedColours) {
   for (const auto& c : cases) {
     const double ratio = Contrast(static_cast<uint8_t>(c.ink), static_cast<uint8_t>(c.paper));
     EXPECT_GE(ratio, kLeastContrast) << c.where << ": colour " << c.ink << " on " << c.paper;
+  }
+}
+
+// The text colours the panels and dialogs write with, as their own
+// constants give them, on the sample pictures under them: the chat and
+// input lines on the bar's well, the chat log and the message box on the
+// bar's dark ground, the user windows' names, the deed lines, the
+// interface guide and the key help, the gold dialogs' question and amount.
+TEST_F(SampleContrast, PanelTextColoursOnTheirPictures) {
+  const std::vector<qvfmt::ArchiveEntry> advg = gui_sample::Entries("advg.dat");
+  const std::vector<uint8_t> bar = EntryBytes(advg, "lback01.epf");
+  const std::vector<uint8_t> purse = EntryBytes(advg, gui_sample::kGoldImage);
+  const std::vector<uint8_t> users = users_sample::UsersPictures();
+  const std::vector<uint8_t> usersList = users_sample::UsersListBackground();
+  const std::vector<qvfmt::ArchiveEntry> info = info_deeds_sample::Entries("advg.dat");
+  const std::vector<uint8_t> deedsPage = EntryBytes(info, "lqorvin2.epf");
+  const std::vector<uint8_t> keyPage = EntryBytes(info, "lkey.epf");
+  const std::vector<uint8_t> guidePage = EntryBytes(info, "llgui.epf");
+
+  // The names of the sample user counts (those without a rank prefix,
+  // which draw in the rank's colour) and the deeds in their own colours.
+  UserCountsPacket counts;
+  const std::vector<uint8_t> countsBytes = users_sample::UserCountsPacket();
+  ASSERT_TRUE(UserCountsPacket::Read(countsBytes.data(), static_cast<uint32_t>(countsBytes.size()), &counts));
+  std::vector<Ink> userNames = RankColours();
+  for (const ShowUserRecord& r : counts.records)
+    if (GetDigitPrefix(r.name) < 0) userNames.push_back(Ink::Index(r.colour));
+  userNames.push_back(Ink::Index(ShowUsersPane::kFriendColour));
+  userNames.push_back(Ink::Index(ShowUsersPane::kFamilyColour));
+  std::vector<DeedEntry> deeds;
+  const std::vector<uint8_t> deedBytes = info_deeds_sample::DeedsList();
+  ReadDeedList(deedBytes.data(), deedBytes.size(), &deeds);
+  ASSERT_FALSE(deeds.empty());
+  std::vector<Ink> deedLines;
+  for (const DeedEntry& d : deeds) deedLines.push_back(Ink::Index(d.colour));
+
+  const Rect& k = info_deeds_sample::kKeyContent;
+  // The key help's hint: a line centred between the content's top and the
+  // keyboard's.
+  const int32_t hintBaseline = k.top + (info_deeds_sample::kHotkeyRect.top - 12) / 2;
+  const Rect keyHint{hintBaseline - 12, k.left, hintBaseline, k.right};
+  const Rect usersTitle{UsersListDialogPane::kTitleTop, UsersListDialogPane::kTitleLeft,
+                        UsersListDialogPane::kTitleBottom, UsersListDialogPane::kTitleLeft + 8 * 14};
+  struct Case {
+    const char* where;
+    std::vector<Ink> inks;
+    const std::vector<uint8_t>* picture;
+    Rect area;
+  };
+  const Case cases[] = {
+      // The say, shout, whisper, console and block lines open over the
+      // bar's well without a ground of their own.
+      {"chat lines",
+       Inks({UserPane::kSayColour, UserPane::kShoutColour, chat_lines::kWhisperColour, command_console::kLineColour,
+             BlockListenInputPane::kTextColour}),
+       &bar, chat_lines::kLineFrame},
+      // The chat log and the message box are see-through over the bar's
+      // dark ground below the map.
+      {"chat log",
+       Inks({ChattingPane::kDefaultColour, ChattingPane::kSayColour, ChattingPane::kNoticeColour,
+             ChattingPane::kWorldColour, ChattingPane::kGuideColour, ChattingPane::kRecordingColour},
+            RankLevels()),
+       &bar, gui_sample::kPageArea},
+      {"message box", Inks({SystemMessagePane::kTextColour}), &bar, gui_sample::kSeparatorInit},
+      {"user count names", userNames, &users, users_sample::kList},
+      {"online users list", Inks({UsersListPane::kTextColour}, RankColours()), &usersList,
+       UsersListDialogPane::kListRect},
+      {"online users total", Inks({UsersListDialogPane::kTextColour}), &usersList, UsersListDialogPane::kTotalRect},
+      {"online users title", Inks({UsersListDialogPane::kTextColour}), &usersList, usersTitle},
+      {"deed lines", deedLines, &deedsPage, info_deeds_sample::kListRect},
+      {"interface guide", Inks({GUIInfoPane::kHintColour, GUIInfoPane::kTextColour}), &guidePage,
+       info_deeds_sample::kGuideDescRect},
+      {"key help hint", Inks({KeyboardInfoPane::kHintColour}), &keyPage, keyHint},
+      {"gold question", Inks({static_cast<uint32_t>(GoldDialogPane::kTextColour)}), &purse, gui_sample::kGoldTitle},
+      {"gold amount", Inks({static_cast<uint32_t>(GoldDialogPane::kTextColour)}), &purse, gui_sample::kGoldText},
+  };
+  for (const Case& c : cases) {
+    const std::map<uint8_t, int> under = PictureColours(*c.picture, 0, c.area);
+    ASSERT_FALSE(under.empty()) << c.where;
+    const std::string bad = IllegibleInks(c.inks, under);
+    EXPECT_TRUE(bad.empty()) << c.where << ":" << bad;
+  }
+}
+
+// The texts drawn on a colour the pane paints itself: the chat log's
+// ground, names over figures on their edge, speech on the balloon's body,
+// the notices on their shadow.
+TEST_F(SampleContrast, PanelTextColoursOnTheirPaintedGrounds) {
+  using album_notice::kFailed;
+  using album_notice::kNote;
+  using album_notice::kWait;
+  struct Case {
+    const char* where;
+    std::vector<Ink> inks;
+    uint8_t ground;
+  };
+  const Case cases[] = {
+      {"chat log",
+       Inks({ChattingPane::kDefaultColour, ChattingPane::kSayColour, ChattingPane::kNoticeColour,
+             ChattingPane::kWorldColour, ChattingPane::kGuideColour, ChattingPane::kRecordingColour},
+            RankLevels()),
+       static_cast<uint8_t>(ChattingPane::kBackColour)},
+      {"names over figures", Inks({NameObjectPane::kTextColour, NameObjectPane::kPinnedColour}, RankColours()),
+       NameObjectPane::kEdgeColour},
+      {"balloon speech", Inks({BalloonPane::kInkColour}, RankLevels()), BalloonPane::kBodyColour},
+      // The album's stored-picture line keeps the blue its notice is
+      // given; the others stand out from their shadow.
+      {"notices",
+       {Ink::Rgb(kNote.red, kNote.green, kNote.blue), Ink::Rgb(kWait.red, kWait.green, kWait.blue),
+        Ink::Rgb(kFailed.red, kFailed.green, kFailed.blue)},
+       GameMessagePane::kShadowColour},
+  };
+  for (const Case& c : cases) {
+    const std::string bad = IllegibleInks(c.inks, {{c.ground, 1}});
+    EXPECT_TRUE(bad.empty()) << c.where << ":" << bad;
   }
 }
 

@@ -6,6 +6,7 @@
 // monster of the monster table must be in the set as well.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -18,11 +19,14 @@
 #include "Adventure/ZA_MonsterDataTable.h"
 #include "Adventure/ZA_TextColumns.h"
 #include "core/FastFile.h"
+#include "display/AlbumFile.h"
 #include "display/ImageLib.h"
 #include "display/MpfImage.h"
+#include "panels/GameMessagePane.h"
 #include "panes/LayoutControl.h"
 #include "panes/LayoutFileIO.h"
 #include "support/TempDir.h"
+#include "world/GameMessage.h"
 
 #ifndef QV_SAMPLE_DATA_BUILDER
 #define QV_SAMPLE_DATA_BUILDER ""
@@ -201,4 +205,34 @@ TEST_F(SampleDataManifest, EveryMonsterOfTheTableHasItsSpriteAndPalette) {
   EXPECT_EQ(monsters, 3) << "the squirrel and the band of two";
   GetHadesArchive()->Close();
   GetAdvArchive()->Close();
+}
+
+// The album's notices: a picture's line and its note, and a refusal, share
+// one notice line and stay whole on it with the largest number they carry
+// (the album's last place, an hour's minutes).
+TEST_F(SampleDataManifest, AlbumNoticesFitTheNoticeLine) {
+  const std::vector<uint8_t> table = Read("national.dat", "msg.tbl");
+  std::vector<std::string> messages;
+  const std::string text(table.begin(), table.end());
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = text.find("\r\n", at);
+    messages.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    at = end == std::string::npos ? text.size() : end + 2;
+  }
+  const size_t columns = static_cast<size_t>(GameMessagePane::kGameFrame.Width() / GameMessagePane::kCellWidth - 1);
+  using namespace album_notice;
+  const struct {
+    int line, note;
+    int64_t number;
+  } cases[] = {{kStoredMessage, kStoredNote, AlbumFile::kSlotCount},
+               {kWaitMessage, kWaitNote, 60},
+               {kNoAlbumMessage, -1, 0},
+               {kStoreFailedMessage, -1, 0}};
+  for (const auto& c : cases) {
+    ASSERT_LT(static_cast<size_t>(std::max(c.line, c.note)), messages.size());
+    std::string shown = FormatMessageNumber(messages[static_cast<size_t>(c.line)].c_str(), c.number);
+    if (c.note >= 0) shown += messages[static_cast<size_t>(c.note)];
+    EXPECT_EQ(shown.find('^'), std::string::npos) << shown;
+    EXPECT_LE(shown.size(), columns) << shown;
+  }
 }

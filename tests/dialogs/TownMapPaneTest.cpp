@@ -18,6 +18,7 @@
 #include "panes/ScreenPane.h"
 #include "support/PanelHarness.h"
 #include "support/ScopedArchive.h"
+#include "support/formats/AdventureSampleData.h"
 #include "support/formats/TownMapSampleData.h"
 #include "world/MapPane.h"
 #include "world/UserPane.h"
@@ -108,6 +109,18 @@ TEST(TownMapTable, KnowsItsTwentyEightMaps) {
   EXPECT_TRUE(TownMapPane::TownAt(27, &row));
   EXPECT_FALSE(TownMapPane::TownAt(28, &row));
   EXPECT_FALSE(TownMapPane::TownAt(-1, &row));
+}
+
+// The sample start map is as large as its row says (the size sits in the
+// map file's first four bytes, big-endian), so that the marker of a player
+// in the village stands on the village's part of the town.
+TEST(TownMapTable, SampleStartMapHasItsRowsSize) {
+  TownMapEntry row;
+  ASSERT_TRUE(TownMapPane::FindTown(adventure_sample::kStartMapNumber, &row));
+  const std::vector<uint8_t> map = adventure_sample::StartMap();
+  ASSERT_GE(map.size(), 4u);
+  EXPECT_EQ(map[0] << 8 | map[1], row.cellsX);
+  EXPECT_EQ(map[2] << 8 | map[3], row.cellsY);
 }
 
 // Every row of the town table, in table order, as the town map and the town

@@ -9,11 +9,12 @@
 #include "core/Event.h"
 #include "panes/BlackHole.h"
 #include "panes/GUI.h"
+#include "panes/LayoutNames.h"
 #include "panes/PopupMenuPane.h"
 #include "panes/ScreenPane.h"
 #include "support/FakeLink.h"
-#include "support/formats/GuiSampleData.h"
 #include "support/PaneHarness.h"
+#include "support/formats/GuiSampleData.h"
 
 namespace {
 
@@ -106,6 +107,20 @@ TEST(PopupMenuPane, PlacedInsideTheParentAndReopenedForAnother) {
   EXPECT_EQ(m->GetParent(), nullptr);
   EXPECT_EQ(m->Background()->GetParent(), nullptr);
   EXPECT_EQ(m->Target(), nullptr);
+}
+
+// The sample menu's picture covers the whole menu, so that no row of it
+// stands on the map.
+TEST(PopupMenuPane, SamplePictureIsAsLargeAsTheMenu) {
+  PopupStage s;
+  ASSERT_TRUE(s.gui.LoadLayout(layout_file::kPopupMenu));
+  Rect menu;
+  s.gui.GetControlRect(&menu, "Noname");
+  PixMap picture;
+  s.gui.LoadControlImage(0, &picture, "Noname");
+  ASSERT_NE(picture.pBaseAddr, nullptr);
+  EXPECT_EQ(picture.bounds.Height(), menu.Height());
+  EXPECT_EQ(picture.bounds.Width(), menu.Width());
 }
 
 TEST(PopupMenuPane, GroupItemFollowsTheGroupList) {

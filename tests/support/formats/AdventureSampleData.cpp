@@ -468,6 +468,17 @@ std::vector<uint8_t> StartMap() {
                                 {32, 31}, {35, 15}, {6, 35},  {22, 33}, {28, 5},  {36, 25}};
   for (const Cell& t : kTrees) map.At(t.x, t.y).static2 = kTreeTile;
   map.At(kTreeBesideStart.x, kTreeBesideStart.y).static2 = kTreeTile;
+  // Beyond the village: scattered trees and meadows from a fixed scatter.
+  for (uint16_t y = 0; y < kStartMapHeight; ++y)
+    for (uint16_t x = 0; x < kStartMapWidth; ++x) {
+      if (x < kVillageSide && y < kVillageSide) continue;
+      const unsigned n = (x * 73856093u) ^ (y * 19349663u);
+      const unsigned h = (n ^ (n >> 13)) * 0x5bd1e995u;
+      if ((h >> 7) % 23 == 0)
+        map.At(x, y).static2 = kTreeTile;
+      else if ((h >> 11) % 17 == 0)
+        map.At(x, y).floor = kFlowerFloorTile;
+    }
   for (uint16_t y = 25; y <= 26; ++y) map.At(kPlayerStart.x, y).static2 = kCanopyTile;
   return map.Bytes();
 }

@@ -13,11 +13,15 @@
 // the start map "000001.map" and the static tile flags "SOTP.DAT".
 namespace adventure_sample {
 
-// The start map: about 40 x 40 cells of field with a walled house (its door
-// a gap in the south wall) and blocking trees.
+// The start map: 100 x 100 cells, the size the town map's fixed table gives
+// map 1, so that its marker stands where the player is. The village lies
+// in the north-west corner: field with a walled house (its door a gap in
+// the south wall) and blocking trees; the woods thin out towards the rest.
 constexpr int kStartMapNumber = 1;
-constexpr uint16_t kStartMapWidth = 40;
-constexpr uint16_t kStartMapHeight = 40;
+constexpr uint16_t kStartMapWidth = 100;
+constexpr uint16_t kStartMapHeight = 100;
+// The village's corner of the map, where the story plays.
+constexpr uint16_t kVillageSide = 40;
 // Floor tiles are the sample tile store's (floor number = store index + 1):
 // grass everywhere with patches in flower, a path from the player's start
 // to the house door, flagstones inside the house and a pond east of it.

@@ -364,7 +364,7 @@ std::string MessageLayout() {
 
 std::string PopupLayout() {
   qvfmt::LayoutText t;
-  t.Control("Noname", Rect{0, 0, kPopupHeight, kPopupWidth}).Image("DlgBack.epf", 0);
+  t.Control("Noname", Rect{0, 0, kPopupHeight, kPopupWidth}).Image(kPopupImage, 0);
   const char* const names[4] = {"Box0", "Box1", "Box2", "Box3"};
   for (int i = 0; i < 4; ++i)
     t.Control(names[i], Rect{2 + 18 * i, 4, 2 + 18 * i + kPopupBoxHeight, kPopupWidth - 4});
@@ -489,6 +489,19 @@ std::vector<uint8_t> DialogBackground() {
   EpfFrame f = qvfmt::BlankFrame(64, 64);
   for (int r = 0; r < 64; ++r)
     for (int c = 0; c < 64; ++c) qvfmt::PutPixel(f, r, c, ((r / 4 + c / 4) % 2) ? kDialogWeaveLight : kDialogWeaveDark);
+  return Build({f});
+}
+
+std::vector<uint8_t> PopupBackground() {
+  // The dialogs' weave, as large as the menu, framed by a thin edge.
+  EpfFrame f = qvfmt::BlankFrame(kPopupWidth, kPopupHeight);
+  for (int r = 0; r < kPopupHeight; ++r)
+    for (int c = 0; c < kPopupWidth; ++c)
+      qvfmt::PutPixel(f, r, c, ((r / 4 + c / 4) % 2) ? kDialogWeaveLight : kDialogWeaveDark);
+  qvfmt::FillBox(f, 0, 0, 1, kPopupWidth, ink::kDark);
+  qvfmt::FillBox(f, 0, 0, kPopupHeight, 1, ink::kDark);
+  qvfmt::FillBox(f, kPopupHeight - 1, 0, kPopupHeight, kPopupWidth, ink::kBlack);
+  qvfmt::FillBox(f, 0, kPopupWidth - 1, kPopupHeight, kPopupWidth, ink::kBlack);
   return Build({f});
 }
 
@@ -1005,11 +1018,13 @@ std::vector<uint8_t> FamilyListBackground() {
 std::vector<uint8_t> GoldPurse() {
   // A raised panel with a coin purse on the left (a tied sack with three
   // coins before it), a ruled title line and a sunken well for the amount.
+  // The dialogs write their question and the amount in the light colour
+  // of every dialog's labels, so the panel is dark and the well darker.
   const int w = kGoldWidth, h = kGoldHeight;
   EpfFrame f = qvfmt::BlankFrame(w, h);
-  qvfmt::DrawBevel(f, 0, 0, h, w, false, ink::kFace);
+  qvfmt::DrawBevel(f, 0, 0, h, w, false, ink::kShadow);
   qvfmt::FillBox(f, 20, 14, 56, 46, ink::kDark);      // the sack
-  qvfmt::FillBox(f, 14, 22, 20, 38, ink::kShadow);    // its neck
+  qvfmt::FillBox(f, 14, 22, 20, 38, ink::kFace);      // its neck
   qvfmt::FillBox(f, 18, 20, 20, 40, ink::kGold);      // the cord
   for (int i = 0; i < 3; ++i) {
     const int left = 12 + i * 12;
@@ -1017,9 +1032,9 @@ std::vector<uint8_t> GoldPurse() {
     qvfmt::FillBox(f, 61, left + 3, 63, left + 7, ink::kDark);
   }
   qvfmt::DrawText(f, 30, 22, "G", ink::kHighlight);
-  qvfmt::FillBox(f, kGoldTitle.bottom, kGoldTitle.left, kGoldTitle.bottom + 1, kGoldTitle.right, ink::kShadow);
+  qvfmt::FillBox(f, kGoldTitle.bottom, kGoldTitle.left, kGoldTitle.bottom + 1, kGoldTitle.right, ink::kDark);
   qvfmt::DrawBevel(f, kGoldText.top - 2, kGoldText.left - 2, kGoldText.bottom + 2, kGoldText.right + 2, true,
-                   ink::kLight);
+                   ink::kBlack);
   qvfmt::FillBox(f, 70, 10, 72, w - 10, ink::kGold);
   return Build({f});
 }
@@ -1784,6 +1799,7 @@ std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive) {
       {"buttonex.epf", WideButton(kNpcAnswerWidth)},
       {"DlgFrame.epf", DialogFrame()},
       {"DlgBack.epf", DialogBackground()},
+      {kPopupImage, PopupBackground()},
       {kScrollImage, ScrollBarPieces()},
       {"butt001.epf", StandardButtons()},
       {"lback01.epf", BottomBar()},

@@ -56,6 +56,7 @@ std::string FamilyListLayout(int rows = 20);
 // Pictures ("advg.dat" unless noted).
 std::vector<uint8_t> DialogFrame();       // "DlgFrame.epf": eight 16 x 16 pieces
 std::vector<uint8_t> DialogBackground();  // "DlgBack.epf"
+std::vector<uint8_t> PopupBackground();   // kPopupImage
 // The two near-black greys "DlgBack.epf" weaves: the back of every dialog
 // without a picture of its own, under light labels.
 constexpr uint8_t kDialogWeaveDark = 2, kDialogWeaveLight = 4;
@@ -413,6 +414,7 @@ constexpr int kMessageButtonLefts[4] = {140, 210, 280, 350};
 constexpr Rect kSimpleMessage{0, (640 - kNpcListWidth) / 2, kNpcListHeight, (640 + kNpcListWidth) / 2};
 // The popup menu: kPopupWidth x kPopupHeight, the title box then three item
 // boxes of kPopupBoxHeight with a gap of 2 between them.
+inline constexpr const char* kPopupImage = "lpopup.epf";  // the menu's back, of its size
 constexpr int kPopupWidth = 100;
 constexpr int kPopupHeight = 76;
 constexpr int kPopupBoxHeight = 16;

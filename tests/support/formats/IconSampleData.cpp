@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "support/formats/ImageSampleData.h"
+
 namespace icon_sample {
 namespace {
 
@@ -12,11 +14,9 @@ constexpr int kIconGrey = 0, kIconRed = 32, kIconGreen = 64, kIconBlue = 96, kIc
               kIconMagenta = 192;
 constexpr uint8_t kIconOutline = 3;
 
-// The grey band stops a level short: its last entry is the palette's dark
-// text colour.
-uint8_t IconShade(int band, int level) {
-  return static_cast<uint8_t>(band + std::clamp(level, 1, band == kIconGrey ? 30 : 31));
-}
+// The palette's named colours (its dark text colour ending the grey band
+// among them) are passed over.
+uint8_t IconShade(int band, int level) { return image_sample::RampShade(band, level); }
 
 // One icon being drawn; shapes are lit from the upper left.
 class IconSheet {

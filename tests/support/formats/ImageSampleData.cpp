@@ -194,6 +194,26 @@ std::vector<ArchiveEntry> WeatherPictures() {
   return out;
 }
 
+// The colours the program names by number stand apart from each other
+// and from their ramps, so that a rendered frame shows which is which,
+// and the light ones read on the dark: 31 is the program's dark (text on
+// white fields, the edges of names and the shadow of notices, the
+// night, the see-through body of a speech balloon under its white text),
+// and every text colour the panels draw on it stays light. The four rank
+// colours (128, 88, 69, 36) are those the rank table gives as RGB, so
+// that a rank's name looks the same in a text view and drawn directly;
+// 69 is also the shout line's, 88 the whisper lines' and the notices'
+// of the chat log, 119 the world's, 40 the pinned names'.
+namespace {
+struct NamedColour {
+  int index;
+  uint8_t rgb[3];
+};
+constexpr NamedColour kNamed[] = {{20, {184, 184, 168}},  {31, {20, 20, 28}},     {36, {255, 127, 145}},
+                                  {40, {255, 84, 84}},    {69, {254, 255, 127}},  {88, {127, 175, 255}},
+                                  {119, {112, 224, 232}}, {128, {127, 255, 127}}, {151, {255, 208, 32}}};
+}  // namespace
+
 std::vector<uint8_t> DefaultPalette() {
   std::vector<uint8_t> pal(768, 0);
   for (int i = 1; i < 256; ++i) {
@@ -202,20 +222,23 @@ std::vector<uint8_t> DefaultPalette() {
                                   {1, 1, 0}, {0, 1, 1}, {1, 0, 1}, {1, 1, 1}};
     for (int c = 0; c < 3; ++c) pal[i * 3 + c] = static_cast<uint8_t>(mix[band][c] ? level : level / 4);
   }
-  // The colours the map view names by number (name text, edges, pinned
-  // names, drop and pointer rings) stand apart from each other and from
-  // their ramps, so that a rendered frame shows which is which. 31 is the
-  // program's dark: text on white fields, the edges of names, the night,
-  // the see-through body of a speech balloon under its white text (which
-  // would vanish, blended with the body, were the two the same colour).
-  static const struct {
-    int index;
-    uint8_t rgb[3];
-  } kNamed[] = {
-      {20, {184, 184, 168}}, {31, {20, 20, 28}}, {40, {232, 40, 40}}, {88, {40, 216, 72}}, {151, {255, 208, 32}}};
   for (const auto& n : kNamed)
     for (int c = 0; c < 3; ++c) pal[n.index * 3 + c] = n.rgb[c];
   return pal;
+}
+
+bool IsNamedColour(int index) {
+  for (const NamedColour& n : kNamed)
+    if (n.index == index) return true;
+  return false;
+}
+
+uint8_t RampShade(int ramp, int level) {
+  int index = ramp + std::clamp(level, 1, 31);
+  // A named colour is no step of its ramp: the next brighter one stands
+  // in, or the one below at the ramp's end.
+  if (IsNamedColour(index)) index += (index % 32 == 31) ? -1 : 1;
+  return static_cast<uint8_t>(index);
 }
 
 }  // namespace image_sample

@@ -16,10 +16,17 @@ std::vector<uint8_t> StaticObjectFile(const std::vector<uint8_t>& pixels);
 
 // The default palette "qorvin.pal": index 0 is the transparent key, then a
 // grey ramp and colour ramps so that anything drawn with it is visible; the
-// colours the map view names by number stand apart. Entry 31, the grey
+// colours the program names by number stand apart, its text colours light
+// enough to read on its dark. Entry 31, the grey
 // ramp's last, is the program's near-black, so the sample's pictures take
 // their white from entry 30.
 std::vector<uint8_t> DefaultPalette();
+// Whether the default palette gives the entry a named colour of its own.
+bool IsNamedColour(int index);
+// Level 1 to 31 (clamped) of the default palette's ramp that starts at
+// entry `ramp` (0, 32, 64, ...): a level that falls on a named colour takes
+// the next one, so a shaded picture never shows a named colour by chance.
+uint8_t RampShade(int ramp, int level);
 
 std::vector<qvfmt::ArchiveEntry> Entries(const std::string& archive);
 

@@ -94,7 +94,12 @@ std::vector<uint8_t> KeyPictures() {
     const int top = r.top - kHotkeyRect.top, left = r.left - kHotkeyRect.left;
     qvfmt::DrawBevel(keyboard, top + 2, left + 2, top + kKeySize - 2, left + kKeySize - 6, false, ink::kFace);
   }
-  std::vector<EpfFrame> frames = {InfoSheet(kPageWidth, kPageHeight, "Keyboard"), keyboard};
+  // The hint above the keyboard is written in white: a dark strip under it,
+  // below the page's title.
+  EpfFrame page = InfoSheet(kPageWidth, kPageHeight, "Keyboard");
+  qvfmt::DrawBevel(page, kKeyContent.top + 8, kKeyContent.left + 2, kKeyContent.top + kHotkeyRect.top - 4,
+                   kKeyContent.right - 2, true, ink::kBlack);
+  std::vector<EpfFrame> frames = {page, keyboard};
   for (int k = 0; k < 12; ++k) frames.push_back(qvfmt::DiscFrame(kKeySize, kKeySize, ink::kGold));
   static const char* const kKeyTexts[12] = {"F1 help",   "F2 candidates", "F3 map",     "F4 view",
                                             "F5 story",  "F6 background", "F7 credits", "F8 container",
@@ -112,7 +117,12 @@ std::vector<uint8_t> GuidePictures() {
   EpfFrame screen = InfoBox(kGuiRect.Width(), kGuiRect.Height(), ink::kGreen, "");
   qvfmt::FillBox(screen, 140, 0, 180, 280, ink::kDark);
   qvfmt::FillBox(screen, 0, 220, 140, 280, ink::kShadow);
-  return InfoEpf({InfoSheet(kPageWidth, kPageHeight, "Interface guide"), screen});
+  // An area's name and description are written in white and light blue:
+  // a dark well under them.
+  EpfFrame page = InfoSheet(kPageWidth, kPageHeight, "Interface guide");
+  qvfmt::DrawBevel(page, kGuideDescRect.top, kGuideDescRect.left, kGuideDescRect.bottom, kGuideDescRect.right, true,
+                   ink::kBlack);
+  return InfoEpf({page, screen});
 }
 
 }  // namespace
@@ -191,9 +201,11 @@ std::vector<uint8_t> DeedsList() {
     uint8_t icon, colour;
     std::string key, line;
   };
-  const Deed deeds[] = {{0, ink::kHighlight, "first-step", "Left the village for the first time"},
-                        {3, ink::kBlue, "smith", "Helped the smith at his anvil"},
-                        {6, ink::kRed, "wolves", "Drove the wolves from the mill"}};
+  // The lines stand on the page's light face: dark blue, green and red.
+  constexpr uint8_t kDarkBlue = 116, kDarkGreen = 72, kDarkRed = 44;
+  const Deed deeds[] = {{0, kDarkBlue, "first-step", "Left the village for the first time"},
+                        {3, kDarkGreen, "smith", "Helped the smith at his anvil"},
+                        {6, kDarkRed, "wolves", "Drove the wolves from the mill"}};
   std::vector<uint8_t> out = {static_cast<uint8_t>(std::size(deeds))};
   for (const Deed& d : deeds) {
     out.push_back(d.icon);

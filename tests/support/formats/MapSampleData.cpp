@@ -21,7 +21,7 @@ using adventure_sample::kTorchTile;
 // Colour bands of the default palette: 32 levels each, darkest first.
 constexpr int kGrey = 224, kRed = 32, kGreen = 64, kBlue = 96, kYellow = 128, kMagenta = 192;
 
-uint8_t Shade(int band, int level) { return static_cast<uint8_t>(band + std::clamp(level, 1, 31)); }
+uint8_t Shade(int band, int level) { return image_sample::RampShade(band, level); }
 
 // A fixed scatter for texture.
 unsigned Noise(int x, int y, unsigned seed) {

@@ -17,15 +17,9 @@ namespace {
 constexpr int kGreyRamp = 0, kRedRamp = 32, kGreenRamp = 64, kBlueRamp = 96, kYellowRamp = 128;
 constexpr uint8_t kWhite = 30;
 
-// A level of a ramp; the few entries the palette gives named colours of
-// their own are passed over (the grey ramp's last, the dark of text, for
-// the one below it).
-uint8_t StoryRamp(int ramp, int level) {
-  int index = ramp + std::clamp(level, 1, 31);
-  if (index == 20 || index == 40 || index == 88 || index == 151) ++index;
-  if (index == 31) index = 30;
-  return static_cast<uint8_t>(index);
-}
+// A level of a ramp; the entries the palette gives named colours of their
+// own are passed over.
+uint8_t StoryRamp(int ramp, int level) { return image_sample::RampShade(ramp, level); }
 
 // Rows from top to bottom of the box fading from one level to another.
 void StoryGradient(qvfmt::EpfFrame& f, int top, int bottom, int ramp, int fromLevel, int toLevel) {

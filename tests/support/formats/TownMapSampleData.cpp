@@ -4,11 +4,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "support/formats/AdventureSampleData.h"
 #include "support/formats/EpfWriter.h"
 
 namespace town_map_sample {
 namespace {
+
+// The start map's parts on its town picture, beside the field's kTownIndex.
+constexpr uint8_t kTownWall = 12, kTownTree = 72, kTownWater = 124, kTownPath = 152, kTownFloor = 20;
 
 qvfmt::EpfFrame TownSampleBlock(int width, int height, uint8_t index, int16_t top = 0, int16_t left = 0) {
   qvfmt::EpfFrame f{top, left, static_cast<int16_t>(top + height), static_cast<int16_t>(left + width), {}};
@@ -34,17 +39,37 @@ qvfmt::EpfFrame TownSampleUnrolling(int step) {
 }
 
 // The start map's town: its diamond (433 x 217, the table's size for map 1)
-// with a grey road across and a few red houses.
+// is the start map seen from above, cell (0, 0) at the top corner, x
+// towards the right corner and y towards the left one, as the marker
+// counts: the field, the path, the house's floor and walls, the pond and
+// the trees, so that the marker stands by what the player sees around him.
 qvfmt::EpfFrame TownSampleTown() {
   constexpr int kWidth = 433, kHeight = 217;
   qvfmt::EpfFrame f = qvfmt::DiamondFrame(kWidth, kHeight, kTownIndex);
-  for (int y = kHeight / 2 - 3; y <= kHeight / 2 + 3; ++y)
-    for (int x = 40; x < kWidth - 40; ++x)
-      if (f.pixels[static_cast<size_t>(y) * kWidth + x]) f.pixels[static_cast<size_t>(y) * kWidth + x] = 20;
-  static const int kHouses[][2] = {{150, 80}, {190, 70}, {240, 130}, {280, 95}, {120, 120}};
-  for (const auto& h : kHouses)
-    for (int y = h[1]; y < h[1] + 12; ++y)
-      for (int x = h[0]; x < h[0] + 16; ++x) f.pixels[static_cast<size_t>(y) * kWidth + x] = 56;
+  const std::vector<uint8_t> map = adventure_sample::StartMap();
+  const int cellsX = map[0] << 8 | map[1], cellsY = map[2] << 8 | map[3];
+  const auto word = [&map](size_t at) { return static_cast<uint16_t>(map[at] << 8 | map[at + 1]); };
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      uint8_t& pixel = f.pixels[static_cast<size_t>(y) * kWidth + x];
+      if (!pixel) continue;
+      const double across = (x - kWidth / 2.0) / (kWidth / 2.0), down = y / (kHeight / 2.0);
+      const int cx = static_cast<int>((down + across) / 2 * cellsX),
+                cy = static_cast<int>((down - across) / 2 * cellsY);
+      if (cx < 0 || cy < 0 || cx >= cellsX || cy >= cellsY) continue;
+      const size_t cell = 4 + 6 * (static_cast<size_t>(cy) * cellsX + cx);
+      const uint16_t floor = word(cell), wall = word(cell + 2), tree = word(cell + 4);
+      if (wall == adventure_sample::kWallTile)
+        pixel = kTownWall;
+      else if (tree == adventure_sample::kTreeTile)
+        pixel = kTownTree;
+      else if (floor == adventure_sample::kWaterFloorTile)
+        pixel = kTownWater;
+      else if (floor == adventure_sample::kPathFloorTile)
+        pixel = kTownPath;
+      else if (floor == adventure_sample::kStoneFloorTile)
+        pixel = kTownFloor;
+    }
   return f;
 }
 

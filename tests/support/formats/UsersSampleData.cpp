@@ -109,9 +109,10 @@ std::vector<uint8_t> UserCountsPacket() {
     uint8_t group;
     const char* name;
   };
+  // Names in light colours on the list's dark well; Haldor's rank gives his.
   static const SampleUser kUsers[] = {
-      {0x01, 31, 0, "Lv 12 Knight", 1, "Arden"},   {0x02, 152, 1, "Lv 30 Sage", 0, "Brisk"},
-      {0x03, 92, 2, "Lv 7 Archer", 1, "Corwin"},   {0x04, 124, 3, "Lv 44 Monk", 0, "Dalla"},
+      {0x01, 30, 0, "Lv 12 Knight", 1, "Arden"},   {0x02, 152, 1, "Lv 30 Sage", 0, "Brisk"},
+      {0x03, 92, 2, "Lv 7 Archer", 1, "Corwin"},   {0x04, 119, 3, "Lv 44 Monk", 0, "Dalla"},
       {0x05, 26, 4, "Lv 19 Thief", 0, "Essa"},     {0x06, 60, 5, "Lv 2 Bard", 0, "Fenn"},
       {0x00, 26, 6, "Newcomer", 0, "Gale"},        {0x07, 31, 7, "Lv 60 Warden", 0, "1:Haldor"},
       {0x0B, 152, 9, "Lv 25 Knight", 0, "Isolde"},
