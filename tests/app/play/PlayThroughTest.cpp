@@ -401,6 +401,8 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
   uint32_t experienceBefore = 0;
   uint32_t moneyBefore = 0;
   uint32_t potionsBefore = 0;
+  // What the save at the squirrel's death holds.
+  uint32_t savedMoney = 0, savedExperience = 0, savedPotions = 0, savedApples = 0;
   const std::map<std::string, std::function<void()>> checks = {
       {"terminal",
        [] {
@@ -619,6 +621,10 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
          EXPECT_EQ(StatusInfoPane::GetInstance()->GetText(5), std::to_string(player->GetHP()));
          EXPECT_NE(PlayMessageBoxText().find(as::kMonsterDeathMessage), std::string::npos) << PlayMessageBoxText();
          ExpectPlayerSees();
+         savedMoney = player->GetMoney();
+         savedExperience = player->GetExperience();
+         savedPotions = PlayItemCount(kPlayPotion);
+         savedApples = PlayItemCount(as::kBeastDropItem);
        }},
       {"shop",
        [&] {
@@ -681,6 +687,36 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
          EXPECT_EQ(leaves[0], (std::vector<uint8_t>{0x0B, 1}));
          EXPECT_FALSE(HasPane("BackPane"));
          EXPECT_EQ(MapPane::GetInstance(), nullptr);
+         EXPECT_TRUE(HasPane("MainMenuPane"));
+       }},
+      {"continue",
+       [&] {
+         namespace as = adventure_sample;
+         // The story goes on where the save left it: no intro over the
+         // game screen, the player on the cell he fought from, with the
+         // gold, experience and possessions of that moment (the apple and
+         // the potion came after it), the gifts not given twice, and the
+         // squirrel gone.
+         EXPECT_TRUE(HasPane("BackPane"));
+         EXPECT_FALSE(HasPane("AdvStoryPane"));
+         ASSERT_NE(LocalServer::GetInstance(), nullptr);
+         EXPECT_EQ(LocalServer::GetInstance()->GetCurrentScript(), as::kStoryScriptName);
+         const ZA_HumanObject* player = PlayServerPlayer();
+         ASSERT_NE(player, nullptr);
+         EXPECT_EQ(player->GetMoney(), savedMoney);
+         EXPECT_EQ(player->GetExperience(), savedExperience);
+         ExpectPlayerAt(as::kMonsterStart.x, as::kMonsterStart.y - 1);
+         EXPECT_EQ(PlayItemCount(kPlayPotion), savedPotions);
+         EXPECT_EQ(PlayItemCount(as::kBeastDropItem), savedApples);
+         EXPECT_EQ(PlayItemCount(as::kGivenItem), static_cast<uint32_t>(as::kGivenItemCount));
+         EXPECT_EQ(LocalServerHarness::IdOf(as::kMonster), 0u);
+         EXPECT_EQ(PlayMessageBoxText().find(as::kGreeting), std::string::npos) << PlayMessageBoxText();
+         ASSERT_NE(MapPane::GetInstance(), nullptr);
+         EXPECT_NE(MapPane::GetInstance()->FindObject(LocalServerHarness::IdOf(as::kPerson)), nullptr);
+       }},
+      {"leave continued",
+       [] {
+         EXPECT_FALSE(HasPane("BackPane"));
          EXPECT_TRUE(HasPane("MainMenuPane"));
        }},
       {"second start",
@@ -747,8 +783,8 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
   EXPECT_EQ(reached, (std::vector<std::string>{"terminal", "reserved name", "name", "creation", "game screen",
                                                "blocked west", "walk east", "talk", "answer", "to the squirrel", "fight",
                                                "fight on", "pick up", "shop", "purchase", "say line", "say line closed", "block line",
-                                               "block line closed", "equipment", "leave",
-                                               "second start"}));
+                                               "block line closed", "equipment", "leave", "continue",
+                                               "leave continued", "second start"}));
   // What the data set lacks is what the program can do without.
   const std::set<std::string> misses(g_playMisses.begin(), g_playMisses.end());
   std::string listed;
