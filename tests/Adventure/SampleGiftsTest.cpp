@@ -1,22 +1,20 @@
-// The sample player's gifts used as a player uses them, on the in-process
-// server through the link: the spells cast from the spell page, the skill
-// and the items of the start.
+// What the sample player holds, used as a player uses it on the in-process
+// server through the link: the spells cast as the spell page casts them
+// (one hits, one is refused with its reason, one heals), the skill the start
+// gives with the sword the character wears, the wind blade among the
+// villagers, and the bread the merchant sells.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "Adventure/LocalServer.h"
-#include "Adventure/ZA_Action.h"
 #include "Adventure/ZA_HumanObject.h"
 #include "Adventure/ZA_ItemObject.h"
-#include "Adventure/ZA_Map.h"
 #include "core/Random.h"
-#include "support/formats/AdventureSampleData.h"
 #include "support/LocalServerHarness.h"
-#include "support/PacketCapture.h"
+#include "support/formats/AdventureSampleData.h"
 
 namespace {
 
@@ -76,7 +74,8 @@ struct GiftStage {
     h.TakeHexes();
     h.Send("4d 01");
     std::string request = "0f " + GiftHex(slot + 1u, 1);
-    if (target) request += GiftHex(target, 4) + GiftHex(static_cast<uint32_t>(x), 2) + GiftHex(static_cast<uint32_t>(y), 2);
+    if (target)
+      request += GiftHex(target, 4) + GiftHex(static_cast<uint32_t>(x), 2) + GiftHex(static_cast<uint32_t>(y), 2);
     h.Send(request);
     h.Pump(250);
   }
@@ -84,38 +83,44 @@ struct GiftStage {
 
 }  // namespace
 
-TEST(SampleGifts, TheAttackSpellHitsTheSquirrelAndCostsItsMana) {
+TEST(SampleGifts, TheSpellsAnswerTheirCastsAndARefusedOneSaysWhy) {
   GiftStage s;
   ASSERT_NE(s.player, nullptr);
   const uint32_t squirrel = LocalServerHarness::IdOf(as::kMonster);
   ZA_LivingObject* monster = s.h.Server().FindLivingObject(squirrel);
   ASSERT_NE(monster, nullptr);
+  // The attack spell at the squirrel: its mana, its hit, its word.
   const int32_t mp = s.player->GetMP();
   const int32_t hp = monster->GetHP();
   s.Cast("공격마법", squirrel, monster->GetX(), monster->GetY());
-  for (auto& m : s.Messages()) std::printf("msg %s\n", m.c_str());
-  for (auto& x : s.h.TakeHexes()) std::printf("pkt %s\n", x.c_str());
-  EXPECT_LT(s.player->GetMP(), mp);
+  EXPECT_EQ(s.player->GetMP(), mp - 10);
   monster = s.h.Server().FindLivingObject(squirrel);
   EXPECT_TRUE(!monster || monster->GetHP() < hp);
+  EXPECT_EQ(s.Messages(), std::vector<std::string>{"공격마법을 외웠습니다"});
+  // The recover spell the start gave costs more than the player's mana.
+  s.Cast(as::kGivenSpell, s.player->GetId(), s.player->GetX(), s.player->GetY());
+  EXPECT_EQ(s.Messages(), std::vector<std::string>{"마나가 부족합니다."});
+  // The heal on himself, with his mana back.
+  s.player->SetMP(s.player->GetMaxMP());
+  s.player->SetHP(5, true);
+  s.Cast("쿠로", s.player->GetId(), s.player->GetX(), s.player->GetY());
+  EXPECT_GE(s.player->GetHP(), 50);
+  EXPECT_EQ(s.player->GetMP(), s.player->GetMaxMP() - 5);
 }
 
 TEST(SampleGifts, BreadFromTheMerchantHealsWhenEaten) {
-  {
-    const char* food = "빵";
-    GiftStage s;
-    ASSERT_NE(s.player, nullptr);
-    s.h.Server().AddItem(s.player->GetId(), food, 2);
-    const uint8_t slot = s.player->FindItemSlot(food);
-    ASSERT_NE(slot, ZA_LivingObject::kNoSlot);
-    s.player->SetHP(10, false);
-    s.h.Send("1c " + GiftHex(slot + 1u, 1));
-    s.h.Pump(250);
-    EXPECT_GT(s.player->GetHP(), 10) << "eating it did nothing";
-    const ZA_ItemObject* rest = s.player->GetInventory()->Get(slot);
-    ASSERT_NE(rest, nullptr);
-    EXPECT_EQ(rest->GetCount(), 1);
-  }
+  GiftStage s;
+  ASSERT_NE(s.player, nullptr);
+  s.h.Server().AddItem(s.player->GetId(), "빵", 2);
+  const uint8_t slot = s.player->FindItemSlot("빵");
+  ASSERT_NE(slot, ZA_LivingObject::kNoSlot);
+  s.player->SetHP(10, false);
+  s.h.Send("1c " + GiftHex(slot + 1u, 1));
+  s.h.Pump(250);
+  EXPECT_EQ(s.player->GetHP(), s.player->GetMaxHP()) << "eating it did nothing";
+  const ZA_ItemObject* rest = s.player->GetInventory()->Get(slot);
+  ASSERT_NE(rest, nullptr);
+  EXPECT_EQ(rest->GetCount(), 1);
 }
 
 TEST(SampleGifts, TheGivenSkillStrikesWithTheStartSwordAndTheBladeSparesTheVillagers) {
@@ -127,8 +132,8 @@ TEST(SampleGifts, TheGivenSkillStrikesWithTheStartSwordAndTheBladeSparesTheVilla
   const uint8_t facing = s.player->GetDirection() & 3;
   const int dx[4] = {0, 1, 0, -1};
   const int dy[4] = {-1, 0, 1, 0};
-  const uint32_t front = server.CreateCreature(s.player->GetX() + dx[facing], s.player->GetY() + dy[facing], 0,
-                                               as::kMonster);
+  const uint32_t front =
+      server.CreateCreature(s.player->GetX() + dx[facing], s.player->GetY() + dy[facing], 0, as::kMonster);
   ASSERT_NE(front, 0u);
   auto hp = [&server](uint32_t id) {
     const ZA_LivingObject* o = server.FindLivingObject(id);
