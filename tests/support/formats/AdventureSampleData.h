@@ -84,7 +84,8 @@ inline constexpr Cell kBandAttackerStart{34, 35};
 std::vector<uint8_t> MonsterTableBytes();
 // Skills and spells as tab rows and as "bi_skill.daz" and "bi_spell.daz":
 // "기본공격" (the plain attack), a kick, "몬스터감지" (the monster sense),
-// "바람칼날" (a wind blade over the view range), "등찌르기" (a back stab for
+// "바람칼날" (a wind blade over the view range that strikes monsters only,
+// never the villagers), "등찌르기" (a back stab for
 // the monsters), the skills that cast the skill freeze, sleep and poison (the
 // poison stab "독찌르기" is the start's gift), the
 // self thaw and the physical immunity, and "잠행" (the sneak move); the
