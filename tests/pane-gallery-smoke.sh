@@ -31,8 +31,8 @@
 # Escape, giving the input level back; and the web board dialog from a
 # recorded board packet, with no browser to embed, showed its connecting text and close button, opened its start page
 # in the user's browser (recorded) and closed on Escape;
-# and the face menu walked its figure two steps and answered with the hair
-# stepped up, and the four spell and skill menus from their golden packets
+# and the face menu walked its figure two steps (drawn) and answered with the
+# hair stepped up, and the four spell and skill menus from their golden packets
 # each answered for their last row (by name, or by slot);
 # and the information window's world halves showed their three places, the
 # first one's town card closed on Escape, the field maps paged 1, 2 and 0,
@@ -47,6 +47,7 @@
 # and the record-of-deeds page showed the sample deeds and portrait and
 # handed an edited profile on, and the help page chose a key on its
 # keyboard tab and an area on its interface-guide tab;
+# the look window showed the smith's figure in its well;
 # and a second trade's item choice listed the three inventory items and
 # offered the chosen one; the stand-alone deeds window showed the sample
 # deeds and hid on Close; the start map's town picture closed on Escape;
@@ -79,13 +80,14 @@ echo "$out" | grep -q "trade: with Brann, level 1; sent 4A 01 00 01 23 45 07, 4A
 echo "$out" | grep -q 'shop: "Brann.s wares", 3 of 10 shown, money 1200; sent 54 01 00 A1 B2 C3 05, 54 01 00 A1 B2 C3 00 09 00 00 00 01, 54 01 00 A1 B2 C3 01 00 00 00 00 00 00 01 F4 00 00 00 00, 54 01 00 A1 B2 C3 02 00 00 01 01 00 00 00 04 00 00 00 01, 54 01 00 A1 B2 C3 04; dismissed'
 echo "$out" | grep -q 'manufacture: level 1, page 2/3 "Oak shield"; sent 55 21 0C 00 00, 55 21 0C 01 0A 4F 61 6B 20 73 68 69 65 6C 64 05, 55 21 0C 00 02; closed by Escape, input level 0'
 echo "$out" | grep -q "web board: 520x320, no browser, text at 179,154, close button shown; opened http://board.harrowen.example/bbs/list; closed by Escape"
-echo "$out" | grep -q "npc menus: face at step 2, sent 39 00 20 00 00 01 04 01 02; spells offered 3 rows, sent 39 00 20 00 00 01 00 05 04 57 69 6E 64; skills offered 3 rows, sent 39 00 20 00 00 01 00 05 08 53 71 75 69 72 72 65 6C; own spells 3 rows, sent 39 00 20 00 00 01 00 06 03; own skills 2 rows, sent 39 00 20 00 00 01 00 06 02; text question, sent 39 00 00 00 00 00 00 00 02 51 3F 03 61 62 63$"
+echo "$out" | grep -q "npc menus: face at step 2 with a figure, sent 39 00 20 00 00 01 04 01 02; spells offered 3 rows, sent 39 00 20 00 00 01 00 05 04 57 69 6E 64; skills offered 3 rows, sent 39 00 20 00 00 01 00 05 08 53 71 75 69 72 72 65 6C; own spells 3 rows, sent 39 00 20 00 00 01 00 06 03; own skills 2 rows, sent 39 00 20 00 00 01 00 06 02; text question, sent 39 00 00 00 00 00 00 00 02 51 3F 03 61 62 63$"
 echo "$out" | grep -q "info maps: east 3 points, town card closed by Escape; west 3 points; field maps 1 2 0; album of 3 pictures, asked to move 5, moved; asked to delete 1, 2 left"
 echo "$out" | grep -q 'info spells: spell page 2 icons (looks 1 3), skill page 2 icons (looks 1 2); property of Flame: 8 requirement lines, 2 unmet, reused, closed; third sub-tab 3 groups, group 2 shown'
 echo "$out" | LC_ALL=C grep -aq 'sanction: 4 lines; casts \[slot 3 "Brann 10000 [^]]*\] \[slot 6 "Brann 10000 [^]]*\] \[slot 3 "Oskar 1 [^]]*\]$'
 echo "$out" | grep -q 'deeds and help: 3 deeds, first-step recorded, portrait shown; Change on, sent 1 profile of 74 bytes; help tab 0, key 4 chosen; guide tab 1, 2 areas, area 1 chosen'
 echo "$out" | grep -q "information pages: events 3 in states 012, sub-tab 3 states 112; monsters group 2 of 13, 4 rows, nominal height 75, scrolled to 1"
 echo "$out" | grep -q "input level 0; item choice of 3 items sent 4A 01 00 01 23 45 15, closed"
+echo "$out" | LC_ALL=C grep -aq 'help and look: look window of "2:[^"]*" with a figure, both closed'
 echo "$out" | grep -q "older deeds window of 3 deeds, hidden by Close"
 echo "$out" | grep -q "town picture 15 of 570 x 268, closed by Escape"
 echo "1 passed, 0 failed"

@@ -58,6 +58,7 @@
 #include <string>
 #include <vector>
 
+#include "FontConverter.h"
 #include "PaneGalleryBoard.h"
 #include "PaneGalleryClock.h"
 #include "PaneGalleryContainer.h"
@@ -112,6 +113,7 @@
 #include "platform/Path.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
+#include "support/formats/CaptionWriter.h"
 
 namespace {
 
@@ -549,6 +551,9 @@ int Run(const Options& o) {
     return 1;
   }
   plat::SetProgramFolder(o.folder);
+  // The pictures the gallery draws itself caption their buttons in the
+  // sample font, as the sample-data builder does.
+  qvfmt::SetCaptionFont(fontconv::SampleGlyphs(fontconv::kLatinFontPath, fontconv::kHangulFontPath, nullptr));
   auto* memory = new MemoryMan;
   OpenArchives();
   // The message table: the labels of the information pages' lines.
@@ -577,6 +582,8 @@ int Run(const Options& o) {
   SetImageServices(DisplayImageServices());
   Canvas::SetHooks(DisplayCanvasHooks());
   auto* images = new ImageLib;
+  // The figures of the face menu and the look window.
+  auto* humans = new HumanImageLib;
   auto* fonts = new FontImageLib;
   Pane::LoadFrameImages();
   auto* screen = new Screen;
@@ -812,6 +819,7 @@ int Run(const Options& o) {
   delete events;
   delete dispatcher;
   delete fonts;
+  delete humans;
   delete images;
   delete bin;
   delete palettes;

@@ -92,11 +92,12 @@ class GalleryInfoPages {
     InfoPlayer::Install(&player_);
     WithGalleryInfoArchive([this] {
       events_ = new EventInfoPane("EventInfo", nullptr);
-      PixMap normal, pressed;
-      ImageLib::GetGuiImage("ldibutt.epf", 0, &normal);
-      ImageLib::GetGuiImage("ldibutt.epf", 1, &pressed);
       for (int32_t i = 0; i < EventInfoPane::kLists; ++i) {
-        const Rect button{2, 4 + i * kGalleryTabStep, 22, 60 + i * kGalleryTabStep};
+        PixMap normal, pressed;
+        ImageLib::GetGuiImage(info_pages_sample::kEventTabPicture, 2 * i, &normal);
+        ImageLib::GetGuiImage(info_pages_sample::kEventTabPicture, 2 * i + 1, &pressed);
+        const Rect button{2, 4 + i * kGalleryTabStep, 2 + info_pages_sample::kEventTabHeight,
+                          4 + i * kGalleryTabStep + info_pages_sample::kEventTabWidth};
         events_->AddLayeredTab(&button, &normal, &pressed, nullptr, nullptr, nullptr, -1);
       }
     });

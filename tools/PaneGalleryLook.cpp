@@ -1,7 +1,9 @@
 // The pane gallery's key help and look windows (see PaneGalleryLook.h).
 #include "PaneGalleryLook.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "core/Event.h"
@@ -11,6 +13,7 @@
 #include "panes/BlackHole.h"
 #include "panes/ScreenPane.h"
 #include "platform/Clock.h"
+#include "support/formats/FigureSampleData.h"
 #include "support/formats/PacketWriter.h"
 
 namespace gallery {
@@ -30,7 +33,10 @@ std::vector<uint8_t> GalleryLookPacket() {
 
 void OpenGalleryLook() {
   const std::vector<uint8_t> packet = GalleryLookPacket();
-  UserLookPane::Show(packet.data(), static_cast<uint32_t>(packet.size()), nullptr);
+  // The map view hands the looked-at human's appearance along with the
+  // packet; the smith wears his own.
+  const figure_sample::Look smith = figure_sample::SmithLook();
+  UserLookPane::Show(packet.data(), static_cast<uint32_t>(packet.size()), smith.words);
 }
 
 class GalleryLookKeys : public Pane {
@@ -56,6 +62,19 @@ void GalleryLookPasses(EventDispatcher* dispatcher, int n) {
 
 }  // namespace
 
+int CountColours(Pane* pane, const Rect& area) {
+  int32_t pitch = 0;
+  const uint16_t* px = pane->GetPixels(&pitch);
+  std::set<uint16_t> colours;
+  if (px) {
+    for (int32_t v = std::max(area.top, 0); v < std::min(area.bottom, pane->Height()); ++v)
+      for (int32_t h = std::max(area.left, 0); h < std::min(area.right, pane->Width()); ++h)
+        colours.insert(px[static_cast<size_t>(v) * (pitch / 2) + h]);
+  }
+  pane->EndDraw();
+  return static_cast<int>(colours.size());
+}
+
 Pane* CreateLookKeys(Pane* root) {
   auto* keys = new GalleryLookKeys;
   keys->Attach(Rect{0, 0, 1, 1}, nullptr, root);
@@ -73,7 +92,12 @@ std::string RunLookWindows(EventDispatcher* dispatcher, ScreenPane* root, bool s
   OpenGalleryLook();
   UserLookPane* look = UserLookPane::GetInstance();
   GalleryLookPasses(dispatcher, 4);
-  summary += look ? " look window of \"" + look->Look().name + "\"," : " no look window,";
+  if (look) {
+    const bool figure = CountColours(look, look->FigureRect()) > kFigureColours;
+    summary += " look window of \"" + look->Look().name + "\"" + (figure ? " with a figure," : " without a figure,");
+  } else {
+    summary += " no look window,";
+  }
   if (shot) root->SaveScreenshot();
   help->OnControlEvent(0, 0);
   UserLookPane::CloseOpen();

@@ -6,6 +6,8 @@
 // shown for a few passes and closed.
 #include <string>
 
+#include "core/Geometry.h"
+
 class EventDispatcher;
 class Pane;
 class ScreenPane;
@@ -17,5 +19,9 @@ Pane* CreateLookKeys(Pane* root);
 // Headless: both windows opened, with shot a screenshot of them, then
 // closed. Returns the summary line.
 std::string RunLookWindows(EventDispatcher* dispatcher, ScreenPane* root, bool shot);
+// How many colours the pane's drawn pixels inside area hold: a figure well
+// left empty holds one or two, a figure more than kFigureColours.
+int CountColours(Pane* pane, const Rect& area);
+inline constexpr int kFigureColours = 8;
 
 }  // namespace gallery

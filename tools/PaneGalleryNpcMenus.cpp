@@ -1,6 +1,8 @@
 // The pane gallery's face, spell and skill menus (see PaneGalleryNpcMenus.h).
 #include "PaneGalleryNpcMenus.h"
 
+#include "PaneGalleryLook.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -156,12 +158,15 @@ std::string RunNpcMenus(EventDispatcher* dispatcher, ScreenPane* root, bool shot
     // hair stepped up before the answer.
     GalleryNpcPasses(dispatcher, 2, UserShapeControlPane::kStepMs);
     const int step = face->Figure() ? face->Figure()->step : -1;
+    UserShapeControlPane* figure = face->Figure();
+    const bool walking = figure && CountColours(figure, *figure->BoundsRect()) > kFigureColours;
     face->OnControlEvent(FaceMenuDialog::kTurnRight, 0);
     face->OnControlEvent(FaceMenuDialog::kHairUp, 0);
     GalleryNpcPasses(dispatcher, 1, 50);
     if (shot) root->SaveScreenshot();
     face->OnControlEvent(FaceMenuDialog::kOkControl, 0);
-    summary += " face at step " + std::to_string(step) + ", sent" + GalleryNpcHex(link.sent, 0) + ";";
+    summary += " face at step " + std::to_string(step) + (walking ? " with a figure" : " without a figure") + ", sent" +
+               GalleryNpcHex(link.sent, 0) + ";";
   } else {
     summary += " no face menu;";
   }

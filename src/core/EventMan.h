@@ -61,6 +61,11 @@ class EventMan : public TimerHandler, public Singleton<EventMan> {
   void PostLeftUp(uint32_t time);
   void PostRightUp(uint32_t time);
   void PostWheel(int32_t delta, uint32_t time);
+  // The last press pairs with no later one: it began a drag, not a click.
+  void ForgetPress() {
+    lastPressPending_ = false;
+    lastPressTime_ = 0;
+  }
   // Keyboard: scan codes with 0x80 added for extended keys.
   void PostKeyDown(uint8_t scan, uint32_t composing, uint32_t time, uint32_t virtualKey = 0);
   void PostKeyUp(uint8_t scan, uint32_t time);

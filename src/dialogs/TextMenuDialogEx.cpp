@@ -60,6 +60,7 @@ void TextMenuDialogEx::AddEntry(const char* text, int32_t index) {
 void TextMenuDialogEx::Draw() {
   const NpcDialogLayout& l = GetNpcDialogLayout();
   EraseRect(BoundsRect());
+  SetForeColorIndex(kPenColour);
   auto put = [this](const PixMap& p, int32_t dy) {
     if (!p.pBaseAddr) return;
     const Rect dst = TextMenuExMovedDown(p.bounds, dy);

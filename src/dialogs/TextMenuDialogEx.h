@@ -19,6 +19,8 @@ class TextMenuDialogEx : public MerchantDialogPane {
   static constexpr int32_t kCloseControl = 3;
   static constexpr int32_t kFirstEntry = 4;
   static constexpr int32_t kMaxEntries = 30;
+  // The pen colour a repaint leaves set on the menu's canvas.
+  static constexpr uint8_t kPenColour = 31;
 
   explicit TextMenuDialogEx(const TextMenuPacket& packet);
   ~TextMenuDialogEx() override;

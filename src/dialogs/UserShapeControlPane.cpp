@@ -1,6 +1,10 @@
 // The face menu's walking figure.
 #include "dialogs/UserShapeControlPane.h"
 
+#include <algorithm>
+
+#include "display/DirectDrawCanvas.h"
+
 const ClassInfo UserShapeControlPane::classInfo(nullptr, &ControlPane::classInfo);
 
 UserShapeControlPane::UserShapeControlPane(const Rect* rect, int16_t g, int16_t h, int16_t c)
@@ -30,10 +34,42 @@ HumanAppearance UserShapeControlPane::Look() const {
   return look;
 }
 
+UserShapeControlPane::Picture UserShapeControlPane::PictureOf() const {
+  // Poses 1, 6, 11 and 16 are the four facings: the first walking frame of
+  // a five-frame block each. The figure files draw the walk as the world
+  // view plays it, two facings of five frames in image set 0, so the step
+  // walks through frames 1 to 4 of the facing's block, and facings 2 and 3
+  // are the front and the back mirrored, as character creation turns its
+  // figure.
+  const int32_t facing = std::clamp<int32_t>(pose / kWalkFrames, 0, 3);
+  Picture p;
+  p.direction = facing == 1 || facing == 2 ? 1 : 0;
+  p.mirrored = facing >= 2;
+  p.frame = p.direction * kWalkFrames + 1 + std::clamp<int32_t>(step, 0, kSteps - 1);
+  return p;
+}
+
 void UserShapeControlPane::Draw() {
   EraseAll();
-  if (HumanImageLib* lib = HumanImageLib::GetInstance())
-    lib->DrawHuman(1, Look(), step, pose, this, nullptr, -1, 0, 0, 0);
+  HumanImageLib* lib = HumanImageLib::GetInstance();
+  if (!lib) return;
+  if (!figure_) {
+    auto canvas = std::make_unique<Canvas>();
+    canvas->SetCreationMode(Canvas::kCreateMemory);
+    if (canvas->Create(HumanImageLib::kFigureWidth, HumanImageLib::kFigureHeight) != 0) return;
+    figure_ = std::move(canvas);
+  }
+  const Picture p = PictureOf();
+  figure_->BeginDraw();
+  lib->DrawHuman(p.direction, Look(), kWalkSet, p.frame, figure_.get(), nullptr, -1, 0, 0, 0);
+  figure_->EndDraw();
+  // The figure box centred on the control.
+  const Rect* own = BoundsRect();
+  const int32_t top = (own->Height() - HumanImageLib::kFigureHeight) / 2;
+  const int32_t left = (own->Width() - HumanImageLib::kFigureWidth) / 2;
+  const Rect from{0, 0, HumanImageLib::kFigureHeight, HumanImageLib::kFigureWidth};
+  const Rect to{top, left, top + HumanImageLib::kFigureHeight, left + HumanImageLib::kFigureWidth};
+  CopyBitsSoft(figure_.get(), &from, &to, 1, p.mirrored ? 1 : 0);
 }
 
 uint8_t UserShapeControlPane::HitTest(Point) const { return kFigureHit; }

@@ -156,6 +156,11 @@ void EquipPane::TakeOffWeaponAndShield() {
   SendTakeOff(3);
 }
 
+void EquipPane::SendPacket46() {
+  const uint8_t request[1] = {ClientOp::EquipPageRequest};
+  panels::SendPacket(request, 1);
+}
+
 void EquipPane::ReadProfile(const uint8_t* data, int32_t length) {
   GameWindows::Current().HandProfileToInformationWindow(data, length);
 }

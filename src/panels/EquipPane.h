@@ -68,6 +68,9 @@ class EquipPane : public DialogPane, public Singleton<EquipPane> {
   void SetAppearance(const uint32_t* words);
   // Asks the server to take off the weapon and then the shield.
   void TakeOffWeaponAndShield();
+  // Sends the one-byte equipment page request (0x46). Kept whole with the
+  // window's other requests although no screen of this edition asks for it.
+  void SendPacket46();
   // The portrait and profile packet from its rest-length field on, for the
   // information window's record of deeds (when one exists).
   void ReadProfile(const uint8_t* data, int32_t length);

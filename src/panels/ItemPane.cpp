@@ -13,6 +13,7 @@
 #include "panels/DraggedInvItemPane.h"
 #include "panels/GameWindows.h"
 #include "panels/PanelSupport.h"
+#include "panels/SidePanelDoor.h"
 #include "panes/BlackHole.h"
 #include "panes/LineInputPane.h"
 #include "panes/Screen.h"
@@ -290,6 +291,8 @@ void InvItemPane::OpenAmountInput(uint32_t cellX, uint32_t cellY) {
     return;
   }
   PendingItemAmount() = ItemAmountInput{LiveRef<NumLineInputPane>(input), this};
+  // The input takes the description line's place, as the chat lines do.
+  side_panel_door::HideDescriptionSoon();
 }
 
 bool InvItemPane::OnTimer(uint32_t id, uintptr_t, uintptr_t b) {

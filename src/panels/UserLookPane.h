@@ -85,6 +85,7 @@ class UserLookPane : public DialogPane, public Singleton<UserLookPane> {
   bool AppearanceKnown() const { return appearanceKnown_ != 0; }
   const Rect& SlotRect(int32_t index) const { return parts_.slotRects[index]; }
   const Rect& NameRect() const { return parts_.nameRect; }
+  const Rect& FigureRect() const { return parts_.figureRect; }
   std::string Text(int32_t control) const;
 
  private:

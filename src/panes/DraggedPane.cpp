@@ -3,6 +3,7 @@
 #include "panes/DraggedPane.h"
 
 #include "core/Event.h"
+#include "core/EventMan.h"
 #include "panes/BlackHole.h"
 #include "panes/Screen.h"
 #include "panes/ScreenPane.h"
@@ -12,6 +13,12 @@ const ClassInfo DraggedPane::classInfo(nullptr, &Pane::classInfo);
 DraggedPane::DraggedPane(const void* source, uint8_t mode)
     : Pane(kNeverComposed, 0), source_(source), mode_(mode), armed_(mode == kPressDragRelease ? 1 : 0) {
   SetCapture();
+  // The press under a drag was no click. Left as the first half of a pair,
+  // the next press at the same spot within the double-click time (the same
+  // slot dragged again after the drop's dialog was closed by a key) would
+  // arrive as a double click and start no drag.
+  if (mode == kPressDragRelease)
+    if (EventMan* events = EventMan::GetInstance()) events->ForgetPress();
 }
 
 DraggedPane::~DraggedPane() {

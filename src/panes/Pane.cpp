@@ -106,10 +106,9 @@ void Pane::TrackMouseCapture(const Event& event) {
   }
 }
 
-// The dirty area is one bounding rectangle, so a rectangle joins it
-// directly: a region built for it would enter and leave the live registry
-// on every call, and the map view invalidates many times a frame.
-void Pane::Invalidate(const Rect* r) { dirty_.UnionRect(r ? *r : *BoundsRect()); }
+// Through the virtual, so that a pane that keeps its own record of dirty
+// areas sees every rectangle a caller or the base class invalidates.
+void Pane::Invalidate(const Rect* r) { AddDirtyRegion(Region(r ? *r : *BoundsRect())); }
 
 void Pane::InvalidateOnScreen(const Rect& r) {
   if (Screen* s = Screen::GetInstance()) s->InvalidatePaneRect(this, r);

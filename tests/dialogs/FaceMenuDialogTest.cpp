@@ -5,6 +5,7 @@
 // prefix of the golden menu.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,14 @@
 #include "dialogs/FaceMenuDialog.h"
 #include "dialogs/TextInputMenuCreators.h"
 #include "dialogs/UserShapeControlPane.h"
+#include "display/ImageLib.h"
 #include "panes/ButtonControlPane.h"
 #include "panes/PortraitControlPane.h"
-#include "support/formats/GuiSampleData.h"
 #include "support/MerchantMenuStage.h"
 #include "support/MerchantMenuVectors.h"
+#include "support/ScopedArchive.h"
+#include "support/formats/FigureSampleData.h"
+#include "support/formats/GuiSampleData.h"
 #include "support/formats/PacketWriter.h"
 
 namespace {
@@ -155,6 +159,63 @@ TEST(FaceMenuDialog, TheFigureWalksOnTheClockAndItsTimerGoesWithIt) {
   EXPECT_EQ(s.h.Dispatcher()->TimerCount(), timersBefore);
   s.h.RunPasses(3, UserShapeControlPane::kStepMs);
   EXPECT_TRUE(s.link.sent.empty());
+}
+
+// The figure parts are in place before the stage's palette manager reads
+// their palettes.
+struct FaceMenuFigureStage {
+  qvtest::ScopedArchive khan{GetKhanArchive(), figure_sample::Entries("khan.dat")};
+  MerchantMenuStage s;
+  std::unique_ptr<HumanImageLib> humans = std::make_unique<HumanImageLib>();
+};
+
+// The figure control's pixels, one frame drawn.
+std::vector<uint16_t> FaceMenuFigurePixels(MerchantMenuStage& s, UserShapeControlPane* f) {
+  f->Invalidate(nullptr);
+  s.h.RunFrame();
+  std::vector<uint16_t> pixels;
+  for (int32_t v = 0; v < f->Height(); ++v)
+    for (int32_t h = 0; h < f->Width(); ++h) pixels.push_back(PaneHarness::PanePixel(f, v, h));
+  return pixels;
+}
+
+TEST(FaceMenuDialog, TheFigureWalksInEveryFacingOnTheSampleFigures) {
+  FaceMenuFigureStage stage;
+  FaceMenuSetOwnLook(0, 1, 2);
+  FaceMenuDialog* d = FaceMenuOpen(nullptr);
+  ASSERT_NE(d, nullptr);
+  UserShapeControlPane* f = d->Figure();
+  stage.s.h.Dispatcher()->KillPaneTimers(f, UserShapeControlPane::kStepTimer);
+  Rect r;
+  f->GetFrame(&r);
+  const int32_t w = r.Width();
+  // [facing][step], facings in the order of the poses 1, 6, 11, 16.
+  std::vector<std::vector<uint16_t>> shots[4];
+  for (int facing = 0; facing < 4; ++facing) {
+    for (int16_t step = 0; step < UserShapeControlPane::kSteps; ++step) {
+      f->pose = static_cast<int16_t>(1 + 5 * facing);
+      f->step = step;
+      shots[facing].push_back(FaceMenuFigurePixels(stage.s, f));
+      const std::vector<uint16_t>& p = shots[facing].back();
+      int figure = 0;
+      for (uint16_t px : p) figure += px != p[0];
+      EXPECT_GT(figure, 200) << "pose " << f->pose << " step " << step;
+    }
+    EXPECT_NE(shots[facing][0], shots[facing][1]) << "the legs move, facing " << facing;
+  }
+  // The front and the back, and each mirrored for the other two facings.
+  EXPECT_NE(shots[0][0], shots[1][0]);
+  const auto mirrors = [w](const std::vector<uint16_t>& a, const std::vector<uint16_t>& b) {
+    const int32_t rows = static_cast<int32_t>(a.size()) / w;
+    for (int32_t v = 0; v < rows; ++v)
+      for (int32_t x = 0; x < w; ++x)
+        if (a[v * w + x] != b[v * w + (w - 1 - x)]) return false;
+    return true;
+  };
+  // The figure box is wider than the control by an even count, so the
+  // control's middle is the box's.
+  EXPECT_TRUE(mirrors(shots[1][2], shots[2][2])) << "pose 11 mirrors pose 6";
+  EXPECT_TRUE(mirrors(shots[0][2], shots[3][2])) << "pose 16 mirrors pose 1";
 }
 
 TEST(FaceMenuDialog, WithoutABodyTheBuiltInValues) {

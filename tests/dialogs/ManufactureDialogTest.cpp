@@ -3,10 +3,13 @@
 // buttons at the ends, the requests (client 0x55), the additional item
 // dropped on its box, the inventory changes that clear it or end the
 // window, the modal level it pushes and pops (leaving a trade's), and
-// every prefix of the golden packets.
+// every prefix of the golden packets; the sample manual's line breaks and
+// pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,8 @@
 #include "panes/DraggedPane.h"
 #include "panes/GUI.h"
 #include "panes/TextEditControlPane.h"
+#include "panes/TextEditPane.h"
+#include "support/formats/IconSampleData.h"
 #include "support/formats/ManufactureSampleData.h"
 #include "support/formats/PacketWriter.h"
 #include "support/PanelHarness.h"
@@ -455,4 +460,30 @@ TEST(ManufactureMake, TheAdditionalBoxCopiesTheSlotPanesPicture) {
   d->Refresh();
   EXPECT_FALSE(d->AdditionalIsCopied());
   EXPECT_EQ(d->AdditionalIcon(), -1);
+}
+
+// The sample manual as a player reads it: its texts break their lines with
+// a line feed (a '^' would stand in the box as it is) and each product's
+// picture is an item icon that shows the thing, not the plain disc of a
+// number no row names.
+TEST(ManufactureSample, PagesBreakTheirLinesAndShowTheirProducts) {
+  for (uint8_t n = 0; n < kPageCount; ++n) {
+    const ManualPage page = SamplePage(n);
+    for (const std::string& text : {page.name, page.description, page.ingredients})
+      EXPECT_EQ(text.find('^'), std::string::npos) << text;
+    const qvfmt::EpfFrame icon = icon_sample::ItemIcon(page.picture);
+    const std::set<uint8_t> colours(icon.pixels.begin(), icon.pixels.end());
+    EXPECT_GT(colours.size(), 3u) << page.name << ": picture " << page.picture;
+  }
+  // The line feed starts a line in the box; a caret would not.
+  ManufactureStage s;
+  ManufactureDialogPane* d = s.OpenOnPage(1);
+  ASSERT_NE(d, nullptr);
+  auto* desc = dynamic_cast<TextEditControlPane*>(d->GetControl(ManufactureDialogPane::kDescription));
+  ASSERT_NE(desc, nullptr);
+  const size_t broken = desc->Editor()->Lines().size();
+  ManualPage caret = SamplePage(1);
+  std::replace(caret.description.begin(), caret.description.end(), '\n', '^');
+  s.h.Feed(ShowPage(caret));
+  EXPECT_EQ(broken, desc->Editor()->Lines().size() + 1);
 }

@@ -83,6 +83,20 @@ TEST(TextMenuDialogEx, ShortMenuGeometry) {
   }
 }
 
+TEST(TextMenuDialogEx, RepaintSetsThePenToColourThirtyOne) {
+  MerchantMenuStage s;
+  s.Feed(TextMenuBytes(0, 2));
+  auto* d = dynamic_cast<TextMenuDialogEx*>(s.Shown());
+  ASSERT_NE(d, nullptr);
+  Canvas palette;
+  palette.SetForeColorIndex(31);
+  d->SetForeColorIndex(0);
+  ASSERT_NE(d->GetForeColor(), palette.GetForeColor());
+  d->Invalidate(nullptr);
+  s.h.RunFrame();
+  EXPECT_EQ(d->GetForeColor(), palette.GetForeColor());
+}
+
 TEST(TextMenuDialogEx, OutcomeTextAlone) {
   MerchantMenuStage s;
   s.FeedHex(merchant_vectors::kBoughtLamp);

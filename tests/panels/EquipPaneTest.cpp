@@ -386,6 +386,13 @@ TEST(EquipWindowSends, WeaponAndShieldKeyOnlyWhileTheWindowExists) {
   EXPECT_EQ(s.panels.Sent(), (std::vector<std::string>{"44 01", "44 03"}));
 }
 
+TEST(EquipWindowSends, EquipmentPageRequestIsTheBareOpcode) {
+  EquipStage s;
+  s.window->SendPacket46();
+  s.Run(1);
+  EXPECT_EQ(s.panels.Sent(), (std::vector<std::string>{"46"}));
+}
+
 TEST(EquipWindowSends, GroupButtonFlipsLocallyAndAsksTwice) {
   EquipStage s;
   auto* row = new BtmButtonsPane(s.Root());

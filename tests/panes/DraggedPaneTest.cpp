@@ -144,4 +144,36 @@ TEST(DraggedPane, KeysF12AndTheCaptureOfAnotherPane) {
   s.dialog.ReleaseCapture();
 }
 
+// A press that became a drag was no click: the next press at the same spot
+// within the double-click time is a press of its own (the same slot dragged
+// again), while two plain clicks there still pair.
+TEST(DraggedPane, ThePressUnderADragPairsWithNoLaterPress) {
+  Stage s;
+  s.back.takesEvents = true;
+  s.back.RegisterInput(nullptr, s.h.Root());
+  const auto pressKinds = [&s] {
+    std::vector<std::string> kinds;
+    for (const std::string& line : s.back.log)
+      if (line.rfind("mouse 1 ", 0) == 0 || line.rfind("mouse 2 ", 0) == 0) kinds.push_back(line.substr(0, 7));
+    s.back.log.clear();
+    return kinds;
+  };
+  s.h.MouseDown(100, 20);
+  s.h.MouseUp(100, 20);
+  s.h.MouseDown(100, 20);
+  s.h.MouseUp(100, 20);
+  EXPECT_EQ(pressKinds(), (std::vector<std::string>{"mouse 1", "mouse 2"})) << "two clicks";
+
+  s.h.MouseDown(100, 20);
+  auto* drag = new SquareDrag(DraggedPane::kPressDragRelease, &s.log, &s.pictureGone);
+  drag->BeginDrag(0, 0);
+  s.h.MouseMove(200, 120);
+  s.h.MouseUp(200, 120);
+  s.h.RunPasses(1);
+  s.h.MouseDown(100, 20);
+  s.h.MouseUp(100, 20);
+  EXPECT_EQ(pressKinds(), (std::vector<std::string>{"mouse 1", "mouse 1"})) << "a drag, then a press";
+  s.back.UnregisterInput();
+}
+
 }  // namespace

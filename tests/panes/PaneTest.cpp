@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/EventDispatcher.h"
 #include "panes/ScreenPane.h"
 #include "support/PaneHarness.h"
@@ -14,6 +16,27 @@ Rect Dirty(const Pane& p) {
   Region r;
   p.GetDirtyRegion(r);
   return r.GetRect();
+}
+
+// A pane that keeps its own record of dirty areas and lets none reach the
+// base: every repaint request must come through it.
+class DirtyKeepingPane : public RecordingPane {
+ public:
+  void AddDirtyRegion(const Region& region) override { kept.push_back(region.GetRect()); }
+  std::vector<Rect> kept;
+};
+
+TEST(Pane, InvalidateGoesThroughAnOverriddenAddDirtyRegion) {
+  PaneHarness h;
+  DirtyKeepingPane p;
+  p.Resize(Rect{0, 0, 40, 60});
+  const Rect part{10, 10, 20, 20};
+  p.Invalidate(&part);
+  p.Invalidate(nullptr);
+  p.Hide();
+  p.Show();
+  EXPECT_EQ(p.kept, (std::vector<Rect>{part, Rect{0, 0, 40, 60}, Rect{0, 0, 40, 60}}));
+  EXPECT_EQ(Dirty(p), Rect{});
 }
 
 TEST(Pane, ShowHideAndDirtyAreas) {

@@ -23,6 +23,10 @@
 #include "dialogs/BSWorldMapPane.h"
 #include "link/DeliverServerPacket.h"
 #include "panels/BackPane.h"
+#include "panels/GameButtonsPane.h"
+#include "panels/InventoryPane.h"
+#include "panels/ItemPane.h"
+#include "panels/SidePanel.h"
 #include "panes/BlackHole.h"
 #include "panes/MetaTableManager.h"
 #include "panes/PaneRoles.h"
@@ -39,12 +43,16 @@
 #include "platform/InputScriptPlayer.h"
 #include "platform/Path.h"
 #include "platform/Process.h"
+#include "platform/Window.h"
 #include "screens/ServerSelectDialogPane.h"
 #include "screens/UrlAlertPane.h"
 #include "support/PaneHarness.h"
 #include "support/TempDir.h"
-#include "support/formats/TerritorySampleData.h"
 #include "support/TestOutput.h"
+#include "support/formats/TerritorySampleData.h"
+#include "world/MapPane.h"
+#include "world/ObjectList.h"
+#include "world/ObjectPane.h"
 #include "world/StaticEffectTables.h"
 #include "world/UserPane.h"
 #include "world/WindowOpener.h"
@@ -77,6 +85,96 @@ void WiredDeliver(const std::vector<uint8_t>& packet) {
     plat::AdvanceFakeClock(QorvinApp::kScriptPassMs);
     EventDispatcher::GetInstance()->RunOnce();
   }
+}
+
+// Plays a script on the game screen: empty when it ran to its end, else
+// the failing step and what was on the screen.
+std::string WiredPlay(const std::string& text) {
+  std::vector<plat::InputStep> steps;
+  std::string error;
+  if (!plat::ParseInputScript(text, &steps, &error)) return error;
+  QorvinApp* app = QorvinApp::GetInstance();
+  app->SetInputScript(std::make_unique<plat::InputScriptPlayer>(std::move(steps), qvtest::TestOutputFolder()));
+  plat::InputScriptPlayer* script = app->InputScript();
+  // The passes of the main loop, without its start: running it again would
+  // replay the program's opening steps (the intro video) over the game.
+  for (int pass = 0; pass < 20000; ++pass) {
+    plat::AdvanceFakeClock(QorvinApp::kScriptPassMs);
+    const plat::InputScriptPlayer::State state = script->Pass();
+    if (state == plat::InputScriptPlayer::State::Failed)
+      return script->Error() + "\n" + DumpPaneTree(*Screen::GetInstance());
+    plat::WindowEvent event;
+    while (plat::PollWindowEvent(&event)) app->OnWindowEvent(event);
+    app->ReleaseDC();
+    EventDispatcher::GetInstance()->RunOnce();
+    if (state == plat::InputScriptPlayer::State::Finished) return "";
+  }
+  return "the script did not end";
+}
+
+std::string WiredXY(Point p) { return std::to_string(p.h) + " " + std::to_string(p.v); }
+
+// The middle of a slot on the screen.
+Point WiredSlotPoint(const Pane* slot) {
+  Point origin;
+  Screen::GetInstance()->GetPaneOrigin(origin, slot);
+  return Point{origin.v + 16, origin.h + 16};
+}
+
+// A screen point over bare ground near the player: the middle of a cell on
+// the map, inside the map's part of the screen, off every figure (a figure
+// would be offered the item instead). {-1, -1} when there is none.
+Point WiredBareGround() {
+  MapPane* view = MapPane::GetInstance();
+  if (!view || !view->GetPlayer() || !view->GetObjectList()) return Point{-1, -1};
+  Point origin;
+  Screen::GetInstance()->GetPaneOrigin(origin, view);
+  const ObjectPane* player = view->GetPlayer();
+  const auto px = static_cast<int32_t>(player->GetCellX()), py = static_cast<int32_t>(player->GetCellY());
+  for (int32_t d = 3; d <= 6; ++d)
+    for (const Cell c : {Cell{px + d, py}, Cell{px, py + d}, Cell{px - d, py}, Cell{px, py - d}}) {
+      if (!view->GetGeometry().IsInsideMap(c)) continue;
+      const Point top = view->CellToPanePoint(c.x, c.y);
+      const Point middle{top.v + 14, top.h};
+      if (view->PanePointToCell(middle) != c) continue;
+      const Point screen{origin.v + middle.v, origin.h + middle.h};
+      if (screen.v < 20 || screen.v >= 300 || screen.h < 20 || screen.h >= 620) continue;
+      bool onFigure = false;
+      ObjectList* objects = view->GetObjectList();
+      int32_t node = ObjectList::kNoNode;
+      for (bool more = objects->GetLastInView(&node); more; more = objects->GetPrevInView(&node)) {
+        const ObjectPane* object = objects->GetLiveObject(node);
+        if (!object || (object->GetObjectKind() != kObjectHuman && object->GetObjectKind() != kObjectMonster)) continue;
+        Rect frame;
+        object->GetFrame(&frame);
+        onFigure = onFigure || (middle.v >= frame.top - 8 && middle.v < frame.bottom + 8 &&
+                                middle.h >= frame.left - 8 && middle.h < frame.right + 8);
+      }
+      if (!onFigure) return screen;
+    }
+  return Point{-1, -1};
+}
+
+// A drag from a slot to a point, as a hand makes it: press, leave the slot,
+// move, release.
+std::string WiredDrag(Point from, Point to) {
+  const Point aside{from.v - 12, from.h + 12};
+  return "mouse move " + WiredXY(from) + "\nwait 2\nmouse down " + WiredXY(from) + "\nwait 2\nmouse move " +
+         WiredXY(aside) + "\nwait 2\nmouse move " + WiredXY(to) + "\nwait 2\nmouse up " + WiredXY(to) + "\nwait 10\n";
+}
+
+// The side panel on its inventory page.
+InventoryPane* WiredInventoryPage() {
+  GameButtonsPane* panel = side_panel::Get();
+  if (!panel) return nullptr;
+  // The game screen opens behind the fade, and the intro story then rolls
+  // over it and takes the keys until its end.
+  const Screen* tree = Screen::GetInstance();
+  if ((HasPaneOfClass(*tree, "BlindPane") || HasPaneOfClass(*tree, "AdvStoryPane")) &&
+      !WiredPlay("wait for AdvStoryPane 400\nwait for no AdvStoryPane 9000\nwait 100\n").empty())
+    return nullptr;
+  if (panel->CurrentPage() != panel->Inventory() && !WiredPlay("key A\nwait 10\n").empty()) return nullptr;
+  return panel->CurrentPage() == panel->Inventory() ? panel->Inventory() : nullptr;
 }
 
 // Answers of the table source, as a requester hears them.
@@ -276,4 +374,43 @@ TEST_F(WiredGame, TheTerritoryPacketOpensTheTerritoryMap) {
   map->UnregisterInput();
   map->Detach();
   BlackHole::DestroyPaneNow(map);
+}
+
+// A stack dropped on the map asks for its amount on the bottom line: the
+// item's description, shown there while the pointer was over the stack,
+// gives way to the prompt as it does to the chat lines.
+TEST_F(WiredGame, AStackDroppedOnTheMapAsksForItsAmountInPlaceOfItsDescription) {
+  InventoryPane* page = WiredInventoryPage();
+  ASSERT_NE(page, nullptr);
+  const InvItemPane* stack = nullptr;
+  for (uint8_t slot = 1; slot < InventoryPane::kGoldSlot && !stack; ++slot)
+    if (const InvItemPane* item = page->GetItem(slot); item && item->IsStackable() && item->GetCount() >= 2)
+      stack = item;
+  ASSERT_NE(stack, nullptr) << "the sample inventory holds no stack";
+  const Point from = WiredSlotPoint(stack), ground = WiredBareGround();
+  ASSERT_GE(ground.v, 0) << "no bare ground near the player";
+  ASSERT_EQ(WiredPlay("mouse move " + WiredXY(from) + "\nwait 5\n"), "");
+  ASSERT_NE(side_panel::Get()->DescriptionBox(), nullptr) << "the stack under the pointer is described";
+  ASSERT_EQ(WiredPlay(WiredDrag(from, ground)), "");
+  EXPECT_NE(InvItemPane::GetAmountInput(), nullptr);
+  EXPECT_EQ(side_panel::Get()->DescriptionBox(), nullptr) << "the description still stands under the prompt";
+  // Enter on no amount drops nothing and closes the line.
+  ASSERT_EQ(WiredPlay("key Enter\nwait 5\n"), "");
+  EXPECT_EQ(InvItemPane::GetAmountInput(), nullptr);
+}
+
+// The gold dragged onto the map opens the drop dialog; closed by Escape or
+// Enter, the next drag of the gold, at once, opens it again.
+TEST_F(WiredGame, TheGoldDraggedAgainAfterItsDialogClosedByAKeyOpensItAgain) {
+  InventoryPane* page = WiredInventoryPage();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->GetItem(InventoryPane::kGoldSlot), nullptr);
+  const Point from = WiredSlotPoint(page->GetItem(InventoryPane::kGoldSlot)), ground = WiredBareGround();
+  ASSERT_GE(ground.v, 0) << "no bare ground near the player";
+  for (const char* key : {"Escape", "Enter", "Escape"}) {
+    EXPECT_EQ(WiredPlay(WiredDrag(from, ground) + "wait for DropGoldDialogPane 20\nkey " + key +
+                        "\nwait for no DropGoldDialogPane 20\n"),
+              "")
+        << "the drag before closing by " << key;
+  }
 }

@@ -3,11 +3,12 @@
 // the nominal height they scroll by, long groups whose tops pass 16 bits,
 // a description column too narrow for one character, the drawing of a row
 // that is scrolled half out of view, and the sample descriptions cut
-// between words.
+// between words; the captions of the sample buttons.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "panes/ControlPane.h"
 #include "panes/GUI.h"
 #include "panes/MetaTable.h"
+#include "support/formats/CaptionWriter.h"
 #include "support/formats/InfoPagesSampleData.h"
 #include "support/MetaTableBuilder.h"
 #include "support/PaneHarness.h"
@@ -313,3 +315,23 @@ TEST(MonsterBook, SampleDescriptionsBreakBetweenWords) {
 }
 
 }  // namespace
+
+// The sample pictures name what their buttons do: each monster group's
+// button and each event group's tab carries its group in both looks, and
+// PREV and NEXT their own arrows (not one picture for both).
+TEST(InfoPagesSample, GroupButtonsAndTabsCarryTheirCaptions) {
+  std::vector<qvfmt::DrawnText> drawn;
+  qvfmt::RecordDrawnTexts(&drawn);
+  const std::vector<qvfmt::ArchiveEntry> entries = info_pages_sample::Entries();
+  qvfmt::RecordDrawnTexts(nullptr);
+  std::multiset<std::string> texts;
+  for (const qvfmt::DrawnText& t : drawn) texts.insert(t.text);
+  for (int n = 1; n <= MonsterInfoPane::kGroups; ++n) {
+    const size_t looks = n <= info_pages_sample::kEventGroups ? 4 : 2;
+    EXPECT_EQ(texts.count(info_pages_sample::GroupCaption(n)), looks) << n;
+  }
+  EXPECT_EQ(texts.count("< Prev"), 2u);
+  EXPECT_EQ(texts.count("Next >"), 2u);
+  EXPECT_TRUE(std::any_of(entries.begin(), entries.end(),
+                          [](const qvfmt::ArchiveEntry& e) { return e.name == info_pages_sample::kEventTabPicture; }));
+}

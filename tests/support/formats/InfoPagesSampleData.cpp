@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "support/formats/CaptionWriter.h"
 #include "support/formats/EpfWriter.h"
 #include "support/formats/LayoutWriter.h"
 #include "support/formats/MonsterSampleData.h"
@@ -25,6 +26,13 @@ qvfmt::EpfFrame InfoSampleBlock(int width, int height, uint8_t index) {
   return f;
 }
 
+// A button of width x height with its caption, raised (look 0) or pressed (1).
+qvfmt::EpfFrame InfoSampleButton(int width, int height, const std::string& caption, int look) {
+  qvfmt::EpfFrame f = qvfmt::BlankFrame(width, height);
+  qvfmt::DrawCaption(f, caption, look);
+  return f;
+}
+
 std::vector<uint8_t> InfoSamplePicture(const std::vector<qvfmt::EpfFrame>& frames) {
   uint16_t width = 0, height = 0;
   for (const qvfmt::EpfFrame& f : frames) {
@@ -35,6 +43,8 @@ std::vector<uint8_t> InfoSamplePicture(const std::vector<qvfmt::EpfFrame>& frame
 }
 
 }  // namespace
+
+std::string GroupCaption(int n) { return "Group " + std::to_string(n); }
 
 std::string EventLayout() {
   qvfmt::LayoutText t;
@@ -53,7 +63,7 @@ std::string MonsterLayout(int32_t descWidth) {
   qvfmt::LayoutText t;
   t.Control("Noname", kContent).Image("ldiback.epf", 0);
   t.Control("PREV", Rect{50, 4, 70, 60}).Image("ldibutt.epf", 0).Image("ldibutt.epf", 1).Image("ldibutt.epf", 0);
-  t.Control("NEXT", Rect{50, 516, 70, 572}).Image("ldibutt.epf", 0).Image("ldibutt.epf", 1).Image("ldibutt.epf", 0);
+  t.Control("NEXT", Rect{50, 516, 70, 572}).Image("ldibutt.epf", 2).Image("ldibutt.epf", 3).Image("ldibutt.epf", 2);
   t.Control("TOPLEFT", kFirstGroupCell);
   t.Control("TOPRIGHT", InfoSampleMoved(kFirstGroupCell, 0, kGroupColumnStep));
   t.Control("BOTTOMLEFT", InfoSampleMoved(kFirstGroupCell, kGroupRowStep, 0));
@@ -77,16 +87,24 @@ std::vector<qvfmt::ArchiveEntry> Entries(int32_t descWidth) {
        InfoSamplePicture({qvfmt::DiscFrame(20, 20, kIconColours[0]), qvfmt::DiscFrame(20, 20, kIconColours[1]),
                           qvfmt::DiscFrame(20, 20, kIconColours[2])})},
       {"ldiback.epf", InfoSamplePicture({InfoSampleBlock(kContent.Width(), kContent.Height(), kMonsterBackColour)})},
-      {"ldibutt.epf", InfoSamplePicture({InfoSampleBlock(56, 20, 18), InfoSampleBlock(56, 20, 10)})},
+      {"ldibutt.epf",
+       InfoSamplePicture({InfoSampleButton(56, 20, "< Prev", 0), InfoSampleButton(56, 20, "< Prev", 1),
+                          InfoSampleButton(56, 20, "Next >", 0), InfoSampleButton(56, 20, "Next >", 1)})},
       {"ldiline.epf", InfoSamplePicture({InfoSampleBlock(560, 2, kLineColour)})},
   };
   for (int k = 1; k <= 13; ++k) {
     char name[32];
     std::snprintf(name, sizeof name, "ldi%03d.epf", k);
     const int w = kFirstGroupCell.Width(), h = kFirstGroupCell.Height();
-    out.push_back({name, InfoSamplePicture({qvfmt::DiscFrame(w, h, static_cast<uint8_t>(136 + k)),
-                                            InfoSampleBlock(w, h, static_cast<uint8_t>(76 + k))})});
+    out.push_back({name, InfoSamplePicture({InfoSampleButton(w, h, GroupCaption(k), 0),
+                                            InfoSampleButton(w, h, GroupCaption(k), 1)})});
   }
+  std::vector<qvfmt::EpfFrame> tabs;
+  for (int n = 1; n <= kEventGroups; ++n) {
+    tabs.push_back(InfoSampleButton(kEventTabWidth, kEventTabHeight, GroupCaption(n), 0));
+    tabs.push_back(InfoSampleButton(kEventTabWidth, kEventTabHeight, GroupCaption(n), 1));
+  }
+  out.push_back({kEventTabPicture, InfoSamplePicture(tabs)});
   return out;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Fixtures of the information window's event and monster pages: the layouts
 // "llevent.txt" and "lldi.txt" with their pictures (the row picture, the
-// three state icons, the thirteen group buttons "ldi001.epf" to
-// "ldi013.epf", the separator line), plain monster sprites of a chosen
+// three state icons, the thirteen captioned group buttons "ldi001.epf" to
+// "ldi013.epf", PREV and NEXT, the separator line, the captioned event
+// group tabs), plain monster sprites of a chosen
 // height, and sample "SEvent%d" and "SMonster%d" tables. Shared by the tests
 // and the pane gallery.
 #include <cstdint>
@@ -40,6 +41,15 @@ inline constexpr int32_t kGroupRowStep = 42;
 // monster book's dark text.
 inline constexpr uint8_t kRowColour = 108, kIconColours[3] = {88, 151, 40}, kLineColour = 12;
 inline constexpr uint8_t kEventBackColour = 6, kMonsterBackColour = 28;
+
+// The caption of event group or monster group n (from 1) on its button.
+std::string GroupCaption(int n);
+// The event page's seven sub-tab buttons: frame 2(n-1) raised and 2(n-1)+1
+// pressed for group n, each kEventTabWidth x kEventTabHeight. The
+// information window's own layout names them; the pane gallery, which
+// builds the page without it, takes them from here.
+inline constexpr const char* kEventTabPicture = "levtab.epf";
+inline constexpr int kEventGroups = 7, kEventTabWidth = 56, kEventTabHeight = 20;
 
 std::string EventLayout();
 // descWidth: the width of the description column "CDESC".

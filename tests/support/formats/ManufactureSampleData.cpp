@@ -16,9 +16,10 @@ std::string ManufactureLayout() {
   qvfmt::LayoutText t;
   t.Control("Noname", kManufactureFrame).Image("DlgBack.epf", 0);
   t.Control("OK", Rect{290, 120, 310, 180}).Value(6);
-  t.Control("CANCEL", Rect{290, 220, 310, 280}).Value(9);
-  t.Control("NEXT", Rect{16, 300, 36, 360}).Value(2);
-  t.Control("PREV", Rect{16, 40, 36, 100}).Value(3);
+  // Standard buttons: 6 "OK", 1 "Close", 11 ">" and 4 "<".
+  t.Control("CANCEL", Rect{290, 220, 310, 280}).Value(1);
+  t.Control("NEXT", Rect{16, 300, 36, 360}).Value(11);
+  t.Control("PREV", Rect{16, 40, 36, 100}).Value(4);
   t.Control("NUM", Rect{18, 160, 34, 240}).Color(kManufactureInk).Color(kManufacturePaper);
   t.Control("TILE", Rect{44, 20, 76, 52});
   t.Control("NAME", Rect{50, 60, 66, 380}).Color(kManufactureInk).Color(kManufacturePaper);
@@ -51,13 +52,20 @@ std::vector<uint8_t> ShowPage(const ManualPage& p) {
 }
 
 ManualPage SamplePage(uint8_t n) {
+  // Pictures of the sample item icons that show the product; a line feed
+  // breaks a text where the server wants a new line.
   switch (n) {
     case 0:
-      return {0, 7, "Iron nails", "Small nails for boards.", "Iron ore x1", 0};
+      return {0, kTorchPicture, "Torch", "A stick of pine that burns\nfor an hour.", "Pine stick x1\nTallow x1", 0};
     case 1:
-      return {1, 12, "Oak shield", "A round shield of oak.^Add a gem to harden it.", "Oak board x3^Iron nails x6", 1};
+      return {1,
+              kShieldPicture,
+              "Oak shield",
+              "A round shield of oak.\nAdd a gem to harden it.",
+              "Oak board x3\nIron nails x6",
+              1};
     default:
-      return {2, 15, "Fishing rod", "A rod for the pond.", "Oak board x1^Thread x2", 0};
+      return {2, kRopePicture, "Rope", "Ten paces of hemp rope.", "Hemp x4\nThread x2", 0};
   }
 }
 

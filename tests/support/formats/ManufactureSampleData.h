@@ -32,6 +32,8 @@ struct ManualPage {
 };
 std::vector<uint8_t> ShowPage(const ManualPage& page);  // type 1
 // Page n (0 to 2) of the sample manual; page 1 allows an additional item.
+// Its products' pictures are item icons of the sample data set.
+inline constexpr uint16_t kTorchPicture = 314, kShieldPicture = 201, kRopePicture = 315;
 ManualPage SamplePage(uint8_t n);
 
 struct ManualVector {
