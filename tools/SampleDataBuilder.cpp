@@ -284,6 +284,8 @@ int main(int argc, char** argv) {
                       {"human1.txt", Bytes(adventure_sample::HumanText())},
                       {"pattern.txt", Bytes(adventure_sample::PatternText())},
                       {"START.txt", Bytes(adventure_sample::StartScriptText())},
+                      {std::string(adventure_sample::kStoryScriptName) + ".txt",
+                       Bytes(adventure_sample::StoryScriptText())},
                       {std::string(adventure_sample::kSecondScriptName) + ".txt",
                        Bytes(adventure_sample::SecondScriptText())},
                       {qvfmt::MapEntryName(adventure_sample::kStartMapNumber), adventure_sample::StartMap()}});

@@ -139,8 +139,13 @@ DraggedSpellInvItemPane::DraggedSpellInvItemPane(SpellInvItemPane* source, uint8
     : PanelDraggedPane(source, startedByDragging ? kPressDragRelease : kToggle),
       source_(source),
       startedByDragging_(startedByDragging ? 1 : 0) {
-  // A targeting spell waits for its click while the keys go on working.
-  if (!startedByDragging_) SetTakesKeys(false);
+  // A targeting spell waits for its click while the keys go on working; its
+  // icon follows the pointer, so that the player sees the game waits for a
+  // target.
+  if (!startedByDragging_) {
+    SetTakesKeys(false);
+    SetShowsPicture(true);
+  }
 }
 
 void DraggedSpellInvItemPane::BeginDrag(int32_t v, int32_t h) {

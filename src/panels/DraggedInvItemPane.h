@@ -91,8 +91,8 @@ class DraggedSkillInvItemPane : public PanelDraggedPane {
 };
 
 // Dragged out of its slot (1): press, drag and release. A targeting spell
-// (0): the picture is not shown, keys go on to the other panes, and the
-// next click on a target casts.
+// (0): its picture follows the pointer, keys go on to the other panes, and
+// the next click on a target casts.
 class DraggedSpellInvItemPane : public PanelDraggedPane {
  public:
   DECLARE_CLASSINFO()

@@ -36,7 +36,7 @@ void DraggedPane::Attach(const Rect& frame, Pane* sibling, Pane* parent) {
   // The dispatcher makes captured points relative to the cached origin: it
   // must follow the pane at once, not at the next frame.
   UpdateScreenOrigin();
-  if (mode_ == kPressDragRelease && picture_) {
+  if ((mode_ == kPressDragRelease || showsPicture_) && picture_) {
     picture_->Attach(*BoundsRect(), nullptr, this);
     if (GetFatalError() != 0) {
       RecordFailure();
@@ -46,7 +46,7 @@ void DraggedPane::Attach(const Rect& frame, Pane* sibling, Pane* parent) {
 }
 
 void DraggedPane::Detach() {
-  if (mode_ == kPressDragRelease && picture_ && picture_->IsInTree()) picture_->Detach();
+  if ((mode_ == kPressDragRelease || showsPicture_) && picture_ && picture_->IsInTree()) picture_->Detach();
   Pane::Detach();
 }
 

@@ -54,6 +54,8 @@ class DraggedPane : public Pane {
   }
   void SetTakesKeys(bool on) { takesKeys_ = on ? 1 : 0; }
   void SetOfferToAll(bool on) { offerToAll_ = on ? 1 : 0; }
+  // A click-to-drop drag shows its picture under the pointer too.
+  void SetShowsPicture(bool on) { showsPicture_ = on ? 1 : 0; }
 
  private:
   // One walk over the targets beneath the screen point; true when the
@@ -68,4 +70,5 @@ class DraggedPane : public Pane {
   int32_t grabH_ = 0;
   uint8_t takesKeys_ = 1;
   uint8_t offerToAll_ = 0;
+  uint8_t showsPicture_ = 0;
 };

@@ -102,6 +102,9 @@ TEST(LocalServerPackets, WorldMapChoiceAndMovieEndGoStraightToTheScripts) {
   LocalServer& s = h.Server();
   h.Start("START");
   h.Pump(1000);
+  // The hand-over to the story and the player's arrival.
+  h.FinishFades();
+  h.Pump(1000);
   h.FinishFades();
   h.Pump(1000);
   EXPECT_EQ(s.GetRunState(), LocalServer::kRunning);

@@ -29,6 +29,7 @@
 #include "link/LinkLog.h"
 #include "platform/File.h"
 #include "platform/Path.h"
+#include "support/formats/AdventureSampleData.h"
 #include "support/FuzzMutations.h"
 #include "support/FuzzSeeds.h"
 #include "support/LocalServerHarness.h"
@@ -147,7 +148,7 @@ TEST(LocalServerSave, RoundTripRestoresTheFirstHumanGlobalsLabelAndName) {
     ZA_HumanObject* second = humans->GetNext(cursor);
     secondMoney = second->GetMoney();
     second->SetMoney(secondMoney + 55);
-    ASSERT_EQ(h.Server().GetCurrentScript(), "START");
+    ASSERT_EQ(h.Server().GetCurrentScript(), adventure_sample::kStoryScriptName);
     h.Server().Save(LocalServer::kSavePath);
     const std::vector<uint8_t> first = folder.Bytes();
     ASSERT_GT(first.size(), 279u);
@@ -167,7 +168,7 @@ TEST(LocalServerSave, RoundTripRestoresTheFirstHumanGlobalsLabelAndName) {
   ASSERT_EQ(h.Server().Load(LocalServer::kSavePath), 1u);
   EXPECT_EQ(SaveFileRecord(SaveFilePlayer(h)), playerBytes);
   EXPECT_EQ(SaveFileGlobals(), globals);
-  EXPECT_EQ(h.Server().GetStartLabel(), "START");
+  EXPECT_EQ(h.Server().GetStartLabel(), adventure_sample::kStoryScriptName);
   EXPECT_EQ(std::string(ClientPlayerName()), playerName);
   // Only the first record is taken: the others are rebuilt by the scripts.
   ZA_ObjectRegistry::Cursor cursor;
@@ -193,7 +194,7 @@ TEST(LocalServerSave, NoHumanRecordKeepsThePlayerAndItsName) {
   ASSERT_EQ(h.Server().Load(LocalServer::kSavePath), 1u);
   EXPECT_EQ(std::string(ClientPlayerName()), "kept");
   EXPECT_EQ(SaveFileRecord(SaveFilePlayer(h)), player);
-  EXPECT_EQ(h.Server().GetStartLabel(), "START");
+  EXPECT_EQ(h.Server().GetStartLabel(), adventure_sample::kStoryScriptName);
   SaveFileSetGlobal(3);
   const std::vector<uint8_t> expected = SaveFileGlobals();
   ASSERT_EQ(h.Server().Load(LocalServer::kSavePath), 1u);

@@ -69,15 +69,21 @@ TEST(LocalServerScenes, StartPlacesThePlayerAndTheOthersOnMapOne) {
   EXPECT_FALSE(ZA_ObjectGroup::GetInstance()->IsSameGroup(player->GetId(), villager));
   EXPECT_EQ(player->GetMoney(), 500u);
   const std::vector<int> opcodes = h.Opcodes();
-  const std::vector<int> expected = {0x17, 0x17, 0x2C, 0x2C, 0x2C, 0x2C, 0x0F, 0x0F, 0x0F, 0x0F, 0x37,
+  const std::vector<int> expected = {// the new game's script hands over to the story
+                                     0x51, 0x17, 0x17, 0x2C, 0x2C, 0x2C, 0x2C, 0x0F, 0x0F, 0x0F, 0x0F, 0x37,
                                      0x37, 0x38, 0x38, 0x38, 0x38, 0x38, 0x38, 0x38, 0x38, 0x38, 0x38,
                                      0x37, 0x38, 0x08, 0x05, 0x15, 0x33, 0x04, 0x33,
-                                     // the view around him: he, the villager, then the squirrel
-                                     0x33, 0x33, 0x07, 0x0A};
+                                     // the view around him: he, the villager; then the
+                                     // people placed after him, each turned his way
+                                     0x33, 0x33, 0x33, 0x11, 0x33, 0x11, 0x33, 0x11, 0x33, 0x11,
+                                     // and the squirrel of a new game, and the greeting
+                                     0x07, 0x0A};
   ASSERT_GE(opcodes.size(), expected.size());
   EXPECT_EQ(std::vector<int>(opcodes.begin(), opcodes.begin() + static_cast<long>(expected.size())), expected);
-  // The start script opens its intro movie.
-  EXPECT_EQ(h.hookCalls, (std::vector<std::string>{"fadeOut(5)", "story(intro,1234)"}));
+  // The hand-over fades out, the player's arrival fades in, and the story
+  // opens its intro movie.
+  EXPECT_EQ(h.hookCalls, (std::vector<std::string>{"fadeIn(4)", "fadeOut(5)", "story(intro,1234)"}));
+  EXPECT_EQ(h.Server().GetCurrentScript(), adventure_sample::kStoryScriptName);
 }
 
 TEST(LocalServerScenes, AClickOnTheVillagerMakesHimSpeakAndHandsOver) {
@@ -105,10 +111,10 @@ TEST(LocalServerScenes, AClickOnTheVillagerMakesHimSpeakAndHandsOver) {
   // the story waits for the arrival.
   const std::vector<int> opcodes = h.Opcodes();
   ASSERT_NE(std::find(opcodes.begin(), opcodes.end(), 0x2E), opcodes.end());
-  EXPECT_EQ(h.Server().GetCurrentScript(), "START");
+  EXPECT_EQ(h.Server().GetCurrentScript(), adventure_sample::kStoryScriptName);
   h.TakeHexes();
   h.Pump(2000);
-  EXPECT_EQ(h.Server().GetCurrentScript(), "START");
+  EXPECT_EQ(h.Server().GetCurrentScript(), adventure_sample::kStoryScriptName);
   // The client's 9-byte arrival for destination 1 moves the player on.
   h.Send("3f 00 01 00 01 00 01 00 01");
   h.Pump(2000);
@@ -186,7 +192,7 @@ TEST(LocalServerScenes, BeatingTheSquirrelPlaysSoundAndMusicAndSaves) {
   ASSERT_TRUE(plat::FindFile(LocalServer::kSavePath));
   h.Server().SetStartLabel("elsewhere");
   EXPECT_EQ(h.Server().Load(LocalServer::kSavePath), 1u);
-  EXPECT_EQ(h.Server().GetStartLabel(), "START");
+  EXPECT_EQ(h.Server().GetStartLabel(), adventure_sample::kStoryScriptName);
 }
 
 // The looks the server sends for the start's people are the ones the sample

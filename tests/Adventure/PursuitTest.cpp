@@ -356,7 +356,7 @@ TEST(PursuitScene, TheVillagerTalksInPagesAndTheChosenEntryDecidesTheWay) {
           if (p.size() > 7 && p[0] == 0x0D)
             said = std::string(p.begin() + 7, p.end()) == "마을 사람: 준비가 되면 다시 오게.";
         EXPECT_TRUE(said);
-        EXPECT_EQ(h.Server().GetCurrentScript(), "START");
+        EXPECT_EQ(h.Server().GetCurrentScript(), adventure_sample::kStoryScriptName);
         continue;
       }
       // Going: the way in a page with a next button.
@@ -373,7 +373,7 @@ TEST(PursuitScene, TheVillagerTalksInPagesAndTheChosenEntryDecidesTheWay) {
       h.Pump(2000);
     }
     // Going means the field map's travel; its arrival hands over.
-    EXPECT_EQ(h.Server().GetCurrentScript(), "START");
+    EXPECT_EQ(h.Server().GetCurrentScript(), adventure_sample::kStoryScriptName);
     h.Send("3f 00 01 00 01 00 01 00 01");
     h.Pump(2000);
     EXPECT_EQ(h.Server().GetCurrentScript(), adventure_sample::kSecondScriptName);

@@ -25,6 +25,7 @@
 #include "panels/GameMessagePane.h"
 #include "panes/LayoutControl.h"
 #include "panes/LayoutFileIO.h"
+#include "support/formats/AdventureSampleData.h"
 #include "support/TempDir.h"
 #include "world/GameMessage.h"
 
@@ -166,8 +167,9 @@ TEST_F(SampleDataManifest, EveryPictureALayoutNamesIsThereWithItsFrame) {
 }
 
 TEST_F(SampleDataManifest, EveryMonsterOfTheTableHasItsSpriteAndPalette) {
-  // The monsters the start script creates, by name.
-  const std::vector<uint8_t> script = Read("adv.dat", "START.txt");
+  // The monsters the story creates, by name (a new game's script hands
+  // over to it).
+  const std::vector<uint8_t> script = Read("adv.dat", std::string(adventure_sample::kStoryScriptName) + ".txt");
   std::set<std::string> created;
   const std::string text(script.begin(), script.end());
   for (size_t at = text.find("CreateCreature"); at != std::string::npos; at = text.find("CreateCreature", at + 1)) {

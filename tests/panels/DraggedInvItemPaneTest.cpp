@@ -154,12 +154,18 @@ TEST(DraggedItemPanes, ATargetingSpellDropsAtTheClickAfterTheDoubleClick) {
   spell->OnMouseEvent(twice);
   auto* drag = dynamic_cast<DraggedSpellInvItemPane*>(s.h.Panes().Dispatcher()->GetCapturePane());
   ASSERT_NE(drag, nullptr);
-  EXPECT_FALSE(drag->Picture()->IsInTree()) << "no copy is shown";
+  // The spell's icon hangs at the pointer while the game waits for the
+  // target: the player sees what the next click does.
+  EXPECT_TRUE(drag->Picture()->IsInTree()) << "no cue that a target is wanted";
   s.h.Panes().MouseUp(105, 505);
   s.h.Run(1);
   EXPECT_TRUE(s.target->drops.empty());
   EXPECT_TRUE(LObject::IsAlive(static_cast<InputHandler*>(drag)));
   s.h.Panes().MouseMove(150, 160);
+  Rect frame;
+  drag->GetFrame(&frame);
+  EXPECT_EQ(frame, (Rect{150, 160, 182, 192})) << "the icon does not follow the pointer";
+  EXPECT_TRUE(drag->Picture()->IsInTree());
   s.h.Panes().MouseDown(150, 160);
   s.h.Panes().MouseUp(150, 160);
   s.h.Run(1);

@@ -47,7 +47,7 @@ TEST(PanelSampleData, TheSkillBookGivesThePlayersAttackItsLine) {
   std::string line;
   EXPECT_TRUE(cast_lines::Find(bytes, cast_lines::kSkillLinePrefix, "기본공격", &line));
   EXPECT_EQ(line, "얍!");
-  EXPECT_TRUE(cast_lines::Find(bytes, cast_lines::kSkillLinePrefix, "발차기", &line));
+  EXPECT_TRUE(cast_lines::Find(bytes, cast_lines::kSkillLinePrefix, adventure_sample::kGivenSkill, &line));
   EXPECT_EQ(line, "받아라!");
 }
 

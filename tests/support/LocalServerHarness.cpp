@@ -47,6 +47,7 @@ std::vector<qvfmt::ArchiveEntry> LocalServerHarness::SampleEntries() {
           {"human1.txt", bytes(adventure_sample::HumanText())},
           {"pattern.txt", bytes(adventure_sample::PatternText())},
           {"START.txt", bytes(adventure_sample::StartScriptText())},
+          {std::string(adventure_sample::kStoryScriptName) + ".txt", bytes(adventure_sample::StoryScriptText())},
           {std::string(adventure_sample::kSecondScriptName) + ".txt", bytes(adventure_sample::SecondScriptText())},
           {qvfmt::MapEntryName(adventure_sample::kStartMapNumber), adventure_sample::StartMap()}};
 }

@@ -25,6 +25,7 @@
 #include "platform/InputScriptPlayer.h"
 #include "platform/Path.h"
 #include "platform/Process.h"
+#include "support/formats/AdventureSampleData.h"
 #include "support/TempDir.h"
 #include "support/TestOutput.h"
 
@@ -37,17 +38,16 @@
 
 namespace {
 
-// Changes the facing of the start script's first creature to a letter that
-// names no direction: the compiler refuses line 2.
+// Changes the variable the start script's second line defines into a name
+// without its '#': the compiler refuses line 2.
 bool DamageStartScript(const std::string& archivePath) {
   std::vector<uint8_t> bytes;
   if (!plat::ReadWholeFile(archivePath, bytes)) return false;
   const std::string text(bytes.begin(), bytes.end());
-  const size_t line = text.find("TILE_MOVIE_START 1\r\nCreateCreature 0 ");
+  const std::string first = "CreateGVal 0 #" + std::string(adventure_sample::kSavedFlag) + " 0\r\nCreateGVal 0 #";
+  const size_t line = text.find(first);
   if (line == std::string::npos) return false;
-  const size_t facing = text.find(" W ", line);
-  if (facing == std::string::npos || text.find("\r\n", line + 20) < facing) return false;
-  bytes[facing + 1] = 'Q';
+  bytes[line + first.size() - 1] = 'Q';
   return plat::AtomicWriteFile(archivePath, bytes.data(), bytes.size());
 }
 

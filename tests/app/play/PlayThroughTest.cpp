@@ -24,6 +24,7 @@
 #include "core/FastFile.h"
 #include "display/PixelTables.h"
 #include "panels/BackPane.h"
+#include "panels/DraggedInvItemPane.h"
 #include "panels/InventoryPane.h"
 #include "panels/ItemPane.h"
 #include "panels/OrbPane.h"
@@ -183,6 +184,12 @@ std::vector<T*> PlayPanes(const char* className) {
 
 // How many of an item the inventory holds, over all its slots.
 constexpr const char* kPlayPotion = "빨간 물약";
+// The mana the sample attack, heal and recover spells cost, and the HP the player is
+// left with before the heal.
+constexpr int32_t kPlayAttackSpellMana = 10;
+constexpr int32_t kPlayHealSpellMana = 5;
+constexpr int32_t kPlayRecoverSpellMana = 20;
+constexpr int32_t kPlayHurtHP = 5;
 uint32_t PlayItemCount(const std::string& baseName) {
   uint32_t n = 0;
   for (const InvItemPane* item : PlayPanes<InvItemPane>("InvItemPane"))
@@ -397,10 +404,14 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
 
   // What each step must have left behind, checked when the next one starts.
   int hairBefore = -1;
-  int32_t hpBefore = 0, hpFrameBefore = 0;
+  int32_t hpBefore = 0;
   uint32_t experienceBefore = 0;
+  int32_t mpBefore = 0, squirrelHpBefore = 0;
+  uint32_t squirrelId = 0;
   uint32_t moneyBefore = 0;
   uint32_t potionsBefore = 0;
+  // What the save at the squirrel's death holds.
+  uint32_t savedMoney = 0, savedExperience = 0, savedPotions = 0, savedApples = 0;
   const std::map<std::string, std::function<void()>> checks = {
       {"terminal",
        [] {
@@ -589,15 +600,54 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
          hpBefore = player->GetHP();
          experienceBefore = player->GetExperience();
          ASSERT_NE(OrbPane::GetInstance(), nullptr);
-         hpFrameBefore = OrbPane::GetInstance()->HpOrb()->GetFrameShown();
+       }},
+      {"spell",
+       [&] {
+         // The spell waits for its target with its icon at the pointer.
+         const auto drags = PlayPanes<DraggedSpellInvItemPane>("DraggedSpellInvItemPane");
+         ASSERT_EQ(drags.size(), 1u);
+         ASSERT_NE(drags[0]->Picture(), nullptr);
+         EXPECT_TRUE(drags[0]->Picture()->IsInTree() && drags[0]->Picture()->IsVisible())
+             << "nothing tells the player the game waits for a target";
+         Rect f;
+         drags[0]->GetFrame(&f);
+         const Point at = drags[0]->GetParent() ? drags[0]->GetParent()->GetScreenOrigin() : Point{};
+         EXPECT_EQ(at.v + f.top, 208);
+         EXPECT_EQ(at.h + f.left, 282);
+         const ZA_HumanObject* player = PlayServerPlayer();
+         ASSERT_NE(player, nullptr);
+         mpBefore = player->GetMP();
+         squirrelId = LocalServerHarness::IdOf(adventure_sample::kMonster);
+         const ZA_LivingObject* squirrel = LocalServer::GetInstance()->FindLivingObject(squirrelId);
+         ASSERT_NE(squirrel, nullptr);
+         squirrelHpBefore = squirrel->GetHP();
+       }},
+      {"cast",
+       [&] {
+
+         EXPECT_TRUE(PlayPanes<Pane>("DraggedSpellInvItemPane").empty());
+         // The attack spell took its mana and struck the squirrel.
+         const ZA_HumanObject* player = PlayServerPlayer();
+         ASSERT_NE(player, nullptr);
+         EXPECT_EQ(player->GetMP(), mpBefore - kPlayAttackSpellMana);
+         const ZA_LivingObject* squirrel = LocalServer::GetInstance()->FindLivingObject(squirrelId);
+         EXPECT_TRUE(!squirrel || squirrel->GetHP() < squirrelHpBefore) << "the spell did not strike";
+         ASSERT_NE(HPMPIndicatorPane::MpReadout(), nullptr);
+         EXPECT_EQ(HPMPIndicatorPane::MpReadout()->GetValue(), player->GetMP());
        }},
       {"fight",
        [&] {
-         // Its blows moved the HP orb and the read-out.
+         // It struck back, and its blows reached the HP orb and the
+         // read-out (the seconds of the chant and of the fight give back
+         // what they took, so the HP itself may be whole again).
          const ZA_HumanObject* player = PlayServerPlayer();
          ASSERT_NE(player, nullptr);
-         EXPECT_LT(player->GetHP(), hpBefore);
-         EXPECT_NE(OrbPane::GetInstance()->HpOrb()->GetFrameShown(), hpFrameBefore);
+         EXPECT_EQ(player->GetLastAttackerId(), squirrelId);
+         EXPECT_LE(player->GetHP(), hpBefore);
+         const OrbImagePane* hpOrb = OrbPane::GetInstance()->HpOrb();
+         EXPECT_EQ(hpOrb->GetFrameShown(), OrbImagePane::FrameFor(static_cast<uint32_t>(player->GetHP()),
+                                                                 static_cast<uint32_t>(player->GetMaxHP()),
+                                                                 hpOrb->LastFrame()));
          ASSERT_NE(HPMPIndicatorPane::HpReadout(), nullptr);
          EXPECT_EQ(HPMPIndicatorPane::HpReadout()->GetValue(), player->GetHP());
          EXPECT_EQ(PlaySent(0x13).size(), 3u);
@@ -619,6 +669,39 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
          EXPECT_EQ(StatusInfoPane::GetInstance()->GetText(5), std::to_string(player->GetHP()));
          EXPECT_NE(PlayMessageBoxText().find(as::kMonsterDeathMessage), std::string::npos) << PlayMessageBoxText();
          ExpectPlayerSees();
+         savedMoney = player->GetMoney();
+         savedExperience = player->GetExperience();
+         savedPotions = PlayItemCount(kPlayPotion);
+         savedApples = PlayItemCount(as::kBeastDropItem);
+       }},
+      {"no mana",
+       [&] {
+         // Refused, and told why: the recover spell costs more mana than
+         // the player has at the most.
+         EXPECT_NE(PlayMessageBoxText().find("마나가 부족합니다."), std::string::npos) << PlayMessageBoxText();
+         const ZA_HumanObject* player = PlayServerPlayer();
+         ASSERT_NE(player, nullptr);
+         EXPECT_LT(player->GetMaxMP(), kPlayRecoverSpellMana);
+       }},
+      {"mana",
+       [&] {
+         ZA_HumanObject* player = LocalServer::GetInstance() ? LocalServer::GetInstance()->GetUserHuman() : nullptr;
+         ASSERT_NE(player, nullptr);
+         EXPECT_EQ(player->GetMP(), player->GetMaxMP());
+         // Hurt as a long fight would leave him, for the heal to mend.
+         player->SetHP(kPlayHurtHP, true);
+         mpBefore = player->GetMP();
+       }},
+      {"heal",
+       [&] {
+         const ZA_HumanObject* player = PlayServerPlayer();
+         ASSERT_NE(player, nullptr);
+         // The heal's 50 points, far beyond what the seconds of the chant
+         // give back by themselves, for its mana.
+         EXPECT_GE(player->GetHP(), kPlayHurtHP + 40) << "the heal spell mended nothing";
+         EXPECT_LE(player->GetMP(), mpBefore - kPlayHealSpellMana + 1);
+         ASSERT_NE(HPMPIndicatorPane::HpReadout(), nullptr);
+         EXPECT_EQ(HPMPIndicatorPane::HpReadout()->GetValue(), player->GetHP());
        }},
       {"shop",
        [&] {
@@ -683,6 +766,36 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
          EXPECT_EQ(MapPane::GetInstance(), nullptr);
          EXPECT_TRUE(HasPane("MainMenuPane"));
        }},
+      {"continue",
+       [&] {
+         namespace as = adventure_sample;
+         // The story goes on where the save left it: no intro over the
+         // game screen, the player on the cell he fought from, with the
+         // gold, experience and possessions of that moment (the apple and
+         // the potion came after it), the gifts not given twice, and the
+         // squirrel gone.
+         EXPECT_TRUE(HasPane("BackPane"));
+         EXPECT_FALSE(HasPane("AdvStoryPane"));
+         ASSERT_NE(LocalServer::GetInstance(), nullptr);
+         EXPECT_EQ(LocalServer::GetInstance()->GetCurrentScript(), as::kStoryScriptName);
+         const ZA_HumanObject* player = PlayServerPlayer();
+         ASSERT_NE(player, nullptr);
+         EXPECT_EQ(player->GetMoney(), savedMoney);
+         EXPECT_EQ(player->GetExperience(), savedExperience);
+         ExpectPlayerAt(as::kMonsterStart.x, as::kMonsterStart.y - 1);
+         EXPECT_EQ(PlayItemCount(kPlayPotion), savedPotions);
+         EXPECT_EQ(PlayItemCount(as::kBeastDropItem), savedApples);
+         EXPECT_EQ(PlayItemCount(as::kGivenItem), static_cast<uint32_t>(as::kGivenItemCount));
+         EXPECT_EQ(LocalServerHarness::IdOf(as::kMonster), 0u);
+         EXPECT_EQ(PlayMessageBoxText().find(as::kGreeting), std::string::npos) << PlayMessageBoxText();
+         ASSERT_NE(MapPane::GetInstance(), nullptr);
+         EXPECT_NE(MapPane::GetInstance()->FindObject(LocalServerHarness::IdOf(as::kPerson)), nullptr);
+       }},
+      {"leave continued",
+       [] {
+         EXPECT_FALSE(HasPane("BackPane"));
+         EXPECT_TRUE(HasPane("MainMenuPane"));
+       }},
       {"second start",
        [] {
          namespace as = adventure_sample;
@@ -745,10 +858,10 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
   app->Shutdown();
 
   EXPECT_EQ(reached, (std::vector<std::string>{"terminal", "reserved name", "name", "creation", "game screen",
-                                               "blocked west", "walk east", "talk", "answer", "to the squirrel", "fight",
-                                               "fight on", "pick up", "shop", "purchase", "say line", "say line closed", "block line",
-                                               "block line closed", "equipment", "leave",
-                                               "second start"}));
+                                               "blocked west", "walk east", "talk", "answer", "to the squirrel", "spell",
+                                               "cast", "fight", "fight on", "no mana", "mana", "heal", "pick up", "shop", "purchase", "say line", "say line closed", "block line",
+                                               "block line closed", "equipment", "leave", "continue",
+                                               "leave continued", "second start"}));
   // What the data set lacks is what the program can do without.
   const std::set<std::string> misses(g_playMisses.begin(), g_playMisses.end());
   std::string listed;

@@ -57,7 +57,8 @@ std::string ItemTableText() {
       "Potion_308_부활약_부활약_potion_\"Wakes the fallen\"_18_0_0_500_10_12\r\n"
       "Drugs_309_독초_독초_drug_\"Very bitter\"_19_0_0_25_20_30_40_\"Burns\"\r\n"
       // Goods of the potion merchant beside the potions.
-      "Item_314_빵_빵_food_\"Fresh from the oven\"_24_0_0_8\r\n"
+      // Bread is eaten as a potion of the smallest healing.
+      "Potion_314_빵_빵_food_\"Fresh from the oven\"_24_0_0_8_20_1\r\n"
       "Item_315_횃불_횃불_tool_\"Lights the way in the dark\"_25_0_0_25\r\n"
       "Item_316_밧줄_밧줄_tool_\"A coil of strong rope\"_26_0_0_40\r\n"
       "Drugs_317_쑥_쑥_drug_\"A bundle of mugwort\"_27_0_0_12_30_2_5_\"Smells green\"\r\n"
@@ -145,9 +146,10 @@ std::string SkillTableText() {
          "0\t0\t150\r\n"
          "SenseMonsterSkill\t3\t몬스터감지\t80\t3\t500\t3\t0/0\t0\t0\t0\t0\t0\t3\t3\t3\t3\t3\t0/1/0\t3\tMonster\t"
          "0\t0\t0\r\n"
-         // Area 8: the view range around the user, sparing the user's group.
+         // Area 8: the view range around the user, sparing the user's group;
+         // it strikes monsters only, never the people of the village.
          "WindBladeSkill\t4\t바람칼날^Wind Blade\t40\t2\t400\t2\t0/0\t0\t0\t0\t0\t0\t2\t2\t2\t2\t2\t1/0/0\t8\t"
-         "Creature\t0\t0\t120\r\n"
+         "Monster\t0\t0\t120\r\n"
          "BackStabSkill\t5\t등찌르기^Back Stab\t24\t2\t400\t2\t0/0\t0\t0\t0\t0\t0\t2\t2\t2\t2\t2\t1/0/0\t0\t"
          "Creature\t0\t0\t200\r\n"
          // The skills that cast the sample's skill spells, and the sneak.
@@ -372,38 +374,60 @@ std::string PatternText() {
 }
 
 std::string StartScriptText() {
+  // A new game only sets the story's progress to its beginning and hands
+  // over to the story, which keeps its progress in these global variables:
+  // a save holds them, and a loaded game starts the story again from its
+  // first line.
+  return std::string("CreateGVal 0 #") + kSavedFlag + " 0\r\n" +
+         "CreateGVal 0 #" + kSavedX + " " + std::to_string(kPlayerStart.x) + "\r\n" +
+         "CreateGVal 0 #" + kSavedY + " " + std::to_string(kPlayerStart.y) + "\r\n" +
+         "TILE_MOVIE_END 0 \"" + kStoryScriptName + "\"\r\n";
+}
+
+std::string StoryScriptText() {
   const std::string person = std::string("\"") + kPerson + "\"";
   const std::string monster = std::string("\"") + kMonster + "\"";
+  const std::string saved = std::string("#") + kSavedFlag;
   auto quoted = [](const char* text) { return std::string("\"") + text + "\""; };
   auto at = [](Cell c) { return std::to_string(c.x) + " " + std::to_string(c.y); };
   return "TILE_MOVIE_START 1\r\n"
          "CreateCreature 0 " + at(kPersonStart) + " W " + person + "\r\n"
-         "CreateCreature 0 " + at(kMonsterStart) + " N " + monster + "\r\n"
-         "DoAI " + monster + " 0 " + quoted(kBeastPattern) + "\r\n"
          // A band far from the start that fights only when attacked.
          "CreateCreature 0 33 35 W \"약초꾼\"\r\n"
          "CreateCreature 0 34 35 W \"도적\"\r\n"
          "SetGroup \"도적\" 0 \"약초꾼\"\r\n"
          "DoAI \"약초꾼\" 0 \"치유사\"\r\n"
          "DoAI \"도적\" 0 \"호위병\"\r\n"
-         "ImportUser 0 " + at(kPlayerStart) + " N\r\n"
-         "ShowMovie 0 \"intro\"\r\n"
+         // The player where the story left him: the start, or the cell of
+         // the save.
+         "ImportUser 0 #" + kSavedX + " #" + kSavedY + " N\r\n"
+         // A new game: the squirrel, whose death saves the game with the
+         // progress, the intro, the greeting and the gifts. A block goes on
+         // beside the lines after it, so what needs the squirrel is inside.
+         "Do 0 " + saved + " == 0 {\r\n"
+         "  CreateCreature 0 " + at(kMonsterStart) + " N " + monster + "\r\n"
+         "  DoAI " + monster + " 0 " + quoted(kBeastPattern) + "\r\n"
+         "  WaitDie " + monster + " 0 0 {\r\n"
+         "    SetCommand \"User\" 0 SET_ATTRIBUTE 11 100\r\n"
+         "    CHAT \"User\" 0 SYSTEM_MSG " + quoted(kMonsterDeathMessage) + "\r\n"
+         "    PlaySoundEffect 0 2\r\n"
+         "    PlayMusic 0 1\r\n"
+         "    CreateGVal 0 " + saved + " 1\r\n"
+         "    CreateGVal 0 #" + kSavedX + " _GetLocX(\"User\")\r\n"
+         "    CreateGVal 0 #" + kSavedY + " _GetLocY(\"User\")\r\n"
+         "    Save 0\r\n"
+         "  }\r\n"
+         "  ShowMovie 0 \"intro\"\r\n"
+         "  CHAT \"User\" 0 SYSTEM_MSG " + quoted(kGreeting) + "\r\n"
+         "  AddItem \"User\" 0 " + quoted(kGivenItem) + " " + std::to_string(kGivenItemCount) + "\r\n"
+         "  AddSkill \"User\" 0 " + quoted(kGivenSkill) + "\r\n"
+         "  AddSpell \"User\" 0 " + quoted(kGivenSpell) + "\r\n"
+         "  AddEquip \"User\" 0 \"가죽모자\"\r\n"
+         "  SetCommand \"User\" 0 SET_ATTRIBUTE 12 " + std::to_string(kGivenGold) + "\r\n"
+         "}\r\n"
          "WaitDie \"User\" 0 0 {\r\n"
          "  ShowMovie 0 \"gameover\"\r\n"
          "  GameOver 1w\r\n"
-         "}\r\n"
-         "CHAT \"User\" 0 SYSTEM_MSG " + quoted(kGreeting) + "\r\n"
-         "AddItem \"User\" 0 " + quoted(kGivenItem) + " " + std::to_string(kGivenItemCount) + "\r\n"
-         "AddSkill \"User\" 0 " + quoted(kGivenSkill) + "\r\n"
-         "AddSpell \"User\" 0 " + quoted(kGivenSpell) + "\r\n"
-         "AddEquip \"User\" 0 \"가죽모자\"\r\n"
-         "SetCommand \"User\" 0 SET_ATTRIBUTE 12 " + std::to_string(kGivenGold) + "\r\n"
-         "WaitDie " + monster + " 0 0 {\r\n"
-         "  SetCommand \"User\" 0 SET_ATTRIBUTE 11 100\r\n"
-         "  CHAT \"User\" 0 SYSTEM_MSG " + quoted(kMonsterDeathMessage) + "\r\n"
-         "  PlaySoundEffect 0 2\r\n"
-         "  PlayMusic 0 1\r\n"
-         "  Save 0\r\n"
          "}\r\n"
          "WaitClicked " + person + " 0 1 {\r\n"
          "  CHAT " + person + " 0 NORMAL_MSG \"어서 오게, 젊은이.\"\r\n"
@@ -490,7 +514,7 @@ std::vector<uint8_t> StaticTileFlags() {
       kTorchTile + 6);  // the torch's whole row of pictures
 }
 
-std::string SkillBookText() { return "SkillbookUsed\n기본공격\nSkill:얍!\n발차기\nSkill:받아라!\n"; }
+std::string SkillBookText() { return "SkillbookUsed\n기본공격\nSkill:얍!\n독찌르기\nSkill:받아라!\n"; }
 
 std::string SpellBookText() {
   std::string text = "SpellbookUsed\n공격마법\nSpell0:불꽃이여\nSpell1:모여라\nSpell2:날아가라!\n";

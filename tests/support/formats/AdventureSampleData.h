@@ -88,8 +88,10 @@ inline constexpr Cell kBandAttackerStart{34, 35};
 std::vector<uint8_t> MonsterTableBytes();
 // Skills and spells as tab rows and as "bi_skill.daz" and "bi_spell.daz":
 // "기본공격" (the plain attack), a kick, "몬스터감지" (the monster sense),
-// "바람칼날" (a wind blade over the view range), "등찌르기" (a back stab for
-// the monsters), the skills that cast the skill freeze, sleep and poison, the
+// "바람칼날" (a wind blade over the view range that strikes monsters only,
+// never the villagers), "등찌르기" (a back stab for
+// the monsters), the skills that cast the skill freeze, sleep and poison (the
+// poison stab "독찌르기" is the start's gift), the
 // self thaw and the physical immunity, and "잠행" (the sneak move); the
 // player holds the plain attack, the blade, the sense and the sneak. The
 // spells: the stun, an
@@ -130,17 +132,24 @@ inline constexpr const char* kBeastDropItem = "사과";
 inline constexpr uint32_t kBeastDropMoney = 10;
 inline constexpr int32_t kHumanCount = 6;
 
-// The story: "START.txt" (the script a new game starts) shows map 1, puts
+// The story: "START.txt" (the script a new game starts) sets the story's
+// progress to its beginning in global variables (kSavedFlag 0, the player's
+// cell kPlayerStart) and hands over to "FIELD.txt", the story itself, which
+// a loaded game starts again from its first line with the progress the save
+// holds. The story shows map 1, puts
 // the villager and a lone squirrel (the wild beast's pattern) on it, and far
 // from the player's view the band: the herbalist (healer pattern) leading
 // the bandit (escort pattern); brings the player in, gives him antidotes,
-// the kick, the recover spell, a cap and gold, greets him and waits for a
+// the poison stab, the recover spell, a cap and gold, greets him and waits for a
 // click on the villager, who greets back and asks in a menu whether to go:
 // the first answer is told the way in a text page and, after the field
 // map's travel, handed over to the second script,
 // which brings the player to the house door; the second is told to come
 // back when ready and leaves the player where he is, to click again. The
-// squirrel's death is announced in the message box. The potion merchant
+// squirrel's death is announced in the message box, and the game is saved
+// there with the progress: kSavedFlag 1 and the player's cell. A continued
+// game has no intro, greeting, gifts or squirrel, and puts the player on the
+// cell of the save. The potion merchant
 // stands at kMerchantStart and offers his goods (potions, bread, a torch,
 // rope, mugwort) each time he is clicked. The smith stands at kSmithStart
 // wearing two pieces. The sage stands at kSageStart and says his saying
@@ -166,15 +175,21 @@ inline constexpr const char* kMonsterDeathMessage = "다람쥐를 물리쳤습�
 // What the start gives the player beside his character's own.
 inline constexpr const char* kGivenItem = "해독제";
 inline constexpr int32_t kGivenItemCount = 3;
-inline constexpr const char* kGivenSkill = "발차기";
+// A poisoned stab, which the wooden sword the player wears can give.
+inline constexpr const char* kGivenSkill = "독찌르기";
 inline constexpr const char* kGivenSpell = "회복";
 inline constexpr uint32_t kGivenGold = 500;
+inline constexpr const char* kStoryScriptName = "FIELD";
+inline constexpr const char* kSavedFlag = "SAVED";
+inline constexpr const char* kSavedX = "SAVED_X";
+inline constexpr const char* kSavedY = "SAVED_Y";
 std::string StartScriptText();
+std::string StoryScriptText();
 std::string SecondScriptText();
 
 // "SkillBook.cfg" of the adventure folder as the skill book writes it: the
 // header line, then per skill its base name and "Skill:" with the line the
-// character says: the player's plain attack and the kick.
+// character says: the player's plain attack and the poison stab given.
 std::string SkillBookText();
 // "SpellBook.cfg" beside it, as the spell book writes it: the header line,
 // then the attack spell "공격마법" and its ten "Spell%d:" lines, the first
