@@ -88,8 +88,8 @@ plat::NetError LSocket::ConnectTo(const uint8_t address[4], uint16_t port, const
   const auto late = [start, &endpoint] {
     return plat::TimeDiff(start, plat::TickCount()) >= static_cast<int32_t>(endpoint.connectTimeoutMs);
   };
-  plat::NetError error =
-      socket_.Connect(address, target, kNoRealTimeLimit, [this, &late] { return worker_->StopRequestedNow() || late(); });
+  plat::NetError error = socket_.Connect(address, target, kNoRealTimeLimit,
+                                         [this, &late] { return worker_->StopRequestedNow() || late(); });
   if (error == plat::NetError::GivenUp && !worker_->StopRequestedNow()) error = plat::NetError::TimedOut;
   if (error == plat::NetError::None) socket_.SetSendBuffer(kSendBufferSize);
   return error;

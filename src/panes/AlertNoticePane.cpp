@@ -10,7 +10,9 @@ const ClassInfo AlertNoticePane::classInfo(nullptr, &AlertPane::classInfo);
 AlertNoticePane::AlertNoticePane(const char* text, Pane* owner, int32_t button)
     : AlertPane(text, owner, button, kNoSecondButton, nullptr), openedAt_(plat::TickCount()) {}
 
-bool AlertNoticePane::Guarding() const { return plat::TimeDiff(openedAt_, plat::TickCount()) < static_cast<int32_t>(kGuardMs); }
+bool AlertNoticePane::Guarding() const {
+  return plat::TimeDiff(openedAt_, plat::TickCount()) < static_cast<int32_t>(kGuardMs);
+}
 
 bool AlertNoticePane::OnKeyEvent(Event& event) {
   // Taken and dropped: a key for the game behind the alert must not act
