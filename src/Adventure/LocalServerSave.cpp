@@ -26,6 +26,8 @@ constexpr size_t kLocalSaveMaxFileBytes = 64u << 20;
 // Room for the snapshot of the player's human taken before a load.
 constexpr size_t kLocalSaveSnapshotRoom = 1u << 20;
 constexpr const char kSaveNotWrittenText[] = "The game could not be saved; the old save stays.";
+// The notice type: the message box and the chat log both show it.
+constexpr uint8_t kSaveNotWrittenType = 0;
 
 ZA_HumanObject* LocalSaveFirstHuman() {
   const ZA_HumanObjectMan* humans = ZA_HumanObjectMan::GetInstance();
@@ -139,7 +141,12 @@ void LocalServer::Save(std::string_view path) {
       LinkLog("save: %s is written, but its folder cannot be flushed: a power cut may bring the old save back",
               std::string(path).c_str());
   }
-  if (!written && hooks_.tellFailure) hooks_.tellFailure(kSaveNotWrittenText);
+  if (written) return;
+  // Told twice: as a notice, which stays in the message box and the chat
+  // log, and by the client's alert, which a player busy fighting may close
+  // before reading it.
+  SendMessage(kSaveNotWrittenType, kSaveNotWrittenText);
+  if (hooks_.tellFailure) hooks_.tellFailure(kSaveNotWrittenText);
 }
 
 void LocalServer::RemoveStaleSaveTemporaries() {

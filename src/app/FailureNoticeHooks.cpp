@@ -6,7 +6,7 @@
 
 #include "Adventure/LocalServer.h"
 #include "panels/GameScreenPanes.h"
-#include "panes/AlertPane.h"
+#include "panes/AlertNoticePane.h"
 #include "panes/PaneRoles.h"
 #include "panes/ScreenPane.h"
 #include "screens/MainMenu.h"
@@ -27,7 +27,9 @@ void InstallFailureNoticeHooks(LocalServer& server) {
   hooks.tellFailure = [](const char* text) {
     Pane* owner = pane_roles::BackPane();
     if (!owner) owner = ScreenPane::GetInstance();
-    if (owner && text) new AlertPane(text, owner, kFailureNoticeButton, AlertPane::kNoSecondButton, nullptr);
+    // It arrives unasked, often while the player fights: an alert that the
+    // keys of the fight do not close unread.
+    if (owner && text) new AlertNoticePane(text, owner, kFailureNoticeButton);
   };
   server.SetClientHooks(std::move(hooks));
 }

@@ -34,6 +34,10 @@ bool EventDispatcher::IsMainThread() const { return plat::CurrentThreadId() == m
 
 // --- The queue ------------------------------------------------------------
 
+namespace {
+size_t BufferBytes(const Event& e) { return e.buffer && e.length > 0 ? static_cast<size_t>(e.length) : 0; }
+}  // namespace
+
 void EventDispatcher::Enqueue(const Event& event) {
   std::lock_guard<std::mutex> g(lock_);
   Event* record;
@@ -45,6 +49,7 @@ void EventDispatcher::Enqueue(const Event& event) {
   }
   *record = event;
   ++queued_;
+  queuedBytes_ += BufferBytes(*record);
   for (auto& block : queue_) {
     if (block->count < kQueueBlockSize) {
       block->slots[block->count++] = record;
@@ -60,6 +65,11 @@ size_t EventDispatcher::QueuedCount() {
   return queued_;
 }
 
+size_t EventDispatcher::QueuedBufferBytes() {
+  std::lock_guard<std::mutex> g(lock_);
+  return queuedBytes_;
+}
+
 bool EventDispatcher::TakeQueued(Event& out, bool& more) {
   std::lock_guard<std::mutex> g(lock_);
   more = false;
@@ -68,6 +78,7 @@ bool EventDispatcher::TakeQueued(Event& out, bool& more) {
   Event* record = first->slots[first->read];
   first->slots[first->read] = nullptr;
   out = *record;
+  queuedBytes_ -= BufferBytes(*record);
   // The copy owns the buffers now; the recycled record must not name them.
   record->buffer = nullptr;
   record->candidates = nullptr;

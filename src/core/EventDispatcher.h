@@ -49,6 +49,8 @@ class EventDispatcher : public LObject, public Singleton<EventDispatcher> {
   void Enqueue(const Event& event);
   // Events queued and not yet taken; any thread.
   size_t QueuedCount();
+  // The bytes of the buffers those events carry; any thread.
+  size_t QueuedBufferBytes();
   // Dispatches at once (main thread), then releases the event's buffers.
   void DispatchNow(Event& event);
   bool Dispatch(Event& event);
@@ -142,6 +144,7 @@ class EventDispatcher : public LObject, public Singleton<EventDispatcher> {
   std::deque<std::unique_ptr<QueueBlock>> queue_;
   std::vector<Event*> freeEvents_;
   size_t queued_ = 0;
+  size_t queuedBytes_ = 0;
 
   // Main thread only.
   uint32_t now_ = 0;

@@ -296,31 +296,38 @@ void EventMan::PostCloseCandidates(uint32_t time) {
 
 // --- Link data ------------------------------------------------------------
 
-bool EventMan::PostLinkBuffer(const uint8_t* data, int32_t length, uint8_t isText) {
-  if (!data || length <= 0 || !pool_) return false;
+EventMan::LinkPost EventMan::PostReceived(const uint8_t* data, int32_t length, bool text) {
+  if (!data || length <= 0 || !pool_) return LinkPost::Nothing;
   EventDispatcher* d = EventDispatcher::GetInstance();
-  if (d && !d->IsMainThread() && d->QueuedCount() >= kLinkQueueLimit) return false;
+  if (d && !d->IsMainThread()) {
+    if (d->QueuedCount() >= kLinkQueueLimit) return LinkPost::TooManyEvents;
+    if (d->QueuedBufferBytes() + static_cast<size_t>(length) > kLinkQueueByteLimit) return LinkPost::TooManyBytes;
+  }
   // Room for the bytes and the NUL written behind them; only the caller's
   // `length` bytes are read.
   uint8_t* buffer = pool_->TakeBuffer(static_cast<size_t>(length) + 1);
-  if (!buffer) return false;
+  if (!buffer) return LinkPost::Nothing;
   std::memcpy(buffer, data, static_cast<size_t>(length));
   buffer[length] = 0;
   Event e;
   e.kind = kLinkData;
-  e.isText = isText;
+  e.isText = text ? 1 : 0;
   e.notice = 0;
   e.buffer = buffer;
   e.bufferPool = pool_;
   e.length = length;
   e.packet = nullptr;
   Post(e);
-  return true;
+  return LinkPost::Posted;
 }
 
-bool EventMan::PostReceivedPacket(const uint8_t* data, int32_t length) { return PostLinkBuffer(data, length, 0); }
+bool EventMan::PostReceivedPacket(const uint8_t* data, int32_t length) {
+  return PostReceived(data, length, false) == LinkPost::Posted;
+}
 
-bool EventMan::PostReceivedText(const uint8_t* data, int32_t length) { return PostLinkBuffer(data, length, 1); }
+bool EventMan::PostReceivedText(const uint8_t* data, int32_t length) {
+  return PostReceived(data, length, true) == LinkPost::Posted;
+}
 
 void EventMan::PostLinkNotice(uint8_t code) {
   Event e;

@@ -81,9 +81,16 @@ class EventMan : public TimerHandler, public Singleton<EventMan> {
   void PostCandidateList(void* block, uint32_t bytes, uint32_t time);
   void PostCloseCandidates(uint32_t time);
   // Link data. False when nothing was posted: no bytes, no buffer, or,
-  // from another thread, the main thread's queue already holds
-  // kLinkQueueLimit events (a link that floods a lagging main loop).
+  // from another thread, a main-thread queue already at one of the flood
+  // bounds (a link that floods a lagging main loop): kLinkQueueLimit events,
+  // or kLinkQueueByteLimit bytes of link data with this one. Either bound
+  // alone leaves a hole: 8,192 frames of 64 KB are 512 MiB, and a few
+  // thousand tiny frames are no memory at all but a long stall. 16 MiB is a
+  // few seconds of the busiest server traffic, and 256 of the largest frames.
   static constexpr size_t kLinkQueueLimit = 8192;
+  static constexpr size_t kLinkQueueByteLimit = size_t{16} << 20;
+  enum class LinkPost { Posted, Nothing, TooManyEvents, TooManyBytes };
+  LinkPost PostReceived(const uint8_t* data, int32_t length, bool text);
   bool PostReceivedPacket(const uint8_t* data, int32_t length);
   bool PostReceivedText(const uint8_t* data, int32_t length);
   void PostLinkNotice(uint8_t code);
@@ -113,7 +120,6 @@ class EventMan : public TimerHandler, public Singleton<EventMan> {
   void Press(bool left, uint32_t time);
   void Release(bool left, uint32_t time);
   void MakeMouse(Event& e, int8_t kind, uint32_t time) const;
-  bool PostLinkBuffer(const uint8_t* data, int32_t length, uint8_t isText);
 
   Hooks hooks_;
   LObject* link_ = nullptr;

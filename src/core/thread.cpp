@@ -18,6 +18,11 @@ void ReplyEvent::Wait() {
   changed_.wait(g, [this] { return set_; });
 }
 
+bool ReplyEvent::WaitFor(uint32_t ms) {
+  std::unique_lock<std::mutex> g(lock_);
+  return changed_.wait_for(g, std::chrono::milliseconds(ms), [this] { return set_; });
+}
+
 bool ReplyEvent::IsSet() const {
   std::lock_guard<std::mutex> g(lock_);
   return set_;

@@ -16,6 +16,8 @@ class ReplyEvent {
  public:
   void Set();
   void Wait();
+  // Waits at most ms of real time; true when the event is set.
+  bool WaitFor(uint32_t ms);
   bool IsSet() const;
 
  private:

@@ -45,7 +45,7 @@ void LSocketThread::HandleAsync(intptr_t code, intptr_t a, intptr_t b) { link_.H
 
 intptr_t LSocketThread::HandleSync(intptr_t code, intptr_t a, intptr_t, intptr_t, intptr_t) {
   if (code != LSocket::kQuery) return 0;
-  if (bool* out = reinterpret_cast<bool*>(a)) *out = link_.socket_.IsOpen();
+  link_.Answer(reinterpret_cast<LSocket::Question*>(a));
   return 1;
 }
 
@@ -76,6 +76,9 @@ LSocket::~LSocket() {
     if (EventDispatcher* d = EventDispatcher::GetInstance()) d->RemoveHandler(listener_.get());
   }
   socket_.Close();
+  // The stopped worker has answered every reply still pending.
+  for (auto& q : questions_) worker_->TakeReply(q->event);
+  questions_.clear();
   // Commands the worker never reached still hold their buffers.
   for (uint8_t* buffer : parcels_) GetPool()->GiveBack(buffer);
   parcels_.clear();
@@ -130,27 +133,85 @@ void LSocket::OpenPort(int8_t port, uint32_t speed) {
 
 void LSocket::ClosePort() { Post(kClose, 0, 0); }
 
-uint32_t LSocket::IsConnected(bool* out) {
-  ReplyEvent* event = worker_->SendCommand(kQuery, reinterpret_cast<intptr_t>(out), 0, 0, 0);
-  if (!event) {
+LSocket::Question* LSocket::Ask(ConnectedAnswer answer) {
+  DropAnswered();
+  auto q = std::make_unique<Question>();
+  q->notify = answer != nullptr;
+  q->answer = std::move(answer);
+  ++questionsWaiting_;
+  q->event = worker_->SendCommand(kQuery, reinterpret_cast<intptr_t>(q.get()), 0, 0, 0);
+  if (!q->event) {
+    --questionsWaiting_;
     PostRefused();
-    return 0;
+    return nullptr;
   }
+  questions_.push_back(std::move(q));
+  return questions_.back().get();
+}
+
+void LSocket::AskConnected(ConnectedAnswer answer) {
+  // A refused query: the connection is given up, so the answer is known.
+  ConnectedAnswer refused = answer;
+  if (!Ask(std::move(answer)) && refused) refused(false);
+}
+
+uint32_t LSocket::IsConnected(bool* out) {
+  Question* q = Ask(nullptr);
+  if (!q) return 0;
   const uint32_t handle = nextQuery_++;
   if (nextQuery_ == 0) nextQuery_ = 1;
-  queries_[handle] = event;
+  queries_[handle] = {q, out};
   return handle;
 }
 
 uint32_t LSocket::WaitReply(uint32_t handle) {
   auto it = queries_.find(handle);
   if (it == queries_.end()) return 0;
-  ReplyEvent* event = it->second;
+  Question* q = it->second.first;
+  bool* out = it->second.second;
   queries_.erase(it);
   ++mainWaits_;
-  const auto reply = static_cast<uint32_t>(worker_->TakeReply(event));
+  const bool answered = q->event->WaitFor(kPollMs);
   --mainWaits_;
-  return reply;
+  // A worker busy connecting or logging in answers later, to nobody.
+  if (!answered || !q->handled.load()) return 0;
+  if (out) *out = q->open;
+  worker_->TakeReply(q->event);
+  DropQuestion(q);
+  return 1;
+}
+
+void LSocket::RunAnswers() {
+  // The worker handles queries in order, so the handled ones lead.
+  while (!questions_.empty() && questions_.front()->handled.load()) {
+    const std::unique_ptr<Question> q = TakeFrontQuestion();
+    if (q->answer) q->answer(q->open);
+  }
+}
+
+void LSocket::DropAnswered() {
+  while (!questions_.empty() && !questions_.front()->notify && questions_.front()->handled.load()) TakeFrontQuestion();
+}
+
+std::unique_ptr<LSocket::Question> LSocket::TakeFrontQuestion() {
+  std::unique_ptr<Question> q = std::move(questions_.front());
+  questions_.pop_front();
+  for (auto it = queries_.begin(); it != queries_.end(); ++it)
+    if (it->second.first == q.get()) {
+      queries_.erase(it);
+      break;
+    }
+  // Handled: the worker sets the reply right after, if it has not yet.
+  worker_->TakeReply(q->event);
+  return q;
+}
+
+void LSocket::DropQuestion(Question* q) {
+  for (auto it = questions_.begin(); it != questions_.end(); ++it)
+    if (it->get() == q) {
+      questions_.erase(it);
+      return;
+    }
 }
 
 void LSocket::TransferServer(uint32_t address, uint16_t port) {
@@ -230,6 +291,7 @@ void LSocket::ResetConnection() { worker_->Start(); }
 
 void LSocket::OnLinkNotice(uint8_t code) {
   CarryReports();
+  RunAnswers();
   if (code == kNoticeClosed) OnConnectionLost();
 }
 
@@ -385,11 +447,15 @@ void LSocket::Poll() {
   }
   // Bytes a poll left in the receive area are taken before the socket's.
   if (!codec_.HasUnread() && !socket_.WaitReadable(0)) return;
-  queueOverflow_ = false;
+  queueOverflow_ = EventMan::LinkPost::Posted;
   const bool open = codec_.Poll(*this, textMode_.load(), rawDelivery_);
-  if (queueOverflow_) {
+  if (queueOverflow_ == EventMan::LinkPost::TooManyEvents) {
     LinkLog("the main thread has %d events waiting: the connection is closed",
             static_cast<int>(EventMan::kLinkQueueLimit));
+    LoseConnection();
+  } else if (queueOverflow_ == EventMan::LinkPost::TooManyBytes) {
+    LinkLog("the main thread has %zu bytes of link data waiting: the connection is closed",
+            EventMan::kLinkQueueByteLimit);
     LoseConnection();
   } else if (!open) {
     LoseConnection();
@@ -423,7 +489,18 @@ bool LSocket::TakeAbandon() {
 }
 
 bool LSocket::GiveUpSend() const {
-  return abandon_.load() || mainWaits_.load() > 0 || worker_->StopRequestedNow();
+  return abandon_.load() || mainWaits_.load() > 0 || questionsWaiting_.load() > 0 || worker_->StopRequestedNow();
+}
+
+void LSocket::Answer(Question* q) {
+  if (!q) return;
+  q->open = socket_.IsOpen();
+  const bool notify = q->notify;
+  q->handled.store(true);
+  --questionsWaiting_;
+  // Only an answer somebody waits for takes a place in the main thread's
+  // queue; the others are collected with the next question.
+  if (notify && owner_) owner_->PostLinkNotice(kNoticeAnswered);
 }
 
 void LSocket::Report(LinkReport report) {
@@ -447,10 +524,12 @@ void LSocket::Pause(uint32_t ms) {
     options_.pause(ms);
     return;
   }
-  // Real time in short steps, so that a stop is never kept waiting long and
-  // a test's fake clock stays where it is.
-  for (uint32_t spent = 0; spent < ms && !worker_->StopRequestedNow(); spent += 10)
-    plat::SleepRealTime(std::min<uint32_t>(ms - spent, 10));
+  // On the program's clock, looked at in short steps of real time, so that
+  // a stop is never kept waiting long; a test's fake clock ends it when
+  // the test moves it on (and never moves because of it).
+  const uint32_t start = plat::TickCount();
+  while (!worker_->StopRequestedNow() && plat::TimeDiff(start, plat::TickCount()) < static_cast<int32_t>(ms))
+    plat::SleepRealTime(kWaitStepMs);
 }
 
 // --- The codec's ends on the worker's socket ---------------------------------
@@ -479,10 +558,13 @@ ByteSource::Status LSocket::Read(uint8_t* dst, size_t cap, size_t* got) {
   return Status::Nothing;
 }
 
-void LSocket::DeliverPacket(const uint8_t* data, int32_t length) {
-  if (owner_ && length > 0 && !queueOverflow_ && !owner_->PostReceivedPacket(data, length)) queueOverflow_ = true;
-}
+void LSocket::DeliverPacket(const uint8_t* data, int32_t length) { Deliver(data, length, false); }
 
-void LSocket::DeliverText(const uint8_t* data, int32_t length) {
-  if (owner_ && length > 0 && !queueOverflow_ && !owner_->PostReceivedText(data, length)) queueOverflow_ = true;
+void LSocket::DeliverText(const uint8_t* data, int32_t length) { Deliver(data, length, true); }
+
+void LSocket::Deliver(const uint8_t* data, int32_t length, bool text) {
+  if (!owner_ || length <= 0 || queueOverflow_ != EventMan::LinkPost::Posted) return;
+  const EventMan::LinkPost result = owner_->PostReceived(data, length, text);
+  if (result == EventMan::LinkPost::TooManyEvents || result == EventMan::LinkPost::TooManyBytes)
+    queueOverflow_ = result;
 }

@@ -11,12 +11,16 @@
 // link notice; the main thread then carries them out, and a closed
 // connection becomes OnConnectionLost there.
 //
-// A peer never holds the main thread: a post to a full command queue fails
+// A peer never holds the main thread. The connect, the log-in's waits for
+// the server and the pauses are the worker's; the main thread learns their
+// outcome from AskConnected, whose answer comes back with a link notice, and
+// WaitReply waits one poll at most. A post to a full command queue fails
 // at once, is logged and ends the connection (the worker, stuck in a send to
 // a peer that does not read, gives that send up at its next step); a send
 // that finds no room while the main thread waits for the worker (WaitReply)
-// gives up the same way. A peer that floods a lagging main loop is cut off
-// once the main thread's queue holds EventMan::kLinkQueueLimit events.
+// or awaits a connection answer gives up the same way. A peer that floods a lagging main loop is cut off
+// once the main thread's queue holds EventMan::kLinkQueueLimit events or
+// EventMan::kLinkQueueByteLimit bytes of link data.
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -27,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "core/EventMan.h"
 #include "core/thread.h"
 #include "link/LinkHost.h"
 #include "link/Socket.h"
@@ -62,7 +67,8 @@ class LSocketThread : public Thread {
 
 struct LSocketOptions {
   // The worker's pauses (the settle after a reconnection, the partner
-  // alerts' waits); the default sleeps, waking early for a stop.
+  // alerts' waits); the default waits on the program's clock, waking early
+  // for a stop.
   std::function<void(uint32_t ms)> pause;
   // The partner calls; null takes the default backend (none available).
   PartnerBackend* backend = nullptr;
@@ -88,11 +94,16 @@ class LSocket : public Socket, private ByteSink, private ByteSource, private Pac
   // Link notices to the main thread: reports wait, the connection closed.
   static constexpr uint8_t kNoticeReports = 0x40;
   static constexpr uint8_t kNoticeClosed = 0x20;
+  static constexpr uint8_t kNoticeAnswered = 0x10;
   static constexpr int8_t kNetworkPort = 5;
   static constexpr uint32_t kPollMs = 50;
+  // How often the worker's waits look at the program's clock.
+  static constexpr uint32_t kWaitStepMs = 10;
   static constexpr int kSendBufferSize = 16384;
   static constexpr uint32_t kReconnectSettleMs = 1000;
   static constexpr uint32_t kReplyWaitMs = 10000;
+  // The connect's wait is bounded on the program's clock instead.
+  static constexpr uint32_t kNoRealTimeLimit = 0xFFFFFFFF;
   // The serial line: 8 data bits, no parity, one stop bit, both handshakes;
   // one poll takes at most this many waiting bytes.
   static constexpr uint8_t kSerialFlow = plat::SerialPort::kFlowDsrDtr | plat::SerialPort::kFlowCtsRts;
@@ -110,6 +121,7 @@ class LSocket : public Socket, private ByteSink, private ByteSource, private Pac
   void OpenPort(int8_t port, uint32_t speed) override;
   void ClosePort() override;
   uint32_t IsConnected(bool* out) override;
+  void AskConnected(ConnectedAnswer answer) override;
   void TransferServer(uint32_t address, uint16_t port) override;
   void HandleIncomingPacket() override;
   int32_t SendPacket(const uint8_t* data, int16_t length) override;
@@ -123,6 +135,8 @@ class LSocket : public Socket, private ByteSink, private ByteSource, private Pac
   void SetCryptFunc(uint32_t function) override;
   void OnConnectionLost() override;
   void ResetConnection() override;
+  // Waits one poll at most: 1 and the flag written when the link answered
+  // by then, else 0 and the flag left alone.
   uint32_t WaitReply(uint32_t handle) override;
 
   // Main thread: carries out every queued report; a closed notice then
@@ -130,7 +144,8 @@ class LSocket : public Socket, private ByteSink, private ByteSource, private Pac
   void OnLinkNotice(uint8_t code);
   void CarryReports();
 
-  // Waits until the worker has handled everything posted before.
+  // Waits until the worker has handled everything posted before (tests: it
+  // holds the main thread as long as the worker is busy).
   void SyncWorker();
   // Socket error text for the kind of a failed socket creation.
   static const char* ErrorText(plat::NetError error);
@@ -145,6 +160,16 @@ class LSocket : public Socket, private ByteSink, private ByteSource, private Pac
   friend class LSocketThread;
   friend class LSocketNoticeListener;
 
+  // A connection query on its way: the worker writes open and handled
+  // (HandleSync), the main thread then takes the reply and answers.
+  struct Question {
+    ReplyEvent* event = nullptr;
+    bool open = false;
+    std::atomic<bool> handled{false};
+    bool notify = false;  // an answer is given: the worker posts a notice
+    ConnectedAnswer answer;
+  };
+
   // A command's pool buffer with its byte count (main thread to worker).
   struct Parcel {
     uint8_t* buffer = nullptr;
@@ -153,6 +178,15 @@ class LSocket : public Socket, private ByteSink, private ByteSource, private Pac
 
   // Main thread.
   bool Post(intptr_t code, intptr_t a, intptr_t b);
+  // Posts a query; null when the worker's queue refused it.
+  Question* Ask(ConnectedAnswer answer);
+  // Answers, in order, the queries the worker has handled.
+  void RunAnswers();
+  void DropQuestion(Question* q);
+  // Collects the handled queries at the front that nobody is told of.
+  void DropAnswered();
+  // Takes the first query (handled) out of both lists, with its reply.
+  std::unique_ptr<Question> TakeFrontQuestion();
   // A post the worker's queue refused: the connection ends.
   void PostRefused();
   bool PostParcel(intptr_t code, const uint8_t* data, size_t n, size_t extra);
@@ -163,6 +197,7 @@ class LSocket : public Socket, private ByteSink, private ByteSource, private Pac
 
   // Worker.
   void Handle(intptr_t code, intptr_t a, intptr_t b);
+  void Answer(Question* q);
   void Poll();
   void PollSerial();
   void Open(int8_t port, uint32_t speed);
@@ -203,6 +238,7 @@ class LSocket : public Socket, private ByteSink, private ByteSource, private Pac
   ByteSource::Status Read(uint8_t* dst, size_t cap, size_t* got) override;
   void DeliverPacket(const uint8_t* data, int32_t length) override;
   void DeliverText(const uint8_t* data, int32_t length) override;
+  void Deliver(const uint8_t* data, int32_t length, bool text);
 
   EventMan* owner_;
   LinkHost* host_;
@@ -219,7 +255,8 @@ class LSocket : public Socket, private ByteSink, private ByteSource, private Pac
   bool rawDelivery_ = true;
   bool lookupWritten_ = false;
   std::string pendingText_;  // a log-in text written right after the log-in
-  bool queueOverflow_ = false;  // a delivery of this poll was refused
+  // Why a delivery of this poll was refused, Posted when none was.
+  EventMan::LinkPost queueOverflow_ = EventMan::LinkPost::Posted;
 
   std::atomic<bool> socketOpen_{false};
   std::atomic<bool> serialOpen_{false};
@@ -228,8 +265,11 @@ class LSocket : public Socket, private ByteSink, private ByteSource, private Pac
   // Set by the main thread when it gives the connection up (a refused post);
   // the worker closes the socket and clears it.
   std::atomic<bool> abandon_{false};
-  // Main-thread waits on the worker in progress.
+  // Main-thread waits on the worker in progress, and queries the worker has
+  // not handled yet: a send stuck on a peer that does not read gives up
+  // rather than keep either waiting.
   std::atomic<int> mainWaits_{0};
+  std::atomic<int> questionsWaiting_{0};
 
   // Endpoints copied when a connecting command was posted, in post order.
   std::mutex endpointLock_;
@@ -243,8 +283,10 @@ class LSocket : public Socket, private ByteSink, private ByteSource, private Pac
 
   // Main thread: a post was refused since the last connecting command.
   bool postRefused_ = false;
-  // Main thread: reply handles of connection queries.
-  std::map<uint32_t, ReplyEvent*> queries_;
+  // Main thread: the queries in the order they were posted, and the reply
+  // handles of IsConnected with the caller's flag.
+  std::deque<std::unique_ptr<Question>> questions_;
+  std::map<uint32_t, std::pair<Question*, bool*>> queries_;
   uint32_t nextQuery_ = 1;
 
   std::unique_ptr<LSocketNoticeListener> listener_;

@@ -10,6 +10,7 @@
 #include "link/LSocket.h"
 #include "link/LinkLog.h"
 #include "link/PartnerBackend.h"
+#include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/HostLookup.h"
 #include "platform/Path.h"
@@ -82,7 +83,14 @@ const char* LSocket::ErrorText(plat::NetError error) {
 
 plat::NetError LSocket::ConnectTo(const uint8_t address[4], uint16_t port, const LinkEndpoint& endpoint) {
   const uint16_t target = static_cast<uint16_t>(port + endpoint.portOffset);
-  const plat::NetError error = socket_.Connect(address, target, endpoint.connectTimeoutMs);
+  // The time-out runs on the program's clock, and a stop ends the wait.
+  const uint32_t start = plat::TickCount();
+  const auto late = [start, &endpoint] {
+    return plat::TimeDiff(start, plat::TickCount()) >= static_cast<int32_t>(endpoint.connectTimeoutMs);
+  };
+  plat::NetError error = socket_.Connect(address, target, kNoRealTimeLimit,
+                                         [this, &late] { return worker_->StopRequestedNow() || late(); });
+  if (error == plat::NetError::GivenUp && !worker_->StopRequestedNow()) error = plat::NetError::TimedOut;
   if (error == plat::NetError::None) socket_.SetSendBuffer(kSendBufferSize);
   return error;
 }
@@ -285,8 +293,13 @@ bool LSocket::LogInNameReply(const LinkEndpoint& endpoint) {
   }
   uint8_t reply[4] = {};
   size_t have = 0;
-  while (have < sizeof reply) {
-    if (!socket_.WaitReadable(kReplyWaitMs)) break;
+  // The wait runs on the program's clock, a poll at a time.
+  const uint32_t start = plat::TickCount();
+  while (have < sizeof reply && !worker_->StopRequestedNow()) {
+    if (!socket_.WaitReadable(kPollMs)) {
+      if (plat::TimeDiff(start, plat::TickCount()) >= static_cast<int32_t>(kReplyWaitMs)) break;
+      continue;
+    }
     const auto r = socket_.Receive(reply + have, sizeof reply - have);
     if (r.status == plat::TcpSocket::ReceiveStatus::Bytes) {
       have += r.count;

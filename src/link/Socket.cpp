@@ -23,5 +23,11 @@ void Socket::SetPool(PacketBufferPool* pool) {
   pool_ = pool ? pool : new StringPool;
 }
 
+void Socket::AskConnected(ConnectedAnswer answer) {
+  bool connected = false;
+  WaitReply(IsConnected(&connected));
+  if (answer) answer(connected);
+}
+
 Socket* Socket::GetLink() { return g_link; }
 void Socket::SetLink(Socket* link) { g_link = link; }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "core/LObject.h"
 #include "core/PacketBufferPool.h"
@@ -26,6 +27,12 @@ class Socket : public LObject {
   virtual void ClosePort() = 0;
   // Asynchronous query: *out holds the answer once WaitReply(handle) returned.
   virtual uint32_t IsConnected(bool* out) = 0;
+  // The connection state once every command issued before has been carried
+  // out, given to answer (may be null) on the main thread. The caller is
+  // never held: a link that knows at once answers before returning, the
+  // network link from a later main-loop pass.
+  using ConnectedAnswer = std::function<void(bool connected)>;
+  virtual void AskConnected(ConnectedAnswer answer);
   // address: IPv4, least significant byte is the first octet; port in host order.
   virtual void TransferServer(uint32_t address, uint16_t port) = 0;
   // Bytes are waiting: read them and hand them to the event manager.

@@ -51,8 +51,11 @@ class TcpSocket {
 
   // Connects to the IPv4 address a.b.c.d given as {a, b, c, d} and a port in
   // host order, waiting at most timeoutMs. Closes any earlier connection
-  // first; on failure the socket stays closed.
-  NetError Connect(const uint8_t address[4], uint16_t port, uint32_t timeoutMs);
+  // first; on failure the socket stays closed. The wait goes in steps of
+  // kSendStepMs; after a step without an answer, giveUp (when given)
+  // decides whether to stop waiting (GivenUp).
+  NetError Connect(const uint8_t address[4], uint16_t port, uint32_t timeoutMs,
+                   const std::function<bool()>& giveUp = nullptr);
   // Sends all n bytes in order. When the system takes only part, or would
   // block, it waits until the socket is writable and sends the rest; it fails
   // when one wait sees no room for timeoutMs. The wait goes in steps of

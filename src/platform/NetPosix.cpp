@@ -126,7 +126,8 @@ TcpSocket& TcpSocket::operator=(TcpSocket&& other) noexcept {
 
 void TcpSocket::Close() { NetCloseFd(&fd_); }
 
-NetError TcpSocket::Connect(const uint8_t address[4], uint16_t port, uint32_t timeoutMs) {
+NetError TcpSocket::Connect(const uint8_t address[4], uint16_t port, uint32_t timeoutMs,
+                            const std::function<bool()>& giveUp) {
   Close();
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) return NetErrorOfErrno(errno);
@@ -142,7 +143,18 @@ NetError TcpSocket::Connect(const uint8_t address[4], uint16_t port, uint32_t ti
       NetCloseFd(&fdCopy);
       return error;
     }
-    const int ready = NetWaitFor(fd, POLLOUT, timeoutMs);
+    int ready = 0;
+    for (uint32_t waited = 0;;) {
+      const uint32_t step = std::min(timeoutMs - waited, kSendStepMs);
+      ready = NetWaitFor(fd, POLLOUT, step);
+      if (ready != 0) break;
+      waited += step;
+      if (waited >= timeoutMs) break;
+      if (giveUp && giveUp()) {
+        NetCloseFd(&fdCopy);
+        return NetError::GivenUp;
+      }
+    }
     if (ready <= 0) {
       const NetError error = ready == 0 ? NetError::TimedOut : NetErrorOfErrno(errno);
       NetCloseFd(&fdCopy);

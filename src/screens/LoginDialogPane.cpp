@@ -86,9 +86,9 @@ bool LoginDialogPane::OnRawTransfer(const uint8_t* bytes, size_t size) {
   const Config* config = Config::Instance();
   if (link && config && config->connectionPort == Config::kNetworkPort) {
     link->TransferServer(transfer.address, transfer.port);
-    // The answer lands in a local: it is waited for before it goes.
-    bool connected = false;
-    link->WaitReply(link->IsConnected(&connected));
+    // Asked, not waited for: the link carries its commands out in order, so
+    // the token below leaves after the move whenever the answer comes.
+    link->AskConnected(nullptr);
   }
   if (link) link->SetIsTransferServer(false);
   std::vector<uint8_t> token{kTransferTokenOpcode};

@@ -247,8 +247,9 @@ void MainMenuPane::OnTransferServer(const STransferServer& transfer) {
     // Outgoing packets wait until the map view first draws.
     SpecialPacketManager::SetDirectSend(0);
     link->TransferServer(transfer.address, transfer.port);
-    bool connected = false;
-    link->WaitReply(link->IsConnected(&connected));
+    // Asked, not waited for: the link carries its commands out in order, so
+    // the token below leaves after the move whenever the answer comes.
+    link->AskConnected(nullptr);
   }
   uint8_t token[1 + sizeof transfer.text];
   const size_t length = transfer.textLength < sizeof transfer.text ? transfer.textLength : 0;

@@ -102,17 +102,27 @@ TerminalPane::TerminalPane() : Pane(0, 0) {
   AppendText("Waiting reply from server...\n");
   if (GetEditionCode() == 2) AppendText("Pellan Version...\n");
   if (!link) return;
-  bool connected = false;
-  link->WaitReply(link->IsConnected(&connected));
+  // The network link answers once it has connected and logged in, from a
+  // later pass of the main loop: the terminal goes on from the answer and
+  // keeps drawing meanwhile.
+  LiveRef<TerminalPane> self(this);
+  link->AskConnected([self](bool connected) {
+    if (TerminalPane* terminal = self.Get()) terminal->OnFirstAnswer(connected);
+  });
+}
+
+void TerminalPane::OnFirstAnswer(bool connected) {
+  Socket* link = Socket::GetLink();
+  const Config* config = Config::Instance();
+  if (handedOver_ || connected || !link || !config) return;
+  AppendText("Can't connect retry... \n");
+  link->OpenPort(config->connectionPort, config->lineSpeed);
   if (handedOver_) return;
-  if (!connected) {
-    AppendText("Can't connect retry... \n");
-    link->OpenPort(config->connectionPort, config->lineSpeed);
-    if (handedOver_) return;
-    link->WaitReply(link->IsConnected(&connected));
-    if (handedOver_) return;
-    if (!connected) AppendText("Connection Failed...\n");
-  }
+  LiveRef<TerminalPane> self(this);
+  link->AskConnected([self](bool again) {
+    TerminalPane* terminal = self.Get();
+    if (terminal && !terminal->handedOver_ && !again) terminal->AppendText("Connection Failed...\n");
+  });
 }
 
 TerminalPane::~TerminalPane() {

@@ -101,6 +101,9 @@ class TerminalPane : public Pane {
  private:
   void LoadLooks();
   void Dial();
+  // The link's answer after the first connection; a second try when it is
+  // not open.
+  void OnFirstAnswer(bool connected);
   void HandleTextRun(const uint8_t* run, size_t count, bool* stop);
   void SendTerminalType(Socket* link);
   void HandOver();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/General2.h"
 #include "core/Language.h"
@@ -100,24 +101,34 @@ bool MapPane::OnTransferServer(const server_pck& packet) {
   auto* transfer = dynamic_cast<const STransferServer*>(&packet);
   if (!transfer) return false;
   WindowOpener::Current().OpenTransferProgress();
-  uint8_t token[1 + sizeof(transfer->text)];
-  token[0] = Socket::kTransferOpcode;
   const uint32_t tokenLength = transfer->textLength < sizeof(transfer->text) ? transfer->textLength : 0;
-  std::memcpy(token + 1, transfer->text, tokenLength);
+  std::vector<uint8_t> token(1 + tokenLength);
+  token[0] = Socket::kTransferOpcode;
+  std::memcpy(token.data() + 1, transfer->text, tokenLength);
   Socket* link = Socket::GetLink();
   const LinkSettings settings = GetLinkSettings();
   // Only the network link can go to another server.
   if (!link || !settings.networkLink) return true;
-  const auto transferTo = [link](uint32_t address, uint16_t port) {
-    link->TransferServer(address, port);
-    bool connected = false;
-    link->WaitReply(link->IsConnected(&connected));
-    return connected;
+  // The link answers once the move is over, from a later main-loop pass on
+  // the network link; the answers carry the token on. The link is looked
+  // up again there: the answer may come after the map view has gone.
+  const auto sendToken = [token] {
+    if (Socket* now = Socket::GetLink()) now->SendPacket(token.data(), static_cast<int16_t>(token.size()));
   };
-  if (!transferTo(transfer->address, transfer->port) &&
-      !transferTo(ParseServerAddress(settings.serverAddress), settings.serverPort))
-    return true;  // no server to hand the token to
-  link->SendPacket(token, static_cast<int16_t>(tokenLength + 1));
+  const uint32_t homeAddress = ParseServerAddress(settings.serverAddress);
+  const uint16_t homePort = settings.serverPort;
+  link->TransferServer(transfer->address, transfer->port);
+  link->AskConnected([sendToken, homeAddress, homePort](bool connected) {
+    Socket* now = Socket::GetLink();
+    if (connected || !now) {
+      if (connected) sendToken();
+      return;
+    }
+    now->TransferServer(homeAddress, homePort);
+    now->AskConnected([sendToken](bool home) {
+      if (home) sendToken();  // else no server to hand the token to
+    });
+  });
   return true;
 }
 

@@ -284,14 +284,26 @@ TEST(LocalServerSave, UnwritableFolderKeepsTheOldSave) {
     ++told;
   };
   h.Server().SetClientHooks(hooks);
+  h.Pump();
+  h.received.Clear();
   plat::RefuseWritesForTests(folder.SavePath());
   h.Server().Save();
+  h.Pump();
   EXPECT_EQ(folder.Bytes(), old);
   EXPECT_EQ(told, 1);
+  // Also a notice, which stays in the message box and the chat log after
+  // the alert was closed: message type 0 with the same text.
+  const std::string text = "The game could not be saved; the old save stays.";
+  std::vector<uint8_t> notice{0x0A, 0x00, 0x00, static_cast<uint8_t>(text.size())};
+  notice.insert(notice.end(), text.begin(), text.end());
+  EXPECT_EQ(h.received.packets, std::vector<std::vector<uint8_t>>{notice});
   plat::AllowAllWritesForTests();
+  h.received.Clear();
   h.Server().Save();
+  h.Pump();
   EXPECT_NE(folder.Bytes(), old);
   EXPECT_EQ(told, 1);
+  EXPECT_TRUE(h.received.packets.empty()) << "a save that was written is not told";
 }
 
 // What the log says of a write that failed, and of one that replaced the file

@@ -134,12 +134,18 @@ class LSocketBench {
     }
     return done();
   }
-  // IsConnected and WaitReply: every earlier command has run.
+  // IsConnected and WaitReply, asked again until the link answers within
+  // the one poll WaitReply waits: every earlier command has run. No
+  // main-loop pass runs meanwhile.
   bool Connected() {
-    bool flag = false;
-    const uint32_t handle = link->IsConnected(&flag);
-    EXPECT_EQ(link->WaitReply(handle), 1u);
-    return flag;
+    for (int i = 0; i < 400; ++i) {
+      bool flag = false;
+      const uint32_t handle = link->IsConnected(&flag);
+      if (handle == 0) break;
+      if (link->WaitReply(handle) == 1) return flag;
+    }
+    ADD_FAILURE() << "the link never answered";
+    return false;
   }
   void SendPacket(const LSocketBytes& packet) {
     link->SendPacket(packet.data(), static_cast<int16_t>(packet.size()));

@@ -1,6 +1,7 @@
 // The network link against peers that misbehave: a frame cut off by
 // silence or by a close, a peer that stops reading while the game sends, a
-// flood of small frames while the main loop lags, and frames of length 0.
+// flood of small frames and one of large frames while the main loop lags,
+// and frames of length 0.
 // None of them may hold the main thread: the checks are on what the link
 // did (a refused post, a send given up, a queue cut off), never on time.
 #include <gtest/gtest.h>
@@ -183,6 +184,34 @@ TEST(LSocketHostilePeer, AFloodWhileTheMainLoopLagsIsCutOffAtTheQueueBound) {
       << "the bound and the closed notice";
   ASSERT_TRUE(bench.PumpUntil([&] { return HostileClosedNoticeCame(bench); }));
   EXPECT_EQ(bench.recorder.packets.size(), EventMan::kLinkQueueLimit);
+  ASSERT_TRUE(peer.Finish());
+  bench.link.reset();
+  EXPECT_EQ(bench.counts.taken, bench.counts.given);
+}
+
+TEST(LSocketHostilePeer, AFloodOfLargeFramesIsCutOffAtTheByteBound) {
+  HostileLogCapture log;
+  // Frames of 65,000 bytes: the event bound alone would let 8,192 of them,
+  // half a gigabyte, wait for the main loop.
+  constexpr size_t kFrameBytes = 65000;
+  LSocketBytes frame{0xAA, static_cast<uint8_t>(kFrameBytes >> 8), static_cast<uint8_t>(kFrameBytes & 0xFF)};
+  frame.resize(3 + kFrameBytes, 0x41);
+  frame[3] = 0x40;
+  const size_t fit = EventMan::kLinkQueueByteLimit / kFrameBytes;
+  LoopbackPeer peer;
+  peer.Accept().Send(HostileFrames(fit + 40, frame)).Stall();
+  peer.Start();
+  LSocketBench bench;
+  HostileBinaryOpen(bench, peer);
+  ASSERT_TRUE(bench.Connected());
+  for (int i = 0; i < 4000 && bench.link->SocketOpen(); ++i) plat::SleepRealTime(2);
+  EXPECT_FALSE(bench.link->SocketOpen());
+  EXPECT_EQ(log.Count("bytes of link data waiting: the connection is closed"), 1u);
+  EXPECT_EQ(log.Count("events waiting"), 0u);
+  EXPECT_LE(EventDispatcher::GetInstance()->QueuedBufferBytes(), EventMan::kLinkQueueByteLimit);
+  ASSERT_TRUE(bench.PumpUntil([&] { return HostileClosedNoticeCame(bench); }));
+  EXPECT_EQ(bench.recorder.packets.size(), fit);
+  EXPECT_EQ(EventDispatcher::GetInstance()->QueuedBufferBytes(), 0u) << "what the main loop took is no longer counted";
   ASSERT_TRUE(peer.Finish());
   bench.link.reset();
   EXPECT_EQ(bench.counts.taken, bench.counts.given);

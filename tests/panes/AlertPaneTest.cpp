@@ -1,5 +1,6 @@
 // The alert: layout from the text, placement on its owner, the closing
-// table for one and two buttons, and the server's input lock.
+// table for one and two buttons, and the server's input lock; the notice
+// alert's guard time and the keys that close it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,12 +11,14 @@
 #include "core/EventMan.h"
 #include "core/StringPool.h"
 #include "packet/PacketFactory.h"
+#include "panes/AlertNoticePane.h"
 #include "panes/AlertPane.h"
 #include "panes/BlackHole.h"
 #include "panes/ButtonControlPane.h"
 #include "panes/MainScreenLayout.h"
 #include "panes/ScreenPane.h"
 #include "panes/TextEditControlPane.h"
+#include "platform/Clock.h"
 #include "support/formats/GuiSampleData.h"
 #include "support/formats/PacketWriter.h"
 #include "support/PaneHarness.h"
@@ -257,3 +260,81 @@ TEST(AlertPane, TopLevelOwnerPutsTheAlertUnderTheRoot) {
 }
 
 }  // namespace
+
+enum class NoticeInput { Enter, Escape, Space, Click, RightPress, ClickAcrossTheGuard };
+
+struct NoticeCloseCase {
+  const char* name;
+  uint32_t waitMs;  // after the alert opened, before the input
+  NoticeInput input;
+  bool closes;
+};
+
+// The notice opens while the player fights: nothing closes it within the
+// guard time, and Space, the attack key, never does.
+TEST(AlertNoticePane, KeysOfTheGameDoNotCloseItUnread) {
+  constexpr uint32_t kGuard = AlertNoticePane::kGuardMs;
+  const NoticeCloseCase cases[] = {
+      {"Enter at once", 0, NoticeInput::Enter, false},
+      {"Escape at once", 0, NoticeInput::Escape, false},
+      {"Space at once", 0, NoticeInput::Space, false},
+      {"click at once", 0, NoticeInput::Click, false},
+      {"right press at once", 0, NoticeInput::RightPress, false},
+      {"Enter just inside the guard", kGuard - 1, NoticeInput::Enter, false},
+      {"a click pressed inside the guard, released after", kGuard - 1, NoticeInput::ClickAcrossTheGuard, false},
+      {"Space after the guard", kGuard * 5, NoticeInput::Space, false},
+      {"Enter after the guard", kGuard, NoticeInput::Enter, true},
+      {"Escape after the guard", kGuard, NoticeInput::Escape, true},
+      {"click after the guard", kGuard, NoticeInput::Click, true},
+      {"right press after the guard", kGuard, NoticeInput::RightPress, true},
+  };
+  for (const NoticeCloseCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    AlertPaneStage s;
+    const uint32_t opened = plat::TickCount();
+    auto* a = new AlertNoticePane("The game could not be saved; the old save stays.", s.owner, 15);
+    s.h.RunFrame();
+    const uint32_t shown = plat::TickCount() - opened;
+    ASSERT_LT(shown, kGuard - 1);
+    if (c.waitMs > shown) plat::AdvanceFakeClock(c.waitMs - shown);
+    Rect f;
+    a->GetFrame(&f);
+    const AlertPane::Layout l = AlertPane::Measure(a->Text().c_str(), 40, false, kAlertBtnW, kAlertBtnH);
+    const int32_t v = f.top + (l.firstButton.top + l.firstButton.bottom) / 2;
+    const int32_t hh = f.left + (l.firstButton.left + l.firstButton.right) / 2;
+    switch (c.input) {
+      case NoticeInput::Enter:
+        s.h.Key(0x0D);
+        break;
+      case NoticeInput::Escape:
+        s.h.Key(0x1B);
+        break;
+      case NoticeInput::Space:
+        s.h.Key(0x20);
+        break;
+      case NoticeInput::Click:
+        s.Click(a, l.firstButton);
+        break;
+      case NoticeInput::RightPress:
+        s.h.MouseMove(f.top + 5, f.left + 5);
+        s.h.MouseDown(f.top + 5, f.left + 5, false);
+        s.h.MouseUp(f.top + 5, f.left + 5, false);
+        break;
+      case NoticeInput::ClickAcrossTheGuard:
+        s.h.MouseMove(v, hh);
+        s.h.MouseDown(v, hh);
+        plat::AdvanceFakeClock(2);
+        s.h.MouseUp(v, hh);
+        break;
+    }
+    EXPECT_EQ(a->IsClosed(), c.closes);
+    EXPECT_EQ(a->IsRegisteredForInput(), !c.closes);
+    if (!c.closes) {
+      // Still answered the ordinary way once the player has seen it.
+      plat::AdvanceFakeClock(kGuard);
+      s.h.Key(0x0D);
+      EXPECT_TRUE(a->IsClosed());
+    }
+    s.h.RunPasses(2);
+  }
+}

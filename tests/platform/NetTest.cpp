@@ -1,6 +1,6 @@
 // The platform's TCP sockets against the scripted loopback peer: whole sends
-// to a slow reader, refused connections, the peer's close, and the peer's
-// own failure reports.
+// to a slow reader, refused and unanswered connections, the peer's close,
+// and the peer's own failure reports.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -43,6 +43,27 @@ TEST(NetTest, ConnectingToAClosedPortIsRefused) {
   uint8_t b[4];
   EXPECT_EQ(socket.Receive(b, 4).error, plat::NetError::NotOpen);
   EXPECT_EQ(socket.SendAll(b, 4, 10), plat::NetError::NotOpen);
+}
+
+// A listener whose queue is full drops the connect's handshake: nobody
+// answers, and the wait ends by its time-out or when the caller gives up.
+TEST(NetTest, AnUnansweredConnectEndsByItsTimeOutOrWhenTheCallerGivesUp) {
+  plat::TcpListener listener;
+  ASSERT_EQ(listener.ListenLoopback(), plat::NetError::None);
+  std::vector<plat::TcpSocket> held;
+  for (int i = 0; i < 64; ++i) {
+    plat::TcpSocket s;
+    if (s.Connect(LoopbackPeer::kAddress, listener.Port(), 200) != plat::NetError::None) break;
+    held.push_back(std::move(s));
+  }
+  ASSERT_LT(held.size(), 64u) << "the listener's queue never filled";
+  plat::TcpSocket socket;
+  EXPECT_EQ(socket.Connect(LoopbackPeer::kAddress, listener.Port(), 120), plat::NetError::TimedOut);
+  int asked = 0;
+  EXPECT_EQ(socket.Connect(LoopbackPeer::kAddress, listener.Port(), 60000, [&asked] { return ++asked == 3; }),
+            plat::NetError::GivenUp);
+  EXPECT_EQ(asked, 3) << "asked after each step without an answer";
+  EXPECT_FALSE(socket.IsOpen());
 }
 
 TEST(NetTest, ReceiveAfterThePeerClosesReportsClosed) {

@@ -79,6 +79,33 @@ TEST_F(TerminalTest, AGreetingInsideTheResetHandsOverDuringConstruction) {
   harness->RunPasses(1);  // the bin deletes it
 }
 
+// The network link answers from later main-loop passes: the terminal shows
+// its lines as the answers come, and a terminal gone by then hears nothing.
+TEST_F(TerminalTest, TheNetworkPathGoesOnFromTheLinksLaterAnswers) {
+  config->networkFlag = 1;
+  link.connected = false;
+  link.deferAnswers = true;
+  auto* term = new TerminalPane;
+  const std::string waiting = TextOf(term);
+  EXPECT_NE(waiting.find("Waiting reply from server...\n"), std::string::npos);
+  EXPECT_EQ(Opens(), 0);
+  link.GiveAnswers();
+  EXPECT_EQ(TextOf(term), waiting + "Can't connect retry... \n");
+  EXPECT_EQ(Opens(), 1);
+  link.GiveAnswers();
+  EXPECT_EQ(TextOf(term), waiting + "Can't connect retry... \nConnection Failed...\n");
+  EXPECT_TRUE(link.heldAnswers.empty());
+
+  BlackHole::DestroyPaneNow(term);
+  term = new TerminalPane;
+  ASSERT_EQ(link.heldAnswers.size(), 1u);
+  BlackHole::DestroyPaneNow(term);
+  link.GiveAnswers();  // ASan watches
+  EXPECT_EQ(Opens(), 1) << "no second try for a terminal that has gone";
+  link.deferAnswers = false;
+  harness->RunPasses(1);
+}
+
 TEST_F(TerminalTest, TelnetAndEscapeSequencesAnswerExactlyAndShowOnlyText) {
   struct Case {
     std::string in;

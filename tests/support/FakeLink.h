@@ -27,6 +27,21 @@ class FakeLink : public Socket {
     if (!transfers.empty() && transfers.size() <= transferAnswers.size()) *out = transferAnswers[transfers.size() - 1];
     return 0;
   }
+  // With deferAnswers the answer (as IsConnected gives it now) is held until
+  // GiveAnswers, as the network link answers from a later main-loop pass.
+  void AskConnected(ConnectedAnswer answer) override {
+    if (!deferAnswers) return Socket::AskConnected(std::move(answer));
+    bool now = false;
+    IsConnected(&now);
+    calls.push_back("ask");
+    heldAnswers.emplace_back(std::move(answer), now);
+  }
+  void GiveAnswers() {
+    auto answers = std::move(heldAnswers);
+    heldAnswers.clear();
+    for (auto& [answer, now] : answers)
+      if (answer) answer(now);
+  }
   void TransferServer(uint32_t address, uint16_t port) override {
     transfers.emplace_back(address, port);
     calls.push_back("transfer");
@@ -66,6 +81,8 @@ class FakeLink : public Socket {
 
   bool transfer = false;
   bool connected = true;
+  bool deferAnswers = false;
+  std::vector<std::pair<ConnectedAnswer, bool>> heldAnswers;
   // The servers transferred to, and what IsConnected answers after each
   // (empty: `connected`).
   std::vector<std::pair<uint32_t, uint16_t>> transfers;

@@ -208,6 +208,21 @@ TEST_F(ViewPacketsFixture, TransferSendsTheTokenOnceAndOnlyToAServer) {
   EXPECT_EQ(f.Link().transfers.size(), 2u);
   EXPECT_EQ(f.Sent(0x10).size(), 2u) << "no token after both transfers failed";
 
+  // A link that answers later: the handler has returned long before, and
+  // the answers carry the move and the token on.
+  f.Link().transfers.clear();
+  f.Link().transferAnswers = {false, true};
+  f.Link().deferAnswers = true;
+  EXPECT_TRUE(f.Feed(transfer));
+  EXPECT_EQ(f.Link().transfers.size(), 1u);
+  f.Link().GiveAnswers();
+  EXPECT_EQ(f.Link().transfers.size(), 2u) << "not connected: the configured server";
+  EXPECT_EQ(f.Sent(0x10).size(), 2u);
+  f.Link().GiveAnswers();
+  ASSERT_EQ(f.Sent(0x10).size(), 3u);
+  EXPECT_EQ(f.Sent(0x10)[2], (std::vector<uint8_t>{0x10, 't', 'o', 'k'}));
+  f.Link().deferAnswers = false;
+
   EXPECT_EQ(MapPane::ParseServerAddress("4294967295"), 0xFFFFFFFFu);
   EXPECT_EQ(MapPane::ParseServerAddress("4294967296"), 0u);
   EXPECT_EQ(MapPane::ParseServerAddress("12a"), 0u);
