@@ -1,0 +1,44 @@
+#!/bin/sh
+# The sources that use compiler builtins, attributes or vector extensions
+# compile under clang too, so that the clang fuzz tree keeps building when
+# g++ alone is used day to day. A source file is compiled unoptimised to an
+# object that is thrown away (some refusals, such as a wide vector passed by
+# value, come only with code generation); a header is checked for syntax.
+# Skipped (77) without clang.
+# Usage: clang-syntax-check.sh <repo> <generated include folder>
+set -u
+repo=$1
+generated=$2
+clang=$(command -v clang++) || exit 77
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+flags="-std=c++20 -O0 -Wall -Wextra -Woverloaded-virtual -Wsuggest-override -Werror -Wno-pragma-once-outside-header"
+
+# The check means something only if clang refuses a builtin g++ alone has.
+printf 'typedef short V __attribute__((vector_size(16)));\nV f(V a, V m) { return __builtin_shuffle(a, m); }\n' \
+  >"$work/gxx-only.cpp"
+if "$clang" $flags -fsyntax-only "$work/gxx-only.cpp" 2>/dev/null; then
+  echo "clang-syntax-check: clang took a g++-only builtin; the check proves nothing" >&2
+  exit 1
+fi
+
+files=$(cd "$repo" && grep -rlE '__builtin_|__attribute__|\[\[gnu::|vector_size|immintrin' src --include='*.cpp' --include='*.h' |
+  sort)
+if [ -z "$files" ]; then
+  echo "clang-syntax-check: no source uses a compiler extension; the pattern is out of date" >&2
+  exit 1
+fi
+failed=0
+for f in $files; do
+  case $f in
+    *.cpp) mode="-c -o $work/out.o" ;;
+    *) mode=-fsyntax-only ;;
+  esac
+  if ! "$clang" -x c++ $flags $mode -I"$repo/src" -I"$generated" "$repo/$f" >"$work/out" 2>&1; then
+    echo "clang++ refuses $f:" >&2
+    cat "$work/out" >&2
+    failed=1
+  fi
+done
+[ $failed -eq 0 ] && echo "clang++ takes $(echo "$files" | wc -l) sources"
+exit $failed
