@@ -5,12 +5,13 @@
 // rank digit in front of it. Alt+J records everything it shows into a text
 // file of the adventure folder until the next Alt+J.
 #include <cstdint>
-#include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "panes/TextEditPane.h"
+#include "platform/File.h"
 
 class SSay;
 class SMessage;
@@ -65,5 +66,5 @@ class ChattingPane : public TextEditPane {
 
   bool hasText_ = false;
   bool recording_ = false;
-  std::FILE* record_ = nullptr;
+  std::unique_ptr<plat::WritableFile> record_;
 };

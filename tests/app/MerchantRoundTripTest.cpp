@@ -24,6 +24,7 @@
 #include "dialogs/TextInputMenuDialog.h"
 #include "dialogs/TextMenuDialogEx.h"
 #include "panels/DescPane.h"
+#include "panes/ControlPane.h"
 #include "panes/Screen.h"
 #include "support/formats/AdventureSampleData.h"
 #include "support/formats/GuiSampleData.h"
