@@ -210,20 +210,26 @@ TEST(File, RemoveStaleTemporariesTakesOnlyTheWritersOwnFiles) {
 TEST(File, TheStartUpSweepTakesEveryWritersLeftoversInsideTheFolderOnly) {
   TempDir dir;
   const std::string root = dir.File("program");
-  for (const char* folder : {"program", "program/a", "program/a/b", "program/a/b/c", "program/x.12345678.tmp",
-                             "outside"})
+  for (const char* folder :
+       {"program", "program/a", "program/a/b", "program/a/b/c", "program/x.12345678.tmp", "outside"})
     ASSERT_TRUE(plat::MakeFolder(dir.File(folder)));
   struct Case {
     const char* name;  // below program/
     bool removed;
   };
   const Case cases[] = {
-      {"Adv.cfg.0badf00d.tmp", true},       {"a/macro.txt.12345678.tmp", true},
-      {"a/b/c/album.dat.ffffffff.tmp", true}, {"x.12345678.tmp/list.txt.00000000.tmp", true},
-      {"a/b/save.dat.abcdef01.tmp", true},  {"Adv.cfg", false},
-      {"a/.12345678.tmp", false},           {"a/list.txt.1234567.tmp", false},
-      {"a/list.txt.1234567G.tmp", false},   {"a/list.txt.ABCDEF01.tmp", false},
-      {"a/list.txt.12345678.tmpx", false},  {"a/list.txt.12345678tmp", false},
+      {"Adv.cfg.0badf00d.tmp", true},
+      {"a/macro.txt.12345678.tmp", true},
+      {"a/b/c/album.dat.ffffffff.tmp", true},
+      {"x.12345678.tmp/list.txt.00000000.tmp", true},
+      {"a/b/save.dat.abcdef01.tmp", true},
+      {"Adv.cfg", false},
+      {"a/.12345678.tmp", false},
+      {"a/list.txt.1234567.tmp", false},
+      {"a/list.txt.1234567G.tmp", false},
+      {"a/list.txt.ABCDEF01.tmp", false},
+      {"a/list.txt.12345678.tmpx", false},
+      {"a/list.txt.12345678tmp", false},
   };
   for (const Case& c : cases) ASSERT_TRUE(plat::AtomicWriteFile(root + "/" + c.name, c.name)) << c.name;
   ASSERT_TRUE(plat::AtomicWriteFile(dir.File("outside/kept.txt.12345678.tmp"), "outside"));
