@@ -28,17 +28,28 @@ if [ -z "$files" ]; then
   echo "clang-syntax-check: no source uses a compiler extension; the pattern is out of date" >&2
   exit 1
 fi
-failed=0
+# Two at a time: the largest file alone takes most of the run.
+n=0
 for f in $files; do
+  n=$((n + 1))
   case $f in
-    *.cpp) mode="-c -o $work/out.o" ;;
+    *.cpp) mode="-c -o $work/$n.o" ;;
     *) mode=-fsyntax-only ;;
   esac
-  if ! "$clang" -x c++ $flags $mode -I"$repo/src" -I"$generated" "$repo/$f" >"$work/out" 2>&1; then
+  ( "$clang" -x c++ $flags $mode -I"$repo/src" -I"$generated" "$repo/$f" >"$work/$n.out" 2>&1 ||
+    echo "$f" >"$work/$n.refused" ) &
+  [ $((n % 2)) -eq 0 ] && wait
+done
+wait
+failed=0
+n=0
+for f in $files; do
+  n=$((n + 1))
+  if [ -e "$work/$n.refused" ]; then
     echo "clang++ refuses $f:" >&2
-    cat "$work/out" >&2
+    cat "$work/$n.out" >&2
     failed=1
   fi
 done
-[ $failed -eq 0 ] && echo "clang++ takes $(echo "$files" | wc -l) sources"
+[ $failed -eq 0 ] && echo "clang++ takes $n sources"
 exit $failed
