@@ -468,6 +468,10 @@ struct QorvinApp::StartSteps {
   // The configuration settles the edition, which selects the message
   // table's language and the code page of every text.
   static bool ReadConfiguration(QorvinApp&, const AppSettings&) {
+    // The temporaries that atomic writes (configuration, lists, macros,
+    // album, save...) left when the program was killed before their renames;
+    // only the single instance runs, so none of them is being written now.
+    plat::RemoveStaleTemporariesUnder(plat::ProgramFolder());
     Config::SetVolumeControl(&g_volumes);
     InstallPartnerLaunch();
     // Built again after a lost link: everything reads Config::Instance().
@@ -760,7 +764,6 @@ struct QorvinApp::StartSteps {
   // The in-process server and the game's windows and services.
   static bool StartGameServices(QorvinApp&, const AppSettings&) {
     g.server = new LocalServer;
-    LocalServer::RemoveStaleSaveTemporaries();
     InstallStoryScreenHooks(*g.server);
     InstallFailureNoticeHooks(*g.server);
     g.windows = new GameWindowOpener;

@@ -100,9 +100,25 @@ bool EventDispatcher::TakeQueued(Event& out, bool& more) {
   return true;
 }
 
+namespace {
+// Gives back what an event owns when its dispatch ends, by return or by an
+// error a handler throws to end the program: the unwinding would otherwise
+// leave a link buffer behind.
+class ReleaseAfterDispatch {
+ public:
+  explicit ReleaseAfterDispatch(Event& event) : event_(event) {}
+  ~ReleaseAfterDispatch() { event_.ReleaseOwned(); }
+  ReleaseAfterDispatch(const ReleaseAfterDispatch&) = delete;
+  ReleaseAfterDispatch& operator=(const ReleaseAfterDispatch&) = delete;
+
+ private:
+  Event& event_;
+};
+}  // namespace
+
 void EventDispatcher::DispatchNow(Event& event) {
+  const ReleaseAfterDispatch release(event);
   if (event.IsAlive()) Dispatch(event);
-  event.ReleaseOwned();
 }
 
 void EventDispatcher::PostAppEvent(int32_t code, uintptr_t a, uintptr_t b) {
@@ -128,8 +144,8 @@ void EventDispatcher::RunOnce() {
     bool more = false;
     bool took = TakeQueued(local, more);
     if (took) {
+      const ReleaseAfterDispatch release(local);
       if (local.IsAlive()) Dispatch(local);
-      local.ReleaseOwned();
     }
     uint32_t clock = plat::TickCount();
     if (!more || TimerDue(clock)) break;

@@ -1,13 +1,14 @@
 #include "display/BGMPlayer.h"
 
-#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "core/EventDispatcher.h"
 #include "display/sound.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
+#include "platform/File.h"
 #include "platform/Path.h"
 
 const ClassInfo BGMPlayer::classInfo(nullptr, &TimerHandler::classInfo);
@@ -116,6 +117,9 @@ bool BGMPlayer::FadeStep() {
 }
 
 // The callbacks run on the mixing thread and touch nothing but the file.
+// The file is opened by the one reader that refuses what is not a regular
+// file: a FIFO in place of the music would otherwise hold the main thread,
+// which opens the stream, for ever.
 
 bool BGMPlayer::FileOpen(const char* name, uintptr_t* handle) {
   *handle = 0;
@@ -125,25 +129,23 @@ bool BGMPlayer::FileOpen(const char* name, uintptr_t* handle) {
   path.replace(path.size() - 3, 3, "mus");
   auto host = plat::FindFile(path);
   if (!host) return false;
-  std::FILE* f = std::fopen(host->c_str(), "rb");
-  if (!f) return false;
-  *handle = reinterpret_cast<uintptr_t>(f);
+  auto file = std::make_unique<plat::ReadableFile>();
+  if (!file->Open(*host)) return false;
+  *handle = reinterpret_cast<uintptr_t>(file.release());
   return true;
 }
 
-void BGMPlayer::FileClose(uintptr_t handle) {
-  if (handle) std::fclose(reinterpret_cast<std::FILE*>(handle));
-}
+void BGMPlayer::FileClose(uintptr_t handle) { delete reinterpret_cast<plat::ReadableFile*>(handle); }
 
 int32_t BGMPlayer::FileSeek(uintptr_t handle, int32_t offset, int32_t origin) {
   if (!handle) return 0;
-  std::FILE* f = reinterpret_cast<std::FILE*>(handle);
-  const int whence = origin == 1 ? SEEK_CUR : origin == 2 ? SEEK_END : SEEK_SET;
-  std::fseek(f, offset, whence);
-  return static_cast<int32_t>(std::ftell(f));
+  auto* file = reinterpret_cast<plat::ReadableFile*>(handle);
+  using From = plat::ReadableFile::From;
+  file->Seek(offset, origin == 1 ? From::Position : origin == 2 ? From::End : From::Start);
+  return static_cast<int32_t>(file->Position());
 }
 
 uint32_t BGMPlayer::FileRead(uintptr_t handle, void* buffer, uint32_t count) {
   if (!handle) return 0;
-  return static_cast<uint32_t>(std::fread(buffer, 1, count, reinterpret_cast<std::FILE*>(handle)));
+  return static_cast<uint32_t>(reinterpret_cast<plat::ReadableFile*>(handle)->Read(buffer, count));
 }

@@ -248,18 +248,20 @@ QV_BLIT_CLONES void ScaleChannels(const Area& a, uint16_t fr, uint16_t fg, uint1
 // read pixels the one before it has written.
 typedef uint16_t KeyLanes16 __attribute__((vector_size(32)));
 typedef uint16_t KeyLanes8 __attribute__((vector_size(16)));
+// The lanes in reverse order. A shuffle with constant lanes is one both
+// compilers take; the variable-mask form is g++'s alone. In place, as a wide
+// vector by value would change the calling convention.
+template <class V, size_t... k>
+[[gnu::always_inline]] inline void ReverseLanes(V& v, std::index_sequence<k...>) {
+  v = __builtin_shufflevector(v, v, (sizeof...(k) - 1 - k)...);
+}
 // Mirrored, the step's lanes are reversed before they land.
 template <class V, bool kMirror = false>
 [[gnu::always_inline]] inline void KeyedStep(const uint16_t* s, uint16_t* d, uint16_t key) {
   V sv, dv;
   std::memcpy(&sv, s, sizeof sv);
   std::memcpy(&dv, d, sizeof dv);
-  if constexpr (kMirror) {
-    constexpr int32_t n = static_cast<int32_t>(sizeof(V) / sizeof(uint16_t));
-    V reverse;
-    for (int32_t k = 0; k < n; ++k) reverse[k] = static_cast<uint16_t>(n - 1 - k);
-    sv = __builtin_shuffle(sv, reverse);
-  }
+  if constexpr (kMirror) ReverseLanes(sv, std::make_index_sequence<sizeof(V) / sizeof(uint16_t)>{});
   dv = sv == key ? dv : sv;
   std::memcpy(d, &dv, sizeof dv);
 }

@@ -47,8 +47,14 @@ bool FrameReceiver::Poll(ByteSource& source, bool textMode, bool raw) {
   }
   delivered_ = 0;
   emptyFrames_ = 0;
+  cutGroups_ = 0;
+  unsequenced_ = 0;
   const bool open = PollFramed(source, textMode);
+  // One line per kind and poll: a peer sending garbage cannot fill the log
+  // at the rate it sends packets.
   if (emptyFrames_ > 0) LinkLog("%d binary frame(s) of length 0 are dropped", emptyFrames_);
+  if (cutGroups_ > 0) LinkLog("%d armour packet(s) end in a cut group; they are marked bad", cutGroups_);
+  if (unsequenced_ > 0) LinkLog("%d scrambled payload(s) are dropped: they have no sequence byte", unsequenced_);
   return open;
 }
 
@@ -161,7 +167,7 @@ void FrameReceiver::DecodeArmour() {
     }
     if (end - i < 4) {
       // The '.' cut the last group short: only whole groups count.
-      LinkLog("an armour packet ends in a cut group; it is marked bad");
+      ++cutGroups_;
       bad = true;
       break;
     }
@@ -190,7 +196,7 @@ void FrameReceiver::Deliver(const uint8_t* data, int32_t n, bool plain) {
   }
   const int32_t m = crypt_.DecodePayload(data, n, scramble_.data());
   if (m < 0) {
-    LinkLog("a scrambled payload of %d byte is dropped: it has no sequence byte", static_cast<int>(n));
+    ++unsequenced_;
     return;
   }
   delivery_.DeliverPacket(scramble_.data(), m);

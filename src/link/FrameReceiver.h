@@ -53,7 +53,9 @@ class FrameReceiver {
   // consumed whole unless kDeliveriesPerPoll payloads are delivered first)
   // and delivers every payload they complete; with raw on, one read of up to
   // kRawChunk bytes goes out as text. False when the source reported the
-  // connection closed. Frames of length 0 are logged once per poll.
+  // connection closed. Frames of length 0, armour packets cut short and
+  // scrambled payloads without a sequence byte are logged once per poll
+  // and kind, with their count.
   bool Poll(ByteSource& source, bool textMode, bool raw);
 
   // Forgets unread bytes and any frame in progress; the next armour line is
@@ -88,7 +90,10 @@ class FrameReceiver {
   uint8_t expectedDigit_ = 0;
   std::vector<uint8_t> decoded_;
   std::vector<uint8_t> scramble_;
-  // This poll's deliveries and dropped frames of length 0.
+  // This poll's deliveries, dropped frames of length 0, armour packets cut
+  // short and scrambled payloads without a sequence byte.
   int delivered_ = 0;
   int emptyFrames_ = 0;
+  int cutGroups_ = 0;
+  int unsequenced_ = 0;
 };

@@ -3,7 +3,9 @@
 #include "panels/ChattingPane.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "core/ClientPlayerName.h"
@@ -222,8 +224,9 @@ void ChattingPane::StartRecording() {
   if (systemPath.empty()) return;
   const std::string host = plat::PathForWrite(systemPath);
   if (host.empty()) return;
-  record_ = std::fopen(host.c_str(), "wb");
-  if (!record_) return;
+  auto record = std::make_unique<plat::WritableFile>();
+  if (!record->Open(host)) return;
+  record_ = std::move(record);
   recording_ = true;
   AddPiece(kStartRecording, kRecordingColour);
 }
@@ -232,23 +235,20 @@ void ChattingPane::StopRecording() {
   recording_ = false;
   if (!record_) return;
   AddPiece(kEndRecording, kRecordingColour);
-  std::fclose(record_);
-  record_ = nullptr;
+  record_.reset();
 }
 
 void ChattingPane::WriteRecord(std::string_view piece) {
   if (!record_) return;
   // The record is a text file of the host it was made for: line feeds are
   // written as CR LF; every other byte goes as the log received it.
-  size_t from = 0;
-  for (size_t i = 0; i < piece.size(); ++i) {
-    if (piece[i] != '\n') continue;
-    std::fwrite(piece.data() + from, 1, i - from, record_);
-    std::fwrite("\r\n", 1, 2, record_);
-    from = i + 1;
+  std::string text;
+  text.reserve(piece.size() + 16);
+  for (const char c : piece) {
+    if (c == '\n') text += '\r';
+    text += c;
   }
-  std::fwrite(piece.data() + from, 1, piece.size() - from, record_);
-  std::fflush(record_);
+  record_->Write(text.data(), text.size());
 }
 
 QV_SEAM("ChattingPane.RecordPathMaker", [] { return bool(ChatRecordPathMaker()); });

@@ -6,12 +6,13 @@
 // file of the adventure folder until the next Alt+J.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "panes/TextEditPane.h"
+#include "platform/File.h"
 
 class SSay;
 class SMessage;
@@ -72,5 +73,5 @@ class ChattingPane : public TextEditPane {
 
   bool hasText_ = false;
   bool recording_ = false;
-  std::FILE* record_ = nullptr;
+  std::unique_ptr<plat::WritableFile> record_;
 };

@@ -23,19 +23,11 @@ bool FileExists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
-bool CanReadFile(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
-  struct stat st;
-  bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  close(fd);
-  return regular;
-}
-
 namespace {
 
 // Opens a regular file for reading without waiting on it (a FIFO's open
-// would wait for a writer); -1 with why set otherwise.
+// would wait for a writer); -1 with why set otherwise. Once the file is known
+// to be regular its reads block as usual again.
 int OpenRegular(const std::string& path, struct stat& st, ReadRefusal& why) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
@@ -44,6 +36,12 @@ int OpenRegular(const std::string& path, struct stat& st, ReadRefusal& why) {
   }
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
     why = ReadRefusal::NotRegular;
+    close(fd);
+    return -1;
+  }
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    why = ReadRefusal::Failed;
     close(fd);
     return -1;
   }
@@ -87,6 +85,14 @@ bool ReadRegularUpTo(const std::string& path, size_t maxBytes, std::vector<uint8
 }
 
 }  // namespace
+
+bool CanReadFile(const std::string& path) {
+  struct stat st;
+  ReadRefusal why = ReadRefusal::None;
+  const int fd = OpenRegular(path, st, why);
+  if (fd >= 0) close(fd);
+  return fd >= 0;
+}
 
 const char* ReadRefusalText(ReadRefusal why) {
   switch (why) {
@@ -142,6 +148,81 @@ bool ReadFilePrefix(const std::string& path, size_t maxBytes, std::vector<uint8_
   return true;
 }
 
+ReadableFile::~ReadableFile() { Close(); }
+
+bool ReadableFile::Open(const std::string& path, ReadRefusal* why) {
+  Close();
+  struct stat st;
+  ReadRefusal reason = ReadRefusal::None;
+  fd_ = OpenRegular(path, st, reason);
+  if (why) *why = reason;
+  return fd_ >= 0;
+}
+
+void ReadableFile::Close() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+size_t ReadableFile::Read(void* buffer, size_t size) {
+  if (fd_ < 0) return 0;
+  size_t got = 0;
+  while (got < size) {
+    const ssize_t n = read(fd_, static_cast<char*>(buffer) + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return got;
+}
+
+int64_t ReadableFile::Seek(int64_t offset, From from) {
+  if (fd_ < 0) return -1;
+  const int whence = from == From::Start ? SEEK_SET : from == From::Position ? SEEK_CUR : SEEK_END;
+  const off_t to = lseek(fd_, static_cast<off_t>(offset), whence);
+  return to < 0 ? -1 : static_cast<int64_t>(to);
+}
+
+int64_t ReadableFile::Position() const {
+  if (fd_ < 0) return -1;
+  const off_t at = lseek(fd_, 0, SEEK_CUR);
+  return at < 0 ? -1 : static_cast<int64_t>(at);
+}
+
+WritableFile::~WritableFile() { Close(); }
+
+bool WritableFile::Open(const std::string& path) {
+  Close();
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+  if (fd < 0) return false;
+  struct stat st;
+  const int flags = fcntl(fd, F_GETFL);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+      ftruncate(fd, 0) != 0) {
+    close(fd);
+    return false;
+  }
+  fd_ = fd;
+  return true;
+}
+
+void WritableFile::Close() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+bool WritableFile::Write(const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (fd_ >= 0 && size > 0) {
+    const ssize_t n = write(fd_, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return fd_ >= 0;
+}
+
 bool AtomicWriteFile(const std::string& path, const void* data, size_t size) {
   return AtomicWriteFile(path, data, size, FileAccess::Shared);
 }
@@ -186,15 +267,54 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool IsTemporaryName(const std::string& entry, const std::string& base) {
-  // base, a dot, eight hex digits as CreateTemporary prints them, ".tmp".
-  if (entry.size() != base.size() + 13 || entry.compare(0, base.size(), base) != 0) return false;
-  if (entry[base.size()] != '.' || entry.compare(base.size() + 9, 4, ".tmp") != 0) return false;
-  for (size_t i = base.size() + 1; i < base.size() + 9; ++i) {
+// The suffix CreateTemporary adds: a dot, eight hex digits as it prints
+// them, ".tmp".
+constexpr size_t kTemporarySuffix = 13;
+bool HasTemporarySuffix(const std::string& entry) {
+  if (entry.size() <= kTemporarySuffix) return false;
+  const size_t at = entry.size() - kTemporarySuffix;
+  if (entry[at] != '.' || entry.compare(at + 9, 4, ".tmp") != 0) return false;
+  for (size_t i = at + 1; i < at + 9; ++i) {
     const char c = entry[i];
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
   }
   return true;
+}
+
+bool IsTemporaryName(const std::string& entry, const std::string& base) {
+  return entry.size() == base.size() + kTemporarySuffix && entry.compare(0, base.size(), base) == 0 &&
+         HasTemporarySuffix(entry);
+}
+
+// One folder of the sweep, opened by descriptor relative to its parent
+// without following a link, so that the walk never leaves the tree it was
+// given however the names change under it.
+size_t SweepTemporaries(int folderFd, int depthLeft) {
+  DIR* dir = fdopendir(folderFd);
+  if (!dir) {
+    close(folderFd);
+    return 0;
+  }
+  std::vector<std::string> stale, below;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st;
+    if (fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISREG(st.st_mode) && HasTemporarySuffix(name))
+      stale.push_back(name);
+    else if (S_ISDIR(st.st_mode) && depthLeft > 0)
+      below.push_back(name);
+  }
+  size_t removed = 0;
+  for (const std::string& name : stale)
+    if (unlinkat(folderFd, name.c_str(), 0) == 0) ++removed;
+  for (const std::string& name : below) {
+    const int fd = openat(folderFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) removed += SweepTemporaries(fd, depthLeft - 1);
+  }
+  closedir(dir);  // closes folderFd
+  return removed;
 }
 
 std::mutex g_refusedLock;
@@ -243,6 +363,11 @@ size_t RemoveStaleTemporaries(const std::string& path) {
   for (const std::string& name : stale)
     if (unlink((folder + "/" + name).c_str()) == 0) ++removed;
   return removed;
+}
+
+size_t RemoveStaleTemporariesUnder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return fd < 0 ? 0 : SweepTemporaries(fd, kStaleTemporaryDepth);
 }
 
 void RefuseWritesForTests(const std::string& path) {
@@ -295,14 +420,10 @@ MappedFile::~MappedFile() { Close(); }
 
 bool MappedFile::Open(const std::string& path) {
   Close();
-  // Without blocking: a FIFO is refused below instead of waited on.
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return false;
-  }
+  ReadRefusal why = ReadRefusal::None;
+  const int fd = OpenRegular(path, st, why);
+  if (fd < 0) return false;
   size_ = static_cast<size_t>(st.st_size);
   if (size_ > 0) {
     void* m = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);

@@ -32,6 +32,53 @@ bool ReadFileUpTo(const std::string& path, size_t maxBytes, std::vector<uint8_t>
 // At most maxBytes from the start of a regular file, whatever its size.
 bool ReadFilePrefix(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out);
 
+// A regular file read by pieces (a music stream, a soundfont). It is opened
+// as the whole-file readers open theirs: without waiting on it, refused when
+// it is not a regular file, so a FIFO or a device never holds the caller.
+class ReadableFile {
+ public:
+  ReadableFile() = default;
+  ~ReadableFile();
+  ReadableFile(const ReadableFile&) = delete;
+  ReadableFile& operator=(const ReadableFile&) = delete;
+
+  // False when the file is missing, unreadable or not a regular file; why,
+  // when given, receives the reason.
+  bool Open(const std::string& path, ReadRefusal* why = nullptr);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  // Up to size bytes at the position; 0 at the end or on a failure.
+  size_t Read(void* buffer, size_t size);
+  // Moves to offset from the start, the position or the end; the new
+  // position, or -1 when the move is refused (the position stays).
+  enum class From { Start, Position, End };
+  int64_t Seek(int64_t offset, From from);
+  int64_t Position() const;
+
+ private:
+  int fd_ = -1;
+};
+
+// A regular file written from its start by pieces (a chat record): made, or
+// emptied once it is known to be a regular file. Opened without waiting, so
+// a FIFO in its place (whose open would wait for a reader) is refused.
+class WritableFile {
+ public:
+  WritableFile() = default;
+  ~WritableFile();
+  WritableFile(const WritableFile&) = delete;
+  WritableFile& operator=(const WritableFile&) = delete;
+
+  bool Open(const std::string& path);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  // Appends the bytes; false when not all of them could be written.
+  bool Write(const void* data, size_t size);
+
+ private:
+  int fd_ = -1;
+};
+
 // Writes a file so that a crash, a power cut or a full disk never leaves it
 // half written: a new temporary file of a unique name in the same folder
 // (never one that is already there, never through a link) is written,
@@ -58,6 +105,13 @@ AtomicWrite AtomicWriteFileOutcome(const std::string& path, const void* data, si
 // was killed before its rename ("<name>.xxxxxxxx.tmp" beside path, regular
 // files only); returns how many went.
 size_t RemoveStaleTemporaries(const std::string& path);
+
+// Removes every temporary file an atomic write left in folder and in the
+// folders below it (any "<name>.xxxxxxxx.tmp", regular files only), for the
+// program's start-up; links are neither followed nor removed, and the walk
+// goes at most kStaleTemporaryDepth folders down. Returns how many went.
+constexpr int kStaleTemporaryDepth = 8;
+size_t RemoveStaleTemporariesUnder(const std::string& folder);
 
 // Flushes the folder that holds path, so that a name made or renamed in it
 // lasts; a file system that cannot flush a folder counts as flushed.

@@ -73,5 +73,8 @@ uint32_t OutShortMsg(StreamHandle stream, uint32_t message);
 
 // The soundfont the synthesiser uses, or "" when none is installed.
 std::string FindSoundFont();
+// The first of candidates that is a regular file this process can read, or
+// "": a FIFO or a device in a soundfont's place is passed over.
+std::string FindSoundFont(const std::vector<std::string>& candidates);
 
 }  // namespace plat::midi

@@ -4,6 +4,8 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
 #include <mutex>
 
 #include "platform/Audio.h"
@@ -52,17 +54,52 @@ void RenderSynth(MidiSynth* s, int32_t* mix, size_t frames) {
   }
 }
 
+// The synthesiser reads its soundfont through the program's one reader of
+// regular files rather than opening it itself, so that a FIFO in its place
+// is refused instead of waited on.
+void* OpenFont(const char* name) {
+  auto file = std::make_unique<ReadableFile>();
+  return name && file->Open(name) ? file.release() : nullptr;
+}
+
+int ReadFont(void* buffer, fluid_long_long_t count, void* handle) {
+  if (count < 0) return FLUID_FAILED;
+  const size_t want = static_cast<size_t>(count);
+  return static_cast<ReadableFile*>(handle)->Read(buffer, want) == want ? FLUID_OK : FLUID_FAILED;
+}
+
+int SeekFont(void* handle, fluid_long_long_t offset, int origin) {
+  using From = ReadableFile::From;
+  const From from = origin == SEEK_CUR ? From::Position : origin == SEEK_END ? From::End : From::Start;
+  return static_cast<ReadableFile*>(handle)->Seek(offset, from) >= 0 ? FLUID_OK : FLUID_FAILED;
+}
+
+fluid_long_long_t TellFont(void* handle) {
+  const int64_t at = static_cast<ReadableFile*>(handle)->Position();
+  return at < 0 ? FLUID_FAILED : at;
+}
+
+int CloseFont(void* handle) {
+  delete static_cast<ReadableFile*>(handle);
+  return FLUID_OK;
+}
+
 }  // namespace
 
-std::string FindSoundFont() {
-  static const char* const kCandidates[] = {
-      "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2",
-      "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3",
-      "/usr/share/soundfonts/default.sf2",
-  };
-  for (const char* c : kCandidates)
-    if (plat::FileExists(c)) return c;
+std::string FindSoundFont(const std::vector<std::string>& candidates) {
+  for (const std::string& c : candidates)
+    if (plat::CanReadFile(c)) return c;
   return "";
+}
+
+std::string FindSoundFont() {
+  return FindSoundFont({
+      "/usr/share/sounds/sf2/default-GM.sf2",
+      "/usr/share/sounds/sf2/TimGM6mb.sf2",
+      "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+      "/usr/share/sounds/sf3/default-GM.sf3",
+      "/usr/share/soundfonts/default.sf2",
+  });
 }
 
 namespace sdl {
@@ -107,6 +144,13 @@ MidiSynth* TakeSynth() {
   if (!s->settings) return s;
   fluid_settings_setnum(s->settings, "synth.sample-rate", audio::kMixRate);
   s->synth = new_fluid_synth(s->settings);
+  // Loaders added later are tried first: this one, with the program's reader.
+  if (s->synth) {
+    if (fluid_sfloader_t* loader = new_fluid_defsfloader(s->settings)) {
+      fluid_sfloader_set_callbacks(loader, OpenFont, ReadFont, SeekFont, TellFont, CloseFont);
+      fluid_synth_add_sfloader(s->synth, loader);
+    }
+  }
   const std::string font = FindSoundFont();
   // Without a soundfont the synthesiser stays silent; the stream still runs.
   if (s->synth && !font.empty()) fluid_synth_sfload(s->synth, font.c_str(), 1);

@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -26,6 +25,7 @@
 #include "platform/Backend.h"
 #include "platform/BackendParts.h"
 #include "platform/CodePage.h"
+#include "platform/File.h"
 #include "platform/Headless.h"
 #include "platform/Path.h"
 
@@ -150,8 +150,11 @@ bool SetProcessNice(int nice) {
 }
 
 std::string CommandLine() {
-  std::ifstream in("/proc/self/cmdline", std::ios::binary);
-  std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The kernel's page of arguments; its reported size is 0, so it is read to
+  // its end, within a bound far above any command line.
+  std::vector<uint8_t> bytes;
+  ReadFilePrefix("/proc/self/cmdline", size_t{1} << 20, bytes);
+  const std::string raw(bytes.begin(), bytes.end());
   std::string line;
   size_t start = 0;
   while (start < raw.size()) {

@@ -24,13 +24,14 @@
 #include "dialogs/TextInputMenuDialog.h"
 #include "dialogs/TextMenuDialogEx.h"
 #include "panels/DescPane.h"
+#include "panes/ControlPane.h"
 #include "panes/Screen.h"
-#include "support/formats/AdventureSampleData.h"
-#include "support/formats/GuiSampleData.h"
 #include "support/LocalServerHarness.h"
 #include "support/MerchantMenuStage.h"
 #include "support/MerchantMenuVectors.h"
 #include "support/PacketCapture.h"
+#include "support/formats/AdventureSampleData.h"
+#include "support/formats/GuiSampleData.h"
 
 namespace {
 

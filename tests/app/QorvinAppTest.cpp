@@ -285,6 +285,25 @@ TEST_F(AppStart, ContinueLoadsTheAdventureSave) {
   EXPECT_EQ(app->Shutdown(), 0);
 }
 
+// Start-up sweeps what atomic writes of every kind left in the program's
+// folders when it was killed, and nothing outside them.
+TEST_F(AppStart, StartUpRemovesEveryStaleTemporaryOfTheProgramsFolders) {
+  Build();
+  TempDir outside;
+  ASSERT_TRUE(plat::MakeFolder(dir.File("adventure")));
+  const std::string left[] = {"Adv.cfg.0badf00d.tmp", "album.dat.00000001.tmp", "banglistX.txt.ffffffff.tmp",
+                              "adventure/save.dat.12345678.tmp", "adventure/profile.txt.abcdef01.tmp"};
+  for (const std::string& name : left) ASSERT_TRUE(plat::AtomicWriteFile(dir.File(name), "left"));
+  ASSERT_TRUE(plat::AtomicWriteFile(dir.File("notes.txt.tmp"), "kept"));
+  ASSERT_TRUE(plat::AtomicWriteFile(outside.File("Adv.cfg.0badf00d.tmp"), "kept"));
+  QorvinApp* app = QorvinApp::GetInstance();
+  ASSERT_EQ(app->Init(AppSettings{}), 0);
+  for (const std::string& name : left) EXPECT_FALSE(plat::FileExists(dir.File(name))) << name;
+  EXPECT_TRUE(plat::FileExists(dir.File("notes.txt.tmp")));
+  EXPECT_TRUE(plat::FileExists(outside.File("Adv.cfg.0badf00d.tmp")));
+  EXPECT_EQ(app->Shutdown(), 0);
+}
+
 TEST_F(AppStart, SecondMainArchiveNameIsAccepted) {
   Build("Qorvin.dat");
   WriteArchive(dir.File("Harrowen.dat"), {});

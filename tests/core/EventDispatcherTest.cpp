@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EventDispatcherFixture.h"
+#include "core/Error.h"
 #include "support/HookSetter.h"
 
 namespace {
@@ -348,6 +349,42 @@ TEST_F(Walk, LinkDataIsParsedAndReleasedAroundTheWalk) {
   dispatcher->Dispatch(empty);
   EXPECT_EQ(created.size(), 1u);
   EXPECT_EQ(seen, nullptr);
+}
+
+// A handler that ends the program with an error (a damaged data file found
+// while a server packet is handled) still has the event's link buffer given
+// back, whether the event came at once or from the queue.
+TEST_F(Walk, AHandlersErrorStillGivesTheLinkBufferBack) {
+  struct Pool : PacketBufferPool {
+    uint8_t* TakeBuffer(size_t n) override { return new uint8_t[n]; }
+    void GiveBack(uint8_t* b) override {
+      ++given;
+      delete[] b;
+    }
+    int given = 0;
+  } pool;
+  map.takes = true;
+  map.onEvent = [](Event&) { throw new GeneralError("GUI data file is invalid"); };
+  for (const bool queued : {false, true}) {
+    Event e = OfKind(kLinkData);
+    e.buffer = pool.TakeBuffer(4);
+    e.bufferPool = &pool;
+    e.length = 4;
+    int thrown = 0;
+    try {
+      if (queued) {
+        dispatcher->Enqueue(e);
+        dispatcher->RunOnce();
+      } else {
+        dispatcher->DispatchNow(e);
+      }
+    } catch (Error* error) {
+      ++thrown;
+      delete error;
+    }
+    EXPECT_EQ(thrown, 1) << queued;
+    EXPECT_EQ(pool.given, queued ? 2 : 1) << queued;
+  }
 }
 
 }  // namespace

@@ -280,6 +280,45 @@ TEST(FrameReceiverTest, APollDeliversAtMostItsBoundAndKeepsTheRestForTheNext) {
   EXPECT_EQ(source.reads, 2) << "the rest came from the receive area, not a new read";
 }
 
+// Garbage from a peer is logged once per poll and kind, with its count: a
+// stream of bad packets cannot write a line per packet.
+TEST(FrameReceiverTest, BadPacketsAreLoggedOncePerPollWithTheirCount) {
+  std::vector<std::string> lines;
+  const LinkLogSink previous = SetLinkLogSink([&lines](const std::string& text) { lines.push_back(text); });
+  PayloadCrypt crypt;
+  wiretest::WireRecordingDelivery delivery;
+  FrameReceiver receiver(crypt, delivery);
+  wiretest::WireChunkSource source;
+  Bytes text;
+  for (int i = 0; i < 300; ++i) {
+    const Bytes cut = BytesOf("*01K??;K?.\n");  // a whole group, then a cut one
+    text.insert(text.end(), cut.begin(), cut.end());
+  }
+  source.Add(text);
+  receiver.Poll(source, true, false);
+  EXPECT_EQ(delivery.got.size(), 300u);
+  EXPECT_EQ(lines, std::vector<std::string>{"300 armour packet(s) end in a cut group; they are marked bad"});
+
+  lines.clear();
+  Bytes binary;
+  for (int i = 0; i < 200; ++i) {
+    const Bytes frame = {0xAA, 0x00, 0x01, 0x05};  // scrambled, one byte
+    binary.insert(binary.end(), frame.begin(), frame.end());
+  }
+  for (int i = 0; i < 3; ++i) {
+    const Bytes empty = {0xAA, 0x00, 0x00};
+    binary.insert(binary.end(), empty.begin(), empty.end());
+  }
+  source.Add(binary);
+  receiver.Poll(source, false, false);
+  EXPECT_EQ(lines, (std::vector<std::string>{"3 binary frame(s) of length 0 are dropped",
+                                             "200 scrambled payload(s) are dropped: they have no sequence byte"}));
+  lines.clear();
+  receiver.Poll(source, false, false);
+  EXPECT_TRUE(lines.empty()) << "a quiet poll logs nothing";
+  SetLinkLogSink(previous);
+}
+
 TEST(FrameReceiverTest, BoundedMutationRun) {
   ReceiverLogCapture log;
   fuzzseeds::RunMutations(fuzzseeds::WireStreams(), FuzzFrameReceiver, 3000);

@@ -12,6 +12,7 @@
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/Path.h"
+#include "support/PlantedFifo.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -202,6 +203,60 @@ TEST(File, RemoveStaleTemporariesTakesOnlyTheWritersOwnFiles) {
   EXPECT_EQ(plat::RemoveStaleTemporaries(dir.File("missing/save.dat")), 0u);
 }
 
+// The start-up sweep: every writer's leftovers in the folder and the folders
+// below it, whatever the written file's name; nothing that only looks like
+// one (a link, a folder, another pattern) and nothing outside the folder,
+// even through a link that leads there.
+TEST(File, TheStartUpSweepTakesEveryWritersLeftoversInsideTheFolderOnly) {
+  TempDir dir;
+  const std::string root = dir.File("program");
+  for (const char* folder :
+       {"program", "program/a", "program/a/b", "program/a/b/c", "program/x.12345678.tmp", "outside"})
+    ASSERT_TRUE(plat::MakeFolder(dir.File(folder)));
+  struct Case {
+    const char* name;  // below program/
+    bool removed;
+  };
+  const Case cases[] = {
+      {"Adv.cfg.0badf00d.tmp", true},
+      {"a/macro.txt.12345678.tmp", true},
+      {"a/b/c/album.dat.ffffffff.tmp", true},
+      {"x.12345678.tmp/list.txt.00000000.tmp", true},
+      {"a/b/save.dat.abcdef01.tmp", true},
+      {"Adv.cfg", false},
+      {"a/.12345678.tmp", false},
+      {"a/list.txt.1234567.tmp", false},
+      {"a/list.txt.1234567G.tmp", false},
+      {"a/list.txt.ABCDEF01.tmp", false},
+      {"a/list.txt.12345678.tmpx", false},
+      {"a/list.txt.12345678tmp", false},
+  };
+  for (const Case& c : cases) ASSERT_TRUE(plat::AtomicWriteFile(root + "/" + c.name, c.name)) << c.name;
+  ASSERT_TRUE(plat::AtomicWriteFile(dir.File("outside/kept.txt.12345678.tmp"), "outside"));
+  ASSERT_TRUE(plat::AtomicWriteFile(dir.File("outside.dat.12345678.tmp"), "beside"));
+  ASSERT_EQ(symlink(dir.File("outside").c_str(), (root + "/a/link").c_str()), 0);
+  ASSERT_EQ(symlink(dir.File("outside/kept.txt.12345678.tmp").c_str(), (root + "/b.dat.87654321.tmp").c_str()), 0);
+
+  EXPECT_EQ(plat::RemoveStaleTemporariesUnder(root), 5u);
+  for (const Case& c : cases) EXPECT_EQ(plat::FileExists(root + "/" + c.name), !c.removed) << c.name;
+  EXPECT_TRUE(plat::FileExists(root + "/x.12345678.tmp"));
+  EXPECT_TRUE(plat::FileExists(root + "/b.dat.87654321.tmp"));
+  EXPECT_EQ(ReadText(dir.File("outside/kept.txt.12345678.tmp")), "outside");
+  EXPECT_EQ(ReadText(dir.File("outside.dat.12345678.tmp")), "beside");
+  EXPECT_EQ(plat::RemoveStaleTemporariesUnder(dir.File("missing")), 0u);
+
+  // A tree deeper than the walk goes keeps what is below its bound.
+  std::string deep = root;
+  for (int level = 0; level <= plat::kStaleTemporaryDepth; ++level) {
+    deep += "/d";
+    ASSERT_TRUE(plat::MakeFolder(deep));
+  }
+  ASSERT_TRUE(plat::AtomicWriteFile(deep + "/f.12345678.tmp", "deep"));
+  EXPECT_EQ(plat::RemoveStaleTemporariesUnder(root), 0u);
+  ASSERT_TRUE(plat::AtomicWriteFile(deep.substr(0, deep.rfind('/')) + "/f.12345678.tmp", "within"));
+  EXPECT_EQ(plat::RemoveStaleTemporariesUnder(root), 1u);
+}
+
 TEST(File, ReadFileUpToRefusesLargerFilesBeforeReading) {
   TempDir dir;
   ASSERT_TRUE(plat::AtomicWriteFile(dir.File("five"), "12345"));
@@ -265,6 +320,56 @@ TEST(File, SpecialAndHugeFilesAreRefusedWithoutWaitingOrReading) {
   EXPECT_FALSE(plat::ReadFilePrefix(dir.File("fifo"), 16, bytes));
   plat::MappedFile m;
   EXPECT_FALSE(m.Open(dir.File("fifo")));
+}
+
+// The readers by pieces: a regular file is read, sought and told like a
+// stream; a FIFO, a folder or a missing file is refused, and a FIFO where
+// the chat record goes is not written into (PlantedFifo's other end would
+// let a waiting open through).
+TEST(File, PieceByPieceFilesTakeRegularFilesOnly) {
+  TempDir dir;
+  ASSERT_TRUE(plat::AtomicWriteFile(dir.File("abc"), "abcdef"));
+  plat::ReadableFile in;
+  ASSERT_TRUE(in.Open(dir.File("abc")));
+  char buf[8] = {};
+  EXPECT_EQ(in.Read(buf, 4), 4u);
+  EXPECT_EQ(std::string(buf, 4), "abcd");
+  EXPECT_EQ(in.Seek(-1, plat::ReadableFile::From::End), 5);
+  EXPECT_EQ(in.Read(buf, 8), 1u);
+  EXPECT_EQ(buf[0], 'f');
+  EXPECT_EQ(in.Seek(-9, plat::ReadableFile::From::Position), -1);
+  EXPECT_EQ(in.Position(), 6);
+  EXPECT_EQ(in.Seek(1, plat::ReadableFile::From::Start), 1);
+  EXPECT_EQ(in.Read(buf, 1), 1u);
+  EXPECT_EQ(buf[0], 'b');
+
+  plat::ReadRefusal why = plat::ReadRefusal::None;
+  EXPECT_FALSE(in.Open(dir.File("none"), &why));
+  EXPECT_EQ(why, plat::ReadRefusal::Missing);
+  EXPECT_FALSE(in.IsOpen());
+  EXPECT_FALSE(in.Open(dir.Path(), &why));
+  EXPECT_EQ(why, plat::ReadRefusal::NotRegular);
+  {
+    PlantedFifo fifo(dir.File("fifo"), "abcdef");
+    ASSERT_TRUE(fifo.Planted());
+    EXPECT_FALSE(in.Open(dir.File("fifo"), &why));
+    EXPECT_EQ(why, plat::ReadRefusal::NotRegular);
+    EXPECT_FALSE(plat::CanReadFile(dir.File("fifo")));
+  }
+
+  plat::WritableFile out;
+  ASSERT_TRUE(out.Open(dir.File("abc")));  // emptied
+  EXPECT_TRUE(out.Write("xy", 2));
+  EXPECT_TRUE(out.Write("z", 1));
+  out.Close();
+  EXPECT_EQ(ReadText(dir.File("abc")), "xyz");
+  EXPECT_FALSE(out.Write("z", 1));
+  EXPECT_FALSE(out.Open(dir.Path()));
+  {
+    PlantedFifo fifo(dir.File("fifo"), "", PlantedFifo::End::Reader);
+    ASSERT_TRUE(fifo.Planted());
+    EXPECT_FALSE(out.Open(dir.File("fifo")));
+  }
 }
 
 TEST(File, MappedFileMapsWholeFile) {
