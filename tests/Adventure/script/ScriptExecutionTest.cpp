@@ -159,6 +159,21 @@ TEST(ScriptExecution, DoRunsThenOrElseAndWaitsForTheEndEvent) {
   EXPECT_EQ(h.Transcript(), (Strings{"2:PlayMusic(9)"}));
 }
 
+// Do holds back only the wait-relative lines after it: a plain frame keeps
+// the main block's clock while the nested block runs, and a wait-relative
+// line already due in the Do's own pass runs in that pass, before the block.
+TEST(ScriptExecution, DoHoldsBackOnlyWaitRelativeLinesThatFallDueLater) {
+  ScriptHarness h;
+  h.Run("Do 0 1 {\n  PlayMusic 0 1\n  PlayMusic 4 2\n}\n"
+        "PlayMusic 0w 10\n"
+        "PlayMusic 2 20\n"
+        "PlayMusic 1w 30\n");
+  h.Ticks(9);
+  EXPECT_EQ(h.Transcript(), (Strings{"1:PlayMusic(10)", "2:PlayMusic(1)", "3:PlayMusic(20)", "6:PlayMusic(2)",
+                                     "7:PlayMusic(30)"}));
+  EXPECT_FALSE(h.Running());
+}
+
 TEST(ScriptExecution, DoWithoutInterfaceStillEnds) {
   ZA_Script_Manager manager;
   const char text[] = "Do 0 1 {\n  CreateGVal 0 #x 1\n}\nCreateGVal 1w #y 2\n";
