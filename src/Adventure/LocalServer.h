@@ -118,8 +118,6 @@ class LocalServer : public TimerHandler,
   // The file's bytes for the present state; nothing when a human's record
   // does not fit its field.
   std::optional<std::vector<uint8_t>> BuildSaveImage() const;
-  // Removes what saves killed before their rename left beside the save file.
-  static void RemoveStaleSaveTemporaries();
 
   // ---- the server's own senders ----
   void SendSound(uint8_t number);

@@ -149,11 +149,6 @@ void LocalServer::Save(std::string_view path) {
   if (hooks_.tellFailure) hooks_.tellFailure(kSaveNotWrittenText);
 }
 
-void LocalServer::RemoveStaleSaveTemporaries() {
-  const std::string target = plat::PathForWrite(kSavePath, false);
-  if (!target.empty()) plat::RemoveStaleTemporaries(target);
-}
-
 int32_t LocalServer::Save() {
   Save(kSavePath);
   return 0;

@@ -18,9 +18,10 @@
 // at once, is logged and ends the connection (the worker, stuck in a send to
 // a peer that does not read, gives that send up at its next step); a send
 // that finds no room while the main thread waits for the worker (WaitReply)
-// or awaits a connection answer gives up the same way. A peer that floods a lagging main loop is cut off
-// once the main thread's queue holds EventMan::kLinkQueueLimit events or
-// EventMan::kLinkQueueByteLimit bytes of link data.
+// or awaits a connection answer gives up the same way. A peer that floods a
+// lagging main loop is cut off once the main thread's queue holds
+// EventMan::kLinkQueueLimit events or EventMan::kLinkQueueByteLimit bytes of
+// link data.
 #include <atomic>
 #include <cstdint>
 #include <deque>

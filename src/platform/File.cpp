@@ -281,11 +281,6 @@ bool HasTemporarySuffix(const std::string& entry) {
   return true;
 }
 
-bool IsTemporaryName(const std::string& entry, const std::string& base) {
-  return entry.size() == base.size() + kTemporarySuffix && entry.compare(0, base.size(), base) == 0 &&
-         HasTemporarySuffix(entry);
-}
-
 // One folder of the sweep, opened by descriptor relative to its parent
 // without following a link, so that the walk never leaves the tree it was
 // given however the names change under it.
@@ -341,28 +336,6 @@ bool SyncFolderOf(const std::string& path) {
   bool ok = fsync(fd) == 0 || errno == EINVAL;
   close(fd);
   return ok;
-}
-
-size_t RemoveStaleTemporaries(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (base.empty()) return 0;
-  const std::string folder = FolderOf(path);
-  DIR* dir = opendir(folder.c_str());
-  if (!dir) return 0;
-  std::vector<std::string> stale;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    struct stat st;
-    // lstat: a link of that name is not ours and stays.
-    if (IsTemporaryName(name, base) && lstat((folder + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
-      stale.push_back(name);
-  }
-  closedir(dir);
-  size_t removed = 0;
-  for (const std::string& name : stale)
-    if (unlink((folder + "/" + name).c_str()) == 0) ++removed;
-  return removed;
 }
 
 size_t RemoveStaleTemporariesUnder(const std::string& folder) {

@@ -101,11 +101,6 @@ bool AtomicWriteFile(const std::string& path, const void* data, size_t size, Fil
 enum class AtomicWrite { Done, Failed, Unflushed };
 AtomicWrite AtomicWriteFileOutcome(const std::string& path, const void* data, size_t size, FileAccess access);
 
-// Removes the temporary files an atomic write to path left when the program
-// was killed before its rename ("<name>.xxxxxxxx.tmp" beside path, regular
-// files only); returns how many went.
-size_t RemoveStaleTemporaries(const std::string& path);
-
 // Removes every temporary file an atomic write left in folder and in the
 // folders below it (any "<name>.xxxxxxxx.tmp", regular files only), for the
 // program's start-up; links are neither followed nor removed, and the walk

@@ -423,6 +423,7 @@ TEST(LocalServerSave, KilledSavesLeaveAWholeFile) {
   EXPECT_EQ(h.Server().Load(LocalServer::kSavePath), 1u);
   EXPECT_TRUE(player->GetMoney() == 111 || player->GetMoney() == 222);
   // What the kills left before their rename goes at the next start-up.
-  LocalServer::RemoveStaleSaveTemporaries();
+  const std::string savePath = folder.SavePath();
+  plat::RemoveStaleTemporariesUnder(savePath.substr(0, savePath.rfind('/')));
   EXPECT_EQ(SaveFileFolderEntries(folder.SavePath()), std::set<std::string>{"save.dat"});
 }

@@ -175,9 +175,9 @@ TEST(File, AtomicWriteIgnoresPlantedLinksAndLeftovers) {
   EXPECT_FALSE(plat::AtomicWriteFile(std::string("in\0x", 4), "x"));
 }
 
-// Only the atomic writer's own leftovers beside the file go: its exact
-// pattern, regular files only.
-TEST(File, RemoveStaleTemporariesTakesOnlyTheWritersOwnFiles) {
+// Only the atomic writers' own leftovers go, whatever file they were for:
+// their exact pattern, regular files only.
+TEST(File, TheSweepTakesOnlyTheWritersOwnFiles) {
   TempDir dir;
   struct Case {
     const char* name;
@@ -186,21 +186,20 @@ TEST(File, RemoveStaleTemporariesTakesOnlyTheWritersOwnFiles) {
   const Case cases[] = {
       {"save.dat.0badf00d.tmp", true},   {"save.dat.12345678.tmp", true},  {"save.dat", false},
       {"save.dat.tmp", false},           {"save.dat.0BADF00D.tmp", false}, {"save.dat.1234567.tmp", false},
-      {"save.dat.123456789.tmp", false}, {"save.dat.1234567g.tmp", false}, {"other.dat.12345678.tmp", false},
-      {"xsave.dat.12345678.tmp", false}, {"save.dat.12345678.tmpx", false},
+      {"save.dat.123456789.tmp", false}, {"save.dat.1234567g.tmp", false}, {"other.dat.12345678.tmp", true},
+      {"xsave.dat.12345678.tmp", true},  {"save.dat.12345678.tmpx", false},
   };
   for (const Case& c : cases) ASSERT_TRUE(plat::AtomicWriteFile(dir.File(c.name), c.name)) << c.name;
   ASSERT_TRUE(plat::AtomicWriteFile(dir.File("target"), "kept"));
   ASSERT_EQ(symlink(dir.File("target").c_str(), dir.File("save.dat.aaaaaaaa.tmp").c_str()), 0);
   ASSERT_TRUE(plat::MakeFolder(dir.File("save.dat.bbbbbbbb.tmp")));
 
-  EXPECT_EQ(plat::RemoveStaleTemporaries(dir.File("save.dat")), 2u);
+  EXPECT_EQ(plat::RemoveStaleTemporariesUnder(dir.Path()), 4u);
   std::set<std::string> left{"target", "save.dat.aaaaaaaa.tmp", "save.dat.bbbbbbbb.tmp"};
   for (const Case& c : cases)
     if (!c.removed) left.insert(c.name);
   EXPECT_EQ(FolderEntries(dir.Path()), left);
   EXPECT_EQ(ReadText(dir.File("target")), "kept");
-  EXPECT_EQ(plat::RemoveStaleTemporaries(dir.File("missing/save.dat")), 0u);
 }
 
 // The start-up sweep: every writer's leftovers in the folder and the folders
