@@ -52,8 +52,10 @@ struct ClientHooks {
   std::function<void()> requestSelfLook;
 
   // ---- failures the player is told of in words ----
-  // Damage that stops the adventure (a start script that cannot start): the
-  // game screen gives way to the main menu, which shows the text.
+  // Damage that stops the adventure (a script that cannot start, whether
+  // the adventure starts it or a script hands over to it): the session has
+  // ended, and the game screen gives way to the main menu, which shows the
+  // text.
   std::function<void(const char* text)> endWithDamage;
   // A failure the play goes on after (a save that could not be written).
   std::function<void(const char* text)> tellFailure;

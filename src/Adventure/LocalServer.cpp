@@ -326,10 +326,7 @@ void LocalServer::Start() {
   }
   inputBlocked_ = 0;
   movieShowing_ = 0;
-  // A start script that cannot start would leave the player before a black
-  // screen: the damage is told and the menu comes back.
-  if (!startLabel_.empty() && !StartScript(startLabel_) && hooks_.endWithDamage)
-    hooks_.endWithDamage(scriptFault_.c_str());
+  if (!startLabel_.empty() && !StartScript(startLabel_) && EndWithDamage()) return;
   // One world tick, however often the client asks to start.
   if (!worldTickArmed_) {
     SetTimer(kWorldTickTimer, kWorldTickMs);
@@ -337,11 +334,26 @@ void LocalServer::Start() {
   }
 }
 
+// A script that cannot start would leave the player before a black screen,
+// whether the adventure starts it or a script hands over to it: with a client
+// to tell, the session ends and the client goes back to the menu, which
+// shows the damage in words.
+bool LocalServer::EndWithDamage() {
+  if (!hooks_.endWithDamage) return false;
+  const std::string text = scriptFault_;
+  DropSession();
+  hooks_.endWithDamage(text.c_str());
+  return true;
+}
+
 bool LocalServer::CompileScript(const std::string& name, const char* text, int32_t length) {
   ZA_Script_Manager* manager = ZA_Script_Manager::GetInstance();
   if (!manager) return false;
   try {
-    return manager->LoadScript(name.c_str(), text, length) != 0;
+    // A story cut short or garbled after its first lines would still run
+    // those lines and leave the player stranded: only a whole text is a
+    // script.
+    return manager->LoadScript(name.c_str(), text, length, ZA_Script_Manager::TextFaults::kRefuse) != 0;
   } catch (ZA_SCRIPT_EXCEPTION* failure) {
     const char* message = failure->GetMessage();
     scriptFault_ = "script " + name + ", line " + std::to_string(failure->GetLine()) + ": " + (message ? message : "");

@@ -296,6 +296,9 @@ class LocalServer : public TimerHandler,
   void FreePendingPackets();
   bool LoadScriptFromArchive(const std::string& name);
   bool CompileScript(const std::string& name, const char* text, int32_t length);
+  // After a script failed to start: ends the session and tells the client
+  // why (false, and nothing done, without the client's hook).
+  bool EndWithDamage();
   ZA_LivingObject* FindLivingOnMap(uint32_t id) const;
   // The object of that id in the current map's index, or null.
   ZA_Object* FindOnMap(uint32_t id) const;

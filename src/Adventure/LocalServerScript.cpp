@@ -14,8 +14,11 @@
 int32_t LocalServer::RunScript(const char* name) {
   BeginFadeOut();
   EndScript();
+  if (!name || !*name) return 0;
   // A script that cannot start is logged by StartScript.
-  return name && *name && StartScript(name) != 0 ? 1 : 0;
+  if (StartScript(name) != 0) return 1;
+  EndWithDamage();
+  return 0;
 }
 
 void LocalServer::TileMovieStart(int32_t map) {

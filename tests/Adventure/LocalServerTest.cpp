@@ -3,6 +3,7 @@
 // names, the player's settings, scripts that cannot run and the restart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -266,32 +267,71 @@ TEST(LocalServer, ScriptsThatCannotRunAreLoggedAndLeaveTheServerIdle) {
   EXPECT_EQ(log.lines.size(), 4u);
 }
 
-// The player hears why the adventure did not start: the compiler's words
-// with the name and line, or the name of a script that is not there. A
-// script that another script starts is only logged.
-TEST(LocalServer, AStartScriptThatCannotStartIsToldInWords) {
-  LocalServerHarness h(LocalServerHarness::WithScript("BROKEN", "Nope 1\r\n"));
-  std::vector<std::string> told;
-  ClientHooks hooks = h.Server().GetClientHooks();
-  hooks.endWithDamage = [&told](const char* text) { told.push_back(text); };
-  h.Server().SetClientHooks(hooks);
-  struct StartCase {
-    const char* label;
+// The player hears why the adventure cannot go on, whether it starts the
+// script or a script hands over to it: the compiler's words with the name
+// and line, or the name of a script that is not there. The failure is
+// logged in the same words, the session ends, and the next start begins
+// afresh.
+TEST(LocalServer, AScriptThatCannotStartIsToldInWordsAndEndsTheSession) {
+  LocalServerHarness::Options options = LocalServerHarness::WithScript("BROKEN", "Nope 1\r\n");
+  const auto add = [&options](const std::string& name, const std::string& text) {
+    options.archive.push_back({name + ".txt", std::vector<uint8_t>(text.begin(), text.end())});
+  };
+  // Cut inside a block; garbled after a whole first line.
+  add("CUT", "TILE_MOVIE_START 1\r\nDo 0 1 {\r\n  PlayMusic 0 1\r\n");
+  add("PREFIX", "TILE_MOVIE_START 1\r\n))))ImportUser 0 10 30 N\r\n");
+  add("OK", "TILE_MOVIE_START 1\r\nImportUser 0 10 30 N\r\n");
+  struct DamageCase {
+    const char* target;
     const char* told;
   };
-  for (const StartCase& c : {StartCase{"BROKEN", "script BROKEN, line 1: "},
-                             StartCase{"MISSING", "script MISSING cannot be started"}}) {
-    SCOPED_TRACE(c.label);
-    told.clear();
-    h.Server().SetStartLabel(c.label);
-    h.Server().Start();
-    EXPECT_EQ(h.Server().GetRunState(), LocalServer::kIdle);
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].rfind(c.told, 0), 0u) << told[0];
+  const DamageCase cases[] = {
+      {"BROKEN", "script BROKEN, line 1: syntax error?"},
+      {"CUT", "script CUT, line 4: parse error"},
+      {"PREFIX", "script PREFIX, line 2: parse error"},
+      {"MISSING", "script MISSING cannot be started"},
+  };
+  for (const DamageCase& c : cases) {
+    // The script itself, and a story that hands over to it.
+    add(std::string("H") + c.target,
+        std::string("TILE_MOVIE_START 1\r\nImportUser 0 10 30 N\r\nTILE_MOVIE_END 1 \"") + c.target + "\"\r\n");
   }
-  told.clear();
-  EXPECT_EQ(h.Server().RunScript("MISSING"), 0);
-  EXPECT_TRUE(told.empty());
+  LocalServerHarness h(options);
+  LocalServer& s = h.Server();
+  std::vector<std::string> told;
+  ClientHooks hooks = s.GetClientHooks();
+  hooks.endWithDamage = [&told](const char* text) { told.push_back(text); };
+  s.SetClientHooks(hooks);
+  for (const DamageCase& c : cases)
+    for (const std::string& label : {std::string(c.target), std::string("H") + c.target}) {
+      SCOPED_TRACE(label);
+      told.clear();
+      LocalServerLogLines log;
+      const uint32_t player = s.GetUserHuman()->GetId();
+      h.Start(label.c_str());
+      h.Pump(3000);
+      EXPECT_EQ(s.GetRunState(), LocalServer::kIdle);
+      ASSERT_EQ(told, std::vector<std::string>{c.told});
+      EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), c.told), log.lines.end()) << "not logged";
+      EXPECT_NE(s.GetUserHuman()->GetId(), player) << "the session goes on";
+      EXPECT_EQ(s.GetFadeState(), LocalServer::kNoFade);
+      h.Start("OK");
+      EXPECT_EQ(s.GetRunState(), LocalServer::kRunning) << "a new start runs";
+      h.Pump(1000);
+      EXPECT_NE(s.GetUserHuman()->GetMap(), nullptr);
+      s.Restart();
+      h.Pump();
+    }
+  // Without a screen to tell, a failed start is only logged and the
+  // session stays.
+  hooks.endWithDamage = nullptr;
+  s.SetClientHooks(hooks);
+  LocalServerLogLines log;
+  h.Start("HMISSING");
+  h.Pump(3000);
+  EXPECT_EQ(s.GetRunState(), LocalServer::kIdle);
+  EXPECT_NE(s.GetUserHuman()->GetMap(), nullptr);
+  EXPECT_EQ(log.lines, std::vector<std::string>{"script MISSING cannot be started"});
 }
 
 TEST(LocalServer, RunScriptAnswersWhetherTheNamedScriptStarted) {

@@ -93,14 +93,20 @@ void ZA_Script_Manager::DefineLastVariables() {
   for (const char* name : kLastVariables) globalScope_->DefineVariable(name, ZA_SCRIPT_VALUE(0));
 }
 
-int32_t ZA_Script_Manager::LoadScript(const char* name, const char* text, int32_t length) {
+int32_t ZA_Script_Manager::LoadScript(const char* name, const char* text, int32_t length, TextFaults faults) {
   if (!name) return 0;
   if (FindLoaded(name)) return 1;
   auto context = std::make_shared<ZA_Script_Parse_Context>();
   ZA_token_StatementList* root = nullptr;
   ZA_Script_ExecutionBlock* block = nullptr;
   try {
-    if (text && length > 0) ParseScriptText(text, static_cast<size_t>(length), context.get(), &root);
+    if (text && length > 0) {
+      int32_t line = 0;
+      const int32_t parsed = ParseScriptText(text, static_cast<size_t>(length), context.get(), &root, &line);
+      if (parsed != kScriptParseAccepted && faults == TextFaults::kRefuse)
+        throw new ZA_SCRIPT_EXCEPTION(0, line, -1, "%s",
+                                      parsed == kScriptParseTooDeep ? "parser stack overflow" : "parse error");
+    }
     if (root) block = TranslateParseTree(root, context.get());
   } catch (...) {
     // The parse tree goes whatever the translation did.

@@ -78,10 +78,15 @@ class ZA_Script_Manager : public LObject, public Singleton<ZA_Script_Manager> {
   ZA_Script_Manager(const ZA_Script_Manager&) = delete;
   ZA_Script_Manager& operator=(const ZA_Script_Manager&) = delete;
 
+  // What LoadScript makes of a text the parser does not take whole.
+  enum class TextFaults {
+    kKeepPrefix,  // the complete statements before a syntax error are the script
+    kRefuse,      // thrown as a failure at the line where the parse stopped
+  };
   // 1 when the name is loaded already or the text compiled, 0 when the text
   // holds no script. A translation failure is thrown on (as a pointer the
   // catcher deletes); nothing is kept then.
-  int32_t LoadScript(const char* name, const char* text, int32_t length);
+  int32_t LoadScript(const char* name, const char* text, int32_t length, TextFaults faults = TextFaults::kKeepPrefix);
   const Loaded* FindLoaded(const char* name) const;
   int32_t Start(const char* name, ZA_Script_Interface* iface);
   int32_t Stop(uint32_t id);

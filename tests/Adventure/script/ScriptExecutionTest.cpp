@@ -287,6 +287,52 @@ TEST(ScriptManager, LoadStartStopAndReset) {
   EXPECT_EQ(h.manager.FindLoaded("c"), nullptr);
 }
 
+// A text the parser does not take whole: kept up to its last complete
+// top-level statement (or not at all), or refused with the line where the
+// parse stopped, keeping nothing.
+TEST(ScriptManager, ATextNotParsedWholeIsCutOrRefused) {
+  struct BrokenText {
+    std::string text;
+    bool prefixKept;
+    int32_t line;
+    const char* message;
+  };
+  const std::string deep = "PlayMusic 0 1\nPlayMusic 0 " + std::string(20000, '(') + "1\n";
+  const BrokenText cases[] = {
+      {"PlayMusic 0 1\n))))PlayMusic 0 2\n", true, 2, "parse error"},
+      {"PlayMusic 0 1\nDo 0 1 {\n  PlayMusic 0 2\n", false, 4, "parse error"},  // cut inside a block
+      {"PlayMusic 0 1\n}\nPlayMusic 0 2\n", true, 2, "parse error"},
+      {deep, false, 2, "parser stack overflow"},
+  };
+  for (const BrokenText& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    const int32_t length = static_cast<int32_t>(c.text.size());
+    {
+      ScriptHarness h;
+      ASSERT_EQ(h.manager.LoadScript("s", c.text.data(), length), c.prefixKept ? 1 : 0);
+      if (c.prefixKept) {
+        h.manager.Start("s", &h.game);
+        h.Ticks(2);
+        EXPECT_EQ(h.Transcript(), (Strings{"1:PlayMusic(1)"}));
+      }
+    }
+    ZA_Script_Manager manager;
+    try {
+      manager.LoadScript("s", c.text.data(), length, ZA_Script_Manager::TextFaults::kRefuse);
+      ADD_FAILURE() << "not refused";
+    } catch (ZA_SCRIPT_EXCEPTION* e) {
+      EXPECT_EQ(e->GetLine(), c.line);
+      EXPECT_STREQ(e->GetMessage(), c.message);
+      delete e;
+    }
+    EXPECT_EQ(manager.FindLoaded("s"), nullptr);
+    EXPECT_EQ(ParseTokenCount(), 0u);
+  }
+  // A whole text is compiled as ever.
+  ZA_Script_Manager manager;
+  EXPECT_EQ(manager.LoadScript("s", "PlayMusic 0 1\n", 14, ZA_Script_Manager::TextFaults::kRefuse), 1);
+}
+
 TEST(ScriptManager, TheTextQuestionIsNoCommandOfTheLanguage) {
   ScriptHarness h;
   try {

@@ -2,9 +2,12 @@
 // set with a damaged save file and a start script with a few changed bytes
 // in its archive. CONTINUE says the save is damaged and START, whose script
 // cannot be compiled, ends on the main menu with the script's name and
-// line instead of a black game screen.
+// line instead of a black game screen. So does the story START hands over
+// to, cut short, garbled or broken after its first line; the menu still
+// answers afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "app/QorvinApp.h"
+#include "core/FastFile.h"
 #include "panels/BackPane.h"
 #include "panes/AlertPane.h"
 #include "panes/PaneTreeDump.h"
@@ -25,9 +29,10 @@
 #include "platform/InputScriptPlayer.h"
 #include "platform/Path.h"
 #include "platform/Process.h"
-#include "support/formats/AdventureSampleData.h"
 #include "support/TempDir.h"
 #include "support/TestOutput.h"
+#include "support/formats/AdventureSampleData.h"
+#include "support/formats/ArchiveWriter.h"
 
 #ifndef QV_SAMPLE_DATA_BUILDER
 #define QV_SAMPLE_DATA_BUILDER ""
@@ -51,6 +56,31 @@ bool DamageStartScript(const std::string& archivePath) {
   return plat::AtomicWriteFile(archivePath, bytes.data(), bytes.size());
 }
 
+// Writes the archive again with one entry changed by damage (false when the
+// archive or the entry cannot be read, or damage refuses).
+bool DamageArchiveEntry(const std::string& archivePath, const std::string& entry,
+                        const std::function<bool(std::vector<uint8_t>&)>& damage) {
+  std::vector<qvfmt::ArchiveEntry> entries;
+  {
+    FastFile archive;
+    if (!archive.OpenHostPath(archivePath)) return false;
+    for (size_t i = 0; i < archive.EntryCount(); ++i) {
+      FastFileHandle* handle = archive.OpenEntry(archive.EntryName(i));
+      if (!handle) return false;
+      const uint8_t* data = archive.GetData(handle);
+      const size_t size = static_cast<size_t>(FastFile::GetSize(handle));
+      entries.push_back({archive.EntryName(i), std::vector<uint8_t>(data, data + size)});
+      FastFile::CloseEntry(handle);
+    }
+  }
+  bool found = false;
+  for (qvfmt::ArchiveEntry& e : entries)
+    if (e.name == entry) found = damage(e.data);
+  std::vector<uint8_t> bytes;
+  return found && qvfmt::BuildArchive(std::move(entries), qvfmt::ArchiveLayout::Plain, bytes) &&
+         plat::AtomicWriteFile(archivePath, bytes.data(), bytes.size());
+}
+
 // The texts of the open alerts.
 std::vector<std::string> DamageAlertTexts() {
   std::vector<std::string> texts;
@@ -65,30 +95,40 @@ bool DamageOnMenu() {
   return tree && HasPaneOfClass(*tree, "MainMenuPane") && !BackPane::GetInstance();
 }
 
-// The terminal, CONTINUE on the damaged save, then the play-through's way
-// to START (its steps before the game screen), and the wait for the menu.
-bool DamageSteps(std::vector<plat::InputStep>* steps, std::string* error) {
+// The play-through's first parts: the terminal, and the way through START
+// and character creation (its steps before the game screen).
+bool DamagePlayThrough(std::vector<plat::InputStep>* terminal, std::vector<plat::InputStep>* start,
+                       std::string* error) {
   std::vector<plat::InputStep> play;
   if (!plat::LoadInputScript(std::string(QV_PLAY_FOLDER) + "/play-through.txt", &play, error)) return false;
-  std::vector<plat::InputStep> terminal, start;
   bool inTerminal = true;
   for (const plat::InputStep& s : play) {
     if (s.kind == plat::InputStepKind::Step && s.text == "game screen") break;
     if (s.kind == plat::InputStepKind::Step && s.text != "terminal") inTerminal = false;
-    (inTerminal ? terminal : start).push_back(s);
+    (inTerminal ? terminal : start)->push_back(s);
   }
-  // Each own part is a script file of its own in the test output folder.
-  const auto load = [error](const char* name, const std::string& text, std::vector<plat::InputStep>* out) {
-    const std::string path = qvtest::TestOutputFolder() + "/" + name;
-    return plat::AtomicWriteFile(path, text) && plat::LoadInputScript(path, out, error);
-  };
-  std::vector<plat::InputStep> save, back;
-  if (!load("damage-notice-save.txt",
-            "step damaged save\nmouse click 320 296\nwait for AlertPane 200\nwait 10\n"
-            "step save alert closed\nkey Enter\nwait 10\n",
-            &save) ||
-      !load("damage-notice-back.txt",
-            "step damaged script\nwait for MainMenuPane 3000\nwait for AlertPane 400\nwait 10\nstep end\n", &back))
+  return true;
+}
+
+// Each own part is a script file of its own in the test output folder.
+bool DamageOwnSteps(const std::string& name, const std::string& text, std::vector<plat::InputStep>* out,
+                    std::string* error) {
+  const std::string path = qvtest::TestOutputFolder() + "/" + name;
+  return plat::AtomicWriteFile(path, text) && plat::LoadInputScript(path, out, error);
+}
+
+// The terminal, CONTINUE on the damaged save, then the play-through's way
+// to START, and the wait for the menu.
+bool DamageSteps(std::vector<plat::InputStep>* steps, std::string* error) {
+  std::vector<plat::InputStep> terminal, start, save, back;
+  if (!DamagePlayThrough(&terminal, &start, error) ||
+      !DamageOwnSteps("damage-notice-save.txt",
+                      "step damaged save\nmouse click 320 296\nwait for AlertPane 200\nwait 10\n"
+                      "step save alert closed\nkey Enter\nwait 10\n",
+                      &save, error) ||
+      !DamageOwnSteps("damage-notice-back.txt",
+                      "step damaged script\nwait for MainMenuPane 3000\nwait for AlertPane 400\nwait 10\nstep end\n",
+                      &back, error))
     return false;
   *steps = terminal;
   steps->insert(steps->end(), save.begin(), save.end());
@@ -97,11 +137,54 @@ bool DamageSteps(std::vector<plat::InputStep>* steps, std::string* error) {
   return true;
 }
 
+// Plays the steps on the program started on the data folder; each check
+// runs when the step after it begins. The names of the steps reached.
+std::vector<std::string> DamagePlay(const std::string& dataFolder, std::vector<plat::InputStep> steps,
+                                    const std::map<std::string, std::function<void()>>& checks) {
+  const std::string saved = plat::CurrentFolder();
+  plat::SelectBackend(plat::Backend::Headless);
+  plat::ClearScriptedEvents();
+  plat::UseFakeClock(1000);
+  auto player = std::make_unique<plat::InputScriptPlayer>(std::move(steps), qvtest::TestOutputFolder());
+  std::vector<std::string> reached;
+  player->GetHooks().stepReached = [&](const std::string& name, int) {
+    if (!reached.empty())
+      if (auto it = checks.find(reached.back()); it != checks.end()) {
+        SCOPED_TRACE("step " + reached.back());
+        it->second();
+      }
+    reached.push_back(name);
+  };
+
+  QorvinApp* app = QorvinApp::GetInstance();
+  AppOptions options;
+  options.dataFolder = dataFolder;
+  options.headless = true;
+  app->SetOptions(options);
+  app->SetPassLimit(20000);
+  const int init = app->Init(AppSettings{});
+  EXPECT_EQ(init, 0) << app->InitFailure();
+  if (init == 0) {
+    app->SetInputScript(std::move(player));
+    app->Run();
+    const plat::InputScriptPlayer* script = app->InputScript();
+    EXPECT_EQ(script->GetState(), plat::InputScriptPlayer::State::Finished) << script->Error() << "\n"
+                                                                            << app->ScriptFailureTree();
+  }
+  app->Shutdown();
+  app->SetInputScript(nullptr);
+  app->SetOptions(AppOptions{});
+  app->SetPassLimit(0);
+  plat::ClearScriptedEvents();
+  plat::ChangeFolder(saved);
+  plat::SetProgramFolder(".");
+  return reached;
+}
+
 }  // namespace
 
 TEST(DamageNotice, TheDamagedSaveAndStartScriptAreToldOnTheMenu) {
   TempDir data;
-  const std::string saved = plat::CurrentFolder();
   const std::string command = std::string(QV_SAMPLE_DATA_BUILDER) + " " + data.Path() + " >/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   ASSERT_TRUE(DamageStartScript(data.File("adv.dat")));
@@ -111,11 +194,6 @@ TEST(DamageNotice, TheDamagedSaveAndStartScriptAreToldOnTheMenu) {
   std::string error;
   ASSERT_TRUE(DamageSteps(&steps, &error)) << error;
 
-  plat::SelectBackend(plat::Backend::Headless);
-  plat::ClearScriptedEvents();
-  plat::UseFakeClock(1000);
-  auto player = std::make_unique<plat::InputScriptPlayer>(std::move(steps), qvtest::TestOutputFolder());
-  // Each check runs when the step after it begins.
   const std::map<std::string, std::function<void()>> checks = {
       {"damaged save",
        [] {
@@ -130,34 +208,83 @@ TEST(DamageNotice, TheDamagedSaveAndStartScriptAreToldOnTheMenu) {
          EXPECT_EQ(texts[0].rfind("script START, line 2: ", 0), 0u) << texts[0];
        }},
   };
-  std::vector<std::string> reached;
-  player->GetHooks().stepReached = [&](const std::string& name, int) {
-    if (!reached.empty())
-      if (auto it = checks.find(reached.back()); it != checks.end()) {
-        SCOPED_TRACE("step " + reached.back());
-        it->second();
-      }
-    reached.push_back(name);
-  };
-
-  QorvinApp* app = QorvinApp::GetInstance();
-  AppOptions options;
-  options.dataFolder = data.Path();
-  options.headless = true;
-  app->SetOptions(options);
-  app->SetPassLimit(20000);
-  ASSERT_EQ(app->Init(AppSettings{}), 0) << app->InitFailure();
-  app->SetInputScript(std::move(player));
-  app->Run();
-  const plat::InputScriptPlayer* script = app->InputScript();
-  EXPECT_EQ(script->GetState(), plat::InputScriptPlayer::State::Finished) << script->Error() << "\n"
-                                                                          << app->ScriptFailureTree();
-  app->Shutdown();
-  app->SetInputScript(nullptr);
-  app->SetOptions(AppOptions{});
-  app->SetPassLimit(0);
-  plat::ClearScriptedEvents();
-  plat::ChangeFolder(saved);
-  plat::SetProgramFolder(".");
+  const std::vector<std::string> reached = DamagePlay(data.Path(), std::move(steps), checks);
+  ASSERT_FALSE(reached.empty());
   EXPECT_EQ(reached.back(), "end");
+}
+
+// The story START hands over to, damaged three ways as a stress run found
+// them: each ends on the menu with the story's name and line, and the menu
+// still answers: START goes through character creation again, to the same
+// notice.
+TEST(DamageNotice, AStoryHandedOverToThatCannotStartIsToldOnTheMenu) {
+  TempDir data;
+  const std::string command = std::string(QV_SAMPLE_DATA_BUILDER) + " " + data.Path() + " >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::vector<uint8_t> whole;
+  ASSERT_TRUE(plat::ReadWholeFile(data.File("adv.dat"), whole));
+  std::vector<plat::InputStep> terminal, start, back, again;
+  std::string error;
+  ASSERT_TRUE(DamagePlayThrough(&terminal, &start, &error)) << error;
+  ASSERT_TRUE(DamageOwnSteps("damage-notice-story.txt",
+                             "step damaged story\nwait for MainMenuPane 3000\nwait for AlertPane 400\nwait 10\n"
+                             "step notice closed\nkey Enter\nwait 10\n",
+                             &back, &error) &&
+              DamageOwnSteps("damage-notice-again.txt",
+                             "step damaged again\nwait for MainMenuPane 3000\nwait for AlertPane 400\nwait 10\n"
+                             "step end\n",
+                             &again, &error))
+      << error;
+  std::vector<plat::InputStep> steps = terminal;
+  for (const auto* part : {&start, &back, &start, &again}) steps.insert(steps.end(), part->begin(), part->end());
+
+  // Each damage changes the story's text and answers the notice it expects
+  // ("" when it cannot); a notice ending in "..." is expected to begin so.
+  const std::string script = "script " + std::string(adventure_sample::kStoryScriptName) + ", line ";
+  struct StoryDamage {
+    const char* name;
+    std::function<std::string(std::vector<uint8_t>&)> damage;
+  };
+  const StoryDamage damages[] = {
+      {"cut to 900 bytes",
+       [&script](std::vector<uint8_t>& text) -> std::string {
+         if (text.size() <= 900) return "";
+         text.resize(900);
+         // The parse stops at the end of the text, inside a block.
+         return script + std::to_string(std::count(text.begin(), text.end(), '\n') + 1) + ": parse error";
+       }},
+      {"bytes flipped in its first 2 KiB",
+       [&script](std::vector<uint8_t>& text) -> std::string {
+         for (size_t i = 40; i < text.size() && i < 2048; i += 97) text[i] ^= 0xFF;
+         return text.size() > 40 ? script + "..." : "";
+       }},
+      {"\"))))\" before line 2",
+       [&script](std::vector<uint8_t>& text) -> std::string {
+         const auto end = std::find(text.begin(), text.end(), '\n');
+         if (end == text.end()) return "";
+         text.insert(end + 1, {')', ')', ')', ')'});
+         return script + "2: parse error";
+       }},
+  };
+  for (const StoryDamage& d : damages) {
+    SCOPED_TRACE(d.name);
+    ASSERT_TRUE(plat::AtomicWriteFile(data.File("adv.dat"), whole.data(), whole.size()));
+    std::string told;
+    ASSERT_TRUE(DamageArchiveEntry(data.File("adv.dat"), std::string(adventure_sample::kStoryScriptName) + ".txt",
+                                   [&](std::vector<uint8_t>& text) { return !(told = d.damage(text)).empty(); }));
+    const auto toldOnMenu = [&told] {
+      EXPECT_TRUE(DamageOnMenu()) << "the game screen stayed";
+      const std::vector<std::string> texts = DamageAlertTexts();
+      ASSERT_EQ(texts.size(), 1u);
+      const size_t open = told.find("...");
+      if (open == std::string::npos)
+        EXPECT_EQ(texts[0], told);
+      else
+        EXPECT_EQ(texts[0].rfind(told.substr(0, open), 0), 0u) << texts[0];
+    };
+    const std::vector<std::string> reached =
+        DamagePlay(data.Path(), steps, {{"damaged story", toldOnMenu}, {"damaged again", toldOnMenu}});
+    ASSERT_FALSE(reached.empty());
+    EXPECT_EQ(reached.back(), "end");
+  }
 }
