@@ -27,6 +27,7 @@
 #include "display/ImageLib.h"
 #include "link/DeliverServerPacket.h"
 #include "panels/BackPane.h"
+#include "panels/DescPane.h"
 #include "panels/GameButtonsPane.h"
 #include "panels/InventoryPane.h"
 #include "panels/ItemPane.h"
@@ -168,6 +169,19 @@ std::string WiredDrag(Point from, Point to) {
   const Point aside{from.v - 12, from.h + 12};
   return "mouse move " + WiredXY(from) + "\nwait 2\nmouse down " + WiredXY(from) + "\nwait 2\nmouse move " +
          WiredXY(aside) + "\nwait 2\nmouse move " + WiredXY(to) + "\nwait 2\nmouse up " + WiredXY(to) + "\nwait 10\n";
+}
+
+// The intro story run to its end: the player stands on the start map.
+bool WiredStoryOver() {
+  LocalServer* server = LocalServer::GetInstance();
+  const ZA_HumanObject* player = server ? server->GetUserHuman() : nullptr;
+  if (!player) return false;
+  for (int n = 0; n < 20000 && !(player->GetMap() && PanesOfClass(*Screen::GetInstance(), "AdvStoryPane").empty());
+       ++n) {
+    plat::AdvanceFakeClock(QorvinApp::kScriptPassMs);
+    EventDispatcher::GetInstance()->RunOnce();
+  }
+  return player->GetMap() != nullptr;
 }
 
 // The side panel on its inventory page.
@@ -506,4 +520,29 @@ TEST_F(WiredGame, TheGoldDraggedAgainAfterItsDialogClosedByAKeyOpensItAgain) {
               "")
         << "the drag before closing by " << key;
   }
+}
+
+// The potion under the pointer is described; a double click drinks the
+// last one, and its box leaves with the slot at once, not at the next move.
+TEST_F(WiredGame, AnItemUsedUpUnderThePointerTakesItsDescriptionAlong) {
+  ASSERT_TRUE(WiredStoryOver());
+  InventoryPane* page = WiredInventoryPage();
+  ASSERT_NE(page, nullptr);
+  // The start's gifts follow the story.
+  uint8_t slot = 0;
+  for (int pass = 0; pass < 20000 && slot == 0; ++pass) {
+    for (uint8_t s = 1; s < InventoryPane::kGoldSlot && slot == 0; ++s)
+      if (const InvItemPane* item = page->GetItem(s); item && std::string(item->GetName()).rfind("파란 물약", 0) == 0)
+        slot = s;
+    plat::AdvanceFakeClock(QorvinApp::kScriptPassMs);
+    EventDispatcher::GetInstance()->RunOnce();
+  }
+  ASSERT_NE(slot, 0) << "the sample inventory holds no blue potion";
+  ASSERT_LE(page->GetItem(slot)->GetCount(), 1);
+  const Point at = WiredSlotPoint(page->GetItem(slot));
+  ASSERT_EQ(WiredPlay("mouse move " + WiredXY(at) + "\nwait 5\n"), "");
+  ASSERT_TRUE(DescPane::GetInstance() && DescPane::GetInstance()->IsBoxShown()) << "the potion is described";
+  ASSERT_EQ(WiredPlay("mouse double-click " + WiredXY(at) + "\nwait 20\n"), "");
+  ASSERT_EQ(page->GetItem(slot), nullptr) << "the potion was not drunk";
+  EXPECT_FALSE(DescPane::GetInstance()->IsBoxShown()) << "the box stays over the empty slot";
 }
