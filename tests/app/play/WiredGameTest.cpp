@@ -6,6 +6,7 @@
 // shown doing its work for the player.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,8 @@
 #include "panels/InventoryPane.h"
 #include "panels/ItemPane.h"
 #include "panels/SidePanel.h"
+#include "panels/SkillSpellPage.h"
+#include "panels/SpellInvItemPane.h"
 #include "panes/BlackHole.h"
 #include "panes/MetaTableManager.h"
 #include "panes/PaneRoles.h"
@@ -545,4 +548,49 @@ TEST_F(WiredGame, AnItemUsedUpUnderThePointerTakesItsDescriptionAlong) {
   ASSERT_EQ(WiredPlay("mouse double-click " + WiredXY(at) + "\nwait 20\n"), "");
   ASSERT_EQ(page->GetItem(slot), nullptr) << "the potion was not drunk";
   EXPECT_FALSE(DescPane::GetInstance()->IsBoxShown()) << "the box stays over the empty slot";
+}
+
+// The heal spell taken by a double click hangs its icon at the pointer; a
+// move onto the player and the click that casts at him come before the next
+// frame, as a quick hand makes them. Where the icon was last drawn the
+// frame shown must be the one drawn afresh: no picture of it stays there.
+TEST_F(WiredGame, ATargetingSpellLeavesNoPictureWhereItWasLastDrawn) {
+  ASSERT_TRUE(WiredStoryOver());
+  GameButtonsPane* panel = side_panel::Get();
+  ASSERT_NE(WiredInventoryPage(), nullptr);
+  ASSERT_EQ(WiredPlay("key D\nwait 10\n"), "");
+  ASSERT_EQ(panel->CurrentPage(), static_cast<Pane*>(panel->SpellPage()));
+  const SpellInvItemPane* heal = panel->SpellPage()->GetSlot(1);
+  ASSERT_NE(heal, nullptr);
+  MapPane* view = MapPane::GetInstance();
+  ASSERT_TRUE(view && view->GetPlayer());
+  Point origin;
+  Screen::GetInstance()->GetPaneOrigin(origin, view);
+  Rect figure;
+  view->GetPlayer()->GetFrame(&figure);
+  const Point player{origin.v + figure.bottom - 24, origin.h + (figure.left + figure.right) / 2};
+  const Point ground = WiredBareGround();
+  ASSERT_GE(ground.v, 0) << "no bare ground near the player";
+  ASSERT_EQ(WiredPlay("mouse double-click " + WiredXY(WiredSlotPoint(heal)) + "\nwait 20\nmouse move " +
+                      WiredXY(ground) + "\nwait 20\n"),
+            "");
+  ASSERT_EQ(PanesOfClass(*Screen::GetInstance(), "DraggedSpellInvItemPane").size(), 1u) << "no spell waits";
+  ASSERT_EQ(WiredPlay("mouse move " + WiredXY(player) + "\nmouse down " + WiredXY(player) + "\nmouse up " +
+                      WiredXY(player) + "\nwait 20\n"),
+            "");
+  EXPECT_TRUE(PanesOfClass(*Screen::GetInstance(), "DraggedSpellInvItemPane").empty()) << "the spell was not cast";
+  // The frame as shown, then drawn whole again on the same clock.
+  ScreenPane* root = ScreenPane::GetInstance();
+  const std::vector<uint16_t> shown = plat::HeadlessFrontBuffer();
+  root->ForceFullRedraw();
+  root->Refresh();
+  const std::vector<uint16_t>& fresh = plat::HeadlessFrontBuffer();
+  ASSERT_EQ(shown.size(), fresh.size());
+  int differ = 0;
+  for (int32_t v = ground.v; v < std::min(ground.v + 32, 480); ++v)
+    for (int32_t h = ground.h; h < std::min(ground.h + 32, 640); ++h)
+      differ += shown[static_cast<size_t>(v) * 640 + h] != fresh[static_cast<size_t>(v) * 640 + h];
+  EXPECT_EQ(differ, 0) << "pixels of the spell's icon left where it was last drawn";
+  // The chant ends and the heal lands; the inventory page again.
+  ASSERT_EQ(WiredPlay("wait 600\nkey A\nwait 10\n"), "");
 }
