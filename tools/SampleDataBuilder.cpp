@@ -111,11 +111,11 @@ std::string MessageTable() {
     } else if (i >= 68 && i <= 73) {
       // The album snapshot's lines; "%d" is the one number a line carries.
       // A line and the note after it share one notice line of 48
-      // characters, so the note starts with its space and both are short.
+      // characters, so both are short, and the line ends with the blank
+      // between them: the table drops the blanks a message starts with.
       static const char* const kAlbumLines[6] = {
-          "Taken as album picture %d.",        " Look in the album.",
-          "No album could be opened or made.", "The album could not take the picture.",
-          "Next picture in %d min.",           " One picture an hour."};
+          "Taken as album picture %d. ",           "Look in the album.",       "No album could be opened or made.",
+          "The album could not take the picture.", "Next picture in %d min. ", "One picture an hour."};
       std::snprintf(line, sizeof line, "%s\r\n", kAlbumLines[i - 68]);
     } else if (i >= 78 && i <= 80) {
       // The bottom buttons' tips: group, screenshot, mail.

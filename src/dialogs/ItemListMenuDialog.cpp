@@ -44,6 +44,11 @@ void ItemListMenuDialog::FinishList(const Rect& rect, ItemListPane* list) {
   built_ = !GetFatalError();
 }
 
+void ItemListMenuDialog::Detach() {
+  if (list_) item_menu_door::HideDescriptionOf(list_);
+  TextMenuDialog::Detach();
+}
+
 bool ItemListMenuDialog::OnMouseEvent(Event& event) {
   if (list_) {
     if (ControlPane* host = GetControl(kListControl)) {

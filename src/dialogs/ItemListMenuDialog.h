@@ -23,6 +23,10 @@ class ItemListMenuDialog : public TextMenuDialog {
 
   // The pointer off the list hides the description box the list showed.
   bool OnMouseEvent(Event& event) override;
+  // So does the dialog leaving the screen: the session keeps its first
+  // dialog, hidden, under the menu that answers a commit, and a double click
+  // leaves the pointer resting on the row.
+  void Detach() override;
 
  protected:
   explicit ItemListMenuDialog(int32_t frameStyle) : TextMenuDialog(frameStyle) {}

@@ -152,6 +152,12 @@ InvItemPane::~InvItemPane() {
     if (box->Owner() == this) box->Hide();
 }
 
+void InvItemPane::Detach() {
+  if (ItemDescriptionBox* box = ItemDescriptionBox::Current())
+    if (box->Owner() == this) box->Hide();
+  ItemPane::Detach();
+}
+
 std::string InvItemPane::DescriptionText(const char* keptName, int32_t value1, int32_t value2,
                                          const std::string& description) {
   std::string text = "{=u";

@@ -94,6 +94,11 @@ class InvItemPane : public ItemPane {
   static InvItemPane* CopyForDrag(const InvItemPane& source);
   // Drops the amount input that belongs to this slot.
   ~InvItemPane() override;
+  // A slot leaves the screen with its description box. The pages take a
+  // slot off before they throw it away, and a thrown pane no longer answers
+  // to its live references: by its destructor the box could not tell it
+  // was the owner.
+  void Detach() override;
 
   bool OnMouseEvent(Event& event) override;
   bool OnTimer(uint32_t id, uintptr_t a, uintptr_t b) override;

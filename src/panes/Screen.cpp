@@ -164,12 +164,17 @@ void Screen::DeleteNodes(HierList* list) {
 void Screen::RemoveNode(PaneNode* node) {
   Entry* e = FindEntry(KeyOf(node));
   if (!e) return;
-  // The parent repaints what the pane covered. A pane that is gone is not
-  // asked for its frame: the node remembers where it was last drawn.
+  // The parent repaints what the pane covered: where it was last drawn,
+  // which the node remembers (a pane that is gone is not asked), and where
+  // it stands now. A pane moved since the last frame and taken off before
+  // the next one (a dragged icon moved and dropped by the same click) would
+  // otherwise leave its last picture on the screen.
   PaneNode* parentNode = e->parent ? NodeOf(e->parent) : OwnerNode();
-  Rect frame = node->lastFrame;
+  const Rect drawn = node->lastFrame;
+  Rect frame = drawn;
   if (IsNodeAlive(node)) node->pane->GetFrame(&frame);
   if (IsNodeAlive(parentNode)) parentNode->pane->Invalidate(&frame);
+  if (!(frame == drawn) && IsNodeAlive(parentNode)) parentNode->pane->Invalidate(&drawn);
   // The parent's repaint may have changed the tree: find the entry again.
   e = FindEntry(KeyOf(node));
   if (!e) return;

@@ -218,10 +218,20 @@ TEST(LocalServerScenes, ThePeopleOfTheStartWearTheLooksOfTheSamplePartImages) {
   };
   auto expected = [](const figure_sample::Look& look) { return std::vector<uint32_t>(look.words, look.words + 7); };
   EXPECT_EQ(looks(h.Server().GetUserHuman()->GetId()), expected(figure_sample::PlayerLook()));
-  // The villager stands out of the player's view: asked for its figure.
-  const ZA_HumanObject* villager = ZA_HumanObjectMan::GetInstance()->FindByName("마을 사람");
-  ASSERT_NE(villager, nullptr);
-  villager->SendDrawHuman();
-  h.Pump();
-  EXPECT_EQ(looks(villager->GetId()), expected(figure_sample::VillagerLook()));
+  // The others may stand out of the player's view: each is asked for its
+  // figure. The smith wears the sword and armour his look window shows.
+  const struct {
+    const char* who;
+    const char* name;
+    figure_sample::Look look;
+  } people[] = {{"villager", "마을 사람", figure_sample::VillagerLook()},
+                {"smith", adventure_sample::kSmith, figure_sample::SmithLook()},
+                {"elder", adventure_sample::kCompanion, figure_sample::ElderLook()}};
+  for (const auto& person : people) {
+    const ZA_HumanObject* human = ZA_HumanObjectMan::GetInstance()->FindByName(person.name);
+    ASSERT_NE(human, nullptr) << person.who;
+    human->SendDrawHuman();
+    h.Pump();
+    EXPECT_EQ(looks(human->GetId()), expected(person.look)) << person.who;
+  }
 }

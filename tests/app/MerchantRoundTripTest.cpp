@@ -201,6 +201,54 @@ TEST(MerchantRoundTrip, TheSampleMerchantsGoodsAreShownChosenAndSold) {
   EXPECT_EQ(carried(), bought);
 }
 
+// A double click on a row buys as OK does, with the pointer still on the
+// row and its description shown; the merchant's answer then takes the
+// goods' place in the session, and the description goes with them.
+TEST(MerchantRoundTrip, ARowsDescriptionLeavesWithTheGoodsWhenTheMerchantAnswers) {
+  std::vector<uint8_t> goods, reply;
+  {
+    LocalServerHarness server;
+    goods = MerchantRoundTripClick(server);
+    // "해독제" by name, as the second row answers.
+    server.Send("39 fe 10 00 00 05 00 00 06 c7 d8 b5 b6 c1 a6");
+    server.Pump();
+    for (const std::vector<uint8_t>& p : server.received.packets)
+      if (!p.empty() && p[0] == 0x2F) reply = p;
+  }
+  ASSERT_FALSE(goods.empty());
+  ASSERT_EQ(PacketCapture::ToHex(reply), merchant_vectors::kSampleMerchantBought);
+
+  MerchantMenuStage client;
+  merchant_menus::ClearAll();
+  DialogWindowOpener::Install();
+  client.Feed(goods);
+  auto* d = dynamic_cast<ServerItemMenuDialog2*>(client.Shown());
+  ASSERT_NE(d, nullptr);
+  ItemListPane* list = d->ItemList();
+  Rect df, cf, cell;
+  d->GetFrame(&df);
+  d->GetControl(TaskListDialog::kListControl)->GetFrame(&cf);
+  list->GetRowRect(1, &cell);
+  const int32_t v = df.top + cf.top + cell.top + 10, h = df.left + cf.left + cell.left + 120;
+  client.h.MouseMove(v, h);
+  client.h.RunFrame();
+  ASSERT_EQ(DescPane::GetOwner(), list);
+  for (int i = 0; i < 2; ++i) {
+    client.h.MouseDown(v, h);
+    client.h.MouseUp(v, h);
+  }
+  client.h.RunFrame();
+  ASSERT_EQ(client.link.sent.size(), 1u);
+  EXPECT_EQ(PacketCapture::ToHex(client.link.sent[0]), "39 fe 10 00 00 05 00 00 06 c7 d8 b5 b6 c1 a6");
+  client.Feed(reply);
+  EXPECT_NE(client.Shown(), d) << "the merchant's answer is shown";
+  EXPECT_FALSE(d->IsInTree());
+  EXPECT_FALSE(DescPane::GetInstance() && DescPane::GetInstance()->IsBoxShown())
+      << "the row's description stays over the merchant's answer";
+  DialogWindowOpener::Uninstall();
+  DescPane::DestroyInstance();
+}
+
 // The question the recorded packet holds.
 constexpr const char* kRoundTripRiddle =
     "\xBC\xF6\xBC\xF6\xB2\xB2\xB3\xA2\xB8\xA6 \xC7\xCF\xB3\xAA \xB3\xBB\xC1\xF6. \xBE\xC6\xC4\xA7\xBF\xA1\xB4\xC2 "

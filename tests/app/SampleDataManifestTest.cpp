@@ -19,14 +19,15 @@
 #include "Adventure/ZA_MonsterDataTable.h"
 #include "Adventure/ZA_TextColumns.h"
 #include "core/FastFile.h"
+#include "core/Language.h"
 #include "display/AlbumFile.h"
 #include "display/ImageLib.h"
 #include "display/MpfImage.h"
 #include "panels/GameMessagePane.h"
 #include "panes/LayoutControl.h"
 #include "panes/LayoutFileIO.h"
-#include "support/formats/AdventureSampleData.h"
 #include "support/TempDir.h"
+#include "support/formats/AdventureSampleData.h"
 #include "world/GameMessage.h"
 
 #ifndef QV_SAMPLE_DATA_BUILDER
@@ -209,18 +210,39 @@ TEST_F(SampleDataManifest, EveryMonsterOfTheTableHasItsSpriteAndPalette) {
   GetAdvArchive()->Close();
 }
 
-// The album's notices: a picture's line and its note, and a refusal, share
-// one notice line and stay whole on it with the largest number they carry
-// (the album's last place, an hour's minutes).
-TEST_F(SampleDataManifest, AlbumNoticesFitTheNoticeLine) {
+// The program reads every message of the table as the builder wrote it:
+// none starts with a blank, which the reading would drop.
+TEST_F(SampleDataManifest, EveryMessageReadsAsWritten) {
   const std::vector<uint8_t> table = Read("national.dat", "msg.tbl");
-  std::vector<std::string> messages;
+  std::vector<std::string> written;
   const std::string text(table.begin(), table.end());
   for (size_t at = 0; at < text.size();) {
     const size_t end = text.find("\r\n", at);
-    messages.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
-    at = end == std::string::npos ? text.size() : end + 2;
+    if (end == std::string::npos) break;
+    std::string line = text.substr(at, end - at);
+    std::replace(line.begin(), line.end(), '^', '\n');
+    written.push_back(line);
+    at = end + 2;
   }
+  std::vector<char> block(table.begin(), table.end());
+  const char* read[Language::kMessageCount] = {};
+  const int count = Language::SplitLines(block.data(), block.size(), read, Language::kMessageCount);
+  ASSERT_EQ(static_cast<size_t>(count), written.size());
+  for (int i = 0; i < count; ++i) EXPECT_EQ(read[i], written[static_cast<size_t>(i)]) << "message " << i;
+}
+
+// The album's notices: a picture's line and its note, and a refusal, share
+// one notice line and stay whole on it with the largest number they carry
+// (the album's last place, an hour's minutes). The messages are read as the
+// program reads the table, which drops the blanks a line starts with: the
+// blank between a line and its note must end the line.
+TEST_F(SampleDataManifest, AlbumNoticesFitTheNoticeLine) {
+  std::vector<uint8_t> table = Read("national.dat", "msg.tbl");
+  ASSERT_FALSE(table.empty());
+  std::vector<char> block(table.begin(), table.end());
+  const char* read[Language::kMessageCount] = {};
+  const int count = Language::SplitLines(block.data(), block.size(), read, Language::kMessageCount);
+  const std::vector<std::string> messages(read, read + count);
   const size_t columns = static_cast<size_t>(GameMessagePane::kGameFrame.Width() / GameMessagePane::kCellWidth - 1);
   using namespace album_notice;
   const struct {
@@ -232,9 +254,16 @@ TEST_F(SampleDataManifest, AlbumNoticesFitTheNoticeLine) {
                {kStoreFailedMessage, -1, 0}};
   for (const auto& c : cases) {
     ASSERT_LT(static_cast<size_t>(std::max(c.line, c.note)), messages.size());
-    std::string shown = FormatMessageNumber(messages[static_cast<size_t>(c.line)].c_str(), c.number);
-    if (c.note >= 0) shown += messages[static_cast<size_t>(c.note)];
-    EXPECT_EQ(shown.find('^'), std::string::npos) << shown;
+    const std::string line = FormatMessageNumber(messages[static_cast<size_t>(c.line)].c_str(), c.number);
+    std::string shown = line;
+    if (c.note >= 0) {
+      const std::string& note = messages[static_cast<size_t>(c.note)];
+      ASSERT_FALSE(line.empty() || note.empty()) << c.line;
+      EXPECT_TRUE(line.back() == ' ' || note.front() == ' ')
+          << "no blank between \"" << line << "\" and \"" << note << "\"";
+      shown += note;
+    }
+    EXPECT_EQ(shown.find('\n'), std::string::npos) << shown;
     EXPECT_LE(shown.size(), columns) << shown;
   }
 }

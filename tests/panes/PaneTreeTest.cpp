@@ -178,17 +178,24 @@ TEST(PaneTree, GetDrawRectsLimitsTheCopy) {
   EXPECT_EQ(s.h.FrontPixel(240, 300), kBackground);
 }
 
+// Where the pane was last drawn is uncovered, also when it moved after that
+// frame (a dragged icon moved and dropped by one click): neither place keeps
+// its picture.
 TEST(PaneTree, RemovalUncoversWhatLiesBelow) {
-  Scene s;
-  RecordingPane* back = s.Make("back", kBackground);
-  RecordingPane* a = s.Make("A", 0x1111);
-  s.h.Add(back, Rect{0, 0, 480, 640});
-  s.h.Add(a, Rect{100, 100, 140, 140});
-  s.h.RunFrame();
-  a->Detach();
-  EXPECT_FALSE(a->IsInTree());
-  s.h.RunFrame();
-  EXPECT_EQ(s.h.FrontPixel(120, 120), kBackground);
+  for (const bool moved : {false, true}) {
+    Scene s;
+    RecordingPane* back = s.Make("back", kBackground);
+    RecordingPane* a = s.Make("A", 0x1111);
+    s.h.Add(back, Rect{0, 0, 480, 640});
+    s.h.Add(a, Rect{100, 100, 140, 140});
+    s.h.RunFrame();
+    if (moved) a->MoveTo(300, 400);
+    a->Detach();
+    EXPECT_FALSE(a->IsInTree());
+    s.h.RunFrame();
+    EXPECT_EQ(s.h.FrontPixel(120, 120), kBackground) << (moved ? "moved" : "in place");
+    EXPECT_EQ(s.h.FrontPixel(320, 420), kBackground) << (moved ? "moved" : "in place");
+  }
 }
 
 TEST(PaneTree, Searches) {

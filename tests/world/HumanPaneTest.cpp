@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -601,9 +602,11 @@ TEST_F(SampleFigureFixture, PeopleStandAsFiguresOfHeadBodyAndLegsInTheirOwnCloth
        figure_sample::kLeatherRamp},
       {"villager", figure_sample::VillagerLook(), figure_sample::kDressRamp, figure_sample::kPlainClothes,
        figure_sample::kLeatherRamp},
-      {"smith", figure_sample::SmithLook(), figure_sample::kTunicRamp, figure_sample::kPlainClothes, 0},
+      {"smith", figure_sample::SmithLook(), figure_sample::kLeatherRamp, figure_sample::kLeatherArmour, 0},
+      {"elder", figure_sample::ElderLook(), figure_sample::kTunicRamp, figure_sample::kPlainClothes, 0},
   };
-  std::vector<uint16_t> sheet(static_cast<size_t>(110 * 3) * 84, 0);
+  constexpr int32_t kSheetWidth = 110 * static_cast<int32_t>(std::size(cases));
+  std::vector<uint16_t> sheet(static_cast<size_t>(kSheetWidth) * 84, 0);
   int column = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.who);
@@ -635,9 +638,10 @@ TEST_F(SampleFigureFixture, PeopleStandAsFiguresOfHeadBodyAndLegsInTheirOwnCloth
         << "a face";
     for (int32_t y = 0; y < 84; ++y)
       for (int32_t x = 0; x < 110; ++x)
-        sheet[static_cast<size_t>(y) * 330 + static_cast<size_t>(column) * 110 + x] = PaneHarness::PanePixel(h, y, x);
+        sheet[static_cast<size_t>(y) * kSheetWidth + static_cast<size_t>(column) * 110 + x] =
+            PaneHarness::PanePixel(h, y, x);
     ++column;
   }
   const auto format = VideoSystem::GetPixelFormat() == 2 ? qvfmt::Bmp16Format::Rgb555 : qvfmt::Bmp16Format::Rgb565;
-  EXPECT_TRUE(qvtest::WriteTestOutput("sample-figures.bmp", qvfmt::BuildBmp16(330, 84, sheet, format)));
+  EXPECT_TRUE(qvtest::WriteTestOutput("sample-figures.bmp", qvfmt::BuildBmp16(kSheetWidth, 84, sheet, format)));
 }

@@ -6,6 +6,7 @@
 // shown doing its work for the player.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,10 +28,13 @@
 #include "display/ImageLib.h"
 #include "link/DeliverServerPacket.h"
 #include "panels/BackPane.h"
+#include "panels/DescPane.h"
 #include "panels/GameButtonsPane.h"
 #include "panels/InventoryPane.h"
 #include "panels/ItemPane.h"
 #include "panels/SidePanel.h"
+#include "panels/SkillSpellPage.h"
+#include "panels/SpellInvItemPane.h"
 #include "panes/BlackHole.h"
 #include "panes/MetaTableManager.h"
 #include "panes/PaneRoles.h"
@@ -168,6 +172,19 @@ std::string WiredDrag(Point from, Point to) {
   const Point aside{from.v - 12, from.h + 12};
   return "mouse move " + WiredXY(from) + "\nwait 2\nmouse down " + WiredXY(from) + "\nwait 2\nmouse move " +
          WiredXY(aside) + "\nwait 2\nmouse move " + WiredXY(to) + "\nwait 2\nmouse up " + WiredXY(to) + "\nwait 10\n";
+}
+
+// The intro story run to its end: the player stands on the start map.
+bool WiredStoryOver() {
+  LocalServer* server = LocalServer::GetInstance();
+  const ZA_HumanObject* player = server ? server->GetUserHuman() : nullptr;
+  if (!player) return false;
+  for (int n = 0; n < 20000 && !(player->GetMap() && PanesOfClass(*Screen::GetInstance(), "AdvStoryPane").empty());
+       ++n) {
+    plat::AdvanceFakeClock(QorvinApp::kScriptPassMs);
+    EventDispatcher::GetInstance()->RunOnce();
+  }
+  return player->GetMap() != nullptr;
 }
 
 // The side panel on its inventory page.
@@ -506,4 +523,74 @@ TEST_F(WiredGame, TheGoldDraggedAgainAfterItsDialogClosedByAKeyOpensItAgain) {
               "")
         << "the drag before closing by " << key;
   }
+}
+
+// The potion under the pointer is described; a double click drinks the
+// last one, and its box leaves with the slot at once, not at the next move.
+TEST_F(WiredGame, AnItemUsedUpUnderThePointerTakesItsDescriptionAlong) {
+  ASSERT_TRUE(WiredStoryOver());
+  InventoryPane* page = WiredInventoryPage();
+  ASSERT_NE(page, nullptr);
+  // The start's gifts follow the story.
+  uint8_t slot = 0;
+  for (int pass = 0; pass < 20000 && slot == 0; ++pass) {
+    for (uint8_t s = 1; s < InventoryPane::kGoldSlot && slot == 0; ++s)
+      if (const InvItemPane* item = page->GetItem(s); item && std::string(item->GetName()).rfind("파란 물약", 0) == 0)
+        slot = s;
+    plat::AdvanceFakeClock(QorvinApp::kScriptPassMs);
+    EventDispatcher::GetInstance()->RunOnce();
+  }
+  ASSERT_NE(slot, 0) << "the sample inventory holds no blue potion";
+  ASSERT_LE(page->GetItem(slot)->GetCount(), 1);
+  const Point at = WiredSlotPoint(page->GetItem(slot));
+  ASSERT_EQ(WiredPlay("mouse move " + WiredXY(at) + "\nwait 5\n"), "");
+  ASSERT_TRUE(DescPane::GetInstance() && DescPane::GetInstance()->IsBoxShown()) << "the potion is described";
+  ASSERT_EQ(WiredPlay("mouse double-click " + WiredXY(at) + "\nwait 20\n"), "");
+  ASSERT_EQ(page->GetItem(slot), nullptr) << "the potion was not drunk";
+  EXPECT_FALSE(DescPane::GetInstance()->IsBoxShown()) << "the box stays over the empty slot";
+}
+
+// The heal spell taken by a double click hangs its icon at the pointer; a
+// move onto the player and the click that casts at him come before the next
+// frame, as a quick hand makes them. Where the icon was last drawn the
+// frame shown must be the one drawn afresh: no picture of it stays there.
+TEST_F(WiredGame, ATargetingSpellLeavesNoPictureWhereItWasLastDrawn) {
+  ASSERT_TRUE(WiredStoryOver());
+  GameButtonsPane* panel = side_panel::Get();
+  ASSERT_NE(WiredInventoryPage(), nullptr);
+  ASSERT_EQ(WiredPlay("key D\nwait 10\n"), "");
+  ASSERT_EQ(panel->CurrentPage(), static_cast<Pane*>(panel->SpellPage()));
+  const SpellInvItemPane* heal = panel->SpellPage()->GetSlot(1);
+  ASSERT_NE(heal, nullptr);
+  MapPane* view = MapPane::GetInstance();
+  ASSERT_TRUE(view && view->GetPlayer());
+  Point origin;
+  Screen::GetInstance()->GetPaneOrigin(origin, view);
+  Rect figure;
+  view->GetPlayer()->GetFrame(&figure);
+  const Point player{origin.v + figure.bottom - 24, origin.h + (figure.left + figure.right) / 2};
+  const Point ground = WiredBareGround();
+  ASSERT_GE(ground.v, 0) << "no bare ground near the player";
+  ASSERT_EQ(WiredPlay("mouse double-click " + WiredXY(WiredSlotPoint(heal)) + "\nwait 20\nmouse move " +
+                      WiredXY(ground) + "\nwait 20\n"),
+            "");
+  ASSERT_EQ(PanesOfClass(*Screen::GetInstance(), "DraggedSpellInvItemPane").size(), 1u) << "no spell waits";
+  ASSERT_EQ(WiredPlay("mouse move " + WiredXY(player) + "\nmouse down " + WiredXY(player) + "\nmouse up " +
+                      WiredXY(player) + "\nwait 20\n"),
+            "");
+  EXPECT_TRUE(PanesOfClass(*Screen::GetInstance(), "DraggedSpellInvItemPane").empty()) << "the spell was not cast";
+  // The frame as shown, then drawn whole again on the same clock.
+  ScreenPane* root = ScreenPane::GetInstance();
+  const std::vector<uint16_t> shown = plat::HeadlessFrontBuffer();
+  root->ForceFullRedraw();
+  root->Refresh();
+  const std::vector<uint16_t>& fresh = plat::HeadlessFrontBuffer();
+  ASSERT_EQ(shown.size(), fresh.size());
+  int differ = 0;
+  for (int32_t v = ground.v; v < std::min(ground.v + 32, 480); ++v)
+    for (int32_t h = ground.h; h < std::min(ground.h + 32, 640); ++h)
+      differ += shown[static_cast<size_t>(v) * 640 + h] != fresh[static_cast<size_t>(v) * 640 + h];
+  EXPECT_EQ(differ, 0) << "pixels of the spell's icon left where it was last drawn";
+  // The chant ends and the heal lands; the inventory page again.
+  ASSERT_EQ(WiredPlay("wait 600\nkey A\nwait 10\n"), "");
 }

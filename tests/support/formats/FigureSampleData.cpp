@@ -453,7 +453,7 @@ Look MakeFigureLook(uint16_t sex, uint16_t head, uint16_t headColour, uint16_t a
 
 Look PlayerLook() { return MakeFigureLook(0, kLeatherCap, 0, kLeatherArmour, kLeatherShoes, kLeatherArmour, kSword); }
 Look VillagerLook() { return MakeFigureLook(1, kLeatherCap, 0, kPlainClothes, 0, 0, 0); }
-Look SmithLook() { return MakeFigureLook(0, kCurlyHair, 2, kPlainClothes, 0, 0, 0); }
+Look SmithLook() { return MakeFigureLook(0, kCurlyHair, 2, kLeatherArmour, 0, kLeatherArmour, kSword); }
 Look ElderLook() { return MakeFigureLook(0, kLongHair, 1, kPlainClothes, 0, 0, 0); }
 
 std::vector<uint8_t> FigurePalette() {

@@ -54,7 +54,8 @@ struct Look {
 };
 // The player as the start script dresses him (cap, armour, shoes, sword).
 Look PlayerLook();
-// The villager (a woman in a dress and cap), the smith and the elder.
+// The villager (a woman in a dress and cap), the smith (in the player's
+// sword and armour, without cap and shoes) and the elder.
 Look VillagerLook();
 Look SmithLook();
 Look ElderLook();
