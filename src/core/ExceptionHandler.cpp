@@ -1,10 +1,12 @@
 #include "core/ExceptionHandler.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/ContextDumper.h"
 #include "core/Edition.h"
 #include "platform/File.h"
+#include "platform/StackTrace.h"
 
 ExceptionHandler::ExceptionHandler() { previousFilter_ = plat::SetFaultFilter(&ExceptionHandler::Filter); }
 
@@ -60,4 +62,17 @@ const char* GetExceptionName(uint32_t code) {
   thread_local char text[512];
   std::snprintf(text, sizeof text, "%s", plat::SystemErrorText(code).c_str());
   return text;
+}
+
+bool FindModuleSection(const void* address, char* nameOut, size_t nameSize, int32_t* sectionOut, uintptr_t* offsetOut) {
+  std::string file;
+  int32_t section = 0;
+  uintptr_t offset = 0;
+  if (!nameOut || nameSize == 0 || !plat::ModuleSegmentFor(address, &file, &section, &offset)) return false;
+  const size_t n = file.size() < nameSize - 1 ? file.size() : nameSize - 1;
+  std::memcpy(nameOut, file.data(), n);
+  nameOut[n] = 0;
+  if (sectionOut) *sectionOut = section;
+  if (offsetOut) *offsetOut = offset;
+  return true;
 }

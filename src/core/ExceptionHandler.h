@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -28,3 +29,10 @@ class ExceptionHandler : public Singleton<ExceptionHandler> {
 // Name of a fault code ("ACCESS_VIOLATION", ...), or the system's text for
 // other codes (kept in a per-thread buffer until the next call).
 const char* GetExceptionName(uint32_t code);
+
+// The module holding a code address: its file name into nameOut (cut to
+// nameSize - 1 bytes and ended), which of its loaded segments holds the
+// address (counted from 1) and the offset into it. False, and nothing
+// written, when no module or segment holds it or the name does not fit at
+// all.
+bool FindModuleSection(const void* address, char* nameOut, size_t nameSize, int32_t* sectionOut, uintptr_t* offsetOut);

@@ -3,6 +3,7 @@
 #include "dialogs/MerchantDialogPane.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/Event.h"
 #include "core/Preference.h"
@@ -187,7 +188,29 @@ bool SendFace(uint8_t kind, uint32_t npcId, uint8_t hair, uint8_t genderCode, ui
 
 MerchantDialogPane::MerchantDialogPane(int32_t frameStyle) : DialogPane("", 1, 1), frameStyle_(frameStyle) {}
 
-MerchantDialogPane::~MerchantDialogPane() = default;
+MerchantDialogPane::~MerchantDialogPane() {
+  if (ScreenDimmer* dimmer = dimmer_.Get())
+    if (BlackHole* bin = BlackHole::GetInstance()) bin->ThrowPane(dimmer);
+}
+
+void MerchantDialogPane::CreateDimmer() {
+  if (dimmer_.Get()) return;
+  dimmer_ = LiveRef<ScreenDimmer>(new ScreenDimmer(kDimmerShade));
+}
+
+void MerchantDialogPane::GetTextAreaSize(int32_t* width, int32_t* height) {
+  if (width) *width = kTextAreaWidth;
+  if (height) *height = kTextAreaHeight;
+}
+
+void MerchantDialogPane::MeasureText(const char* text, int32_t* width, int32_t* height) const {
+  const int32_t perLine = HasPortrait() ? kLineCharsBesidePortrait : kLineChars;
+  const auto length = static_cast<int64_t>(text ? std::strlen(text) : 0);
+  // An empty text still takes one line.
+  const auto lines = static_cast<int32_t>((length - 1) / perLine);
+  if (width) *width = kCharCell * perLine;
+  if (height) *height = kCharCell * (lines + 1);
+}
 
 void MerchantDialogPane::SetSession(MerchantSession* session) { session_ = LiveRef<MerchantSession>(session); }
 
@@ -326,6 +349,8 @@ void MerchantDialogPane::AddDescription(const char* text) {
 }
 
 namespace {
+constexpr Rect kNpcDialogDefaultRect{20, 160, 420, 480};
+
 Rect MerchantMovedByOffset(const Rect& r) {
   const int32_t* ox = MerchantOffsetValue(MerchantDialogPane::kOffsetXEntry);
   const int32_t* oy = MerchantOffsetValue(MerchantDialogPane::kOffsetYEntry);
@@ -340,6 +365,8 @@ Rect GetNpcMenuDialogRect() {
   const int32_t dx = MerchantDialogPane::kScreenWidth / 2 - l.backWidth / 2;
   return MerchantMovedByOffset(Rect{b.top, b.left + dx, b.bottom, b.right + dx});
 }
+
+Rect GetNpcDialogDefaultRect() { return MerchantMovedByOffset(kNpcDialogDefaultRect); }
 
 Rect GetTextInputMenuRect() {
   const NpcDialogLayout& l = GetNpcDialogLayout();

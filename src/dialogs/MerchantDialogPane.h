@@ -11,6 +11,7 @@
 #include "dialogs/MerchantMenuReader.h"
 #include "display/ImageLib.h"
 #include "panes/DialogPane.h"
+#include "panes/ScreenDimmer.h"
 
 class MerchantSession;
 
@@ -33,6 +34,16 @@ class MerchantDialogPane : public DialogPane {
   // The Preference entries of the drag offset (x, then y).
   static constexpr int32_t kOffsetXEntry = 8;
   static constexpr int32_t kOffsetYEntry = 9;
+  // The shade of a dialog's own screen dimmer.
+  static constexpr uint8_t kDimmerShade = 5;
+  // The text area of a wrapped description, and the measure of its lines:
+  // characters a line beside a portrait and without one, pixels a
+  // character and a line.
+  static constexpr int32_t kTextAreaWidth = 240;
+  static constexpr int32_t kTextAreaHeight = 52;
+  static constexpr int32_t kLineCharsBesidePortrait = 32;
+  static constexpr int32_t kLineChars = 40;
+  static constexpr int32_t kCharCell = 12;
 
   // frameStyle 0: the one picture of "lmerd.txt"; else the standard frame.
   explicit MerchantDialogPane(int32_t frameStyle);
@@ -56,6 +67,14 @@ class MerchantDialogPane : public DialogPane {
   void Close();
   // The return button: the server hears the speaker clicked again.
   void SendNpcClick();
+  // Darkens the screen behind the dialog, unless it is dark already; the
+  // darkening goes with the dialog.
+  void CreateDimmer();
+  ScreenDimmer* Dimmer() const { return dimmer_.Get(); }
+  static void GetTextAreaSize(int32_t* width, int32_t* height);
+  // The size a description takes wrapped at a fixed count of characters a
+  // line: fewer beside a portrait.
+  void MeasureText(const char* text, int32_t* width, int32_t* height) const;
 
   void SetSession(MerchantSession* session);
   MerchantSession* GetSession() const;
@@ -88,6 +107,7 @@ class MerchantDialogPane : public DialogPane {
 
  private:
   LiveRef<MerchantSession> session_;
+  LiveRef<ScreenDimmer> dimmer_;
   uint8_t kind_ = 0;
   uint32_t npcId_ = 0;
   int32_t frameStyle_ = 0;
@@ -133,3 +153,5 @@ Rect GetNpcMenuDialogRect();
 // The rectangle of a text question: one row of the stacked pictures, 20 from
 // the top, moved by the drag offset.
 Rect GetTextInputMenuRect();
+// The default rectangle of an NPC dialog, moved by the drag offset.
+Rect GetNpcDialogDefaultRect();

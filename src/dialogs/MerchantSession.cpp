@@ -9,6 +9,7 @@
 #include "panes/DialogPane.h"
 #include "panes/NpcDialogLayout.h"
 #include "panes/PaneRoles.h"
+#include "panes/ScreenDimmer.h"
 #include "panes/ScreenPane.h"
 
 const ClassInfo MerchantSession::classInfo(nullptr, &Pane::classInfo);
@@ -42,6 +43,8 @@ MerchantSession::MerchantSession(const uint8_t* payload, uint32_t length) : Pane
 
 MerchantSession::~MerchantSession() {
   HideShown();
+  // A dimmer left behind would hold every input of the screen.
+  ThrowDimmer();
   BlackHole* bin = BlackHole::GetInstance();
   for (MerchantDialogPane*& d : dialogs_) {
     if (d && bin) bin->ThrowPane(d);
@@ -80,6 +83,7 @@ bool MerchantSession::HandlePacket(Event& event) {
 }
 
 bool MerchantSession::BuildMenu(const uint8_t* payload, uint32_t length) {
+  ThrowDimmer();
   MerchantDialogPane* dialog = nullptr;
   if (payload && length > kMerchantTypeOffset) {
     if (merchant_menus::Creator create = merchant_menus::Find(payload[kMerchantTypeOffset])) {
@@ -131,3 +135,16 @@ void MerchantSession::Close() {
 }
 
 void MerchantSession::SendNpcClick(uint32_t npcId) { merchant_reply::SendNpcClick(npcId); }
+
+void MerchantSession::CreateDimmer() {
+  // One dimmer at a time: a second darkening would outlive its field.
+  ThrowDimmer();
+  dimmer_ = LiveRef<ScreenDimmer>(new ScreenDimmer(kDimmerShade));
+}
+
+void MerchantSession::ThrowDimmer() {
+  ScreenDimmer* dimmer = dimmer_.Get();
+  dimmer_ = LiveRef<ScreenDimmer>();
+  if (!dimmer) return;
+  if (BlackHole* bin = BlackHole::GetInstance()) bin->ThrowPane(dimmer);
+}

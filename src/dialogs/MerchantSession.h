@@ -5,7 +5,9 @@
 // lives no mouse or key input reaches the panes behind it.
 #include <cstdint>
 
+#include "core/LObject.h"
 #include "panes/Pane.h"
+#include "panes/ScreenDimmer.h"
 
 class MerchantDialogPane;
 
@@ -14,6 +16,8 @@ class MerchantSession : public Pane {
   DECLARE_CLASSINFO()
 
   static constexpr int8_t kNoSlot = -1;
+  // The shade of the session's screen dimmer.
+  static constexpr uint8_t kDimmerShade = 5;
 
   // payload: a whole server packet, opcode first; a 0x2F builds the first
   // dialog. After construction the session may already be closed (no
@@ -37,6 +41,10 @@ class MerchantSession : public Pane {
     return false;
   }
   void SendNpcClick(uint32_t npcId);
+  // Darkens the screen behind the session's dialogs; the next menu built,
+  // or the end of the session, takes the darkening away.
+  void CreateDimmer();
+  ScreenDimmer* Dimmer() const { return dimmer_.Get(); }
 
   MerchantDialogPane* GetFirstDialog() const { return dialogs_[0]; }
   MerchantDialogPane* GetDialog(int8_t slot) const { return slot == 0 || slot == 1 ? dialogs_[slot] : nullptr; }
@@ -48,9 +56,11 @@ class MerchantSession : public Pane {
 
  private:
   void HideShown();
+  void ThrowDimmer();
 
   int8_t count_ = 0;
   int8_t current_ = kNoSlot;
   MerchantDialogPane* dialogs_[2] = {nullptr, nullptr};
+  LiveRef<ScreenDimmer> dimmer_;
   bool closed_ = false;
 };

@@ -223,6 +223,11 @@ struct Px {
     return Pack(std::min(R(s) + R(d), 31), std::min(G(s) + G(d), F::GMax),
                 std::min(B(s) + B(d), 31));
   }
+  // The source over the destination weighted by w (0 to 32), clamped.
+  static uint16_t AddOver(uint16_t s, uint16_t d, int w) {
+    return Pack(std::min((32 * R(s) + R(d) * w) >> 5, 31), std::min((32 * G(s) + G(d) * w) >> 5, F::GMax),
+                std::min((32 * B(s) + B(d) * w) >> 5, 31));
+  }
   static uint16_t Layer(uint16_t s, uint16_t d, uint16_t alpha) {
     const int ar = (alpha >> 10) & 31, ag = (alpha >> 5) & 31, ab = alpha & 31;
     return Pack(std::min((32 * R(s) + (32 - ar) * R(d)) >> 5, 31),
@@ -344,6 +349,25 @@ QV_BLIT_CLONES void RunPx(const Area& a, bool mirror, RunLevels& levels, uint16_
       for (int32_t i = 0; i < n; ++i) {
         const int32_t col = mirror ? w - 1 - (i0 + i) : i0 + i;
         d[col] = Px<F>::Mix(s[i0 + i], blend ? d[col] : colour, lv[i]);
+      }
+    }
+  }
+}
+
+template <class F>
+QV_BLIT_CLONES void RunAddPx(const Area& a, bool mirror, RunLevels& levels) {
+  uint16_t lv[blit::kRunChunk + blit::kRunPad];
+  const int32_t w = a.w;
+  for (int32_t j = 0; j < a.h; ++j) {
+    const uint16_t* s = a.SrcRow(j);
+    uint16_t* d = a.DstRow(j);
+    levels.StartRow(a, j);
+    for (int32_t i0 = 0; i0 < w; i0 += blit::kRunChunk) {
+      const int32_t n = std::min(blit::kRunChunk, w - i0);
+      levels.Fill(lv, n);
+      for (int32_t i = 0; i < n; ++i) {
+        const int32_t col = mirror ? w - 1 - (i0 + i) : i0 + i;
+        d[col] = Px<F>::AddOver(s[i0 + i], d[col], blit::kMaxLevel - blit::ClampLevel(lv[i]));
       }
     }
   }
@@ -632,6 +656,16 @@ void Blit16RunBlendPtr(const void* src, const Rect* r, uint32_t sp, void* dst, u
                        uint32_t dy, uint32_t dp, const RunLevelStream* rows, uint8_t firstLength,
                        uint8_t firstLevel, uint16_t skip, int32_t mirror, int32_t flip) {
   Blit16RunBlend(src, r, sp, dst, dx, dy, dp, rows, firstLength, firstLevel, skip, mirror, flip);
+}
+
+void Blit16RunAlphaLayer(const void* src, const Rect* r, uint32_t sp, void* dst, uint32_t dx, uint32_t dy, uint32_t dp,
+                         const RunLevelStream* rows, uint8_t firstLength, uint8_t firstLevel, uint16_t skip,
+                         int32_t mirror, int32_t flip) {
+  if (!rows) return;
+  RunLevels levels{RunMode::Blend, RunArg{rows, firstLength, firstLevel, skip}, {}, 0, {}, {}};
+  Area a;
+  if (!Area16(src, r, sp, dst, dx, dy, dp, flip, &a)) return;
+  QV_PIXEL_DISPATCH(RunAddPx<F>(a, mirror != 0, levels))
 }
 
 void Blit16RunFade(const void* src, const Rect* r, uint32_t sp, uint16_t colour, void* dst,

@@ -317,3 +317,9 @@ void Blit16RunFadeTwo(const void* src, const Rect* srcRect, uint32_t srcPitch, u
                       const RunLevelStream* rows1, uint8_t firstLength1, uint8_t firstLevel1,
                       uint16_t skip1, const RunLevelStream* rows2, uint8_t firstLength2,
                       uint8_t firstLevel2, uint16_t skip2, int32_t mirror, int32_t flip);
+// Outside the table: the source added over the destination by the run-coded
+// levels, the destination weighted by 32 - level, every channel limited to
+// its maximum. Arguments as for Blit16RunBlend.
+void Blit16RunAlphaLayer(const void* src, const Rect* srcRect, uint32_t srcPitch, void* dst, uint32_t dx, uint32_t dy,
+                         uint32_t dstPitch, const RunLevelStream* rows, uint8_t firstLength, uint8_t firstLevel,
+                         uint16_t skip, int32_t mirror, int32_t flip);

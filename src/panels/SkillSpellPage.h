@@ -130,7 +130,8 @@ class SpellInventoryPane : public SkillSpellPage {
   static constexpr uint8_t kActionDelayKind = 0;
   static constexpr uint8_t kPageByte = 1;
 
-  // The spell cast delay pane is a later window's: nothing is made here.
+  // Makes the spell cast delay pane when none exists yet; the game screen,
+  // which records it, takes it down with its other panes.
   SpellInventoryPane();
   SpellInvItemPane* GetSlot(int32_t index) const;
   // The add-spell and remove-spell packets from their raw payloads.

@@ -124,7 +124,9 @@ void MessageDialog::OnControlEvent(int32_t index, int32_t) {
 
 void MessageDialog::Draw() {
   const MessageLayout& l = GetMessageLayout();
+  penMode = kFrameTilingMode;
   EraseRect(BoundsRect());
+  SetForeColorIndex(kFramePenColour);
   const int32_t floor = height_ - l.botHeight;
   PagePut(this, l.topImage, 0, l.topHeight);
   PagePut(this, l.botImage, floor, l.botHeight);

@@ -112,7 +112,10 @@ bool MessageDialogBase::BuildCharacterPortrait() {
 
 void MessageDialogBase::DrawNpcFrame(int32_t rows) {
   const NpcDialogLayout& l = GetNpcDialogLayout();
-  EraseRect(BoundsRect());
+  penMode = kFrameTilingMode;
+  SetForeColorIndex(kFrameFillColour);
+  FillRect(BoundsRect());
+  SetForeColorIndex(kFramePenColour);
   auto put = [this](const PixMap& p, int32_t dy) {
     if (!p.pBaseAddr) return;
     const Rect dst{p.bounds.top + dy, p.bounds.left, p.bounds.bottom + dy, p.bounds.right};

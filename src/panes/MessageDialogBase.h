@@ -13,6 +13,12 @@ class MessageDialogBase : public DialogPane {
  public:
   DECLARE_CLASSINFO()
 
+  // What the framed dialogs draw with: the tiling mode and the fill under
+  // the pictures, and the pen a repaint leaves set on the canvas.
+  static constexpr int32_t kFrameTilingMode = 0;
+  static constexpr uint8_t kFrameFillColour = 0;
+  static constexpr uint8_t kFramePenColour = 31;
+
   // style: the style code that chooses the remembered place
   // (message_dialog::Style).
   explicit MessageDialogBase(int32_t style);
@@ -49,7 +55,8 @@ class MessageDialogBase : public DialogPane {
   void AddPortrait(const Rect& seller);
   // The same control at a place already worked out.
   void AddPortraitAt(const Rect& at);
-  // Black, then the NPC dialog frame's top, rows middle pieces and bottom.
+  // The fill colour, then the NPC dialog frame's top, rows middle pieces and
+  // bottom, with the pen left at the frame's pen colour.
   void DrawNpcFrame(int32_t rows);
 
   MessageDialogPacket packet_;

@@ -106,28 +106,34 @@ bool MapPane::OnTransferServer(const server_pck& packet) {
   token[0] = Socket::kTransferOpcode;
   std::memcpy(token.data() + 1, transfer->text, tokenLength);
   Socket* link = Socket::GetLink();
-  const LinkSettings settings = GetLinkSettings();
-  // Only the network link can go to another server.
-  if (!link || !settings.networkLink) return true;
-  // The link answers once the move is over, from a later main-loop pass on
-  // the network link; the answers carry the token on. The link is looked
-  // up again there: the answer may come after the map view has gone.
+  if (!link) return true;
+  // The link is looked up again when the token leaves: an answer of the
+  // network link may come after the map view has gone.
   const auto sendToken = [token] {
     if (Socket* now = Socket::GetLink()) now->SendPacket(token.data(), static_cast<int16_t>(token.size()));
   };
+  const LinkSettings settings = GetLinkSettings();
+  // Only the network link goes to another server; every link hands the
+  // token on, whether or not a move succeeded.
+  if (!settings.networkLink) {
+    sendToken();
+    return true;
+  }
+  // The network link answers once the move is over, from a later main-loop
+  // pass; the answers carry the token on.
   const uint32_t homeAddress = ParseServerAddress(settings.serverAddress);
   const uint16_t homePort = settings.serverPort;
   link->TransferServer(transfer->address, transfer->port);
   link->AskConnected([sendToken, homeAddress, homePort](bool connected) {
     Socket* now = Socket::GetLink();
     if (connected || !now) {
-      if (connected) sendToken();
+      sendToken();
       return;
     }
+    // Not there: back to the configured server, and the token goes
+    // whatever that move gives.
     now->TransferServer(homeAddress, homePort);
-    now->AskConnected([sendToken](bool home) {
-      if (home) sendToken();  // else no server to hand the token to
-    });
+    now->AskConnected([sendToken](bool) { sendToken(); });
   });
   return true;
 }

@@ -87,6 +87,32 @@ TEST(ExceptionName, TableAndSystemText) {
   EXPECT_STRNE(GetExceptionName(0xE0000001), "");
 }
 
+TEST(ModuleSection, NamesTheModuleAndTheSegmentOfACodeAddress) {
+  const auto* code = reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(&GetExceptionName));
+  char name[4096];
+  int32_t section = 0;
+  uintptr_t offset = 0;
+  ASSERT_TRUE(FindModuleSection(code, name, sizeof name, &section, &offset));
+  const std::string file = name;
+  EXPECT_NE(file.find("test_core"), std::string::npos) << file;
+  EXPECT_GE(section, 1);
+  int32_t nextSection = 0;
+  uintptr_t nextOffset = 0;
+  ASSERT_TRUE(FindModuleSection(code + 1, name, sizeof name, &nextSection, &nextOffset));
+  EXPECT_EQ(nextSection, section);
+  EXPECT_EQ(nextOffset, offset + 1);
+
+  char cut[5];
+  ASSERT_TRUE(FindModuleSection(code, cut, sizeof cut, nullptr, nullptr));
+  EXPECT_EQ(std::string(cut), file.substr(0, 4));
+
+  // No module holds the stack or a null address; no room, no name.
+  int onStack = 0;
+  EXPECT_FALSE(FindModuleSection(&onStack, name, sizeof name, &section, &offset));
+  EXPECT_FALSE(FindModuleSection(nullptr, name, sizeof name, &section, &offset));
+  EXPECT_FALSE(FindModuleSection(code, name, 0, &section, &offset));
+}
+
 namespace {
 int g_seen = 0;
 int FakePrevious(const plat::FaultInfo& info) {

@@ -134,6 +134,34 @@ TEST(MerchantSession, LaterMenusKeepTheFirstAndReplaceTheSecond) {
   EXPECT_GT(s.map.mouse, 0);
 }
 
+TEST(MerchantSession, TheDimmerHasShadeFiveAndGoesWithTheNextMenuOrTheSession) {
+  MerchantMenuStage s;
+  s.Feed(SessionTextMenu(0, 2));
+  MerchantSession* session = s.Session();
+  ASSERT_NE(session, nullptr);
+  EXPECT_EQ(session->Dimmer(), nullptr);
+  session->CreateDimmer();
+  ASSERT_NE(session->Dimmer(), nullptr);
+  EXPECT_EQ(session->Dimmer()->Shade(), 5);
+  LiveRef<ScreenDimmer> first(session->Dimmer());
+  session->CreateDimmer();
+  EXPECT_FALSE(first) << "a second dimmer replaces the first";
+  LiveRef<ScreenDimmer> second(session->Dimmer());
+  ASSERT_TRUE(second);
+  // The next menu packet takes the dimmer away before it builds.
+  s.Feed(SessionTextMenu(0, 3));
+  EXPECT_EQ(s.Session(), session);
+  EXPECT_EQ(session->Dimmer(), nullptr);
+  EXPECT_FALSE(second);
+  // The end of the session takes a dimmer with it.
+  session->CreateDimmer();
+  LiveRef<ScreenDimmer> third(session->Dimmer());
+  ASSERT_TRUE(third);
+  s.Feed({0x30, 0x00});
+  EXPECT_FALSE(s.Session());
+  EXPECT_FALSE(third);
+}
+
 TEST(MerchantSession, APayloadThatIsNoMenuEndsItAtOnce) {
   MerchantMenuStage s;
   // The map view opens sessions only for 0x2F; anything else shows nothing.

@@ -748,6 +748,39 @@ TEST_F(BlitRunTest, WorkedRunCases) {
   EXPECT_EQ(dst, base);
 }
 
+TEST_F(BlitRunTest, RunAlphaLayerAddsTheSourceOverTheDestinationWeightedByThirtyTwoLessTheLevel) {
+  // Each channel: min(max, (32 s + d (32 - level)) >> 5), in both formats.
+  auto expected = [](bool is565, uint16_t s, uint16_t d, int level) {
+    const int rs = is565 ? 11 : 10, gmax = is565 ? 63 : 31, w = 32 - level;
+    auto ch = [&](int shift, int max) {
+      const int a = (s >> shift) & max, b = (d >> shift) & max;
+      return std::min((32 * a + b * w) >> 5, max) << shift;
+    };
+    return static_cast<uint16_t>(ch(rs, 31) | ch(5, gmax) | ch(0, 31));
+  };
+  const uint16_t codes[] = {3 << 8 | 0, 3 << 8 | 16, 255 << 8 | 32};
+  const RunLevelStream row = RunLevelStream::FromRows({RunLevelRow{codes, 3}});
+  const Rect nine{0, 0, 1, 9};
+  for (int format : {1, 2}) {
+    ASSERT_EQ(InitBlitTable(format), 1);
+    const bool is565 = format == 1;
+    std::mt19937 rng(static_cast<unsigned>(format));
+    std::vector<uint16_t> src(9), base(9);
+    for (auto& p : src) p = static_cast<uint16_t>(rng() & (is565 ? 0xFFFF : 0x7FFF));
+    for (auto& p : base) p = static_cast<uint16_t>(rng() & (is565 ? 0xFFFF : 0x7FFF));
+    std::vector<uint16_t> dst = base;
+    Blit16RunAlphaLayer(src.data(), &nine, 18, dst.data(), 0, 0, 18, &row, 0, 0, 0, 0, 0);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(dst[i], expected(is565, src[i], base[i], i < 3 ? 0 : i < 6 ? 16 : 32)) << i;
+    // Mirrored: the mirror image of the plain draw.
+    std::vector<uint16_t> mirrored(base.rbegin(), base.rend());
+    Blit16RunAlphaLayer(src.data(), &nine, 18, mirrored.data(), 0, 0, 18, &row, 0, 0, 0, 1, 0);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(mirrored[8 - i], dst[i]) << i;
+    std::vector<uint16_t> untouched = base;
+    Blit16RunAlphaLayer(src.data(), &nine, 18, untouched.data(), 0, 0, 18, nullptr, 0, 0, 0, 0, 0);
+    EXPECT_EQ(untouched, base) << "no stream, nothing drawn";
+  }
+}
+
 namespace {
 std::vector<uint8_t> OffsetTable(const std::vector<uint32_t>& offsets, const std::vector<uint16_t>& codes) {
   std::vector<uint8_t> out;

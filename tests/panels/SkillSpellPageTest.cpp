@@ -8,13 +8,15 @@
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
 #include "panels/DraggedInvItemPane.h"
+#include "panels/GameScreenPanes.h"
 #include "panels/SkillInvItemPane.h"
 #include "panels/SkillSpellPage.h"
+#include "panels/SpellDelayControlPane.h"
 #include "panels/SpellInvItemPane.h"
 #include "panes/DraggedPane.h"
 #include "panes/MainScreenLayout.h"
-#include "support/formats/PacketWriter.h"
 #include "support/PanelHarness.h"
+#include "support/formats/PacketWriter.h"
 
 namespace {
 
@@ -58,6 +60,17 @@ class SkillSpellPageStage : public testing::Test {
   SkillInventoryPane* skills = nullptr;
   SpellInventoryPane* spells = nullptr;
 };
+
+TEST_F(SkillSpellPageStage, TheSpellPageMakesTheCastDelayPaneOnceAndLeavesItToTheScreen) {
+  SpellDelayControlPane* delay = SpellDelayControlPane::GetInstance();
+  ASSERT_NE(delay, nullptr) << "made by the spell page";
+  EXPECT_TRUE(game_screen::IsRecorded(delay));
+  auto* again = new SpellInventoryPane();
+  EXPECT_EQ(SpellDelayControlPane::GetInstance(), delay) << "made only when none exists";
+  h.Throw(again);
+  h.Run();
+  EXPECT_EQ(SpellDelayControlPane::GetInstance(), delay) << "the screen takes it down, not the page";
+}
 
 TEST_F(SkillSpellPageStage, ASecondHalfSlotIsMadeButShownOnlyWithTheSecondHalf) {
   EXPECT_FALSE(h.Feed(SkillPageAdd(40, "Kick")));

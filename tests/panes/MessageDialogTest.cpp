@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Preference.h"
+#include "display/PaletteMan.h"
 #include "panes/ButtonControlPane.h"
 #include "panes/GUI.h"
 #include "panes/MessageDialog.h"
@@ -16,11 +17,11 @@
 #include "panes/ScreenPane.h"
 #include "panes/TextEditControlPane.h"
 #include "support/FakeLink.h"
+#include "support/PaneHarness.h"
+#include "support/ScopedArchive.h"
 #include "support/formats/GuiSampleData.h"
 #include "support/formats/ImageSampleData.h"
 #include "support/formats/PacketWriter.h"
-#include "support/PaneHarness.h"
-#include "support/ScopedArchive.h"
 
 namespace {
 
@@ -208,6 +209,18 @@ TEST(MessageDialog, KeysOnTheLastAndInnerPages) {
     s.h.RunPasses(1);
     EXPECT_EQ(s.link.sent, std::vector<PageBytes>{PageReply(0x00, 0x57)});
   }
+}
+
+TEST(MessageDialog, RepaintErasesInTilingModeZeroAndLeavesPenThirtyOne) {
+  PageStage s;
+  MessageDialog* d = s.Paged("Hello");
+  ASSERT_NE(d, nullptr);
+  d->penMode = 3;
+  d->SetForeColor(0x4321);
+  d->Invalidate(nullptr);
+  s.h.RunFrame();
+  EXPECT_EQ(d->penMode, 0);
+  EXPECT_EQ(d->GetForeColor(), PaletteMan::GetInstance()->GetPalette(0)[31]);
 }
 
 TEST(SimpleMessageDialog, PictureButtonsAndKeys) {

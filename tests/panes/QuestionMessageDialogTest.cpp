@@ -17,11 +17,12 @@
 #include "panes/TextButtonControlPane.h"
 #include "panes/TextEditControlPane.h"
 #include "support/FakeLink.h"
+#include "support/NpcFrameRepaint.h"
+#include "support/PaneHarness.h"
+#include "support/ScopedArchive.h"
 #include "support/formats/GuiSampleData.h"
 #include "support/formats/ImageSampleData.h"
 #include "support/formats/PacketWriter.h"
-#include "support/PaneHarness.h"
-#include "support/ScopedArchive.h"
 
 namespace {
 
@@ -273,6 +274,19 @@ QuestionMessageFaceDialog* OpenFaceQuestion(FramedQuestionStage& s, std::vector<
   auto* d = new QuestionMessageFaceDialog(packet);
   s.h.RunFrame();
   return d;
+}
+
+TEST(QuestionMessageDialog, RepaintFillsWithColourZeroInTilingModeZeroAndLeavesPenThirtyOne) {
+  FramedQuestionStage s;
+  QuestionMessageDialog* question = s.Open({"North", "South"});
+  MessageDialogBase* face = OpenFaceQuestion(s, {"Mine"}, 0x56);
+  for (MessageDialogBase* d : {static_cast<MessageDialogBase*>(question), face}) {
+    SCOPED_TRACE(d->GetClassInfo() == &QuestionMessageDialog::classInfo ? "question" : "face");
+    const NpcFrameRepaint r = RepaintNpcFrame(d, s.h);
+    EXPECT_EQ(r.penMode, 0);
+    EXPECT_EQ(r.pixel, r.fillColour) << "filled with palette colour 0, not erased";
+    EXPECT_EQ(r.pen, r.penColour);
+  }
 }
 
 TEST(QuestionMessageFaceDialog, ControlsAndEveryActionsBytes) {

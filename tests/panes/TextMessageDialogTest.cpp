@@ -14,10 +14,11 @@
 #include "panes/TextMessageDialog.h"
 #include "platform/Clock.h"
 #include "support/FakeLink.h"
+#include "support/NpcFrameRepaint.h"
+#include "support/PaneHarness.h"
 #include "support/formats/GuiSampleData.h"
 #include "support/formats/ImageSampleData.h"
 #include "support/formats/PacketWriter.h"
-#include "support/PaneHarness.h"
 
 namespace {
 
@@ -194,6 +195,15 @@ TEST(TextMessageDialog, ControlsFieldWidthAndAnswers) {
     want.insert(want.end(), {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'});
     EXPECT_EQ(s.link.sent, (std::vector<TextDialogBytes>{want}));
   }
+}
+
+TEST(TextMessageDialog, RepaintFillsWithColourZeroInTilingModeZeroAndLeavesPenThirtyOne) {
+  FramedTextStage s;
+  TextMessageDialog* d = s.OpenFramed(8);
+  const NpcFrameRepaint r = RepaintNpcFrame(d, s.h);
+  EXPECT_EQ(r.penMode, 0);
+  EXPECT_EQ(r.pixel, r.fillColour) << "filled with palette colour 0, not erased";
+  EXPECT_EQ(r.pen, r.penColour);
 }
 
 TEST(TextMessageDialog, PreviousOfPageZeroAndClose) {

@@ -182,45 +182,48 @@ TEST_F(ViewPacketsFixture, GroupInvitationsAlertOnceAnswerAtOnceOrStop) {
   EXPECT_EQ(f.Sent(0x2E)[1].size(), 250u);
 }
 
-TEST_F(ViewPacketsFixture, TransferSendsTheTokenOnceAndOnlyToAServer) {
+TEST_F(ViewPacketsFixture, TransferFallsBackToTheConfiguredServerAndSendsTheTokenWhateverTheOutcome) {
   const std::vector<uint8_t> transfer = PacketWriter(0x03).U32(0x0100007F).U16(2000).Str8("tok");
+  const std::vector<uint8_t> token{0x10, 't', 'o', 'k'};
   EXPECT_TRUE(f.Feed(transfer));
   EXPECT_TRUE(f.Link().transfers.empty()) << "a link that does not transfer";
-  EXPECT_TRUE(f.Sent(0x10).empty());
+  ASSERT_EQ(f.Sent(0x10).size(), 1u) << "still hands the token on";
+  EXPECT_EQ(f.Sent(0x10)[0], token);
 
   UseSettings({false, true, "16777343", 2001});
   EXPECT_TRUE(f.Feed(transfer));
   ASSERT_EQ(f.Link().transfers.size(), 1u);
   EXPECT_EQ(f.Link().transfers[0], (std::pair<uint32_t, uint16_t>{0x0100007F, 2000}));
-  ASSERT_EQ(f.Sent(0x10).size(), 1u);
-  EXPECT_EQ(f.Sent(0x10)[0], (std::vector<uint8_t>{0x10, 't', 'o', 'k'}));
+  ASSERT_EQ(f.Sent(0x10).size(), 2u);
+  EXPECT_EQ(f.Sent(0x10)[1], token);
 
   f.Link().transfers.clear();
   f.Link().transferAnswers = {false, true};
   EXPECT_TRUE(f.Feed(transfer));
   ASSERT_EQ(f.Link().transfers.size(), 2u);
   EXPECT_EQ(f.Link().transfers[1], (std::pair<uint32_t, uint16_t>{16777343u, 2001}));
-  EXPECT_EQ(f.Sent(0x10).size(), 2u);
+  EXPECT_EQ(f.Sent(0x10).size(), 3u);
 
   f.Link().transfers.clear();
   f.Link().transferAnswers = {false, false};
   EXPECT_TRUE(f.Feed(transfer));
   EXPECT_EQ(f.Link().transfers.size(), 2u);
-  EXPECT_EQ(f.Sent(0x10).size(), 2u) << "no token after both transfers failed";
+  EXPECT_EQ(f.Sent(0x10).size(), 4u) << "the token goes after both moves failed too";
 
   // A link that answers later: the handler has returned long before, and
   // the answers carry the move and the token on.
   f.Link().transfers.clear();
-  f.Link().transferAnswers = {false, true};
+  f.Link().transferAnswers = {false, false};
   f.Link().deferAnswers = true;
   EXPECT_TRUE(f.Feed(transfer));
   EXPECT_EQ(f.Link().transfers.size(), 1u);
+  EXPECT_EQ(f.Sent(0x10).size(), 4u) << "not before the move is over";
   f.Link().GiveAnswers();
   EXPECT_EQ(f.Link().transfers.size(), 2u) << "not connected: the configured server";
-  EXPECT_EQ(f.Sent(0x10).size(), 2u);
+  EXPECT_EQ(f.Sent(0x10).size(), 4u);
   f.Link().GiveAnswers();
-  ASSERT_EQ(f.Sent(0x10).size(), 3u);
-  EXPECT_EQ(f.Sent(0x10)[2], (std::vector<uint8_t>{0x10, 't', 'o', 'k'}));
+  ASSERT_EQ(f.Sent(0x10).size(), 5u);
+  EXPECT_EQ(f.Sent(0x10)[4], token);
   f.Link().deferAnswers = false;
 
   EXPECT_EQ(MapPane::ParseServerAddress("4294967295"), 0xFFFFFFFFu);

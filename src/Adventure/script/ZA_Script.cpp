@@ -66,6 +66,21 @@ void ZA_Script::SetInDispatch(bool inDispatch) {
   if (!inDispatch && stopPending_) Finish();
 }
 
+bool ZA_Script::HandleEvent(const ZA_SCRIPT_EVENT* event, bool* finished) {
+  if (finished) *finished = false;
+  if (!event || !started_ || !context_) return false;
+  SetInDispatch(true);
+  try {
+    context_->HandleEvent(*event);
+  } catch (...) {
+    SetInDispatch(false);
+    throw;
+  }
+  SetInDispatch(false);
+  if (finished) *finished = context_ && context_->HasNoExecutions();
+  return true;
+}
+
 void ZA_Script::OnObjectRemoved(uint32_t objectId) {
   if (context_) context_->ForgetObject(objectId);
 }

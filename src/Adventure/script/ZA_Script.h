@@ -30,6 +30,11 @@ class ZA_Script : public LObject {
   bool Run(int32_t tick);
   bool Finish();
   void SetInDispatch(bool inDispatch);
+  // Hands one event to the started script's context, in dispatch the while
+  // (a Finish asked for meanwhile runs after it); finished tells whether the
+  // context is left with no execution. False, with nothing done, for a
+  // script not started or no event. A script failure is thrown on.
+  bool HandleEvent(const ZA_SCRIPT_EVENT* event, bool* finished);
   bool IsInDispatch() const { return inDispatch_; }
   bool IsStarted() const { return started_; }
   void OnObjectRemoved(uint32_t objectId);

@@ -160,3 +160,18 @@ ZA_SCRIPT_EXCEPTION::ZA_SCRIPT_EXCEPTION(int32_t code, const char* format, ...) 
   CutToWholeCharacters(message_, sizeof message_, std::vsnprintf(message_, sizeof message_, format, args));
   va_end(args);
 }
+
+const char* FormatScriptMessage(const char* format, va_list args) {
+  static char message[ZA_SCRIPT_EXCEPTION::kMessageSize];
+  message[0] = 0;
+  if (format) CutToWholeCharacters(message, sizeof message, std::vsnprintf(message, sizeof message, format, args));
+  return message;
+}
+
+const char* FormatScriptMessage(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const char* message = FormatScriptMessage(format, args);
+  va_end(args);
+  return message;
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -136,6 +137,12 @@ class ZA_SCRIPT_EXCEPTION : public LObject {
   int32_t column_ = -1;
   char message_[kMessageSize] = {};
 };
+
+// A text formatted from a format and its arguments into one buffer shared by
+// the whole process, ZA_SCRIPT_EXCEPTION::kMessageSize bytes with the end,
+// cut at a whole character; it holds until the next call.
+const char* FormatScriptMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+const char* FormatScriptMessage(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 
 // The operations through which a running script acts on the game and asks it
 // questions. Texts passed in are valid during the call only; an

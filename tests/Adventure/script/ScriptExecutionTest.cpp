@@ -333,6 +333,29 @@ TEST(ScriptManager, ATextNotParsedWholeIsCutOrRefused) {
   EXPECT_EQ(manager.LoadScript("s", "PlayMusic 0 1\n", 14, ZA_Script_Manager::TextFaults::kRefuse), 1);
 }
 
+TEST(ScriptManager, AStartedScriptHandlesOneEventAndTellsWhenItsExecutionsEnded) {
+  ScriptHarness h;
+  ASSERT_EQ(h.Run("PlayMusic 1 7\n"), 0);
+  ZA_Script* script = h.manager.FindRunning(0);
+  ASSERT_NE(script, nullptr);
+  bool finished = true;
+  EXPECT_FALSE(script->HandleEvent(nullptr, &finished));
+  EXPECT_FALSE(finished);
+  const ZA_SCRIPT_EVENT first = ZA_SCRIPT_EVENT::Tick(0);
+  EXPECT_TRUE(script->HandleEvent(&first, &finished));
+  EXPECT_FALSE(finished) << "the line waits for tick 1";
+  EXPECT_TRUE(h.Transcript().empty());
+  const ZA_SCRIPT_EVENT second = ZA_SCRIPT_EVENT::Tick(1);
+  EXPECT_TRUE(script->HandleEvent(&second, &finished));
+  EXPECT_TRUE(finished);
+  EXPECT_FALSE(script->IsInDispatch());
+  ASSERT_EQ(h.Transcript().size(), 1u);
+  EXPECT_NE(h.Transcript()[0].find(":PlayMusic(7)"), std::string::npos) << h.Transcript()[0];
+  script->Finish();
+  EXPECT_FALSE(script->HandleEvent(&second, &finished)) << "not started any more";
+  EXPECT_FALSE(finished);
+}
+
 TEST(ScriptManager, TheTextQuestionIsNoCommandOfTheLanguage) {
   ScriptHarness h;
   try {

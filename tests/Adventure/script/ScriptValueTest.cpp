@@ -77,6 +77,16 @@ TEST(ScriptException, FormatsAndCutsItsMessage) {
   EXPECT_EQ(std::string(wide.GetMessage()), std::string(1022, 'k'));
 }
 
+TEST(ScriptException, FormatScriptMessageSharesOneBufferCutAtACharacter) {
+  const char* first = FormatScriptMessage("line %d: '%s'", 7, "Walk");
+  EXPECT_STREQ(first, "line 7: 'Walk'");
+  const char* second = FormatScriptMessage("%s", "next");
+  EXPECT_EQ(second, first) << "one buffer for every call";
+  EXPECT_STREQ(first, "next");
+  const std::string korean = std::string(1022, 'k') + "\xB0\xA1";
+  EXPECT_EQ(std::string(FormatScriptMessage("%s", korean.c_str())), std::string(1022, 'k'));
+}
+
 TEST(ScriptStringAllocator, BlocksAndBoundaries) {
   ZA_Script_StringAllocator pool;
   EXPECT_EQ(pool.BlockCount(), 0);
