@@ -75,6 +75,7 @@
 #include "PaneGallerySanction.h"
 #include "PaneGalleryShop.h"
 #include "PaneGalleryStory.h"
+#include "PaneGalleryTextFit.h"
 #include "PaneGalleryUsers.h"
 #include "PaneGalleryWorldMap.h"
 #include "core/Error.h"
@@ -571,7 +572,11 @@ int Run(const Options& o) {
   auto* bin = new BlackHole;
   auto* dispatcher = new EventDispatcher;
   EventDispatcher::Hooks dispatcherHooks = dispatcher->GetHooks();
-  dispatcherHooks.purge = &BlackHole::PurgeInstance;
+  // Each pass also measures the static texts of whatever stands then.
+  dispatcherHooks.purge = [] {
+    BlackHole::PurgeInstance();
+    gallery::SweepStaticTexts();
+  };
   dispatcher->SetHooks(std::move(dispatcherHooks));
   auto* events = new EventMan;
   auto* input = new InputMan;
@@ -776,6 +781,7 @@ int Run(const Options& o) {
   BlackHole::DestroyPaneNow(infoMapsKeys);
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunSanction(dispatcher, root, o.shot).c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunInfoEvents(dispatcher, root, o.shot).c_str());
+  if (o.headless) std::printf("pane-gallery: %s\n", gallery::StaticTextReport().c_str());
   gallery::ClosePapers();
   BlackHole::DestroyPaneNow(paperKeys);
   BlackHole::DestroyPaneNow(tradeKeys);

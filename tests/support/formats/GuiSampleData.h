@@ -439,11 +439,13 @@ constexpr Rect kBookOk{10, 40, 30, 100};
 constexpr Rect kBookCancel{10, 140, 30, 200};
 // The books' page colour: a near-black under their light text.
 constexpr uint8_t kBookPage = 3;
-// The gold dialogs: the coin purse picture, and the places in it.
+// The gold dialogs: the coin purse picture, and the places in it. The
+// question runs from the purse to the frame, one row wide enough for its
+// 22 characters.
 inline constexpr const char* kGoldImage = "lmoney.epf";
 constexpr int kGoldWidth = 200;
 constexpr int kGoldHeight = 110;
-constexpr Rect kGoldTitle{12, 60, 28, 190};
+constexpr Rect kGoldTitle{12, 52, 28, 194};
 constexpr Rect kGoldText{40, 60, 56, 190};
 constexpr Rect kGoldOk{76, 30, 96, 90};
 constexpr Rect kGoldCancel{76, 110, 96, 170};
