@@ -879,11 +879,12 @@ std::vector<uint8_t> StatusPanel() {
 
 std::vector<uint8_t> WideButton(int width) {
   // A dark well under the light caption the button writes over it, as high
-  // as the answer's place in the NPC dialog's rows.
+  // as the answer's place in the NPC dialog's rows; a gold rule just inside
+  // its upper edge, a row clear of the caption's top.
   const int height = kNpcAnswer.Height();
   EpfFrame f = qvfmt::BlankFrame(width, height);
   qvfmt::DrawBevel(f, 0, 0, height, width, true, ink::kShadow);
-  qvfmt::FillBox(f, 3, 3, 4, width - 3, ink::kGold);
+  qvfmt::FillBox(f, 2, 3, 3, width - 3, ink::kGold);
   return Build({f});
 }
 
