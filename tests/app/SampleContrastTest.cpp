@@ -268,6 +268,8 @@ TEST_F(SampleContrast, DialogTextColoursOnTheirPictures) {
       // the groove of a middle row.
       {"npc dialog text", 20, &npc, 0, gui_sample::kNpcDescription},
       {"text question prompt", 255, &npc, 1, gui_sample::kNpcAnswer},
+      // The page dialog's text in its own top's well.
+      {"page dialog text", 20, &npc, 3, gui_sample::kMessageText},
       // A letter's text on its ruled background.
       {"letter", EditablePaperPane::kTextColour, &paper, 62, {}},
       // The text button's caption on the woven back it tiles, the key help

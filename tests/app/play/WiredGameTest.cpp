@@ -570,3 +570,31 @@ TEST_F(WiredGame, EveryStaticTextOfTheGameScreensWindowsShowsItsRowsWhole) {
   server->RemoveObj(id);
   WiredPasses(3);
 }
+
+// A story figure's page, centred on the screen by the default offset, ends
+// above the message line under the map: the villager's page about the way,
+// and a page of three lines.
+TEST_F(WiredGame, AStoryFiguresPageLeavesTheMessageLineReadable) {
+  LocalServer* server = LocalServer::GetInstance();
+  const uint32_t id = WiredVillagerBesideThePlayer();
+  ASSERT_NE(id, 0u) << "no villager beside the player";
+  const std::vector<Pane*> lines = PanesOfClass(*Screen::GetInstance(), "SystemMessagePane");
+  ASSERT_EQ(lines.size(), 1u);
+  Point line;
+  Screen::GetInstance()->GetPaneOrigin(line, lines[0]);
+  const std::string way = adventure_sample::kWayPage;
+  for (const std::string& page : {way, way + " " + way + " " + way}) {
+    SCOPED_TRACE(page);
+    ASSERT_NE(server->ZidedWindow(id, 2, 0, page.c_str()), 0);
+    WiredPasses(3);
+    const std::vector<Pane*> dialogs = PanesOfClass(*Screen::GetInstance(), "MessageDialog");
+    ASSERT_EQ(dialogs.size(), 1u);
+    Point at;
+    Screen::GetInstance()->GetPaneOrigin(at, dialogs[0]);
+    EXPECT_LE(at.v + dialogs[0]->Height(), line.v) << "a page " << dialogs[0]->Height() << " high";
+    WiredCloseMessageDialogs();
+    WiredPasses(3);
+  }
+  server->RemoveObj(id);
+  WiredPasses(3);
+}
