@@ -54,6 +54,9 @@
 # and the information window's event page showed its first group's three events
 # done, available and not available, and its third sub-tab on a click; the
 # monster book stepped to its second group and scrolled a step.
+# Every static text that stood on the screen meanwhile, measured by its own
+# editor after each pass (and in each message dialog before its answer),
+# showed all its rows whole in its field.
 set -eu
 gallery=$1
 builder=$2
@@ -90,4 +93,5 @@ echo "$out" | grep -q "input level 0; item choice of 3 items sent 4A 01 00 01 23
 echo "$out" | LC_ALL=C grep -aq 'help and look: look window of "2:[^"]*" with a figure, both closed'
 echo "$out" | grep -q "older deeds window of 3 deeds, hidden by Close"
 echo "$out" | grep -q "town picture 15 of 570 x 268, closed by Escape"
+echo "$out" | grep -q "static texts: [1-9][0-9]* seen, none cut$"
 echo "1 passed, 0 failed"

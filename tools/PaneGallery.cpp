@@ -62,12 +62,11 @@
 #include "PaneGalleryBoard.h"
 #include "PaneGalleryClock.h"
 #include "PaneGalleryContainer.h"
-#include "PaneGalleryTrade.h"
 #include "PaneGalleryDialogs.h"
-#include "PaneGalleryInfoMaps.h"
-#include "PaneGalleryInfoSpells.h"
 #include "PaneGalleryInfoDeeds.h"
 #include "PaneGalleryInfoEvents.h"
+#include "PaneGalleryInfoMaps.h"
+#include "PaneGalleryInfoSpells.h"
 #include "PaneGalleryLook.h"
 #include "PaneGalleryMessages.h"
 #include "PaneGalleryNpcMenus.h"
@@ -75,6 +74,8 @@
 #include "PaneGallerySanction.h"
 #include "PaneGalleryShop.h"
 #include "PaneGalleryStory.h"
+#include "PaneGalleryTextFit.h"
+#include "PaneGalleryTrade.h"
 #include "PaneGalleryUsers.h"
 #include "PaneGalleryWorldMap.h"
 #include "core/Error.h"
@@ -90,10 +91,10 @@
 #include "display/PaletteMan.h"
 #include "display/VideoSystem.h"
 #include "panels/ContainerPane.h"
+#include "panels/UserLookPane.h"
 #include "panes/AnimationPane.h"
 #include "panes/BlackHole.h"
 #include "panes/DraggedPane.h"
-#include "panels/UserLookPane.h"
 #include "panes/GUI.h"
 #include "panes/IMECandidatePane.h"
 #include "panes/ImagePane.h"
@@ -571,7 +572,11 @@ int Run(const Options& o) {
   auto* bin = new BlackHole;
   auto* dispatcher = new EventDispatcher;
   EventDispatcher::Hooks dispatcherHooks = dispatcher->GetHooks();
-  dispatcherHooks.purge = &BlackHole::PurgeInstance;
+  // Each pass also measures the static texts of whatever stands then.
+  dispatcherHooks.purge = [] {
+    BlackHole::PurgeInstance();
+    gallery::SweepStaticTexts();
+  };
   dispatcher->SetHooks(std::move(dispatcherHooks));
   auto* events = new EventMan;
   auto* input = new InputMan;
@@ -776,6 +781,7 @@ int Run(const Options& o) {
   BlackHole::DestroyPaneNow(infoMapsKeys);
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunSanction(dispatcher, root, o.shot).c_str());
   if (o.headless) std::printf("pane-gallery: %s\n", gallery::RunInfoEvents(dispatcher, root, o.shot).c_str());
+  if (o.headless) std::printf("pane-gallery: %s\n", gallery::StaticTextReport().c_str());
   gallery::ClosePapers();
   BlackHole::DestroyPaneNow(paperKeys);
   BlackHole::DestroyPaneNow(tradeKeys);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "PaneGalleryTextFit.h"
 #include "link/Socket.h"
 #include "panes/BlackHole.h"
 #include "panes/MessageDialogBase.h"
@@ -119,6 +120,9 @@ std::string RunMessageDialogs(Pane* root) {
       continue;
     }
     ++opened;
+    // Answered at once, the dialog never sees a pass: its texts are
+    // measured here.
+    SweepStaticTexts();
     d->OnControlEvent(kGalleryAnswer[type], 0);
     if (link.sent.size() > from) ++answered;
     char what[24];

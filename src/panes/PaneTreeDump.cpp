@@ -1,13 +1,18 @@
-// The pane tree's dump and its search by class name.
+// The pane tree's dump, its search by class name and the rows of its static
+// texts.
 #include "panes/PaneTreeDump.h"
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <typeinfo>
 
+#include "panes/DialogPane.h"
 #include "panes/Pane.h"
 #include "panes/Screen.h"
+#include "panes/TextEditControlPane.h"
+#include "panes/TextEditPane.h"
 
 namespace {
 
@@ -41,6 +46,47 @@ void CollectPanesOfClass(const HierList* list, std::string_view className, bool 
   }
 }
 
+// The rows of a static text's editor that carry a glyph, and those of them
+// that the editor's view shows whole: a row is the pen's cell height from
+// its line's top, wherever the text was scrolled to.
+void CountStaticTextRows(const TextEditPane& editor, StaticTextRows& out) {
+  Rect view, content;
+  editor.GetViewRect(&view);
+  editor.GetTextRect(&content);
+  const Rect* bounds = editor.BoundsRect();
+  const int32_t shownTop = std::max(view.top, bounds->top), shownBottom = std::min(view.bottom, bounds->bottom);
+  const std::vector<TextLineRecord>& lines = editor.Lines();
+  const uint8_t* text = editor.GetTextPointer();
+  const int32_t length = editor.GetTextLength();
+  for (size_t l = 0; l + 1 < lines.size(); ++l) {
+    bool glyph = false;
+    for (int32_t i = std::max(lines[l].start, 0); i < std::min(lines[l + 1].start, length) && !glyph; ++i)
+      glyph = text[i] > ' ';
+    if (!glyph) continue;
+    ++out.rows;
+    const int32_t top = content.top + lines[l].top;
+    if (top >= shownTop && top + TextEditPane::kRowHeight <= shownBottom) ++out.wholeRows;
+  }
+}
+
+void CollectStaticTexts(const HierList* list, const Pane* holder, std::vector<StaticTextRows>& out) {
+  for (int32_t i = 0; i < list->GetCount(); ++i) {
+    const HierList::Entry* e = list->EntryAt(i);
+    const PaneNode* node = Screen::NodeOf(e);
+    if (!Screen::IsNodeAlive(node) || node->removed) continue;
+    Pane* pane = node->pane;
+    if (const auto* label = dynamic_cast<const StaticTextControlPane*>(pane); label && label->Editor()) {
+      StaticTextRows rows;
+      rows.holder = PaneClassName(holder ? holder : label->GetParent());
+      rows.text = label->Text();
+      label->GetFrame(&rows.field);
+      CountStaticTextRows(*label->Editor(), rows);
+      out.push_back(std::move(rows));
+    }
+    if (e->child) CollectStaticTexts(e->child, dynamic_cast<const DialogPane*>(pane) ? pane : holder, out);
+  }
+}
+
 }  // namespace
 
 std::string PaneClassName(const Pane* pane) {
@@ -68,4 +114,10 @@ std::vector<Pane*> PanesOfClass(const Screen& screen, std::string_view className
   std::vector<Pane*> found;
   CollectPanesOfClass(&screen, className, false, found);
   return found;
+}
+
+std::vector<StaticTextRows> StaticTextsOf(const Screen& screen) {
+  std::vector<StaticTextRows> out;
+  CollectStaticTexts(&screen, nullptr, out);
+  return out;
 }

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Geometry.h"
+
 class Pane;
 class Screen;
 
@@ -15,3 +17,17 @@ std::string DumpPaneTree(const Screen& screen);
 bool HasPaneOfClass(const Screen& screen, std::string_view className);
 // The live panes of that class in tree order.
 std::vector<Pane*> PanesOfClass(const Screen& screen, std::string_view className);
+
+// A static text as its editor laid it out: the window that holds it (the
+// nearest dialog, else its parent), its text and field (in the holder's
+// coordinates), the rows that carry a glyph and how many of those lie
+// whole inside the field. A row less is a line the player cannot read.
+struct StaticTextRows {
+  std::string holder;
+  std::string text;
+  Rect field;
+  int32_t rows = 0;
+  int32_t wholeRows = 0;
+};
+// Every live static text of the tree, shown or hidden, in tree order.
+std::vector<StaticTextRows> StaticTextsOf(const Screen& screen);

@@ -268,6 +268,8 @@ TEST_F(SampleContrast, DialogTextColoursOnTheirPictures) {
       // the groove of a middle row.
       {"npc dialog text", 20, &npc, 0, gui_sample::kNpcDescription},
       {"text question prompt", 255, &npc, 1, gui_sample::kNpcAnswer},
+      // The page dialog's text in its own top's well.
+      {"page dialog text", 20, &npc, 3, gui_sample::kMessageText},
       // A letter's text on its ruled background.
       {"letter", EditablePaperPane::kTextColour, &paper, 62, {}},
       // The text button's caption on the woven back it tiles, the key help
@@ -464,6 +466,33 @@ TEST_F(SampleContrast, BackgroundStoryLinesOnTheirOutline) {
     const double ratio = Contrast(BkStoryPane::kSettledText, BkStoryPane::kSettledOutline,
                                   story_sample::BackgroundPalette(chapter));
     EXPECT_GE(ratio, kLeastContrast) << "chapter " << chapter;
+  }
+}
+
+// The wide answer buttons' gold rule keeps a clear row between itself and
+// the caption the button writes over it, raised or pressed (the caption
+// then moves a pixel down).
+TEST_F(SampleContrast, WideButtonRulesKeepClearOfTheirCaptions) {
+  const std::vector<qvfmt::ArchiveEntry> advg = gui_sample::Entries("advg.dat");
+  for (const char* name : {TextButtonExControlPane::kNarrowImage, TextButtonExControlPane::kWideImage}) {
+    SCOPED_TRACE(name);
+    const std::vector<uint8_t> picture = EntryBytes(advg, name);
+    EpfView view;
+    PixMap map;
+    ASSERT_TRUE(ParseEpf(picture.data(), picture.size(), &view) && GetEpfFrame(view, 0, &map));
+    const int32_t width = map.bounds.Width();
+    const Rect caption = ButtonCaption::CaptionRect(1, Rect{0, 0, gui_sample::kNpcAnswer.Height(), width});
+    int ruled = 0;
+    for (int32_t r = 0; r < map.bounds.Height(); ++r) {
+      int gold = 0;
+      for (int32_t c = 0; c < width; ++c)
+        gold += map.pBaseAddr[static_cast<size_t>(r) * map.rowBytes + c] == qvfmt::ink::kGold;
+      if (gold == 0) continue;
+      ++ruled;
+      EXPECT_TRUE(r < caption.top - 1 || r > caption.bottom + 1)
+          << "the rule's row " << r << " touches the caption's rows " << caption.top << " to " << caption.bottom;
+    }
+    EXPECT_GT(ruled, 0) << "the button lost its rule";
   }
 }
 

@@ -80,17 +80,17 @@ TEST(MessageDialog, GoldenControlsAndPlaces) {
   ASSERT_NE(d, nullptr);
   const MessageLayout& l = GetMessageLayout();
   ASSERT_TRUE(l.loaded);
-  EXPECT_EQ(l.textHeight, 30);
-  // One line fits the two-line place: no middle piece, and the buttons sit
+  EXPECT_EQ(l.textHeight, gui_sample::kMessageText.Height());
+  // One line fits the four-line place: no middle piece, and the buttons sit
   // one middle piece above their place in the file.
   EXPECT_EQ(d->TextHeight(), 15);
   EXPECT_EQ(d->MiddleCount(), 0);
-  EXPECT_EQ(d->Width(), gui_sample::kNpcWidth);
-  EXPECT_EQ(d->Height(), gui_sample::kNpcTopHeight + gui_sample::kNpcBottomHeight);
-  EXPECT_EQ(PageFrame(d).left, 320 - gui_sample::kNpcWidth / 2);
+  EXPECT_EQ(d->Width(), gui_sample::kMessageWidth);
+  EXPECT_EQ(d->Height(), gui_sample::kMessageTopHeight + gui_sample::kMessageBottomHeight);
+  EXPECT_EQ(PageFrame(d).left, 320 - gui_sample::kMessageWidth / 2);
   EXPECT_EQ(d->GetParent(), s.h.Root());
   ASSERT_EQ(d->GetControlCount(), 5);  // previous, next, close, portrait, text
-  const int buttonTop = gui_sample::kMessageButtonTop - gui_sample::kNpcRowHeight;
+  const int buttonTop = gui_sample::kMessageButtonTop - gui_sample::kMessageRowHeight;
   const int lefts[3] = {gui_sample::kMessageButtonLefts[0], gui_sample::kMessageButtonLefts[1],
                         gui_sample::kMessageButtonLefts[3]};
   const int numbers[3] = {9, 30, 3};
@@ -112,7 +112,8 @@ TEST(MessageDialog, GoldenControlsAndPlaces) {
   auto* text = dynamic_cast<StaticTextControlPane*>(d->GetControl(4));
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->Text(), "Hello");
-  EXPECT_EQ(PageFrame(text), (Rect{20, 124, 35, 292}));
+  const Rect& place = gui_sample::kMessageText;
+  EXPECT_EQ(PageFrame(text), (Rect{place.top, place.left, place.top + 15, place.right}));
 
   d->OnControlEvent(3, 0);  // the portrait and the text answer nothing
   d->OnControlEvent(4, 0);
@@ -150,12 +151,17 @@ TEST(MessageDialog, EveryButtonsReply) {
 }
 
 TEST(MessageDialog, FrameGrowsByMiddlePieces) {
-  // The place is two lines high; each middle piece is 24 pixels.
+  // The place is four lines high; each middle piece is 24 pixels.
   const struct {
     const char* text;
     int lines;
     int middles;
-  } cases[] = {{"", 1, 0}, {"a", 1, 0}, {"a\nb", 2, 1}, {"a\nb\nc", 3, 1}, {"a\nb\nc\nd", 4, 2}};
+  } cases[] = {{"", 1, 0},
+               {"a", 1, 0},
+               {"a\nb\nc", 3, 0},
+               {"a\nb\nc\nd", 4, 1},
+               {"a\nb\nc\nd\ne", 5, 1},
+               {"a\nb\nc\nd\ne\nf", 6, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     PageStage s;
@@ -163,8 +169,8 @@ TEST(MessageDialog, FrameGrowsByMiddlePieces) {
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->TextHeight(), 15 * c.lines);
     EXPECT_EQ(d->MiddleCount(), c.middles);
-    const int mid = gui_sample::kNpcRowHeight;
-    EXPECT_EQ(d->Height(), gui_sample::kNpcTopHeight + gui_sample::kNpcBottomHeight + c.middles * mid);
+    const int mid = gui_sample::kMessageRowHeight;
+    EXPECT_EQ(d->Height(), gui_sample::kMessageTopHeight + gui_sample::kMessageBottomHeight + c.middles * mid);
     EXPECT_EQ(PageFrame(d).bottom - PageFrame(d).top, d->Height());
     EXPECT_EQ(PageFrame(d->GetControl(2)).top, gui_sample::kMessageButtonTop + (c.middles - 1) * mid);
     ASSERT_EQ(d->GetControlCount(), 4);

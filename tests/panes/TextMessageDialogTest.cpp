@@ -186,6 +186,11 @@ TEST(TextMessageDialog, ControlsFieldWidthAndAnswers) {
     EXPECT_EQ(d->GetCancelControl(), TextMessageDialog::kClose);
     // Buttons one middle piece below their place in the file.
     EXPECT_EQ(TextDialogFrame(d->GetControl(0)).top, gui_sample::kNpcTopHeight + 2 * gui_sample::kNpcRowHeight + 12);
+    // The prompt, field and note stand at fixed places down to y 173: the
+    // sample pieces keep them inside the frame (and so a question with two
+    // answers, as high, is as tall).
+    for (int32_t i = 0; i < d->GetControlCount(); ++i)
+      EXPECT_LE(TextDialogFrame(d->GetControl(i)).bottom, d->Height()) << "control " << i;
     d->SetFocusControl(d->FieldIndex());
     s.h.RunPasses(1, 60);
     s.Type("abcdefghij");  // the field stops at 8

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,12 +31,14 @@
 #include "panels/BackPane.h"
 #include "panels/DescPane.h"
 #include "panels/GameButtonsPane.h"
+#include "panels/GoldDialogPane.h"
 #include "panels/InventoryPane.h"
 #include "panels/ItemPane.h"
 #include "panels/SidePanel.h"
 #include "panels/SkillSpellPage.h"
 #include "panels/SpellInvItemPane.h"
 #include "panes/BlackHole.h"
+#include "panes/MessageDialogBase.h"
 #include "panes/MetaTableManager.h"
 #include "panes/PaneRoles.h"
 #include "panes/PaneTreeDump.h"
@@ -90,12 +93,16 @@ std::vector<plat::InputStep> WiredStepsToGameScreen(std::string* error) {
   return steps;
 }
 
-void WiredDeliver(const std::vector<uint8_t>& packet) {
-  DeliverServerPacket(packet.data(), static_cast<uint32_t>(packet.size()));
-  for (int i = 0; i < 3; ++i) {
+void WiredPasses(int passes) {
+  for (int i = 0; i < passes; ++i) {
     plat::AdvanceFakeClock(QorvinApp::kScriptPassMs);
     EventDispatcher::GetInstance()->RunOnce();
   }
+}
+
+void WiredDeliver(const std::vector<uint8_t>& packet) {
+  DeliverServerPacket(packet.data(), static_cast<uint32_t>(packet.size()));
+  WiredPasses(3);
 }
 
 // Plays a script on the game screen: empty when it ran to its end, else
@@ -593,4 +600,88 @@ TEST_F(WiredGame, ATargetingSpellLeavesNoPictureWhereItWasLastDrawn) {
   EXPECT_EQ(differ, 0) << "pixels of the spell's icon left where it was last drawn";
   // The chant ends and the heal lands; the inventory page again.
   ASSERT_EQ(WiredPlay("wait 600\nkey A\nwait 10\n"), "");
+}
+
+// The villager stepped up beside the player once the intro story has put
+// the player on the start map; 0 when the story never did.
+uint32_t WiredVillagerBesideThePlayer() {
+  LocalServer* server = LocalServer::GetInstance();
+  const ZA_HumanObject* player = server ? server->GetUserHuman() : nullptr;
+  if (!player) return 0;
+  for (int n = 0; n < 20000 && !(player->GetMap() && PanesOfClass(*Screen::GetInstance(), "AdvStoryPane").empty()); ++n)
+    WiredPasses(1);
+  if (!player->GetMap()) return 0;
+  const uint32_t id = server->CreateCreature(player->GetX() + 1, player->GetY(), 3, adventure_sample::kPerson);
+  WiredPasses(3);
+  return id;
+}
+
+void WiredCloseMessageDialogs() {
+  for (const char* name : {"QuestionMessageDialog", "MessageDialog"})
+    for (Pane* dialog : PanesOfClass(*Screen::GetInstance(), name))
+      if (auto* message = dynamic_cast<MessageDialogBase*>(dialog)) message->Close();
+}
+
+// Every static text of the game screen, and of the windows the story
+// figures and the gold line open on it with the texts the sample data gives
+// them, shows each of its rows whole in its field: measured by the text's
+// own editor, a row the field cuts off is a line the player cannot read.
+TEST_F(WiredGame, EveryStaticTextOfTheGameScreensWindowsShowsItsRowsWhole) {
+  namespace as = adventure_sample;
+  LocalServer* server = LocalServer::GetInstance();
+  const uint32_t id = WiredVillagerBesideThePlayer();
+  ASSERT_NE(id, 0u) << "no villager beside the player";
+  const ZA_HumanObject* player = server->GetUserHuman();
+  // The villager's question and his page about the way, the two gold
+  // dialogs.
+  const char* const answers[] = {as::kFirstAnswer, as::kSecondAnswer};
+  ASSERT_NE(server->AskMenu(id, as::kQuestion, 2, answers), 0);
+  ASSERT_NE(server->ZidedWindow(id, 2, 0, as::kWayPage), 0);
+  auto* drop = new DropGoldDialogPane(static_cast<int32_t>(player->GetY()), static_cast<int32_t>(player->GetX()) + 1);
+  auto* give = new GiveGoldDialogPane(id);
+  WiredPasses(3);
+
+  std::set<std::string> holders;
+  for (const StaticTextRows& t : StaticTextsOf(*Screen::GetInstance())) {
+    holders.insert(t.holder);
+    EXPECT_EQ(t.wholeRows, t.rows) << t.holder << " \"" << t.text << "\" in {" << t.field.top << "," << t.field.left
+                                   << "," << t.field.bottom << "," << t.field.right << "}";
+  }
+  for (const char* holder :
+       {"QuestionMessageDialog", "MessageDialog", "DropGoldDialogPane", "GiveGoldDialogPane", "EquipPane"})
+    EXPECT_EQ(holders.count(holder), 1u) << holder << " was not measured";
+
+  WiredCloseMessageDialogs();
+  drop->OnControlEvent(GoldDialogPane::kCancel, 0);
+  give->OnControlEvent(GoldDialogPane::kCancel, 0);
+  server->RemoveObj(id);
+  WiredPasses(3);
+}
+
+// A story figure's page, centred on the screen by the default offset, ends
+// above the message line under the map: the villager's page about the way,
+// and a page of three lines.
+TEST_F(WiredGame, AStoryFiguresPageLeavesTheMessageLineReadable) {
+  LocalServer* server = LocalServer::GetInstance();
+  const uint32_t id = WiredVillagerBesideThePlayer();
+  ASSERT_NE(id, 0u) << "no villager beside the player";
+  const std::vector<Pane*> lines = PanesOfClass(*Screen::GetInstance(), "SystemMessagePane");
+  ASSERT_EQ(lines.size(), 1u);
+  Point line;
+  Screen::GetInstance()->GetPaneOrigin(line, lines[0]);
+  const std::string way = adventure_sample::kWayPage;
+  for (const std::string& page : {way, way + " " + way + " " + way}) {
+    SCOPED_TRACE(page);
+    ASSERT_NE(server->ZidedWindow(id, 2, 0, page.c_str()), 0);
+    WiredPasses(3);
+    const std::vector<Pane*> dialogs = PanesOfClass(*Screen::GetInstance(), "MessageDialog");
+    ASSERT_EQ(dialogs.size(), 1u);
+    Point at;
+    Screen::GetInstance()->GetPaneOrigin(at, dialogs[0]);
+    EXPECT_LE(at.v + dialogs[0]->Height(), line.v) << "a page " << dialogs[0]->Height() << " high";
+    WiredCloseMessageDialogs();
+    WiredPasses(3);
+  }
+  server->RemoveObj(id);
+  WiredPasses(3);
 }

@@ -342,9 +342,10 @@ std::string NpcListLayout() {
 
 std::string MessageLayout() {
   qvfmt::LayoutText t;
-  t.Control("TopImage", Rect{0, 0, kNpcTopHeight, kNpcWidth}).Image("npcdlg.epf", 0);
-  t.Control("MidImage", Rect{kNpcRowTop, 0, kNpcBottomTop, kNpcWidth}).Image("npcdlg.epf", 1);
-  t.Control("BotImage", Rect{kNpcBottomTop, 0, kNpcBottomTop + kNpcBottomHeight, kNpcWidth}).Image("npcdlg.epf", 2);
+  constexpr int kRowTop = kMessageTopHeight, kBottomTop = kMessageTopHeight + kMessageRowHeight;
+  t.Control("TopImage", Rect{0, 0, kRowTop, kMessageWidth}).Image("npcdlg.epf", 3);
+  t.Control("MidImage", Rect{kRowTop, 0, kBottomTop, kMessageWidth}).Image("npcdlg.epf", 4);
+  t.Control("BotImage", Rect{kBottomTop, 0, kBottomTop + kMessageBottomHeight, kMessageWidth}).Image("npcdlg.epf", 5);
   const char* const names[4] = {"Btn1", "Btn2", "Btn3", "Btn4"};
   for (int i = 0; i < 4; ++i)
     t.Control(names[i], Rect{kMessageButtonTop, kMessageButtonLefts[i], kMessageButtonTop + 20,
@@ -879,11 +880,12 @@ std::vector<uint8_t> StatusPanel() {
 
 std::vector<uint8_t> WideButton(int width) {
   // A dark well under the light caption the button writes over it, as high
-  // as the answer's place in the NPC dialog's rows.
+  // as the answer's place in the NPC dialog's rows; a gold rule just inside
+  // its upper edge, a row clear of the caption's top.
   const int height = kNpcAnswer.Height();
   EpfFrame f = qvfmt::BlankFrame(width, height);
   qvfmt::DrawBevel(f, 0, 0, height, width, true, ink::kShadow);
-  qvfmt::FillBox(f, 3, 3, 4, width - 3, ink::kGold);
+  qvfmt::FillBox(f, 2, 3, 3, width - 3, ink::kGold);
   return Build({f});
 }
 
@@ -903,36 +905,51 @@ std::vector<uint8_t> WoodBackground() {
   return Build({f});
 }
 
-std::vector<uint8_t> NpcDialogPieces() {
-  // The top holds the portrait well and the description well, a margin
-  // wider than the text's place; each middle row continues the side edges
-  // around a dark groove that holds exactly an answer button (or a text
-  // question's prompt and input line); the bottom closes the frame under
-  // the buttons.
-  const int w = kNpcWidth;
-  EpfFrame top = qvfmt::BlankFrame(w, kNpcTopHeight);
-  qvfmt::FillBox(top, 0, 0, kNpcTopHeight, w, ink::kFace);
+namespace {
+
+// A top, a middle and a bottom piece of a stacked dialog w wide: the top
+// holds the portrait's well (when it has one) and the text's well, a margin
+// wider than the text's place; each middle continues the side edges around
+// a dark groove; the bottom closes the frame under the buttons.
+std::vector<EpfFrame> StackedPieces(int w, int topHeight, int rowHeight, int bottomHeight, const Rect& portraitWell,
+                                    const Rect& text, const Rect& groove) {
+  EpfFrame top = qvfmt::BlankFrame(w, topHeight);
+  qvfmt::FillBox(top, 0, 0, topHeight, w, ink::kFace);
   qvfmt::FillBox(top, 0, 0, 2, w, ink::kHighlight);
-  qvfmt::FillBox(top, 0, 0, kNpcTopHeight, 2, ink::kHighlight);
-  qvfmt::FillBox(top, 0, w - 2, kNpcTopHeight, w, ink::kShadow);
-  SunkenWell(top, kNpcSeller, Rect{});
+  qvfmt::FillBox(top, 0, 0, topHeight, 2, ink::kHighlight);
+  qvfmt::FillBox(top, 0, w - 2, topHeight, w, ink::kShadow);
+  if (!portraitWell.IsEmpty()) SunkenWell(top, portraitWell, Rect{});
   constexpr int kMargin = 4;
-  SunkenWell(top,
-             Rect{kNpcDescription.top - kMargin, kNpcDescription.left - kMargin, kNpcDescription.bottom + kMargin,
-                  kNpcDescription.right + kMargin},
-             Rect{});
-  EpfFrame row = qvfmt::BlankFrame(w, kNpcRowHeight);
-  qvfmt::FillBox(row, 0, 0, kNpcRowHeight, w, ink::kFace);
-  SunkenWell(row, Rect{0, kNpcAnswer.left - 2, kNpcRowHeight, kNpcAnswer.right + 2}, Rect{});
-  qvfmt::FillBox(row, 0, 0, kNpcRowHeight, 2, ink::kHighlight);
-  qvfmt::FillBox(row, 0, w - 2, kNpcRowHeight, w, ink::kShadow);
-  EpfFrame bottom = qvfmt::BlankFrame(w, kNpcBottomHeight);
-  qvfmt::FillBox(bottom, 0, 0, kNpcBottomHeight, w, ink::kFace);
-  qvfmt::FillBox(bottom, 0, 0, kNpcBottomHeight, 2, ink::kHighlight);
-  qvfmt::FillBox(bottom, 0, w - 2, kNpcBottomHeight, w, ink::kShadow);
-  qvfmt::FillBox(bottom, kNpcBottomHeight - 2, 0, kNpcBottomHeight, w, ink::kShadow);
+  SunkenWell(top, Rect{text.top - kMargin, text.left - kMargin, text.bottom + kMargin, text.right + kMargin}, Rect{});
+  EpfFrame row = qvfmt::BlankFrame(w, rowHeight);
+  qvfmt::FillBox(row, 0, 0, rowHeight, w, ink::kFace);
+  SunkenWell(row, Rect{0, groove.left - 2, rowHeight, groove.right + 2}, Rect{});
+  qvfmt::FillBox(row, 0, 0, rowHeight, 2, ink::kHighlight);
+  qvfmt::FillBox(row, 0, w - 2, rowHeight, w, ink::kShadow);
+  EpfFrame bottom = qvfmt::BlankFrame(w, bottomHeight);
+  qvfmt::FillBox(bottom, 0, 0, bottomHeight, w, ink::kFace);
+  qvfmt::FillBox(bottom, 0, 0, bottomHeight, 2, ink::kHighlight);
+  qvfmt::FillBox(bottom, 0, w - 2, bottomHeight, w, ink::kShadow);
+  qvfmt::FillBox(bottom, bottomHeight - 2, 0, bottomHeight, w, ink::kShadow);
   qvfmt::FillBox(bottom, 4, 14, 6, w - 14, ink::kGold);
-  return Build({top, row, bottom});
+  return {top, row, bottom};
+}
+
+}  // namespace
+
+std::vector<uint8_t> NpcDialogPieces() {
+  // Frames 0 to 2: the NPC dialogs', each middle row's groove holding
+  // exactly an answer button (or a text question's prompt and input line).
+  // Frames 3 to 5: the framed page dialog's, whose middles only lengthen
+  // the frame under a long text.
+  std::vector<EpfFrame> frames =
+      StackedPieces(kNpcWidth, kNpcTopHeight, kNpcRowHeight, kNpcBottomHeight, kNpcSeller, kNpcDescription,
+                    Rect{0, kNpcAnswer.left, kNpcRowHeight, kNpcAnswer.right});
+  const std::vector<EpfFrame> page =
+      StackedPieces(kMessageWidth, kMessageTopHeight, kMessageRowHeight, kMessageBottomHeight, Rect{}, kMessageText,
+                    Rect{0, kMessageText.left - 2, kMessageRowHeight, kMessageText.right + 2});
+  frames.insert(frames.end(), page.begin(), page.end());
+  return Build(frames);
 }
 
 std::vector<uint8_t> NewIdButton() {

@@ -92,7 +92,7 @@ std::vector<uint8_t> LevelUp();           // "lvlup.epf"
 std::vector<uint8_t> WideButton(int width);  // "btn220.epf" (220), "buttonex.epf" (300)
 std::vector<uint8_t> NoBackground();         // "noback.epf" of the main archive
 std::vector<uint8_t> WoodBackground();       // "woodbk.epf" of the main archive
-std::vector<uint8_t> NpcDialogPieces();      // "npcdlg.epf": top, middle row, bottom
+std::vector<uint8_t> NpcDialogPieces();      // "npcdlg.epf": top, middle row, bottom; the page dialog's three
 std::vector<uint8_t> NpcListBack();          // "npclist.epf": the list dialog's picture
 std::vector<uint8_t> NpcPageNumbers();       // "npcpage.epf": the list dialog's page numbers 1-15
 std::vector<uint8_t> NewIdButton();          // "newidbtn.epf": the portal dialog's "New ID", normal and pressed
@@ -405,11 +405,21 @@ constexpr int kNpcPageStep = 20;
 // The page numbers' picture: frame 2(p - 1) shows page p raised, the next
 // frame sunken.
 inline constexpr const char* kNpcPageImage = "npcpage.epf";
-// The framed page dialog reuses the NPC dialog's pieces; its text place is
-// two lines (30 pixels) high and kMessageTextWidth wide. The simple page
-// dialog is the list dialog's picture.
-constexpr Rect kMessageText{20, 124, 50, 292};
-constexpr int kMessageButtonTop = kNpcTopHeight + kNpcRowHeight + 12;
+// The framed page dialog has pieces of its own (frames 3 to 5 of the NPC
+// dialog's picture): kMessageWidth wide, its top kMessageTopHeight, each
+// middle kMessageRowHeight and its bottom kMessageBottomHeight high; the
+// portrait stands on the plain face left of the text, in the box the
+// dialog centres it in. Its text place is four lines (60 pixels) of 50
+// characters: a story figure's page of up to three lines needs no middle
+// piece, so the dialog, centred on the screen, ends above the frame below
+// the map and the message line stays readable. The simple page dialog is
+// the list dialog's picture.
+constexpr int kMessageWidth = 450;
+constexpr int kMessageTopHeight = 96;
+constexpr int kMessageRowHeight = 24;
+constexpr int kMessageBottomHeight = 44;
+constexpr Rect kMessageText{20, 132, 80, 436};
+constexpr int kMessageButtonTop = kMessageTopHeight + kMessageRowHeight + 12;
 constexpr int kMessageButtonLefts[4] = {140, 210, 280, 350};
 constexpr Rect kSimpleMessage{0, (640 - kNpcListWidth) / 2, kNpcListHeight, (640 + kNpcListWidth) / 2};
 // The popup menu: kPopupWidth x kPopupHeight, the title box then three item
@@ -439,11 +449,13 @@ constexpr Rect kBookOk{10, 40, 30, 100};
 constexpr Rect kBookCancel{10, 140, 30, 200};
 // The books' page colour: a near-black under their light text.
 constexpr uint8_t kBookPage = 3;
-// The gold dialogs: the coin purse picture, and the places in it.
+// The gold dialogs: the coin purse picture, and the places in it. The
+// question runs from the purse to the frame, one row wide enough for its
+// 22 characters.
 inline constexpr const char* kGoldImage = "lmoney.epf";
 constexpr int kGoldWidth = 200;
 constexpr int kGoldHeight = 110;
-constexpr Rect kGoldTitle{12, 60, 28, 190};
+constexpr Rect kGoldTitle{12, 52, 28, 194};
 constexpr Rect kGoldText{40, 60, 56, 190};
 constexpr Rect kGoldOk{76, 30, 96, 90};
 constexpr Rect kGoldCancel{76, 110, 96, 170};
