@@ -212,12 +212,16 @@ void DialogPane::Draw() {
 
 void DialogPane::DrawFrame() {
   const Rect* b = BoundsRect();
+  // The tiling follows the canvas's drawing mode, which a subclass's own
+  // drawing may have left anything but opaque.
   if (backgroundName_.empty()) {
     SetCopyMode(0);
+    penMode = kBackTilingMode;
     // Read at every draw: the picture library answers from its mapping.
     ImageLib::GetGuiImage(kBackImage, 0, &background_);
     TilePixMap(b, &background_);
   } else if (background_.pBaseAddr) {
+    penMode = kBackTilingMode;
     SetForeColorIndex(kNamedBackColour);
     FillRect(b);
     TilePixMap(b, &background_);

@@ -31,6 +31,7 @@ class DialogPane : public Pane {
   static constexpr uint8_t kKeySpace = 0x20;
   static constexpr const char* kBackImage = "DlgBack.epf";
   static constexpr uint8_t kNamedBackColour = 24;
+  static constexpr int32_t kBackTilingMode = 0;
 
   DialogPane(const char* title, int32_t copyMode, uint8_t takesAllMouse);
   ~DialogPane() override;

@@ -415,8 +415,10 @@ TEST(DialogPaneDraw, FramePiecesForSeveralSizes) {
     SCOPED_TRACE(c.width);
     auto* d = new DialogProbe;
     h.Add(d, Rect{10, 10, 10 + c.height, 10 + c.width});
+    d->penMode = 3;  // whatever an earlier drawing left
     h.RunFrame();
     EXPECT_EQ(d->GetCopyMode(), 0);
+    EXPECT_EQ(d->penMode, DialogPane::kBackTilingMode);
     for (const Sample& s : c.samples) {
       SCOPED_TRACE(s.v * 1000 + s.h);
       EXPECT_EQ(PaneHarness::PanePixel(d, s.v, s.h), PaletteIndexToPixel(static_cast<uint8_t>(s.index)));
@@ -434,8 +436,10 @@ TEST(DialogPaneDraw, NamedBackgroundDrawsNoFrame) {
   auto* d = new DialogProbe;
   d->SetGuiBackground("DlgBack.epf");
   h.Add(d, Rect{0, 0, 64, 64});
+  d->penMode = 3;
   h.RunFrame();
   EXPECT_EQ(PaneHarness::PanePixel(d, 0, 0), PaletteIndexToPixel(60));
+  EXPECT_EQ(d->penMode, DialogPane::kBackTilingMode);
   // A name whose picture is missing draws nothing at all.
   auto* missing = new DialogProbe;
   missing->SetGuiBackground("none.epf");
