@@ -291,22 +291,41 @@ TEST_F(AppStart, ContinueLoadsTheAdventureSave) {
 }
 
 // Start-up sweeps what atomic writes of every kind left in the program's
-// folders when it was killed, and nothing outside them.
-TEST_F(AppStart, StartUpRemovesEveryStaleTemporaryOfTheProgramsFolders) {
-  Build();
-  TempDir outside;
-  ASSERT_TRUE(plat::MakeFolder(dir.File("adventure")));
-  const std::string left[] = {"Adv.cfg.0badf00d.tmp", "album.dat.00000001.tmp", "banglistX.txt.ffffffff.tmp",
-                              "adventure/save.dat.12345678.tmp", "adventure/profile.txt.abcdef01.tmp"};
-  for (const std::string& name : left) ASSERT_TRUE(plat::AtomicWriteFile(dir.File(name), "left"));
-  ASSERT_TRUE(plat::AtomicWriteFile(dir.File("notes.txt.tmp"), "kept"));
-  ASSERT_TRUE(plat::AtomicWriteFile(outside.File("Adv.cfg.0badf00d.tmp"), "kept"));
-  QorvinApp* app = QorvinApp::GetInstance();
-  ASSERT_EQ(app->Init(AppSettings{}), 0);
-  for (const std::string& name : left) EXPECT_FALSE(plat::FileExists(dir.File(name))) << name;
-  EXPECT_TRUE(plat::FileExists(dir.File("notes.txt.tmp")));
-  EXPECT_TRUE(plat::FileExists(outside.File("Adv.cfg.0badf00d.tmp")));
-  EXPECT_EQ(app->Shutdown(), 0);
+// folders when it was killed, and nothing outside them - but only while it
+// really holds the single-instance lock. Without the lock (a folder takes
+// the lock file's name, or no lock was taken) another copy may be writing
+// one of them now, and they stay.
+TEST_F(AppStart, StartUpRemovesTheStaleTemporariesOfItsFoldersOnlyUnderTheLock) {
+  enum class Lock { Held, FolderInItsPlace, NotTaken };
+  const std::string lockFile = dir.File(std::string(kSingleInstanceName) + ".lock");
+  for (const Lock lock : {Lock::Held, Lock::FolderInItsPlace, Lock::NotTaken}) {
+    Build();
+    TempDir outside;
+    ASSERT_TRUE(plat::MakeFolder(dir.File("adventure")));
+    const std::string left[] = {"Adv.cfg.0badf00d.tmp", "album.dat.00000001.tmp", "banglistX.txt.ffffffff.tmp",
+                                "adventure/save.dat.12345678.tmp", "adventure/profile.txt.abcdef01.tmp"};
+    for (const std::string& name : left) ASSERT_TRUE(plat::AtomicWriteFile(dir.File(name), "left"));
+    ASSERT_TRUE(plat::AtomicWriteFile(dir.File("notes.txt.tmp"), "kept"));
+    ASSERT_TRUE(plat::AtomicWriteFile(outside.File("Adv.cfg.0badf00d.tmp"), "kept"));
+    plat::RemoveFile(lockFile);
+    if (lock == Lock::FolderInItsPlace) {
+      ASSERT_TRUE(plat::MakeFolder(lockFile));
+    }
+    plat::SetProgramFolder(dir.Path());
+    if (lock != Lock::NotTaken) {
+      EXPECT_EQ(plat::AcquireSingleInstance(kSingleInstanceName),
+                lock == Lock::Held ? plat::InstanceLock::Held : plat::InstanceLock::Unavailable);
+    }
+    QorvinApp* app = QorvinApp::GetInstance();
+    ASSERT_EQ(app->Init(AppSettings{}), 0);
+    for (const std::string& name : left) {
+      EXPECT_EQ(plat::FileExists(dir.File(name)), lock != Lock::Held) << name << " " << static_cast<int>(lock);
+    }
+    EXPECT_TRUE(plat::FileExists(dir.File("notes.txt.tmp")));
+    EXPECT_TRUE(plat::FileExists(outside.File("Adv.cfg.0badf00d.tmp")));
+    EXPECT_EQ(app->Shutdown(), 0);
+    plat::ReleaseSingleInstance();
+  }
 }
 
 // The program ends while received frames still wait for its main loop: a
