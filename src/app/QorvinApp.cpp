@@ -469,9 +469,11 @@ struct QorvinApp::StartSteps {
   // table's language and the code page of every text.
   static bool ReadConfiguration(QorvinApp&, const AppSettings&) {
     // The temporaries that atomic writes (configuration, lists, macros,
-    // album, save...) left when the program was killed before their renames;
-    // only the single instance runs, so none of them is being written now.
-    plat::RemoveStaleTemporariesUnder(plat::ProgramFolder());
+    // album, save...) left when the program was killed before their renames.
+    // Only while the single-instance lock is really held is none of them
+    // being written now; without it another copy may be writing one, so
+    // they stay.
+    if (plat::HoldsSingleInstance()) plat::RemoveStaleTemporariesUnder(plat::ProgramFolder());
     Config::SetVolumeControl(&g_volumes);
     InstallPartnerLaunch();
     // Built again after a lost link: everything reads Config::Instance().
@@ -1136,7 +1138,10 @@ int QorvinMain(const AppOptions& options) {
     plat::ShowMessageBox("DAZ Error", ("cannot start: " + MissingFolderText(options.dataFolder)).c_str());
     return 1;
   }
-  if (!plat::AcquireSingleInstance("Velko.DAZ.SingleInstance")) return 0;
+  // Another copy runs: this one ends at once and says nothing. Where no
+  // lock can be made at all the program runs unguarded (the start-up then
+  // leaves the temporaries in its folders alone).
+  if (plat::AcquireSingleInstance(kSingleInstanceName) == plat::InstanceLock::HeldByOther) return 0;
   QorvinApp* app = QorvinApp::GetInstance();
   app->SetOptions(options);
   app->SetPassLimit(options.passes);

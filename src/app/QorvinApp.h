@@ -143,6 +143,9 @@ class QorvinApp : public Singleton<QorvinApp> {
   PendingMessage pendingMessage_;
 };
 
+// The name of the lock that keeps a second copy of the program out.
+inline constexpr const char* kSingleInstanceName = "Velko.DAZ.SingleInstance";
+
 // The entry routine: the back end and the development settings, single
 // instance, Init, Run, Shutdown, and the one handler of every Error. Returns
 // the process's exit status (1 too when an input script could not be read

@@ -70,6 +70,36 @@ size_t EventDispatcher::QueuedBufferBytes() {
   return queuedBytes_;
 }
 
+size_t EventDispatcher::DropLinkDataOf(const PacketBufferPool* pool) {
+  if (!pool) return 0;
+  std::lock_guard<std::mutex> g(lock_);
+  std::vector<Event*> kept;
+  size_t dropped = 0;
+  for (auto& block : queue_) {
+    for (int32_t i = block->read; i < block->count; ++i) {
+      Event* record = block->slots[i];
+      block->slots[i] = nullptr;
+      if (record->kind == kLinkData && record->buffer && record->bufferPool == pool) {
+        queuedBytes_ -= BufferBytes(*record);
+        record->ReleaseOwned();
+        record->kind = kEventNone;
+        freeEvents_.push_back(record);
+        --queued_;
+        ++dropped;
+      } else {
+        kept.push_back(record);
+      }
+    }
+    block->read = block->count = 0;
+  }
+  // Laid out again from the first block on: the blocks before the last one
+  // in use stay full, as Enqueue and TakeQueued expect.
+  size_t next = 0;
+  for (auto& block : queue_)
+    while (next < kept.size() && block->count < kQueueBlockSize) block->slots[block->count++] = kept[next++];
+  return dropped;
+}
+
 bool EventDispatcher::TakeQueued(Event& out, bool& more) {
   std::lock_guard<std::mutex> g(lock_);
   more = false;

@@ -51,6 +51,12 @@ class EventDispatcher : public LObject, public Singleton<EventDispatcher> {
   size_t QueuedCount();
   // The bytes of the buffers those events carry; any thread.
   size_t QueuedBufferBytes();
+  // Drops, unread, the queued link data whose buffers came from the pool
+  // and gives those buffers back to it; the rest keep their order. Whoever
+  // deletes a pool calls this first, once nothing posts from it any more:
+  // a queued event must never outlive the pool it would give back to. Any
+  // thread; returns how many events went.
+  size_t DropLinkDataOf(const PacketBufferPool* pool);
   // Dispatches at once (main thread), then releases the event's buffers.
   void DispatchNow(Event& event);
   bool Dispatch(Event& event);

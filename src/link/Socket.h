@@ -55,7 +55,8 @@ class Socket : public LObject {
 
   PacketBufferPool* GetPool() const { return pool_; }
   // Replaces (and deletes) the pool the link owns; null puts a new
-  // StringPool in its place.
+  // StringPool in its place. The received data still queued with buffers of
+  // the old pool are dropped with it, as when the link ends.
   void SetPool(PacketBufferPool* pool);
 
   // The application-wide link, or null before the event manager made it.

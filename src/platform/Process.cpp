@@ -81,20 +81,31 @@ void ExitProcess(int status) {
   std::exit(status);
 }
 
-bool AcquireSingleInstance(const std::string& name) {
-  if (g_instanceFd >= 0) return true;
+InstanceLock AcquireSingleInstance(const std::string& name) {
+  if (g_instanceFd >= 0) return InstanceLock::Held;
   std::string safe;
   for (char c : name) safe += (std::isalnum(static_cast<unsigned char>(c)) || c == '.') ? c : '_';
   std::string path = ProgramFolder() + "/" + safe + ".lock";
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return true;  // no lock file possible: do not stop the program
+  if (fd < 0) {
+    const int error = errno;
+    std::fprintf(stderr, "the single-instance lock %s cannot be made (%s): a second copy is not kept out\n",
+                 path.c_str(), std::strerror(error));
+    return InstanceLock::Unavailable;
+  }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
     close(fd);
-    return false;
+    if (error == EWOULDBLOCK) return InstanceLock::HeldByOther;
+    std::fprintf(stderr, "the single-instance lock %s cannot be taken (%s): a second copy is not kept out\n",
+                 path.c_str(), std::strerror(error));
+    return InstanceLock::Unavailable;
   }
   g_instanceFd = fd;
-  return true;
+  return InstanceLock::Held;
 }
+
+bool HoldsSingleInstance() { return g_instanceFd >= 0; }
 
 void ReleaseSingleInstance() {
   if (g_instanceFd >= 0) close(g_instanceFd);

@@ -25,9 +25,20 @@ void AtExit(void (*fn)());
 void EndProgram(int status);
 
 // Holds a lock file named after the given name in the program's folder (see
-// Path.h) for the life of the process; false when another process holds it.
-// The program writes nothing outside its own folder.
-bool AcquireSingleInstance(const std::string& name);
+// Path.h) for the life of the process. The program writes nothing outside
+// its own folder.
+enum class InstanceLock {
+  Held,         // this process holds the lock
+  HeldByOther,  // another process holds it
+  // No lock file can be made or opened there (a folder takes its name, the
+  // folder cannot be written): nothing keeps a second copy out. Said on
+  // stderr.
+  Unavailable,
+};
+InstanceLock AcquireSingleInstance(const std::string& name);
+// True while this process holds the lock: only then may it take what it
+// finds in its folders as left by a copy that is no longer running.
+bool HoldsSingleInstance();
 void ReleaseSingleInstance();
 
 uint64_t CurrentThreadId();

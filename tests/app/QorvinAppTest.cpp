@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +27,8 @@
 #include "display/DistortionMap.h"
 #include "display/ImageServicesBinding.h"
 #include "display/VideoSystem.h"
+#include "link/LSocket.h"
+#include "link/LinkHost.h"
 #include "panes/BlackHole.h"
 #include "panes/CIPane.h"
 #include "panes/GUI.h"
@@ -44,14 +48,15 @@
 #include "screens/MainMenu.h"
 #include "screens/StartScreenHooks.h"
 #include "screens/TerminalPane.h"
+#include "support/LocalServerHarness.h"
+#include "support/LoopbackPeer.h"
+#include "support/MerchantMenuStage.h"
+#include "support/MerchantMenuVectors.h"
+#include "support/TempDir.h"
 #include "support/formats/AdventureSampleData.h"
 #include "support/formats/ArchiveWriter.h"
 #include "support/formats/FontFileWriter.h"
 #include "support/formats/GuiSampleData.h"
-#include "support/LocalServerHarness.h"
-#include "support/MerchantMenuStage.h"
-#include "support/MerchantMenuVectors.h"
-#include "support/TempDir.h"
 #include "world/MapTileImageLib.h"
 #include "world/TileAnimationManager.h"
 #include "world/TileTables.h"
@@ -286,21 +291,79 @@ TEST_F(AppStart, ContinueLoadsTheAdventureSave) {
 }
 
 // Start-up sweeps what atomic writes of every kind left in the program's
-// folders when it was killed, and nothing outside them.
-TEST_F(AppStart, StartUpRemovesEveryStaleTemporaryOfTheProgramsFolders) {
+// folders when it was killed, and nothing outside them - but only while it
+// really holds the single-instance lock. Without the lock (a folder takes
+// the lock file's name, or no lock was taken) another copy may be writing
+// one of them now, and they stay.
+TEST_F(AppStart, StartUpRemovesTheStaleTemporariesOfItsFoldersOnlyUnderTheLock) {
+  enum class Lock { Held, FolderInItsPlace, NotTaken };
+  const std::string lockFile = dir.File(std::string(kSingleInstanceName) + ".lock");
+  for (const Lock lock : {Lock::Held, Lock::FolderInItsPlace, Lock::NotTaken}) {
+    Build();
+    TempDir outside;
+    ASSERT_TRUE(plat::MakeFolder(dir.File("adventure")));
+    const std::string left[] = {"Adv.cfg.0badf00d.tmp", "album.dat.00000001.tmp", "banglistX.txt.ffffffff.tmp",
+                                "adventure/save.dat.12345678.tmp", "adventure/profile.txt.abcdef01.tmp"};
+    for (const std::string& name : left) ASSERT_TRUE(plat::AtomicWriteFile(dir.File(name), "left"));
+    ASSERT_TRUE(plat::AtomicWriteFile(dir.File("notes.txt.tmp"), "kept"));
+    ASSERT_TRUE(plat::AtomicWriteFile(outside.File("Adv.cfg.0badf00d.tmp"), "kept"));
+    plat::RemoveFile(lockFile);
+    if (lock == Lock::FolderInItsPlace) {
+      ASSERT_TRUE(plat::MakeFolder(lockFile));
+    }
+    plat::SetProgramFolder(dir.Path());
+    if (lock != Lock::NotTaken) {
+      EXPECT_EQ(plat::AcquireSingleInstance(kSingleInstanceName),
+                lock == Lock::Held ? plat::InstanceLock::Held : plat::InstanceLock::Unavailable);
+    }
+    QorvinApp* app = QorvinApp::GetInstance();
+    ASSERT_EQ(app->Init(AppSettings{}), 0);
+    for (const std::string& name : left) {
+      EXPECT_EQ(plat::FileExists(dir.File(name)), lock != Lock::Held) << name << " " << static_cast<int>(lock);
+    }
+    EXPECT_TRUE(plat::FileExists(dir.File("notes.txt.tmp")));
+    EXPECT_TRUE(plat::FileExists(outside.File("Adv.cfg.0badf00d.tmp")));
+    EXPECT_EQ(app->Shutdown(), 0);
+    plat::ReleaseSingleInstance();
+  }
+}
+
+// The program ends while received frames still wait for its main loop: a
+// network link's worker went on queuing them after the last pass, with
+// buffers of the program's link pool. The shutdown ends the event manager,
+// and with it the link and its pool, before the dispatcher; the frames go
+// with the pool instead of being given back into freed memory later.
+TEST_F(AppStart, AShutdownWithReceivedFramesStillQueuedGivesThemBackFirst) {
   Build();
-  TempDir outside;
-  ASSERT_TRUE(plat::MakeFolder(dir.File("adventure")));
-  const std::string left[] = {"Adv.cfg.0badf00d.tmp", "album.dat.00000001.tmp", "banglistX.txt.ffffffff.tmp",
-                              "adventure/save.dat.12345678.tmp", "adventure/profile.txt.abcdef01.tmp"};
-  for (const std::string& name : left) ASSERT_TRUE(plat::AtomicWriteFile(dir.File(name), "left"));
-  ASSERT_TRUE(plat::AtomicWriteFile(dir.File("notes.txt.tmp"), "kept"));
-  ASSERT_TRUE(plat::AtomicWriteFile(outside.File("Adv.cfg.0badf00d.tmp"), "kept"));
   QorvinApp* app = QorvinApp::GetInstance();
-  ASSERT_EQ(app->Init(AppSettings{}), 0);
-  for (const std::string& name : left) EXPECT_FALSE(plat::FileExists(dir.File(name))) << name;
-  EXPECT_TRUE(plat::FileExists(dir.File("notes.txt.tmp")));
-  EXPECT_TRUE(plat::FileExists(outside.File("Adv.cfg.0badf00d.tmp")));
+  AppSettings windowed;
+  windowed.fullScreen = 0;
+  ASSERT_EQ(app->Init(windowed), 0);
+  std::vector<uint8_t> flood;
+  for (int i = 0; i < 2000; ++i) flood.insert(flood.end(), {0xAA, 0x00, 0x01, 0x40});
+  LoopbackPeer peer;
+  peer.Accept().Send(flood).Stall();
+  peer.Start();
+  struct Host : LinkHost {
+    LinkEndpoint Endpoint() override { return endpoint; }
+    void StoreServer(const uint8_t*, uint16_t) override {}
+    void Carry(const LinkReport&) override {}
+    LinkEndpoint endpoint;
+  } host;
+  std::copy(LoopbackPeer::kAddress, LoopbackPeer::kAddress + 4, host.endpoint.address);
+  host.endpoint.edition = 1;
+  host.endpoint.port = peer.Port();
+  host.endpoint.connectTimeoutMs = 2000;
+  auto network = std::make_unique<LSocket>(EventMan::GetInstance(), &host);
+  network->DoGetRawBytes(false);
+  network->SetServerMode(false);
+  network->ResetConnection();
+  network->OpenPort(LSocket::kNetworkPort, 0);
+  EventDispatcher* dispatcher = EventDispatcher::GetInstance();
+  for (int i = 0; i < 4000 && dispatcher->QueuedBufferBytes() < 100; ++i) plat::SleepRealTime(2);
+  network.reset();  // its worker stops; what it queued stays
+  ASSERT_GE(dispatcher->QueuedBufferBytes(), 100u);
+  ASSERT_TRUE(peer.Finish());
   EXPECT_EQ(app->Shutdown(), 0);
 }
 

@@ -119,6 +119,67 @@ TEST_F(Pass, UndrainedEventsGiveTheirBuffersBack) {
   EXPECT_EQ(pool.given, 1);
 }
 
+// A pool about to go takes its queued link data along, across the blocks
+// of the queue; the rest (other pools, notices, application steps) stay in
+// order, and the queue takes and recycles records as before.
+TEST_F(Pass, DroppingAPoolsLinkDataKeepsTheRestInOrder) {
+  struct Pool : PacketBufferPool {
+    uint8_t* TakeBuffer(size_t n) override { return new uint8_t[n]; }
+    void GiveBack(uint8_t* b) override {
+      ++given;
+      delete[] b;
+    }
+    int given = 0;
+  } going, staying;
+  std::vector<std::string> seen;
+  SetHook(*dispatcher, &EventDispatcher::Hooks::appEvent,
+          [&](Event& e) { seen.push_back("app" + std::to_string(e.code)); });
+  TestPane link("link");
+  link.onEvent = [&](Event& e) {
+    if (e.bufferPool == &going) seen.push_back("going");
+    if (e.bufferPool == &staying) seen.push_back("staying" + std::to_string(e.buffer[0]));
+    if (!e.buffer) seen.push_back("notice" + std::to_string(e.notice));
+  };
+  dispatcher->AddHandler(&link, nullptr, nullptr);
+  const auto post = [&](Pool& pool, uint8_t tag) {
+    Event e = OfKind(kLinkData);
+    e.buffer = pool.TakeBuffer(3);
+    e.buffer[0] = tag;
+    e.bufferPool = &pool;
+    e.length = 3;
+    dispatcher->Enqueue(e);
+  };
+  const int32_t kRounds = EventDispatcher::kQueueBlockSize;  // four events a round: several blocks
+  std::vector<std::string> expected;
+  for (int32_t i = 0; i < kRounds; ++i) {
+    post(going, 0);
+    dispatcher->PostAppEvent(i, 0, 0);
+    expected.push_back("app" + std::to_string(i));
+    post(staying, static_cast<uint8_t>(i));
+    expected.push_back("staying" + std::to_string(static_cast<uint8_t>(i)));
+    Event notice = OfKind(kLinkData);
+    notice.notice = 0x20;
+    dispatcher->Enqueue(notice);
+    expected.push_back("notice32");
+  }
+  EXPECT_EQ(dispatcher->DropLinkDataOf(&going), static_cast<size_t>(kRounds));
+  EXPECT_EQ(going.given, kRounds);
+  EXPECT_EQ(staying.given, 0);
+  EXPECT_EQ(dispatcher->QueuedCount(), static_cast<size_t>(3 * kRounds));
+  EXPECT_EQ(dispatcher->QueuedBufferBytes(), static_cast<size_t>(3 * kRounds));
+  EXPECT_EQ(dispatcher->DropLinkDataOf(&going), 0u);
+  EXPECT_EQ(dispatcher->DropLinkDataOf(nullptr), 0u);
+  // More after the drop goes behind what stayed.
+  post(staying, 7);
+  expected.push_back("staying7");
+  dispatcher->RunOnce();
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(staying.given, kRounds + 1);
+  EXPECT_EQ(going.given, kRounds);
+  EXPECT_EQ(dispatcher->QueuedCount(), 0u);
+  dispatcher->RemoveHandler(&link);
+}
+
 // --- The walk -------------------------------------------------------------
 
 // top: dialog(level 1, at 10,20) > field(at 5,6) ; map (level 0)

@@ -189,6 +189,28 @@ TEST(LSocketHostilePeer, AFloodWhileTheMainLoopLagsIsCutOffAtTheQueueBound) {
   EXPECT_EQ(bench.counts.taken, bench.counts.given);
 }
 
+// The program may end while a flood waits for the main loop: the link that
+// goes takes its frames along and gives their buffers back before its pool
+// goes, so nothing is left for the dispatcher to give back into freed memory.
+TEST(LSocketHostilePeer, ALinkThatEndsDuringAFloodTakesItsQueuedFramesAlong) {
+  LoopbackPeer peer;
+  peer.Accept().Send(HostileFrames(2000, {0xAA, 0x00, 0x01, 0x40})).Stall();
+  peer.Start();
+  LSocketBench bench;
+  HostileBinaryOpen(bench, peer);
+  ASSERT_TRUE(bench.Connected());
+  EventDispatcher* dispatcher = EventDispatcher::GetInstance();
+  for (int i = 0; i < 4000 && dispatcher->QueuedBufferBytes() < 100; ++i) plat::SleepRealTime(2);
+  ASSERT_GE(dispatcher->QueuedBufferBytes(), 100u);
+  bench.link.reset();
+  EXPECT_EQ(bench.counts.taken, bench.counts.given);
+  EXPECT_EQ(dispatcher->QueuedBufferBytes(), 0u);
+  ASSERT_TRUE(peer.Finish());
+  // None of the frames reaches the client after its link has gone.
+  dispatcher->RunOnce();
+  EXPECT_TRUE(bench.recorder.packets.empty());
+}
+
 TEST(LSocketHostilePeer, AFloodOfLargeFramesIsCutOffAtTheByteBound) {
   HostileLogCapture log;
   // Frames of 65,000 bytes: the event bound alone would let 8,192 of them,

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/EventDispatcher.h"
 #include "core/StringPool.h"
 #include "link/Socket.h"
 
@@ -92,6 +93,76 @@ TEST(Socket, TheLinkOwnsExactlyOnePool) {
     link.SetPool(new CountingPool(&deleted));
   }
   EXPECT_EQ(deleted, 3);
+}
+
+// A pool whose buffers are real, and which notes how many it had back when
+// it went: a give-back after that would reach freed memory.
+struct ReceivedPoolLog {
+  int taken = 0;
+  int given = 0;
+  int givenWhenDeleted = -1;
+};
+
+class ReceivedPool : public PacketBufferPool {
+ public:
+  explicit ReceivedPool(ReceivedPoolLog& log) : log_(log) {}
+  ~ReceivedPool() override { log_.givenWhenDeleted = log_.given; }
+  uint8_t* TakeBuffer(size_t n) override {
+    ++log_.taken;
+    return new uint8_t[n];
+  }
+  void GiveBack(uint8_t* buffer) override {
+    ++log_.given;
+    delete[] buffer;
+  }
+
+ private:
+  ReceivedPoolLog& log_;
+};
+
+// Received data queued for the main loop, as a link's worker leaves it.
+void QueueReceived(EventDispatcher& dispatcher, PacketBufferPool& pool, int count) {
+  for (int i = 0; i < count; ++i) {
+    Event e;
+    e.kind = kLinkData;
+    e.length = 2;
+    e.buffer = pool.TakeBuffer(3);
+    e.buffer[0] = 0x40;
+    e.bufferPool = &pool;
+    dispatcher.Enqueue(e);
+  }
+}
+
+// A link that ends, or whose pool is replaced, while received data of its
+// pool still wait in the queue takes them along before the pool goes; data
+// of another pool and the link's notices stay queued.
+TEST(Socket, QueuedReceivedDataNeverOutliveTheirPool) {
+  EventDispatcher dispatcher;
+  ReceivedPoolLog other;
+  ReceivedPool otherPool(other);
+  for (const bool replaced : {false, true}) {
+    ReceivedPoolLog log;
+    auto* link = new BareLink(new ReceivedPool(log));
+    QueueReceived(dispatcher, *link->GetPool(), 5);
+    QueueReceived(dispatcher, otherPool, 1);
+    Event notice;
+    notice.kind = kLinkData;
+    notice.notice = 0x20;
+    dispatcher.Enqueue(notice);
+    if (replaced) {
+      link->SetPool(nullptr);
+    } else {
+      delete link;
+      link = nullptr;
+    }
+    EXPECT_EQ(log.givenWhenDeleted, 5) << replaced;
+    EXPECT_EQ(log.taken, log.given) << replaced;
+    EXPECT_EQ(dispatcher.QueuedCount(), replaced ? 4u : 2u) << replaced;
+    delete link;
+  }
+  dispatcher.RunOnce();
+  EXPECT_EQ(other.given, 2);
+  EXPECT_EQ(dispatcher.QueuedCount(), 0u);
 }
 
 TEST(Socket, TheApplicationLinkIsClearedOnlyByItsOwnEnd) {

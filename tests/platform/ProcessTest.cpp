@@ -1,12 +1,19 @@
 // Starting another program: arguments arrive exactly as given, with no shell
-// in between, and a program that cannot be started is reported.
+// in between, and a program that cannot be started is reported. The
+// single-instance lock tells a lock held here, one held by another copy and
+// one that cannot be made at all apart.
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/File.h"
+#include "platform/Path.h"
 #include "platform/Process.h"
 #include "support/TempDir.h"
 
@@ -64,6 +71,48 @@ TEST(Process, OnlyARegularFileCanBeReadAsOne) {
   EXPECT_TRUE(plat::CanReadFile(dir.File("f")));
   EXPECT_FALSE(plat::CanReadFile(dir.File("missing")));
   EXPECT_FALSE(plat::CanReadFile(dir.Path()));  // a folder
+}
+
+TEST(Process, TheSingleInstanceLockIsHeldOnlyWhereItCanBeMade) {
+  TempDir dir;
+  const std::string before = plat::ProgramFolder();
+  const std::string lock = dir.File("Name.lock");
+  plat::SetProgramFolder(dir.Path());
+  EXPECT_EQ(plat::AcquireSingleInstance("Name"), plat::InstanceLock::Held);
+  EXPECT_TRUE(plat::HoldsSingleInstance());
+  EXPECT_EQ(plat::AcquireSingleInstance("Name"), plat::InstanceLock::Held) << "already held";
+  plat::ReleaseSingleInstance();
+  EXPECT_FALSE(plat::HoldsSingleInstance());
+
+  // Another copy's hold, as its own open file would have it.
+  const int other = open(lock.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(plat::AcquireSingleInstance("Name"), plat::InstanceLock::HeldByOther);
+  EXPECT_FALSE(plat::HoldsSingleInstance());
+  close(other);
+
+  // No lock can be made: a folder takes the file's name, the program's
+  // folder is gone or cannot be written.
+  ASSERT_TRUE(plat::RemoveFile(lock));
+  ASSERT_TRUE(plat::MakeFolder(lock));
+  EXPECT_EQ(plat::AcquireSingleInstance("Name"), plat::InstanceLock::Unavailable);
+  EXPECT_FALSE(plat::HoldsSingleInstance());
+  plat::SetProgramFolder(dir.File("missing"));
+  EXPECT_EQ(plat::AcquireSingleInstance("Name"), plat::InstanceLock::Unavailable);
+  EXPECT_FALSE(plat::HoldsSingleInstance());
+  const std::string locked = dir.File("locked");
+  ASSERT_TRUE(plat::MakeFolder(locked));
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  plat::SetProgramFolder(locked);
+  // A privileged user writes there all the same: then the lock is made.
+  const bool refusesWrites = !plat::AtomicWriteFile(locked + "/probe", "x");
+  EXPECT_EQ(plat::AcquireSingleInstance("Name"),
+            refusesWrites ? plat::InstanceLock::Unavailable : plat::InstanceLock::Held);
+  EXPECT_EQ(plat::HoldsSingleInstance(), !refusesWrites);
+  plat::ReleaseSingleInstance();
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+  plat::SetProgramFolder(before);
 }
 
 TEST(Process, CommandLineBeginsWithTheProgram) {
