@@ -10,7 +10,8 @@
 // (wearing a weapon, armour and shoes, carrying potions and money), one
 // other character wearing one piece and one wearing two, every piece a row
 // of the item table;
-// the start map "000001.map" and the static tile flags "SOTP.DAT".
+// the start map "000001.map", the village map "000002.map" and the static
+// tile flags "SOTP.DAT".
 namespace adventure_sample {
 
 // The start map: 100 x 100 cells, the size the town map's fixed table gives
