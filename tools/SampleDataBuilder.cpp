@@ -276,19 +276,19 @@ int main(int argc, char** argv) {
   for (qvfmt::ArchiveEntry& e : story_sample::Entries("national.dat")) national.push_back(std::move(e));
   for (qvfmt::ArchiveEntry& e : town_map_sample::Entries("national.dat")) national.push_back(std::move(e));
   ok &= WriteArchive(folder, "national.dat", std::move(national));
-  ok &= WriteArchive(folder, "adv.dat",
-                     {{"bi_item.daz", adventure_sample::ItemTableBytes()},
-                      {"bi_mon.daz", adventure_sample::MonsterTableBytes()},
-                      {"bi_skill.daz", adventure_sample::SkillTableBytes()},
-                      {"bi_spell.daz", adventure_sample::SpellTableBytes()},
-                      {"human1.txt", Bytes(adventure_sample::HumanText())},
-                      {"pattern.txt", Bytes(adventure_sample::PatternText())},
-                      {"START.txt", Bytes(adventure_sample::StartScriptText())},
-                      {std::string(adventure_sample::kStoryScriptName) + ".txt",
-                       Bytes(adventure_sample::StoryScriptText())},
-                      {std::string(adventure_sample::kSecondScriptName) + ".txt",
-                       Bytes(adventure_sample::SecondScriptText())},
-                      {qvfmt::MapEntryName(adventure_sample::kStartMapNumber), adventure_sample::StartMap()}});
+  ok &= WriteArchive(
+      folder, "adv.dat",
+      {{"bi_item.daz", adventure_sample::ItemTableBytes()},
+       {"bi_mon.daz", adventure_sample::MonsterTableBytes()},
+       {"bi_skill.daz", adventure_sample::SkillTableBytes()},
+       {"bi_spell.daz", adventure_sample::SpellTableBytes()},
+       {"human1.txt", Bytes(adventure_sample::HumanText())},
+       {"pattern.txt", Bytes(adventure_sample::PatternText())},
+       {"START.txt", Bytes(adventure_sample::StartScriptText())},
+       {std::string(adventure_sample::kStoryScriptName) + ".txt", Bytes(adventure_sample::StoryScriptText())},
+       {std::string(adventure_sample::kSecondScriptName) + ".txt", Bytes(adventure_sample::SecondScriptText())},
+       {qvfmt::MapEntryName(adventure_sample::kStartMapNumber), adventure_sample::StartMap()},
+       {qvfmt::MapEntryName(adventure_sample::kVillageMapNumber), adventure_sample::VillageMap()}});
   for (const char* name : {"seo.dat", "khan.dat", "setoa.dat", "ia.dat", "hades.dat", "roh.dat", "advg.dat"}) {
     std::vector<qvfmt::ArchiveEntry> entries = image_sample::Entries(name);
     if (std::string(name) == "ia.dat") entries.push_back({"SOTP.DAT", adventure_sample::StaticTileFlags()});

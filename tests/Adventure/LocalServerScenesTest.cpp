@@ -1,7 +1,8 @@
 // Whole scenes through the local link, as the client lives them: the
 // sample START script, a click that makes the villager speak and, once the
 // player has answered his pages and the field map's travel has arrived, hand
-// over to the next script, a frozen player's walk and turn, a game over
+// over to the next script, the village's own map with its save and the way
+// back, a frozen player's walk and turn, a game over
 // followed by a new start, and the sound, music and save of the first win.
 #include <gtest/gtest.h>
 
@@ -107,7 +108,7 @@ TEST(LocalServerScenes, AClickOnTheVillagerMakesHimSpeakAndHandsOver) {
     h.Pump(1000);
   }
   h.Pump(1000);
-  // The travel scene: the field map from the village to its entrance, and
+  // The travel scene: the field map from the field to the village, and
   // the story waits for the arrival.
   const std::vector<int> opcodes = h.Opcodes();
   ASSERT_NE(std::find(opcodes.begin(), opcodes.end(), 0x2E), opcodes.end());
@@ -115,17 +116,100 @@ TEST(LocalServerScenes, AClickOnTheVillagerMakesHimSpeakAndHandsOver) {
   h.TakeHexes();
   h.Pump(2000);
   EXPECT_EQ(h.Server().GetCurrentScript(), adventure_sample::kStoryScriptName);
+  EXPECT_FALSE(plat::FindFile(LocalServer::kSavePath));
   // The client's 9-byte arrival for destination 1 moves the player on.
   h.Send("3f 00 01 00 01 00 01 00 01");
   h.Pump(2000);
-  const std::vector<int> after = h.Opcodes();
-  EXPECT_NE(std::find(after.begin(), after.end(), 0x15), after.end());
   EXPECT_EQ(h.Server().GetCurrentScript(), adventure_sample::kSecondScriptName);
   h.Pump(1000);
-  EXPECT_EQ(SceneMessages(h, 0x0A), std::vector<std::string>{"마을 입구입니다."});
-  EXPECT_EQ(h.Server().GetUserHuman()->GetX(), 18);
+  EXPECT_EQ(SceneMessages(h, 0x0A), std::vector<std::string>{adventure_sample::kVillageArrivalMessage});
   EXPECT_EQ(h.Server().GetFadeState(), LocalServer::kNoFade);
   EXPECT_EQ(h.Server().PendingEventCount(), 0u);
+}
+
+// The village is a map of its own: the travel puts the player there among
+// its own people and saves; a continued game goes on there, and the
+// innkeeper's first answer takes the travel back to the field.
+TEST(LocalServerScenes, TheVillageIsAMapOfItsOwnWithASaveAndAWayBack) {
+  namespace as = adventure_sample;
+  LocalServerHarness h;
+  h.Start(as::kSecondScriptName);
+  h.Pump(2000);
+  // Map 2 announced by its size, the player on the arrival cell, the
+  // innkeeper beside him and nobody of the field.
+  auto expectInVillage = [&h] {
+    const ZA_Map* map = h.Server().GetCurrentMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GetNumber(), as::kVillageMapNumber);
+    EXPECT_EQ(map->GetWidth(), as::kVillageMapWidth);
+    const ZA_HumanObject* player = h.Server().GetUserHuman();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetMap(), map);
+    EXPECT_EQ(player->GetX(), as::kVillageArrival.x);
+    EXPECT_EQ(player->GetY(), as::kVillageArrival.y);
+    const ZA_HumanObject* innkeeper = ZA_HumanObjectMan::GetInstance()->FindByName(as::kInnkeeper);
+    ASSERT_NE(innkeeper, nullptr);
+    EXPECT_EQ(innkeeper->GetMap(), map);
+    EXPECT_EQ(innkeeper->GetX(), as::kInnkeeperStart.x);
+    const ZA_HumanObject* villager = ZA_HumanObjectMan::GetInstance()->FindByName(as::kPerson);
+    ASSERT_NE(villager, nullptr);
+    EXPECT_NE(villager->GetMap(), map);
+  };
+  expectInVillage();
+  std::string sizes;
+  for (const std::string& hex : h.TakeHexes())
+    if (hex.substr(0, 2) == "15") sizes = hex;
+  EXPECT_EQ(sizes, "15 00 02 28 28 00 00 00 00 00");
+  // Saved on arrival: a loaded game starts the village's script again.
+  ASSERT_TRUE(plat::FindFile(LocalServer::kSavePath));
+  h.Server().SetStartLabel("elsewhere");
+  EXPECT_EQ(h.Server().Load(LocalServer::kSavePath), 1u);
+  EXPECT_EQ(h.Server().GetStartLabel(), as::kSecondScriptName);
+
+  // The second answer: a line, and the player stays.
+  const uint32_t innkeeper = LocalServerHarness::IdOf(as::kInnkeeper);
+  auto ask = [&h, innkeeper](uint8_t choice) {
+    h.TakeHexes();
+    h.Send("43 01 " + SceneId(innkeeper));
+    h.Pump(1000);
+    std::vector<uint8_t> page;
+    for (const auto& p : h.received.packets)
+      if (!p.empty() && p[0] == 0x30) page = p;
+    ASSERT_FALSE(page.empty());
+    MessageDialogPacket shown;
+    ASSERT_TRUE(shown.Read(page.data(), page.size()));
+    EXPECT_EQ(shown.text, as::kVillageQuestion);
+    EXPECT_EQ(shown.entries, (std::vector<std::string>{as::kVillageFirstAnswer, as::kVillageSecondAnswer}));
+    h.TakeHexes();
+    EXPECT_TRUE(MessageDialogReply(shown).Choose(choice));
+    h.Pump(2000);
+  };
+  ask(2);
+  EXPECT_EQ(SceneMessages(h, 0x0D), std::vector<std::string>{std::string(as::kInnkeeper) + ": " + as::kVillageReply});
+  EXPECT_EQ(h.Server().GetCurrentScript(), as::kSecondScriptName);
+  expectInVillage();
+
+  // The first: the travel back, from the village to the field.
+  ask(1);
+  const std::vector<int> opcodes = h.Opcodes();
+  EXPECT_NE(std::find(opcodes.begin(), opcodes.end(), 0x2E), opcodes.end());
+  EXPECT_EQ(h.Server().GetCurrentScript(), as::kSecondScriptName);
+  h.Send("3f 00 00 00 00 00 00 00 00");
+  h.Pump(3000);
+  EXPECT_EQ(h.Server().GetCurrentScript(), as::kStoryScriptName);
+  const ZA_Map* map = h.Server().GetCurrentMap();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->GetNumber(), as::kStartMapNumber);
+  const ZA_HumanObject* player = h.Server().GetUserHuman();
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->GetMap(), map);
+  EXPECT_EQ(player->GetX(), as::kFieldReturn.x);
+  EXPECT_EQ(player->GetY(), as::kFieldReturn.y);
+  EXPECT_NE(LocalServerHarness::IdOf(as::kPerson), 0u);
+  EXPECT_EQ(ZA_HumanObjectMan::GetInstance()->FindByName(as::kInnkeeper)->GetMap(), nullptr);
+  // The start is behind him: none of what only a new game brings.
+  EXPECT_EQ(LocalServerHarness::IdOf(as::kMonster), 0u);
+  EXPECT_EQ(std::count(h.hookCalls.begin(), h.hookCalls.end(), "story(intro,1234)"), 0);
 }
 
 TEST(LocalServerScenes, AFrozenPlayerTurnsButDoesNotWalk) {

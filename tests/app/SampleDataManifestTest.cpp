@@ -1,9 +1,10 @@
 // The sample data set as make-sample-data builds it, against what the
 // program reads while a new player plays the sample adventure through: the
 // start screens, character creation, the game screen, the start map, the
-// villager's question and the fight. A reviewed list names the entries of
-// that play; beside it, every picture a layout of the set names and every
-// monster of the monster table must be in the set as well.
+// villager's question, the fight and the travel to the village and back. A
+// reviewed list names the entries of that play; beside it, every picture a
+// layout of the set names and every monster of the monster table must be in
+// the set as well.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,8 +49,8 @@ struct ManifestEntry {
 // animations; the figures' parts; the icons of what the player holds; the
 // sounds and the effect of the skills he uses; the game screen's panels,
 // orbs, bar, message and question dialogs; the intro movie the start
-// script shows; the palettes of every picture family; the monsters' sprites
-// (checked apart below).
+// script shows; the village's map and its objects; the palettes of every
+// picture family; the monsters' sprites (checked apart below).
 constexpr ManifestEntry kPlayThroughEntries[] = {
     {"Qorvin.dat", "qorvin.pal"},      {"Qorvin.dat", "Skill.tbl"},      {"Qorvin.dat", "item001.epf"},
     {"Qorvin.dat", "item002.epf"},     {"Qorvin.dat", "emot01.epf"},     {"Qorvin.dat", "Clock01.epf"},
@@ -77,7 +78,9 @@ constexpr ManifestEntry kPlayThroughEntries[] = {
     {"ia.dat", "stc00015.hpf"},        {"ia.dat", "stc01997.hpf"},       {"ia.dat", "stc06842.hpf"},
     {"roh.dat", "Effect.tbl"},         {"roh.dat", "Efct001.efa"},       {"roh.dat", "meffect.tbl"},
     {"roh.dat", "Mefc000.epf"},        {"khan.dat", "palB000.pal"},      {"hades.dat", "mns000.pal"},
-    {"advg.dat", "luser.txt"},         {"advg.dat", "luser.epf"},
+    {"advg.dat", "luser.txt"},         {"advg.dat", "luser.epf"},        {"adv.dat", "000002.map"},
+    {"ia.dat", "stc00016.hpf"},        {"ia.dat", "stc00017.hpf"},       {"ia.dat", "stc00018.hpf"},
+    {"ia.dat", "stc00019.hpf"},        {"ia.dat", "stc00020.hpf"},
     // The family palettes and their tables, the colour ramps of the hair,
     // and the figures' hair over and behind the body and the scabbard.
     {"Qorvin.dat", "color.tbl"},       {"Qorvin.dat", "item000.pal"},    {"Qorvin.dat", "itempal.tbl"},

@@ -49,7 +49,8 @@ std::vector<qvfmt::ArchiveEntry> LocalServerHarness::SampleEntries() {
           {"START.txt", bytes(adventure_sample::StartScriptText())},
           {std::string(adventure_sample::kStoryScriptName) + ".txt", bytes(adventure_sample::StoryScriptText())},
           {std::string(adventure_sample::kSecondScriptName) + ".txt", bytes(adventure_sample::SecondScriptText())},
-          {qvfmt::MapEntryName(adventure_sample::kStartMapNumber), adventure_sample::StartMap()}};
+          {qvfmt::MapEntryName(adventure_sample::kStartMapNumber), adventure_sample::StartMap()},
+          {qvfmt::MapEntryName(adventure_sample::kVillageMapNumber), adventure_sample::VillageMap()}};
 }
 
 LocalServerHarness::Options LocalServerHarness::WithScript(const std::string& name, const std::string& text) {

@@ -98,17 +98,61 @@ TEST_F(BuiltSampleSet, StartMapTileFlagsAndShades) {
   EXPECT_FALSE(TileAttrTable::QueryTileAttr(adventure_sample::kFieldFloorTile, shade));
 }
 
-TEST_F(BuiltSampleSet, EveryTileOfTheStartMapHasAPicture) {
-  MapGrid grid;
-  grid.SetSize(adventure_sample::kStartMapWidth, adventure_sample::kStartMapHeight);
-  grid.LoadFromArchive(adventure_sample::kStartMapNumber);
+// The floor and static tiles a map of the set lays.
+struct BuiltMapTiles {
   std::set<uint16_t> floors, statics;
+};
+BuiltMapTiles TilesOfBuiltMap(int number, uint16_t width, uint16_t height) {
+  MapGrid grid;
+  grid.SetSize(width, height);
+  grid.LoadFromArchive(static_cast<uint16_t>(number));
+  BuiltMapTiles tiles;
   for (int y = 0; y < grid.GetHeight(); ++y)
     for (int x = 0; x < grid.GetWidth(); ++x) {
-      floors.insert(grid.GetFloorTile(x, y));
+      tiles.floors.insert(grid.GetFloorTile(x, y));
       for (uint16_t t : {grid.GetWallTile1(x, y), grid.GetWallTile2(x, y)})
-        if (t) statics.insert(t);
+        if (t) tiles.statics.insert(t);
     }
+  return tiles;
+}
+
+TEST_F(BuiltSampleSet, TheVillageMapLaysItsOwnTilesAndBlocksAroundThePlayer) {
+  namespace as = adventure_sample;
+  worldtest::LogCatcher log;
+  LoadMapViewTables();
+  const BuiltMapTiles start = TilesOfBuiltMap(as::kStartMapNumber, as::kStartMapWidth, as::kStartMapHeight);
+  const BuiltMapTiles village = TilesOfBuiltMap(as::kVillageMapNumber, as::kVillageMapWidth, as::kVillageMapHeight);
+  EXPECT_TRUE(log.warnings.empty()) << log.warnings[0];
+  // A place of its own: no floor and no object of the start map.
+  EXPECT_EQ(village.floors, (std::set<uint16_t>{as::kMeadowFloorTile, as::kCobbleFloorTile, as::kLaneFloorTile}));
+  EXPECT_EQ(village.statics, (std::set<uint16_t>{as::kTimberWallTile, as::kFenceTile, as::kWellTile, as::kCratesTile,
+                                                 as::kLeafTreeTile}));
+  for (uint16_t f : village.floors) EXPECT_EQ(start.floors.count(f), 0u) << f;
+  for (uint16_t t : village.statics) {
+    EXPECT_EQ(start.statics.count(t), 0u) << t;
+    EXPECT_EQ(MapTileFlags::GetStaticTileSideFlags(t), 0x0F) << t;
+  }
+  // The player arrives on the lane, the innkeeper stands on free ground,
+  // and the well stands in the square.
+  MapGrid grid;
+  grid.SetSize(as::kVillageMapWidth, as::kVillageMapHeight);
+  grid.LoadFromArchive(as::kVillageMapNumber);
+  EXPECT_EQ(grid.GetFloorTile(as::kVillageArrival.x, as::kVillageArrival.y), as::kLaneFloorTile);
+  for (const as::Cell c : {as::kVillageArrival, as::kInnkeeperStart}) {
+    EXPECT_EQ(grid.GetWallTile1(c.x, c.y), 0) << c.x << "," << c.y;
+    EXPECT_EQ(grid.GetWallTile2(c.x, c.y), 0) << c.x << "," << c.y;
+  }
+  EXPECT_EQ(grid.GetWallTile2(as::kWell.x, as::kWell.y), as::kWellTile);
+  EXPECT_EQ(grid.GetFloorTile(as::kWell.x, as::kWell.y), as::kCobbleFloorTile);
+}
+
+TEST_F(BuiltSampleSet, EveryTileOfBothMapsHasAPicture) {
+  namespace as = adventure_sample;
+  const BuiltMapTiles start = TilesOfBuiltMap(as::kStartMapNumber, as::kStartMapWidth, as::kStartMapHeight);
+  const BuiltMapTiles village = TilesOfBuiltMap(as::kVillageMapNumber, as::kVillageMapWidth, as::kVillageMapHeight);
+  std::set<uint16_t> floors = start.floors, statics = start.statics;
+  floors.insert(village.floors.begin(), village.floors.end());
+  statics.insert(village.statics.begin(), village.statics.end());
 
   // Floors, and the water's animation frames, lie in the store.
   MapTileImageLib tiles;

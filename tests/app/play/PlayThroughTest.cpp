@@ -19,9 +19,11 @@
 #include "Adventure/LocalServer.h"
 #include "Adventure/LocalSocket.h"
 #include "Adventure/ZA_HumanObject.h"
+#include "Adventure/ZA_Map.h"
 #include "app/QorvinApp.h"
 #include "core/ClientPlayerName.h"
 #include "core/FastFile.h"
+#include "dialogs/FieldMap.h"
 #include "display/PixelTables.h"
 #include "panels/BackPane.h"
 #include "panels/DraggedInvItemPane.h"
@@ -357,6 +359,22 @@ void ExpectPlayerAt(int x, int y) {
   EXPECT_EQ(c.barY, y);
 }
 
+// The player on a map and a cell, as the server and the client's map view
+// both have it.
+void ExpectPlayerOnMap(int number, adventure_sample::Cell cell) {
+  ASSERT_NE(LocalServer::GetInstance(), nullptr);
+  const ZA_Map* current = LocalServer::GetInstance()->GetCurrentMap();
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->GetNumber(), number);
+  const ZA_HumanObject* player = PlayServerPlayer();
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->GetMap(), current);
+  ASSERT_NE(MapPane::GetInstance(), nullptr);
+  EXPECT_EQ(MapPane::GetInstance()->GetGrid().GetMapNumber(), number);
+  EXPECT_EQ(MapPane::GetInstance()->GetGrid().GetWidth(), current->GetWidth());
+  ExpectPlayerAt(cell.x, cell.y);
+}
+
 // A text pane's whole text.
 std::string PlayText(const TextEditPane* pane) {
   if (!pane) return std::string();
@@ -412,6 +430,8 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
   uint32_t potionsBefore = 0;
   // What the save at the squirrel's death holds.
   uint32_t savedMoney = 0, savedExperience = 0, savedPotions = 0, savedApples = 0;
+  // The field map's arrivals the client sent, over the steps of a travel.
+  std::vector<std::vector<uint8_t>> arrivals;
   const std::map<std::string, std::function<void()>> checks = {
       {"terminal",
        [] {
@@ -824,6 +844,117 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
          EXPECT_TRUE(apple) << "no " << as::kBeastDropItem << " in the inventory";
          EXPECT_TRUE(gold);
        }},
+      {"ask the way",
+       [] {
+         namespace as = adventure_sample;
+         // The first answer (form 1, entry 1), then the page of the way
+         // turned; his reply in the chat log.
+         const auto answers = PlaySent(0x3A);
+         ASSERT_EQ(answers.size(), 2u);
+         ASSERT_GE(answers[0].size(), 12u);
+         EXPECT_EQ(answers[0][11], 1);
+         const auto logs = PlayPanes<TextEditPane>("ChattingPane");
+         ASSERT_EQ(logs.size(), 1u);
+         EXPECT_NE(PlayText(logs[0]).find(as::kFirstReply), std::string::npos) << PlayText(logs[0]);
+         EXPECT_FALSE(HasPane("TextMessageDialog"));
+       }},
+      {"field map",
+       [&] {
+         // The story's places are the field map's own: each drawn by its
+         // picture, not as a bare name.
+         FieldMapPane* map = FieldMapPane::OpenMap();
+         ASSERT_NE(map, nullptr);
+         ASSERT_EQ(map->GetPointCount(), 2);
+         for (int32_t i = 0; i < 2; ++i) {
+           FieldMapPointPane* point = map->GetPoint(i);
+           ASSERT_TRUE(point->IsKindOf(&ImageFieldMapPointPane::classInfo)) << i;
+           EXPECT_TRUE(static_cast<ImageFieldMapPointPane*>(point)->HasPicture()) << i;
+         }
+         arrivals = PlaySent(0x3F);
+       }},
+      {"travel",
+       [&] {
+         namespace as = adventure_sample;
+         // The marker's arrival at the village, destination 1.
+         for (const auto& sent : PlaySent(0x3F)) arrivals.push_back(sent);
+         EXPECT_EQ(arrivals, (std::vector<std::vector<uint8_t>>{{0x3F, 0, 1, 0, 1, 0, 1, 0, 1}}));
+         EXPECT_FALSE(HasPane("FieldMapPane"));
+         ExpectPlayerOnMap(as::kVillageMapNumber, as::kVillageArrival);
+         EXPECT_EQ(LocalServer::GetInstance()->GetCurrentScript(), as::kSecondScriptName);
+         EXPECT_NE(PlayMessageBoxText().find(as::kVillageArrivalMessage), std::string::npos) << PlayMessageBoxText();
+         // The village's own people: the innkeeper drawn beside him, none of
+         // the field's.
+         MapPane* map = MapPane::GetInstance();
+         auto* innkeeper = dynamic_cast<HumanPane*>(map->FindObject(LocalServerHarness::IdOf(as::kInnkeeper)));
+         ASSERT_NE(innkeeper, nullptr);
+         EXPECT_GT(PlayFigurePixels(innkeeper), 500);
+         for (const char* name : {as::kPerson, as::kSmith, as::kSage})
+           EXPECT_EQ(map->FindObject(LocalServerHarness::IdOf(name)), nullptr) << name;
+         EXPECT_GT(LitPixels(10, 10, 320, 470), 300 * 450 * 9 / 10);
+         ExpectPlayerSees();
+         // Saved on arrival, with the village's script to start again.
+         std::vector<uint8_t> save;
+         ASSERT_TRUE(plat::ReadWholeFile(data.File("adventure/save.dat"), save));
+         ASSERT_GT(save.size(), 275u);
+         EXPECT_STREQ(reinterpret_cast<const char*>(save.data() + 19), as::kSecondScriptName);
+       }},
+      {"village talk",
+       [] {
+         namespace as = adventure_sample;
+         const uint32_t id = LocalServerHarness::IdOf(as::kInnkeeper);
+         std::vector<uint8_t> click = {0x43, 1};
+         for (const int shift : {24, 16, 8, 0}) click.push_back(static_cast<uint8_t>(id >> shift));
+         EXPECT_EQ(PlaySent(0x43), std::vector<std::vector<uint8_t>>{click});
+         EXPECT_FALSE(HasPane("QuestionMessageDialog"));
+         const auto answers = PlaySent(0x3A);
+         ASSERT_EQ(answers.size(), 1u);
+         ASSERT_GE(answers[0].size(), 12u);
+         EXPECT_EQ(answers[0][11], 2);
+         const auto logs = PlayPanes<TextEditPane>("ChattingPane");
+         ASSERT_EQ(logs.size(), 1u);
+         EXPECT_NE(PlayText(logs[0]).find(as::kVillageReply), std::string::npos) << PlayText(logs[0]);
+         const auto balloons = PlayPanes<BalloonPane>("BalloonPane");
+         ASSERT_EQ(balloons.size(), 1u);
+         EXPECT_GT(PlayBalloonWordPixels(balloons[0]), 60);
+         ExpectPlayerOnMap(as::kVillageMapNumber, as::kVillageArrival);
+       }},
+      {"leave village",
+       [] {
+         EXPECT_FALSE(HasPane("BackPane"));
+         EXPECT_TRUE(HasPane("MainMenuPane"));
+       }},
+      {"continue village",
+       [] {
+         namespace as = adventure_sample;
+         // The save of the arrival: the village's map, its cell, its people.
+         EXPECT_TRUE(HasPane("BackPane"));
+         EXPECT_STREQ(ClientPlayerName(), "바다");
+         ASSERT_NE(LocalServer::GetInstance(), nullptr);
+         EXPECT_EQ(LocalServer::GetInstance()->GetCurrentScript(), as::kSecondScriptName);
+         ExpectPlayerOnMap(as::kVillageMapNumber, as::kVillageArrival);
+         ASSERT_NE(MapPane::GetInstance(), nullptr);
+         EXPECT_NE(MapPane::GetInstance()->FindObject(LocalServerHarness::IdOf(as::kInnkeeper)), nullptr);
+         EXPECT_GT(LitPixels(10, 10, 320, 470), 300 * 450 * 9 / 10);
+       }},
+      {"travel back",
+       [] {
+         namespace as = adventure_sample;
+         // Destination 0, the field: the story's own script on the start
+         // map, the player where the road comes in, among the field's
+         // people again.
+         EXPECT_EQ(PlaySent(0x3F), (std::vector<std::vector<uint8_t>>{{0x3F, 0, 0, 0, 0, 0, 0, 0, 0}}));
+         EXPECT_FALSE(HasPane("FieldMapPane"));
+         EXPECT_EQ(LocalServer::GetInstance()->GetCurrentScript(), as::kStoryScriptName);
+         ExpectPlayerOnMap(as::kStartMapNumber, as::kFieldReturn);
+         MapPane* map = MapPane::GetInstance();
+         EXPECT_NE(map->FindObject(LocalServerHarness::IdOf(as::kPerson)), nullptr);
+         EXPECT_EQ(map->FindObject(LocalServerHarness::IdOf(as::kInnkeeper)), nullptr);
+         // Not a new game: the squirrel went with the field left behind and
+         // does not come back.
+         EXPECT_EQ(LocalServerHarness::IdOf(as::kMonster), 0u);
+         EXPECT_GT(LitPixels(10, 10, 320, 470), 300 * 450 * 9 / 10);
+         ExpectPlayerSees();
+       }},
   };
   std::vector<std::string> reached;
   std::string current;
@@ -857,11 +988,42 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
   check(current);
   app->Shutdown();
 
-  EXPECT_EQ(reached, (std::vector<std::string>{"terminal", "reserved name", "name", "creation", "game screen",
-                                               "blocked west", "walk east", "talk", "answer", "to the squirrel", "spell",
-                                               "cast", "fight", "fight on", "no mana", "mana", "heal", "pick up", "shop", "purchase", "say line", "say line closed", "block line",
-                                               "block line closed", "equipment", "leave", "continue",
-                                               "leave continued", "second start"}));
+  EXPECT_EQ(reached, (std::vector<std::string>{"terminal",
+                                               "reserved name",
+                                               "name",
+                                               "creation",
+                                               "game screen",
+                                               "blocked west",
+                                               "walk east",
+                                               "talk",
+                                               "answer",
+                                               "to the squirrel",
+                                               "spell",
+                                               "cast",
+                                               "fight",
+                                               "fight on",
+                                               "no mana",
+                                               "mana",
+                                               "heal",
+                                               "pick up",
+                                               "shop",
+                                               "purchase",
+                                               "say line",
+                                               "say line closed",
+                                               "block line",
+                                               "block line closed",
+                                               "equipment",
+                                               "leave",
+                                               "continue",
+                                               "leave continued",
+                                               "second start",
+                                               "ask the way",
+                                               "field map",
+                                               "travel",
+                                               "village talk",
+                                               "leave village",
+                                               "continue village",
+                                               "travel back"}));
   // What the data set lacks is what the program can do without.
   const std::set<std::string> misses(g_playMisses.begin(), g_playMisses.end());
   std::string listed;

@@ -317,6 +317,16 @@ std::string HumanText() {
       .Field("mana", "50,50")
       .Field("lev", "7")
       .End();
+  w.Start()
+      .Field("name", "\"주막 주인\"")
+      .Field("gender", "0")
+      .Field("class", "0")
+      .Field("hair", "1")
+      .Field("color", "2")
+      .Field("hit", "40,40")
+      .Field("mana", "0,0")
+      .Field("lev", "2")
+      .End();
   return w.Text();
 }
 
@@ -436,7 +446,7 @@ std::string StoryScriptText() {
          "  Do 2w #LAST_ASK_MENU_ANSWER == 1 {\r\n"
          "    CHAT " + person + " 0 NORMAL_MSG " + quoted(kFirstReply) + "\r\n"
          "    ZidedWindow " + person + " 0 DM_NEXT 0 " + quoted(kWayPage) + "\r\n"
-         "    ShowWorldMap 1w \"마을\" \"마을입구\" 0 1\r\n"
+         "    ShowWorldMap 1w \"들판\" \"마을\" 0 1\r\n"
          "    TILE_MOVIE_END 2w \"TOWN\"\r\n"
          "  } else {\r\n"
          "    CHAT " + person + " 0 NORMAL_MSG " + quoted(kSecondReply) + "\r\n"
@@ -456,8 +466,31 @@ std::string StoryScriptText() {
 }
 
 std::string SecondScriptText() {
-  return "ImportUser 0 18 22 N\r\n"
-         "CHAT \"User\" 0 SYSTEM_MSG \"마을 입구입니다.\"\r\n";
+  const std::string innkeeper = std::string("\"") + kInnkeeper + "\"";
+  auto quoted = [](const char* text) { return std::string("\"") + text + "\""; };
+  auto at = [](Cell c) { return std::to_string(c.x) + " " + std::to_string(c.y); };
+  std::string text = "TILE_MOVIE_START " + std::to_string(kVillageMapNumber) + "\r\n";
+  text += "CreateCreature 0 " + at(kInnkeeperStart) + " W " + innkeeper + "\r\n";
+  text += "ImportUser 0 " + at(kVillageArrival) + " N\r\n";
+  text += "CHAT \"User\" 0 SYSTEM_MSG " + quoted(kVillageArrivalMessage) + "\r\n";
+  // The start is behind him now: the field takes him back without the
+  // intro or the gifts, on the cell where the road from here comes in.
+  text += std::string("CreateGVal 0 #") + kSavedFlag + " 1\r\n";
+  text += std::string("CreateGVal 0 #") + kSavedX + " " + std::to_string(kFieldReturn.x) + "\r\n";
+  text += std::string("CreateGVal 0 #") + kSavedY + " " + std::to_string(kFieldReturn.y) + "\r\n";
+  text += "Save 0\r\n";
+  text += "WaitClicked " + innkeeper + " 0 1 {\r\n";
+  text += "  AskMenu " + innkeeper + " 1w " + quoted(kVillageQuestion) + " " + quoted(kVillageFirstAnswer) + " " +
+          quoted(kVillageSecondAnswer) + "\r\n";
+  text += "  Do 2w #LAST_ASK_MENU_ANSWER == 1 {\r\n";
+  text += "    CHAT " + innkeeper + " 0 NORMAL_MSG " + quoted(kVillageFarewell) + "\r\n";
+  text += "    ShowWorldMap 1w \"들판\" \"마을\" 1 0\r\n";
+  text += "    TILE_MOVIE_END 2w " + quoted(kStoryScriptName) + "\r\n";
+  text += "  } else {\r\n";
+  text += "    CHAT " + innkeeper + " 0 NORMAL_MSG " + quoted(kVillageReply) + "\r\n";
+  text += "  }\r\n";
+  text += "}\r\n";
+  return text;
 }
 
 std::vector<uint8_t> StartMap() {
@@ -507,11 +540,65 @@ std::vector<uint8_t> StartMap() {
   return map.Bytes();
 }
 
+std::vector<uint8_t> VillageMap() {
+  qvfmt::MapFileWriter map(kVillageMapWidth, kVillageMapHeight);
+  map.FillFloor(kMeadowFloorTile);
+  for (uint16_t y = kSquareTopLeft.y; y <= kSquareBottomRight.y; ++y)
+    for (uint16_t x = kSquareTopLeft.x; x <= kSquareBottomRight.x; ++x) map.At(x, y).floor = kCobbleFloorTile;
+  // The lane: from the south edge up to the square, two cells wide, the
+  // arrival on its east half; and a branch west between the gardens.
+  for (uint16_t y = kSquareBottomRight.y + 1; y < kVillageMapHeight; ++y)
+    for (uint16_t x = kVillageArrival.x - 1; x <= kVillageArrival.x; ++x) map.At(x, y).floor = kLaneFloorTile;
+  for (uint16_t x = 4; x < kVillageArrival.x - 1; ++x) map.At(x, 25).floor = kLaneFloorTile;
+  map.At(kWell.x, kWell.y).static2 = kWellTile;
+  // Timber houses west, north and east of the square, each with the gap of
+  // its door towards the square and a cobbled floor inside.
+  struct House {
+    Cell topLeft, bottomRight, door;
+  };
+  static const House kHouses[] = {
+      {{12, 15}, {17, 20}, {17, 18}}, {{18, 4}, {24, 10}, {21, 10}}, {{27, 14}, {32, 20}, {27, 17}}};
+  for (const House& h : kHouses)
+    for (uint16_t y = h.topLeft.y; y <= h.bottomRight.y; ++y)
+      for (uint16_t x = h.topLeft.x; x <= h.bottomRight.x; ++x) {
+        const bool door = x == h.door.x && y == h.door.y;
+        const bool edge = x == h.topLeft.x || x == h.bottomRight.x || y == h.topLeft.y || y == h.bottomRight.y;
+        if (edge && !door)
+          map.SetStatic1(x, y, kTimberWallTile);
+        else
+          map.At(x, y).floor = kCobbleFloorTile;
+      }
+  // Garden fences along the rows either side of the lane's branch.
+  for (uint16_t x = 8; x <= 15; ++x) {
+    map.SetStatic1(x, 23, kFenceTile);
+    map.SetStatic1(x, 27, kFenceTile);
+  }
+  // Crates stacked by the houses and at the square's corners.
+  static const Cell kCrates[] = {{23, 22}, {16, 21}, {26, 13}, {26, 21}, {28, 22}, {17, 11}};
+  for (const Cell& c : kCrates) map.At(c.x, c.y).static2 = kCratesTile;
+  // Round trees around the village, and a belt of them along its edges.
+  static const Cell kLeafTrees[] = {{17, 28}, {14, 30}, {24, 28}, {26, 31}, {10, 20}, {7, 14},  {30, 25},
+                                    {33, 28}, {28, 8},  {12, 9},  {35, 12}, {22, 34}, {15, 35}, {31, 35}};
+  for (const Cell& t : kLeafTrees) map.At(t.x, t.y).static2 = kLeafTreeTile;
+  for (uint16_t y = 0; y < kVillageMapHeight; ++y)
+    for (uint16_t x = 0; x < kVillageMapWidth; ++x) {
+      const bool rim = x < 3 || y < 2 || x >= kVillageMapWidth - 3 || y >= kVillageMapHeight - 2;
+      const unsigned n = (x * 83492791u) ^ (y * 19349663u);
+      if (rim && map.At(x, y).floor != kLaneFloorTile && (n >> 5) % 3 == 0) map.At(x, y).static2 = kLeafTreeTile;
+    }
+  return map.Bytes();
+}
+
 std::vector<uint8_t> StaticTileFlags() {
-  return qvfmt::StaticTileFlagBytes(
-      {{1, 0x01}, {2, 0x02}, {3, 0x04}, {4, 0x08}, {5, 0x10}, {kWallTile, 0x0F}, {kTreeTile, 0x0F}, {kCanopyTile, 0x40},
-       {kDoorOpenTile, 0}, {kTorchTile, 0}},
-      kTorchTile + 6);  // the torch's whole row of pictures
+  // The test tiles close one side each (5 carries only 0x10), the canopy
+  // hangs half-transparent, the open door and the torch carry nothing;
+  // every other tile of both maps closes all four sides.
+  static const uint16_t kBlocking[] = {kWallTile, kTreeTile,   kTimberWallTile, kFenceTile,
+                                       kWellTile, kCratesTile, kLeafTreeTile};
+  std::vector<std::pair<uint16_t, uint8_t>> flags = {
+      {1, 0x01}, {2, 0x02}, {3, 0x04}, {4, 0x08}, {5, 0x10}, {kCanopyTile, 0x40}, {kDoorOpenTile, 0}, {kTorchTile, 0}};
+  for (const uint16_t tile : kBlocking) flags.push_back({tile, 0x0F});
+  return qvfmt::StaticTileFlagBytes(flags, kTorchTile + 6);  // the torch's whole row of pictures
 }
 
 std::string SkillBookText() { return "SkillbookUsed\n기본공격\nSkill:얍!\n독찌르기\nSkill:받아라!\n"; }

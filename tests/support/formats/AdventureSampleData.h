@@ -10,7 +10,8 @@
 // (wearing a weapon, armour and shoes, carrying potions and money), one
 // other character wearing one piece and one wearing two, every piece a row
 // of the item table;
-// the start map "000001.map" and the static tile flags "SOTP.DAT".
+// the start map "000001.map", the village map "000002.map" and the static
+// tile flags "SOTP.DAT".
 namespace adventure_sample {
 
 // The start map: 100 x 100 cells, the size the town map's fixed table gives
@@ -37,7 +38,7 @@ constexpr uint16_t kStoneFloorTile = 7;
 constexpr uint16_t kWallTile = 13;
 constexpr uint16_t kTreeTile = 14;
 constexpr uint16_t kCanopyTile = 15;
-constexpr uint16_t kLastSampleTile = 15;
+constexpr uint16_t kLastSampleTile = 20;
 // The house door stands open (the open picture of the door pair 1994/1997;
 // no flags, so it can be walked through) and a torch, the first picture of
 // an animated row, burns beside it.
@@ -71,6 +72,36 @@ constexpr Cell kPondBottomRight{33, 22};
 
 std::vector<uint8_t> StartMap();
 std::vector<uint8_t> StaticTileFlags();
+
+// The village, the second map, where the field map's travel leads: 40 x 40
+// cells of autumn meadow around a cobbled square with a well, timber houses
+// on its west, north and east sides, fenced gardens, crates and round leafy
+// trees; a dirt lane comes in from the south, where the travel lands.
+// Its floors and objects are its own, none of the start map's: floor tiles
+// 8 to 10 of the tile store, static tiles 16 to 20 (the houses' timber
+// walls and the fences, which run along a row, on the first layer, the rest
+// on the second), each closing all four sides.
+constexpr int kVillageMapNumber = 2;
+constexpr uint16_t kVillageMapWidth = 40;
+constexpr uint16_t kVillageMapHeight = 40;
+constexpr uint16_t kMeadowFloorTile = 8;
+constexpr uint16_t kCobbleFloorTile = 9;
+constexpr uint16_t kLaneFloorTile = 10;
+constexpr uint16_t kTimberWallTile = 16;
+constexpr uint16_t kFenceTile = 17;
+constexpr uint16_t kWellTile = 18;
+constexpr uint16_t kCratesTile = 19;
+constexpr uint16_t kLeafTreeTile = 20;
+// The square, inclusive corners, and its well.
+constexpr Cell kSquareTopLeft{18, 12};
+constexpr Cell kSquareBottomRight{25, 21};
+constexpr Cell kWell{22, 19};
+// Where the travel puts the player, on the lane at the square's south
+// edge facing north (the well, a house and the gardens in his first view),
+// and the innkeeper two cells east of him.
+constexpr Cell kVillageArrival{20, 24};
+constexpr Cell kInnkeeperStart{22, 24};
+std::vector<uint8_t> VillageMap();
 
 std::string ItemTableText();
 // The number of definitions in the sample item table.
@@ -108,7 +139,8 @@ std::vector<uint8_t> SpellTableBytes();
 // the player the villager "마을 사람" and three more characters, the smith
 // "대장장이" (curly hair 2, colour 2, wearing the wooden sword and the
 // leather armour), the elder "촌장" (long hair 3,
-// colour 1), the potion merchant "시약상인" and the sage "현자"; the part images of the
+// colour 1), the potion merchant "시약상인", the sage "현자" and the
+// village's innkeeper "주막 주인" (hair 1, colour 2); the part images of the
 // player, the villager, the smith and the elder are FigureSampleData.h's.
 std::string HumanText();
 // The behaviour patterns "pattern.txt": an attacker (the plain attack,
@@ -130,7 +162,7 @@ inline constexpr const char* kBeastPattern = "들짐승";
 inline constexpr const char* kBeastDropItem = "사과";
 // A drop of 2 to 99 coins is the copper heap, which holds its price, 10.
 inline constexpr uint32_t kBeastDropMoney = 10;
-inline constexpr int32_t kHumanCount = 6;
+inline constexpr int32_t kHumanCount = 7;
 
 // The story: "START.txt" (the script a new game starts) sets the story's
 // progress to its beginning in global variables (kSavedFlag 0, the player's
@@ -143,9 +175,9 @@ inline constexpr int32_t kHumanCount = 6;
 // the poison stab, the recover spell, a cap and gold, greets him and waits for a
 // click on the villager, who greets back and asks in a menu whether to go:
 // the first answer is told the way in a text page and, after the field
-// map's travel, handed over to the second script,
-// which brings the player to the house door; the second is told to come
-// back when ready and leaves the player where he is, to click again. The
+// map's travel, handed over to the second script, "TOWN" (below); the
+// second is told to come back when ready and leaves the player where he
+// is, to click again. The
 // squirrel's death is announced in the message box, and the game is saved
 // there with the progress: kSavedFlag 1 and the player's cell. A continued
 // game has no intro, greeting, gifts or squirrel, and puts the player on the
@@ -159,6 +191,22 @@ inline constexpr int32_t kHumanCount = 6;
 inline constexpr const char* kCompanion = "촌장";
 inline constexpr Cell kCompanionStart{7, 32};
 inline constexpr const char* kSecondScriptName = "TOWN";
+// "TOWN" shows the village map, puts the innkeeper there and the player on
+// kVillageArrival, tells him where he is, and saves with the progress: the
+// start behind him (kSavedFlag 1) and kFieldReturn as the cell where he
+// will come back to the field. A continued game starts "TOWN" again, on
+// the village map. A click on the innkeeper asks whether to go back: the
+// first answer takes the field map's travel back and hands over to
+// "FIELD", the second gets a line and leaves the player in the village.
+inline constexpr const char* kInnkeeper = "주막 주인";
+inline constexpr const char* kVillageArrivalMessage = "마을 입구입니다.";
+inline constexpr const char* kVillageQuestion = "들판으로 돌아가겠나?";
+inline constexpr const char* kVillageFirstAnswer = "돌아가겠습니다.";
+inline constexpr const char* kVillageSecondAnswer = "조금 더 머물겠습니다.";
+inline constexpr const char* kVillageReply = "천천히 쉬어 가게. 우물물이 시원하다네.";
+inline constexpr const char* kVillageFarewell = "조심해서 가게.";
+// The return lands where a new game begins, on the road's end in the field.
+inline constexpr Cell kFieldReturn = kPlayerStart;
 inline constexpr const char* kPerson = "마을 사람";
 inline constexpr const char* kSmith = "대장장이";
 inline constexpr const char* kSage = "현자";

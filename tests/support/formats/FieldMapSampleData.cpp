@@ -9,7 +9,7 @@
 
 namespace field_map_sample {
 
-const char* const kDestinations[2] = {"마을", "마을입구"};
+const char* const kDestinations[2] = {"들판", "마을"};
 
 namespace {
 

@@ -11,7 +11,8 @@
 // "walkerw.epf" (two frames a direction) and their palette "walker.pal".
 namespace field_map_sample {
 
-// The destinations of the sample story's travel scene, in its order.
+// The destinations of the sample story's travel scenes, in their order:
+// the field, where the adventure starts, and the village.
 extern const char* const kDestinations[2];
 
 std::string DefinitionsText();

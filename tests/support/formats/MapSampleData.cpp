@@ -69,6 +69,44 @@ std::vector<uint8_t> Stone() {
   });
 }
 
+// The village's grass in autumn: golden stalks among the green, a fallen
+// leaf here and there.
+std::vector<uint8_t> Meadow() {
+  return qvfmt::BmpTile([](int x, int y) {
+    const unsigned n = Noise(x, y, 19);
+    if (n % 41 == 0) return Shade(n % 2 ? kRed : kYellow, 24);  // a leaf
+    if (n % 7 == 0) return Shade(kGreen, 11 + static_cast<int>(n % 3));
+    if (n % 9 == 0) return Shade(kYellow, 8);  // a shaded stalk
+    return Shade(kYellow, 13 + static_cast<int>(n % 4));
+  });
+}
+
+// Round cobbles in rows along the cell's diamond, dark gaps between them,
+// each stone of its own shade, a few of them warm, lit on its upper left.
+std::vector<uint8_t> Cobbles() {
+  return qvfmt::BmpTile([](int x, int y) {
+    const int u = x + 2 * y + 66, v = x - 2 * y + 66;
+    const int du = u % 11 - 5, dv = v % 11 - 5;
+    if (du * du + dv * dv > 26) return Shade(kGrey, 5);  // the gap
+    const unsigned stone = Noise(u / 11, v / 11, 23);
+    const int light = du + dv < -3 ? 5 : du + dv > 4 ? -5 : 0;
+    const int level = 12 + static_cast<int>(stone % 9) + light;
+    return stone % 4 == 0 ? Shade(kYellow, level - 2) : Shade(kGrey, level);
+  });
+}
+
+// A dirt lane: brown earth dithered of red and ochre, two wheel ruts along
+// it, grit.
+std::vector<uint8_t> Lane() {
+  return qvfmt::BmpTile([](int x, int y) {
+    const unsigned n = Noise(x, y, 29);
+    const int v = (x - 2 * y + 64) % 28;
+    if (v == 8 || v == 9 || v == 19 || v == 20) return Shade(n % 2 ? kRed : kYellow, 5);  // a rut
+    if (n % 19 == 0) return Shade(kGrey, 18);                                             // grit
+    return (x + y) % 2 == 0 ? Shade(kRed, 10 + static_cast<int>(n % 3)) : Shade(kYellow, 9 + static_cast<int>(n % 3));
+  });
+}
+
 // Static pictures: 28 pixels wide, their bottom row on the bottom of the
 // cell's diamond. A picture of the first wall layer stands on the left half
 // of the cell, one of the second on the right half.
@@ -182,6 +220,116 @@ Picture Torch(int frame) {
   return p;
 }
 
+// A timber-framed wall on the left half of its cell: thatch on top, white
+// plaster between dark beams on the face.
+Picture TimberWall() {
+  Picture p(28 + kWallHeight);
+  for (int x = 0; x < 28; ++x) {
+    const int half = x / 2;
+    for (int y = 14 - half; y < 14 + half; ++y) p.Put(x, y, Shade(kYellow, 18 + static_cast<int>(Noise(x, y, 31) % 5)));
+    for (int d = 0; d < kWallHeight; ++d) {
+      const int y = 14 + half + d;
+      const bool post = x < 2 || x == 13 || x == 14 || x > 25;
+      const bool rail = d < 2 || d == 20 || d == 21 || d >= kWallHeight - 2;
+      const bool brace = d > 21 && std::abs((d - 22) - (x - 14) * 20 / 12) < 2 && x > 14;
+      uint8_t index = Shade(kGrey, 25 + static_cast<int>(Noise(x, d, 37) % 3));
+      if (post || rail || brace) index = Shade(kRed, x < 2 ? 4 : 6);
+      p.Put(x, y, index);
+    }
+  }
+  return p;
+}
+
+// A whitewashed picket fence along the row, on the left half of its cell:
+// pointed pickets with a dark edge on two rails.
+Picture Fence() {
+  Picture p(50);
+  for (int x = 0; x < 28; ++x) {
+    const int base = 14 + x / 2 + 22;  // the ground line under the fence
+    const int inPicket = x % 6;
+    for (int d = 0; d < 24; ++d) {
+      const int y = base - d;
+      const bool rail = d == 6 || d == 7 || d == 15 || d == 16;
+      const int top = inPicket == 1 || inPicket == 2 ? 23 : 21;
+      if (inPicket < 4 && d <= top)
+        p.Put(x, y, inPicket == 3 || d == top ? Shade(kGrey, 9) : Shade(kGrey, inPicket == 0 ? 29 : 25));
+      else if (rail)
+        p.Put(x, y, Shade(kGrey, d == 6 || d == 15 ? 20 : 12));
+    }
+  }
+  return p;
+}
+
+// The well: a round stone curb with a little shingle roof on two posts.
+Picture Well() {
+  Picture p(64);
+  for (int y = 38; y < 60; ++y)
+    for (int x = 1; x < 27; ++x) {
+      const double dx = (x - 13.5) / 12.5;
+      const double rim = 44 + 5 * std::sqrt(std::max(0.0, 1 - dx * dx));
+      const double bottom = 50 + 8 * std::sqrt(std::max(0.0, 1 - dx * dx));
+      if (y > bottom) continue;
+      const double top = 44 - 5 * std::sqrt(std::max(0.0, 1 - dx * dx));
+      if (y < top) continue;
+      if (y < rim && y > top + 1) {
+        p.Put(x, y, Shade(kBlue, 6));  // the water down the shaft
+        continue;
+      }
+      const int course = (y - 38) / 4;
+      const bool joint = (y - 38) % 4 == 0 || (x + course * 3) % 6 == 0;
+      p.Put(x, y,
+            joint ? Shade(kGrey, 8) : Shade(kGrey, 17 + static_cast<int>(Noise(x, y, 41) % 4) + (dx < 0 ? 3 : -2)));
+    }
+  for (int y = 14; y < 46; ++y) {
+    p.Put(3, y, Shade(kYellow, 7));
+    p.Put(4, y, Shade(kYellow, 9));
+    p.Put(23, y, Shade(kYellow, 7));
+    p.Put(24, y, Shade(kYellow, 9));
+  }
+  for (int y = 2; y < 16; ++y)
+    for (int x = 0; x < 28; ++x) {
+      const int reach = (y - 2) * 14 / 13;
+      if (std::abs(x - 13) > reach) continue;
+      p.Put(x, y, (y - 2) % 3 == 0 ? Shade(kRed, 8) : Shade(kRed, x < 13 ? 18 : 12));
+    }
+  return p;
+}
+
+// Crates stacked two high, their planks and edges marked.
+Picture Crates() {
+  Picture p(56);
+  auto crate = [&p](int left, int top, int side) {
+    for (int y = top; y < top + side; ++y)
+      for (int x = left; x < left + side; ++x) {
+        const bool edge = x == left || y == top || x == left + side - 1 || y == top + side - 1;
+        const bool cross = (x - left) == (y - top) || (x - left) == side - 1 - (y - top);
+        const bool plank = (y - top) % 5 == 0;
+        p.Put(x, y, edge || cross ? Shade(kRed, 7) : plank ? Shade(kYellow, 14) : Shade(kYellow, 20 + (x < left + 2)));
+      }
+  };
+  crate(0, 31, 16);
+  crate(13, 33, 15);
+  crate(5, 15, 16);
+  return p;
+}
+
+// A round leafy tree on the right half of its cell, its crown in autumn
+// red and gold, lit from the left.
+Picture LeafTree() {
+  Picture p(72);
+  for (int y = 40; y < 64; ++y)
+    for (int x = 11; x < 17; ++x) p.Put(x, y, Shade(kRed, x < 13 ? 8 : 5));
+  for (int y = 2; y < 48; ++y)
+    for (int x = 0; x < 28; ++x) {
+      const double dx = (x - 13.5) / 13.5, dy = (y - 24.0) / 22.0;
+      if (dx * dx + dy * dy > 1.0) continue;
+      const unsigned n = Noise(x, y, 43);
+      const int level = dx + dy < -0.5 ? 26 : dx + dy > 0.6 ? 10 : 18;
+      p.Put(x, y, Shade(n % 5 == 0 ? kRed : kYellow, level + static_cast<int>(n % 3) - 1));
+    }
+  return p;
+}
+
 std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
 }  // namespace
@@ -202,7 +350,8 @@ std::string TileAttrText() {
 
 std::vector<uint8_t> GroundTileStore() {
   // Store index = floor number - 1.
-  return qvfmt::TileStore({Grass(1, false), Water(0), Path(), Grass(2, true), Water(1), Water(2), Stone()});
+  return qvfmt::TileStore(
+      {Grass(1, false), Water(0), Path(), Grass(2, true), Water(1), Water(2), Stone(), Meadow(), Cobbles(), Lane()});
 }
 
 std::string GroundAnimationText() {
@@ -218,8 +367,16 @@ std::string StaticAnimationText() {
 }
 
 std::vector<uint16_t> StaticPictureNumbers() {
-  std::vector<uint16_t> numbers = {adventure_sample::kWallTile, adventure_sample::kTreeTile,
-                                   adventure_sample::kCanopyTile, kDoorClosedTile, kDoorOpenTile};
+  std::vector<uint16_t> numbers = {adventure_sample::kWallTile,
+                                   adventure_sample::kTreeTile,
+                                   adventure_sample::kCanopyTile,
+                                   kDoorClosedTile,
+                                   kDoorOpenTile,
+                                   adventure_sample::kTimberWallTile,
+                                   adventure_sample::kFenceTile,
+                                   adventure_sample::kWellTile,
+                                   adventure_sample::kCratesTile,
+                                   adventure_sample::kLeafTreeTile};
   for (int f = 0; f < kTorchFrames; ++f) numbers.push_back(static_cast<uint16_t>(kTorchTile + f));
   return numbers;
 }
@@ -230,6 +387,11 @@ std::vector<uint8_t> StaticPicture(uint16_t number) {
   if (number == adventure_sample::kCanopyTile) return Canopy().pixels;
   if (number == kDoorClosedTile) return DoorClosed().pixels;
   if (number == kDoorOpenTile) return DoorOpen().pixels;
+  if (number == adventure_sample::kTimberWallTile) return TimberWall().pixels;
+  if (number == adventure_sample::kFenceTile) return Fence().pixels;
+  if (number == adventure_sample::kWellTile) return Well().pixels;
+  if (number == adventure_sample::kCratesTile) return Crates().pixels;
+  if (number == adventure_sample::kLeafTreeTile) return LeafTree().pixels;
   if (number >= kTorchTile && number < kTorchTile + kTorchFrames) return Torch(number - kTorchTile).pixels;
   return {};
 }

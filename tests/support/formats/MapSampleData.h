@@ -8,11 +8,12 @@
 // tile flags "GOTP.DAT", the tile attribute text "gndattr.tbl" (the pond's
 // water shades what stands in it), the ground tile store "tilea.bmp"
 // (grass, water, path, flowered grass, two more water frames and
-// flagstones) and its
+// flagstones; then the village's autumn meadow, cobbles and dirt lane) and
+// its
 // animation list "gndani.tbl" (the water's three-frame cycle). In "ia.dat":
 // the static animation list "stcani.tbl" (the torch) and a picture
-// "stc%05d.hpf" for every static tile the start map uses, the door pair's
-// both pictures and every torch frame. The start map and "SOTP.DAT" are
+// "stc%05d.hpf" for every static tile the start map and the village map
+// use, the door pair's both pictures and every torch frame. The start map and "SOTP.DAT" are
 // the adventure's (AdventureSampleData.h). Pictures use the default
 // palette's colour bands. In "khan.dat": the people's part images and
 // their palettes (FigureSampleData.h).
@@ -26,7 +27,7 @@ constexpr int kWaterShadeDepth = 10;
 // map lays are adventure_sample's.
 constexpr uint16_t kWaterFrame2Tile = 5;
 constexpr uint16_t kWaterFrame3Tile = 6;
-constexpr int kGroundTileCount = 7;
+constexpr int kGroundTileCount = 10;
 constexpr int kWaterInterval = 5;  // ticks of 100 ms
 // The torch's row of pictures.
 constexpr uint16_t kTorchFrames = 7;
