@@ -400,6 +400,9 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
   std::vector<plat::InputStep> steps;
   std::string error;
   ASSERT_TRUE(plat::LoadInputScript(PlayFile("play-through.txt"), &steps, &error)) << error;
+  std::vector<std::string> scripted;
+  for (const plat::InputStep& step : steps)
+    if (step.kind == plat::InputStepKind::Step) scripted.push_back(step.text);
   auto player = std::make_unique<plat::InputScriptPlayer>(std::move(steps), qvtest::TestOutputFolder());
 
   // What each step must have left behind, checked when the next one starts.
@@ -807,6 +810,21 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
          EXPECT_EQ(PlayServerPlayer() ? PlayServerPlayer()->GetMoney() : 0u, as::kGivenGold);
          ExpectPlayerAt(as::kPlayerStart.x, as::kPlayerStart.y);
        }},
+      {"blow",
+       [] {
+         // One blow, and its pose was over well before the next step.
+         EXPECT_EQ(PlaySent(0x13).size(), 1u);
+         ASSERT_NE(UserPane::GetInstance(), nullptr);
+         EXPECT_EQ(UserPane::GetInstance()->GetDirection(), 2);
+         EXPECT_EQ(UserPane::GetInstance()->GetActivity(), LivingObjectPane::kIdle) << "the blow still holds him";
+       }},
+      {"step after the blow",
+       [] {
+         // A few passes after the key, the step is on its way.
+         EXPECT_EQ(PlaySent(0x06).size(), 1u);
+         ASSERT_NE(UserPane::GetInstance(), nullptr);
+         EXPECT_EQ(UserPane::GetInstance()->GetActivity(), LivingObjectPane::kWalking);
+       }},
       {"pick up",
        [] {
          namespace as = adventure_sample;
@@ -857,11 +875,12 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
   check(current);
   app->Shutdown();
 
-  EXPECT_EQ(reached, (std::vector<std::string>{"terminal", "reserved name", "name", "creation", "game screen",
-                                               "blocked west", "walk east", "talk", "answer", "to the squirrel", "spell",
-                                               "cast", "fight", "fight on", "no mana", "mana", "heal", "pick up", "shop", "purchase", "say line", "say line closed", "block line",
-                                               "block line closed", "equipment", "leave", "continue",
-                                               "leave continued", "second start"}));
+  // Every step of the script was reached in order, and each check belongs
+  // to one of them.
+  EXPECT_EQ(reached, scripted);
+  for (const auto& entry : checks)
+    EXPECT_NE(std::find(scripted.begin(), scripted.end(), entry.first), scripted.end())
+        << "no step of the script is named " << entry.first;
   // What the data set lacks is what the program can do without.
   const std::set<std::string> misses(g_playMisses.begin(), g_playMisses.end());
   std::string listed;
