@@ -81,9 +81,10 @@ std::string MonsterTableText() {
   return "; monster definitions of the sample adventure\r\n"
          "Monster\t12\t다람쥐^Squirrel\t다람쥐\tsquirrel\t1\t1/2\t90/0\t30/40\t0\t1\t2\t3\t4\t5\t10\t20\t"
          "1/2\t5\t10/20\t0\t-\t-\t-\t1m3\tnut\t0\t-\t0\t0\t0\r\n"
-         // The wolf's natures are drawn for each wolf.
+         // The wolf of the den: its nature bites the player's hard (140
+         // percent) and shrugs off his blows (50 percent).
          "Monster\t40\t늑대^Wolf\t늑대\twolf\t2\t5/6\t60/1\t200/250\t20\t0\t0\t0\t0\t0\t30\t0\t"
-         "0\t0\t15/5\t0\t-\t-\t-\t3m9\tfang\t0\t-\t0\t7\t7\r\n"
+         "0\t0\t15/5\t0\t-\t-\t-\t3m9\tfang\t0\t-\t0\t1\t1\r\n"
          "Monster\t77\t루딘왕^Rudin\t루딘왕\tking\t3\t20\t0/0\t2000\t300/400\t0\t0\t0\t0\t0\t500\t0\t"
          "0\t0\t40/30\t0\t-\t-\t-\t20m60\tcrown\t1\t-\t0\t3\t5\r\n"
          // A band of two: the bandit fights, the herbalist heals and
@@ -374,6 +375,16 @@ std::string PatternText() {
          "SKILL_ATTACK 1 기본공격 100\r\n"
          "DROP_ITEM 1 사과 100\r\n"
          "DROP_MONEY 10 100\r\n"
+         "MON_PATTERN_END\r\n"
+         "\r\n"
+         "MON_PATTERN_NAME 굴지기\r\n"
+         "SPEED 800\r\n"
+         "FIRST_ATTACK T\r\n"
+         "NOWANDERING T\r\n"
+         "RETURNHOME T\r\n"
+         "TARGET_SIGHT_RANGE 3\r\n"
+         "CHASE_SIGHT_RANGE 6\r\n"
+         "SKILL_ATTACK 1 기본공격 100\r\n"
          "MON_PATTERN_END\r\n";
 }
 
@@ -394,6 +405,8 @@ std::string StoryScriptText() {
   const std::string saved = std::string("#") + kSavedFlag;
   auto quoted = [](const char* text) { return std::string("\"") + text + "\""; };
   auto at = [](Cell c) { return std::to_string(c.x) + " " + std::to_string(c.y); };
+  // One script line a source line.
+  // clang-format off
   return "TILE_MOVIE_START 1\r\n"
          "CreateCreature 0 " + at(kPersonStart) + " W " + person + "\r\n"
          // A band far from the start that fights only when attacked.
@@ -402,6 +415,10 @@ std::string StoryScriptText() {
          "SetGroup \"도적\" 0 \"약초꾼\"\r\n"
          "DoAI \"약초꾼\" 0 \"치유사\"\r\n"
          "DoAI \"도적\" 0 \"호위병\"\r\n"
+         // The wolf in its den south of the village, out of the first
+         // walk's way: far too strong for a newcomer who stays to fight it.
+         "CreateCreature 0 " + at(kWolfStart) + " N " + quoted(kWolf) + "\r\n"
+         "DoAI " + quoted(kWolf) + " 0 " + quoted(kDenPattern) + "\r\n"
          // The player where the story left him: the start, or the cell of
          // the save.
          "ImportUser 0 #" + kSavedX + " #" + kSavedY + " N\r\n"
@@ -457,6 +474,7 @@ std::string StoryScriptText() {
          "WaitClicked " + quoted(kSage) + " 0 3 {\r\n"
          "  CHAT " + quoted(kSage) + " 0 NORMAL_MSG " + quoted(kSaying) + "\r\n"
          "}\r\n";
+  // clang-format on
 }
 
 std::string SecondScriptText() {
