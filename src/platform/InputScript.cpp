@@ -101,8 +101,8 @@ bool ParseLine(LineReader& r, std::string_view line, std::vector<InputStep>* ste
   if (verb == "step") {
     if (w.size() < 2) return r.Fail("a step needs a name");
     step.kind = InputStepKind::Step;
-    const size_t at = line.find(w[1]);
-    step.text = std::string(line.substr(at));
+    // The name runs from its first word on, which may be the verb's word.
+    step.text = std::string(line.substr(static_cast<size_t>(w[1].data() - line.data())));
   } else if (verb == "key") {
     std::string_view name;
     if (w.size() == 3 && LowerCopy(w[1]) == "down") {

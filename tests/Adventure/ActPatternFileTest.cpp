@@ -318,7 +318,7 @@ TEST(ZA_ActPatternTable, TheSampleFileNamesRowsOfTheSampleTables) {
   ASSERT_EQ(table.Count(), adventure_sample::kPatternRecords);
   for (const char* name :
        {adventure_sample::kAttackerPattern, adventure_sample::kHealerPattern, adventure_sample::kGuardPattern,
-        adventure_sample::kEscortPattern}) {
+        adventure_sample::kEscortPattern, adventure_sample::kDenPattern}) {
     SCOPED_TRACE(name);
     const ZA_ActPatternData* r = table.Find(name);
     ASSERT_NE(r, nullptr);
@@ -346,6 +346,11 @@ TEST(ZA_ActPatternTable, TheSampleFileNamesRowsOfTheSampleTables) {
   EXPECT_EQ(escort.firstAttack, 0);
   EXPECT_EQ(escort.chaseGroupLeader, 2);
   EXPECT_EQ(escort.dangerItemName, "비상약");
+  const ZA_ActPatternData& den = *table.Find(adventure_sample::kDenPattern);
+  EXPECT_EQ(den.firstAttack, 1);
+  EXPECT_EQ(den.noWandering, 1);
+  EXPECT_EQ(den.returnHome, 1);
+  EXPECT_EQ(den.targetSightRange, 3);
   // The records' actions point into the definition tables: the server
   // empties the pattern table before it deletes them.
   rules.rules.ClearPatterns();

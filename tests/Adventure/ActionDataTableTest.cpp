@@ -269,6 +269,16 @@ TEST(ZA_SpellDataTable, TheSampleTablesLoadFromTheArchiveWhole) {
   ASSERT_NE(stun, nullptr);
   EXPECT_EQ(stun->GetSpellData()->manaCost, 0);
   EXPECT_EQ(stun->GetSpellData()->duration % 10, 0);
+
+  // Every motion is over well within a second: the client holds each pose
+  // (three at most in the sample figures) for ten times the motion time in
+  // milliseconds, and the player takes no step or turn meanwhile.
+  constexpr int32_t kPoses = 3;
+  constexpr int32_t kLongestMotionMs = 600;
+  for (int32_t i = 0; i < skills.Count(); ++i)
+    EXPECT_LE(kPoses * 10 * skills.GetAt(i)->motionTime, kLongestMotionMs) << skills.GetAt(i)->name;
+  for (int32_t i = 0; i < spells.Count(); ++i)
+    EXPECT_LE(kPoses * 10 * spells.GetAt(i)->motionTime, kLongestMotionMs) << spells.GetAt(i)->name;
 }
 
 TEST(ZA_SkillDataTable, TheSampleTablesWithoutProceduresSkipEveryRow) {

@@ -56,8 +56,8 @@ TEST(LocalServerScenes, StartPlacesThePlayerAndTheOthersOnMapOne) {
   EXPECT_EQ(player->GetY(), adventure_sample::kPlayerStart.y);
   const uint32_t villager = LocalServerHarness::IdOf("마을 사람");
   ASSERT_NE(map->GetObjectList()->FindById(villager), nullptr);
-  // The squirrel and, far off, the band of two.
-  EXPECT_EQ(ZA_MonsterObjectMan::GetInstance()->GetCount(), 3u);
+  // The squirrel and, far off, the band of two and the wolf in its den.
+  EXPECT_EQ(ZA_MonsterObjectMan::GetInstance()->GetCount(), 4u);
   // The elder waits beside the start in no group, for the player to invite
   // him; the player gets its gear and gold.
   EXPECT_EQ(SceneMessages(h, 0x0A), std::vector<std::string>{adventure_sample::kGreeting});

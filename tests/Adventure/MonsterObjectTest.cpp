@@ -411,7 +411,8 @@ TEST(ZA_MonsterObjectMan, OneMonsterOfEachSampleRow) {
   ASSERT_TRUE(r.complete);
   ASSERT_EQ(r.added, adventure_sample::kMonsterTableRows);
   ZA_MonsterObjectMan man;
-  ScriptedRandom random{6, 1};
+  // Every row's natures are its own: making them draws nothing.
+  ScriptedRandom random;
   std::vector<ZA_MonsterObject*> made;
   for (int32_t i = 0; i < table.Count(); ++i) {
     made.push_back(man.CreateMonsterByName(table.GetAt(i)->name));
@@ -419,8 +420,8 @@ TEST(ZA_MonsterObjectMan, OneMonsterOfEachSampleRow) {
   }
   EXPECT_EQ(made[0]->GetMaxHP(), 30);
   EXPECT_EQ(made[0]->GetSpriteNumber(), 0x400Cu);
-  EXPECT_EQ(made[1]->GetAttackNature(), 3) << "the wolf's natures are drawn";
-  EXPECT_EQ(made[1]->GetDefenceNature(), 2);
+  EXPECT_EQ(made[1]->GetAttackNature(), 1);
+  EXPECT_EQ(made[1]->GetDefenceNature(), 1);
   EXPECT_EQ(made[1]->GetLevel(), 5);
   EXPECT_EQ(made[1]->GetArmorClass(), 60);
   EXPECT_EQ(made[2]->GetTargetClass(), ZA_MonsterObject::kUserTargetClass);

@@ -208,7 +208,7 @@ TEST_F(SampleDataManifest, EveryMonsterOfTheTableHasItsSpriteAndPalette) {
   int monsters = 0;
   for (const std::string& name : created)
     if (table.FindByName(name.c_str())) ++monsters;  // the rest are people of the character file
-  EXPECT_EQ(monsters, 3) << "the squirrel and the band of two";
+  EXPECT_EQ(monsters, 4) << "the squirrel, the wolf and the band of two";
   GetHadesArchive()->Close();
   GetAdvArchive()->Close();
 }

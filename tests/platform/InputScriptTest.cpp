@@ -81,6 +81,7 @@ TEST(InputScriptParse, EachKindOfLine) {
       {"wait for no", Kind::WaitFor, 0, 0, 0, 2000, "no"},
       {"screenshot shots/map.bmp", Kind::Screenshot, 0, 0, 0, 0, "shots/map.bmp"},
       {"step walk one cell", Kind::Step, 0, 0, 0, 0, "walk one cell"},
+      {"step step after the blow", Kind::Step, 0, 0, 0, 0, "step after the blow"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -58,6 +58,8 @@
 #include "world/MapPane.h"
 #include "world/UserPane.h"
 
+#include "Adventure/story/GameOverPane.h"
+
 #ifndef QV_SAMPLE_DATA_BUILDER
 #define QV_SAMPLE_DATA_BUILDER ""
 #endif
@@ -383,6 +385,50 @@ std::string PlayText(const TextEditPane* pane) {
 }
 std::string PlayMessageBoxText() { return PlayText(SystemMessagePane::GetInstance()); }
 
+// The save file in the program's folder.
+std::string PlaySavePath() { return plat::ProgramFolder() + "/" + plat::NormalizePath(LocalServer::kSavePath); }
+
+// The running script's name and the player's name a save file holds.
+struct PlaySaveHeads {
+  std::string script, player;
+};
+PlaySaveHeads PlaySaveHeadsOf(const std::vector<uint8_t>& file) {
+  PlaySaveHeads heads;
+  const size_t nameAt = LocalServer::kSaveMagicBytes + 4;
+  const size_t stateAt = nameAt + LocalServer::kSaveNameField;
+  if (file.size() < stateAt + 4) return heads;
+  const auto u32 = [&file](size_t at) {
+    return static_cast<uint32_t>(file[at]) | static_cast<uint32_t>(file[at + 1]) << 8 |
+           static_cast<uint32_t>(file[at + 2]) << 16 | static_cast<uint32_t>(file[at + 3]) << 24;
+  };
+  const auto name = file.begin() + static_cast<ptrdiff_t>(nameAt);
+  heads.script.assign(name, std::find(name, name + static_cast<ptrdiff_t>(LocalServer::kSaveNameField), 0));
+  // The state, the human count, the first record's length, then its name.
+  const size_t humansAt = stateAt + 4 + u32(stateAt);
+  const size_t recordAt = humansAt + 8;
+  if (recordAt + 1 > file.size() || u32(humansAt) == 0) return heads;
+  const size_t length = file[recordAt];
+  if (recordAt + 1 + length <= file.size())
+    heads.player.assign(reinterpret_cast<const char*>(file.data() + recordAt + 1), length);
+  return heads;
+}
+
+// How many pixels of the shown frame are the picture's.
+int PlayPictureMatch(const PixMap& picture) {
+  const std::vector<uint16_t>& front = plat::HeadlessFrontBuffer();
+  if (!picture.pBaseAddr || picture.bounds.Height() != 480 || picture.bounds.Width() != 640 ||
+      front.size() != size_t{640} * 480)
+    return 0;
+  int n = 0;
+  for (int v = 0; v < 480; ++v) {
+    const auto* row =
+        reinterpret_cast<const uint16_t*>(picture.pBaseAddr + static_cast<ptrdiff_t>(v) * picture.rowBytes);
+    for (int h = 0; h < 640; ++h)
+      if (front[static_cast<size_t>(v) * 640 + static_cast<size_t>(h)] == row[h]) ++n;
+  }
+  return n;
+}
+
 class PlayThrough : public testing::Test {
  protected:
   void SetUp() override {
@@ -418,6 +464,9 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
   std::vector<plat::InputStep> steps;
   std::string error;
   ASSERT_TRUE(plat::LoadInputScript(PlayFile("play-through.txt"), &steps, &error)) << error;
+  std::vector<std::string> scripted;
+  for (const plat::InputStep& step : steps)
+    if (step.kind == plat::InputStepKind::Step) scripted.push_back(step.text);
   auto player = std::make_unique<plat::InputScriptPlayer>(std::move(steps), qvtest::TestOutputFolder());
 
   // What each step must have left behind, checked when the next one starts.
@@ -432,6 +481,10 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
   uint32_t savedMoney = 0, savedExperience = 0, savedPotions = 0, savedApples = 0;
   // The field map's arrivals the client sent, over the steps of a travel.
   std::vector<std::vector<uint8_t>> arrivals;
+  // The wolf, and the save as it stood before the player met it.
+  uint32_t wolfId = 0;
+  int32_t wolfHpBefore = 0;
+  std::vector<uint8_t> saveBeforeDeath;
   const std::map<std::string, std::function<void()>> checks = {
       {"terminal",
        [] {
@@ -827,6 +880,120 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
          EXPECT_EQ(PlayServerPlayer() ? PlayServerPlayer()->GetMoney() : 0u, as::kGivenGold);
          ExpectPlayerAt(as::kPlayerStart.x, as::kPlayerStart.y);
        }},
+      {"blow",
+       [] {
+         // One blow, and its pose was over well before the next step.
+         EXPECT_EQ(PlaySent(0x13).size(), 1u);
+         ASSERT_NE(UserPane::GetInstance(), nullptr);
+         EXPECT_EQ(UserPane::GetInstance()->GetDirection(), 2);
+         EXPECT_EQ(UserPane::GetInstance()->GetActivity(), LivingObjectPane::kIdle) << "the blow still holds him";
+       }},
+      {"step after the blow",
+       [] {
+         // A few passes after the key, the step is on its way.
+         EXPECT_EQ(PlaySent(0x06).size(), 1u);
+         ASSERT_NE(UserPane::GetInstance(), nullptr);
+         EXPECT_EQ(UserPane::GetInstance()->GetActivity(), LivingObjectPane::kWalking);
+       }},
+      {"to the den",
+       [&] {
+         namespace as = adventure_sample;
+         ExpectPlayerAt(as::kWolfStart.x, as::kWolfStart.y - 4);
+         // The wolf keeps to its den while nobody comes near.
+         wolfId = LocalServerHarness::IdOf(as::kWolf);
+         const ZA_LivingObject* wolf = LocalServer::GetInstance()->FindLivingObject(wolfId);
+         ASSERT_NE(wolf, nullptr);
+         EXPECT_EQ(wolf->GetX(), as::kWolfStart.x);
+         EXPECT_EQ(wolf->GetY(), as::kWolfStart.y);
+         ASSERT_NE(MapPane::GetInstance(), nullptr);
+         EXPECT_NE(MapPane::GetInstance()->FindObject(wolfId), nullptr);
+         const ZA_HumanObject* player = PlayServerPlayer();
+         ASSERT_NE(player, nullptr);
+         EXPECT_NE(player->GetLastAttackerId(), wolfId);
+       }},
+      {"the wolf",
+       [&] {
+         namespace as = adventure_sample;
+         // It came out of its den to the cell in front of him and struck
+         // first.
+         ExpectPlayerAt(as::kWolfStart.x, as::kWolfStart.y - 3);
+         const ZA_LivingObject* wolf = LocalServer::GetInstance()->FindLivingObject(wolfId);
+         ASSERT_NE(wolf, nullptr);
+         EXPECT_EQ(wolf->GetX(), as::kWolfStart.x);
+         EXPECT_EQ(wolf->GetY(), as::kWolfStart.y - 2);
+         const ZA_HumanObject* player = PlayServerPlayer();
+         ASSERT_NE(player, nullptr);
+         EXPECT_EQ(player->GetLastAttackerId(), wolfId);
+         EXPECT_LT(player->GetHP(), player->GetMaxHP());
+         hpBefore = player->GetHP();
+         wolfHpBefore = wolf->GetHP();
+         ASSERT_TRUE(plat::ReadWholeFile(PlaySavePath(), saveBeforeDeath));
+       }},
+      {"fight the wolf",
+       [&] {
+         // His blows landed, and the wolf's took more than he can last.
+         EXPECT_FALSE(PlaySent(0x13).empty());
+         const ZA_LivingObject* wolf = LocalServer::GetInstance()->FindLivingObject(wolfId);
+         ASSERT_NE(wolf, nullptr);
+         EXPECT_LT(wolf->GetHP(), wolfHpBefore);
+         const ZA_HumanObject* player = PlayServerPlayer();
+         ASSERT_NE(player, nullptr);
+         EXPECT_LT(player->GetHP(), hpBefore);
+         ASSERT_NE(HPMPIndicatorPane::HpReadout(), nullptr);
+         EXPECT_EQ(HPMPIndicatorPane::HpReadout()->GetValue(), player->GetHP());
+       }},
+      {"game over",
+       [&] {
+         // The player is dead, and the game-over screen holds its picture
+         // over the whole screen.
+         const ZA_HumanObject* player = PlayServerPlayer();
+         ASSERT_NE(player, nullptr);
+         EXPECT_TRUE(player->IsDead());
+         EXPECT_LE(player->GetHP(), 0);
+         const GameOverPane* over = GameOverPane::GetInstance();
+         ASSERT_NE(over, nullptr);
+         EXPECT_EQ(over->GetKind(), GameOverPane::kGameOver);
+         EXPECT_EQ(over->GetState(), GameOverPane::kPictureOut);
+         EXPECT_EQ(over->GetLevel(), GameOverPane::kLevels);
+         // The picture fills the frame but for the pointer over it.
+         EXPECT_GT(PlayPictureMatch(over->Picture()), 640 * 480 * 99 / 100);
+         // Dying writes nothing.
+         std::vector<uint8_t> save;
+         ASSERT_TRUE(plat::ReadWholeFile(PlaySavePath(), save));
+         EXPECT_EQ(save, saveBeforeDeath);
+       }},
+      {"back to the menu",
+       [&] {
+         // The restart told the client to quit; the bar answered and took
+         // the game screen down to the menu, and the game-over screen went
+         // with the old game.
+         const auto leaves = PlaySent(0x0B);
+         ASSERT_EQ(leaves.size(), 1u);
+         EXPECT_EQ(leaves[0], (std::vector<uint8_t>{0x0B, 0}));
+         EXPECT_TRUE(HasPane("MainMenuPane"));
+         EXPECT_FALSE(HasPane("BackPane"));
+         EXPECT_FALSE(HasPane("GameOverPane"));
+         EXPECT_EQ(MapPane::GetInstance(), nullptr);
+         std::vector<uint8_t> save;
+         ASSERT_TRUE(plat::ReadWholeFile(PlaySavePath(), save));
+         EXPECT_EQ(save, saveBeforeDeath);
+       }},
+      {"continue after death",
+       [&] {
+         // The last save goes on: its script, its player, alive.
+         EXPECT_TRUE(HasPane("BackPane"));
+         EXPECT_FALSE(HasPane("GameOverPane"));
+         const PlaySaveHeads saved = PlaySaveHeadsOf(saveBeforeDeath);
+         ASSERT_FALSE(saved.player.empty());
+         ASSERT_NE(LocalServer::GetInstance(), nullptr);
+         EXPECT_EQ(LocalServer::GetInstance()->GetCurrentScript(), saved.script);
+         EXPECT_EQ(std::string(ClientPlayerName()), saved.player);
+         const ZA_HumanObject* player = PlayServerPlayer();
+         ASSERT_NE(player, nullptr);
+         EXPECT_STREQ(player->GetName(), saved.player.c_str());
+         EXPECT_FALSE(player->IsDead());
+         EXPECT_GT(player->GetHP(), 0);
+       }},
       {"pick up",
        [] {
          namespace as = adventure_sample;
@@ -988,42 +1155,12 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
   check(current);
   app->Shutdown();
 
-  EXPECT_EQ(reached, (std::vector<std::string>{"terminal",
-                                               "reserved name",
-                                               "name",
-                                               "creation",
-                                               "game screen",
-                                               "blocked west",
-                                               "walk east",
-                                               "talk",
-                                               "answer",
-                                               "to the squirrel",
-                                               "spell",
-                                               "cast",
-                                               "fight",
-                                               "fight on",
-                                               "no mana",
-                                               "mana",
-                                               "heal",
-                                               "pick up",
-                                               "shop",
-                                               "purchase",
-                                               "say line",
-                                               "say line closed",
-                                               "block line",
-                                               "block line closed",
-                                               "equipment",
-                                               "leave",
-                                               "continue",
-                                               "leave continued",
-                                               "second start",
-                                               "ask the way",
-                                               "field map",
-                                               "travel",
-                                               "village talk",
-                                               "leave village",
-                                               "continue village",
-                                               "travel back"}));
+  // Every step of the script was reached in order, and each check belongs
+  // to one of them.
+  EXPECT_EQ(reached, scripted);
+  for (const auto& entry : checks)
+    EXPECT_NE(std::find(scripted.begin(), scripted.end(), entry.first), scripted.end())
+        << "no step of the script is named " << entry.first;
   // What the data set lacks is what the program can do without.
   const std::set<std::string> misses(g_playMisses.begin(), g_playMisses.end());
   std::string listed;

@@ -81,9 +81,10 @@ std::string MonsterTableText() {
   return "; monster definitions of the sample adventure\r\n"
          "Monster\t12\t다람쥐^Squirrel\t다람쥐\tsquirrel\t1\t1/2\t90/0\t30/40\t0\t1\t2\t3\t4\t5\t10\t20\t"
          "1/2\t5\t10/20\t0\t-\t-\t-\t1m3\tnut\t0\t-\t0\t0\t0\r\n"
-         // The wolf's natures are drawn for each wolf.
+         // The wolf of the den: its nature bites the player's hard (140
+         // percent) and shrugs off his blows (50 percent).
          "Monster\t40\t늑대^Wolf\t늑대\twolf\t2\t5/6\t60/1\t200/250\t20\t0\t0\t0\t0\t0\t30\t0\t"
-         "0\t0\t15/5\t0\t-\t-\t-\t3m9\tfang\t0\t-\t0\t7\t7\r\n"
+         "0\t0\t15/5\t0\t-\t-\t-\t3m9\tfang\t0\t-\t0\t1\t1\r\n"
          "Monster\t77\t루딘왕^Rudin\t루딘왕\tking\t3\t20\t0/0\t2000\t300/400\t0\t0\t0\t0\t0\t500\t0\t"
          "0\t0\t40/30\t0\t-\t-\t-\t20m60\tcrown\t1\t-\t0\t3\t5\r\n"
          // A band of two: the bandit fights, the herbalist heals and
@@ -138,32 +139,36 @@ std::string SkillTableText() {
   // motion time, sound, extras a/b, five job values, five job motions,
   // target/user/extra effect, area[/size], target kind, two extra bytes,
   // damage percent (0 reads as 100). Effect 1 (the ring), the flights
-  // 10000 and 10001 and sounds 1 to 4 exist in the sample set.
+  // 10000 and 10001 and sounds 1 to 4 exist in the sample set. The client
+  // holds each pose of a motion for ten times its motion time in
+  // milliseconds, and the player can neither step nor turn until it ends:
+  // the plain attack's three poses are over in 0.3 seconds, every other
+  // motion's in 0.4.
   return "; skill definitions of the sample adventure\r\n"
-         "PlainAttackSkill\t1\t기본공격\t0\t1\t300\t1\t0/0\t0\t0\t0\t0\t0\t1\t1\t1\t1\t1\t0/0/0\t0\tCreature\t"
+         "PlainAttackSkill\t1\t기본공격\t0\t1\t15\t1\t0/0\t0\t0\t0\t0\t0\t1\t1\t1\t1\t1\t0/0/0\t0\tCreature\t"
          "0\t0\t0\r\n"
-         "KickSkill\t2\t발차기^Kick\t16\t2\t400\t2\t0/0\t0\t0\t0\t0\t0\t2\t2\t2\t2\t2\t1/0/0\t0\tCreature\t"
+         "KickSkill\t2\t발차기^Kick\t16\t2\t20\t2\t0/0\t0\t0\t0\t0\t0\t2\t2\t2\t2\t2\t1/0/0\t0\tCreature\t"
          "0\t0\t150\r\n"
-         "SenseMonsterSkill\t3\t몬스터감지\t80\t3\t500\t3\t0/0\t0\t0\t0\t0\t0\t3\t3\t3\t3\t3\t0/1/0\t3\tMonster\t"
+         "SenseMonsterSkill\t3\t몬스터감지\t80\t3\t20\t3\t0/0\t0\t0\t0\t0\t0\t3\t3\t3\t3\t3\t0/1/0\t3\tMonster\t"
          "0\t0\t0\r\n"
          // Area 8: the view range around the user, sparing the user's group;
          // it strikes monsters only, never the people of the village.
-         "WindBladeSkill\t4\t바람칼날^Wind Blade\t40\t2\t400\t2\t0/0\t0\t0\t0\t0\t0\t2\t2\t2\t2\t2\t1/0/0\t8\t"
+         "WindBladeSkill\t4\t바람칼날^Wind Blade\t40\t2\t20\t2\t0/0\t0\t0\t0\t0\t0\t2\t2\t2\t2\t2\t1/0/0\t8\t"
          "Monster\t0\t0\t120\r\n"
-         "BackStabSkill\t5\t등찌르기^Back Stab\t24\t2\t400\t2\t0/0\t0\t0\t0\t0\t0\t2\t2\t2\t2\t2\t1/0/0\t0\t"
+         "BackStabSkill\t5\t등찌르기^Back Stab\t24\t2\t20\t2\t0/0\t0\t0\t0\t0\t0\t2\t2\t2\t2\t2\t1/0/0\t0\t"
          "Creature\t0\t0\t200\r\n"
          // The skills that cast the sample's skill spells, and the sneak.
-         "FreezeSkill\t6\t얼음손^Freeze\t40\t2\t400\t2\t0/0\t0\t0\t0\t0\t0\t2\t2\t2\t2\t2\t1/0/0\t0\t"
+         "FreezeSkill\t6\t얼음손^Freeze\t40\t2\t20\t2\t0/0\t0\t0\t0\t0\t0\t2\t2\t2\t2\t2\t1/0/0\t0\t"
          "Creature\t0\t0\t0\r\n"
-         "FreezeAttackSkill\t7\t잠의손^Freeze Attack\t40\t2\t400\t2\t0/0\t0\t0\t0\t0\t0\t2\t2\t2\t2\t2\t1/0/0\t0\t"
+         "FreezeAttackSkill\t7\t잠의손^Freeze Attack\t40\t2\t20\t2\t0/0\t0\t0\t0\t0\t0\t2\t2\t2\t2\t2\t1/0/0\t0\t"
          "Creature\t0\t0\t0\r\n"
-         "PoisonAttackSkill\t8\t독찌르기^Poison Attack\t32\t2\t400\t2\t0/0\t0\t0\t0\t0\t0\t2\t2\t2\t2\t2\t1/0/0\t0\t"
+         "PoisonAttackSkill\t8\t독찌르기^Poison Attack\t32\t2\t20\t2\t0/0\t0\t0\t0\t0\t0\t2\t2\t2\t2\t2\t1/0/0\t0\t"
          "Creature\t0\t0\t100\r\n"
          "SneakMoveSkill\t9\t잠행^Sneak Move\t16\t0\t0\t0\t0/0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0/0/0\t0\t"
          "Creature\t0\t0\t0\r\n"
-         "RemoveFreezeSkill\t10\t녹이기^Thaw\t40\t3\t500\t3\t0/0\t0\t0\t0\t0\t0\t3\t3\t3\t3\t3\t1/0/0\t0\t"
+         "RemoveFreezeSkill\t10\t녹이기^Thaw\t40\t3\t20\t3\t0/0\t0\t0\t0\t0\t0\t3\t3\t3\t3\t3\t1/0/0\t0\t"
          "Creature\t0\t0\t0\r\n"
-         "PhysicalImmortalSkill\t11\t철벽^Iron Wall\t80\t3\t500\t3\t0/0\t0\t0\t0\t0\t0\t3\t3\t3\t3\t3\t1/0/0\t0\t"
+         "PhysicalImmortalSkill\t11\t철벽^Iron Wall\t80\t3\t20\t3\t0/0\t0\t0\t0\t0\t0\t3\t3\t3\t3\t3\t1/0/0\t0\t"
          "Creature\t0\t0\t0\r\n";
 }
 
@@ -174,45 +179,45 @@ std::string SpellTableText() {
   return "; spell definitions of the sample adventure\r\n"
          "StunSpell\t10\t기절\t0\t0\t0\t4\t0/0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0/0/0\t0\tCreature\t"
          "0\t5\t40\t0\t0\t-\r\n"
-         "AttackSpell\t11\t공격마법\t1\t4\t400\t3\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t10000/0/0\t0\tCreature\t"
+         "AttackSpell\t11\t공격마법\t1\t4\t20\t3\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t10000/0/0\t0\tCreature\t"
          "10\t2\t0\t1\t30\t\"누구를 공격할까요?\"\r\n"
-         "HealSpell\t12\t쿠로\t1\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "HealSpell\t12\t쿠로\t1\t4\t20\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
          "5\t2\t0\t0\t50\t\"누구를 치료할까요?\"\r\n"
-         "CurseSpell\t13\t저주\t2\t4\t400\t3\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "CurseSpell\t13\t저주\t2\t4\t20\t3\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
          "8\t2\t80\t1\t5\t\"누구를 저주할까요?\"\r\n"
-         "SleepSpell\t14\t수면\t2\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "SleepSpell\t14\t수면\t2\t4\t20\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
          "8\t2\t60\t1\t0\t\"누구를 재울까요?\"\r\n"
-         "PoisonSpell\t15\t중독\t2\t4\t400\t3\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "PoisonSpell\t15\t중독\t2\t4\t20\t3\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
          "8\t2\t80\t1\t3\t\"누구를 중독시킬까요?\"\r\n"
-         "CurePoisonSpell\t16\t디베노모\t1\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "CurePoisonSpell\t16\t디베노모\t1\t4\t20\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
          "5\t2\t0\t0\t0\t\"누구의 독을 풀까요?\"\r\n"
-         "RemoveSleepSpell\t17\t디나르콜리\t1\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "RemoveSleepSpell\t17\t디나르콜리\t1\t4\t20\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
          "5\t2\t0\t0\t0\t\"누구를 깨울까요?\"\r\n"
-         "RecoverSpell\t18\t회복\t2\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "RecoverSpell\t18\t회복\t2\t4\t20\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
          "20\t2\t0\t0\t100\t\"누구를 회복시킬까요?\"\r\n"
-         "SkillSleepSpell\t19\t기술수면\t0\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "SkillSleepSpell\t19\t기술수면\t0\t4\t20\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
          "0\t2\t40\t1\t0\t-\r\n"
-         "SkillFreezeSpell\t20\t기술빙결\t0\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "SkillFreezeSpell\t20\t기술빙결\t0\t4\t20\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
          "0\t2\t30\t1\t0\t-\r\n"
-         "SkillPoisonSpell\t21\t기술중독\t0\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "SkillPoisonSpell\t21\t기술중독\t0\t4\t20\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
          "0\t2\t80\t1\t3\t-\r\n"
-         "PhysicalImmortalSpell\t22\t물리무적\t0\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "PhysicalImmortalSpell\t22\t물리무적\t0\t4\t20\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
          "0\t2\t50\t0\t0\t-\r\n"
-         "BlessSpell\t23\t축복\t0\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "BlessSpell\t23\t축복\t0\t4\t20\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
          "8\t2\t100\t0\t5\t\"누구를 축복할까요?\"\r\n"
-         "ShieldSpell\t24\t보호막\t0\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "ShieldSpell\t24\t보호막\t0\t4\t20\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
          "8\t5\t100\t0\t0\t-\r\n"
-         "HealSelfSpell\t25\t자가치유\t0\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "HealSelfSpell\t25\t자가치유\t0\t4\t20\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
          "8\t5\t0\t0\t40\t-\r\n"
-         "DistantAttackSpell\t26\t원격공격\t1\t4\t400\t3\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "DistantAttackSpell\t26\t원격공격\t1\t4\t20\t3\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
          "10\t2\t0\t1\t30\t\"누구를 공격할까요?\"\r\n"
-         "ArmageddonSpell\t27\t아마겟돈\t8\t4\t400\t3\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "ArmageddonSpell\t27\t아마겟돈\t8\t4\t20\t3\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
          "30\t5\t0\t1\t50\t-\r\n"
-         "RemoveCurseSpell\t28\t저주해제\t1\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "RemoveCurseSpell\t28\t저주해제\t1\t4\t20\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
          "5\t2\t0\t0\t0\t\"누구의 저주를 풀까요?\"\r\n"
-         "CureBlindSpell\t29\t시력회복\t1\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "CureBlindSpell\t29\t시력회복\t1\t4\t20\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
          "5\t2\t0\t0\t0\t\"누구의 눈을 뜨게 할까요?\"\r\n"
-         "RemoveFreezeSelfSpell\t30\t해빙\t0\t4\t400\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
+         "RemoveFreezeSelfSpell\t30\t해빙\t0\t4\t20\t2\t0/0\t0\t0\t0\t0\t0\t4\t4\t4\t4\t4\t1/0/0\t0\tCreature\t"
          "5\t5\t0\t0\t0\t-\r\n";
 }
 
@@ -380,6 +385,16 @@ std::string PatternText() {
          "SKILL_ATTACK 1 기본공격 100\r\n"
          "DROP_ITEM 1 사과 100\r\n"
          "DROP_MONEY 10 100\r\n"
+         "MON_PATTERN_END\r\n"
+         "\r\n"
+         "MON_PATTERN_NAME 굴지기\r\n"
+         "SPEED 800\r\n"
+         "FIRST_ATTACK T\r\n"
+         "NOWANDERING T\r\n"
+         "RETURNHOME T\r\n"
+         "TARGET_SIGHT_RANGE 3\r\n"
+         "CHASE_SIGHT_RANGE 6\r\n"
+         "SKILL_ATTACK 1 기본공격 100\r\n"
          "MON_PATTERN_END\r\n";
 }
 
@@ -400,6 +415,8 @@ std::string StoryScriptText() {
   const std::string saved = std::string("#") + kSavedFlag;
   auto quoted = [](const char* text) { return std::string("\"") + text + "\""; };
   auto at = [](Cell c) { return std::to_string(c.x) + " " + std::to_string(c.y); };
+  // One script line a source line.
+  // clang-format off
   return "TILE_MOVIE_START 1\r\n"
          "CreateCreature 0 " + at(kPersonStart) + " W " + person + "\r\n"
          // A band far from the start that fights only when attacked.
@@ -408,6 +425,10 @@ std::string StoryScriptText() {
          "SetGroup \"도적\" 0 \"약초꾼\"\r\n"
          "DoAI \"약초꾼\" 0 \"치유사\"\r\n"
          "DoAI \"도적\" 0 \"호위병\"\r\n"
+         // The wolf in its den south of the village, out of the first
+         // walk's way: far too strong for a newcomer who stays to fight it.
+         "CreateCreature 0 " + at(kWolfStart) + " N " + quoted(kWolf) + "\r\n"
+         "DoAI " + quoted(kWolf) + " 0 " + quoted(kDenPattern) + "\r\n"
          // The player where the story left him: the start, or the cell of
          // the save.
          "ImportUser 0 #" + kSavedX + " #" + kSavedY + " N\r\n"
@@ -463,6 +484,7 @@ std::string StoryScriptText() {
          "WaitClicked " + quoted(kSage) + " 0 3 {\r\n"
          "  CHAT " + quoted(kSage) + " 0 NORMAL_MSG " + quoted(kSaying) + "\r\n"
          "}\r\n";
+  // clang-format on
 }
 
 std::string SecondScriptText() {

@@ -107,9 +107,9 @@ std::string ItemTableText();
 // The number of definitions in the sample item table.
 inline constexpr int32_t kItemTableRows = 29;
 std::vector<uint8_t> ItemTableBytes();
-// Five monsters as tab rows: a squirrel, a wolf whose natures (7) are
-// drawn for each wolf, the king "루딘왕", and the band of the bandit "도적"
-// and the herbalist "약초꾼"; and as the table "bi_mon.daz".
+// Five monsters as tab rows: a squirrel, a wolf of nature 1 (whose blows
+// bite the player's nature 0 hard), the king "루딘왕", and the band of the
+// bandit "도적" and the herbalist "약초꾼"; and as the table "bi_mon.daz".
 std::string MonsterTableText();
 inline constexpr int32_t kMonsterTableRows = 5;
 inline constexpr const char* kBandAttacker = "도적";
@@ -150,15 +150,18 @@ std::string HumanText();
 // escort that keeps near its leader, never strikes first and drinks
 // "비상약" when hurt; and the wild beast of the start, which stays where it
 // stands, never strikes first, strikes back at whoever hits it and always
-// leaves an apple and a few coins; every skill, spell and item they name is
-// a row of the sample tables.
+// leaves an apple and a few coins; and the den keeper, which stays by its
+// den, falls on whoever comes within three cells, chases him up to six and
+// goes home when he is gone. Every skill, spell and item they name is a row
+// of the sample tables.
 std::string PatternText();
-inline constexpr int32_t kPatternRecords = 5;
+inline constexpr int32_t kPatternRecords = 6;
 inline constexpr const char* kAttackerPattern = "습격자";
 inline constexpr const char* kHealerPattern = "치유사";
 inline constexpr const char* kGuardPattern = "문지기";
 inline constexpr const char* kEscortPattern = "호위병";
 inline constexpr const char* kBeastPattern = "들짐승";
+inline constexpr const char* kDenPattern = "굴지기";
 inline constexpr const char* kBeastDropItem = "사과";
 // A drop of 2 to 99 coins is the copper heap, which holds its price, 10.
 inline constexpr uint32_t kBeastDropMoney = 10;
@@ -188,6 +191,11 @@ inline constexpr int32_t kHumanCount = 7;
 // each time he is clicked.
 // The elder stands at kCompanionStart, in no group: the player may invite
 // him from his character menu and take him out again.
+// The wolf keeps its den at kWolfStart, south of the village and out of the
+// first walk's way (the den keeper's pattern): a level-1 player who stays to
+// fight it dies there, and the story's game-over follows.
+inline constexpr const char* kWolf = "늑대";
+inline constexpr Cell kWolfStart{11, 44};
 inline constexpr const char* kCompanion = "촌장";
 inline constexpr Cell kCompanionStart{7, 32};
 inline constexpr const char* kSecondScriptName = "TOWN";
