@@ -171,11 +171,14 @@ TEST(LSocketHostilePeer, AFloodWhileTheMainLoopLagsIsCutOffAtTheQueueBound) {
   HostileLogCapture log;
   const size_t flood = EventMan::kLinkQueueLimit + 4000;
   LoopbackPeer peer;
-  peer.Accept().Send(HostileFrames(flood, {0xAA, 0x00, 0x01, 0x40})).Stall();
+  peer.Accept().ExpectFrame().Send(HostileFrames(flood, {0xAA, 0x00, 0x01, 0x40})).Stall();
   peer.Start();
   LSocketBench bench;
   HostileBinaryOpen(bench, peer);
   ASSERT_TRUE(bench.Connected());
+  // The flood answers the first packet: begun earlier, it could fill the
+  // bound and close the link before the question above was answered.
+  bench.SendPacket({0x10, 0x01});
   // No main-loop pass: the worker alone fills the queue, and stops there.
   for (int i = 0; i < 4000 && bench.link->SocketOpen(); ++i) plat::SleepRealTime(2);
   EXPECT_FALSE(bench.link->SocketOpen());
@@ -221,11 +224,14 @@ TEST(LSocketHostilePeer, AFloodOfLargeFramesIsCutOffAtTheByteBound) {
   frame[3] = 0x40;
   const size_t fit = EventMan::kLinkQueueByteLimit / kFrameBytes;
   LoopbackPeer peer;
-  peer.Accept().Send(HostileFrames(fit + 40, frame)).Stall();
+  peer.Accept().ExpectFrame().Send(HostileFrames(fit + 40, frame)).Stall();
   peer.Start();
   LSocketBench bench;
   HostileBinaryOpen(bench, peer);
   ASSERT_TRUE(bench.Connected());
+  // The flood answers the first packet: begun earlier, it could fill the
+  // bound and close the link before the question above was answered.
+  bench.SendPacket({0x10, 0x01});
   for (int i = 0; i < 4000 && bench.link->SocketOpen(); ++i) plat::SleepRealTime(2);
   EXPECT_FALSE(bench.link->SocketOpen());
   EXPECT_EQ(log.Count("bytes of link data waiting: the connection is closed"), 1u);
