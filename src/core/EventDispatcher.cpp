@@ -100,6 +100,10 @@ size_t EventDispatcher::DropLinkDataOf(const PacketBufferPool* pool) {
   return dropped;
 }
 
+bool EventDispatcher::HandlesLinkDataOf(const PacketBufferPool* pool) const {
+  return pool && std::find(inHand_.begin(), inHand_.end(), pool) != inHand_.end();
+}
+
 bool EventDispatcher::TakeQueued(Event& out, bool& more) {
   std::lock_guard<std::mutex> g(lock_);
   more = false;
@@ -134,20 +138,29 @@ namespace {
 // Gives back what an event owns when its dispatch ends, by return or by an
 // error a handler throws to end the program: the unwinding would otherwise
 // leave a link buffer behind.
+// While it lasts, the event's pool counts as one whose data are in hand.
 class ReleaseAfterDispatch {
  public:
-  explicit ReleaseAfterDispatch(Event& event) : event_(event) {}
-  ~ReleaseAfterDispatch() { event_.ReleaseOwned(); }
+  ReleaseAfterDispatch(Event& event, std::vector<const PacketBufferPool*>& inHand)
+      : event_(event), inHand_(inHand), holds_(event.kind == kLinkData && event.buffer && event.bufferPool) {
+    if (holds_) inHand_.push_back(event.bufferPool);
+  }
+  ~ReleaseAfterDispatch() {
+    if (holds_) inHand_.pop_back();
+    event_.ReleaseOwned();
+  }
   ReleaseAfterDispatch(const ReleaseAfterDispatch&) = delete;
   ReleaseAfterDispatch& operator=(const ReleaseAfterDispatch&) = delete;
 
  private:
   Event& event_;
+  std::vector<const PacketBufferPool*>& inHand_;
+  bool holds_;
 };
 }  // namespace
 
 void EventDispatcher::DispatchNow(Event& event) {
-  const ReleaseAfterDispatch release(event);
+  const ReleaseAfterDispatch release(event, inHand_);
   if (event.IsAlive()) Dispatch(event);
 }
 
@@ -174,7 +187,7 @@ void EventDispatcher::RunOnce() {
     bool more = false;
     bool took = TakeQueued(local, more);
     if (took) {
-      const ReleaseAfterDispatch release(local);
+      const ReleaseAfterDispatch release(local, inHand_);
       if (local.IsAlive()) Dispatch(local);
     }
     uint32_t clock = plat::TickCount();

@@ -57,6 +57,9 @@ class EventDispatcher : public LObject, public Singleton<EventDispatcher> {
   // a queued event must never outlive the pool it would give back to. Any
   // thread; returns how many events went.
   size_t DropLinkDataOf(const PacketBufferPool* pool);
+  // Whether link data with a buffer of the pool is being dispatched now: its
+  // buffer goes back to the pool when that dispatch ends. Main thread.
+  bool HandlesLinkDataOf(const PacketBufferPool* pool) const;
   // Dispatches at once (main thread), then releases the event's buffers.
   void DispatchNow(Event& event);
   bool Dispatch(Event& event);
@@ -153,6 +156,8 @@ class EventDispatcher : public LObject, public Singleton<EventDispatcher> {
   size_t queuedBytes_ = 0;
 
   // Main thread only.
+  // The pools of the link data in dispatch, innermost last.
+  std::vector<const PacketBufferPool*> inHand_;
   uint32_t now_ = 0;
   uint32_t nextDue_ = kNoTimer;
   std::deque<TimerEntry> timers_;

@@ -94,6 +94,17 @@ EventMan::~EventMan() {
   link_ = nullptr;
 }
 
+bool EventMan::SetLink(MadeLink made) {
+  if (made.link == link_) return true;
+  const EventDispatcher* d = EventDispatcher::GetInstance();
+  if (d && d->HandlesLinkDataOf(pool_)) return false;
+  LObject* old = link_;
+  link_ = made.link;
+  pool_ = made.pool;
+  delete old;
+  return true;
+}
+
 void EventMan::Post(Event& event) {
   EventDispatcher* d = EventDispatcher::GetInstance();
   if (!d) {

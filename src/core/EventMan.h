@@ -53,6 +53,12 @@ class EventMan : public TimerHandler, public Singleton<EventMan> {
   void SetPacketBufferPool(PacketBufferPool* pool) { pool_ = pool; }
   PacketBufferPool* GetPacketBufferPool() const { return pool_; }
   LObject* GetOwnedLink() const { return link_; }
+  // Puts another link, made and published as the factory makes one, in
+  // place of the current one, which is deleted (its received data still
+  // queued go with its pool). Refused, with nothing changed and the new link
+  // still the caller's, while data of the current link are being handled:
+  // their buffer goes back to its pool once their handler returns.
+  bool SetLink(MadeLink made);
 
   // Mouse.
   void PostMouseMove(int32_t v, int32_t h, uint32_t time);

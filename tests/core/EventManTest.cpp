@@ -260,6 +260,51 @@ TEST_F(EventManTest, ReceivedDataTravelInPoolBuffers) {
   EXPECT_EQ(pool.out, 0);
 }
 
+// Another link takes the place of the first, which is deleted with its pool;
+// never while data of that pool are in a handler's hands, whose buffer still
+// has to go back to it.
+TEST_F(EventManTest, SetLinkReplacesTheLinkButNotWhileItsDataAreHandled) {
+  struct Link : LObject {
+    explicit Link(int& deleted) : deleted_(deleted) {}
+    ~Link() override {
+      delete pool;
+      ++deleted_;
+    }
+    CountingPool* pool = new CountingPool;
+    int& deleted_;
+  };
+  int deleted = 0;
+  auto* first = new Link(deleted);
+  ASSERT_TRUE(man->SetLink({first, first->pool}));
+  EXPECT_EQ(man->GetOwnedLink(), first);
+  EXPECT_EQ(man->GetPacketBufferPool(), first->pool);
+  EXPECT_TRUE(man->SetLink({first, first->pool})) << "the same link again stays";
+  EXPECT_EQ(deleted, 0);
+
+  auto* second = new Link(deleted);
+  bool answered = true;
+  catcher.onEvent = [&](Event& e) {
+    catcher.events.push_back(e);
+    answered = man->SetLink({second, second->pool});
+  };
+  const uint8_t data[3] = {0x0A, 1, 2};
+  man->PostReceivedPacket(data, 3);
+  EXPECT_FALSE(answered) << "the first link's data were in hand";
+  EXPECT_EQ(deleted, 0);
+  EXPECT_EQ(man->GetOwnedLink(), first);
+  EXPECT_EQ(first->pool->out, 0) << "the buffer went back to the pool it came from";
+
+  catcher.onEvent = nullptr;
+  EXPECT_TRUE(man->SetLink({second, second->pool}));
+  EXPECT_EQ(deleted, 1);
+  EXPECT_EQ(man->GetOwnedLink(), second);
+  EXPECT_EQ(man->GetPacketBufferPool(), second->pool);
+  man->PostReceivedPacket(data, 3);
+  EXPECT_EQ(second->pool->out, 0);
+  man.reset();
+  EXPECT_EQ(deleted, 2) << "the event manager deletes the link it holds";
+}
+
 TEST_F(EventManTest, OtherThreadsQueueAndTheMainThreadDispatchesAtOnce) {
   CountingPool pool;
   man->SetPacketBufferPool(&pool);
