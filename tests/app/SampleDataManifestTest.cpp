@@ -51,6 +51,7 @@ struct ManifestEntry {
 // orbs, bar, message and question dialogs; the intro movie the start
 // script shows; the village's map and its objects; the palettes of every
 // picture family; the monsters' sprites (checked apart below).
+// clang-format off
 constexpr ManifestEntry kPlayThroughEntries[] = {
     {"Qorvin.dat", "qorvin.pal"},      {"Qorvin.dat", "Skill.tbl"},      {"Qorvin.dat", "item001.epf"},
     {"Qorvin.dat", "item002.epf"},     {"Qorvin.dat", "emot01.epf"},     {"Qorvin.dat", "Clock01.epf"},
@@ -90,6 +91,7 @@ constexpr ManifestEntry kPlayThroughEntries[] = {
     {"roh.dat", "eff000.pal"},         {"khan.dat", "palF000.pal"},      {"khan.dat", "palH.tbl"},
     {"khan.dat", "ME00701.epf"},       {"khan.dat", "WF00702.epf"},      {"khan.dat", "MP02602.epf"},
 };
+// clang-format on
 
 constexpr const char* kManifestArchives[] = {"Qorvin.dat", "seo.dat",   "khan.dat", "setoa.dat", "national.dat",
                                              "ia.dat",     "hades.dat", "roh.dat",  "adv.dat",   "advg.dat"};
