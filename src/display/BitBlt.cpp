@@ -334,10 +334,11 @@ QV_BLIT_CLONES void HalfPx(const Area& a, bool mirror) {
   });
 }
 
-template <class F>
-QV_BLIT_CLONES void RunPx(const Area& a, bool mirror, RunLevels& levels, uint16_t colour) {
+// The per-pixel run loop: the levels a chunk at a time, a mirrored request
+// written from the row's far end. Inlined into each caller's clones.
+template <class Mix>
+[[gnu::always_inline]] inline void EachRunPixel(const Area& a, bool mirror, RunLevels& levels, Mix mix) {
   uint16_t lv[blit::kRunChunk + blit::kRunPad];
-  const bool blend = levels.mode == RunMode::Blend;
   const int32_t w = a.w;
   for (int32_t j = 0; j < a.h; ++j) {
     const uint16_t* s = a.SrcRow(j);
@@ -348,29 +349,24 @@ QV_BLIT_CLONES void RunPx(const Area& a, bool mirror, RunLevels& levels, uint16_
       levels.Fill(lv, n);
       for (int32_t i = 0; i < n; ++i) {
         const int32_t col = mirror ? w - 1 - (i0 + i) : i0 + i;
-        d[col] = Px<F>::Mix(s[i0 + i], blend ? d[col] : colour, lv[i]);
+        d[col] = mix(s[i0 + i], d[col], lv[i]);
       }
     }
   }
 }
 
 template <class F>
+QV_BLIT_CLONES void RunPx(const Area& a, bool mirror, RunLevels& levels, uint16_t colour) {
+  const bool blend = levels.mode == RunMode::Blend;
+  EachRunPixel(a, mirror, levels,
+               [blend, colour](uint16_t s, uint16_t d, uint16_t l) { return Px<F>::Mix(s, blend ? d : colour, l); });
+}
+
+template <class F>
 QV_BLIT_CLONES void RunAddPx(const Area& a, bool mirror, RunLevels& levels) {
-  uint16_t lv[blit::kRunChunk + blit::kRunPad];
-  const int32_t w = a.w;
-  for (int32_t j = 0; j < a.h; ++j) {
-    const uint16_t* s = a.SrcRow(j);
-    uint16_t* d = a.DstRow(j);
-    levels.StartRow(a, j);
-    for (int32_t i0 = 0; i0 < w; i0 += blit::kRunChunk) {
-      const int32_t n = std::min(blit::kRunChunk, w - i0);
-      levels.Fill(lv, n);
-      for (int32_t i = 0; i < n; ++i) {
-        const int32_t col = mirror ? w - 1 - (i0 + i) : i0 + i;
-        d[col] = Px<F>::AddOver(s[i0 + i], d[col], blit::kMaxLevel - blit::ClampLevel(lv[i]));
-      }
-    }
-  }
+  EachRunPixel(a, mirror, levels, [](uint16_t s, uint16_t d, uint16_t l) {
+    return Px<F>::AddOver(s, d, blit::kMaxLevel - blit::ClampLevel(l));
+  });
 }
 
 QV_BLIT_CLONES void KeyedPx(const Area& a, bool mirror, uint16_t key) {
