@@ -17,6 +17,16 @@ struct TimerLog : TimerHandler {
   }
 };
 
+// Real buffers, counted as they come back.
+struct GivenBackPool : PacketBufferPool {
+  uint8_t* TakeBuffer(size_t n) override { return new uint8_t[n]; }
+  void GiveBack(uint8_t* b) override {
+    ++given;
+    delete[] b;
+  }
+  int given = 0;
+};
+
 class Pass : public DispatcherTest {
  protected:
   void SetUp() override {
@@ -102,14 +112,7 @@ TEST_F(Pass, QueueKeepsOrderAcrossBlocksAndThreads) {
 }
 
 TEST_F(Pass, UndrainedEventsGiveTheirBuffersBack) {
-  struct Pool : PacketBufferPool {
-    uint8_t* TakeBuffer(size_t n) override { return new uint8_t[n]; }
-    void GiveBack(uint8_t* b) override {
-      ++given;
-      delete[] b;
-    }
-    int given = 0;
-  } pool;
+  GivenBackPool pool;
   Event e = OfKind(kLinkData);
   e.buffer = pool.TakeBuffer(4);
   e.bufferPool = &pool;
@@ -123,14 +126,7 @@ TEST_F(Pass, UndrainedEventsGiveTheirBuffersBack) {
 // of the queue; the rest (other pools, notices, application steps) stay in
 // order, and the queue takes and recycles records as before.
 TEST_F(Pass, DroppingAPoolsLinkDataKeepsTheRestInOrder) {
-  struct Pool : PacketBufferPool {
-    uint8_t* TakeBuffer(size_t n) override { return new uint8_t[n]; }
-    void GiveBack(uint8_t* b) override {
-      ++given;
-      delete[] b;
-    }
-    int given = 0;
-  } going, staying;
+  GivenBackPool going, staying;
   std::vector<std::string> seen;
   SetHook(*dispatcher, &EventDispatcher::Hooks::appEvent,
           [&](Event& e) { seen.push_back("app" + std::to_string(e.code)); });
@@ -141,7 +137,7 @@ TEST_F(Pass, DroppingAPoolsLinkDataKeepsTheRestInOrder) {
     if (!e.buffer) seen.push_back("notice" + std::to_string(e.notice));
   };
   dispatcher->AddHandler(&link, nullptr, nullptr);
-  const auto post = [&](Pool& pool, uint8_t tag) {
+  const auto post = [&](GivenBackPool& pool, uint8_t tag) {
     Event e = OfKind(kLinkData);
     e.buffer = pool.TakeBuffer(3);
     e.buffer[0] = tag;
@@ -416,14 +412,7 @@ TEST_F(Walk, LinkDataIsParsedAndReleasedAroundTheWalk) {
 // while a server packet is handled) still has the event's link buffer given
 // back, whether the event came at once or from the queue.
 TEST_F(Walk, AHandlersErrorStillGivesTheLinkBufferBack) {
-  struct Pool : PacketBufferPool {
-    uint8_t* TakeBuffer(size_t n) override { return new uint8_t[n]; }
-    void GiveBack(uint8_t* b) override {
-      ++given;
-      delete[] b;
-    }
-    int given = 0;
-  } pool;
+  GivenBackPool pool;
   map.takes = true;
   map.onEvent = [](Event&) { throw new GeneralError("GUI data file is invalid"); };
   for (const bool queued : {false, true}) {
