@@ -7,16 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "Adventure/ZA_HumanObject.h"
 #include "LocalServerFuzz.h"
 #include "support/FuzzMutate.h"
 #include "support/FuzzMutations.h"
 #include "support/FuzzSeeds.h"
 #include "support/LocalServerHarness.h"
+#include "support/formats/FuzzWorldData.h"
 
 TEST(LocalServerFuzz, MutatedClientPacketsNeverCrash) {
-  // A few worlds, each fed many inputs (restarts included).
+  // A few worlds, each fed many inputs (restarts included): the fuzz
+  // entry's small world and the sample adventure, which holds more.
   for (int world = 0; world < 4; ++world) {
-    LocalServerHarness h;
+    LocalServerHarness h(world % 2 == 0 ? FuzzWorldOptions() : LocalServerHarness::Options{});
     StartWorldForFuzzing(h);
     fuzzseeds::RunMutations(
         fuzzseeds::ClientPacketSequences(),
@@ -69,16 +72,48 @@ TEST(LocalServerFuzz, AnInputAfterOthersRunsAsOnAFreshHarness) {
   }
   std::vector<FuzzInputRun> fresh;
   for (const std::vector<uint8_t>& input : inputs) {
-    LocalServerHarness h;
+    LocalServerHarness h(FuzzWorldOptions());
     fresh.push_back(RunClientPacketsInput(h, input));
   }
   ASSERT_FALSE(fresh[0].start.empty());
   ASSERT_FALSE(fresh[0].packets.empty());
   // Every input after every other one, forward and then backward.
-  LocalServerHarness h;
+  LocalServerHarness h(FuzzWorldOptions());
   for (int round = 0; round < 2; ++round)
     for (size_t k = 0; k < inputs.size(); ++k) {
       const size_t i = round == 0 ? k : inputs.size() - 1 - k;
       EXPECT_TRUE(RunClientPacketsInput(h, inputs[i]) == fresh[i]) << "input " << i << ", round " << round;
     }
+}
+
+// The fuzz entry's small world still gives the packets' handlers something
+// to reach: the people, the monster and the player's goods are where the
+// seeds aim, and the seed that trades with the merchant buys.
+TEST(LocalServerFuzz, TheFuzzWorldHoldsWhatTheSeedsReach) {
+  LocalServerHarness h(FuzzWorldOptions());
+  StartWorldForFuzzing(h);
+  ZA_HumanObject* player = h.Server().GetUserHuman();
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->GetX(), fuzz_world::kPlayerStart.x);
+  EXPECT_EQ(player->GetY(), fuzz_world::kPlayerStart.y);
+  EXPECT_EQ(LocalServerHarness::IdOf("마을 사람"), 0x10000002u);
+  EXPECT_EQ(LocalServerHarness::IdOf("시약상인"), 0x10000003u);
+  EXPECT_EQ(LocalServerHarness::IdOf("촌장"), 0x10000004u);
+  EXPECT_NE(LocalServerHarness::IdOf("다람쥐"), 0u);
+  // Items to use, drop and give, and skills and spells to cast: his own
+  // and the story's gifts.
+  auto held = [](const auto* list) {
+    int n = 0;
+    for (int32_t i = 0; list && i < list->GetCapacity(); ++i) n += list->IsFree(i) ? 0 : 1;
+    return n;
+  };
+  EXPECT_EQ(held(player->GetInventory()), 4);
+  EXPECT_EQ(held(player->GetSkillList()), 2);
+  EXPECT_EQ(held(player->GetSpellList()), 3);
+  const uint32_t money = player->GetMoney();
+  ASSERT_GT(money, 0u);
+  h.TakeHexes();
+  const std::vector<uint8_t> merchant = fuzzseeds::ClientPacketSequences().back();
+  FeedClientPacketsForFuzzing(h, merchant.data(), merchant.size());
+  EXPECT_LT(h.Server().GetUserHuman()->GetMoney(), money);
 }

@@ -27,6 +27,7 @@
 #include "Adventure/ZA_ItemObjectMan.h"
 #include "Adventure/script/ZA_Script.h"
 #include "Adventure/script/ZA_Script_Context.h"
+#include "LocalServerFuzz.h"
 #include "LocalServerSaveFuzz.h"
 #include "core/ClientPlayerName.h"
 #include "link/LinkLog.h"
@@ -399,8 +400,8 @@ TEST(LocalServerSave, ALoadAfterOthersActsAsInAFreshHarness) {
   SaveFileFolder folder;
   fuzzseeds::Inputs inputs = fuzzseeds::SaveFiles();
   {
-    // A whole save of the sample world, its player named.
-    LocalServerHarness h;
+    // A whole save of the entry's world, its player named.
+    LocalServerHarness h(FuzzWorldOptions());
     SaveFilePrepare(h, 3);
     SaveFilePlayer(h)->SetName("저장된이");
     inputs.push_back(*h.Server().BuildSaveImage());
@@ -428,16 +429,16 @@ TEST(LocalServerSave, ALoadAfterOthersActsAsInAFreshHarness) {
   std::vector<Loaded> fresh;
   for (const std::vector<uint8_t>& input : inputs) {
     SetClientPlayerName(nullptr);
-    LocalServerHarness h;
+    LocalServerHarness h(FuzzWorldOptions());
     fresh.push_back(load(h, input));
   }
   SetClientPlayerName(nullptr);
   {
-    LocalServerHarness unloaded;
+    LocalServerHarness unloaded(FuzzWorldOptions());
     const Loaded none{unloaded.Server().BuildSaveImage(), unloaded.Server().GetStartLabel(), ClientPlayerName()};
     ASSERT_NE(std::count(fresh.begin(), fresh.end(), none), static_cast<std::ptrdiff_t>(fresh.size()));
   }
-  LocalServerHarness h;
+  LocalServerHarness h(FuzzWorldOptions());
   for (int round = 0; round < 2; ++round)
     for (size_t k = 0; k < inputs.size(); ++k) {
       const size_t i = round == 0 ? k : inputs.size() - 1 - k;

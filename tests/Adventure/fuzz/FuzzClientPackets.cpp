@@ -7,10 +7,10 @@
 #include "support/fuzz/FuzzSetupCoverage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static LocalServerHarness* const h = new LocalServerHarness;
+  static LocalServerHarness* const h = new LocalServerHarness(FuzzWorldOptions());
   StartWorldForFuzzing(*h);
   ForgetSetupCoverage();
   FeedClientPacketsForFuzzing(*h, data, size);
-  EndWorldForFuzzing(*h);
+  RunOutsideCoverage([] { EndWorldForFuzzing(*h); });
   return 0;
 }

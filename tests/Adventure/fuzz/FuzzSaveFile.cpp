@@ -12,11 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static TempDir folder;
   static LocalServerHarness* const h = [] {
     plat::SetProgramFolder(folder.Path());
-    return new LocalServerHarness;
+    return new LocalServerHarness(FuzzWorldOptions());
   }();
   if (!h->HasServer()) h->NewServer();
   ForgetSetupCoverage();
   LoadSaveForFuzzing(*h, data, size);
-  EndWorldForFuzzing(*h);
+  RunOutsideCoverage([] { EndWorldForFuzzing(*h); });
   return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 // The bounds of the libFuzzer build's edge counters, which the linker
 // defines; null where nothing is instrumented.
@@ -13,8 +14,29 @@ extern uint8_t __start___sancov_cntrs[] __attribute__((weak, visibility("hidden"
 extern uint8_t __stop___sancov_cntrs[] __attribute__((weak, visibility("hidden")));
 }
 
-void ForgetSetupCoverage() {
+namespace {
+
+size_t CounterBytes() {
   uint8_t* const begin = __start___sancov_cntrs;
   uint8_t* const end = __stop___sancov_cntrs;
-  if (begin && end > begin) std::memset(begin, 0, static_cast<size_t>(end - begin));
+  return begin && end > begin ? static_cast<size_t>(end - begin) : 0;
+}
+
+}  // namespace
+
+void ForgetSetupCoverage() {
+  if (const size_t n = CounterBytes()) std::memset(__start___sancov_cntrs, 0, n);
+}
+
+void RunOutsideCoverage(const std::function<void()>& work) {
+  const size_t n = CounterBytes();
+  if (n == 0) {
+    work();
+    return;
+  }
+  // One copy for the process: the counters are a fixed size.
+  static const std::unique_ptr<uint8_t[]> kept(new uint8_t[n]);
+  std::memcpy(kept.get(), __start___sancov_cntrs, n);
+  work();
+  std::memcpy(__start___sancov_cntrs, kept.get(), n);
 }
