@@ -7,6 +7,14 @@
 
 #include "platform/Path.h"
 #include "support/LocalServerHarness.h"
+#include "support/formats/FuzzWorldData.h"
+
+// The harness of the save entry: the fuzz world with its player alone.
+inline LocalServerHarness::Options SaveFuzzWorldOptions() {
+  LocalServerHarness::Options options;
+  options.archive = fuzz_world::PlayerOnlyAdvEntries();
+  return options;
+}
 
 // The entry shared by the bounded test run and the libFuzzer target: the
 // bytes become the save file of the program folder, which the harness

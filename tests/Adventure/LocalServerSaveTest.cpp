@@ -429,16 +429,16 @@ TEST(LocalServerSave, ALoadAfterOthersActsAsInAFreshHarness) {
   std::vector<Loaded> fresh;
   for (const std::vector<uint8_t>& input : inputs) {
     SetClientPlayerName(nullptr);
-    LocalServerHarness h(FuzzWorldOptions());
+    LocalServerHarness h(SaveFuzzWorldOptions());
     fresh.push_back(load(h, input));
   }
   SetClientPlayerName(nullptr);
   {
-    LocalServerHarness unloaded(FuzzWorldOptions());
+    LocalServerHarness unloaded(SaveFuzzWorldOptions());
     const Loaded none{unloaded.Server().BuildSaveImage(), unloaded.Server().GetStartLabel(), ClientPlayerName()};
     ASSERT_NE(std::count(fresh.begin(), fresh.end(), none), static_cast<std::ptrdiff_t>(fresh.size()));
   }
-  LocalServerHarness h(FuzzWorldOptions());
+  LocalServerHarness h(SaveFuzzWorldOptions());
   for (int round = 0; round < 2; ++round)
     for (size_t k = 0; k < inputs.size(); ++k) {
       const size_t i = round == 0 ? k : inputs.size() - 1 - k;

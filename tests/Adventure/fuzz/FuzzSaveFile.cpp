@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static TempDir folder;
   static LocalServerHarness* const h = [] {
     plat::SetProgramFolder(folder.Path());
-    return new LocalServerHarness(FuzzWorldOptions());
+    return new LocalServerHarness(SaveFuzzWorldOptions());
   }();
   if (!h->HasServer()) h->NewServer();
   ForgetSetupCoverage();

@@ -37,7 +37,7 @@ std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text
 
 std::string At(Cell c) { return std::to_string(c.x) + " " + std::to_string(c.y); }
 
-std::string HumanText() {
+std::string HumanText(bool others) {
   CharacterTextWriter w;
   w.Start()
       .Field("name", "용사")
@@ -57,6 +57,7 @@ std::string HumanText() {
       .List("inventory", {{0, "빨간물약"}, {1, "사과"}, {2, "금화"}})
       .List("equipment", {{0, "목검"}})
       .End();
+  if (!others) return w.Text();
   w.Start().Field("name", "\"마을 사람\"").Field("gender", "1").Field("hit", "30,30").Field("lev", "1");
   w.List("equipment", {{0, "가죽모자"}}).End();
   w.Start().Field("name", "시약상인").Field("gender", "1").Field("hit", "40,40").Field("lev", "2").End();
@@ -110,26 +111,31 @@ std::vector<uint8_t> Map() {
   return map.Bytes();
 }
 
-}  // namespace
-
-std::vector<qvfmt::ArchiveEntry> AdvEntries() {
+std::vector<qvfmt::ArchiveEntry> Entries(bool others) {
   namespace sample = adventure_sample;
   const std::string items = Rows(
       sample::ItemTableText(), '_',
       {"목검", "가죽모자", "사과", "빨간물약", "해독제", "빵", "금화", "금전더미", "은전더미", "동전더미", "동전"});
   const std::string skills = Rows(sample::SkillTableText(), '\t', {"기본공격", "독찌르기"});
   const std::string spells = Rows(sample::SpellTableText(), '\t', {"공격마법", "쿠로", "회복", "기술중독"});
-  const std::string monsters = Rows(sample::MonsterTableText(), '\t', {"다람쥐"});
+  // The player alone meets no monster.
+  const std::string monsters = others ? Rows(sample::MonsterTableText(), '\t', {"다람쥐"}) : "";
   std::string patterns = sample::PatternText();
-  patterns = patterns.substr(patterns.find(std::string("MON_PATTERN_NAME ") + sample::kBeastPattern));
+  patterns = others ? patterns.substr(patterns.find(std::string("MON_PATTERN_NAME ") + sample::kBeastPattern)) : "";
   return {{"bi_item.daz", sample::ItemTableBytes(items)},
           {"bi_mon.daz", sample::MonsterTableBytes(monsters)},
           {"bi_skill.daz", sample::SkillTableBytes(skills)},
           {"bi_spell.daz", sample::SpellTableBytes(spells)},
-          {"human1.txt", Bytes(HumanText())},
+          {"human1.txt", Bytes(HumanText(others))},
           {"pattern.txt", Bytes(patterns)},
           {"START.txt", Bytes(StartScriptText())},
           {qvfmt::MapEntryName(sample::kStartMapNumber), Map()}};
 }
+
+}  // namespace
+
+std::vector<qvfmt::ArchiveEntry> AdvEntries() { return Entries(true); }
+
+std::vector<qvfmt::ArchiveEntry> PlayerOnlyAdvEntries() { return Entries(false); }
 
 }  // namespace fuzz_world

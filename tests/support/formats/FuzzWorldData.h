@@ -25,5 +25,9 @@ constexpr adventure_sample::Cell kTree{9, 10};
 
 // "adv.dat" of the world.
 std::vector<qvfmt::ArchiveEntry> AdvEntries();
+// The same with the player the one human and no monster: what a loaded
+// save changes is the first human and the script's state, so the save
+// entry needs no more.
+std::vector<qvfmt::ArchiveEntry> PlayerOnlyAdvEntries();
 
 }  // namespace fuzz_world
