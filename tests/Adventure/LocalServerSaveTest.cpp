@@ -33,12 +33,12 @@
 #include "link/LinkLog.h"
 #include "platform/File.h"
 #include "platform/Path.h"
-#include "support/formats/AdventureSampleData.h"
 #include "support/FuzzMutate.h"
 #include "support/FuzzMutations.h"
 #include "support/FuzzSeeds.h"
 #include "support/LocalServerHarness.h"
 #include "support/TempDir.h"
+#include "support/formats/AdventureSampleData.h"
 
 namespace {
 

@@ -122,14 +122,12 @@ std::vector<qvfmt::ArchiveEntry> Entries(bool others) {
   const std::string monsters = others ? Rows(sample::MonsterTableText(), '\t', {"다람쥐"}) : "";
   std::string patterns = sample::PatternText();
   patterns = others ? patterns.substr(patterns.find(std::string("MON_PATTERN_NAME ") + sample::kBeastPattern)) : "";
-  return {{"bi_item.daz", sample::ItemTableBytes(items)},
-          {"bi_mon.daz", sample::MonsterTableBytes(monsters)},
-          {"bi_skill.daz", sample::SkillTableBytes(skills)},
-          {"bi_spell.daz", sample::SpellTableBytes(spells)},
-          {"human1.txt", Bytes(HumanText(others))},
-          {"pattern.txt", Bytes(patterns)},
-          {"START.txt", Bytes(StartScriptText())},
-          {qvfmt::MapEntryName(sample::kStartMapNumber), Map()}};
+  return {
+      {"bi_item.daz", sample::ItemTableBytes(items)},    {"bi_mon.daz", sample::MonsterTableBytes(monsters)},
+      {"bi_skill.daz", sample::SkillTableBytes(skills)}, {"bi_spell.daz", sample::SpellTableBytes(spells)},
+      {"human1.txt", Bytes(HumanText(others))},          {"pattern.txt", Bytes(patterns)},
+      {"START.txt", Bytes(StartScriptText())},           {qvfmt::MapEntryName(sample::kStartMapNumber), Map()},
+  };
 }
 
 }  // namespace
