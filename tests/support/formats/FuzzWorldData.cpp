@@ -113,9 +113,12 @@ std::vector<uint8_t> Map() {
 
 std::vector<qvfmt::ArchiveEntry> Entries(bool others) {
   namespace sample = adventure_sample;
-  const std::string items = Rows(
-      sample::ItemTableText(), '_',
-      {"목검", "가죽모자", "사과", "빨간물약", "해독제", "빵", "금화", "금전더미", "은전더미", "동전더미", "동전"});
+  // What the people wear and carry, and what the merchant sells; the coin
+  // heaps are the squirrel's drop.
+  const std::string goods =
+      Rows(sample::ItemTableText(), '_', {"목검", "가죽모자", "사과", "빨간물약", "해독제", "금화"});
+  const std::string items =
+      others ? goods + Rows(sample::ItemTableText(), '_', {"빵", "금전더미", "은전더미", "동전더미", "동전"}) : goods;
   const std::string skills = Rows(sample::SkillTableText(), '\t', {"기본공격", "독찌르기"});
   const std::string spells = Rows(sample::SpellTableText(), '\t', {"공격마법", "쿠로", "회복", "기술중독"});
   // The player alone meets no monster.
