@@ -13,6 +13,7 @@
 inline LocalServerHarness::Options SaveFuzzWorldOptions() {
   LocalServerHarness::Options options;
   options.archive = fuzz_world::PlayerOnlyAdvEntries();
+  options.staticTileFlags = fuzz_world::StaticTileFlags();
   return options;
 }
 

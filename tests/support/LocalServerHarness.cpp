@@ -85,7 +85,8 @@ LocalServerHarness::LocalServerHarness(Options options) : options_(std::move(opt
   }
   adv_ = std::make_unique<qvtest::ScopedArchive>(GetAdvArchive(), options_.archive);
   std::vector<qvfmt::ArchiveEntry> ia = std::move(options_.iaEntries);
-  ia.push_back({"SOTP.DAT", adventure_sample::StaticTileFlags()});
+  if (options_.staticTileFlags.empty()) options_.staticTileFlags = adventure_sample::StaticTileFlags();
+  ia.push_back({"SOTP.DAT", std::move(options_.staticTileFlags)});
   ia_ = std::make_unique<qvtest::ScopedArchive>(GetIaArchive(), std::move(ia));
   EventDispatcher& d = time.Dispatcher();
   d.SetMainThreadId(plat::CurrentThreadId());

@@ -31,6 +31,8 @@ class LocalServerHarness {
     // Added to "ia.dat" beside the static tile flags (the wall pictures of a
     // test that draws).
     std::vector<qvfmt::ArchiveEntry> iaEntries;
+    // The static tile flags "SOTP.DAT"; the sample set's when empty.
+    std::vector<uint8_t> staticTileFlags;
     // The link starts in packet mode, as the start screen leaves it.
     bool packetMode = true;
     // Fades end at once through the hooks (recorded); when false they stay

@@ -139,4 +139,8 @@ std::vector<qvfmt::ArchiveEntry> AdvEntries() { return Entries(true); }
 
 std::vector<qvfmt::ArchiveEntry> PlayerOnlyAdvEntries() { return Entries(false); }
 
+std::vector<uint8_t> StaticTileFlags() {
+  return qvfmt::StaticTileFlagBytes({{adventure_sample::kWallTile, 0x0F}, {adventure_sample::kTreeTile, 0x0F}});
+}
+
 }  // namespace fuzz_world

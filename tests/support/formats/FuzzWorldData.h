@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "support/formats/AdventureSampleData.h"
@@ -29,5 +30,7 @@ std::vector<qvfmt::ArchiveEntry> AdvEntries();
 // save changes is the first human and the script's state, so the save
 // entry needs no more.
 std::vector<qvfmt::ArchiveEntry> PlayerOnlyAdvEntries();
+// "SOTP.DAT" for the map's tiles: the tree and the wall close every side.
+std::vector<uint8_t> StaticTileFlags();
 
 }  // namespace fuzz_world
