@@ -4,6 +4,16 @@
 #include <vector>
 
 #include "support/LocalServerHarness.h"
+#include "support/formats/FuzzWorldData.h"
+
+// The harness of the fuzz entries: the small world of FuzzWorldData.h,
+// cheap to make and start again for every input.
+inline LocalServerHarness::Options FuzzWorldOptions() {
+  LocalServerHarness::Options options;
+  options.archive = fuzz_world::AdvEntries();
+  options.staticTileFlags = fuzz_world::StaticTileFlags();
+  return options;
+}
 
 // The entry shared by the bounded test run and the libFuzzer target: the
 // bytes are client packets, each a length byte and that many bytes (cut at
@@ -21,15 +31,14 @@ inline void FeedClientPacketsForFuzzing(LocalServerHarness& h, const uint8_t* da
   }
 }
 
-// A world with the sample story started and its player placed.
+// A world with its story started and its player placed; the server
+// is a new one when the last input's went with EndWorldForFuzzing.
 inline void StartWorldForFuzzing(LocalServerHarness& h) {
+  if (!h.HasServer()) h.NewServer();
   h.Start("START");
   h.Pump(1000);
 }
 
-// Puts a new server in the harness world, so that the next input finds it
-// as a fresh one; the archives, the dispatcher and the link stay.
-inline void EndWorldForFuzzing(LocalServerHarness& h) {
-  h.RenewServer();
-  h.Pump();
-}
+// The input's server goes with its world, so that the next input starts as
+// the first did; the archives, the dispatcher and the link stay.
+inline void EndWorldForFuzzing(LocalServerHarness& h) { h.DropServer(); }

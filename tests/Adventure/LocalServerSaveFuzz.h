@@ -7,15 +7,26 @@
 
 #include "platform/Path.h"
 #include "support/LocalServerHarness.h"
+#include "support/formats/FuzzWorldData.h"
+
+// The harness of the save entry: the fuzz world with its player alone.
+inline LocalServerHarness::Options SaveFuzzWorldOptions() {
+  LocalServerHarness::Options options;
+  options.archive = fuzz_world::PlayerOnlyAdvEntries();
+  options.staticTileFlags = fuzz_world::StaticTileFlags();
+  return options;
+}
 
 // The entry shared by the bounded test run and the libFuzzer target: the
 // bytes become the save file of the program folder, which the harness
 // world then loads. The caller has set the program folder.
 inline void LoadSaveForFuzzing(LocalServerHarness& h, const uint8_t* data, size_t size) {
-  // A plain write: the file is thrown away, and flushing it to the disk
-  // would only make the run slow.
+  // A plain write of a new file: the file is thrown away, and flushing it
+  // to the disk would only make the run slow (a file system may flush a
+  // file cut to nothing and written again when it is closed).
   const std::string path = plat::PathForWrite(LocalServer::kSavePath);
   if (path.empty()) return;
+  std::remove(path.c_str());
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return;
   const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;

@@ -10,8 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -24,16 +27,18 @@
 #include "Adventure/ZA_ItemObjectMan.h"
 #include "Adventure/script/ZA_Script.h"
 #include "Adventure/script/ZA_Script_Context.h"
+#include "LocalServerFuzz.h"
 #include "LocalServerSaveFuzz.h"
 #include "core/ClientPlayerName.h"
 #include "link/LinkLog.h"
 #include "platform/File.h"
 #include "platform/Path.h"
-#include "support/formats/AdventureSampleData.h"
+#include "support/FuzzMutate.h"
 #include "support/FuzzMutations.h"
 #include "support/FuzzSeeds.h"
 #include "support/LocalServerHarness.h"
 #include "support/TempDir.h"
+#include "support/formats/AdventureSampleData.h"
 
 namespace {
 
@@ -386,6 +391,59 @@ TEST(LocalServerSave, MutatedFilesNeverCrash) {
         return true;
       },
       40);
+}
+
+// The libFuzzer target loads every input into a new server of one harness
+// (DropServer, NewServer): a load after others leaves the state it leaves
+// in a new harness, so that a failure repeats from the input alone.
+TEST(LocalServerSave, ALoadAfterOthersActsAsInAFreshHarness) {
+  SaveFileFolder folder;
+  fuzzseeds::Inputs inputs = fuzzseeds::SaveFiles();
+  {
+    // A whole save of the entry's world, its player named.
+    LocalServerHarness h(FuzzWorldOptions());
+    SaveFilePrepare(h, 3);
+    SaveFilePlayer(h)->SetName("저장된이");
+    inputs.push_back(*h.Server().BuildSaveImage());
+  }
+  std::mt19937 rng(157);
+  for (size_t i = 0, seeds = inputs.size(); i < seeds; ++i)
+    for (int n = 0; n < 4; ++n) {
+      std::vector<uint8_t> mutated = inputs[i];
+      fuzzseeds::Mutate(mutated, rng);
+      inputs.push_back(std::move(mutated));
+    }
+  struct Loaded {
+    std::optional<std::vector<uint8_t>> image;
+    std::string label, name;
+    bool operator==(const Loaded&) const = default;
+  };
+  auto load = [](LocalServerHarness& h, const std::vector<uint8_t>& input) {
+    if (!h.HasServer()) h.NewServer();
+    LoadSaveForFuzzing(h, input.data(), input.size());
+    Loaded loaded{h.Server().BuildSaveImage(), h.Server().GetStartLabel(), ClientPlayerName()};
+    h.DropServer();
+    return loaded;
+  };
+  // Each fresh harness on the program's state before any load.
+  std::vector<Loaded> fresh;
+  for (const std::vector<uint8_t>& input : inputs) {
+    SetClientPlayerName(nullptr);
+    LocalServerHarness h(SaveFuzzWorldOptions());
+    fresh.push_back(load(h, input));
+  }
+  SetClientPlayerName(nullptr);
+  {
+    LocalServerHarness unloaded(SaveFuzzWorldOptions());
+    const Loaded none{unloaded.Server().BuildSaveImage(), unloaded.Server().GetStartLabel(), ClientPlayerName()};
+    ASSERT_NE(std::count(fresh.begin(), fresh.end(), none), static_cast<std::ptrdiff_t>(fresh.size()));
+  }
+  LocalServerHarness h(SaveFuzzWorldOptions());
+  for (int round = 0; round < 2; ++round)
+    for (size_t k = 0; k < inputs.size(); ++k) {
+      const size_t i = round == 0 ? k : inputs.size() - 1 - k;
+      EXPECT_TRUE(load(h, inputs[i]) == fresh[i]) << "input " << i << ", round " << round;
+    }
 }
 
 // A child saves two states in turn while it is killed at random moments;

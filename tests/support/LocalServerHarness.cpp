@@ -7,6 +7,7 @@
 #include "Adventure/ZA_HumanObject.h"
 #include "Adventure/ZA_HumanObjectMan.h"
 #include "Adventure/ZA_MonsterObjectMan.h"
+#include "core/ClientPlayerName.h"
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
 #include "core/EventHandlerList.h"
@@ -85,7 +86,8 @@ LocalServerHarness::LocalServerHarness(Options options) : options_(std::move(opt
   }
   adv_ = std::make_unique<qvtest::ScopedArchive>(GetAdvArchive(), options_.archive);
   std::vector<qvfmt::ArchiveEntry> ia = std::move(options_.iaEntries);
-  ia.push_back({"SOTP.DAT", adventure_sample::StaticTileFlags()});
+  if (options_.staticTileFlags.empty()) options_.staticTileFlags = adventure_sample::StaticTileFlags();
+  ia.push_back({"SOTP.DAT", std::move(options_.staticTileFlags)});
   ia_ = std::make_unique<qvtest::ScopedArchive>(GetIaArchive(), std::move(ia));
   EventDispatcher& d = time.Dispatcher();
   d.SetMainThreadId(plat::CurrentThreadId());
@@ -144,6 +146,8 @@ LocalServerHarness::LocalServerHarness(Options options) : options_(std::move(opt
     hookCalls.push_back("selfLook");
     Send("2D");
   };
+  hooks_ = hooks;
+  clientPlayerName_ = ClientPlayerName();
   server_ = std::make_unique<LocalServer>(std::move(hooks));
 }
 
@@ -162,14 +166,20 @@ void LocalServerHarness::FinishFades() {
   for (auto& [handler, id] : fades) handler->SetTimer(id, 0);
 }
 
-void LocalServerHarness::RenewServer() {
-  ClientHooks hooks = server_->GetClientHooks();
+void LocalServerHarness::DropServer() {
   server_.reset();
   heldFades_.clear();
-  server_ = std::make_unique<LocalServer>(std::move(hooks));
   received.Clear();
   texts.clear();
   hookCalls.clear();
+  groupHighlightRequested = false;
+  SetClientPlayerName(clientPlayerName_.c_str());
+}
+
+void LocalServerHarness::NewServer() {
+  // Timer times are relative, but a world's own records of them are not.
+  if (time.Dispatcher().TimerCount() == 0) time.Rewind();
+  server_ = std::make_unique<LocalServer>(hooks_);
 }
 
 void LocalServerHarness::SendBytes(const std::vector<uint8_t>& bytes) {

@@ -31,6 +31,8 @@ class LocalServerHarness {
     // Added to "ia.dat" beside the static tile flags (the wall pictures of a
     // test that draws).
     std::vector<qvfmt::ArchiveEntry> iaEntries;
+    // The static tile flags "SOTP.DAT"; the sample set's when empty.
+    std::vector<uint8_t> staticTileFlags;
     // The link starts in packet mode, as the start screen leaves it.
     bool packetMode = true;
     // Fades end at once through the hooks (recorded); when false they stay
@@ -61,10 +63,14 @@ class LocalServerHarness {
   void Pump(uint32_t ms = 0) { time.Pump(ms); }
   // Ends every fade the hooks hold, in the order they began.
   void FinishFades();
-  // A new server with the same hooks in place of the old one, and the
-  // recordings emptied: the world of a fresh harness without building the
-  // archives and the link again.
-  void RenewServer();
+  // The server goes with its world, and what the client was told and the
+  // hooks' state go with it: the harness as it was before its first server.
+  // The archives, the dispatcher and the link stay.
+  void DropServer();
+  // After DropServer: a new server with the hooks of the first, on the clock
+  // as a new harness starts it, so that it begins as a fresh harness's does.
+  void NewServer();
+  bool HasServer() const { return server_ != nullptr; }
 
   LocalServer& Server() { return *server_; }
   LocalSocket& Link() { return *link_; }
@@ -99,6 +105,8 @@ class LocalServerHarness {
   std::unique_ptr<EventMan> events_;
   LocalSocket* link_ = nullptr;
   std::unique_ptr<Recorder> recorder_;
+  ClientHooks hooks_;
+  std::string clientPlayerName_;
   std::unique_ptr<LocalServer> server_;
   std::vector<std::pair<TimerHandler*, uint32_t>> heldFades_;
   uint8_t savedDirectSend_ = 0;

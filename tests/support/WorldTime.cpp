@@ -4,7 +4,7 @@
 
 #include "platform/Clock.h"
 
-WorldTime::WorldTime(uint32_t start) : wasFake_(plat::IsFakeClock()) {
+WorldTime::WorldTime(uint32_t start) : start_(start), wasFake_(plat::IsFakeClock()) {
   plat::UseFakeClock(start);
   dispatcher_ = std::make_unique<EventDispatcher>();
 }
@@ -15,6 +15,15 @@ WorldTime::~WorldTime() {
 }
 
 uint32_t WorldTime::Now() const { return plat::TickCount(); }
+
+void WorldTime::Rewind() {
+  EXPECT_EQ(dispatcher_->TimerCount(), 0u);
+  // The dispatcher keeps the time of its last pass and sleeps in an idle
+  // one: a pass on the clock set back, then the clock set back again.
+  plat::UseFakeClock(start_);
+  dispatcher_->RunOnce();
+  plat::UseFakeClock(start_);
+}
 
 void WorldTime::Pump(uint32_t ms) {
   const uint32_t target = plat::TickCount() + ms;

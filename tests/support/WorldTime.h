@@ -17,9 +17,12 @@ class WorldTime {
 
   void Pump(uint32_t ms = 0);
   uint32_t Now() const;
+  // The clock back at its start; only while no timer is armed.
+  void Rewind();
   EventDispatcher& Dispatcher() { return *dispatcher_; }
 
  private:
+  uint32_t start_;
   bool wasFake_;
   std::unique_ptr<EventDispatcher> dispatcher_;
 };

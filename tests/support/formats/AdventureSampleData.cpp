@@ -95,10 +95,11 @@ std::string MonsterTableText() {
          "0\t0\t10/20\t0\t-\t-\t-\t1m3\therbs\t0\t-\t0\t0\t0\r\n";
 }
 
-std::vector<uint8_t> MonsterTableBytes() {
+std::vector<uint8_t> MonsterTableBytes() { return MonsterTableBytes(MonsterTableText()); }
+
+std::vector<uint8_t> MonsterTableBytes(const std::string& text) {
   // Row by row, like the item table, so that the published table stays.
   std::vector<std::unique_ptr<ZA_MonsterData>> rows;
-  const std::string text = MonsterTableText();
   ZA_TextColumns lines(text, "\r\n");
   lines.SetQuotes(false);
   std::string_view line;
@@ -112,11 +113,12 @@ std::vector<uint8_t> MonsterTableBytes() {
   return za_table::WriteTable(rows);
 }
 
-std::vector<uint8_t> ItemTableBytes() {
+std::vector<uint8_t> ItemTableBytes() { return ItemTableBytes(ItemTableText()); }
+
+std::vector<uint8_t> ItemTableBytes(const std::string& text) {
   // Built row by row rather than through a table object, so that making the
   // sample never replaces the process's published table.
   std::vector<std::unique_ptr<ZA_ItemData>> rows;
-  const std::string text = ItemTableText();
   ZA_TextColumns lines(text, "\r\n");
   lines.SetQuotes(false);
   std::string_view line;
@@ -248,8 +250,10 @@ std::vector<uint8_t> SampleActionTableBytes(const std::string& text) {
 
 }  // namespace
 
-std::vector<uint8_t> SkillTableBytes() { return SampleActionTableBytes<ZA_SkillData>(SkillTableText()); }
-std::vector<uint8_t> SpellTableBytes() { return SampleActionTableBytes<ZA_SpellData>(SpellTableText()); }
+std::vector<uint8_t> SkillTableBytes() { return SkillTableBytes(SkillTableText()); }
+std::vector<uint8_t> SpellTableBytes() { return SpellTableBytes(SpellTableText()); }
+std::vector<uint8_t> SkillTableBytes(const std::string& text) { return SampleActionTableBytes<ZA_SkillData>(text); }
+std::vector<uint8_t> SpellTableBytes(const std::string& text) { return SampleActionTableBytes<ZA_SpellData>(text); }
 
 std::string HumanText() {
   CharacterTextWriter w;

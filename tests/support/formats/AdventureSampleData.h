@@ -107,6 +107,11 @@ std::string ItemTableText();
 // The number of definitions in the sample item table.
 inline constexpr int32_t kItemTableRows = 29;
 std::vector<uint8_t> ItemTableBytes();
+// The same tables made of other rows in the text forms above.
+std::vector<uint8_t> ItemTableBytes(const std::string& text);
+std::vector<uint8_t> MonsterTableBytes(const std::string& text);
+std::vector<uint8_t> SkillTableBytes(const std::string& text);
+std::vector<uint8_t> SpellTableBytes(const std::string& text);
 // Five monsters as tab rows: a squirrel, a wolf of nature 1 (whose blows
 // bite the player's nature 0 hard), the king "루딘왕", and the band of the
 // bandit "도적" and the herbalist "약초꾼"; and as the table "bi_mon.daz".
