@@ -14,9 +14,9 @@
 #include "core/FastFile.h"
 #include "link/SpecialPacketManager.h"
 #include "packet/PacketFactory.h"
-#include "support/formats/AdventureSampleData.h"
 #include "platform/Path.h"
 #include "platform/Process.h"
+#include "support/formats/AdventureSampleData.h"
 #include "support/formats/MapFileWriter.h"
 
 // What the client receives: packets into the capture, raw text apart.
