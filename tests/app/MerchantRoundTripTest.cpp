@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Adventure/LocalServer.h"
@@ -103,6 +104,15 @@ MerchantDialogPane* MerchantRoundTripShown(MerchantMenuStage& client) {
 }
 
 // The menus the server sent since the last call.
+// A screen point inside a row of the goods list, over its name.
+std::pair<int32_t, int32_t> MerchantRoundTripRowPoint(ServerItemMenuDialog2* d, int32_t row) {
+  Rect df, cf, cell;
+  d->GetFrame(&df);
+  d->GetControl(TaskListDialog::kListControl)->GetFrame(&cf);
+  d->ItemList()->GetRowRect(row, &cell);
+  return {df.top + cf.top + cell.top + 10, df.left + cf.left + cell.left + 120};
+}
+
 std::vector<std::string> MerchantRoundTripMenus(LocalServerHarness& server) {
   std::vector<std::string> out;
   for (const std::string& hex : server.TakeHexes())
@@ -136,11 +146,7 @@ TEST(MerchantRoundTrip, TheSampleMerchantsGoodsAreShownChosenAndSold) {
     EXPECT_STREQ(list->Record(1)->description, "Cures poison");
 
     // Hovering the second row shows its description in the box.
-    Rect df, cf, cell;
-    d->GetFrame(&df);
-    d->GetControl(TaskListDialog::kListControl)->GetFrame(&cf);
-    list->GetRowRect(1, &cell);
-    const int32_t v = df.top + cf.top + cell.top + 10, h = df.left + cf.left + cell.left + 120;
+    const auto [v, h] = MerchantRoundTripRowPoint(d, 1);
     client.h.MouseMove(v, h);
     client.h.RunFrame();
     EXPECT_EQ(DescPane::GetOwner(), list);
@@ -148,6 +154,8 @@ TEST(MerchantRoundTrip, TheSampleMerchantsGoodsAreShownChosenAndSold) {
     client.h.MouseUp(v, h);
     client.h.RunFrame();
     EXPECT_EQ(list->Selection(), 1);
+    Rect df, cf;
+    d->GetFrame(&df);
     d->GetControl(TaskListDialog::kOkControl)->GetFrame(&cf);
     const int32_t ov = df.top + (cf.top + cf.bottom) / 2, oh = df.left + (cf.left + cf.right) / 2;
     client.h.MouseMove(ov, oh);
@@ -225,11 +233,7 @@ TEST(MerchantRoundTrip, ARowsDescriptionLeavesWithTheGoodsWhenTheMerchantAnswers
   auto* d = dynamic_cast<ServerItemMenuDialog2*>(client.Shown());
   ASSERT_NE(d, nullptr);
   ItemListPane* list = d->ItemList();
-  Rect df, cf, cell;
-  d->GetFrame(&df);
-  d->GetControl(TaskListDialog::kListControl)->GetFrame(&cf);
-  list->GetRowRect(1, &cell);
-  const int32_t v = df.top + cf.top + cell.top + 10, h = df.left + cf.left + cell.left + 120;
+  const auto [v, h] = MerchantRoundTripRowPoint(d, 1);
   client.h.MouseMove(v, h);
   client.h.RunFrame();
   ASSERT_EQ(DescPane::GetOwner(), list);
