@@ -26,6 +26,7 @@
 #include "Adventure/ZA_MonsterDataTable.h"
 #include "Adventure/ZA_MonsterObjectMan.h"
 #include "Adventure/ZA_ObjectGroup.h"
+#include "Adventure/ZA_Pursuit.h"
 #include "Adventure/ZA_User.h"
 #include "Adventure/script/ZA_Script.h"
 #include "core/ClientPlayerName.h"
@@ -76,8 +77,10 @@ LocalServer::~LocalServer() {
   itemMan_.reset();
   groups_.reset();
   scripts_.reset();
-  // The goods point into the item definitions.
+  // The goods point into the item definitions; rules that outlive this
+  // server hold no dialog page of its game either.
   if (ZA_MerchantMenus* menus = ZA_GetMerchantMenus()) menus->Reset();
+  if (ZA_Pursuit* pursuit = ZA_Pursuit::GetInstance()) pursuit->SetCurrent(nullptr);
   items_.reset();
   skills_.reset();
   spells_.reset();
@@ -487,8 +490,9 @@ void LocalServer::DropSession() {
 
 void LocalServer::EndSession() {
   if (scriptContext_ != kNoContext || runState_ == kRunning) EndScript();
-  // No menu of the old game answers a reply.
+  // No menu or dialog page of the old game answers a reply.
   if (ZA_MerchantMenus* menus = ZA_GetMerchantMenus()) menus->ClearCurrent();
+  if (ZA_Pursuit* pursuit = ZA_Pursuit::GetInstance()) pursuit->SetCurrent(nullptr);
   // Frees the client packets still waiting and the pending script events.
   KillAllTimers();
   fadeState_ = kNoFade;

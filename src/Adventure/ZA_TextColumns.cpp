@@ -36,8 +36,17 @@ void ZA_TextColumns::SetText(std::string_view text) {
 }
 
 void ZA_TextColumns::SetDelimiters(const char* delimiters) {
-  delimiter_.fill(false);
-  if (!delimiters) delimiters = kBlanks;
+  // The tables read a reader per line: the blanks' set is made once.
+  static const std::array<bool, 256> kBlankSet = [] {
+    std::array<bool, 256> set{};
+    for (const char* d = kBlanks; *d; ++d) set[static_cast<uint8_t>(*d)] = true;
+    return set;
+  }();
+  if (!delimiters || delimiters == kBlanks) {
+    delimiter_ = kBlankSet;
+    return;
+  }
+  delimiter_ = {};
   for (const char* d = delimiters; *d; ++d) delimiter_[static_cast<uint8_t>(*d)] = true;
 }
 

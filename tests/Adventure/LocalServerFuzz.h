@@ -12,6 +12,7 @@ inline LocalServerHarness::Options FuzzWorldOptions() {
   LocalServerHarness::Options options;
   options.archive = fuzz_world::AdvEntries();
   options.staticTileFlags = fuzz_world::StaticTileFlags();
+  options.keepTables = true;
   return options;
 }
 

@@ -14,6 +14,7 @@ inline LocalServerHarness::Options SaveFuzzWorldOptions() {
   LocalServerHarness::Options options;
   options.archive = fuzz_world::PlayerOnlyAdvEntries();
   options.staticTileFlags = fuzz_world::StaticTileFlags();
+  options.keepTables = true;
   return options;
 }
 

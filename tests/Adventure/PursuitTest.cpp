@@ -239,14 +239,26 @@ TEST(PursuitAnswers, EachAnswerGivesItsScriptEvent) {
   }
 }
 
-TEST(PursuitAnswers, AnAnswerWithoutAPageIsIgnored) {
-  LocalServerHarness h;
-  ASSERT_NE(ZA_Pursuit::GetInstance(), nullptr);
-  EXPECT_EQ(ZA_Pursuit::GetInstance()->GetCurrent(), nullptr);
-  h.TakeHexes();
-  EXPECT_EQ(PursuitAnswer(h, "3a fe 10 00 00 02 00 02 00 03 01 01"), 0u);
-  EXPECT_EQ(h.Server().PendingEventCount(), 0u);
-  EXPECT_TRUE(h.TakeHexes().empty());  // not even the input state
+TEST(PursuitAnswers, AnAnswerWithoutAPageOfThisGameIsIgnored) {
+  // No page ever, or the page of a game the player left: its answer must
+  // neither post a choice into the new game nor give it the old game's
+  // input state.
+  enum Way { kNoPage, kRestart, kDroppedSession };
+  for (Way way : {kNoPage, kRestart, kDroppedSession}) {
+    LocalServerHarness h;
+    LocalServer& s = h.Server();
+    ASSERT_NE(ZA_Pursuit::GetInstance(), nullptr);
+    if (way != kNoPage) {
+      s.SetUserInputBlocked(1);
+      s.AskMenu(LocalServerHarness::IdOf("마을 사람"), "m", 4, kPursuitFour);
+      way == kRestart ? s.Restart() : s.DropSession();
+    }
+    EXPECT_EQ(ZA_Pursuit::GetInstance()->GetCurrent(), nullptr) << way;
+    h.TakeHexes();
+    EXPECT_EQ(PursuitAnswer(h, "3a fe 10 00 00 02 00 02 00 03 01 01"), 0u) << way;
+    EXPECT_EQ(s.PendingEventCount(), 0u) << way;
+    EXPECT_TRUE(h.TakeHexes().empty()) << way;  // not even the input state
+  }
 }
 
 TEST(PursuitAnswers, EveryPrefixOfAChoiceIsSafe) {

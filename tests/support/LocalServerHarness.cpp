@@ -4,8 +4,12 @@
 
 #include <cstdlib>
 
+#include "Adventure/ZA_ActionDataTable.h"
+#include "Adventure/ZA_AdventureRules.h"
 #include "Adventure/ZA_HumanObject.h"
 #include "Adventure/ZA_HumanObjectMan.h"
+#include "Adventure/ZA_ItemDataTable.h"
+#include "Adventure/ZA_MonsterDataTable.h"
 #include "Adventure/ZA_MonsterObjectMan.h"
 #include "core/ClientPlayerName.h"
 #include "core/Event.h"
@@ -37,6 +41,23 @@ class LocalServerHarness::Recorder : public InputHandler {
 
  private:
   LocalServerHarness& h_;
+};
+
+// What a server makes only when none exists, in the order it makes them.
+struct LocalServerHarness::Tables {
+  Tables() {
+    items.LoadFromArchive("bi_item.daz");
+    skills.LoadFromArchive(ZA_SkillDataTable::kArchiveEntry);
+    spells.LoadFromArchive(ZA_SpellDataTable::kArchiveEntry);
+    monsters.LoadFromArchive(ZA_MonsterDataTable::kArchiveEntry);
+  }
+  // The patterns point into the skill and spell rows.
+  ~Tables() { rules.ClearPatterns(); }
+  ZA_AdventureRules rules;
+  ZA_ItemDataTable items;
+  ZA_SkillDataTable skills;
+  ZA_SpellDataTable spells;
+  ZA_MonsterDataTable monsters;
 };
 
 std::vector<qvfmt::ArchiveEntry> LocalServerHarness::SampleEntries() {
@@ -148,11 +169,13 @@ LocalServerHarness::LocalServerHarness(Options options) : options_(std::move(opt
   };
   hooks_ = hooks;
   clientPlayerName_ = ClientPlayerName();
+  if (options_.keepTables) tables_ = std::make_unique<Tables>();
   server_ = std::make_unique<LocalServer>(std::move(hooks));
 }
 
 LocalServerHarness::~LocalServerHarness() {
   server_.reset();
+  tables_.reset();
   events_.reset();
   time.Dispatcher().RemoveHandler(recorder_.get());
   recorder_.reset();

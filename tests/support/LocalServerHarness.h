@@ -38,6 +38,10 @@ class LocalServerHarness {
     // Fades end at once through the hooks (recorded); when false they stay
     // until FinishFades.
     bool instantFades = true;
+    // The rules and the data tables are read once, before the first server,
+    // and outlive every server the harness makes, which then reads none of
+    // them: for the fuzz entries, whose every input gets a new server.
+    bool keepTables = false;
   };
 
   LocalServerHarness();
@@ -96,6 +100,7 @@ class LocalServerHarness {
 
  private:
   class Recorder;
+  struct Tables;
 
   Options options_;
   std::unique_ptr<TempDir> folder_;
@@ -105,6 +110,7 @@ class LocalServerHarness {
   std::unique_ptr<EventMan> events_;
   LocalSocket* link_ = nullptr;
   std::unique_ptr<Recorder> recorder_;
+  std::unique_ptr<Tables> tables_;
   ClientHooks hooks_;
   std::string clientPlayerName_;
   std::unique_ptr<LocalServer> server_;
