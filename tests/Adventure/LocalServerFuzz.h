@@ -1,16 +1,19 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "support/LocalServerHarness.h"
 #include "support/formats/FuzzWorldData.h"
 
 // The harness of the fuzz entries: the small world of FuzzWorldData.h,
-// cheap to make and start again for every input.
-inline LocalServerHarness::Options FuzzWorldOptions() {
+// cheap to make and start again for every input; the save entry gives it
+// the archive of its own world.
+inline LocalServerHarness::Options FuzzWorldOptions(
+    std::vector<qvfmt::ArchiveEntry> archive = fuzz_world::AdvEntries()) {
   LocalServerHarness::Options options;
-  options.archive = fuzz_world::AdvEntries();
+  options.archive = std::move(archive);
   options.staticTileFlags = fuzz_world::StaticTileFlags();
   options.keepTables = true;
   return options;

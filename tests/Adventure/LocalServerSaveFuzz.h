@@ -5,17 +5,12 @@
 #include <cstdio>
 #include <string>
 
+#include "LocalServerFuzz.h"
 #include "platform/Path.h"
-#include "support/LocalServerHarness.h"
-#include "support/formats/FuzzWorldData.h"
 
 // The harness of the save entry: the fuzz world with its player alone.
 inline LocalServerHarness::Options SaveFuzzWorldOptions() {
-  LocalServerHarness::Options options;
-  options.archive = fuzz_world::PlayerOnlyAdvEntries();
-  options.staticTileFlags = fuzz_world::StaticTileFlags();
-  options.keepTables = true;
-  return options;
+  return FuzzWorldOptions(fuzz_world::PlayerOnlyAdvEntries());
 }
 
 // The entry shared by the bounded test run and the libFuzzer target: the

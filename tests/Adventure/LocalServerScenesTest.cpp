@@ -33,6 +33,19 @@ std::vector<std::string> SceneMessages(const LocalServerHarness& h, uint8_t opco
   return out;
 }
 
+// The current map is the one of that number, and the player stands on it
+// at that cell.
+void ExpectPlayerOnMapAt(LocalServerHarness& h, int number, adventure_sample::Cell cell) {
+  const ZA_Map* map = h.Server().GetCurrentMap();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->GetNumber(), number);
+  const ZA_HumanObject* player = h.Server().GetUserHuman();
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->GetMap(), map);
+  EXPECT_EQ(player->GetX(), cell.x);
+  EXPECT_EQ(player->GetY(), cell.y);
+}
+
 std::string SceneId(uint32_t id) {
   char hex[16];
   std::snprintf(hex, sizeof hex, "%02x %02x %02x %02x", id >> 24, (id >> 16) & 0xFF, (id >> 8) & 0xFF, id & 0xFF);
@@ -138,15 +151,10 @@ TEST(LocalServerScenes, TheVillageIsAMapOfItsOwnWithASaveAndAWayBack) {
   // Map 2 announced by its size, the player on the arrival cell, the
   // innkeeper beside him and nobody of the field.
   auto expectInVillage = [&h] {
+    ExpectPlayerOnMapAt(h, as::kVillageMapNumber, as::kVillageArrival);
     const ZA_Map* map = h.Server().GetCurrentMap();
     ASSERT_NE(map, nullptr);
-    EXPECT_EQ(map->GetNumber(), as::kVillageMapNumber);
     EXPECT_EQ(map->GetWidth(), as::kVillageMapWidth);
-    const ZA_HumanObject* player = h.Server().GetUserHuman();
-    ASSERT_NE(player, nullptr);
-    EXPECT_EQ(player->GetMap(), map);
-    EXPECT_EQ(player->GetX(), as::kVillageArrival.x);
-    EXPECT_EQ(player->GetY(), as::kVillageArrival.y);
     const ZA_HumanObject* innkeeper = ZA_HumanObjectMan::GetInstance()->FindByName(as::kInnkeeper);
     ASSERT_NE(innkeeper, nullptr);
     EXPECT_EQ(innkeeper->GetMap(), map);
@@ -197,14 +205,7 @@ TEST(LocalServerScenes, TheVillageIsAMapOfItsOwnWithASaveAndAWayBack) {
   h.Send("3f 00 00 00 00 00 00 00 00");
   h.Pump(3000);
   EXPECT_EQ(h.Server().GetCurrentScript(), as::kStoryScriptName);
-  const ZA_Map* map = h.Server().GetCurrentMap();
-  ASSERT_NE(map, nullptr);
-  EXPECT_EQ(map->GetNumber(), as::kStartMapNumber);
-  const ZA_HumanObject* player = h.Server().GetUserHuman();
-  ASSERT_NE(player, nullptr);
-  EXPECT_EQ(player->GetMap(), map);
-  EXPECT_EQ(player->GetX(), as::kFieldReturn.x);
-  EXPECT_EQ(player->GetY(), as::kFieldReturn.y);
+  ExpectPlayerOnMapAt(h, as::kStartMapNumber, as::kFieldReturn);
   EXPECT_NE(LocalServerHarness::IdOf(as::kPerson), 0u);
   EXPECT_EQ(ZA_HumanObjectMan::GetInstance()->FindByName(as::kInnkeeper)->GetMap(), nullptr);
   // The start is behind him: none of what only a new game brings.
