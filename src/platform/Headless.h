@@ -39,6 +39,15 @@ uint64_t HeadlessSystemCursorChanges();
 const std::vector<std::string>& HeadlessWindowActions();
 void ClearHeadlessWindowActions();
 
+// The main loop's rests (EventWait.h): how many were asked for, and the
+// last one's length in ms and whether input or a wake ended it.
+struct HeadlessRest {
+  uint64_t count = 0;
+  uint32_t ms = 0;
+  bool woken = false;
+};
+HeadlessRest HeadlessLastRest();
+
 // PC set-1 scan code (extended keys + 0x80) of an SDL scancode; 0 when the key
 // has none.
 uint16_t ScanCodeOfSdl(int sdlScancode);

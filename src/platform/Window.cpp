@@ -27,6 +27,7 @@ bool OpenMainWindow(const WindowConfig& config, std::string* error) {
 
 void CloseMainWindow() {
   headless::CloseWindow();
+  sdl::EndWakes();
   sdl::CloseWindow();
 }
 
