@@ -1,6 +1,6 @@
 // The SDL back end of the main loop's rest: the wait in the window's event
 // queue, and the wake another thread puts into that queue as an event of
-// its own (which the window's translation passes over, as it knows it not).
+// its own (the window's translation knows no such event and passes it over).
 #include <SDL.h>
 
 #include <climits>
@@ -15,6 +15,8 @@ namespace {
 std::mutex g_wakeLock;
 // The event type of a wake; 0 while the window's queue takes none.
 Uint32 g_wakeType = 0;
+// The longest rest while text input is on.
+constexpr uint32_t kTextInputRestMs = 20;
 }  // namespace
 
 void PrepareRest() {
@@ -28,6 +30,10 @@ void PrepareRest() {
 }
 
 bool RestInWindow(uint32_t ms) {
+  // The input method's messages come over a connection of their own, which
+  // the window's queue reads whenever it is pumped but does not wait on:
+  // while text is typed the rest stays short, so that they are read soon.
+  if (SDL_IsTextInputActive() && ms > kTextInputRestMs) ms = kTextInputRestMs;
   return SDL_WaitEventTimeout(nullptr, ms > INT_MAX ? INT_MAX : static_cast<int>(ms)) == 1;
 }
 
