@@ -226,8 +226,8 @@ bool PollWindowEvent(WindowEvent* out) {
   if (!g_window) return false;
   if (g_imeOrder.Take(out)) return true;
   SDL_Event e;
-  WindowEvent translated;
   while (SDL_PollEvent(&e)) {
+    WindowEvent translated;
     if (!TranslateSdl(e, &translated)) continue;
     g_imeOrder.Add(std::move(translated));
     if (g_imeOrder.Take(out)) return true;
