@@ -267,13 +267,27 @@ constexpr int kSdlReturn = 40, kSdlSpace = 44;
 // SDL hands the events over: the Space and Enter that end a syllable come
 // before the syllable they commit, yet the line reads and sends in typing
 // order.
-TEST(LineInput, HangulFromTheSystemInputMethodTakesSpacesAndSends) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  plat::ForceWindowed(true);
-  plat::SelectBackend(plat::Backend::Sdl);
+// The main window open on SDL's dummy driver while it lives.
+struct SdlDummyWindow {
+  SdlDummyWindow() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    plat::ForceWindowed(true);
+    plat::SelectBackend(plat::Backend::Sdl);
+    opened = plat::OpenMainWindow({}, &error);
+  }
+  ~SdlDummyWindow() {
+    plat::CloseMainWindow();
+    plat::ForceWindowed(false);
+    plat::SelectBackend(plat::Backend::Headless);
+  }
+  bool opened = false;
   std::string error;
-  ASSERT_TRUE(plat::OpenMainWindow({}, &error)) << error;
+};
+
+TEST(LineInput, HangulFromTheSystemInputMethodTakesSpacesAndSends) {
   LineInputStage s;
+  SdlDummyWindow window;  // closed before the stage ends, which is headless
+  ASSERT_TRUE(window.opened) << window.error;
   auto* line = s.Open(new SubmitCounting<LineInputPane>());
   plat::StartTextInput(0, 0, 120, 14);
   auto feed = [&](const std::vector<SdlImeStep>& steps) {
@@ -293,10 +307,6 @@ TEST(LineInput, HangulFromTheSystemInputMethodTakesSpacesAndSends) {
   feed({SdlKeyDown(kSdlReturn), SdlEditing(""), SdlText("글"), SdlEditing(""), SdlEditing(""), SdlKeyUp(kSdlReturn)});
   EXPECT_EQ(line->submits, 1);
   EXPECT_EQ(line->submitted, "한 글");
-  plat::CloseMainWindow();
-  plat::ForceWindowed(false);
-  plat::SelectBackend(plat::Backend::Headless);
-  s.h.RunPasses(1);
 }
 
 }  // namespace
