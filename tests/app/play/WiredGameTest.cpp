@@ -33,6 +33,7 @@
 #include "display/ImageLib.h"
 #include "link/DeliverServerPacket.h"
 #include "panels/BackPane.h"
+#include "panels/BlockListenInputPane.h"
 #include "panels/DescPane.h"
 #include "panels/GameButtonsPane.h"
 #include "panels/GoldDialogPane.h"
@@ -483,6 +484,19 @@ TEST_F(WiredGame, TableRequestsReachTheBarsManager) {
   EXPECT_EQ(asker.answers, std::vector<uintptr_t>{MetaTableManager::kNotAvailable});
 }
 
+// Measures the static texts and text boxes held by the class named (all
+// when null), each expected to show its rows whole; the holders seen.
+std::set<std::string> WiredTextsShowTheirRowsWhole(const char* holder) {
+  std::set<std::string> holders;
+  for (const StaticTextRows& t : StaticTextsOf(*Screen::GetInstance())) {
+    if (holder && t.holder != holder) continue;
+    holders.insert(t.holder);
+    EXPECT_EQ(t.wholeRows, t.rows) << t.holder << " \"" << t.text << "\" in {" << t.field.top << "," << t.field.left
+                                   << "," << t.field.bottom << "," << t.field.right << "}";
+  }
+  return holders;
+}
+
 // The special server's territory list 0x2E opens the territory world map.
 TEST_F(WiredGame, TheTerritoryPacketOpensTheTerritoryMap) {
   SpecialServerFlag = 1;
@@ -516,6 +530,7 @@ TEST_F(WiredGame, AStackDroppedOnTheMapAsksForItsAmountInPlaceOfItsDescription) 
   ASSERT_NE(side_panel::Get()->DescriptionBox(), nullptr) << "the stack under the pointer is described";
   ASSERT_EQ(WiredPlay(WiredDrag(from, ground)), "");
   EXPECT_NE(InvItemPane::GetAmountInput(), nullptr);
+  EXPECT_EQ(WiredTextsShowTheirRowsWhole("NumLineInputPane").size(), 1u) << "the prompt was not measured";
   EXPECT_EQ(side_panel::Get()->DescriptionBox(), nullptr) << "the description still stands under the prompt";
   // Enter on no amount drops nothing and closes the line.
   ASSERT_EQ(WiredPlay("key Enter\nwait 5\n"), "");
@@ -628,10 +643,12 @@ void WiredCloseMessageDialogs() {
       if (auto* message = dynamic_cast<MessageDialogBase*>(dialog)) message->Close();
 }
 
-// Every static text of the game screen, and of the windows the story
-// figures and the gold line open on it with the texts the sample data gives
-// them, shows each of its rows whole in its field: measured by the text's
-// own editor, a row the field cuts off is a line the player cannot read.
+// Every static text and text box of the game screen, and of the windows
+// the story figures, the gold line and the block list's line open on it
+// with the texts the sample data gives them, shows each of its rows whole
+// in its field: measured by the text's own editor, a row the field cuts
+// off, or a first column the view scrolled past, is a line the player
+// cannot read.
 TEST_F(WiredGame, EveryStaticTextOfTheGameScreensWindowsShowsItsRowsWhole) {
   namespace as = adventure_sample;
   LocalServer* server = LocalServer::GetInstance();
@@ -646,16 +663,15 @@ TEST_F(WiredGame, EveryStaticTextOfTheGameScreensWindowsShowsItsRowsWhole) {
   auto* drop = new DropGoldDialogPane(static_cast<int32_t>(player->GetY()), static_cast<int32_t>(player->GetX()) + 1);
   auto* give = new GiveGoldDialogPane(id);
   WiredPasses(3);
+  // The block list's line, and on "d" its line of names to hear again.
+  ASSERT_TRUE(BlockListenInputPane::Open());
+  ASSERT_EQ(WiredPlay("key d\nwait 5\n"), "");
 
-  std::set<std::string> holders;
-  for (const StaticTextRows& t : StaticTextsOf(*Screen::GetInstance())) {
-    holders.insert(t.holder);
-    EXPECT_EQ(t.wholeRows, t.rows) << t.holder << " \"" << t.text << "\" in {" << t.field.top << "," << t.field.left
-                                   << "," << t.field.bottom << "," << t.field.right << "}";
-  }
-  for (const char* holder :
-       {"QuestionMessageDialog", "MessageDialog", "DropGoldDialogPane", "GiveGoldDialogPane", "EquipPane"})
+  const std::set<std::string> holders = WiredTextsShowTheirRowsWhole(nullptr);
+  for (const char* holder : {"QuestionMessageDialog", "MessageDialog", "DropGoldDialogPane", "GiveGoldDialogPane",
+                             "EquipPane", "DeleteFromBlockListenInputPane"})
     EXPECT_EQ(holders.count(holder), 1u) << holder << " was not measured";
+  ASSERT_EQ(WiredPlay("key Escape\nwait 5\n"), "");
 
   WiredCloseMessageDialogs();
   drop->OnControlEvent(GoldDialogPane::kCancel, 0);
