@@ -696,10 +696,10 @@ namespace {
 // covers.
 constexpr Rect kWiredMapArea{2, 2, 310, 618};
 constexpr int32_t kWiredScreenW = 640, kWiredScreenH = 480;
-// A step's pixel increments follow the map's slanted edges to the nearest
-// pixel, so what the map area shows beyond a map edge may grow by a pixel a
-// row in the middle of a step.
-constexpr int kWiredRounding = kWiredMapArea.bottom - kWiredMapArea.top;
+// A step's pixel increments follow the slope of the map's slanted edges to
+// the nearest pixel, half a pixel off at most: in the middle of a step what
+// the map area shows beyond a map edge may grow by half a pixel a column.
+constexpr int kWiredRounding = (kWiredMapArea.right - kWiredMapArea.left) / 2;
 
 // The shown frames of one step of the player: before it, every third pass
 // through it, and after it.
@@ -750,6 +750,14 @@ int WiredCount(const std::vector<uint16_t>& frame, Test&& test) {
       n += test(frame[at], inMap, at) ? 1 : 0;
     }
   return n;
+}
+
+// The most pixels that pass the test in a frame of the step.
+template <class Test>
+int WiredMostDuring(const WiredStepFrames& frames, Test&& test) {
+  int most = 0;
+  for (const std::vector<uint16_t>& frame : frames.during) most = std::max(most, WiredCount(frame, test));
+  return most;
 }
 
 // The four steps of a square, back to the cell it starts on.
@@ -844,8 +852,7 @@ TEST_F(WiredGame, EveryFrameOfAStepShowsTheMapDrawnToTheEdgesOfItsArea) {
       EXPECT_EQ(UserPane::GetInstance()->GetStepFrameCount(), place.scrollLevel ? 8 : 4);
       const auto black = [](uint16_t pixel, bool inMap, size_t) { return inMap && pixel == 0; };
       const int most = std::max(WiredCount(frames.before, black), WiredCount(frames.after, black));
-      for (size_t i = 0; i < frames.during.size(); ++i)
-        EXPECT_LE(WiredCount(frames.during[i], black), most + kWiredRounding) << "frame " << i;
+      EXPECT_LE(WiredMostDuring(frames, black), most + kWiredRounding) << "unpainted pixels in the map area";
     }
   }
   Config::Instance()->scrollLevel = scrollLevel;
@@ -872,10 +879,8 @@ TEST_F(WiredGame, AtNightEveryFrameOfAStepDarkensTheMapAreaAndNothingElse) {
     const auto spilt = [dark, &before](uint16_t pixel, bool inMap, size_t at) {
       return !inMap && pixel == dark && before[at] != dark;
     };
-    for (size_t i = 0; i < frames.during.size(); ++i) {
-      EXPECT_LE(WiredCount(frames.during[i], lit), most + kWiredRounding) << "frame " << i << ": an unlit strip";
-      EXPECT_EQ(WiredCount(frames.during[i], spilt), 0) << "frame " << i << ": the night over the bar";
-    }
+    EXPECT_LE(WiredMostDuring(frames, lit), most + kWiredRounding) << "an unlit strip";
+    EXPECT_EQ(WiredMostDuring(frames, spilt), 0) << "the night over the bar";
   }
   WiredEnterWithWeather(0x00);
   EXPECT_EQ(WeatherPane::GetInstance()->GetWeather(), WeatherKind::Clear);
