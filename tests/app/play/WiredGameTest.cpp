@@ -198,11 +198,11 @@ bool WiredStoryOver() {
 InventoryPane* WiredInventoryPage() {
   GameButtonsPane* panel = side_panel::Get();
   if (!panel) return nullptr;
-  // The game screen opens behind the fade, and the intro story then rolls
-  // over it and takes the keys until its end.
+  // The intro story rolls over the black of the menu's fade and takes the
+  // keys until its end; the fade of the world that follows takes them too.
   const Screen* tree = Screen::GetInstance();
   if ((HasPaneOfClass(*tree, "BlindPane") || HasPaneOfClass(*tree, "AdvStoryPane")) &&
-      !WiredPlay("wait for AdvStoryPane 400\nwait for no AdvStoryPane 9000\nwait 100\n").empty())
+      !WiredPlay("wait for no AdvStoryPane 9000\nwait for no BlindPane 600\nwait 20\n").empty())
     return nullptr;
   if (panel->CurrentPage() != panel->Inventory() && !WiredPlay("key A\nwait 10\n").empty()) return nullptr;
   return panel->CurrentPage() == panel->Inventory() ? panel->Inventory() : nullptr;

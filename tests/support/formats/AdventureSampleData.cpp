@@ -403,14 +403,19 @@ std::string PatternText() {
 }
 
 std::string StartScriptText() {
-  // A new game only sets the story's progress to its beginning and hands
-  // over to the story, which keeps its progress in these global variables:
-  // a save holds them, and a loaded game starts the story again from its
-  // first line.
+  // A new game sets the story's progress to its beginning, shows the intro
+  // and then hands over to the story, which keeps its progress in these
+  // global variables: a save holds them, and a loaded game starts the story
+  // again from its first line. The intro plays over the screen that the
+  // menu's fade left black, before the story brings the player in: that
+  // fades the world in, once. One script line a source line.
+  // clang-format off
   return std::string("CreateGVal 0 #") + kSavedFlag + " 0\r\n" +
          "CreateGVal 0 #" + kSavedX + " " + std::to_string(kPlayerStart.x) + "\r\n" +
          "CreateGVal 0 #" + kSavedY + " " + std::to_string(kPlayerStart.y) + "\r\n" +
-         "TILE_MOVIE_END 0 \"" + kStoryScriptName + "\"\r\n";
+         "ShowMovie 0 \"intro\"\r\n" +
+         "TILE_MOVIE_END 1w \"" + kStoryScriptName + "\"\r\n";
+  // clang-format on
 }
 
 std::string StoryScriptText() {
@@ -437,8 +442,8 @@ std::string StoryScriptText() {
          // the save.
          "ImportUser 0 #" + kSavedX + " #" + kSavedY + " N\r\n"
          // A new game: the squirrel, whose death saves the game with the
-         // progress, the intro, the greeting and the gifts. A block goes on
-         // beside the lines after it, so what needs the squirrel is inside.
+         // progress, the greeting and the gifts. A block goes on beside the
+         // lines after it, so what needs the squirrel is inside.
          "Do 0 " + saved + " == 0 {\r\n"
          "  CreateCreature 0 " + at(kMonsterStart) + " N " + monster + "\r\n"
          "  DoAI " + monster + " 0 " + quoted(kBeastPattern) + "\r\n"
@@ -452,7 +457,6 @@ std::string StoryScriptText() {
          "    CreateGVal 0 #" + kSavedY + " _GetLocY(\"User\")\r\n"
          "    Save 0\r\n"
          "  }\r\n"
-         "  ShowMovie 0 \"intro\"\r\n"
          "  CHAT \"User\" 0 SYSTEM_MSG " + quoted(kGreeting) + "\r\n"
          "  AddItem \"User\" 0 " + quoted(kGivenItem) + " " + std::to_string(kGivenItemCount) + "\r\n"
          "  AddSkill \"User\" 0 " + quoted(kGivenSkill) + "\r\n"
