@@ -18,6 +18,10 @@
 #include "Adventure/LocalServer.h"
 #include "Adventure/LocalSocket.h"
 #include "Adventure/ZA_HumanObject.h"
+#include "Adventure/ZA_ItemObject.h"
+#include "Adventure/ZA_Map.h"
+#include "Adventure/ZA_MapObjectIterator.h"
+#include "Adventure/ZA_MonsterObject.h"
 #include "app/EmptySeams.h"
 #include "app/QorvinApp.h"
 #include "core/Edition.h"
@@ -39,6 +43,7 @@
 #include "panels/SidePanel.h"
 #include "panels/SkillSpellPage.h"
 #include "panels/SpellInvItemPane.h"
+#include "panels/SystemMessagePane.h"
 #include "panes/BlackHole.h"
 #include "panes/MessageDialogBase.h"
 #include "panes/MetaTableManager.h"
@@ -60,6 +65,7 @@
 #include "platform/Window.h"
 #include "screens/ServerSelectDialogPane.h"
 #include "screens/UrlAlertPane.h"
+#include "support/LocalServerHarness.h"
 #include "support/PaneHarness.h"
 #include "support/TempDir.h"
 #include "support/TestOutput.h"
@@ -757,4 +763,79 @@ TEST_F(WiredGame, TheOpenSayLineTakesThePointerUntilEscapeClosesIt) {
   WiredCloseMessageDialogs();
   server->RemoveObj(id);
   WiredPasses(3);
+}
+
+// The cell's items as their key names, sorted.
+std::vector<std::string> WiredItemsAt(const ZA_Map* map, int32_t x, int32_t y) {
+  std::vector<std::string> names;
+  ZA_PointMapObjectIterator cell(map, x, y);
+  for (ZA_Object* object = cell.Next(); object; object = cell.Next())
+    if (dynamic_cast<ZA_ItemObject*>(object)) names.emplace_back(object->GetName());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Every creature of the story that can fall is answered as the squirrel is,
+// whatever the order: its own line on the message line, its share of
+// experience, its pattern's drop on its cell; and once fallen it stays away
+// when the field's story starts again, as on the way back from the village.
+// The band's members fall into coma while both stand, and die when it ends.
+TEST_F(WiredGame, EveryCreatureOfTheStoryAnswersItsFall) {
+  namespace as = adventure_sample;
+  ASSERT_TRUE(WiredStoryOver());
+  LocalServer* server = LocalServer::GetInstance();
+  ZA_HumanObject* player = server->GetUserHuman();
+  ASSERT_NE(player, nullptr);
+  // How often the message line has shown a line.
+  const auto shown = [](const char* line) {
+    const SystemMessagePane* box = SystemMessagePane::GetInstance();
+    if (!box) return -1;
+    const std::string text(reinterpret_cast<const char*>(box->GetTextPointer()),
+                           static_cast<size_t>(box->GetTextLength()));
+    int n = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+    return n;
+  };
+  // The wolf first, the squirrel last: the order of the story's own walk
+  // turned round.
+  const struct {
+    const char* name;
+    std::vector<std::string> drop;
+  } kFalls[] = {{as::kWolf, {}},
+                {as::kBandAttacker, {"동전더미", "빨간물약"}},
+                {as::kBandHealer, {"약초"}},
+                {as::kMonster, {"동전더미", as::kBeastDropItem}}};
+  uint32_t experience = player->GetExperience();
+  for (const auto& fall : kFalls) {
+    SCOPED_TRACE(fall.name);
+    const as::StoryFoe* foe = nullptr;
+    for (const as::StoryFoe& f : as::kStoryFoes)
+      if (std::string(f.name) == fall.name) foe = &f;
+    ASSERT_NE(foe, nullptr);
+    const uint32_t id = LocalServerHarness::IdOf(fall.name);
+    ZA_LivingObject* creature = server->FindLivingObject(id);
+    ASSERT_NE(creature, nullptr);
+    const ZA_Map* map = creature->GetMap();
+    const int32_t x = creature->GetX(), y = creature->GetY();
+    const std::vector<std::string> before = WiredItemsAt(map, x, y);
+    creature->TakeDamage(player, creature->GetHP(), 0, true);
+    for (int pass = 0; pass < 4000 && server->FindLivingObject(id); ++pass) WiredPasses(1);
+    ASSERT_EQ(server->FindLivingObject(id), nullptr) << "it never died";
+    WiredPasses(20);
+    EXPECT_EQ(shown(foe->deathMessage), 1);
+    experience += foe->experience;
+    EXPECT_EQ(player->GetExperience(), experience);
+    std::vector<std::string> dropped = WiredItemsAt(map, x, y);
+    for (const std::string& item : before) dropped.erase(std::find(dropped.begin(), dropped.end(), item));
+    EXPECT_EQ(dropped, fall.drop);
+  }
+  // The field's story again, as the way back from the village starts it:
+  // none of them comes back, and nothing is answered twice.
+  ASSERT_EQ(server->RunScript(as::kStoryScriptName), 1);
+  WiredPasses(400);
+  for (const as::StoryFoe& foe : as::kStoryFoes) EXPECT_EQ(LocalServerHarness::IdOf(foe.name), 0u) << foe.name;
+  EXPECT_NE(LocalServerHarness::IdOf(as::kPerson), 0u);
+  EXPECT_EQ(player->GetExperience(), experience);
+  EXPECT_EQ(shown(as::kFieldReturnMessage), 1);
+  for (const as::StoryFoe& foe : as::kStoryFoes) EXPECT_EQ(shown(foe.deathMessage), 1) << foe.name;
 }
