@@ -897,6 +897,9 @@ struct QorvinApp::StartSteps {
     // A link lost from here on opens nothing.
     RemoveLinkScreenJoins();
     game_screen::TearDown(false);
+    // A story screen still open (the program closed during the intro or the
+    // game over) would outlive the run.
+    CloseStoryScreens();
     BlackHole::DestroyPaneNow(TransferServerProgress::Instance());
     // The paper map stays made while hidden, out of the game screen's tree.
     SSMap::DestroyInstance();

@@ -630,10 +630,16 @@ TEST_F(AppStart, StartUpReadsTheLayoutsAndTheFramePieces) {
   EXPECT_NE(Pane::scrollBarImages[9].pBaseAddr, nullptr);
   EXPECT_NE(MainLayout().statusPanelImage.pBaseAddr, nullptr);
   EXPECT_EQ(MainLayout().standardButtonWidth, gui_sample::kButtonWidth);
+  // The merchant and message dialogs' layout, read when the first of them
+  // opens; its pictures point into the archives of this run.
+  LoadNpcDialogLayout();
+  ASSERT_TRUE(GetNpcDialogLayout().loaded);
   EXPECT_EQ(app->Shutdown(), 0);
   EXPECT_EQ(GUI::GetInstance(), nullptr);
   EXPECT_EQ(Pane::frameImages[0].pBaseAddr, nullptr);
   EXPECT_EQ(MainLayout().statusPanelImage.pBaseAddr, nullptr);
+  EXPECT_FALSE(GetNpcDialogLayout().loaded) << "a later start would draw from the closed archives";
+  EXPECT_EQ(GetNpcDialogLayout().topImage.pBaseAddr, nullptr);
 }
 
 TEST_F(AppStart, AMissingLayoutStopsStartUp) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Adventure/LocalServer.h"
+#include "Adventure/LocalSocket.h"
 #include "Adventure/ZA_HumanObject.h"
 #include "Adventure/ZA_ItemObject.h"
 #include "Adventure/ZA_Map.h"
@@ -33,6 +34,7 @@
 #include "display/DirectDrawCanvas.h"
 #include "display/ImageLib.h"
 #include "link/DeliverServerPacket.h"
+#include "packet/Opcodes.h"
 #include "panels/BackPane.h"
 #include "panels/BlockListenInputPane.h"
 #include "panels/DescPane.h"
@@ -208,11 +210,11 @@ bool WiredStoryOver() {
 InventoryPane* WiredInventoryPage() {
   GameButtonsPane* panel = side_panel::Get();
   if (!panel) return nullptr;
-  // The game screen opens behind the fade, and the intro story then rolls
-  // over it and takes the keys until its end.
+  // The intro story rolls over the black of the menu's fade and takes the
+  // keys until its end; the fade of the world that follows takes them too.
   const Screen* tree = Screen::GetInstance();
   if ((HasPaneOfClass(*tree, "BlindPane") || HasPaneOfClass(*tree, "AdvStoryPane")) &&
-      !WiredPlay("wait for AdvStoryPane 400\nwait for no AdvStoryPane 9000\nwait 100\n").empty())
+      !WiredPlay("wait for no AdvStoryPane 9000\nwait for no BlindPane 600\nwait 20\n").empty())
     return nullptr;
   if (panel->CurrentPage() != panel->Inventory() && !WiredPlay("key A\nwait 10\n").empty()) return nullptr;
   return panel->CurrentPage() == panel->Inventory() ? panel->Inventory() : nullptr;
@@ -707,6 +709,77 @@ TEST_F(WiredGame, AStoryFiguresPageLeavesTheMessageLineReadable) {
     WiredCloseMessageDialogs();
     WiredPasses(3);
   }
+  server->RemoveObj(id);
+  WiredPasses(3);
+}
+
+// While the say line is open it takes every click and drag, wherever the
+// pointer is, as the input lines do: a double click on a person, a double
+// click on an item and a drag of the gold onto the map reach neither the
+// map nor the inventory. Escape closes the line, and the same hand reaches
+// them again.
+TEST_F(WiredGame, TheOpenSayLineTakesThePointerUntilEscapeClosesIt) {
+  LocalServer* server = LocalServer::GetInstance();
+  const uint32_t id = WiredVillagerBesideThePlayer();
+  ASSERT_NE(id, 0u) << "no villager beside the player";
+  InventoryPane* page = WiredInventoryPage();
+  ASSERT_NE(page, nullptr);
+  const InvItemPane* gift = nullptr;
+  for (uint8_t slot = 1; slot < InventoryPane::kGoldSlot && !gift; ++slot)
+    if (const InvItemPane* item = page->GetItem(slot);
+        item && std::string(item->GetName()).rfind(adventure_sample::kGivenItem, 0) == 0)
+      gift = item;
+  ASSERT_NE(gift, nullptr) << "the start's gift is not in the inventory";
+  ASSERT_NE(page->GetItem(InventoryPane::kGoldSlot), nullptr);
+  const uint8_t giftSlot = gift->GetSlot();
+  const Point item = WiredSlotPoint(gift), gold = WiredSlotPoint(page->GetItem(InventoryPane::kGoldSlot));
+  const Point ground = WiredBareGround();
+  ASSERT_GE(ground.v, 0) << "no bare ground near the player";
+  MapPane* view = MapPane::GetInstance();
+  const ObjectPane* villager = view ? view->FindObject(id) : nullptr;
+  ASSERT_NE(villager, nullptr);
+  Point origin;
+  Screen::GetInstance()->GetPaneOrigin(origin, view);
+  Rect figure;
+  villager->GetFrame(&figure);
+  const Point person{origin.v + figure.bottom - 24, origin.h + (figure.left + figure.right) / 2};
+  const std::string hand = "mouse move " + WiredXY(person) + "\nwait 2\nmouse double-click " + WiredXY(person) +
+                           "\nwait 5\nmouse move " + WiredXY(item) + "\nwait 2\nmouse double-click " + WiredXY(item) +
+                           "\nwait 5\n" + WiredDrag(gold, ground);
+
+  std::vector<std::vector<uint8_t>> sent;
+  LocalSocket::SetSendObserver(
+      [&sent](const uint8_t* data, int16_t length) { sent.emplace_back(data, data + length); });
+  const auto count = [&sent](const std::vector<uint8_t>& head) {
+    return std::count_if(sent.begin(), sent.end(), [&head](const std::vector<uint8_t>& p) {
+      return p.size() >= head.size() && std::equal(head.begin(), head.end(), p.begin());
+    });
+  };
+  const std::vector<uint8_t> click{LivingObjectPane::kClickOpcode, 1,
+                                   static_cast<uint8_t>(id >> 24), static_cast<uint8_t>(id >> 16),
+                                   static_cast<uint8_t>(id >> 8),  static_cast<uint8_t>(id)};
+  const std::vector<uint8_t> use{ClientOp::UseItem, giftSlot};
+  for (const bool lineOpen : {true, false}) {
+    SCOPED_TRACE(lineOpen ? "the say line open" : "the say line closed");
+    if (lineOpen) {
+      ASSERT_EQ(WiredPlay("key Enter\nwait 10\n"), "");
+      ASSERT_EQ(PanesOfClass(*Screen::GetInstance(), "ChatInputPane").size(), 1u);
+    }
+    sent.clear();
+    ASSERT_EQ(WiredPlay(hand), "");
+    EXPECT_EQ(count(click), lineOpen ? 0 : 1) << "the double click on the villager";
+    EXPECT_EQ(count(use), lineOpen ? 0 : 1) << "the double click on the item";
+    EXPECT_EQ(HasPaneOfClass(*Screen::GetInstance(), "DropGoldDialogPane"), !lineOpen) << "the drag of the gold";
+    if (lineOpen) {
+      EXPECT_EQ(PanesOfClass(*Screen::GetInstance(), "ChatInputPane").size(), 1u) << "a click closed the line";
+      ASSERT_EQ(WiredPlay("key Escape\nwait 10\n"), "");
+      ASSERT_TRUE(PanesOfClass(*Screen::GetInstance(), "ChatInputPane").empty());
+    } else {
+      EXPECT_EQ(WiredPlay("key Escape\nwait for no DropGoldDialogPane 20\n"), "");
+    }
+  }
+  LocalSocket::SetSendObserver(nullptr);
+  WiredCloseMessageDialogs();
   server->RemoveObj(id);
   WiredPasses(3);
 }
