@@ -45,7 +45,7 @@ void BoardListPane::DrawItem(int32_t index, void* item, const Rect& rect) {
 
 BoardListDialog::BoardListDialog(const Rect& frame, const bulletin::BoardListBody& body, const Rect& boardFrame)
     : BulletinDialogPane(0),
-      slide_(*this, SlideAnimator::Rules{SlideAnimator::WholeThirds(boardFrame), [this] { Close(); }, true}) {
+      slide_(*this, SlideAnimator::Rules{SlideAnimator::WholeThirds(boardFrame), [this] { Close(); }}) {
   slide_.SetFullFrame(boardFrame);
   LayoutScope layout(kLayout);
   GUI* gui = layout.Gui();

@@ -49,7 +49,7 @@ OptionPane::OptionPane()
     : DialogPane("Option", 1, 1),
       slide_(*this, SlideAnimator::Rules{
                         [this](int8_t step) { return SlideAnimator::WholeThirdsFrame(slide_.FullFrame(), step); },
-                        [this] { Dispose(); }, true}) {
+                        [this] { Dispose(); }}) {
   GUI* gui = GUI::GetInstance();
   if (!gui) {
     RecordFailure();

@@ -126,7 +126,7 @@ ShowUsersPane::ShowUsersPane(Pane* root, const Rect& place)
     : DialogPane(kTitle, 1, 1),
       slide_(*this, SlideAnimator::Rules{
                         [this](int8_t step) { return SlideAnimator::ScaledThirdsFrame(slide_.FullFrame(), step); },
-                        [this] { Hide(); }, true}) {
+                        [this] { Hide(); }}) {
   Build(root, place);
   // The online users list's gauge, hidden until a load starts it.
   if (!LoadUsersPane::GetInstance()) {

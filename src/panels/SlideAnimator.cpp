@@ -41,7 +41,7 @@ void SlideAnimator::SlideIn() {
   opening_ = true;
   step_ = 1;
   Arm();
-  if (rules_.firstThirdAtOnce) pane_.SetFrame(FrameAt(step_));
+  pane_.SetFrame(FrameAt(step_));
 }
 
 void SlideAnimator::SlideOut() {

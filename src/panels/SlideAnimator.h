@@ -26,9 +26,6 @@ class SlideAnimator {
     FrameFunction frameAt;
     // What step 0 does: the window throws itself away, or hides.
     std::function<void()> atZero;
-    // The slide-in sets the frame of step 1 at once; otherwise the window
-    // keeps its frame until the first step.
-    bool firstThirdAtOnce = true;
   };
 
   // The two ways of taking thirds, right edge fixed: s x (width / 3), the
@@ -48,9 +45,11 @@ class SlideAnimator {
   void SetFullFrame(const Rect& full) { full_ = full; }
   const Rect& FullFrame() const { return full_; }
 
-  // Opening from step 1, closing from step 2, whatever the step was. A
-  // start makes the step timer of an earlier start stale, so that one
-  // step happens per 100 ms.
+  // Opening from step 1, closing from step 2, whatever the step was: the
+  // window takes that step's frame at once, so that a slide only ever runs
+  // one way (a window attached whole would otherwise stand whole for a
+  // step and then jump back). A start makes the step timer of an earlier
+  // start stale, so that one step happens per 100 ms.
   void SlideIn();
   void SlideOut();
   // The pane's timer: true when it was the slide's (id 0), stale or not.

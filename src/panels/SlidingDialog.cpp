@@ -14,7 +14,7 @@ const ClassInfo SlidingDialog::classInfo(nullptr, &DialogPane::classInfo);
 SlidingDialog::SlidingDialog(const char* title, bool fromOptions)
     : DialogPane(title, 1, 1),
       slide_(*this, SlideAnimator::Rules{[this](int8_t step) { return SlideAnimator::ScaledThirdsFrame(frame_, step); },
-                                         [this] { Dispose(); }, false}),
+                                         [this] { Dispose(); }}),
       fromOptions_(fromOptions) {}
 
 SlidingDialog::~SlidingDialog() = default;

@@ -139,11 +139,7 @@ TEST(FightScenes, TheSampleBandTakesItsTurnsAndTriesToRescueItsFallenMember) {
   // (healer every 1200 ms, bandit every 900 ms); idle, out of sight of the
   // player and without wandering, they draw nothing.
   LocalServerHarness h;
-  h.Start("START");
-  // Patterns rest while the intro movie shows: the client ends it.
-  h.Pump(1000);
-  ASSERT_TRUE(h.Server().IsMovieShowing());
-  h.Send("96 00 00 00 00");
+  h.StartNewGame();
   h.Pump(250);
   const uint32_t banditId = LocalServerHarness::IdOf(adventure_sample::kBandAttacker);
   const uint32_t healerId = LocalServerHarness::IdOf(adventure_sample::kBandHealer);

@@ -65,8 +65,7 @@ TEST(LocalServerMerchant, OnlyALivingObjectOfTheCurrentMapOpensTheGoods) {
 
 TEST(LocalServerMerchant, TheSampleMerchantSellsWhenClicked) {
   LocalServerHarness h;
-  h.Start("START");
-  h.Pump(1000);
+  h.StartNewGame();
   const uint32_t merchant = LocalServerHarness::IdOf("시약상인");
   ASSERT_EQ(merchant, 0x10000005u);
   const ZA_HumanObject* seller =
@@ -126,8 +125,7 @@ TEST(LocalServerMerchant, TheTextQuestionSendsItsTitleAndItsPrompt) {
 
 TEST(LocalServerMerchant, TheSampleSageSpeaksAndATypedAnswerIsCalledCorrect) {
   LocalServerHarness h;
-  h.Start("START");
-  h.Pump(1000);
+  h.StartNewGame();
   const uint32_t sage = LocalServerHarness::IdOf(adventure_sample::kSage);
   ASSERT_EQ(sage, 0x10000006u);
   const ZA_HumanObject* figure =

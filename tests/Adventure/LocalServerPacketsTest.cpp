@@ -100,8 +100,7 @@ TEST(LocalServerPackets, WorldMapChoiceAndMovieEndGoStraightToTheScripts) {
   options.instantFades = false;
   LocalServerHarness h(options);
   LocalServer& s = h.Server();
-  h.Start("START");
-  h.Pump(1000);
+  h.StartNewGame();
   // The hand-over to the story and the player's arrival.
   h.FinishFades();
   h.Pump(1000);

@@ -129,8 +129,7 @@ TEST(LocalServerPresentation, BlinkButtonsOfThePanelAndTheBottomBar) {
 
 TEST(LocalServerPresentation, GroupHighlightAsksForTheProfileOnce) {
   LocalServerHarness h;
-  h.Start("START");
-  h.Pump(1000);
+  h.StartNewGame();
   h.TakeHexes();
   h.hookCalls.clear();
   h.Server().HighlightGroup();

@@ -127,8 +127,7 @@ SaveFileState SaveFileCapture(LocalServerHarness& h) {
 
 // A started story, a changed player and a global of the given value.
 void SaveFilePrepare(LocalServerHarness& h, int32_t value) {
-  h.Start("START");
-  h.Pump(1000);
+  h.StartNewGame();
   SaveFilePlayer(h)->SetMoney(static_cast<uint32_t>(1000 + value));
   SaveFileSetGlobal(value);
 }

@@ -59,7 +59,14 @@ TEST(LocalServerScenes, StartPlacesThePlayerAndTheOthersOnMapOne) {
   h.Start("START");
   EXPECT_EQ(h.Server().GetRunState(), LocalServer::kRunning);
   EXPECT_EQ(h.Server().GetCurrentScript(), "START");
-  h.Pump(1000);
+  // A new game opens with its intro, before the story brings the player
+  // into the world; the client ends it.
+  h.Pump(2 * LocalServer::kScriptTickMs);
+  EXPECT_EQ(h.hookCalls, (std::vector<std::string>{"story(intro,1234)"}));
+  ASSERT_NE(h.Server().GetUserHuman(), nullptr);
+  EXPECT_EQ(h.Server().GetUserHuman()->GetMap(), nullptr);
+  h.Send("96 00 00 04 d2");
+  h.Pump(LocalServer::kScriptTickMs);
   ZA_Map* map = h.Server().GetCurrentMap();
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(map->GetNumber(), adventure_sample::kStartMapNumber);
@@ -97,16 +104,15 @@ TEST(LocalServerScenes, StartPlacesThePlayerAndTheOthersOnMapOne) {
   // clang-format on
   ASSERT_GE(opcodes.size(), expected.size());
   EXPECT_EQ(std::vector<int>(opcodes.begin(), opcodes.begin() + static_cast<long>(expected.size())), expected);
-  // The hand-over fades out, the player's arrival fades in, and the story
-  // opens its intro movie.
-  EXPECT_EQ(h.hookCalls, (std::vector<std::string>{"fadeIn(4)", "fadeOut(5)", "story(intro,1234)"}));
+  // After the intro the hand-over fades out and the player's arrival fades
+  // the world in, once.
+  EXPECT_EQ(h.hookCalls, (std::vector<std::string>{"story(intro,1234)", "fadeIn(4)", "fadeOut(5)"}));
   EXPECT_EQ(h.Server().GetCurrentScript(), adventure_sample::kStoryScriptName);
 }
 
 TEST(LocalServerScenes, AClickOnTheVillagerMakesHimSpeakAndHandsOver) {
   LocalServerHarness h;
-  h.Start("START");
-  h.Pump(1000);
+  h.StartNewGame();
   h.TakeHexes();
   h.Send("43 01 " + SceneId(LocalServerHarness::IdOf("마을 사람")));
   h.Pump(2000);
@@ -150,8 +156,7 @@ TEST(LocalServerScenes, TheVillageIsAMapOfItsOwnWithASaveAndAWayBack) {
   namespace as = adventure_sample;
   LocalServerHarness h;
   // A new game, handed over to the village as the travel there does.
-  h.Start("START");
-  h.Pump(1000);
+  h.StartNewGame();
   ASSERT_EQ(h.Server().RunScript(as::kSecondScriptName), 1);
   h.Pump(2000);
   // Map 2 announced by its size, the player on the arrival cell, the
@@ -223,8 +228,7 @@ TEST(LocalServerScenes, TheVillageIsAMapOfItsOwnWithASaveAndAWayBack) {
 
 TEST(LocalServerScenes, AFrozenPlayerTurnsButDoesNotWalk) {
   LocalServerHarness h;
-  h.Start("START");
-  h.Pump(1000);
+  h.StartNewGame();
   ZA_HumanObject* player = h.Server().GetUserHuman();
   auto* ice = new FakeSpelled(901, 901, 4);
   ice->flags = 0x1000;
@@ -270,8 +274,7 @@ TEST(LocalServerScenes, GameOverThenANewStart) {
 // start already) and a save that the next start can load.
 TEST(LocalServerScenes, BeatingTheSquirrelPlaysItsSoundAndSaves) {
   LocalServerHarness h;
-  h.Start("START");
-  h.Pump(1000);
+  h.StartNewGame();
   EXPECT_FALSE(plat::FindFile(LocalServer::kSavePath));
   h.TakeHexes();
   ZA_MonsterObject* squirrel = ZA_MonsterObjectMan::GetInstance()->FindByName("다람쥐");
@@ -294,8 +297,7 @@ TEST(LocalServerScenes, BeatingTheSquirrelPlaysItsSoundAndSaves) {
 
 TEST(LocalServerScenes, ThePeopleOfTheStartWearTheLooksOfTheSamplePartImages) {
   LocalServerHarness h;
-  h.Start("START");
-  h.Pump(1000);
+  h.StartNewGame();
   // The last 0x33 of an id, as the human pane's seven words.
   auto looks = [&h](uint32_t id) {
     figure_sample::Look look;

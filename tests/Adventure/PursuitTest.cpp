@@ -342,8 +342,7 @@ TEST(PursuitScene, TheVillagerTalksInPagesAndTheChosenEntryDecidesTheWay) {
   for (bool pageOn : {false, true}) {
     SCOPED_TRACE(pageOn);
     LocalServerHarness h;
-    h.Start("START");
-    h.Pump(1000);
+    h.StartNewGame();
     const uint32_t villager = LocalServerHarness::IdOf("마을 사람");
     for (int visit = 0; visit < 2; ++visit) {
       h.TakeHexes();

@@ -60,9 +60,7 @@ struct SampleAdventureStage {
   ZA_HumanObject* player = nullptr;
 
   SampleAdventureStage() {
-    h.Start("START");
-    h.Pump(1000);
-    if (h.Server().IsMovieShowing()) h.Send("96 00 00 00 00");
+    h.StartNewGame();
     h.Pump(250);
     player = h.Server().GetUserHuman();
   }

@@ -53,9 +53,7 @@ struct GiftStage {
   GiftRandom random;
   ZA_HumanObject* player = nullptr;
   GiftStage() {
-    h.Start("START");
-    h.Pump(1000);
-    if (h.Server().IsMovieShowing()) h.Send("96 00 00 00 00");
+    h.StartNewGame();
     h.Pump(250);
     player = h.Server().GetUserHuman();
   }

@@ -14,8 +14,7 @@
 
 TEST(SampleLook, TheSmithWearsTwoPiecesAndShowsThemInHisLook) {
   LocalServerHarness h;
-  h.Start("START");
-  h.Pump(1000);
+  h.StartNewGame();
   const uint32_t id = LocalServerHarness::IdOf(adventure_sample::kSmith);
   ASSERT_NE(id, 0u);
   ASSERT_NE(h.Server().GetCurrentMap(), nullptr);

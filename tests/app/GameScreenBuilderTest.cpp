@@ -9,7 +9,7 @@
 
 #include "Adventure/LocalServer.h"
 #include "Adventure/ZA_HumanObject.h"
-#include "Adventure/story/StoryScreens.h"
+#include "Adventure/story/AdvStoryPane.h"
 #include "app/DeveloperConsole.h"
 #include "app/GameScreenBuilder.h"
 #include "app/PlayerLists.h"
@@ -52,8 +52,9 @@
 #include "platform/Path.h"
 #include "platform/Process.h"
 #include "screens/MainMenu.h"
-#include "support/formats/AdventureSampleData.h"
+#include "support/StoryIntro.h"
 #include "support/TempDir.h"
+#include "support/formats/AdventureSampleData.h"
 #include "world/BlindPane.h"
 #include "world/ConnectionIndicator.h"
 #include "world/MapPane.h"
@@ -136,8 +137,10 @@ class GameScreenBuilderStage : public testing::Test {
     ResetFatalErrorForTests();
     if (started) {
       EXPECT_EQ(app->Shutdown(), 0);
-      // A fade left black goes with the screen.
+      // A fade left black goes with the screen, and so does a story screen
+      // still open.
       EXPECT_EQ(BlindPane::GetInstance(), nullptr);
+      EXPECT_EQ(AdvStoryPane::OpenCount(), 0);
       EXPECT_EQ(BackPane::GetInstance(), nullptr);
     }
     app->SetOptions(AppOptions{});
@@ -235,9 +238,12 @@ TEST_F(GameScreenBuilderStage, TheScreenStandsInCreationOrderAndTheStoryStartsOn
   EXPECT_TRUE(hooks.isGroupHighlightShown && hooks.isGroupHighlightRequested && hooks.requestGroupHighlight &&
               hooks.requestSelfLook);
 
-  // The map view's request starts the story: the player stands on the
-  // start map, listed by id, so that what the server sends about him finds
-  // him; the story's notice reached the message box.
+  // The map view's request starts the new game: its intro first, then the
+  // story, which puts the player on the start map, listed by id, so that
+  // what the server sends about him finds him; the story's notice reached
+  // the message box.
+  ASSERT_TRUE(story_intro::WaitUntilShown([this] { Pump(1); }, 40));
+  story_intro::EndShown();
   Pump(140);
   ASSERT_TRUE(view->IsMapEntered());
   EXPECT_EQ(view->GetGrid().GetMapNumber(), adventure_sample::kStartMapNumber);
@@ -330,7 +336,8 @@ TEST_F(GameScreenBuilderStage, TheFamilyButtonOpensOneFamilyListThatGoesWithTheS
 }
 
 // Creation darkens the screen before the build; the bar goes in behind the
-// black, and the story's arrival of the player lightens it.
+// black, the intro rolls over it, and then the story's arrival of the
+// player lightens it.
 TEST_F(GameScreenBuilderStage, TheGameScreenComesUpBehindTheFadeAndTheStoryLightensIt) {
   BlindPane::FadeIn(nullptr, 0);
   Pump(20);
@@ -340,6 +347,12 @@ TEST_F(GameScreenBuilderStage, TheGameScreenComesUpBehindTheFadeAndTheStoryLight
   const std::vector<Pane*> top = Screen::GetInstance()->ChildPanes(ScreenPane::GetInstance());
   ASSERT_FALSE(top.empty());
   EXPECT_EQ(top.front(), BlindPane::GetInstance()) << "the fade stays in front";
+  // The intro comes first: the world behind the black is not lit before it.
+  ASSERT_TRUE(story_intro::WaitUntilShown([this] { Pump(1); }, 40));
+  ASSERT_NE(BlindPane::GetInstance(), nullptr) << "the world came before the intro";
+  EXPECT_EQ(BlindPane::GetInstance()->GetLevel(), BlindPane::kBlackLevel);
+  EXPECT_FALSE(MapPane::GetInstance()->IsMapEntered());
+  story_intro::EndShown();
   Pump(160);
   EXPECT_EQ(BlindPane::GetInstance(), nullptr);
   EXPECT_TRUE(MapPane::GetInstance()->IsMapEntered());
@@ -440,12 +453,11 @@ TEST_F(GameScreenBuilderStage, AFailedStepTakesTheBuildBackAndShowsTheMenuWithAn
 // typed there places an item on the map.
 TEST_F(GameScreenBuilderStage, F11OpensTheCommandConsoleOnlyWhenTheDeveloperConsoleIsWired) {
   ASSERT_TRUE(StartNewGame());
+  ASSERT_TRUE(story_intro::WaitUntilShown([this] { Pump(1); }, 40));
+  story_intro::EndShown();
   Pump(140);
   MapPane* view = MapPane::GetInstance();
   ASSERT_TRUE(view && view->IsMapEntered());
-  // The intro movie swallows every key while it plays.
-  CloseStoryScreens();
-  Pump(2);
   const auto press = [this](uint8_t key) {
     Event e;
     e.kind = kKeyDown;

@@ -40,8 +40,7 @@ TEST(GoldDropRoundTrip, TheDialogsRequestMakesAPileOnTheServer) {
   ASSERT_EQ(request.size(), 9u);
 
   LocalServerHarness server;
-  server.Start("START");
-  server.Pump(1000);
+  server.StartNewGame();
   ZA_HumanObject* human = server.Server().GetUserHuman();
   ASSERT_NE(human, nullptr);
   ASSERT_EQ(human->GetX(), at.x);

@@ -11,15 +11,14 @@
 
 #include "Adventure/LocalServer.h"
 #include "Adventure/LocalSocket.h"
-#include "Adventure/story/StoryScreens.h"
 #include "app/GameScreenBuilder.h"
 #include "app/LinkScreenJoins.h"
 #include "app/QorvinApp.h"
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
 #include "core/EventMan.h"
-#include "core/Language.h"
 #include "core/LObject.h"
+#include "core/Language.h"
 #include "link/DeliverServerPacket.h"
 #include "link/LinkScreens.h"
 #include "panels/BackPane.h"
@@ -38,6 +37,7 @@
 #include "screens/MainMenu.h"
 #include "screens/ReconnectDialogPane.h"
 #include "screens/TerminalPane.h"
+#include "support/StoryIntro.h"
 #include "support/TempDir.h"
 #include "world/ConnectionIndicator.h"
 #include "world/MapPane.h"
@@ -124,10 +124,10 @@ class LinkOnScreenStage : public testing::Test {
   void Play() {
     LocalServer::GetInstance()->SetStartLabel("START");
     ASSERT_TRUE(GameScreenBuilder::Build(*menu->Menu()));
+    ASSERT_TRUE(story_intro::WaitUntilShown([this] { Pump(1); }, 40));
+    story_intro::EndShown();
     Pump(140);
     ASSERT_TRUE(MapPane::GetInstance() && MapPane::GetInstance()->IsMapEntered());
-    CloseStoryScreens();
-    Pump(2);
   }
   void Press(uint8_t key) {
     Event e;

@@ -22,7 +22,7 @@ TEST(MapEntryLocalServer, TheStartMapIsBuiltAroundThePlayerFromTheServersPackets
   view->RegisterInput(nullptr, nullptr);
   auto* user = new UserPane(view);
   user->RegisterInput(nullptr, view);
-  h.Pump(1000);
+  h.EndTheIntro();
 
   EXPECT_EQ(view->GetGrid().GetMapNumber(), adventure_sample::kStartMapNumber);
   EXPECT_EQ(view->GetGrid().GetWidth(), adventure_sample::kStartMapWidth);

@@ -83,8 +83,7 @@ TEST(MerchantRoundTrip, SampleSpeakerMenuAnswersAndTheServerReacts) {
 
 // The sample merchant clicked on a started adventure: the goods menu.
 std::vector<uint8_t> MerchantRoundTripClick(LocalServerHarness& server) {
-  server.Start("START");
-  server.Pump(1000);
+  server.StartNewGame();
   server.TakeHexes();
   server.Send("43 01 10 00 00 05");
   server.Pump(1000);
@@ -262,8 +261,7 @@ constexpr const char* kRoundTripRiddle =
 // A started adventure whose server asks the recorded question in the
 // sage's name (nothing in the adventure asks one): the packet it sent.
 std::vector<uint8_t> MerchantRoundTripRiddle(LocalServerHarness& server) {
-  server.Start("START");
-  server.Pump(1000);
+  server.StartNewGame();
   server.TakeHexes();
   const uint32_t sage = LocalServerHarness::IdOf(adventure_sample::kSage);
   const ZA_Object* speaker = server.Server().GetCurrentMap()

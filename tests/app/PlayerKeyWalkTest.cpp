@@ -97,7 +97,7 @@ class KeyWalkStage {
     view->RegisterInput(nullptr, display.Root());
     user = new UserPane(view);
     user->RegisterInput(nullptr, view);
-    h.Pump(1000);
+    h.EndTheIntro();
     Socket::SetLink(&tap);
   }
   ~KeyWalkStage() {

@@ -49,7 +49,7 @@ class PlayerWalkStage {
     EXPECT_TRUE(view->GetObjectList()->Add(user));
     user->RegisterInput(nullptr, view);
     h.time.Dispatcher().AddHandler(&positions, nullptr, user);
-    h.Pump(1000);
+    h.EndTheIntro();
   }
   ~PlayerWalkStage() {
     h.time.Dispatcher().RemoveHandler(&positions);

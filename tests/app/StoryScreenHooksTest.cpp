@@ -127,19 +127,38 @@ TEST(StoryScreenHooks, TheRestartClosesTheShownScreenWithoutAReport) {
 
 TEST(StoryScreenHooks, TheSampleAdventureOpensWithTheIntroAndEndsWithTheGameOver) {
   StoryHooksStage s("", story_sample::Entries("advg.dat"));
+  // Each fade of the world back in, and whether the intro had come and gone
+  // by then.
+  std::vector<bool> fadesIn;
+  bool introOpened = false;
+  ClientHooks hooks = s.server->GetClientHooks();
+  hooks.fadeOut = [&](TimerHandler* handler, uint32_t eventId) {
+    fadesIn.push_back(introOpened && AdvStoryPane::OpenCount() == 0);
+    handler->SetTimer(eventId, 0);
+  };
+  s.server->SetClientHooks(std::move(hooks));
   s.Start("START");
   ASSERT_TRUE(s.StepsUntil([] { return AdvStoryPane::OpenCount() == 1; }, 2000));
+  introOpened = true;
+  // The intro comes first: the story has not brought the player in, and
+  // nothing has faded the world in.
   ASSERT_NE(s.server->GetUserHuman(), nullptr);
-  // The intro ends; the player dies: the game-over screen, then the restart
-  // takes it away.
+  EXPECT_EQ(s.server->GetUserHuman()->GetMap(), nullptr);
+  EXPECT_TRUE(fadesIn.empty());
+  // The intro ends, and the story brings the player in: the world fades in
+  // once.
   ASSERT_TRUE(s.StepsUntil([] { return AdvStoryPane::OpenCount() == 0; }, 60000));
   ASSERT_TRUE(s.StepsUntil([&] { return !s.server->IsMovieShowing(); }, 2000));
+  ASSERT_TRUE(s.StepsUntil([&] { return s.server->GetUserHuman()->GetMap() != nullptr; }, 2000));
+  EXPECT_EQ(fadesIn, std::vector<bool>{true});
+  // The player dies: the game-over screen, then the restart takes it away.
   s.server->GetUserHuman()->Die();
   ASSERT_TRUE(s.StepsUntil([] { return GameOverPane::GetInstance() != nullptr; }, 2000));
   EXPECT_EQ(GameOverPane::GetInstance()->GetKind(), GameOverPane::kGameOver);
   EXPECT_NE(GameOverPane::GetInstance()->Picture().pBaseAddr, nullptr);
   ASSERT_TRUE(s.StepsUntil([] { return GameOverPane::GetInstance() == nullptr; }, 20000));
   EXPECT_EQ(s.server->GetRunState(), LocalServer::kIdle);
+  EXPECT_EQ(fadesIn.size(), 1u);
 }
 
 }  // namespace

@@ -77,12 +77,10 @@ TEST(SlideAnimatorTest, FramesOfEveryKindAndWidth) {
     const Rect full = SlideKindFullFrame(row.kind, row.width);
     const bool wholeThirds = row.kind == SlideKind::kOptionsMenu || row.kind == SlideKind::kBoardList;
     const bool hides = row.kind == SlideKind::kUserCount;
-    const bool atOnce = row.kind != SlideKind::kOptionDialog;
     const std::string label = std::to_string(static_cast<int>(row.kind)) + " width " + std::to_string(row.width);
     SlideTestWindow* window = nullptr;
     SlideAnimator::Rules rules;
     rules.frameAt = wholeThirds ? SlideAnimator::WholeThirds(full) : SlideAnimator::ScaledThirds(full);
-    rules.firstThirdAtOnce = atOnce;
     rules.atZero = [&stage, &window, hides] {
       if (hides)
         window->Hide();
@@ -101,10 +99,10 @@ TEST(SlideAnimatorTest, FramesOfEveryKindAndWidth) {
       EXPECT_EQ(f.top, full.top) << label << " " << when;
       EXPECT_EQ(f.bottom, full.bottom) << label << " " << when;
     };
+    // Attached whole, as every window is; the slide-in takes it back to its
+    // first third at once, and from there it only grows.
     window->slide.SlideIn();
-    // A dialog that does not show its first third at once stands whole
-    // until the first step.
-    expectLeft(atOnce ? row.lefts[0] : full.left, "0 ms");
+    expectLeft(row.lefts[0], "0 ms");
     stage.Run(1, 100);
     expectLeft(row.lefts[1], "100 ms");
     stage.Run(1, 100);

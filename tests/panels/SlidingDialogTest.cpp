@@ -70,8 +70,10 @@ TEST(SlidingDialogPlace, FromTheMenusButtonsEachDialogSlidesInAndOutBesideIt) {
     EXPECT_TRUE(dialog->IsFromOptions()) << c.what;
     EXPECT_EQ(dialog->FullFrame(), full) << c.what;
     auto left = [dialog] { return OptionDialogStage::FrameOf(dialog).left; };
-    // Whole until the first step, then a third more per 100 ms.
-    EXPECT_EQ(left(), full.left) << c.what;
+    // A third at once, then a third more per 100 ms: never whole before
+    // the last step, so the slide never runs backwards.
+    EXPECT_EQ(left(), 455 - c.width / 3) << c.what;
+    EXPECT_EQ(OptionDialogStage::FrameOf(dialog).right, 455) << c.what;
     s.Run(1, 100);
     EXPECT_EQ(left(), 455 - 2 * c.width / 3) << c.what;
     EXPECT_EQ(OptionDialogStage::FrameOf(dialog).right, 455) << c.what;

@@ -80,10 +80,16 @@ TEST(LineInput, PromptTakesSixPixelsACharacterAndTheEditorTheRest) {
   Rect prompt, editor;
   line->Prompt()->GetFrame(&prompt);
   line->Editor()->GetFrame(&editor);
-  EXPECT_EQ(prompt, (Rect{0, 0, 14, 24}));
+  // The prompt's box keeps one column past its text, so that it never
+  // scrolls to the caret after the last letter and cuts the first.
+  EXPECT_EQ(prompt, (Rect{0, 0, 14, 25}));
   EXPECT_EQ(editor.left, 24);
   EXPECT_EQ(editor.right, 120);
   EXPECT_EQ(line->Prompt()->GetString(), "Name");
+  Rect view, text;
+  line->Prompt()->GetViewRect(&view);
+  line->Prompt()->GetTextRect(&text);
+  EXPECT_EQ(text.left, view.left) << "the prompt's text was scrolled";
   EXPECT_FALSE(line->Prompt()->WantsImeInput());
   EXPECT_EQ(s.h.Input()->GetTextEditPane(), line->Editor());
   BlackHole::DestroyPaneNow(line);

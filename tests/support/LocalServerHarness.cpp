@@ -88,6 +88,23 @@ void LocalServerHarness::Start(const char* label) {
   Pump();
 }
 
+void LocalServerHarness::StartNewGame() {
+  Start("START");
+  EndTheIntro();
+}
+
+void LocalServerHarness::EndTheIntro() {
+  // The start script's second tick opens the intro; its end comes from the
+  // client, as the story screen sends it.
+  Pump(2 * LocalServer::kScriptTickMs);
+  if (server_->IsMovieShowing())
+    SendBytes({0x96, static_cast<uint8_t>(storyReply_ >> 24), static_cast<uint8_t>(storyReply_ >> 16),
+               static_cast<uint8_t>(storyReply_ >> 8), static_cast<uint8_t>(storyReply_)});
+  // The next tick hands over to the story, whose first lines bring the
+  // player in at once.
+  Pump(LocalServer::kScriptTickMs);
+}
+
 uint32_t LocalServerHarness::IdOf(const char* name) {
   if (const ZA_HumanObjectMan* humans = ZA_HumanObjectMan::GetInstance())
     if (const ZA_HumanObject* h = humans->FindByName(name)) return h->GetId();
@@ -147,6 +164,7 @@ LocalServerHarness::LocalServerHarness(Options options) : options_(std::move(opt
   };
   hooks.playStory = [this](const char* story, uint32_t reply) {
     hookCalls.push_back(std::string("story(") + story + "," + std::to_string(reply) + ")");
+    storyReply_ = reply;
     return screensOpen;
   };
   hooks.showPanel = [this](int32_t page, int32_t mode, int32_t extra) {

@@ -58,6 +58,14 @@ class LocalServerHarness {
   // The start screens' road into the adventure: the start label, then the
   // client's 0x05 and one pass.
   void Start(const char* label);
+  // A new game of the sample adventure as the player meets it: "START",
+  // then EndTheIntro.
+  void StartNewGame();
+  // The sample's new game begun (its view request sent): the intro it
+  // opens first, ended by the client at once (with no story screen open
+  // the script goes on by itself), and the story after it, whose first
+  // tick has brought the player onto the start map when this returns.
+  void EndTheIntro();
   // The id of the registered human or monster of that name; 0 when none.
   static uint32_t IdOf(const char* name);
 
@@ -115,5 +123,7 @@ class LocalServerHarness {
   std::string clientPlayerName_;
   std::unique_ptr<LocalServer> server_;
   std::vector<std::pair<TimerHandler*, uint32_t>> heldFades_;
+  // The value the last story screen would send back when it ends.
+  uint32_t storyReply_ = 0;
   uint8_t savedDirectSend_ = 0;
 };

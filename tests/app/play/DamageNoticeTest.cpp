@@ -96,14 +96,14 @@ bool DamageOnMenu() {
 }
 
 // The play-through's first parts: the terminal, and the way through START
-// and character creation (its steps before the game screen).
+// and character creation (its steps before the new game's intro).
 bool DamagePlayThrough(std::vector<plat::InputStep>* terminal, std::vector<plat::InputStep>* start,
                        std::string* error) {
   std::vector<plat::InputStep> play;
   if (!plat::LoadInputScript(std::string(QV_PLAY_FOLDER) + "/play-through.txt", &play, error)) return false;
   bool inTerminal = true;
   for (const plat::InputStep& s : play) {
-    if (s.kind == plat::InputStepKind::Step && s.text == "game screen") break;
+    if (s.kind == plat::InputStepKind::Step && s.text == "intro first") break;
     if (s.kind == plat::InputStepKind::Step && s.text != "terminal") inTerminal = false;
     (inTerminal ? terminal : start)->push_back(s);
   }
@@ -223,10 +223,16 @@ TEST(DamageNotice, AStoryHandedOverToThatCannotStartIsToldOnTheMenu) {
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   std::vector<uint8_t> whole;
   ASSERT_TRUE(plat::ReadWholeFile(data.File("adv.dat"), whole));
-  std::vector<plat::InputStep> terminal, start, back, again;
+  // The intro comes before the hand-over; seen before, Escape cuts it short.
+  ASSERT_TRUE(plat::MakeFolder(data.File("adventure")));
+  ASSERT_TRUE(plat::AtomicWriteFile(data.File("adventure/adv.mvi"), std::string("intro\n")));
+  std::vector<plat::InputStep> terminal, start, intro, back, again;
   std::string error;
   ASSERT_TRUE(DamagePlayThrough(&terminal, &start, &error)) << error;
-  ASSERT_TRUE(DamageOwnSteps("damage-notice-story.txt",
+  ASSERT_TRUE(DamageOwnSteps("damage-notice-intro.txt",
+                             "step intro cut short\nwait for AdvStoryPane 400\nwait 10\nkey Escape\n", &intro,
+                             &error) &&
+              DamageOwnSteps("damage-notice-story.txt",
                              "step damaged story\nwait for MainMenuPane 3000\nwait for AlertPane 400\nwait 10\n"
                              "step notice closed\nkey Enter\nwait 10\n",
                              &back, &error) &&
@@ -236,7 +242,8 @@ TEST(DamageNotice, AStoryHandedOverToThatCannotStartIsToldOnTheMenu) {
                              &again, &error))
       << error;
   std::vector<plat::InputStep> steps = terminal;
-  for (const auto* part : {&start, &back, &start, &again}) steps.insert(steps.end(), part->begin(), part->end());
+  for (const auto* part : {&start, &intro, &back, &start, &intro, &again})
+    steps.insert(steps.end(), part->begin(), part->end());
 
   // Each damage changes the story's text and answers the notice it expects
   // ("" when it cannot); a notice ending in "..." is expected to begin so.

@@ -57,6 +57,7 @@
 #include "support/formats/ConfigFileWriter.h"
 #include "support/formats/FigureSampleData.h"
 #include "world/BalloonPane.h"
+#include "world/BlindPane.h"
 #include "world/HumanPane.h"
 #include "world/MapPane.h"
 #include "world/UserPane.h"
@@ -575,8 +576,8 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
          EXPECT_STREQ(player->GetName(), "하늘");
          EXPECT_EQ(player->GetGender(), 0);
          EXPECT_EQ(player->GetHair(), hairBefore % CreateUserDialogPane::kMaleHairStyles + 1);
-         // After the fade: the game screen under the intro story, pane by
-         // pane as reviewed. The run's dump lands in the test output.
+         // After the menu's fade: the game screen under the black it left,
+         // pane by pane as reviewed. The run's dump lands in the test output.
          ASSERT_NE(Screen::GetInstance(), nullptr);
          const std::string tree = DumpPaneTree(*Screen::GetInstance());
          qvtest::WriteTestOutput("play-through-game-screen-panes.txt", std::vector<uint8_t>(tree.begin(), tree.end()));
@@ -585,6 +586,18 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
          EXPECT_EQ(tree, std::string(golden.begin(), golden.end()))
              << "the game screen's panes differ from tests/app/play/game-screen-panes.txt; the run's tree is "
                 "play-through-game-screen-panes.txt in the test output";
+       }},
+      {"intro first",
+       [] {
+         // The intro opens before the story brings the player in: the world
+         // has not been faded in yet, and the menu's fade still stands black
+         // under the intro.
+         EXPECT_TRUE(HasPane("AdvStoryPane"));
+         const ZA_HumanObject* player = PlayServerPlayer();
+         ASSERT_NE(player, nullptr);
+         EXPECT_EQ(player->GetMap(), nullptr) << "the world came before the intro";
+         ASSERT_NE(BlindPane::GetInstance(), nullptr) << "the world came before the intro";
+         EXPECT_EQ(BlindPane::GetInstance()->GetLevel(), BlindPane::kBlackLevel);
        }},
       {"game screen",
        [] {
@@ -596,7 +609,10 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
          EXPECT_EQ(SoundManager::GetMusicVolume(), qvfmt::kSampleMusicVolume);
          EXPECT_EQ(PlayMusicFile(), kPlayFieldMusic) << "the field's music did not start with the game";
          ASSERT_NE(BGMPlayer::GetInstance(), nullptr);
-         EXPECT_NE(BGMPlayer::GetInstance()->StreamHandle(), 0u);
+         // Playing, or on its way: after the intro the player fades the
+         // silence out before it opens the tune.
+         EXPECT_TRUE(BGMPlayer::GetInstance()->StreamHandle() != 0u || BGMPlayer::GetInstance()->RequestPending())
+             << "the field's music is neither playing nor asked for";
          // The map is lit: nearly every pixel of the map area has colour.
          EXPECT_GT(LitPixels(10, 10, 320, 470), 300 * 450 * 9 / 10);
          const ZA_HumanObject* player = PlayServerPlayer();

@@ -404,16 +404,19 @@ std::string PatternText() {
 }
 
 std::string StartScriptText() {
-  // A new game only sets the story's progress to its beginning and hands
-  // over to the story, which keeps its progress in these global variables:
-  // a save holds them, and a loaded game starts the story again from its
-  // first line.
+  // A new game sets the story's progress to its beginning, shows the intro
+  // and then hands over to the story, which keeps its progress in these
+  // global variables: a save holds them, and a loaded game starts the story
+  // again from its first line. The intro plays over the screen that the
+  // menu's fade left black, before the story brings the player in: that
+  // fades the world in, once. The hand-over waits a tick, so that the intro
+  // is up before the story's first line runs.
   std::string text = std::string("CreateGVal 0 #") + kStartedFlag + " 0\r\n";
   for (const StoryFoe& foe : kStoryFoes) text += std::string("CreateGVal 0 #") + foe.downFlag + " 0\r\n";
   text += std::string("CreateGVal 0 #") + kExperienceTally + " 0\r\n";
   text += std::string("CreateGVal 0 #") + kSavedX + " " + std::to_string(kPlayerStart.x) + "\r\n";
   text += std::string("CreateGVal 0 #") + kSavedY + " " + std::to_string(kPlayerStart.y) + "\r\n";
-  return text + "TILE_MOVIE_END 0 \"" + kStoryScriptName + "\"\r\n";
+  return text + "ShowMovie 0 \"intro\"\r\n" + "TILE_MOVIE_END 1w \"" + kStoryScriptName + "\"\r\n";
 }
 
 namespace {
@@ -483,9 +486,8 @@ std::string StoryScriptText() {
                        std::string("    CreateGVal 0 #") + kSavedX + " _GetLocX(\"User\")\r\n"
                        "    CreateGVal 0 #" + kSavedY + " _GetLocY(\"User\")\r\n"
                        "    Save 0\r\n") +
-         // A new game: the intro, the greeting and the gifts, once.
+         // A new game: the greeting and the gifts, once.
          "Do 0 " + started + " == 0 {\r\n"
-         "  ShowMovie 0 \"intro\"\r\n"
          "  CHAT \"User\" 0 SYSTEM_MSG " + quoted(kGreeting) + "\r\n"
          "  AddItem \"User\" 0 " + quoted(kGivenItem) + " " + std::to_string(kGivenItemCount) + "\r\n"
          "  AddSkill \"User\" 0 " + quoted(kGivenSkill) + "\r\n"
