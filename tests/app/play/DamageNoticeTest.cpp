@@ -332,7 +332,7 @@ TEST(DamageNotice, AStoryThatHandsOverWithoutEndIsToldOnTheMenu) {
   std::string error;
   ASSERT_TRUE(DamagePlayThrough(&terminal, &start, &error) &&
               DamageOwnSteps("damage-notice-loop.txt",
-                             "step story in a loop\nwait for MainMenuPane 3000\nwait for AlertPane 400\nwait 10\n"
+                             "step story in a loop\nwait for MainMenuPane 1000\nwait for AlertPane 400\nwait 10\n"
                              "step notice closed\nkey Enter\nwait 10\nmouse click 320 256\n"
                              "wait for CreateUserDialogPane 500\nwait 10\nstep end\n",
                              &loop, &error))
