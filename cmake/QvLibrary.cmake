@@ -169,4 +169,5 @@ set(QV_PLATFORM_ONLY_HEADERS
 # Headers of src/platform that the rest of the program never includes: what
 # tests read and control of the headless back end, and what the back ends of
 # a concern say to its shared part.
-set(QV_PLATFORM_PRIVATE_HEADERS "^platform/Headless\\.h$" "^platform/BackendParts\\.h$" "^platform/SdlState\\.h$")
+set(QV_PLATFORM_PRIVATE_HEADERS "^platform/Headless\\.h$" "^platform/BackendParts\\.h$" "^platform/SdlState\\.h$"
+  "^platform/WindowImeOrder\\.h$")

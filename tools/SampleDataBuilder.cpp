@@ -13,6 +13,7 @@
 #include "support/formats/AdventureSampleData.h"
 #include "support/formats/ArchiveWriter.h"
 #include "support/formats/CaptionWriter.h"
+#include "support/formats/ConfigFileWriter.h"
 #include "support/formats/EmployeeSampleData.h"
 #include "support/formats/ExchangeSampleData.h"
 #include "support/formats/FieldMapSampleData.h"
@@ -250,6 +251,11 @@ int main(int argc, char** argv) {
   ok &= plat::AtomicWriteFile(folder + "/adventure/SkillBook.cfg", skillBook.data(), skillBook.size());
   const std::string spellBook = adventure_sample::SpellBookText();
   ok &= plat::AtomicWriteFile(folder + "/adventure/SpellBook.cfg", spellBook.data(), spellBook.size());
+  // The settings a new player starts with: without them the first start
+  // would write the sound players' own levels, and the effects would be mute.
+  const std::string settings = qvfmt::SampleConfigFile();
+  ok &= plat::AtomicWriteFile(folder + "/" + qvfmt::kSampleConfigName, settings.data(), settings.size(),
+                              plat::FileAccess::OwnerOnly);
   std::vector<uint8_t> music = qvfmt::SampleMusic();
   ok &= plat::AtomicWriteFile(folder + "/music/1.mus", music.data(), music.size());
   // Two servers for the server selection, the first a gateway to the second.

@@ -34,10 +34,10 @@
 #include "core/Compressor.h"
 #include "core/Edition.h"
 #include "core/Error.h"
-#include "core/ExpressionGenerator.h"
 #include "core/EventDispatcher.h"
 #include "core/EventMan.h"
 #include "core/ExceptionHandler.h"
+#include "core/ExpressionGenerator.h"
 #include "core/FastFile.h"
 #include "core/InputMan.h"
 #include "core/KeyboardMan.h"
@@ -45,10 +45,14 @@
 #include "core/Preference.h"
 #include "core/Random.h"
 #include "core/SkillMotionTable.h"
+#include "core/VelkoClubAuthUrl.h"
 #include "core/memoryman.h"
+#include "dialogs/ButtonGroupViewPane.h"
 #include "dialogs/EditablePaperPane.h"
 #include "dialogs/ExchangeDialog.h"
+#include "dialogs/FamilyListDialogPane.h"
 #include "dialogs/ManufactureDialogPane.h"
+#include "dialogs/RowPictureCache.h"
 #include "dialogs/SSMap.h"
 #include "dialogs/info/QorvinInfoPane.h"
 #include "display/DirectDrawCanvas.h"
@@ -62,8 +66,6 @@
 #include "display/PaletteMan.h"
 #include "display/VideoSystem.h"
 #include "display/sound.h"
-#include "dialogs/ButtonGroupViewPane.h"
-#include "dialogs/FamilyListDialogPane.h"
 #include "link/SpecialPacketManager.h"
 #include "packet/PacketFactory.h"
 #include "packet/SSelfLook.h"
@@ -78,15 +80,15 @@
 #include "panels/GameScreenPanes.h"
 #include "panels/GameSettingDialog.h"
 #include "panels/GameWindows.h"
-#include "panels/OptionPane.h"
 #include "panels/GoldDialogPane.h"
 #include "panels/MacroDialog.h"
+#include "panels/OptionPane.h"
+#include "panels/PanelHooks.h"
+#include "panels/PanelJoins.h"
+#include "panels/ShowUsersPane.h"
+#include "panels/SidePanel.h"
 #include "panels/SpellArgsInputPane.h"
 #include "panels/SpellDelayControlPane.h"
-#include "panels/PanelHooks.h"
-#include "panels/ShowUsersPane.h"
-#include "panels/PanelJoins.h"
-#include "panels/SidePanel.h"
 #include "panels/SpellSkillBook.h"
 #include "panels/StatusInfoPane.h"
 #include "panels/TransferServerProgress.h"
@@ -96,9 +98,10 @@
 #include "panes/GUI.h"
 #include "panes/IMECandidatePane.h"
 #include "panes/MainScreenLayout.h"
+#include "panes/MessageLayout.h"
+#include "panes/NpcDialogLayout.h"
 #include "panes/PaneRoles.h"
 #include "panes/PaneTreeDump.h"
-#include "core/VelkoClubAuthUrl.h"
 #include "panes/Screen.h"
 #include "panes/ScreenPane.h"
 #include "panes/ToolTipPane.h"
@@ -128,6 +131,7 @@
 #include "screens/VolumeControl.h"
 #include "world/BlindPane.h"
 #include "world/EffectAnimations.h"
+#include "world/GameMessage.h"
 #include "world/HumanPane.h"
 #include "world/MapGrid.h"
 #include "world/MapPane.h"
@@ -137,7 +141,6 @@
 #include "world/StaticObjectPane.h"
 #include "world/TileAnimationManager.h"
 #include "world/TileTables.h"
-#include "world/GameMessage.h"
 #include "world/UserPane.h"
 
 uint8_t QuitFlag = 0;
@@ -425,8 +428,12 @@ struct QorvinApp::StartSteps {
     return true;
   }
   static void CloseArchives(QorvinApp&) {
-    // The papers' pictures point into the archives.
+    // The papers', the message and NPC dialogs' and the NPC lists' pictures
+    // point into the archives.
     EditablePaperPane::ForgetPictures();
+    ResetMessageLayout();
+    ResetNpcDialogLayout();
+    RowPictureCache::Reset();
     MapGrid::FreeProgressImages();
     DeleteArchives();
     Delete(g.exceptions);

@@ -87,7 +87,10 @@ bool LineInputPane::IsAllowedChar(uint8_t c) {
 void LineInputPane::Resize(const Rect& r) {
   Canvas::Resize(r);
   const int32_t p = PromptWidth();
-  if (prompt_) prompt_->SetFrame(Rect{0, 0, r.Height(), p});
+  // The prompt keeps the column after its text that it was made with: a
+  // box narrower than its text would scroll to the caret after the last
+  // character and lose the first column of the first letter.
+  if (prompt_) prompt_->SetFrame(Rect{0, 0, r.Height(), p + 1});
   if (editor_) editor_->SetFrame(Rect{r.top, r.left + p, r.bottom, r.right});
 }
 

@@ -11,6 +11,7 @@
 #include "panes/DialogPane.h"
 #include "panes/Pane.h"
 #include "panes/Screen.h"
+#include "panes/TextBoxPane.h"
 #include "panes/TextEditControlPane.h"
 #include "panes/TextEditPane.h"
 
@@ -48,24 +49,39 @@ void CollectPanesOfClass(const HierList* list, std::string_view className, bool 
 
 // The rows of a static text's editor that carry a glyph, and those of them
 // that the editor's view shows whole: a row is the pen's cell height from
-// its line's top, wherever the text was scrolled to.
+// its line's top, and its glyphs 6 pixels a byte from the line's indent,
+// wherever the text was scrolled to. A glyph column left of the view is
+// as lost as a row below it.
 void CountStaticTextRows(const TextEditPane& editor, StaticTextRows& out) {
   Rect view, content;
   editor.GetViewRect(&view);
   editor.GetTextRect(&content);
   const Rect* bounds = editor.BoundsRect();
   const int32_t shownTop = std::max(view.top, bounds->top), shownBottom = std::min(view.bottom, bounds->bottom);
+  const int32_t shownLeft = std::max(view.left, bounds->left), shownRight = std::min(view.right, bounds->right);
   const std::vector<TextLineRecord>& lines = editor.Lines();
   const uint8_t* text = editor.GetTextPointer();
   const int32_t length = editor.GetTextLength();
   for (size_t l = 0; l + 1 < lines.size(); ++l) {
-    bool glyph = false;
-    for (int32_t i = std::max(lines[l].start, 0); i < std::min(lines[l + 1].start, length) && !glyph; ++i)
-      glyph = text[i] > ' ';
-    if (!glyph) continue;
+    const int32_t start = std::max(lines[l].start, 0), end = std::min(lines[l + 1].start, length);
+    int32_t first = -1, last = -1;
+    for (int32_t i = start; i < end; ++i)
+      if (text[i] > ' ') {
+        if (first < 0) first = i;
+        last = i + 1;
+      }
+    if (first < 0) continue;
     ++out.rows;
     const int32_t top = content.top + lines[l].top;
-    if (top >= shownTop && top + TextEditPane::kRowHeight <= shownBottom) ++out.wholeRows;
+    const int32_t slack = lines[l].slack;
+    const int32_t alignment = editor.GetAlignment();
+    const int32_t indent = alignment == TextEditPane::kAlignCentre  ? slack / 2
+                           : alignment == TextEditPane::kAlignRight ? slack
+                                                                    : 0;
+    const int32_t left = content.left + indent + TextEditPane::kCellWidth * (first - start);
+    const int32_t right = content.left + indent + TextEditPane::kCellWidth * (last - start);
+    if (top >= shownTop && top + TextEditPane::kRowHeight <= shownBottom && left >= shownLeft && right <= shownRight)
+      ++out.wholeRows;
   }
 }
 
@@ -81,6 +97,13 @@ void CollectStaticTexts(const HierList* list, const Pane* holder, std::vector<St
       rows.text = label->Text();
       label->GetFrame(&rows.field);
       CountStaticTextRows(*label->Editor(), rows);
+      out.push_back(std::move(rows));
+    } else if (const auto* box = dynamic_cast<const TextBoxPane*>(pane)) {
+      StaticTextRows rows;
+      rows.holder = PaneClassName(holder ? holder : box->GetParent());
+      rows.text = box->GetString();
+      box->GetFrame(&rows.field);
+      CountStaticTextRows(*box, rows);
       out.push_back(std::move(rows));
     }
     if (e->child) CollectStaticTexts(e->child, dynamic_cast<const DialogPane*>(pane) ? pane : holder, out);

@@ -18,10 +18,12 @@ bool HasPaneOfClass(const Screen& screen, std::string_view className);
 // The live panes of that class in tree order.
 std::vector<Pane*> PanesOfClass(const Screen& screen, std::string_view className);
 
-// A static text as its editor laid it out: the window that holds it (the
-// nearest dialog, else its parent), its text and field (in the holder's
+// A static text (or a text box: an input line's prompt, a button's
+// caption) as its editor laid it out: the window that holds it (the
+// nearest dialog, else its parent), its text and field (in its parent's
 // coordinates), the rows that carry a glyph and how many of those lie
-// whole inside the field. A row less is a line the player cannot read.
+// whole inside the field, every glyph column shown. A row less is a line
+// the player cannot read whole.
 struct StaticTextRows {
   std::string holder;
   std::string text;
@@ -29,5 +31,6 @@ struct StaticTextRows {
   int32_t rows = 0;
   int32_t wholeRows = 0;
 };
-// Every live static text of the tree, shown or hidden, in tree order.
+// Every live static text and text box of the tree, shown or hidden, in
+// tree order.
 std::vector<StaticTextRows> StaticTextsOf(const Screen& screen);

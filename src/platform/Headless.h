@@ -42,6 +42,11 @@ void ClearHeadlessWindowActions();
 // PC set-1 scan code (extended keys + 0x80) of an SDL scancode; 0 when the key
 // has none.
 uint16_t ScanCodeOfSdl(int sdlScancode);
+// The SDL back end's own queue, filled as the system's keyboard and input
+// method fill it: a key (SDL scancode) pressed or released, text finished or
+// being composed (UTF-8). False while the window is not open on SDL.
+enum class SdlInput : uint8_t { KeyDown, KeyUp, Text, Editing };
+bool PushSdlInput(SdlInput kind, int sdlScancode, const std::string& utf8);
 
 // Calendar clock (LocalTime.h): fixed at a moment, seconds since 1970 UTC,
 // with the local time that many seconds east of UTC; it moves only when

@@ -2,6 +2,8 @@
 // events translated into the input manager's terms.
 #include <SDL.h>
 
+#include <utility>
+
 #include "platform/BackendParts.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
@@ -9,12 +11,14 @@
 #include "platform/Headless.h"
 #include "platform/SdlState.h"
 #include "platform/Window.h"
+#include "platform/WindowImeOrder.h"
 
 namespace plat {
 namespace {
 SDL_Window* g_window = nullptr;
 SDL_Renderer* g_renderer = nullptr;
 int g_width = 640, g_height = 480;
+ImeKeyOrder g_imeOrder;
 
 // USB HID usage (SDL scancode) -> PC set-1 scan code, extended keys + 0x80.
 struct ScanPair {
@@ -138,6 +142,34 @@ uint16_t ScanCodeOfSdl(int sdlScancode) {
   return 0;
 }
 
+bool PushSdlInput(SdlInput kind, int sdlScancode, const std::string& utf8) {
+  if (!g_window) return false;
+  SDL_Event e{};
+  const Uint32 window = SDL_GetWindowID(g_window);
+  switch (kind) {
+    case SdlInput::KeyDown:
+    case SdlInput::KeyUp:
+      e.type = kind == SdlInput::KeyDown ? SDL_KEYDOWN : SDL_KEYUP;
+      e.key.windowID = window;
+      e.key.state = kind == SdlInput::KeyDown ? SDL_PRESSED : SDL_RELEASED;
+      e.key.keysym.scancode = static_cast<SDL_Scancode>(sdlScancode);
+      e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
+      break;
+    case SdlInput::Text:
+      e.type = SDL_TEXTINPUT;
+      e.text.windowID = window;
+      SDL_strlcpy(e.text.text, utf8.c_str(), sizeof(e.text.text));
+      break;
+    case SdlInput::Editing:
+      e.type = SDL_TEXTEDITING;
+      e.edit.windowID = window;
+      SDL_strlcpy(e.edit.text, utf8.c_str(), sizeof(e.edit.text));
+      e.edit.length = static_cast<Sint32>(SDL_utf8strlen(e.edit.text));
+      break;
+  }
+  return SDL_PushEvent(&e) == 1;
+}
+
 namespace sdl {
 SDL_Window* Window() { return g_window; }
 SDL_Renderer* Renderer() { return g_renderer; }
@@ -192,10 +224,17 @@ bool SetFullScreen(bool on) {
 
 bool PollWindowEvent(WindowEvent* out) {
   if (!g_window) return false;
+  if (g_imeOrder.Take(out)) return true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    if (TranslateSdl(e, out)) return true;
+    WindowEvent translated;
+    if (!TranslateSdl(e, &translated)) continue;
+    g_imeOrder.Add(std::move(translated));
+    if (g_imeOrder.Take(out)) return true;
   }
+  // All the input method said about the keys read so far has come.
+  g_imeOrder.Flush();
+  if (g_imeOrder.Take(out)) return true;
   FlushShownBlocks();
   return false;
 }
@@ -204,11 +243,14 @@ void StartTextInput(int x, int y, int w, int h) {
   if (!g_window) return;
   SDL_Rect r{x, y, w, h};
   SDL_SetTextInputRect(&r);
+  if (!SDL_IsTextInputActive()) g_imeOrder.Reset();
   SDL_StartTextInput();
 }
 
 void StopTextInput() {
-  if (g_window) SDL_StopTextInput();
+  if (!g_window) return;
+  g_imeOrder.Reset();
+  SDL_StopTextInput();
 }
 
 void ShowSystemCursor(bool show) {

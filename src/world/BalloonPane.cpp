@@ -243,21 +243,31 @@ void BalloonPane::DrawBalloon() {
   SetPixelIndex(edge + 2 * dir, mid, kBodyColour);
 }
 
-void BalloonPane::DrawLines(const Rect& box) {
-  const Point pen = GetPen();
-  const int32_t columns = box.Width() / 6;
-  const std::string_view text(text_, static_cast<size_t>(length_));
-  SetBackColorIndex(0);
-  int32_t pos = 0, v = box.top + 12;
-  bool first = true;
-  while (pos < length_ && columns > 0) {
+std::vector<std::pair<int32_t, int32_t>> BalloonPane::DrawnRows(const char* text, int32_t length, int32_t columns) {
+  std::vector<std::pair<int32_t, int32_t>> rows;
+  const std::string_view view(text, static_cast<size_t>(std::max(length, 0)));
+  int32_t pos = 0;
+  while (pos < length && columns > 0) {
     int32_t end = pos;
-    while (end < length_) {
-      const int32_t next = end + static_cast<int32_t>(plat::CharLength(text, static_cast<size_t>(end)));
+    while (end < length) {
+      const int32_t next = end + static_cast<int32_t>(plat::CharLength(view, static_cast<size_t>(end)));
       if (next - pos > columns) break;
       end = next;
     }
     if (end == pos) end = pos + 1;
+    rows.emplace_back(pos, end);
+    pos = end;
+    if (pos < length && text[pos] == ' ') ++pos;
+  }
+  return rows;
+}
+
+void BalloonPane::DrawLines(const Rect& box) {
+  const Point pen = GetPen();
+  SetBackColorIndex(0);
+  int32_t v = box.top + 12;
+  bool first = true;
+  for (const auto& [pos, end] : DrawnRows(text_, length_, box.Width() / 6)) {
     MovePenTo(box.left, v);
     const int32_t name = first ? static_cast<int32_t>(nameLength_) : 0;
     if (name > 0 && name < end - pos) {
@@ -270,8 +280,6 @@ void BalloonPane::DrawLines(const Rect& box) {
       DrawText(text_ + pos, end - pos, 0, 0);
     }
     first = false;
-    pos = end;
-    if (pos < length_ && text_[pos] == ' ') ++pos;
     v += 12;
   }
   MovePenTo(pen.h, pen.v);

@@ -4,6 +4,8 @@
 // text, follows its speaker and asks the map view to take it away after
 // three seconds (five at most).
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "core/LObject.h"
 #include "panes/Pane.h"
@@ -54,6 +56,11 @@ class BalloonPane : public Pane {
   static int32_t CutLongText(char* text, int32_t length);
   static int32_t WrapEnglishRows(const char* text, int32_t length, char* out, int32_t room);
   static void BoxSize(int32_t length, int32_t* width, int32_t* height);
+  // A drawn balloon's rows as {start, end} byte ranges: each as many bytes
+  // as the columns hold, a double-byte character never split, and a space
+  // that would start the next row left out. The box is sized for these
+  // rows (18 bytes each), so a row never ends early at a space.
+  static std::vector<std::pair<int32_t, int32_t>> DrawnRows(const char* text, int32_t length, int32_t columns);
 
  private:
   void DrawBalloon();

@@ -223,6 +223,14 @@ int32_t MapPane::GetDrawRects(Rect* out) {
 }
 
 void MapPane::Draw() {
+  Region shown;
+  GetClipRegion(&shown);
+  SetClipRect(&kStepPaintArea);
+  Paint();
+  SetClipRegion(&shown);
+}
+
+void MapPane::Paint() {
   const Rect clip = GetClipRect();
   const bool busy = !mapEntered_ || enteringMap_ || downloadPending_;
   if (statusByte_) {

@@ -69,6 +69,12 @@ class MapPane : public Pane, public MapViewInterface {
   // the view's canvas.
   static constexpr Rect kHomeFrame{-26, -54, 338, 674};
   static constexpr Rect kMapClip{28, 56, 336, 672};
+  // A step scrolls the picture by moving the pane and its clip, up to one
+  // cell's pixels (28 across, 14 down), and only recomposes the screen: the
+  // border it slides into view must already hold the ground and figures,
+  // so every paint reaches this far beyond the map area.
+  static constexpr Rect kStepPaintArea{kMapClip.top - 14, kMapClip.left - 28, kMapClip.bottom + 14,
+                                       kMapClip.right + 28};
   // Client packet 0x2E: the answer to a group invitation.
   static constexpr uint8_t kGroupAnswerOpcode = 0x2E;
   static constexpr uint8_t kGroupAnswerKind = 3;
@@ -450,6 +456,8 @@ class MapPane : public Pane, public MapViewInterface {
 
  private:
   Rect WholePane() const { return Rect{0, 0, Height(), Width()}; }
+  // Draw's work, within the canvas's clip.
+  void Paint();
   void SyncGeometry();
   void ClearObjects();
   void GroundAnimation(uint32_t value);

@@ -32,11 +32,6 @@ WeatherPane::~WeatherPane() {
   nightlight::FreeLightAlphas();
 }
 
-void WeatherPane::Attach(const Rect& frame, Pane* sibling, Pane* parent) {
-  Pane::Attach(frame, sibling, parent);
-  home_ = frame;
-}
-
 void WeatherPane::SetWeather(WeatherKind kind) {
   rainRects_.clear();
   rainBlank_.clear();

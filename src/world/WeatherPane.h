@@ -82,7 +82,6 @@ class WeatherPane : public Pane, public Singleton<WeatherPane>, public OverviewL
   void LoadSnowImage();
   void LoadOverlayImage(const PixMap& image);
 
-  void Attach(const Rect& frame, Pane* sibling, Pane* parent) override;
   void Draw() override;
   // While raining: the bands of rows that hold the rain's streaks as last
   // drawn (the rest of the pane is cleared, so composing it changes nothing).
@@ -123,7 +122,10 @@ class WeatherPane : public Pane, public Singleton<WeatherPane>, public OverviewL
   void RebuildLightAlphas();
   int32_t LightCount() const { return lightCount_; }
   bool IsLightListed() const { return listed_ != 0; }
-  // The map view's step: the pane keeps its place over the moving map.
+  // The map view stands (dx, dy) pixels off its home during a step. The
+  // pane keeps covering the map area; at night the lights of the map's
+  // objects ride on the scrolling map, while the player's stays on the
+  // player, whom the step keeps in place on the screen.
   void FollowView(int32_t dx, int32_t dy);
 
   int32_t RainOffset() const { return rainOffset_; }
@@ -139,7 +141,8 @@ class WeatherPane : public Pane, public Singleton<WeatherPane>, public OverviewL
   void DeleteNightLayers();
   void RedrawOverview();
   // The object's light point in map view canvas points (mode 1 shifts it
-  // into this pane's).
+  // into this pane's, where a step's scroll carries every light but the
+  // player's).
   Point LightPoint(MapPane& view, const ObjectPane& object) const;
   // Paints a night alpha layer dark with placing_'s lights, unless it still
   // holds just what they painted last time.
@@ -180,7 +183,8 @@ class WeatherPane : public Pane, public Singleton<WeatherPane>, public OverviewL
   int32_t lightCount_ = 0;
   uint8_t listed_ = 0;
   std::vector<SnowParticlePane*> flakes_;
-  Rect home_ = kMapArea;
+  // The map view's displacement during a step, {v, h}.
+  Point viewShift_{};
   // The overview map's copy of the lit cells.
   std::vector<OverviewLight> overviewList_;
   PaintedLayer painted_[2];

@@ -98,6 +98,10 @@ Point WeatherPane::LightPoint(MapPane& view, const ObjectPane& object) const {
   if (lightMode_ == kOverlayLightMode) {
     at.h -= kLightShiftH;
     at.v -= kLightShiftV;
+    if (&object != view.GetPlayer()) {
+      at.h += viewShift_.h;
+      at.v += viewShift_.v;
+    }
   }
   return at;
 }
@@ -186,8 +190,21 @@ void WeatherPane::ScrollLights(int32_t dx, int32_t dy) {
 }
 
 void WeatherPane::FollowView(int32_t dx, int32_t dy) {
-  if (!GetParent()) return;
-  MoveTo(home_.top + dy, home_.left + dx);
+  const Point shift{dy, dx};
+  if (shift == viewShift_) return;
+  MapPane* view = MapPane::GetInstance();
+  const bool moving = kind_ == WeatherKind::Night && lightMode_ == kOverlayLightMode && view;
+  const ObjectPane* player = view ? view->GetPlayer() : nullptr;
+  const uint32_t playerId = player ? player->GetId() : 0;
+  if (moving)
+    for (const auto& [id, rect] : lights_)
+      if (id != playerId) Invalidate(&rect);
+  viewShift_ = shift;
+  if (!moving) return;
+  for (const auto& [id, rect] : lights_) {
+    Rect now;
+    if (id != playerId && ComputeLightRect(id, &now)) Invalidate(&now);
+  }
 }
 
 int32_t WeatherPane::ListLightsForOverview() {

@@ -83,15 +83,18 @@ TEST(LocalServerScenes, StartPlacesThePlayerAndTheOthersOnMapOne) {
   EXPECT_FALSE(ZA_ObjectGroup::GetInstance()->IsSameGroup(player->GetId(), villager));
   EXPECT_EQ(player->GetMoney(), 500u);
   const std::vector<int> opcodes = h.Opcodes();
+  // clang-format off
   const std::vector<int> expected = {// the new game's script hands over to the story
                                      0x51, 0x17, 0x17, 0x2C, 0x2C, 0x2C, 0x2C, 0x0F, 0x0F, 0x0F, 0x0F, 0x37,
                                      0x37, 0x38, 0x38, 0x38, 0x38, 0x38, 0x38, 0x38, 0x38, 0x38, 0x38,
                                      0x37, 0x38, 0x08, 0x05, 0x15, 0x33, 0x04, 0x33,
-                                     // the view around him: he, the villager; then the
-                                     // people placed after him, each turned his way
-                                     0x33, 0x33, 0x33, 0x11, 0x33, 0x11, 0x33, 0x11, 0x33, 0x11,
+                                     // the view around him: he, the villager; the field's
+                                     // music; then the people placed after him, each
+                                     // turned his way
+                                     0x33, 0x33, 0x19, 0x33, 0x11, 0x33, 0x11, 0x33, 0x11, 0x33, 0x11,
                                      // and the squirrel of a new game, and the greeting
                                      0x07, 0x0A};
+  // clang-format on
   ASSERT_GE(opcodes.size(), expected.size());
   EXPECT_EQ(std::vector<int>(opcodes.begin(), opcodes.begin() + static_cast<long>(expected.size())), expected);
   // The hand-over fades out, the player's arrival fades in, and the story
@@ -146,7 +149,10 @@ TEST(LocalServerScenes, AClickOnTheVillagerMakesHimSpeakAndHandsOver) {
 TEST(LocalServerScenes, TheVillageIsAMapOfItsOwnWithASaveAndAWayBack) {
   namespace as = adventure_sample;
   LocalServerHarness h;
-  h.Start(as::kSecondScriptName);
+  // A new game, handed over to the village as the travel there does.
+  h.Start("START");
+  h.Pump(1000);
+  ASSERT_EQ(h.Server().RunScript(as::kSecondScriptName), 1);
   h.Pump(2000);
   // Map 2 announced by its size, the player on the arrival cell, the
   // innkeeper beside him and nobody of the field.
@@ -190,7 +196,7 @@ TEST(LocalServerScenes, TheVillageIsAMapOfItsOwnWithASaveAndAWayBack) {
     EXPECT_EQ(shown.entries, (std::vector<std::string>{as::kVillageFirstAnswer, as::kVillageSecondAnswer}));
     h.TakeHexes();
     EXPECT_TRUE(MessageDialogReply(shown).Choose(choice));
-    h.Pump(2000);
+    h.Pump(4000);
   };
   ask(2);
   EXPECT_EQ(SceneMessages(h, 0x0D), std::vector<std::string>{std::string(as::kInnkeeper) + ": " + as::kVillageReply});
@@ -208,9 +214,11 @@ TEST(LocalServerScenes, TheVillageIsAMapOfItsOwnWithASaveAndAWayBack) {
   ExpectPlayerOnMapAt(h, as::kStartMapNumber, as::kFieldReturn);
   EXPECT_NE(LocalServerHarness::IdOf(as::kPerson), 0u);
   EXPECT_EQ(ZA_HumanObjectMan::GetInstance()->FindByName(as::kInnkeeper)->GetMap(), nullptr);
-  // The start is behind him: none of what only a new game brings.
-  EXPECT_EQ(LocalServerHarness::IdOf(as::kMonster), 0u);
-  EXPECT_EQ(std::count(h.hookCalls.begin(), h.hookCalls.end(), "story(intro,1234)"), 0);
+  // The start is behind him: no intro, greeting or gifts again; the field
+  // greets him back. The squirrel he never met still waits for him.
+  EXPECT_EQ(std::count(h.hookCalls.begin(), h.hookCalls.end(), "story(intro,1234)"), 1);
+  EXPECT_EQ(SceneMessages(h, 0x0A), std::vector<std::string>{as::kFieldReturnMessage});
+  EXPECT_NE(LocalServerHarness::IdOf(as::kMonster), 0u);
 }
 
 TEST(LocalServerScenes, AFrozenPlayerTurnsButDoesNotWalk) {
@@ -258,9 +266,9 @@ TEST(LocalServerScenes, GameOverThenANewStart) {
   EXPECT_EQ(ZA_MonsterObjectMan::GetInstance()->GetCount(), 1u);
 }
 
-// Beating the squirrel: the victory sound, the map music and a save that
-// the next start can load.
-TEST(LocalServerScenes, BeatingTheSquirrelPlaysSoundAndMusicAndSaves) {
+// Beating the squirrel: the victory sound (the map's music plays from the
+// start already) and a save that the next start can load.
+TEST(LocalServerScenes, BeatingTheSquirrelPlaysItsSoundAndSaves) {
   LocalServerHarness h;
   h.Start("START");
   h.Pump(1000);
@@ -273,7 +281,7 @@ TEST(LocalServerScenes, BeatingTheSquirrelPlaysSoundAndMusicAndSaves) {
   std::vector<std::string> sounds;
   for (const std::string& hex : h.TakeHexes())
     if (hex.substr(0, 2) == "19") sounds.push_back(hex);
-  EXPECT_EQ(sounds, (std::vector<std::string>{"19 02", "19 81"}));
+  EXPECT_EQ(sounds, (std::vector<std::string>{"19 02"}));
   ASSERT_TRUE(plat::FindFile(LocalServer::kSavePath));
   h.Server().SetStartLabel("elsewhere");
   EXPECT_EQ(h.Server().Load(LocalServer::kSavePath), 1u);

@@ -33,6 +33,8 @@
 #include "panes/CIPane.h"
 #include "panes/GUI.h"
 #include "panes/MainScreenLayout.h"
+#include "panes/MessageLayout.h"
+#include "panes/NpcDialogLayout.h"
 #include "panes/PaneRoles.h"
 #include "panes/Screen.h"
 #include "panes/ScreenPane.h"
@@ -216,7 +218,8 @@ TEST_F(AppStart, ShutdownEmptiesEverySeamStartUpFilled) {
 }
 
 // The program has one window opener, and it is the one the map view hands a
-// 0x2F to: the NPC menu session opens with the menu's dialog shown.
+// 0x2F to: the NPC menu session opens with the menu's dialog shown. The
+// shutdown forgets the dialog frames read from the archives.
 TEST_F(AppStart, TheOneWindowOpenerOpensTheNpcMenuSession) {
   Build();
   // Start-up registers the menu creators itself.
@@ -237,7 +240,13 @@ TEST_F(AppStart, TheOneWindowOpenerOpensTheNpcMenuSession) {
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->EntryCount(), 2);
   EXPECT_EQ(dialog->NpcId(), 0x10000002u);
+  LoadMessageLayout();  // as the first page dialog does
+  ASSERT_TRUE(GetNpcDialogLayout().loaded && GetMessageLayout().loaded);
   EXPECT_EQ(app->Shutdown(), 0);
+  // The dialog frames' pictures pointed into the archives that are closed
+  // now: a next start reads them again.
+  EXPECT_FALSE(GetNpcDialogLayout().loaded);
+  EXPECT_FALSE(GetMessageLayout().loaded);
 }
 
 // Start-up makes the link through the event manager and the in-process

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/Edition.h"
 #include "core/Event.h"
@@ -18,7 +20,9 @@
 #include "panes/TextEditPane.h"
 #include "panes/TextLinePane.h"
 #include "platform/Clock.h"
+#include "platform/CodePage.h"
 #include "platform/Headless.h"
+#include "platform/Window.h"
 #include "support/PaneHarness.h"
 
 namespace {
@@ -76,10 +80,16 @@ TEST(LineInput, PromptTakesSixPixelsACharacterAndTheEditorTheRest) {
   Rect prompt, editor;
   line->Prompt()->GetFrame(&prompt);
   line->Editor()->GetFrame(&editor);
-  EXPECT_EQ(prompt, (Rect{0, 0, 14, 24}));
+  // The prompt's box keeps one column past its text, so that it never
+  // scrolls to the caret after the last letter and cuts the first.
+  EXPECT_EQ(prompt, (Rect{0, 0, 14, 25}));
   EXPECT_EQ(editor.left, 24);
   EXPECT_EQ(editor.right, 120);
   EXPECT_EQ(line->Prompt()->GetString(), "Name");
+  Rect view, text;
+  line->Prompt()->GetViewRect(&view);
+  line->Prompt()->GetTextRect(&text);
+  EXPECT_EQ(text.left, view.left) << "the prompt's text was scrolled";
   EXPECT_FALSE(line->Prompt()->WantsImeInput());
   EXPECT_EQ(s.h.Input()->GetTextEditPane(), line->Editor());
   BlackHole::DestroyPaneNow(line);
@@ -244,6 +254,65 @@ TEST(TextEditFocus, ANewEditorEndsTheOldOnesInputUnlessItIsGone) {
   BlackHole::DestroyPaneNow(c);
   EXPECT_EQ(input->GetTextEditPane(), nullptr);
   BlackHole::DestroyPaneNow(a);
+}
+
+// What SDL queues as the system's Hangul input method answers the keys:
+// a composition, a commit, a key (SDL scancode) the input method let through.
+struct SdlImeStep {
+  plat::SdlInput kind;
+  int scancode;
+  const char* text;  // CP949, as the program's literals are
+};
+SdlImeStep SdlEditing(const char* text) { return {plat::SdlInput::Editing, 0, text}; }
+SdlImeStep SdlText(const char* text) { return {plat::SdlInput::Text, 0, text}; }
+SdlImeStep SdlKeyDown(int scancode) { return {plat::SdlInput::KeyDown, scancode, ""}; }
+SdlImeStep SdlKeyUp(int scancode) { return {plat::SdlInput::KeyUp, scancode, ""}; }
+constexpr int kSdlReturn = 40, kSdlSpace = 44;
+
+// The say line typed through the system's Hangul input method, in the order
+// SDL hands the events over: the Space and Enter that end a syllable come
+// before the syllable they commit, yet the line reads and sends in typing
+// order.
+// The main window open on SDL's dummy driver while it lives.
+struct SdlDummyWindow {
+  SdlDummyWindow() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    plat::ForceWindowed(true);
+    plat::SelectBackend(plat::Backend::Sdl);
+    opened = plat::OpenMainWindow({}, &error);
+  }
+  ~SdlDummyWindow() {
+    plat::CloseMainWindow();
+    plat::ForceWindowed(false);
+    plat::SelectBackend(plat::Backend::Headless);
+  }
+  bool opened = false;
+  std::string error;
+};
+
+TEST(LineInput, HangulFromTheSystemInputMethodTakesSpacesAndSends) {
+  LineInputStage s;
+  SdlDummyWindow window;  // closed before the stage ends, which is headless
+  ASSERT_TRUE(window.opened) << window.error;
+  auto* line = s.Open(new SubmitCounting<LineInputPane>());
+  plat::StartTextInput(0, 0, 120, 14);
+  auto feed = [&](const std::vector<SdlImeStep>& steps) {
+    for (const SdlImeStep& step : steps)
+      EXPECT_TRUE(plat::PushSdlInput(step.kind, step.scancode, plat::ToUtf8(step.text)));
+    plat::WindowEvent e;
+    while (plat::PollWindowEvent(&e)) s.h.Input()->HandleWindowEvent(e);
+  };
+  feed({SdlEditing("ㅎ"), SdlEditing("하"), SdlEditing("한")});
+  EXPECT_EQ(line->Editor()->GetString(), "한");
+  feed({SdlKeyDown(kSdlSpace), SdlText(" "), SdlEditing(""), SdlText("한"), SdlEditing(""), SdlEditing(""),
+        SdlKeyUp(kSdlSpace)});
+  EXPECT_EQ(line->Editor()->GetString(), "한 ");
+  feed({SdlEditing("ㄱ"), SdlEditing("그"), SdlEditing("글")});
+  EXPECT_EQ(line->Editor()->GetString(), "한 글");
+  EXPECT_EQ(line->submits, 0);
+  feed({SdlKeyDown(kSdlReturn), SdlEditing(""), SdlText("글"), SdlEditing(""), SdlEditing(""), SdlKeyUp(kSdlReturn)});
+  EXPECT_EQ(line->submits, 1);
+  EXPECT_EQ(line->submitted, "한 글");
 }
 
 }  // namespace

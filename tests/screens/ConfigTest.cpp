@@ -11,8 +11,9 @@
 #include "core/KeyboardMan.h"
 #include "platform/File.h"
 #include "screens/FormatScanner.h"
-#include "screens/VolumeControl.h"
 #include "screens/ScreensFixture.h"
+#include "screens/VolumeControl.h"
+#include "support/formats/ConfigFileWriter.h"
 
 namespace {
 
@@ -337,6 +338,31 @@ TEST_F(ConfigTest, ReconstructionReadsTheSavedSettings) {
   EXPECT_EQ(config->hanFont, 3u);
   EXPECT_EQ(config->GetSoundVolume(), 4);
   EXPECT_STREQ(config->freeWord, "login");
+}
+
+TEST_F(ConfigTest, TheSampleSetsFileIsAFirstStartsWithTheSoundUp) {
+  // A first start with the sound players' own levels writes the writer's
+  // default lines...
+  FakeVolume players;
+  players.sound = 0;
+  players.music = 3;
+  Config::SetVolumeControl(&players);
+  {
+    Config config(qvfmt::kSampleConfigName);
+    EXPECT_EQ(Read(qvfmt::kSampleConfigName), qvfmt::BuildConfigFile(qvfmt::ConfigFileLines{}));
+  }
+  // ...and the sample set's file differs from them only in the two levels,
+  // which a start hands to the sound players; the file stays as it is.
+  Write(qvfmt::kSampleConfigName, qvfmt::SampleConfigFile());
+  {
+    Config config(qvfmt::kSampleConfigName);
+    EXPECT_EQ(players.sound, qvfmt::kSampleSoundVolume);
+    EXPECT_EQ(players.music, qvfmt::kSampleMusicVolume);
+    EXPECT_GT(players.sound, 5);
+    EXPECT_GT(players.music, 3);
+    EXPECT_EQ(config.FileText(), qvfmt::SampleConfigFile());
+  }
+  EXPECT_EQ(Read(qvfmt::kSampleConfigName), qvfmt::SampleConfigFile());
 }
 
 }  // namespace

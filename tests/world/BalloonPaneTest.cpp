@@ -1,6 +1,6 @@
 // The speech balloon: the colour prefix, cutting long texts, English rows,
-// sizes, placing over or under the speaker, the end after three seconds
-// and a balloon without a map view.
+// sizes, the drawn rows, placing over or under the speaker, the end after
+// three seconds and a balloon without a map view.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -90,6 +90,28 @@ TEST_F(BalloonPaneFixture, EnglishRowsAndSizes) {
   EXPECT_EQ(ten->Height(), 28);
   BalloonPane* full = Make(std::string(69, 'x'));
   EXPECT_EQ(full->Height(), 64);
+}
+
+// A drawn balloon fills each row to its 18 columns: a double-byte
+// character that would overhang starts the next row whole, and a space
+// that would start a row is left out.
+TEST_F(BalloonPaneFixture, DrawnRowsNeverSplitACharacter) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"현자: 서두르지 말게. 길은 걷는 자에게 열리는 법이지.",
+       {"현자: 서두르지 말", "게. 길은 걷는 자에", "게 열리는 법이지."}},
+      {"abcdefghijklmnopqr stuvwxyzabcdefghi jk", {"abcdefghijklmnopqr", "stuvwxyzabcdefghi ", "jk"}},
+      {"a가나다라마바사아자차", {"a가나다라마바사아", "자차"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> rows;
+    const auto ranges = BalloonPane::DrawnRows(c.text.data(), static_cast<int32_t>(c.text.size()), 18);
+    for (const auto& [start, end] : ranges) rows.push_back(c.text.substr(start, end - start));
+    EXPECT_EQ(rows, c.rows) << c.text;
+  }
 }
 
 TEST_F(BalloonPaneFixture, PlacedOverOrUnderTheSpeaker) {

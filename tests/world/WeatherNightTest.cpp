@@ -189,6 +189,44 @@ TEST(WeatherNightOverlay, MasksCutLitHolesAndAMasklessClassLightsASquare) {
   EXPECT_TRUE(s.view->GetObjectList()->Add(s.lamp));
 }
 
+// A step scrolls the map view under the map area: the overlay keeps
+// covering the map area, the lamp's light rides on the map and the player's
+// stays on the player; re-centring puts every light back over its cell.
+TEST(WeatherNightOverlay, AStepFrameCarriesTheMapsLightsAndLeavesThePaneOverTheMapArea) {
+  NightStage s;
+  s.weather->SetWeather(WeatherKind::Night);
+  s.player->SetOverlayValue(0);
+  s.lamp->SetOverlayValue(11);
+  s.Paint();
+  Rect player, lamp;
+  ASSERT_TRUE(s.weather->GetLightRect(kNightPlayerId, &player));
+  ASSERT_TRUE(s.weather->GetLightRect(kNightLampId, &lamp));
+  const uint16_t dark = PaletteIndexToPixel(WeatherPane::kNightColourIndex);
+  const Point q = s.PanePoint(23, 20);
+
+  s.view->ScrollStepFrame(1, 8, 4);
+  const Point moved = s.view->GetPositionInParent();
+  const int32_t dh = moved.h - MapPane::kHomeFrame.left, dv = moved.v - MapPane::kHomeFrame.top;
+  ASSERT_EQ((Point{dv, dh}), (Point{4, 8}));
+  Rect frame;
+  s.weather->GetFrame(&frame);
+  EXPECT_EQ(frame, WeatherPane::kMapArea);
+  s.Paint();
+  Rect r;
+  ASSERT_TRUE(s.weather->GetLightRect(kNightPlayerId, &r));
+  EXPECT_EQ(r, player);
+  ASSERT_TRUE(s.weather->GetLightRect(kNightLampId, &r));
+  EXPECT_EQ(r, (Rect{lamp.top + dv, lamp.left + dh, lamp.bottom + dv, lamp.right + dh}));
+  EXPECT_EQ(PaneHarness::PanePixel(s.weather, r.top, r.right - 1), 0);
+  EXPECT_EQ(PaneHarness::PanePixel(s.weather, lamp.top, lamp.left), dark) << "the lamp's light left its old place";
+
+  s.view->CenterOnCell(20, 20);
+  s.Paint();
+  ASSERT_TRUE(s.weather->GetLightRect(kNightLampId, &r));
+  EXPECT_EQ(r, lamp);
+  EXPECT_EQ(PaneHarness::PanePixel(s.weather, q.v, q.h), 0);
+}
+
 TEST(WeatherNightOverlay, TheOverviewListsLitCellsOnceAndSkipsGoneObjects) {
   NightStage s;
   EXPECT_EQ(s.weather->ListLightsForOverview(), 0) << "not at night";
@@ -273,13 +311,11 @@ TEST(WeatherNightAlpha, LayersArePaintedScrolledWithTheStepAndDeletedAfterTheNig
   EXPECT_EQ(flag, WeatherPane::kNightAlphaLevel);
   Rect frame;
   s.weather->GetFrame(&frame);
-  EXPECT_EQ(frame.left, WeatherPane::kMapArea.left + dh) << "the pane follows the map";
+  EXPECT_EQ(frame, WeatherPane::kMapArea) << "the pane keeps the map area";
   s.view->CenterOnCell(20, 20);
   s.view->GetAlphaLayerParams(0, &v, &h, &flag);
   EXPECT_EQ(v, 0);
   EXPECT_EQ(h, 0);
-  s.weather->GetFrame(&frame);
-  EXPECT_EQ(frame, WeatherPane::kMapArea);
 
   s.weather->SetWeather(WeatherKind::Rain);
   EXPECT_EQ(s.view->GetAlphaLayer(0), nullptr);

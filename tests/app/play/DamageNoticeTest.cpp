@@ -51,7 +51,7 @@ bool DamageStartScript(const std::string& archivePath) {
   std::vector<uint8_t> bytes;
   if (!plat::ReadWholeFile(archivePath, bytes)) return false;
   const std::string text(bytes.begin(), bytes.end());
-  const std::string first = "CreateGVal 0 #" + std::string(adventure_sample::kSavedFlag) + " 0\r\nCreateGVal 0 #";
+  const std::string first = "CreateGVal 0 #" + std::string(adventure_sample::kStartedFlag) + " 0\r\nCreateGVal 0 #";
   const size_t line = text.find(first);
   if (line == std::string::npos) return false;
   bytes[line + first.size() - 1] = 'Q';

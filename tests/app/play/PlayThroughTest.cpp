@@ -24,7 +24,9 @@
 #include "core/ClientPlayerName.h"
 #include "core/FastFile.h"
 #include "dialogs/FieldMap.h"
+#include "display/BGMPlayer.h"
 #include "display/PixelTables.h"
+#include "display/sound.h"
 #include "panels/BackPane.h"
 #include "panels/DraggedInvItemPane.h"
 #include "panels/InventoryPane.h"
@@ -52,6 +54,7 @@
 #include "support/TempDir.h"
 #include "support/TestOutput.h"
 #include "support/formats/AdventureSampleData.h"
+#include "support/formats/ConfigFileWriter.h"
 #include "support/formats/FigureSampleData.h"
 #include "world/BalloonPane.h"
 #include "world/HumanPane.h"
@@ -81,6 +84,34 @@ std::vector<std::vector<uint8_t>> PlaySent(uint8_t opcode) {
   for (const auto& p : g_playSent)
     if (!p.empty() && p[0] == opcode) out.push_back(p);
   return out;
+}
+
+// The headless audio's requests from the start of the running step on.
+size_t g_playAudioFrom = 0;
+std::vector<std::string> PlayAudioSince() {
+  const std::vector<std::string>& log = plat::audio::HeadlessLog();
+  return std::vector<std::string>(log.begin() + static_cast<ptrdiff_t>(std::min(g_playAudioFrom, log.size())),
+                                  log.end());
+}
+// The tune the music player plays or fades over to; the field's is the
+// story's music 1.
+constexpr const char* kPlayFieldMusic = ".\\music\\1.mp3";
+std::string PlayMusicFile() {
+  const BGMPlayer* music = BGMPlayer::GetInstance();
+  return music ? music->FileName() : "";
+}
+// The volumes the sound effects of the running step started with.
+std::vector<int> PlayEffectVolumes() {
+  std::map<std::string, int> volume;
+  std::vector<int> started;
+  for (const std::string& line : PlayAudioSince()) {
+    const size_t space = line.rfind(' ');
+    if (line.rfind("sample_volume ", 0) == 0 && space > 14)
+      volume[line.substr(14, space - 14)] = std::atoi(line.c_str() + space + 1);
+    else if (line.rfind("start_sample ", 0) == 0)
+      started.push_back(volume.count(line.substr(13)) ? volume[line.substr(13)] : -1);
+  }
+  return started;
 }
 
 std::string PlayFile(const std::string& name) { return std::string(QV_PLAY_FOLDER) + "/" + name; }
@@ -429,6 +460,29 @@ int PlayPictureMatch(const PixMap& picture) {
   return n;
 }
 
+// A double click on a person of the story sent his click, and he answered
+// with his own line: in the chat log, and in the one balloon, over him.
+void ExpectPersonAnswered(const char* name, const char* line) {
+  const uint32_t id = LocalServerHarness::IdOf(name);
+  ASSERT_NE(id, 0u) << name;
+  std::vector<uint8_t> click = {0x43, 1};
+  for (const int shift : {24, 16, 8, 0}) click.push_back(static_cast<uint8_t>(id >> shift));
+  EXPECT_EQ(PlaySent(0x43), std::vector<std::vector<uint8_t>>{click}) << name;
+  const auto logs = PlayPanes<TextEditPane>("ChattingPane");
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_NE(PlayText(logs[0]).find(line), std::string::npos) << PlayText(logs[0]);
+  const auto balloons = PlayPanes<BalloonPane>("BalloonPane");
+  ASSERT_EQ(balloons.size(), 1u) << name;
+  ASSERT_NE(MapPane::GetInstance(), nullptr);
+  Pane* figure = MapPane::GetInstance()->FindObject(id);
+  ASSERT_NE(figure, nullptr) << name;
+  Rect balloon, body;
+  balloons[0]->GetFrame(&balloon);
+  figure->GetFrame(&body);
+  EXPECT_NEAR((balloon.left + balloon.right) / 2, (body.left + body.right) / 2, 1) << name;
+  EXPECT_GT(PlayBalloonWordPixels(balloons[0]), 30) << name;
+}
+
 class PlayThrough : public testing::Test {
  protected:
   void SetUp() override {
@@ -443,6 +497,8 @@ class PlayThrough : public testing::Test {
     FastFile::SetMissObserver(&RecordPlayMiss);
     g_playSent.clear();
     LocalSocket::SetSendObserver(&RecordPlaySent);
+    plat::audio::ClearHeadlessLog();
+    g_playAudioFrom = 0;
   }
   void TearDown() override {
     FastFile::SetMissObserver(nullptr);
@@ -534,6 +590,13 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
        [] {
          namespace as = adventure_sample;
          EXPECT_FALSE(HasPane("AdvStoryPane"));
+         // The sample set's settings: the effects and the music well up, and
+         // the field's tune playing from the game's start.
+         EXPECT_EQ(SoundManager::GetSoundVolume(), qvfmt::kSampleSoundVolume);
+         EXPECT_EQ(SoundManager::GetMusicVolume(), qvfmt::kSampleMusicVolume);
+         EXPECT_EQ(PlayMusicFile(), kPlayFieldMusic) << "the field's music did not start with the game";
+         ASSERT_NE(BGMPlayer::GetInstance(), nullptr);
+         EXPECT_NE(BGMPlayer::GetInstance()->StreamHandle(), 0u);
          // The map is lit: nearly every pixel of the map area has colour.
          EXPECT_GT(LitPixels(10, 10, 320, 470), 300 * 450 * 9 / 10);
          const ZA_HumanObject* player = PlayServerPlayer();
@@ -660,6 +723,8 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
          EXPECT_GT(text, 60) << "the reply's words do not show in the balloon";
          EXPECT_LT(text, (balloon.Height() - 16) * (balloon.Width() - 16) / 2) << "the balloon is a bar of ink";
        }},
+      {"smith", [] { ExpectPersonAnswered(adventure_sample::kSmith, adventure_sample::kSmithLine); }},
+      {"elder", [] { ExpectPersonAnswered(adventure_sample::kCompanion, adventure_sample::kCompanionLine); }},
       {"to the squirrel",
        [&] {
          namespace as = adventure_sample;
@@ -724,6 +789,10 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
          ASSERT_NE(HPMPIndicatorPane::HpReadout(), nullptr);
          EXPECT_EQ(HPMPIndicatorPane::HpReadout()->GetValue(), player->GetHP());
          EXPECT_EQ(PlaySent(0x13).size(), 3u);
+         // Every blow is heard, at the level of the shipped settings.
+         const std::vector<int> volumes = PlayEffectVolumes();
+         EXPECT_GE(volumes.size(), 3u);
+         for (const int volume : volumes) EXPECT_EQ(volume, qvfmt::kSampleSoundVolume * SoundManager::kLevelStep);
        }},
       {"fight on",
        [&] {
@@ -861,6 +930,8 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
          EXPECT_EQ(PlayItemCount(as::kGivenItem), static_cast<uint32_t>(as::kGivenItemCount));
          EXPECT_EQ(LocalServerHarness::IdOf(as::kMonster), 0u);
          EXPECT_EQ(PlayMessageBoxText().find(as::kGreeting), std::string::npos) << PlayMessageBoxText();
+         EXPECT_NE(PlayMessageBoxText().find(as::kFieldReturnMessage), std::string::npos) << PlayMessageBoxText();
+         EXPECT_EQ(PlayMusicFile(), kPlayFieldMusic) << "the field's music did not come back";
          ASSERT_NE(MapPane::GetInstance(), nullptr);
          EXPECT_NE(MapPane::GetInstance()->FindObject(LocalServerHarness::IdOf(as::kPerson)), nullptr);
        }},
@@ -1103,12 +1174,25 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
          EXPECT_NE(MapPane::GetInstance()->FindObject(LocalServerHarness::IdOf(as::kInnkeeper)), nullptr);
          EXPECT_GT(LitPixels(10, 10, 320, 470), 300 * 450 * 9 / 10);
        }},
+      {"farewell",
+       [] {
+         namespace as = adventure_sample;
+         // A second and a half after his farewell came, it still stands in
+         // its balloon over him, and the field map has not covered it.
+         const auto logs = PlayPanes<TextEditPane>("ChattingPane");
+         ASSERT_EQ(logs.size(), 1u);
+         EXPECT_NE(PlayText(logs[0]).find(as::kVillageFarewell), std::string::npos) << PlayText(logs[0]);
+         const auto balloons = PlayPanes<BalloonPane>("BalloonPane");
+         ASSERT_EQ(balloons.size(), 1u);
+         EXPECT_GT(PlayBalloonWordPixels(balloons[0]), 30);
+         EXPECT_FALSE(HasPane("FieldMapPane")) << "the travel covers the farewell before it can be read";
+       }},
       {"travel back",
        [] {
          namespace as = adventure_sample;
          // Destination 0, the field: the story's own script on the start
          // map, the player where the road comes in, among the field's
-         // people again.
+         // people again, with the field's music.
          EXPECT_EQ(PlaySent(0x3F), (std::vector<std::vector<uint8_t>>{{0x3F, 0, 0, 0, 0, 0, 0, 0, 0}}));
          EXPECT_FALSE(HasPane("FieldMapPane"));
          EXPECT_EQ(LocalServer::GetInstance()->GetCurrentScript(), as::kStoryScriptName);
@@ -1116,9 +1200,25 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
          MapPane* map = MapPane::GetInstance();
          EXPECT_NE(map->FindObject(LocalServerHarness::IdOf(as::kPerson)), nullptr);
          EXPECT_EQ(map->FindObject(LocalServerHarness::IdOf(as::kInnkeeper)), nullptr);
-         // Not a new game: the squirrel went with the field left behind and
-         // does not come back.
-         EXPECT_EQ(LocalServerHarness::IdOf(as::kMonster), 0u);
+         EXPECT_EQ(PlayMusicFile(), kPlayFieldMusic) << "the field's music did not come back";
+         // Not a new game: no intro, no gifts again, and the field's own
+         // greeting on the message line in place of the village's.
+         EXPECT_FALSE(HasPane("AdvStoryPane"));
+         EXPECT_EQ(PlayItemCount(as::kGivenItem), static_cast<uint32_t>(as::kGivenItemCount));
+         const std::string messages = PlayMessageBoxText();
+         const size_t back = messages.rfind(as::kFieldReturnMessage);
+         ASSERT_NE(back, std::string::npos) << messages;
+         const size_t village = messages.rfind(as::kVillageArrivalMessage);
+         EXPECT_TRUE(village == std::string::npos || village < back) << messages;
+         // This player went to the village before he met the squirrel: it
+         // is still there for him, where it waits for a newcomer.
+         const uint32_t squirrel = LocalServerHarness::IdOf(as::kMonster);
+         ASSERT_NE(squirrel, 0u) << "the village's save took the squirrel away";
+         const ZA_LivingObject* beast = LocalServer::GetInstance()->FindLivingObject(squirrel);
+         ASSERT_NE(beast, nullptr);
+         EXPECT_EQ(beast->GetX(), as::kMonsterStart.x);
+         EXPECT_EQ(beast->GetY(), as::kMonsterStart.y);
+         EXPECT_NE(map->FindObject(squirrel), nullptr);
          EXPECT_GT(LitPixels(10, 10, 320, 470), 300 * 450 * 9 / 10);
          ExpectPlayerSees();
        }},
@@ -1134,6 +1234,7 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
   player->GetHooks().stepReached = [&](const std::string& name, int) {
     check(current);
     g_playSent.clear();
+    g_playAudioFrom = plat::audio::HeadlessLog().size();
 
     current = name;
     reached.push_back(name);

@@ -3,7 +3,8 @@
 // clock and played through the menu and START to the game screen with the
 // opening of the play-through script. Then every registered seam must be
 // filled or excused, and each group of seams the application fills is
-// shown doing its work for the player.
+// shown doing its work for the player; and the player's steps scroll the
+// map over drawn ground, by day and under the night's overlay.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,10 @@
 
 #include "Adventure/LocalServer.h"
 #include "Adventure/ZA_HumanObject.h"
+#include "Adventure/ZA_ItemObject.h"
+#include "Adventure/ZA_Map.h"
+#include "Adventure/ZA_MapObjectIterator.h"
+#include "Adventure/ZA_MonsterObject.h"
 #include "app/EmptySeams.h"
 #include "app/QorvinApp.h"
 #include "core/Edition.h"
@@ -29,6 +34,7 @@
 #include "display/ImageLib.h"
 #include "link/DeliverServerPacket.h"
 #include "panels/BackPane.h"
+#include "panels/BlockListenInputPane.h"
 #include "panels/DescPane.h"
 #include "panels/GameButtonsPane.h"
 #include "panels/GoldDialogPane.h"
@@ -37,6 +43,7 @@
 #include "panels/SidePanel.h"
 #include "panels/SkillSpellPage.h"
 #include "panels/SpellInvItemPane.h"
+#include "panels/SystemMessagePane.h"
 #include "panes/BlackHole.h"
 #include "panes/MessageDialogBase.h"
 #include "panes/MetaTableManager.h"
@@ -56,8 +63,10 @@
 #include "platform/Path.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
+#include "screens/Config.h"
 #include "screens/ServerSelectDialogPane.h"
 #include "screens/UrlAlertPane.h"
+#include "support/LocalServerHarness.h"
 #include "support/PaneHarness.h"
 #include "support/TempDir.h"
 #include "support/TestOutput.h"
@@ -69,6 +78,7 @@
 #include "world/ObjectPane.h"
 #include "world/StaticEffectTables.h"
 #include "world/UserPane.h"
+#include "world/WeatherPane.h"
 #include "world/WindowOpener.h"
 
 #ifndef QV_SAMPLE_DATA_BUILDER
@@ -477,6 +487,19 @@ TEST_F(WiredGame, TableRequestsReachTheBarsManager) {
   EXPECT_EQ(asker.answers, std::vector<uintptr_t>{MetaTableManager::kNotAvailable});
 }
 
+// Measures the static texts and text boxes held by the class named (all
+// when null), each expected to show its rows whole; the holders seen.
+std::set<std::string> WiredTextsShowTheirRowsWhole(const char* holder) {
+  std::set<std::string> holders;
+  for (const StaticTextRows& t : StaticTextsOf(*Screen::GetInstance())) {
+    if (holder && t.holder != holder) continue;
+    holders.insert(t.holder);
+    EXPECT_EQ(t.wholeRows, t.rows) << t.holder << " \"" << t.text << "\" in {" << t.field.top << "," << t.field.left
+                                   << "," << t.field.bottom << "," << t.field.right << "}";
+  }
+  return holders;
+}
+
 // The special server's territory list 0x2E opens the territory world map.
 TEST_F(WiredGame, TheTerritoryPacketOpensTheTerritoryMap) {
   SpecialServerFlag = 1;
@@ -510,6 +533,7 @@ TEST_F(WiredGame, AStackDroppedOnTheMapAsksForItsAmountInPlaceOfItsDescription) 
   ASSERT_NE(side_panel::Get()->DescriptionBox(), nullptr) << "the stack under the pointer is described";
   ASSERT_EQ(WiredPlay(WiredDrag(from, ground)), "");
   EXPECT_NE(InvItemPane::GetAmountInput(), nullptr);
+  EXPECT_EQ(WiredTextsShowTheirRowsWhole("NumLineInputPane").size(), 1u) << "the prompt was not measured";
   EXPECT_EQ(side_panel::Get()->DescriptionBox(), nullptr) << "the description still stands under the prompt";
   // Enter on no amount drops nothing and closes the line.
   ASSERT_EQ(WiredPlay("key Enter\nwait 5\n"), "");
@@ -622,10 +646,12 @@ void WiredCloseMessageDialogs() {
       if (auto* message = dynamic_cast<MessageDialogBase*>(dialog)) message->Close();
 }
 
-// Every static text of the game screen, and of the windows the story
-// figures and the gold line open on it with the texts the sample data gives
-// them, shows each of its rows whole in its field: measured by the text's
-// own editor, a row the field cuts off is a line the player cannot read.
+// Every static text and text box of the game screen, and of the windows
+// the story figures, the gold line and the block list's line open on it
+// with the texts the sample data gives them, shows each of its rows whole
+// in its field: measured by the text's own editor, a row the field cuts
+// off, or a first column the view scrolled past, is a line the player
+// cannot read.
 TEST_F(WiredGame, EveryStaticTextOfTheGameScreensWindowsShowsItsRowsWhole) {
   namespace as = adventure_sample;
   LocalServer* server = LocalServer::GetInstance();
@@ -640,16 +666,15 @@ TEST_F(WiredGame, EveryStaticTextOfTheGameScreensWindowsShowsItsRowsWhole) {
   auto* drop = new DropGoldDialogPane(static_cast<int32_t>(player->GetY()), static_cast<int32_t>(player->GetX()) + 1);
   auto* give = new GiveGoldDialogPane(id);
   WiredPasses(3);
+  // The block list's line, and on "d" its line of names to hear again.
+  ASSERT_TRUE(BlockListenInputPane::Open());
+  ASSERT_EQ(WiredPlay("key d\nwait 5\n"), "");
 
-  std::set<std::string> holders;
-  for (const StaticTextRows& t : StaticTextsOf(*Screen::GetInstance())) {
-    holders.insert(t.holder);
-    EXPECT_EQ(t.wholeRows, t.rows) << t.holder << " \"" << t.text << "\" in {" << t.field.top << "," << t.field.left
-                                   << "," << t.field.bottom << "," << t.field.right << "}";
-  }
-  for (const char* holder :
-       {"QuestionMessageDialog", "MessageDialog", "DropGoldDialogPane", "GiveGoldDialogPane", "EquipPane"})
+  const std::set<std::string> holders = WiredTextsShowTheirRowsWhole(nullptr);
+  for (const char* holder : {"QuestionMessageDialog", "MessageDialog", "DropGoldDialogPane", "GiveGoldDialogPane",
+                             "EquipPane", "DeleteFromBlockListenInputPane"})
     EXPECT_EQ(holders.count(holder), 1u) << holder << " was not measured";
+  ASSERT_EQ(WiredPlay("key Escape\nwait 5\n"), "");
 
   WiredCloseMessageDialogs();
   drop->OnControlEvent(GoldDialogPane::kCancel, 0);
@@ -684,4 +709,275 @@ TEST_F(WiredGame, AStoryFiguresPageLeavesTheMessageLineReadable) {
   }
   server->RemoveObj(id);
   WiredPasses(3);
+}
+
+// The cell's items as their key names, sorted.
+std::vector<std::string> WiredItemsAt(const ZA_Map* map, int32_t x, int32_t y) {
+  std::vector<std::string> names;
+  ZA_PointMapObjectIterator cell(map, x, y);
+  for (ZA_Object* object = cell.Next(); object; object = cell.Next())
+    if (dynamic_cast<ZA_ItemObject*>(object)) names.emplace_back(object->GetName());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Every creature of the story that can fall is answered as the squirrel is,
+// whatever the order: its own line on the message line, its share of
+// experience, its pattern's drop on its cell; and once fallen it stays away
+// when the field's story starts again, as on the way back from the village.
+// The band's members fall into coma while both stand, and die when it ends.
+TEST_F(WiredGame, EveryCreatureOfTheStoryAnswersItsFall) {
+  namespace as = adventure_sample;
+  ASSERT_TRUE(WiredStoryOver());
+  LocalServer* server = LocalServer::GetInstance();
+  ZA_HumanObject* player = server->GetUserHuman();
+  ASSERT_NE(player, nullptr);
+  // How often the message line has shown a line.
+  const auto shown = [](const char* line) {
+    const SystemMessagePane* box = SystemMessagePane::GetInstance();
+    if (!box) return -1;
+    const std::string text(reinterpret_cast<const char*>(box->GetTextPointer()),
+                           static_cast<size_t>(box->GetTextLength()));
+    int n = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+    return n;
+  };
+  // The wolf first, the squirrel last: the order of the story's own walk
+  // turned round.
+  const struct {
+    const char* name;
+    std::vector<std::string> drop;
+  } kFalls[] = {{as::kWolf, {}},
+                {as::kBandAttacker, {"동전더미", "빨간물약"}},
+                {as::kBandHealer, {"약초"}},
+                {as::kMonster, {"동전더미", as::kBeastDropItem}}};
+  uint32_t experience = player->GetExperience();
+  for (const auto& fall : kFalls) {
+    SCOPED_TRACE(fall.name);
+    const as::StoryFoe* foe = nullptr;
+    for (const as::StoryFoe& f : as::kStoryFoes)
+      if (std::string(f.name) == fall.name) foe = &f;
+    ASSERT_NE(foe, nullptr);
+    const uint32_t id = LocalServerHarness::IdOf(fall.name);
+    ZA_LivingObject* creature = server->FindLivingObject(id);
+    ASSERT_NE(creature, nullptr);
+    const ZA_Map* map = creature->GetMap();
+    const int32_t x = creature->GetX(), y = creature->GetY();
+    const std::vector<std::string> before = WiredItemsAt(map, x, y);
+    creature->TakeDamage(player, creature->GetHP(), 0, true);
+    for (int pass = 0; pass < 4000 && server->FindLivingObject(id); ++pass) WiredPasses(1);
+    ASSERT_EQ(server->FindLivingObject(id), nullptr) << "it never died";
+    WiredPasses(20);
+    EXPECT_EQ(shown(foe->deathMessage), 1);
+    experience += foe->experience;
+    EXPECT_EQ(player->GetExperience(), experience);
+    std::vector<std::string> dropped = WiredItemsAt(map, x, y);
+    for (const std::string& item : before) dropped.erase(std::find(dropped.begin(), dropped.end(), item));
+    EXPECT_EQ(dropped, fall.drop);
+  }
+  // The field's story again, as the way back from the village starts it:
+  // none of them comes back, and nothing is answered twice.
+  ASSERT_EQ(server->RunScript(as::kStoryScriptName), 1);
+  WiredPasses(400);
+  for (const as::StoryFoe& foe : as::kStoryFoes) EXPECT_EQ(LocalServerHarness::IdOf(foe.name), 0u) << foe.name;
+  EXPECT_NE(LocalServerHarness::IdOf(as::kPerson), 0u);
+  EXPECT_EQ(player->GetExperience(), experience);
+  EXPECT_EQ(shown(as::kFieldReturnMessage), 1);
+  for (const as::StoryFoe& foe : as::kStoryFoes) EXPECT_EQ(shown(foe.deathMessage), 1) << foe.name;
+}
+
+namespace {
+
+// The map area of the screen, which the map view shows and the weather
+// covers.
+constexpr Rect kWiredMapArea{2, 2, 310, 618};
+constexpr int32_t kWiredScreenW = 640, kWiredScreenH = 480;
+// A step's pixel increments follow the slope of the map's slanted edges to
+// the nearest pixel, half a pixel off at most: in the middle of a step what
+// the map area shows beyond a map edge may grow by half a pixel a column.
+constexpr int kWiredRounding = (kWiredMapArea.right - kWiredMapArea.left) / 2;
+
+// The shown frames of one step of the player: before it, every third pass
+// through it, and after it.
+struct WiredStepFrames {
+  std::vector<uint16_t> before, after;
+  std::vector<std::vector<uint16_t>> during;
+};
+
+// One step by an arrow key, after a first press that turns the player that
+// way when he faces another; empty when the player stepped one cell that
+// way, else what went wrong.
+std::string WiredStep(const char* key, int8_t direction, WiredStepFrames* frames) {
+  UserPane* user = UserPane::GetInstance();
+  if (!user) return "no player";
+  if (user->GetDirection() != direction) {
+    const std::string turned = WiredPlay(std::string("key ") + key + "\n");
+    if (!turned.empty()) return turned;
+    for (int pass = 0; pass < 200 && user->GetDirection() != direction; ++pass) WiredPasses(1);
+    if (user->GetDirection() != direction) return std::string("the player did not turn ") + key;
+  }
+  const uint32_t x = user->GetCellX(), y = user->GetCellY();
+  WiredPasses(20);
+  frames->before = plat::HeadlessFrontBuffer();
+  const std::string pressed = WiredPlay(std::string("key ") + key + "\n");
+  if (!pressed.empty()) return pressed;
+  for (int pass = 1; pass <= 400 && user->GetCellX() == x && user->GetCellY() == y; ++pass) {
+    WiredPasses(1);
+    if (pass % 3 == 0 && user->GetActivity() == LivingObjectPane::kWalking)
+      frames->during.push_back(plat::HeadlessFrontBuffer());
+  }
+  if (user->GetCellX() == x && user->GetCellY() == y) return std::string("the player did not step ") + key;
+  WiredPasses(20);
+  frames->after = plat::HeadlessFrontBuffer();
+  if (frames->during.size() < 20) return "only " + std::to_string(frames->during.size()) + " frames in the step";
+  return "";
+}
+
+// The pixels of a frame that pass a test of the pixel, whether it lies in
+// the map area, and its index.
+template <class Test>
+int WiredCount(const std::vector<uint16_t>& frame, Test&& test) {
+  int n = 0;
+  for (int32_t v = 0; v < kWiredScreenH; ++v)
+    for (int32_t h = 0; h < kWiredScreenW; ++h) {
+      const bool inMap =
+          v >= kWiredMapArea.top && v < kWiredMapArea.bottom && h >= kWiredMapArea.left && h < kWiredMapArea.right;
+      const size_t at = static_cast<size_t>(v) * kWiredScreenW + h;
+      n += test(frame[at], inMap, at) ? 1 : 0;
+    }
+  return n;
+}
+
+// The most pixels that pass the test in a frame of the step.
+template <class Test>
+int WiredMostDuring(const WiredStepFrames& frames, Test&& test) {
+  int most = 0;
+  for (const std::vector<uint16_t>& frame : frames.during) most = std::max(most, WiredCount(frame, test));
+  return most;
+}
+
+// The four steps of a square, back to the cell it starts on.
+struct WiredWay {
+  const char* key;
+  int8_t direction;
+};
+constexpr WiredWay kWiredSquare[] = {{"Right", 1}, {"Down", 2}, {"Left", 3}, {"Up", 0}};
+
+// A cell near the given one from which the square can be walked.
+bool WiredFindSquare(uint16_t* x, uint16_t* y) {
+  MapPane* view = MapPane::GetInstance();
+  for (int32_t d = 0; d < 10; ++d)
+    for (int32_t cx = *x - d; cx <= *x + d; ++cx)
+      for (int32_t cy = *y - d; cy <= *y + d; ++cy) {
+        Cell c{cx, cy};
+        bool open = true;
+        for (const WiredWay& way : kWiredSquare) {
+          Cell delta;
+          DirectionDelta(delta, static_cast<uint8_t>(way.direction));
+          open = open && view->CanStep(c.x, c.y, way.direction);
+          c = Cell{c.x + delta.x, c.y + delta.y};
+        }
+        if (open) {
+          *x = static_cast<uint16_t>(cx);
+          *y = static_cast<uint16_t>(cy);
+          return true;
+        }
+      }
+  return false;
+}
+
+// The player put on a cell of his map by the server, which sends the map
+// entry, his position and the objects around him.
+void WiredWarp(uint16_t x, uint16_t y) {
+  ZA_HumanObject* player = LocalServer::GetInstance()->GetUserHuman();
+  player->GetMap()->WarpObject(player, x, y);
+  WiredPasses(20);
+}
+
+// The map entered again with the weather of the map flags, as a server
+// that keeps weather sends it, then the player's position and the objects
+// around him.
+void WiredEnterWithWeather(uint8_t mapFlags) {
+  ZA_HumanObject* player = LocalServer::GetInstance()->GetUserHuman();
+  ZA_Map* map = player->GetMap();
+  const uint16_t number = static_cast<uint16_t>(adventure_sample::kStartMapNumber);
+  WiredDeliver({0x15, static_cast<uint8_t>(number >> 8), static_cast<uint8_t>(number), adventure_sample::kStartMapWidth,
+                adventure_sample::kStartMapHeight, mapFlags, 0, 0, 0, 0});
+  WiredDeliver({0x04, static_cast<uint8_t>(player->GetX() >> 8), static_cast<uint8_t>(player->GetX()),
+                static_cast<uint8_t>(player->GetY() >> 8), static_cast<uint8_t>(player->GetY())});
+  player->SendDrawHuman();
+  map->SendView();
+  WiredPasses(20);
+}
+
+}  // namespace
+
+// A step scrolls the map view by moving it under the map area: at its
+// leading edges the map area then shows the view's border, which must hold
+// ground and figures as the rest does. No frame of a step shows more of the
+// unpainted (black) screen in the map area than the frames before and after
+// it, where the map has no cells: beside the map's west edge at the start
+// and in its middle, with four frames a step and with eight.
+TEST_F(WiredGame, EveryFrameOfAStepShowsTheMapDrawnToTheEdgesOfItsArea) {
+  ASSERT_TRUE(WiredStoryOver());
+  // The story is over once the keys reach the player.
+  ASSERT_NE(WiredInventoryPage(), nullptr);
+  ASSERT_TRUE(Config::Instance());
+  const uint32_t scrollLevel = Config::Instance()->scrollLevel;
+  const ZA_HumanObject* player = LocalServer::GetInstance()->GetUserHuman();
+  const uint16_t startX = player->GetX(), startY = player->GetY();
+  struct Place {
+    const char* name;
+    uint16_t x, y;
+    uint32_t scrollLevel;
+  };
+  const Place places[] = {
+      {"beside the west edge", startX, startY, 0},
+      {"in the middle", adventure_sample::kStartMapWidth / 2, adventure_sample::kStartMapHeight / 2, 1}};
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.name);
+    uint16_t x = place.x, y = place.y;
+    if (x != player->GetX() || y != player->GetY()) WiredWarp(x, y);
+    ASSERT_TRUE(WiredFindSquare(&x, &y));
+    if (x != player->GetX() || y != player->GetY()) WiredWarp(x, y);
+    Config::Instance()->scrollLevel = place.scrollLevel;
+    for (const WiredWay& way : kWiredSquare) {
+      SCOPED_TRACE(way.key);
+      WiredStepFrames frames;
+      ASSERT_EQ(WiredStep(way.key, way.direction, &frames), "");
+      EXPECT_EQ(UserPane::GetInstance()->GetStepFrameCount(), place.scrollLevel ? 8 : 4);
+      const auto black = [](uint16_t pixel, bool inMap, size_t) { return inMap && pixel == 0; };
+      const int most = std::max(WiredCount(frames.before, black), WiredCount(frames.after, black));
+      EXPECT_LE(WiredMostDuring(frames, black), most + kWiredRounding) << "unpainted pixels in the map area";
+    }
+  }
+  Config::Instance()->scrollLevel = scrollLevel;
+  WiredWarp(startX, startY);
+}
+
+// At night the dark overlay covers the map area in every frame of a step,
+// lit only around the player, and nothing of it reaches the bar around.
+TEST_F(WiredGame, AtNightEveryFrameOfAStepDarkensTheMapAreaAndNothingElse) {
+  ASSERT_TRUE(WiredStoryOver());
+  ASSERT_NE(WiredInventoryPage(), nullptr);
+  WiredEnterWithWeather(0x03);
+  ASSERT_EQ(WeatherPane::GetInstance()->GetWeather(), WeatherKind::Night);
+  for (const WiredWay& way : kWiredSquare) {
+    SCOPED_TRACE(way.key);
+    WiredStepFrames frames;
+    ASSERT_EQ(WiredStep(way.key, way.direction, &frames), "");
+    // The night's colour: the map area's corner, far from the player's light.
+    const uint16_t dark =
+        frames.before[static_cast<size_t>(kWiredMapArea.top + 1) * kWiredScreenW + kWiredMapArea.left + 1];
+    const auto lit = [dark](uint16_t pixel, bool inMap, size_t) { return inMap && pixel != dark; };
+    const int most = std::max(WiredCount(frames.before, lit), WiredCount(frames.after, lit));
+    const std::vector<uint16_t>& before = frames.before;
+    const auto spilt = [dark, &before](uint16_t pixel, bool inMap, size_t at) {
+      return !inMap && pixel == dark && before[at] != dark;
+    };
+    EXPECT_LE(WiredMostDuring(frames, lit), most + kWiredRounding) << "an unlit strip";
+    EXPECT_EQ(WiredMostDuring(frames, spilt), 0) << "the night over the bar";
+  }
+  WiredEnterWithWeather(0x00);
+  EXPECT_EQ(WeatherPane::GetInstance()->GetWeather(), WeatherKind::Clear);
 }

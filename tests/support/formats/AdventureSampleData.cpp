@@ -360,6 +360,7 @@ std::string PatternText() {
          "DESPELL_POISON T\r\n"
          "MAGIC_ATTACK 1 공격마법 40\r\n"
          "DANGER_ITEM 빨간물약 20\r\n"
+         "DROP_ITEM 1 약초 100\r\n"
          "MON_PATTERN_END\r\n"
          "\r\n"
          "MON_PATTERN_NAME 문지기\r\n"
@@ -377,8 +378,8 @@ std::string PatternText() {
          "TARGET_CHANGEABLE T\r\n"
          "SKILL_ATTACK 1 기본공격 100\r\n"
          "DANGER_ITEM 비상약 30\r\n"
-         "DROP_ITEM 1 빨간물약 40\r\n"
-         "DROP_MONEY 50 40\r\n"
+         "DROP_ITEM 1 빨간물약 100\r\n"
+         "DROP_MONEY 50 100\r\n"
          "MON_PATTERN_END\r\n"
          "\r\n"
          "MON_PATTERN_NAME 들짐승\r\n"
@@ -407,51 +408,83 @@ std::string StartScriptText() {
   // over to the story, which keeps its progress in these global variables:
   // a save holds them, and a loaded game starts the story again from its
   // first line.
-  return std::string("CreateGVal 0 #") + kSavedFlag + " 0\r\n" +
-         "CreateGVal 0 #" + kSavedX + " " + std::to_string(kPlayerStart.x) + "\r\n" +
-         "CreateGVal 0 #" + kSavedY + " " + std::to_string(kPlayerStart.y) + "\r\n" +
-         "TILE_MOVIE_END 0 \"" + kStoryScriptName + "\"\r\n";
+  std::string text = std::string("CreateGVal 0 #") + kStartedFlag + " 0\r\n";
+  for (const StoryFoe& foe : kStoryFoes) text += std::string("CreateGVal 0 #") + foe.downFlag + " 0\r\n";
+  text += std::string("CreateGVal 0 #") + kExperienceTally + " 0\r\n";
+  text += std::string("CreateGVal 0 #") + kSavedX + " " + std::to_string(kPlayerStart.x) + "\r\n";
+  text += std::string("CreateGVal 0 #") + kSavedY + " " + std::to_string(kPlayerStart.y) + "\r\n";
+  return text + "TILE_MOVIE_END 0 \"" + kStoryScriptName + "\"\r\n";
 }
+
+namespace {
+
+const StoryFoe& SampleFoe(const char* name) {
+  for (const StoryFoe& foe : kStoryFoes)
+    if (std::string(foe.name) == name) return foe;
+  return kStoryFoes[0];
+}
+
+// The lines that answer a creature's fall, indented into its WaitDie block:
+// it stays down, the story's experience grows by its share, the message box
+// and a sound tell the player. Its drop is its pattern's.
+std::string FallAnswer(const StoryFoe& foe, const std::string& indent) {
+  const std::string tally = std::string("#") + kExperienceTally;
+  std::string text = indent + "CreateGVal 0 #" + foe.downFlag + " 1\r\n";
+  text += indent + "CreateGVal 0 " + tally + " " + tally + " + " + std::to_string(foe.experience) + "\r\n";
+  text += indent + "SetCommand \"User\" 0 SET_ATTRIBUTE 11 " + tally + "\r\n";
+  text += indent + "CHAT \"User\" 0 SYSTEM_MSG \"" + foe.deathMessage + "\"\r\n";
+  text += indent + "PlaySoundEffect 0 " + std::to_string(kFallSound) + "\r\n";
+  return text;
+}
+
+// A creature of the story, unless it has fallen: made at its cell, given its
+// pattern (then `extra`), and its fall answered (then `more`, inside the
+// same block).
+std::string StoryFoeLines(const char* name, Cell at, const char* facing, const char* pattern,
+                          const std::string& extra = {}, const std::string& more = {}) {
+  const StoryFoe& foe = SampleFoe(name);
+  const std::string quoted = std::string("\"") + name + "\"";
+  std::string text = std::string("Do 0 #") + foe.downFlag + " == 0 {\r\n";
+  text +=
+      "  CreateCreature 0 " + std::to_string(at.x) + " " + std::to_string(at.y) + " " + facing + " " + quoted + "\r\n";
+  text += "  DoAI " + quoted + " 0 \"" + pattern + "\"\r\n" + extra;
+  text += "  WaitDie " + quoted + " 0 0 {\r\n" + FallAnswer(foe, "    ") + more + "  }\r\n";
+  return text + "}\r\n";
+}
+
+}  // namespace
 
 std::string StoryScriptText() {
   const std::string person = std::string("\"") + kPerson + "\"";
-  const std::string monster = std::string("\"") + kMonster + "\"";
-  const std::string saved = std::string("#") + kSavedFlag;
+  const std::string started = std::string("#") + kStartedFlag;
   auto quoted = [](const char* text) { return std::string("\"") + text + "\""; };
   auto at = [](Cell c) { return std::to_string(c.x) + " " + std::to_string(c.y); };
   // One script line a source line.
   // clang-format off
   return "TILE_MOVIE_START 1\r\n"
-         "CreateCreature 0 " + at(kPersonStart) + " W " + person + "\r\n"
-         // A band far from the start that fights only when attacked.
-         "CreateCreature 0 33 35 W \"약초꾼\"\r\n"
-         "CreateCreature 0 34 35 W \"도적\"\r\n"
-         "SetGroup \"도적\" 0 \"약초꾼\"\r\n"
-         "DoAI \"약초꾼\" 0 \"치유사\"\r\n"
-         "DoAI \"도적\" 0 \"호위병\"\r\n"
+         "CreateCreature 0 " + at(kPersonStart) + " W " + person + "\r\n" +
+         // A band far from the start that fights only when attacked; each
+         // block starts at the next tick, in this order, so the bandit joins
+         // the herbalist's group when both still stand.
+         StoryFoeLines(kBandHealer, kBandHealerStart, "W", kHealerPattern) +
+         StoryFoeLines(kBandAttacker, kBandAttackerStart, "W", kEscortPattern,
+                       std::string("  SetGroup ") + quoted(kBandAttacker) + " 0 " + quoted(kBandHealer) + "\r\n") +
          // The wolf in its den south of the village, out of the first
          // walk's way: far too strong for a newcomer who stays to fight it.
-         "CreateCreature 0 " + at(kWolfStart) + " N " + quoted(kWolf) + "\r\n"
-         "DoAI " + quoted(kWolf) + " 0 " + quoted(kDenPattern) + "\r\n"
+         StoryFoeLines(kWolf, kWolfStart, "N", kDenPattern) +
          // The player where the story left him: the start, or the cell of
-         // the save.
+         // the save; and the field's music, from the first moment on.
          "ImportUser 0 #" + kSavedX + " #" + kSavedY + " N\r\n"
-         // A new game: the squirrel, whose death saves the game with the
-         // progress, the intro, the greeting and the gifts. A block goes on
-         // beside the lines after it, so what needs the squirrel is inside.
-         "Do 0 " + saved + " == 0 {\r\n"
-         "  CreateCreature 0 " + at(kMonsterStart) + " N " + monster + "\r\n"
-         "  DoAI " + monster + " 0 " + quoted(kBeastPattern) + "\r\n"
-         "  WaitDie " + monster + " 0 0 {\r\n"
-         "    SetCommand \"User\" 0 SET_ATTRIBUTE 11 100\r\n"
-         "    CHAT \"User\" 0 SYSTEM_MSG " + quoted(kMonsterDeathMessage) + "\r\n"
-         "    PlaySoundEffect 0 2\r\n"
-         "    PlayMusic 0 1\r\n"
-         "    CreateGVal 0 " + saved + " 1\r\n"
-         "    CreateGVal 0 #" + kSavedX + " _GetLocX(\"User\")\r\n"
-         "    CreateGVal 0 #" + kSavedY + " _GetLocY(\"User\")\r\n"
-         "    Save 0\r\n"
-         "  }\r\n"
+         "PlayMusic 0 1\r\n" +
+         // The squirrel near the start, whose fall saves the game with the
+         // player's cell. A block goes on beside the lines after it, so
+         // what needs the squirrel is inside.
+         StoryFoeLines(kMonster, kMonsterStart, "N", kBeastPattern, {},
+                       std::string("    CreateGVal 0 #") + kSavedX + " _GetLocX(\"User\")\r\n"
+                       "    CreateGVal 0 #" + kSavedY + " _GetLocY(\"User\")\r\n"
+                       "    Save 0\r\n") +
+         // A new game: the intro, the greeting and the gifts, once.
+         "Do 0 " + started + " == 0 {\r\n"
          "  ShowMovie 0 \"intro\"\r\n"
          "  CHAT \"User\" 0 SYSTEM_MSG " + quoted(kGreeting) + "\r\n"
          "  AddItem \"User\" 0 " + quoted(kGivenItem) + " " + std::to_string(kGivenItemCount) + "\r\n"
@@ -459,6 +492,9 @@ std::string StoryScriptText() {
          "  AddSpell \"User\" 0 " + quoted(kGivenSpell) + "\r\n"
          "  AddEquip \"User\" 0 \"가죽모자\"\r\n"
          "  SetCommand \"User\" 0 SET_ATTRIBUTE 12 " + std::to_string(kGivenGold) + "\r\n"
+         "  CreateGVal 0 " + started + " 1\r\n"
+         "} else {\r\n"
+         "  CHAT \"User\" 0 SYSTEM_MSG " + quoted(kFieldReturnMessage) + "\r\n"
          "}\r\n"
          "WaitDie \"User\" 0 0 {\r\n"
          "  ShowMovie 0 \"gameover\"\r\n"
@@ -482,8 +518,14 @@ std::string StoryScriptText() {
          "WaitClicked \"시약상인\" 0 2 {\r\n"
          "  Merchant \"시약상인\" 0 \"빨간물약\" \"해독제\" \"빵\" \"횃불\" \"밧줄\" \"쑥\"\r\n"
          "}\r\n"
+         "WaitClicked " + quoted(kSmith) + " 0 4 {\r\n"
+         "  CHAT " + quoted(kSmith) + " 0 NORMAL_MSG " + quoted(kSmithLine) + "\r\n"
+         "}\r\n"
          // The companion the player may take into his group.
          "CreateCreature 0 " + at(kCompanionStart) + " E " + quoted(kCompanion) + "\r\n"
+         "WaitClicked " + quoted(kCompanion) + " 0 5 {\r\n"
+         "  CHAT " + quoted(kCompanion) + " 0 NORMAL_MSG " + quoted(kCompanionLine) + "\r\n"
+         "}\r\n"
          "CreateCreature 0 " + at(kSageStart) + " S " + quoted(kSage) + "\r\n"
          "WaitClicked " + quoted(kSage) + " 0 3 {\r\n"
          "  CHAT " + quoted(kSage) + " 0 NORMAL_MSG " + quoted(kSaying) + "\r\n"
@@ -499,9 +541,8 @@ std::string SecondScriptText() {
   text += "CreateCreature 0 " + at(kInnkeeperStart) + " W " + innkeeper + "\r\n";
   text += "ImportUser 0 " + at(kVillageArrival) + " N\r\n";
   text += "CHAT \"User\" 0 SYSTEM_MSG " + quoted(kVillageArrivalMessage) + "\r\n";
-  // The start is behind him now: the field takes him back without the
-  // intro or the gifts, on the cell where the road from here comes in.
-  text += std::string("CreateGVal 0 #") + kSavedFlag + " 1\r\n";
+  // The field takes him back on the cell where the road from here comes
+  // in; the rest of the story's progress is the field's own.
   text += std::string("CreateGVal 0 #") + kSavedX + " " + std::to_string(kFieldReturn.x) + "\r\n";
   text += std::string("CreateGVal 0 #") + kSavedY + " " + std::to_string(kFieldReturn.y) + "\r\n";
   text += "Save 0\r\n";
@@ -510,8 +551,10 @@ std::string SecondScriptText() {
           quoted(kVillageSecondAnswer) + "\r\n";
   text += "  Do 2w #LAST_ASK_MENU_ANSWER == 1 {\r\n";
   text += "    CHAT " + innkeeper + " 0 NORMAL_MSG " + quoted(kVillageFarewell) + "\r\n";
-  text += "    ShowWorldMap 1w \"들판\" \"마을\" 1 0\r\n";
-  text += "    TILE_MOVIE_END 2w " + quoted(kStoryScriptName) + "\r\n";
+  // The hand-over's frame follows the travel's: one counted from the same
+  // start would come first, before the travel began its wait.
+  text += "    ShowWorldMap " + std::to_string(kVillageFarewellTicks) + "w \"들판\" \"마을\" 1 0\r\n";
+  text += "    TILE_MOVIE_END " + std::to_string(kVillageFarewellTicks + 1) + "w " + quoted(kStoryScriptName) + "\r\n";
   text += "  } else {\r\n";
   text += "    CHAT " + innkeeper + " 0 NORMAL_MSG " + quoted(kVillageReply) + "\r\n";
   text += "  }\r\n";

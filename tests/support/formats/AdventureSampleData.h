@@ -151,9 +151,10 @@ std::string HumanText();
 // The behaviour patterns "pattern.txt": an attacker (the plain attack,
 // first to strike, drops and a danger message in quotes), a group healer
 // (heals and wakes its group with "코마디움", cures its own poison, casts the
-// attack spell, stays where it stands), a guard that returns home, and an
-// escort that keeps near its leader, never strikes first and drinks
-// "비상약" when hurt; and the wild beast of the start, which stays where it
+// attack spell, stays where it stands, leaves its herbs), a guard that
+// returns home, and an escort that keeps near its leader, never strikes
+// first, drinks "비상약" when hurt and leaves a red potion and coins; and
+// the wild beast of the start, which stays where it
 // stands, never strikes first, strikes back at whoever hits it and always
 // leaves an apple and a few coins; and the den keeper, which stays by its
 // den, falls on whoever comes within three cells, chases him up to six and
@@ -173,27 +174,33 @@ inline constexpr uint32_t kBeastDropMoney = 10;
 inline constexpr int32_t kHumanCount = 7;
 
 // The story: "START.txt" (the script a new game starts) sets the story's
-// progress to its beginning in global variables (kSavedFlag 0, the player's
-// cell kPlayerStart) and hands over to "FIELD.txt", the story itself, which
-// a loaded game starts again from its first line with the progress the save
-// holds. The story shows map 1, puts
-// the villager and a lone squirrel (the wild beast's pattern) on it, and far
-// from the player's view the band: the herbalist (healer pattern) leading
-// the bandit (escort pattern); brings the player in, gives him antidotes,
-// the poison stab, the recover spell, a cap and gold, greets him and waits for a
-// click on the villager, who greets back and asks in a menu whether to go:
-// the first answer is told the way in a text page and, after the field
-// map's travel, handed over to the second script, "TOWN" (below); the
-// second is told to come back when ready and leaves the player where he
-// is, to click again. The
-// squirrel's death is announced in the message box, and the game is saved
-// there with the progress: kSavedFlag 1 and the player's cell. A continued
-// game has no intro, greeting, gifts or squirrel, and puts the player on the
-// cell of the save. The potion merchant
+// progress to its beginning in global variables and hands over to
+// "FIELD.txt", the story itself, which a loaded game starts again from its
+// first line with the progress the save holds. Each event of the story keeps
+// a variable of its own, so that the order in which a player meets them
+// changes none: kStartedFlag (the intro, the greeting and the gifts given),
+// one "down" flag per creature of the story (StoryFoe), the player's cell on
+// the field (kSavedX, kSavedY) and the experience the story has given
+// (kExperienceTally; nothing else gives any). The story shows map 1 and
+// plays its music, puts the villager on it, and far from the player's view
+// the band: the herbalist (healer pattern) leading the bandit (escort
+// pattern); brings the player in; a new game shows the intro, gives him
+// antidotes, the poison stab, the recover spell, a cap and gold and greets
+// him, a returning player is greeted with kFieldReturnMessage. Until it has
+// fallen, a lone squirrel (the wild beast's pattern) stands near him. It
+// waits for a click on the villager, who greets back and asks in a menu
+// whether to go: the first answer is told the way in a text page and, after
+// the field map's travel, handed over to the second script, "TOWN" (below);
+// the second is told to come back when ready and leaves the player where he
+// is, to click again. Every creature of the story that falls is answered
+// alike: its message in the message box, a sound, its experience, its flag
+// (it does not come back), and its pattern's drop; the squirrel's fall also
+// saves the game with the player's cell. The potion merchant
 // stands at kMerchantStart and offers his goods (potions, bread, a torch,
 // rope, mugwort) each time he is clicked. The smith stands at kSmithStart
 // wearing two pieces. The sage stands at kSageStart and says his saying
-// each time he is clicked.
+// each time he is clicked; the smith and the elder answer a click with a
+// line of their own, the elder's pointing to his character menu.
 // The elder stands at kCompanionStart, in no group: the player may invite
 // him from his character menu and take him out again.
 // The wolf keeps its den at kWolfStart, south of the village and out of the
@@ -205,12 +212,13 @@ inline constexpr const char* kCompanion = "촌장";
 inline constexpr Cell kCompanionStart{7, 32};
 inline constexpr const char* kSecondScriptName = "TOWN";
 // "TOWN" shows the village map, puts the innkeeper there and the player on
-// kVillageArrival, tells him where he is, and saves with the progress: the
-// start behind him (kSavedFlag 1) and kFieldReturn as the cell where he
-// will come back to the field. A continued game starts "TOWN" again, on
-// the village map. A click on the innkeeper asks whether to go back: the
-// first answer takes the field map's travel back and hands over to
-// "FIELD", the second gets a line and leaves the player in the village.
+// kVillageArrival, tells him where he is, and saves with kFieldReturn as the
+// cell where he will come back to the field; the rest of the progress stays
+// as the field left it. A continued game starts "TOWN" again, on the
+// village map. A click on the innkeeper asks whether to go back: the first
+// answer gets his farewell and, once it has been read, the field map's
+// travel back and "FIELD"; the second gets a line and leaves the player in
+// the village.
 inline constexpr const char* kInnkeeper = "주막 주인";
 inline constexpr const char* kVillageArrivalMessage = "마을 입구입니다.";
 inline constexpr const char* kVillageQuestion = "들판으로 돌아가겠나?";
@@ -218,10 +226,14 @@ inline constexpr const char* kVillageFirstAnswer = "돌아가겠습니다.";
 inline constexpr const char* kVillageSecondAnswer = "조금 더 머물겠습니다.";
 inline constexpr const char* kVillageReply = "천천히 쉬어 가게. 우물물이 시원하다네.";
 inline constexpr const char* kVillageFarewell = "조심해서 가게.";
+// Script ticks (half seconds) the farewell stands before the travel covers it.
+inline constexpr int kVillageFarewellTicks = 5;
 // The return lands where a new game begins, on the road's end in the field.
 inline constexpr Cell kFieldReturn = kPlayerStart;
 inline constexpr const char* kPerson = "마을 사람";
 inline constexpr const char* kSmith = "대장장이";
+inline constexpr const char* kSmithLine = "좋은 검은 좋은 쇠에서 나오는 법이지.";
+inline constexpr const char* kCompanionLine = "함께 가려거든 Ctrl을 누른 채 나를 눌러 일행으로 청하게.";
 inline constexpr const char* kSage = "현자";
 inline constexpr const char* kSaying = "서두르지 말게. 길은 걷는 자에게 열리는 법이지.";
 inline constexpr const char* kMonster = "다람쥐";
@@ -233,6 +245,7 @@ inline constexpr const char* kFirstReply = "좋네, 길을 알려 주지.";
 inline constexpr const char* kWayPage = "이 길을 따라 동쪽으로 가면 마을이 나온다네.";
 inline constexpr const char* kSecondReply = "준비가 되면 다시 오게.";
 inline constexpr const char* kMonsterDeathMessage = "다람쥐를 물리쳤습니다.";
+inline constexpr const char* kFieldReturnMessage = "들판으로 돌아왔습니다.";
 // What the start gives the player beside his character's own.
 inline constexpr const char* kGivenItem = "해독제";
 inline constexpr int32_t kGivenItemCount = 3;
@@ -241,9 +254,25 @@ inline constexpr const char* kGivenSkill = "독찌르기";
 inline constexpr const char* kGivenSpell = "회복";
 inline constexpr uint32_t kGivenGold = 500;
 inline constexpr const char* kStoryScriptName = "FIELD";
-inline constexpr const char* kSavedFlag = "SAVED";
+inline constexpr const char* kStartedFlag = "STARTED";
 inline constexpr const char* kSavedX = "SAVED_X";
 inline constexpr const char* kSavedY = "SAVED_Y";
+inline constexpr const char* kExperienceTally = "EXP";
+// A creature of the story that can fall, and how the story answers it.
+struct StoryFoe {
+  const char* name;
+  const char* downFlag;
+  const char* deathMessage;
+  uint32_t experience;
+};
+inline constexpr StoryFoe kStoryFoes[] = {
+    {kMonster, "SQUIRREL_DOWN", kMonsterDeathMessage, 100},
+    {kBandHealer, "HERBALIST_DOWN", "약초꾼을 물리쳤습니다.", 120},
+    {kBandAttacker, "BANDIT_DOWN", "도적을 물리쳤습니다.", 150},
+    {kWolf, "WOLF_DOWN", "늑대를 물리쳤습니다.", 500},
+};
+// The sound of a fall.
+inline constexpr int kFallSound = 2;
 std::string StartScriptText();
 std::string StoryScriptText();
 std::string SecondScriptText();
