@@ -29,6 +29,7 @@
 #include "Adventure/ZA_Pursuit.h"
 #include "Adventure/ZA_User.h"
 #include "Adventure/script/ZA_Script.h"
+#include "Adventure/script/ZA_Script_Context.h"
 #include "core/ClientPlayerName.h"
 #include "core/EventDispatcher.h"
 #include "core/FastFile.h"
@@ -132,6 +133,7 @@ void LocalServer::Init() {
   scriptTick_ = 0;
   scriptContext_ = kNoContext;
   currentScript_.clear();
+  handOvers_.clear();
   startLabel_.clear();
   movieShowing_ = 0;
   fadeState_ = kNoFade;
@@ -329,7 +331,8 @@ void LocalServer::Start() {
   }
   inputBlocked_ = 0;
   movieShowing_ = 0;
-  if (!startLabel_.empty() && !StartScript(startLabel_) && EndWithDamage()) return;
+  handOvers_.clear();
+  if (!startLabel_.empty() && !StartScript(startLabel_) && EndWithDamage(scriptFault_)) return;
   // One world tick, however often the client asks to start.
   if (!worldTickArmed_) {
     SetTimer(kWorldTickTimer, kWorldTickMs);
@@ -338,15 +341,57 @@ void LocalServer::Start() {
 }
 
 // A script that cannot start would leave the player before a black screen,
-// whether the adventure starts it or a script hands over to it: with a client
-// to tell, the session ends and the client goes back to the menu, which
-// shows the damage in words.
-bool LocalServer::EndWithDamage() {
+// whether the adventure starts it or a script hands over to it, and so
+// would a map that cannot be read or a story that hands over without end:
+// with a client to tell, the session ends and the client goes back to the
+// menu, which shows the damage in words.
+bool LocalServer::EndWithDamage(std::string text) {
   if (!hooks_.endWithDamage) return false;
-  const std::string text = scriptFault_;
+  // The script at fault may be in the middle of a hand-out, whose further
+  // statements would otherwise act on the fresh world of the next game.
+  if (ZA_Script_Manager* manager = ZA_Script_Manager::GetInstance()) manager->AbandonScriptsOf(this);
   DropSession();
   hooks_.endWithDamage(text.c_str());
   return true;
+}
+
+namespace {
+
+// The scripts of a chain of hand-overs that came round again; all of them
+// when none did.
+std::string LocalServerNameLoop(const std::vector<std::string>& chain) {
+  std::vector<std::string> seen, named;
+  for (const std::string& name : chain)
+    if (std::find(seen.begin(), seen.end(), name) == seen.end()) seen.push_back(name);
+  for (const std::string& name : seen)
+    if (std::count(chain.begin(), chain.end(), name) > 1) named.push_back(name);
+  if (named.empty()) named = seen;
+  std::string text = named.size() == 1 ? "script " : "scripts ";
+  for (size_t i = 0; i < named.size(); ++i) text += (i ? ", " : "") + named[i];
+  return text + (named.size() == 1 ? " hands" : " hand") + " over again and again without waiting";
+}
+
+}  // namespace
+
+// A story that hands over again and again, each script before it waited for
+// the player or the clock, shows nothing but the hand-over's fade to black,
+// for good.
+bool LocalServer::HandsOverWithoutEnd(const char* target) {
+  ZA_Script_Manager* manager = ZA_Script_Manager::GetInstance();
+  const ZA_Script* script =
+      manager && scriptContext_ != kNoContext ? manager->FindRunning(static_cast<uint32_t>(scriptContext_)) : nullptr;
+  const ZA_Script_Context* context = script ? script->GetContext() : nullptr;
+  if (!context || context->HandOutCount() > 1) {
+    handOvers_.clear();
+    return false;
+  }
+  handOvers_.push_back(currentScript_);
+  if (handOvers_.size() < kMaxHandOversWithoutWait) return false;
+  handOvers_.push_back(LocalServerCutName(target ? target : ""));
+  const std::string text = LocalServerNameLoop(handOvers_);
+  handOvers_.clear();
+  LinkLog("%s", text.c_str());
+  return EndWithDamage(text);
 }
 
 bool LocalServer::CompileScript(const std::string& name, const char* text, int32_t length) {
@@ -495,6 +540,7 @@ void LocalServer::EndSession() {
   if (ZA_Pursuit* pursuit = ZA_Pursuit::GetInstance()) pursuit->SetCurrent(nullptr);
   // Frees the client packets still waiting and the pending script events.
   KillAllTimers();
+  handOvers_.clear();
   fadeState_ = kNoFade;
   movieShowing_ = 0;
   // The player leaves the map silently while still the player; the client

@@ -67,6 +67,10 @@ class LocalServer : public TimerHandler,
   // Text bytes of a message (0x0A) and of speech (0x0D).
   static constexpr size_t kMaxMessageBytes = 252;
   static constexpr size_t kMaxSayBytes = 255;
+  // Hand-overs in a row, each before the script waited for the player or
+  // the clock, that make a story damaged: a real one hands over once or
+  // twice before it shows the player something, a loop for ever.
+  static constexpr size_t kMaxHandOversWithoutWait = 8;
 
   static constexpr const char* kStartingCharacters = "human1.txt";
 
@@ -296,9 +300,14 @@ class LocalServer : public TimerHandler,
   void FreePendingPackets();
   bool LoadScriptFromArchive(const std::string& name);
   bool CompileScript(const std::string& name, const char* text, int32_t length);
-  // After a script failed to start: ends the session and tells the client
-  // why (false, and nothing done, without the client's hook).
-  bool EndWithDamage();
+  // After damage the adventure cannot play past (a script that cannot
+  // start, a map that cannot be read, a story that hands over without
+  // end): ends the session and tells the client why (false, and nothing
+  // done, without the client's hook).
+  bool EndWithDamage(std::string text);
+  // Notes a hand-over of the running script to target; true when it ended
+  // the session because the story hands over without end.
+  bool HandsOverWithoutEnd(const char* target);
   ZA_LivingObject* FindLivingOnMap(uint32_t id) const;
   // The object of that id in the current map's index, or null.
   ZA_Object* FindOnMap(uint32_t id) const;
@@ -326,6 +335,9 @@ class LocalServer : public TimerHandler,
   // Why the last StartScript failed, in words for the player: the
   // compiler's message with the script's name and line, or the name alone.
   std::string scriptFault_;
+  // The scripts that handed over in a row, each before it waited for
+  // anything, the first first.
+  std::vector<std::string> handOvers_;
   std::string startLabel_;
   std::vector<ZA_SCRIPT_EVENT*> pending_;
   // Posted events whose timer fell during a fade, in order.

@@ -10,20 +10,30 @@
 #include "Adventure/ZA_Map.h"
 #include "Adventure/ZA_MonsterObjectMan.h"
 #include "Adventure/ZA_User.h"
+#include "link/LinkLog.h"
 
 int32_t LocalServer::RunScript(const char* name) {
+  if (HandsOverWithoutEnd(name)) return 0;
   BeginFadeOut();
   EndScript();
   if (!name || !*name) return 0;
   // A script that cannot start is logged by StartScript.
   if (StartScript(name) != 0) return 1;
-  EndWithDamage();
+  EndWithDamage(scriptFault_);
   return 0;
 }
 
 void LocalServer::TileMovieStart(int32_t map) {
   if (map < 0 || map > 0xFFFF) return;
-  if (ZA_Map* loaded = ZA_Map::GetOrLoad(static_cast<uint16_t>(map))) SetCurrentMap(loaded);
+  if (ZA_Map* loaded = ZA_Map::GetOrLoad(static_cast<uint16_t>(map))) {
+    SetCurrentMap(loaded);
+    return;
+  }
+  // The story would go on on the map shown before, as if it were this one.
+  const std::string where = currentScript_.empty() ? std::string() : "script " + currentScript_ + ", ";
+  const std::string text = where + "map " + std::to_string(map) + ": cannot be read";
+  LinkLog("%s", text.c_str());
+  EndWithDamage(text);
 }
 
 void LocalServer::TileMovieEnd() {}

@@ -269,9 +269,11 @@ TEST(LocalServer, ScriptsThatCannotRunAreLoggedAndLeaveTheServerIdle) {
 
 // The player hears why the adventure cannot go on, whether it starts the
 // script or a script hands over to it: the compiler's words with the name
-// and line, or the name of a script that is not there. The failure is
-// logged in the same words, the session ends, and the next start begins
-// afresh.
+// and line, the name of a script that is not there, the map a script
+// shows that cannot be read, or the scripts of a story that hands over
+// again and again, each before it waited for anything. The failure is
+// logged in the same words, the session ends, what the script at fault
+// would still do reaches no game, and the next start begins afresh.
 TEST(LocalServer, AScriptThatCannotStartIsToldInWordsAndEndsTheSession) {
   LocalServerHarness::Options options = LocalServerHarness::WithScript("BROKEN", "Nope 1\r\n");
   const auto add = [&options](const std::string& name, const std::string& text) {
@@ -281,6 +283,21 @@ TEST(LocalServer, AScriptThatCannotStartIsToldInWordsAndEndsTheSession) {
   add("CUT", "TILE_MOVIE_START 1\r\nDo 0 1 {\r\n  PlayMusic 0 1\r\n");
   add("PREFIX", "TILE_MOVIE_START 1\r\n))))ImportUser 0 10 30 N\r\n");
   add("OK", "TILE_MOVIE_START 1\r\nImportUser 0 10 30 N\r\n");
+  // Maps that cannot be read: the village's bytes cut to nothing, after its
+  // first cells and in half (maps 3 to 5), and map 7, which is not there.
+  const std::vector<uint8_t> village = adventure_sample::VillageMap();
+  const size_t cuts[] = {0, 17, village.size() / 2};
+  for (size_t i = 0; i < std::size(cuts); ++i) {
+    const std::string number = std::to_string(3 + i);
+    options.archive.push_back(
+        {"00000" + number + ".map", std::vector<uint8_t>(village.begin(), village.begin() + cuts[i])});
+  }
+  for (const char* number : {"3", "4", "5", "7"})
+    add(std::string("MAP") + number, std::string("TILE_MOVIE_START ") + number + "\r\nImportUser 0 10 30 N\r\n");
+  // Hand-overs before anything waits: to itself, and to each other.
+  add("SELF", "TILE_MOVIE_END 0 \"SELF\"\r\nTILE_MOVIE_START 1\r\nImportUser 0 10 30 N\r\n");
+  add("PING", "TILE_MOVIE_END 0 \"PONG\"\r\n");
+  add("PONG", "CreateGVal 0 #turns 1\r\nTILE_MOVIE_END 0 \"PING\"\r\nTILE_MOVIE_START 1\r\nImportUser 0 10 30 N\r\n");
   struct DamageCase {
     const char* target;
     const char* told;
@@ -290,6 +307,12 @@ TEST(LocalServer, AScriptThatCannotStartIsToldInWordsAndEndsTheSession) {
       {"CUT", "script CUT, line 4: parse error"},
       {"PREFIX", "script PREFIX, line 2: parse error"},
       {"MISSING", "script MISSING cannot be started"},
+      {"MAP3", "script MAP3, map 3: cannot be read"},
+      {"MAP4", "script MAP4, map 4: cannot be read"},
+      {"MAP5", "script MAP5, map 5: cannot be read"},
+      {"MAP7", "script MAP7, map 7: cannot be read"},
+      {"SELF", "script SELF hands over again and again without waiting"},
+      {"PING", "scripts PING, PONG hand over again and again without waiting"},
   };
   for (const DamageCase& c : cases) {
     // The script itself, and a story that hands over to it.
@@ -309,11 +332,12 @@ TEST(LocalServer, AScriptThatCannotStartIsToldInWordsAndEndsTheSession) {
       LocalServerLogLines log;
       const uint32_t player = s.GetUserHuman()->GetId();
       h.Start(label.c_str());
-      h.Pump(3000);
+      h.Pump(6000);
       EXPECT_EQ(s.GetRunState(), LocalServer::kIdle);
       ASSERT_EQ(told, std::vector<std::string>{c.told});
       EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), c.told), log.lines.end()) << "not logged";
       EXPECT_NE(s.GetUserHuman()->GetId(), player) << "the session goes on";
+      EXPECT_EQ(s.GetUserHuman()->GetMap(), nullptr) << "the script at fault played on";
       EXPECT_EQ(s.GetFadeState(), LocalServer::kNoFade);
       h.Start("OK");
       EXPECT_EQ(s.GetRunState(), LocalServer::kRunning) << "a new start runs";
@@ -332,6 +356,25 @@ TEST(LocalServer, AScriptThatCannotStartIsToldInWordsAndEndsTheSession) {
   EXPECT_EQ(s.GetRunState(), LocalServer::kIdle);
   EXPECT_NE(s.GetUserHuman()->GetMap(), nullptr);
   EXPECT_EQ(log.lines, std::vector<std::string>{"script MISSING cannot be started"});
+}
+
+// A story that waits a tick before each hand-over waits for the clock: it
+// may hand over for as long as it likes.
+TEST(LocalServer, AStoryThatWaitsBeforeEachHandOverIsNoDamage) {
+  LocalServerHarness h(LocalServerHarness::WithScript("TICK", "TILE_MOVIE_END 1 \"TICK\"\r\n"));
+  LocalServer& s = h.Server();
+  std::vector<std::string> told;
+  ClientHooks hooks = s.GetClientHooks();
+  hooks.endWithDamage = [&told](const char* text) { told.push_back(text); };
+  s.SetClientHooks(hooks);
+  LocalServerLogLines log;
+  h.Start("TICK");
+  h.Pump(static_cast<uint32_t>(6 * LocalServer::kMaxHandOversWithoutWait * LocalServer::kScriptTickMs));
+  const size_t fades = static_cast<size_t>(std::count(h.hookCalls.begin(), h.hookCalls.end(), "fadeIn(4)"));
+  EXPECT_GT(fades, LocalServer::kMaxHandOversWithoutWait) << "it handed over";
+  EXPECT_EQ(told, std::vector<std::string>{});
+  EXPECT_EQ(log.lines, std::vector<std::string>{});
+  EXPECT_EQ(s.GetRunState(), LocalServer::kRunning);
 }
 
 TEST(LocalServer, RunScriptAnswersWhetherTheNamedScriptStarted) {

@@ -236,6 +236,12 @@ void ZA_Script_Manager::OnObjectRemoved(uint32_t objectId) {
     if (!entry.removed && !entry.justStarted) entry.script->OnObjectRemoved(objectId);
 }
 
+void ZA_Script_Manager::AbandonScriptsOf(const ZA_Script_Interface* iface) {
+  for (auto& [id, entry] : running_)
+    if (ZA_Script_Context* context = entry.script->GetContext(); context && context->GetInterface() == iface)
+      context->Abandon();
+}
+
 int32_t ZA_Script_Manager::GetStateBlob(uint8_t* buffer) const {
   if (!globalScope_) return 0;
   const size_t size = globalScope_->GetVariables().Save(nullptr);

@@ -101,6 +101,10 @@ class ZA_Script_Manager : public LObject, public Singleton<ZA_Script_Manager> {
   // script stays as the failure left it, and the others still get the event.
   void DispatchEvent(const ZA_SCRIPT_EVENT* event);
   void OnObjectRemoved(uint32_t objectId);
+  // Every started script acting through iface, stopped ones still in their
+  // hand-out included, is abandoned (ZA_Script_Context::Abandon): the game
+  // behind iface has ended.
+  void AbandonScriptsOf(const ZA_Script_Interface* iface);
 
   // The saved state: the global variables. With a null buffer, the size.
   int32_t GetStateBlob(uint8_t* buffer) const;

@@ -128,6 +128,7 @@ void ZA_Script_Context::CancelWaitGroup(int32_t group) {
 }
 
 void ZA_Script_Context::HandleEvent(const ZA_SCRIPT_EVENT& event) {
+  if (handOuts_ != UINT32_MAX) ++handOuts_;
   HandleOneEvent(event);
   // Without an interface, ended-execution notices reach this context's own
   // executions here, so that a Do still learns that its block has ended.

@@ -91,6 +91,18 @@ class ZA_Script_Context : public LObject {
 
   uint32_t GetId() const { return id_; }
   ZA_Script_Interface* GetInterface() const { return interface_; }
+  // The game this script acts on has ended under it: nothing more of it
+  // runs, not even the rest of the statements due in the hand-out under
+  // way, and it reaches the game no more.
+  void Abandon() {
+    interface_ = nullptr;
+    stopRequested_ = true;
+    abandoned_ = true;
+  }
+  bool IsAbandoned() const { return abandoned_; }
+  // The events handed to this context so far, the one under way included:
+  // 1 while it runs what it does before it waits for anything.
+  uint32_t HandOutCount() const { return handOuts_; }
   const char* GetName() const { return name_.c_str(); }
   int32_t GetTick() const { return tick_; }
   void SetTick(int32_t tick) { tick_ = tick; }
@@ -132,4 +144,6 @@ class ZA_Script_Context : public LObject {
   std::deque<ZA_SCRIPT_EVENT> localEvents_;
   std::string name_;
   bool stopRequested_ = false;
+  bool abandoned_ = false;
+  uint32_t handOuts_ = 0;
 };

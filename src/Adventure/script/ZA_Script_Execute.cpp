@@ -162,6 +162,7 @@ void ZA_Script_Execute::Run(ZA_Script_Context* context, bool waitUnsatisfied) {
     ZA_Script_Statement* s = r.statement;
     repeatKey_ = -1;
     s->Execute(context, this);
+    if (context->IsAbandoned()) return;
     r.repeatKey = repeatKey_;
 
     ZA_Script_Exp* delay = s->GetRepeatDelay();

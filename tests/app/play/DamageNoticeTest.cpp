@@ -4,10 +4,12 @@
 // cannot be compiled, ends on the main menu with the script's name and
 // line instead of a black game screen. So does the story START hands over
 // to, cut short, garbled or broken after its first line; the menu still
-// answers afterwards.
+// answers afterwards. So do a story that hands over to itself without end
+// and a map that cannot be read.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -106,6 +108,28 @@ bool DamagePlayThrough(std::vector<plat::InputStep>* terminal, std::vector<plat:
     if (s.kind == plat::InputStepKind::Step && s.text == "intro first") break;
     if (s.kind == plat::InputStepKind::Step && s.text != "terminal") inTerminal = false;
     (inTerminal ? terminal : start)->push_back(s);
+  }
+  return true;
+}
+
+// The steps of the play-through's named parts, in the order named, without
+// their screenshots.
+bool DamagePlayThroughParts(const std::vector<std::string>& parts, std::vector<plat::InputStep>* out,
+                            std::string* error) {
+  std::vector<plat::InputStep> play;
+  if (!plat::LoadInputScript(std::string(QV_PLAY_FOLDER) + "/play-through.txt", &play, error)) return false;
+  for (const std::string& part : parts) {
+    auto at = std::find_if(play.begin(), play.end(), [&part](const plat::InputStep& s) {
+      return s.kind == plat::InputStepKind::Step && s.text == part;
+    });
+    if (at == play.end()) {
+      *error = "the play-through has no part \"" + part + "\"";
+      return false;
+    }
+    do {
+      if (at->kind != plat::InputStepKind::Screenshot) out->push_back(*at);
+      ++at;
+    } while (at != play.end() && at->kind != plat::InputStepKind::Step);
   }
   return true;
 }
@@ -294,4 +318,89 @@ TEST(DamageNotice, AStoryHandedOverToThatCannotStartIsToldOnTheMenu) {
     ASSERT_FALSE(reached.empty());
     EXPECT_EQ(reached.back(), "end");
   }
+}
+
+// A story that hands over to itself before it waits for anything (its first
+// line, as a stress run put it there) held the hand-overs' fade to black
+// over the game screen for good, taking every key and click. The session
+// ends on the menu with the script's name, and the menu answers: START
+// opens character creation again.
+TEST(DamageNotice, AStoryThatHandsOverWithoutEndIsToldOnTheMenu) {
+  TempDir data;
+  const std::string command = std::string(QV_SAMPLE_DATA_BUILDER) + " " + data.Path() + " >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const std::string story = adventure_sample::kStoryScriptName;
+  ASSERT_TRUE(DamageArchiveEntry(data.File("adv.dat"), story + ".txt", [&story](std::vector<uint8_t>& text) {
+    const std::string first = "TILE_MOVIE_END 0 \"" + story + "\"\r\n";
+    text.insert(text.begin(), first.begin(), first.end());
+    return true;
+  }));
+  std::vector<plat::InputStep> terminal, start, loop;
+  std::string error;
+  ASSERT_TRUE(DamagePlayThrough(&terminal, &start, &error) &&
+              DamageOwnSteps("damage-notice-loop.txt",
+                             "step story in a loop\nwait for MainMenuPane 1000\nwait for AlertPane 400\nwait 10\n"
+                             "step notice closed\nkey Enter\nwait 10\nmouse click 320 256\n"
+                             "wait for CreateUserDialogPane 500\nwait 10\nstep end\n",
+                             &loop, &error))
+      << error;
+  std::vector<plat::InputStep> steps = terminal;
+  for (const auto* part : {&start, &loop}) steps.insert(steps.end(), part->begin(), part->end());
+
+  const std::map<std::string, std::function<void()>> checks = {
+      {"story in a loop", [&story] {
+         EXPECT_TRUE(DamageOnMenu()) << "the game screen stayed";
+         EXPECT_EQ(DamageAlertTexts(),
+                   std::vector<std::string>{"script " + story + " hands over again and again without waiting"});
+       }}};
+  const std::vector<std::string> reached = DamagePlay(data.Path(), std::move(steps), checks);
+  ASSERT_FALSE(reached.empty());
+  EXPECT_EQ(reached.back(), "end");
+}
+
+// The village map cut in half, as a stress run left it: the travel brought
+// the player onto the field instead, told nothing, and the arrival saved him
+// there as if in the village. The session ends on the menu with the map's
+// number and the script that shows it, and nothing is saved.
+TEST(DamageNotice, AMapThatCannotBeReadIsToldOnTheMenu) {
+  TempDir data;
+  const std::string command = std::string(QV_SAMPLE_DATA_BUILDER) + " " + data.Path() + " >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  char village[16];
+  std::snprintf(village, sizeof village, "%06d.map", adventure_sample::kVillageMapNumber);
+  ASSERT_TRUE(DamageArchiveEntry(data.File("adv.dat"), village, [](std::vector<uint8_t>& map) {
+    map.resize(map.size() / 2);
+    return true;
+  }));
+  // The intro has been seen, so that Escape cuts it short.
+  ASSERT_TRUE(plat::MakeFolder(data.File("adventure")));
+  ASSERT_TRUE(plat::AtomicWriteFile(data.File("adventure/adv.mvi"), std::string("intro\n")));
+  std::vector<plat::InputStep> terminal, start, intro, travel, back;
+  std::string error;
+  ASSERT_TRUE(DamagePlayThrough(&terminal, &start, &error) &&
+              DamageOwnSteps("damage-notice-intro.txt",
+                             "step intro\nwait for AdvStoryPane 400\nwait 20\nkey Escape\n"
+                             "wait for no AdvStoryPane 600\nwait 20\n",
+                             &intro, &error) &&
+              DamagePlayThroughParts({"ask the way", "field map"}, &travel, &error) &&
+              DamageOwnSteps("damage-notice-map.txt",
+                             "step damaged map\nwait for MainMenuPane 3000\nwait for AlertPane 400\nwait 10\n"
+                             "step end\n",
+                             &back, &error))
+      << error;
+  std::vector<plat::InputStep> steps = terminal;
+  for (const auto* part : {&start, &intro, &travel, &back}) steps.insert(steps.end(), part->begin(), part->end());
+
+  const std::string told = "script " + std::string(adventure_sample::kSecondScriptName) + ", map " +
+                           std::to_string(adventure_sample::kVillageMapNumber) + ": cannot be read";
+  const std::map<std::string, std::function<void()>> checks = {
+      {"damaged map", [&told, &data] {
+         EXPECT_TRUE(DamageOnMenu()) << "the game screen stayed";
+         EXPECT_EQ(DamageAlertTexts(), std::vector<std::string>{told});
+         std::vector<uint8_t> save;
+         EXPECT_FALSE(plat::ReadWholeFile(data.File("adventure/save.dat"), save)) << "the arrival was saved";
+       }}};
+  const std::vector<std::string> reached = DamagePlay(data.Path(), std::move(steps), checks);
+  ASSERT_FALSE(reached.empty());
+  EXPECT_EQ(reached.back(), "end");
 }
