@@ -52,6 +52,9 @@ class ScreenPane : public Pane, public Singleton<ScreenPane> {
   // The input manager's cursor hook: the root's cursor to (v, h) under the
   // root's lock, erased and drawn again; nothing while no root exists.
   static void FollowMouse(int32_t v, int32_t h);
+  // The input manager's hook for a pointer off the picture: the cursor is
+  // erased and stays off the display until the next FollowMouse.
+  static void LoseMouse();
   // In window mode 1 each copy of the cursor to the display is bracketed by
   // the window access the application holds: acquire (false: no window to
   // draw on, the copy is skipped), the copy, release. Without an installed
@@ -87,6 +90,7 @@ class ScreenPane : public Pane, public Singleton<ScreenPane> {
   int32_t CurrentShape() const { return shape_; }
   const Rect& CursorRect() const { return cursorRect_; }
   int32_t ShowCount() const { return showCount_; }
+  bool PointerAway() const { return pointerAway_; }
   bool PresentPending() const { return presentPending_ != 0; }
   Canvas* CursorShape(int32_t i) const { return i >= 0 && i < kCursorShapes ? shapes_[i] : nullptr; }
   // The 16-bit picture of stamp n (1 to 5), drawn from the world's name.
@@ -118,6 +122,8 @@ class ScreenPane : public Pane, public Singleton<ScreenPane> {
   // The cursor's picture is on the display (and the save canvas holds what
   // it covers).
   bool cursorOnDisplay_ = false;
+  // The pointer is off the picture: no cursor is put on the display.
+  bool pointerAway_ = false;
   // The screen area composed since the last present (windowed display).
   Region changed_;
   // A frame's copies onto the back buffer, gathered back to front and then
