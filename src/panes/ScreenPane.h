@@ -90,7 +90,6 @@ class ScreenPane : public Pane, public Singleton<ScreenPane> {
   int32_t CurrentShape() const { return shape_; }
   const Rect& CursorRect() const { return cursorRect_; }
   int32_t ShowCount() const { return showCount_; }
-  bool PointerAway() const { return pointerAway_; }
   bool PresentPending() const { return presentPending_ != 0; }
   Canvas* CursorShape(int32_t i) const { return i >= 0 && i < kCursorShapes ? shapes_[i] : nullptr; }
   // The 16-bit picture of stamp n (1 to 5), drawn from the world's name.

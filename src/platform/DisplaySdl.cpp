@@ -44,9 +44,10 @@ bool OpenDisplay(int width, int height, PixelFormat format, std::string* error) 
     SDL_DestroyRenderer(r);
     return false;
   }
-  // No logical size on the renderer: it would also rewrite the pointer's
-  // positions in SDL's events, and the window back end converts them itself
-  // with the same fit.
+  // Each picture pixel becomes a block of whole window pixels. The renderer
+  // gets no logical size: SDL would then rewrite the pointer's positions in
+  // its events too, and the window back end converts them itself with the
+  // same fit.
   SDL_SetTextureScaleMode(g_texture, SDL_ScaleModeNearest);
   SetRenderer(r);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
