@@ -90,6 +90,9 @@ void ShowFrame();
 // FlushShownBlocks.
 bool ShowBlock(int x, int y, int w, int h);
 void FlushShownBlocks();
+// The window changed size or was uncovered: the frame is shown again by
+// FlushShownBlocks.
+void ShowFrameAgain();
 }  // namespace sdl
 namespace headless {
 // Failures a test injected; each call takes one.

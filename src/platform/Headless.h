@@ -48,6 +48,18 @@ struct HeadlessRest {
 };
 HeadlessRest HeadlessLastRest();
 
+// The SDL back end's window as a test drives it (nothing without that
+// window): its size, and pointer events put in SDL's queue as the system
+// puts them there, at window points: MouseMove, MouseDown and MouseUp
+// (button 0 left, 1 right), Wheel (the notches in `wheel`, 120 each, at x,
+// y), and MouseLeave for the pointer leaving the window. A warp moves the
+// system's pointer itself.
+bool SdlSetWindowSize(int width, int height);
+void SdlPushPointerEvent(const WindowEvent& event);
+void SdlWarpPointer(int x, int y);
+// SDL shows the system's cursor over the window now.
+bool SdlSystemCursorShown();
+
 // PC set-1 scan code (extended keys + 0x80) of an SDL scancode; 0 when the key
 // has none.
 uint16_t ScanCodeOfSdl(int sdlScancode);
