@@ -63,7 +63,7 @@ test-plain: deps
 # The suites that run threads: the dispatcher's queue, the worker thread, the
 # monitor, the ring buffer, the audio callbacks and the network link.
 TSAN_CORE := Thread*:ThreadHang*:Monitor*:RingBuffer*:WaitSet*:Pass.*
-TSAN_PLATFORM := AudioLayer*:MidiStream*:NetTest*
+TSAN_PLATFORM := AudioLayer*:MidiStream*:NetTest*:FakeClockRest*:RealClockRest*
 TSAN_LINK := LSocket*
 
 tsan: deps

@@ -502,6 +502,7 @@ struct QorvinApp::StartSteps {
     InputMan::Hooks inputHooks;
     inputHooks.quit = [] { QuitFlag = 1; };
     inputHooks.moveCursor = &ScreenPane::FollowMouse;
+    inputHooks.pointerLeft = &ScreenPane::LoseMouse;
     inputHooks.invalidateImeIndicator = &InvalidateBarIndicator;
     inputHooks.gameScreenOpen = [] { return BackPane::GetInstance() != nullptr; };
     g.input->SetHooks(std::move(inputHooks));

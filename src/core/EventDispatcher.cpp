@@ -4,6 +4,7 @@
 
 #include "core/Seams.h"
 #include "platform/Clock.h"
+#include "platform/EventWait.h"
 #include "platform/Process.h"
 
 int32_t EventDispatcher::WalkLevel = 0;
@@ -39,7 +40,16 @@ size_t BufferBytes(const Event& e) { return e.buffer && e.length > 0 ? static_ca
 }  // namespace
 
 void EventDispatcher::Enqueue(const Event& event) {
-  std::lock_guard<std::mutex> g(lock_);
+  {
+    std::lock_guard<std::mutex> g(lock_);
+    Append(event);
+  }
+  // The main thread may be resting in its pass; its own events are seen
+  // before it rests.
+  if (!IsMainThread()) plat::WakeMainThread();
+}
+
+void EventDispatcher::Append(const Event& event) {
   Event* record;
   if (!freeEvents_.empty()) {
     record = freeEvents_.back();
@@ -195,11 +205,27 @@ void EventDispatcher::RunOnce() {
   }
 
   now_ = plat::TickCount();
-  if (timers_.empty() || plat::TimeDiff(now_, nextDue_) > static_cast<int32_t>(kIdleMargin))
-    plat::Sleep(kSleepMs);
+  if (const uint32_t rest = RestTime(); rest > 0) {
+    plat::WaitForEvent(rest);
+    // The timer the rest waited for fires in this pass.
+    now_ = plat::TickCount();
+  }
 
   CheckAccessDeadline();
   FireTimers();
+}
+
+uint32_t EventDispatcher::RestTime() {
+  if (QueuedCount() > 0) return 0;
+  uint32_t rest = kLongestRestMs;
+  auto until = [&](uint32_t due) {
+    const int32_t left = plat::TimeDiff(now_, due);
+    rest = std::min(rest, static_cast<uint32_t>(std::max(left, 0)));
+  };
+  if (!timers_.empty()) until(nextDue_);
+  // The window closes once the clock is past its deadline.
+  if (accessOpen_) until(accessDeadline_ + 1);
+  return rest;
 }
 
 // --- The access-code window -----------------------------------------------

@@ -28,8 +28,8 @@ class ServerPacketFactory {
 class EventDispatcher : public LObject, public Singleton<EventDispatcher> {
  public:
   static constexpr int32_t kMaxTimersPerPass = 40;
-  static constexpr uint32_t kSleepMs = 5;
-  static constexpr uint32_t kIdleMargin = 20;      // sleep when the next timer is further away
+  // The longest rest of a pass with no timer armed.
+  static constexpr uint32_t kLongestRestMs = 100;
   static constexpr uint32_t kTextSuppressMs = 50;
   static constexpr uint32_t kAccessWindowMs = 10000;
   static constexpr uint32_t kNoTimer = 0xFFFFFFFF;
@@ -41,7 +41,9 @@ class EventDispatcher : public LObject, public Singleton<EventDispatcher> {
   EventDispatcher(const EventDispatcher&) = delete;
   EventDispatcher& operator=(const EventDispatcher&) = delete;
 
-  // One pass of the main loop. Main thread only.
+  // One pass of the main loop. Main thread only. With nothing queued and no
+  // timer due, the pass rests until input, an event queued by another
+  // thread, or the next due timer, whichever comes first.
   virtual void RunOnce();
 
   // Copies the event into the queue; any thread. The queue takes over the
@@ -139,8 +141,12 @@ class EventDispatcher : public LObject, public Singleton<EventDispatcher> {
     int32_t count = 0;
   };
 
+  // Under lock_.
+  void Append(const Event& event);
   bool TakeQueued(Event& out, bool& more);
   bool TimerDue(uint32_t clock) const;
+  // How long the pass may rest from now_: 0 while work is waiting.
+  uint32_t RestTime();
   void CheckAccessDeadline();
   void FireTimers();
   void UpdateNextDue();

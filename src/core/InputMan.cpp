@@ -43,6 +43,11 @@ bool InputMan::HandleWindowEvent(const plat::WindowEvent& event) {
     case plat::WindowEventKind::Wheel:
       OnMouse(event);
       return false;
+    case plat::WindowEventKind::MouseLeave:
+      // The pointer is off the picture: nothing there is pointed at, so the
+      // game keeps its last point, and only the cursor goes.
+      if (hooks_.pointerLeft) hooks_.pointerLeft();
+      return false;
     case plat::WindowEventKind::KeyDown:
       OnKeyDown(event.scan, event.time);
       return false;
@@ -226,6 +231,10 @@ uint32_t InputMan::SwapEditFlag(uint32_t flag) {
 QV_SEAM("InputMan.moveCursor", [] {
   InputMan* m = InputMan::GetInstance();
   return m && m->GetHooks().moveCursor;
+});
+QV_SEAM("InputMan.pointerLeft", [] {
+  InputMan* m = InputMan::GetInstance();
+  return m && m->GetHooks().pointerLeft;
 });
 QV_SEAM("InputMan.gameScreenOpen", [] {
   InputMan* m = InputMan::GetInstance();

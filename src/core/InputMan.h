@@ -29,6 +29,7 @@ class InputMan : public LObject, public Singleton<InputMan> {
 
   struct Hooks {
     std::function<void(int32_t v, int32_t h)> moveCursor;  // the software cursor
+    std::function<void()> pointerLeft;                     // the software cursor goes until the next move
     std::function<bool()> gameScreenOpen;                  // Alt+F4 becomes Alt+Q there
     std::function<void()> quit;                            // Alt+F4 elsewhere
     std::function<void()> invalidateImeIndicator;

@@ -52,6 +52,9 @@ class ScreenPane : public Pane, public Singleton<ScreenPane> {
   // The input manager's cursor hook: the root's cursor to (v, h) under the
   // root's lock, erased and drawn again; nothing while no root exists.
   static void FollowMouse(int32_t v, int32_t h);
+  // The input manager's hook for a pointer off the picture: the cursor is
+  // erased and stays off the display until the next FollowMouse.
+  static void LoseMouse();
   // In window mode 1 each copy of the cursor to the display is bracketed by
   // the window access the application holds: acquire (false: no window to
   // draw on, the copy is skipped), the copy, release. Without an installed
@@ -118,6 +121,8 @@ class ScreenPane : public Pane, public Singleton<ScreenPane> {
   // The cursor's picture is on the display (and the save canvas holds what
   // it covers).
   bool cursorOnDisplay_ = false;
+  // The pointer is off the picture: no cursor is put on the display.
+  bool pointerAway_ = false;
   // The screen area composed since the last present (windowed display).
   Region changed_;
   // A frame's copies onto the back buffer, gathered back to front and then

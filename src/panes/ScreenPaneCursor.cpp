@@ -86,8 +86,17 @@ void ScreenPane::FollowMouse(int32_t v, int32_t h) {
   if (!root) return;
   std::lock_guard<std::recursive_mutex> guard(root->Lock());
   root->EraseCursor();
+  root->pointerAway_ = false;
   root->MoveCursor(Point{v, h});
   root->DrawCursor();
+}
+
+void ScreenPane::LoseMouse() {
+  ScreenPane* root = GetInstance();
+  if (!root) return;
+  std::lock_guard<std::recursive_mutex> guard(root->Lock());
+  root->EraseCursor();
+  root->pointerAway_ = true;
 }
 
 void ScreenPane::DrawCursor() {
@@ -95,6 +104,7 @@ void ScreenPane::DrawCursor() {
   if (!ScreenPaneCursorDisplayActive() || !dd || !save_ || !work_) return;
   // Saving the screen under a cursor still shown would save the cursor.
   if (cursorOnDisplay_) EraseCursor();
+  if (pointerAway_) return;
   Rect on, picture;
   if (!CursorOnScreen(&on, &picture)) return;
   dd->BltCanvas(save_, picture, on);

@@ -50,6 +50,23 @@ void RecordSystemCursor(int32_t count);
 bool RecordWindowAction(const char* action);
 }  // namespace headless
 
+// ---- The main loop's rest ----
+namespace sdl {
+// Main thread, before each rest in the window's queue.
+void PrepareRest();
+// True when an event, input or a wake, ended the rest.
+bool RestInWindow(uint32_t ms);
+// Any thread: a wake event into the window's queue while it is open.
+void PostWake();
+// Before the window's queue goes.
+void EndWakes();
+}  // namespace sdl
+namespace headless {
+// Whether scripted input waits to be taken.
+bool HasScriptedEvent();
+void RecordRest(uint32_t ms, bool woken);
+}  // namespace headless
+
 // ---- Display ----
 // The display as both back ends have it: the shown frame is kept in memory.
 struct DisplayState {
@@ -73,6 +90,9 @@ void ShowFrame();
 // FlushShownBlocks.
 bool ShowBlock(int x, int y, int w, int h);
 void FlushShownBlocks();
+// The window changed size or was uncovered: the frame is shown again by
+// FlushShownBlocks.
+void ShowFrameAgain();
 }  // namespace sdl
 namespace headless {
 // Failures a test injected; each call takes one.

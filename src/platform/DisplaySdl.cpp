@@ -1,9 +1,11 @@
 // The SDL back end of the display: the shown frame goes to a streaming
-// texture that the window's renderer draws at integer scale.
+// texture that the window's renderer draws centred at a whole scale, its
+// pixels kept square and sharp (platform/PictureFit.h).
 #include <SDL.h>
 
 #include "platform/BackendParts.h"
 #include "platform/Display.h"
+#include "platform/PictureFit.h"
 #include "platform/SdlState.h"
 
 namespace plat::sdl {
@@ -12,8 +14,13 @@ SDL_Texture* g_texture = nullptr;
 bool g_blocksPending = false;  // blocks in the texture not yet presented
 
 void PresentTexture(SDL_Renderer* r) {
+  int w = 0, h = 0, pw = 0, ph = 0;
+  SDL_GetRendererOutputSize(r, &w, &h);
+  SDL_QueryTexture(g_texture, nullptr, nullptr, &pw, &ph);
+  const PictureFit fit = FitPicture(w, h, pw, ph);
+  const SDL_Rect to{fit.x, fit.y, fit.width, fit.height};
   SDL_RenderClear(r);
-  SDL_RenderCopy(r, g_texture, nullptr, nullptr);
+  SDL_RenderCopy(r, g_texture, nullptr, &to);
   SDL_RenderPresent(r);
 }
 }  // namespace
@@ -30,8 +37,6 @@ bool OpenDisplay(int width, int height, PixelFormat format, std::string* error) 
     if (error) *error = std::string("cannot draw in the window: ") + SDL_GetError();
     return false;
   }
-  SDL_RenderSetLogicalSize(r, width, height);
-  SDL_RenderSetIntegerScale(r, SDL_TRUE);
   Uint32 sdlFormat = format == PixelFormat::Rgb555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
   g_texture = SDL_CreateTexture(r, sdlFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
   if (!g_texture) {
@@ -39,6 +44,11 @@ bool OpenDisplay(int width, int height, PixelFormat format, std::string* error) 
     SDL_DestroyRenderer(r);
     return false;
   }
+  // Each picture pixel becomes a block of whole window pixels. The renderer
+  // gets no logical size: SDL would then rewrite the pointer's positions in
+  // its events too, and the window back end converts them itself with the
+  // same fit.
+  SDL_SetTextureScaleMode(g_texture, SDL_ScaleModeNearest);
   SetRenderer(r);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   SDL_RenderClear(r);
@@ -76,6 +86,10 @@ bool ShowBlock(int x, int y, int w, int h) {
   // then waits for one vertical blank, not one each.
   g_blocksPending = true;
   return true;
+}
+
+void ShowFrameAgain() {
+  if (g_texture) g_blocksPending = true;
 }
 
 void FlushShownBlocks() {

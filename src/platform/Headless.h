@@ -39,6 +39,27 @@ uint64_t HeadlessSystemCursorChanges();
 const std::vector<std::string>& HeadlessWindowActions();
 void ClearHeadlessWindowActions();
 
+// The main loop's rests (EventWait.h): how many were asked for, and the
+// last one's length in ms and whether input or a wake ended it.
+struct HeadlessRest {
+  uint64_t count = 0;
+  uint32_t ms = 0;
+  bool woken = false;
+};
+HeadlessRest HeadlessLastRest();
+
+// The SDL back end's window as a test drives it (nothing without that
+// window): its size, and pointer events put in SDL's queue as the system
+// puts them there, at window points: MouseMove, MouseDown and MouseUp
+// (button 0 left, 1 right), Wheel (the notches in `wheel`, 120 each, at x,
+// y), and MouseLeave for the pointer leaving the window. A warp moves the
+// system's pointer itself.
+bool SdlSetWindowSize(int width, int height);
+void SdlPushPointerEvent(const WindowEvent& event);
+void SdlWarpPointer(int x, int y);
+// SDL shows the system's cursor over the window now.
+bool SdlSystemCursorShown();
+
 // PC set-1 scan code (extended keys + 0x80) of an SDL scancode; 0 when the key
 // has none.
 uint16_t ScanCodeOfSdl(int sdlScancode);

@@ -22,11 +22,14 @@ bool OpenMainWindow(const WindowConfig& config, std::string* error) {
     headless::OpenWindow();
     return true;
   }
-  return sdl::OpenWindow(config, g_fullScreen, error);
+  if (!sdl::OpenWindow(config, g_fullScreen, error)) return false;
+  sdl::ShowSystemCursor(g_cursorCount >= 0);
+  return true;
 }
 
 void CloseMainWindow() {
   headless::CloseWindow();
+  sdl::EndWakes();
   sdl::CloseWindow();
 }
 

@@ -3,11 +3,13 @@
 #include <string>
 
 // The main window and its input, as the input manager wants them: mouse in
-// 640x480 screen coordinates, keys as PC keyboard scan codes (set 1, 0x80 added
+// 640x480 screen coordinates whatever the window's size (the picture is
+// centred and scaled in it; a press off the picture is not passed on), keys as PC keyboard scan codes (set 1, 0x80 added
 // for extended keys), text and composition as code-page bytes. The SDL back end
 // reads the real window; the headless back end replays scripted input.
 namespace plat {
 
+// clang-format off
 enum class WindowEventKind : uint8_t {
   Quit,          // the window's close button or the system's close request
   MouseMove,
@@ -21,7 +23,9 @@ enum class WindowEventKind : uint8_t {
   FocusLost,
   Moved,         // x, y: the window's new position
   Wheel,         // x, y: the pointer; wheel: signed, 120 per notch, positive away from the user
+  MouseLeave,    // the pointer left the picture (for the window's border or beyond it)
 };
+// clang-format on
 
 struct WindowEvent {
   WindowEventKind kind = WindowEventKind::Quit;
@@ -70,7 +74,8 @@ bool IsTextInputActive();
 // The system's mouse cursor, counted as the system counts it: every hide
 // lowers the count and every show raises it, and the cursor is visible while
 // the count is 0 or more, so that a show undoes only its own hide. Returns the
-// new count.
+// new count. Off the picture (the window's border) it shows whatever the
+// count: the game's own cursor is not drawn there.
 int32_t ShowSystemCursor(bool show);
 
 }  // namespace plat

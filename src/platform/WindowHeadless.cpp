@@ -40,6 +40,8 @@ bool RecordWindowAction(const char* action) {
   return true;
 }
 
+bool HasScriptedEvent() { return !g_scripted.empty(); }
+
 bool TakeScriptedEvent(WindowEvent* out) {
   if (g_scripted.empty()) return false;
   *out = g_scripted.front();

@@ -9,6 +9,7 @@
 #include "platform/CodePage.h"
 #include "platform/Display.h"
 #include "platform/Headless.h"
+#include "platform/PictureFit.h"
 #include "platform/SdlState.h"
 #include "platform/Window.h"
 #include "platform/WindowImeOrder.h"
@@ -60,12 +61,109 @@ constexpr ScanPair kScanMap[] = {
     {SDL_SCANCODE_LANG1, 0xF2}, {SDL_SCANCODE_LANG2, 0xF1},
 };
 
-void ToScreen(int wx, int wy, int32_t* x, int32_t* y) {
-  float lx = static_cast<float>(wx), ly = static_cast<float>(wy);
-  if (g_renderer) SDL_RenderWindowToLogical(g_renderer, wx, wy, &lx, &ly);
-  int ix = static_cast<int>(lx), iy = static_cast<int>(ly);
-  *x = ix < 0 ? 0 : (ix >= g_width ? g_width - 1 : ix);
-  *y = iy < 0 ? 0 : (iy >= g_height ? g_height - 1 : iy);
+// The picture as the pointer meets it: window coordinates (SDL's, as the
+// system gives them) turned into the picture's exactly once, here.
+PictureFit PointerFit() {
+  int w = 0, h = 0;
+  if (g_window) SDL_GetWindowSize(g_window, &w, &h);
+  return FitPicture(w, h, g_width, g_height);
+}
+
+// The pointer as the game has been told of it. The game's cursor goes when
+// the pointer leaves the picture, and a press outside the picture reaches
+// nothing; a press the game took is followed to its release, at the
+// picture's nearest edge, so that no drag is left half done.
+struct PointerState {
+  bool inWindow = false;   // the system's pointer is over the window
+  bool inPicture = false;  // the last known point lies on the picture
+  bool gameToldAway = false;
+  bool leavePending = false;  // to be told after the release just given
+  uint8_t gameHeld = 0;       // bit per button whose press the game took
+  bool systemCursorWanted = true;
+};
+PointerState g_pointer;
+
+void ApplySystemCursor() {
+  // Outside the picture the game draws no cursor: the system's shows there.
+  if (g_window) SDL_ShowCursor(g_pointer.systemCursorWanted || !g_pointer.inPicture ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SetPointerInPicture(bool in) {
+  if (in == g_pointer.inPicture) return;
+  g_pointer.inPicture = in;
+  ApplySystemCursor();
+}
+
+// The pointer at a window point: a move the game follows, or, once, the
+// news that it left the picture. False when the game has nothing to learn.
+bool PointerAt(int wx, int wy, WindowEvent* out) {
+  int32_t x = 0, y = 0;
+  const bool in = WindowToPicture(PointerFit(), wx, wy, &x, &y);
+  g_pointer.inWindow = true;
+  SetPointerInPicture(in);
+  if (in || g_pointer.gameHeld) {
+    out->kind = WindowEventKind::MouseMove;
+    out->x = x;
+    out->y = y;
+    g_pointer.gameToldAway = false;
+    return true;
+  }
+  if (g_pointer.gameToldAway) return false;
+  g_pointer.gameToldAway = true;
+  out->kind = WindowEventKind::MouseLeave;
+  return true;
+}
+
+// The pointer left the window, or a release off the picture ended the
+// game's last press.
+bool PointerGone(WindowEvent* out) {
+  SetPointerInPicture(false);
+  if (g_pointer.gameHeld || g_pointer.gameToldAway) return false;
+  g_pointer.gameToldAway = true;
+  out->kind = WindowEventKind::MouseLeave;
+  return true;
+}
+
+bool PointerButton(const SDL_MouseButtonEvent& b, bool down, WindowEvent* out) {
+  if (b.button != SDL_BUTTON_LEFT && b.button != SDL_BUTTON_RIGHT) return false;
+  const uint8_t button = b.button == SDL_BUTTON_LEFT ? 0 : 1;
+  const uint8_t bit = static_cast<uint8_t>(1u << button);
+  int32_t x = 0, y = 0;
+  const bool in = WindowToPicture(PointerFit(), b.x, b.y, &x, &y);
+  SetPointerInPicture(in);
+  if (down) {
+    if (!in) return false;
+    g_pointer.gameHeld |= bit;
+  } else {
+    if (!(g_pointer.gameHeld & bit)) return false;
+    g_pointer.gameHeld &= static_cast<uint8_t>(~bit);
+    g_pointer.leavePending = !in && !g_pointer.gameHeld;
+  }
+  out->kind = down ? WindowEventKind::MouseDown : WindowEventKind::MouseUp;
+  out->button = button;
+  out->x = x;
+  out->y = y;
+  g_pointer.gameToldAway = false;
+  return true;
+}
+
+// The cursor goes after a release off the picture that ended the game's
+// last press.
+bool TakePendingLeave(WindowEvent* out) {
+  if (!g_pointer.leavePending) return false;
+  g_pointer.leavePending = false;
+  out->time = TickCount();
+  return PointerGone(out);
+}
+
+// After a size change the picture may have moved under a pointer at rest:
+// where the pointer is now, in window coordinates, is converted like any
+// event's point.
+bool PointerAfterResize(WindowEvent* out) {
+  if (!g_pointer.inWindow) return false;
+  int wx = 0, wy = 0;
+  SDL_GetMouseState(&wx, &wy);
+  return PointerAt(wx, wy, out);
 }
 
 bool TranslateSdl(const SDL_Event& e, WindowEvent* out) {
@@ -88,6 +186,14 @@ bool TranslateSdl(const SDL_Event& e, WindowEvent* out) {
         out->kind = WindowEventKind::FocusLost;
         return true;
       }
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        sdl::ShowFrameAgain();
+        return e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && PointerAfterResize(out);
+      }
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+        g_pointer.inWindow = false;
+        return PointerGone(out);
+      }
       if (e.window.event == SDL_WINDOWEVENT_MOVED) {
         out->kind = WindowEventKind::Moved;
         out->x = e.window.data1;
@@ -96,25 +202,19 @@ bool TranslateSdl(const SDL_Event& e, WindowEvent* out) {
       }
       return false;
     case SDL_MOUSEMOTION:
-      out->kind = WindowEventKind::MouseMove;
-      ToScreen(e.motion.x, e.motion.y, &out->x, &out->y);
-      return true;
+      return PointerAt(e.motion.x, e.motion.y, out);
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) return false;
-      out->kind = e.type == SDL_MOUSEBUTTONDOWN ? WindowEventKind::MouseDown : WindowEventKind::MouseUp;
-      out->button = e.button.button == SDL_BUTTON_LEFT ? 0 : 1;
-      ToScreen(e.button.x, e.button.y, &out->x, &out->y);
-      return true;
+      return PointerButton(e.button, e.type == SDL_MOUSEBUTTONDOWN, out);
     case SDL_MOUSEWHEEL: {
       if (e.wheel.y == 0) return false;
+      // The wheel turns at the pointer's place when it turned; off the
+      // picture it turns nothing.
+      if (!WindowToPicture(PointerFit(), e.wheel.mouseX, e.wheel.mouseY, &out->x, &out->y)) return false;
       out->kind = WindowEventKind::Wheel;
       const int32_t notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
       // Bounded so the amount in units of 120 stays well inside 32 bits.
       out->wheel = (notches < -1000 ? -1000 : (notches > 1000 ? 1000 : notches)) * 120;
-      int wx = 0, wy = 0;
-      SDL_GetMouseState(&wx, &wy);
-      ToScreen(wx, wy, &out->x, &out->y);
       return true;
     }
     case SDL_KEYDOWN:
@@ -196,6 +296,11 @@ bool OpenWindow(const WindowConfig& config, bool fullScreen, std::string* error)
     if (error) *error = std::string("cannot open the window: ") + SDL_GetError();
     return false;
   }
+  // In a smaller window the shrunk picture would drop rows and columns.
+  SDL_SetWindowMinimumSize(g_window, config.width, config.height);
+  // Where the pointer is, is unknown until it moves: the system's cursor
+  // shows until then.
+  g_pointer = PointerState{};
   SDL_StopTextInput();
   return true;
 }
@@ -230,6 +335,8 @@ bool PollWindowEvent(WindowEvent* out) {
     WindowEvent translated;
     if (!TranslateSdl(e, &translated)) continue;
     g_imeOrder.Add(std::move(translated));
+    WindowEvent leave;
+    if (TakePendingLeave(&leave)) g_imeOrder.Add(std::move(leave));
     if (g_imeOrder.Take(out)) return true;
   }
   // All the input method said about the keys read so far has come.
@@ -254,8 +361,65 @@ void StopTextInput() {
 }
 
 void ShowSystemCursor(bool show) {
-  if (g_window) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+  g_pointer.systemCursorWanted = show;
+  ApplySystemCursor();
 }
 }  // namespace sdl
+
+bool SdlSetWindowSize(int width, int height) {
+  if (!g_window) return false;
+  SDL_SetWindowSize(g_window, width, height);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(g_window, &w, &h);
+  return w == width && h == height;
+}
+
+void SdlPushPointerEvent(const WindowEvent& event) {
+  if (!g_window) return;
+  SDL_Event e{};
+  const Uint32 id = SDL_GetWindowID(g_window);
+  const Uint8 button = event.button == 0 ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT;
+  switch (event.kind) {
+    case WindowEventKind::MouseMove:
+      e.type = SDL_MOUSEMOTION;
+      e.motion.windowID = id;
+      e.motion.x = event.x;
+      e.motion.y = event.y;
+      break;
+    case WindowEventKind::MouseDown:
+    case WindowEventKind::MouseUp:
+      e.type = event.kind == WindowEventKind::MouseDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      e.button.windowID = id;
+      e.button.button = button;
+      e.button.state = event.kind == WindowEventKind::MouseDown ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = event.x;
+      e.button.y = event.y;
+      break;
+    case WindowEventKind::Wheel:
+      e.type = SDL_MOUSEWHEEL;
+      e.wheel.windowID = id;
+      e.wheel.y = event.wheel / 120;
+      e.wheel.preciseY = static_cast<float>(e.wheel.y);
+      e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+      e.wheel.mouseX = event.x;
+      e.wheel.mouseY = event.y;
+      break;
+    case WindowEventKind::MouseLeave:
+      e.type = SDL_WINDOWEVENT;
+      e.window.windowID = id;
+      e.window.event = SDL_WINDOWEVENT_LEAVE;
+      break;
+    default:
+      return;
+  }
+  SDL_PushEvent(&e);
+}
+
+void SdlWarpPointer(int x, int y) {
+  if (g_window) SDL_WarpMouseInWindow(g_window, x, y);
+}
+
+bool SdlSystemCursorShown() { return g_window && SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
 
 }  // namespace plat

@@ -185,6 +185,7 @@ TEST_F(AppStart, InitInstallsEveryHook) {
   const InputMan::Hooks& input = InputMan::GetInstance()->GetHooks();
   EXPECT_TRUE(input.quit);
   EXPECT_TRUE(input.moveCursor);
+  EXPECT_TRUE(input.pointerLeft);
   EXPECT_TRUE(KeyboardMan::GetHooks().edition);
   const Canvas::Hooks& canvas = Canvas::GetHooks();
   EXPECT_TRUE(canvas.resolveCache);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
 #include "EventDispatcherFixture.h"
 #include "core/Error.h"
+#include "platform/EventWait.h"
+#include "platform/Headless.h"
 #include "support/HookSetter.h"
 
 namespace {
@@ -41,21 +44,71 @@ class Pass : public DispatcherTest {
 
 // --- The pass -------------------------------------------------------------
 
-TEST_F(Pass, SleepsOnlyWhenTheNextTimerIsFarAway) {
+TEST_F(Pass, RestsUntilTheNextDueTimerAndNoLonger) {
+  constexpr int64_t kNoRest = -1;
   struct Case {
-    bool armed;
-    uint32_t interval;
-    uint32_t slept;
+    const char* what;
+    std::function<void(EventDispatcher&, TimerLog&)> before;
+    int64_t rest;
   };
-  const Case cases[] = {{false, 0, 5}, {true, 21, 5}, {true, 20, 0}, {true, 0, 0}};
+  const Case cases[] = {
+      {"nothing armed", [](EventDispatcher&, TimerLog&) {}, EventDispatcher::kLongestRestMs},
+      {"a timer in 21 ms", [](EventDispatcher& d, TimerLog& t) { d.SetTimer(&t, 1, 21); }, 21},
+      {"a timer in 1 ms", [](EventDispatcher& d, TimerLog& t) { d.SetTimer(&t, 1, 1); }, 1},
+      {"the earlier of two",
+       [](EventDispatcher& d, TimerLog& t) {
+         d.SetTimer(&t, 1, 70);
+         d.SetTimer(&t, 2, 30);
+       },
+       30},
+      {"a timer far away", [](EventDispatcher& d, TimerLog& t) { d.SetTimer(&t, 1, 5000); },
+       EventDispatcher::kLongestRestMs},
+      {"a timer due", [](EventDispatcher& d, TimerLog& t) { d.SetTimer(&t, 1, 0); }, kNoRest},
+      // The drain stops for the due timer and leaves an event queued.
+      {"events left queued",
+       [](EventDispatcher& d, TimerLog& t) {
+         d.SetTimer(&t, 1, 0);
+         d.PostAppEvent(0, 0, 0);
+         d.PostAppEvent(1, 0, 0);
+       },
+       kNoRest},
+      // The window closes once the clock has passed its deadline.
+      {"the access window's end",
+       [](EventDispatcher& d, TimerLog&) {
+         d.StartAccessCodeWindow();
+         plat::AdvanceFakeClock(EventDispatcher::kAccessWindowMs - 40);
+       },
+       41},
+  };
   for (const Case& c : cases) {
     StartAt(5000);
     TimerLog t;
-    if (c.armed) dispatcher->SetTimer(&t, 1, c.interval);
-    uint32_t before = plat::TickCount();
+    c.before(*dispatcher, t);
+    const uint32_t clock = plat::TickCount();
+    const uint64_t rests = plat::HeadlessLastRest().count;
     dispatcher->RunOnce();
-    EXPECT_EQ(plat::TickCount() - before, c.slept) << c.interval;
+    EXPECT_EQ(plat::HeadlessLastRest().count, rests + (c.rest == kNoRest ? 0 : 1)) << c.what;
+    if (c.rest != kNoRest) {
+      EXPECT_EQ(plat::HeadlessLastRest().ms, c.rest) << c.what;
+    }
+    // The fake clock stands still while the program rests.
+    EXPECT_EQ(plat::TickCount(), clock) << c.what;
   }
+}
+
+TEST_F(Pass, AnEventQueuedByAnotherThreadEndsTheRest) {
+  plat::WaitForEvent(0);  // takes a wake an earlier test may have left
+  // Queued on the main thread, the event is seen before the pass rests.
+  dispatcher->PostAppEvent(0, 0, 0);
+  dispatcher->RunOnce();
+  EXPECT_FALSE(plat::HeadlessLastRest().woken);
+  // From another thread, it ends the rest whenever it comes; on the fake
+  // clock the rest that it ends is the next one.
+  std::thread([this] { dispatcher->PostAppEvent(1, 0, 0); }).join();
+  EXPECT_TRUE(plat::WaitForEvent(EventDispatcher::kLongestRestMs));
+  dispatcher->RunOnce();
+  EXPECT_EQ(codes, (std::vector<int32_t>{0, 1}));
+  EXPECT_FALSE(plat::HeadlessLastRest().woken);
 }
 
 TEST_F(Pass, TakesOneQueuedEventWhileATimerIsDue) {
@@ -346,8 +399,8 @@ TEST_F(DispatcherTest, AccessCodeDeadline) {
     plat::AdvanceFakeClock(EventDispatcher::kAccessWindowMs - 10);
     dispatcher->RunOnce();
     EXPECT_TRUE(dispatcher->IsAccessWindowOpen());
-    plat::AdvanceFakeClock(10);
-    dispatcher->RunOnce();  // sleeps 5 ms first: past the deadline
+    plat::AdvanceFakeClock(11);
+    dispatcher->RunOnce();  // past the deadline
     EXPECT_FALSE(dispatcher->IsAccessWindowOpen());
     EXPECT_EQ(dispatcher->IsAccessAccepted(), !privileged);
     EXPECT_EQ(expired, privileged ? 1 : 0);

@@ -124,6 +124,18 @@ TEST_F(InputManTest, MousePositionsAreClampedToTheScreen) {
   EXPECT_EQ(recorder.log[0], Kind(kMouseMove) + ":479,639");
 }
 
+TEST_F(InputManTest, APointerOffThePictureTakesTheCursorAndPostsNothing) {
+  int moved = 0, left = 0;
+  InputMan::Hooks hooks;
+  hooks.moveCursor = [&](int32_t, int32_t) { ++moved; };
+  hooks.pointerLeft = [&] { ++left; };
+  input.SetHooks(hooks);
+  EXPECT_FALSE(input.HandleWindowEvent(Window(plat::WindowEventKind::MouseLeave)));
+  EXPECT_EQ(left, 1);
+  EXPECT_EQ(moved, 0);
+  EXPECT_TRUE(recorder.log.empty());
+}
+
 TEST_F(InputManTest, AltF4EndsTheProgramOutsideTheGameAndIsAltQInIt) {
   bool quit = false, inGame = false;
   InputMan::Hooks hooks;

@@ -125,9 +125,13 @@ class LSocketBench {
     time.Dispatcher().RemoveHandler(&recorder);
   }
 
-  // Main-loop passes until done holds, at most about 8 s of real time.
+  // Main-loop passes until done holds, at most about 8 s of real time. Each
+  // pass moves the fake clock on by kPassMs, as a pass at rest moves the
+  // real one, so that the link's pauses, measured on it, run out.
+  static constexpr uint32_t kPassMs = 5;
   bool PumpUntil(const std::function<bool()>& done) {
     for (int i = 0; i < 4000; ++i) {
+      plat::AdvanceFakeClock(kPassMs);
       time.Dispatcher().RunOnce();
       if (done()) return true;
       plat::SleepRealTime(2);

@@ -189,8 +189,7 @@ TEST(BottomRow, ScreenshotStaysPressedFor200Ms) {
   BottomRowStage s;
   EXPECT_TRUE(s.Send(kLeftDown, 5, 70));
   EXPECT_TRUE(s.row->IsPressed(BtmButtonsPane::kShotButton));
-  // An idle pass sleeps a few milliseconds past its own time: within one
-  // pass of the 200 ms.
+  // Still pressed 150 ms on; up at the 200 ms.
   s.Run(1, 150);
   EXPECT_TRUE(s.row->IsPressed(BtmButtonsPane::kShotButton));
   s.Run(1, 50);

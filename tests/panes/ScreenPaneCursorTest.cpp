@@ -105,6 +105,24 @@ TEST(ScreenPaneCursor, StaysOffWhileSuspendedOrInactive) {
   VideoSystem::GetInstance()->SetActive(true);
 }
 
+TEST(ScreenPaneCursor, GoesWhileThePointerIsOffThePicture) {
+  CursorScene s;
+  s.h.MouseMove(100, 100);
+  const int shape = s.Marked();
+  ASSERT_GT(shape, 0);
+  s.h.MouseLeave();
+  EXPECT_EQ(s.Marked(), 0);
+  // Neither a frame nor a new shape brings it back while the pointer is away.
+  s.h.Root()->ForceFullRedraw();
+  s.h.RunFrame();
+  s.h.Root()->SetCursorShape(2);
+  s.h.Root()->SetCursorShape(0);
+  EXPECT_EQ(s.Marked(), 0);
+  s.h.MouseMove(200, 200);
+  EXPECT_EQ(s.MarkedAt(200, 200), shape);
+  EXPECT_EQ(s.Marked(), shape);
+}
+
 TEST(ScreenPaneCursor, ShapesChangeUnderTheLock) {
   CursorScene s;
   s.h.MouseMove(100, 100);

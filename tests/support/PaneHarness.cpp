@@ -134,6 +134,7 @@ void PaneHarness::Build(Options options) {
   input_ = new InputMan;
   InputMan::Hooks inputHooks;
   inputHooks.moveCursor = &ScreenPane::FollowMouse;
+  inputHooks.pointerLeft = &ScreenPane::LoseMouse;
   input_->SetHooks(std::move(inputHooks));
   EventMan::Hooks eventHooks;
   eventHooks.setCursorShape = [](int32_t shape) {
@@ -207,6 +208,7 @@ void PaneHarness::MouseDown(int32_t v, int32_t h, bool left) {
   Window(input_, plat::WindowEventKind::MouseDown, v, h, left);
 }
 void PaneHarness::MouseUp(int32_t v, int32_t h, bool left) { Window(input_, plat::WindowEventKind::MouseUp, v, h, left); }
+void PaneHarness::MouseLeave() { Window(input_, plat::WindowEventKind::MouseLeave, 0, 0, true); }
 
 void PaneHarness::Key(uint8_t code, uint8_t modifiers) {
   Event e;

@@ -92,6 +92,8 @@ class PaneHarness {
   void MouseMove(int32_t v, int32_t h);
   void MouseDown(int32_t v, int32_t h, bool left = true);
   void MouseUp(int32_t v, int32_t h, bool left = true);
+  // The pointer leaves the picture.
+  void MouseLeave();
   // A key event with the program's own key code, through the event manager.
   void Key(uint8_t code, uint8_t modifiers = 0);
   // A PC scan code through the input manager (modifiers are tracked).

@@ -18,11 +18,10 @@ uint32_t WorldTime::Now() const { return plat::TickCount(); }
 
 void WorldTime::Rewind() {
   EXPECT_EQ(dispatcher_->TimerCount(), 0u);
-  // The dispatcher keeps the time of its last pass and sleeps in an idle
-  // one: a pass on the clock set back, then the clock set back again.
+  // The dispatcher keeps the time of its last pass: a pass on the clock set
+  // back (a pass leaves the fake clock where it is).
   plat::UseFakeClock(start_);
   dispatcher_->RunOnce();
-  plat::UseFakeClock(start_);
 }
 
 void WorldTime::Pump(uint32_t ms) {

@@ -335,9 +335,14 @@ TEST(DamageNotice, AStoryThatHandsOverWithoutEndIsToldOnTheMenu) {
     text.insert(text.begin(), first.begin(), first.end());
     return true;
   }));
-  std::vector<plat::InputStep> terminal, start, loop;
+  // The intro has been seen, so that Escape cuts it short.
+  ASSERT_TRUE(plat::MakeFolder(data.File("adventure")));
+  ASSERT_TRUE(plat::AtomicWriteFile(data.File("adventure/adv.mvi"), std::string("intro\n")));
+  std::vector<plat::InputStep> terminal, start, intro, loop;
   std::string error;
   ASSERT_TRUE(DamagePlayThrough(&terminal, &start, &error) &&
+              DamageOwnSteps("damage-notice-intro.txt",
+                             "step intro\nwait for AdvStoryPane 400\nwait 20\nkey Escape\n", &intro, &error) &&
               DamageOwnSteps("damage-notice-loop.txt",
                              "step story in a loop\nwait for MainMenuPane 1000\nwait for AlertPane 400\nwait 10\n"
                              "step notice closed\nkey Enter\nwait 10\nmouse click 320 256\n"
@@ -345,7 +350,7 @@ TEST(DamageNotice, AStoryThatHandsOverWithoutEndIsToldOnTheMenu) {
                              &loop, &error))
       << error;
   std::vector<plat::InputStep> steps = terminal;
-  for (const auto* part : {&start, &loop}) steps.insert(steps.end(), part->begin(), part->end());
+  for (const auto* part : {&start, &intro, &loop}) steps.insert(steps.end(), part->begin(), part->end());
 
   const std::map<std::string, std::function<void()>> checks = {
       {"story in a loop", [&story] {
@@ -380,7 +385,7 @@ TEST(DamageNotice, AMapThatCannotBeReadIsToldOnTheMenu) {
   ASSERT_TRUE(DamagePlayThrough(&terminal, &start, &error) &&
               DamageOwnSteps("damage-notice-intro.txt",
                              "step intro\nwait for AdvStoryPane 400\nwait 20\nkey Escape\n"
-                             "wait for no AdvStoryPane 600\nwait 20\n",
+                             "wait for no AdvStoryPane 600\nwait for no BlindPane 600\nwait 20\n",
                              &intro, &error) &&
               DamagePlayThroughParts({"ask the way", "field map"}, &travel, &error) &&
               DamageOwnSteps("damage-notice-map.txt",

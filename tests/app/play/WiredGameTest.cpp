@@ -775,7 +775,11 @@ TEST_F(WiredGame, TheOpenSayLineTakesThePointerUntilEscapeClosesIt) {
       ASSERT_EQ(WiredPlay("key Escape\nwait 10\n"), "");
       ASSERT_TRUE(PanesOfClass(*Screen::GetInstance(), "ChatInputPane").empty());
     } else {
-      EXPECT_EQ(WiredPlay("key Escape\nwait for no DropGoldDialogPane 20\n"), "");
+      // The villager's question comes a script tick after his click, over
+      // the gold's dialog: closed first, so that Escape reaches the gold's.
+      EXPECT_EQ(WiredPlay("wait for QuestionMessageDialog 400\n"), "");
+      WiredCloseMessageDialogs();
+      EXPECT_EQ(WiredPlay("wait 5\nkey Escape\nwait for no DropGoldDialogPane 20\n"), "");
     }
   }
   LocalSocket::SetSendObserver(nullptr);
@@ -887,7 +891,8 @@ std::string WiredStep(const char* key, int8_t direction, WiredStepFrames* frames
     const std::string turned = WiredPlay(std::string("key ") + key + "\n");
     if (!turned.empty()) return turned;
     for (int pass = 0; pass < 200 && user->GetDirection() != direction; ++pass) WiredPasses(1);
-    if (user->GetDirection() != direction) return std::string("the player did not turn ") + key;
+    if (user->GetDirection() != direction)
+      return std::string("the player did not turn ") + key + "\n" + DumpPaneTree(*Screen::GetInstance());
   }
   const uint32_t x = user->GetCellX(), y = user->GetCellY();
   WiredPasses(20);

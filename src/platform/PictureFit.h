@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+
+// Where the display's picture stands in a window of any size, and which
+// picture point a window point shows. The picture is centred at the largest
+// whole scale that fits, so that its pixels stay sharp squares; a window
+// smaller than the picture shows it shrunk to fit, its shape kept. Both the
+// drawing and the pointer read the same fit, so a pointer over a pixel
+// reaches the point that pixel shows.
+namespace plat {
+
+struct PictureFit {
+  int32_t x = 0, y = 0;           // the picture's top-left corner in the window
+  int32_t width = 0, height = 0;  // its size in the window
+  int32_t pictureWidth = 0, pictureHeight = 0;
+};
+
+PictureFit FitPicture(int32_t windowWidth, int32_t windowHeight, int32_t pictureWidth, int32_t pictureHeight);
+
+// The picture point under a window point. False when the window point lies
+// outside the picture (in a border, or beyond the window); the point given
+// back is then the nearest point of the picture's edge.
+bool WindowToPicture(const PictureFit& fit, int32_t windowX, int32_t windowY, int32_t* pictureX, int32_t* pictureY);
+
+}  // namespace plat

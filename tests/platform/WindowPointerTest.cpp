@@ -1,0 +1,176 @@
+// The pointer through the SDL back end in windows of several sizes: SDL's
+// own events at window points, put in SDL's queue as the system puts them
+// there (through every filter and watcher SDL has on it), must reach the
+// game at the picture points those window points show, and nothing off the
+// picture may act on it. The dummy video driver runs everywhere, and the
+// window and its renderer are the real back end's.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/Display.h"
+#include "platform/Headless.h"
+#include "platform/Window.h"
+
+namespace {
+
+struct SdlPointer : testing::Test {
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    plat::ForceWindowed(true);
+    plat::SelectBackend(plat::Backend::Sdl);
+    std::string error;
+    ASSERT_TRUE(plat::OpenMainWindow({}, &error)) << error;
+    ASSERT_TRUE(plat::OpenDisplay(640, 480, &error)) << error;
+    // The program hides the system's cursor over its window at start.
+    plat::ShowSystemCursor(false);
+    Drain();
+  }
+  void TearDown() override {
+    plat::ShowSystemCursor(true);
+    plat::CloseDisplay();
+    plat::CloseMainWindow();
+    plat::ForceWindowed(false);
+    plat::SelectBackend(plat::Backend::Headless);
+  }
+
+  static void Push(plat::WindowEventKind kind, int x, int y, uint8_t button = 0, int32_t wheel = 0) {
+    plat::WindowEvent e;
+    e.kind = kind;
+    e.x = x;
+    e.y = y;
+    e.button = button;
+    e.wheel = wheel;
+    plat::SdlPushPointerEvent(e);
+  }
+  // The pointer events the game receives, as "move 320,256", "down0 1,2",
+  // "up1 1,2", "wheel 3,4", "leave".
+  static std::vector<std::string> Drain() {
+    std::vector<std::string> got;
+    plat::WindowEvent e;
+    while (plat::PollWindowEvent(&e)) {
+      std::ostringstream s;
+      switch (e.kind) {
+        case plat::WindowEventKind::MouseMove:
+          s << "move " << e.x << "," << e.y;
+          break;
+        case plat::WindowEventKind::MouseDown:
+          s << "down" << int(e.button) << " " << e.x << "," << e.y;
+          break;
+        case plat::WindowEventKind::MouseUp:
+          s << "up" << int(e.button) << " " << e.x << "," << e.y;
+          break;
+        case plat::WindowEventKind::Wheel:
+          s << "wheel " << e.x << "," << e.y;
+          break;
+        case plat::WindowEventKind::MouseLeave:
+          s << "leave";
+          break;
+        default:
+          continue;
+      }
+      got.push_back(s.str());
+    }
+    return got;
+  }
+  static void Resize(int w, int h) {
+    ASSERT_TRUE(plat::SdlSetWindowSize(w, h)) << w << "x" << h;
+    Drain();
+  }
+};
+
+}  // namespace
+
+TEST_F(SdlPointer, EveryPositionIsThePicturePointUnderItAtEveryWindowSize) {
+  // Window sizes in the order a player may drag the window to them: larger,
+  // letterboxed, and smaller again. Each row: a window point and the
+  // picture point it shows.
+  const struct {
+    int w, h, wx, wy, px, py;
+  } cases[] = {
+      {640, 480, 0, 0, 0, 0},
+      {640, 480, 639, 479, 639, 479},
+      {640, 480, 320, 256, 320, 256},
+      {1280, 960, 640, 512, 320, 256},
+      {1280, 960, 1279, 959, 639, 479},
+      {1280, 960, 1, 1, 0, 0},
+      // Full screen on 1920x1080: the picture at scale 2, centred.
+      {1920, 1080, 960, 572, 320, 256},
+      {1920, 1080, 320, 60, 0, 0},
+      {1920, 1080, 1599, 1019, 639, 479},
+      {2000, 1500, 342, 182, 100, 50},
+      // Smaller again: back to scale 1, centred.
+      {1000, 700, 180, 110, 0, 0},
+      {1000, 700, 819, 589, 639, 479},
+  };
+  for (const auto& c : cases) {
+    Resize(c.w, c.h);
+    Push(plat::WindowEventKind::MouseMove, c.wx, c.wy);
+    Push(plat::WindowEventKind::MouseDown, c.wx, c.wy, 0);
+    Push(plat::WindowEventKind::MouseUp, c.wx, c.wy, 0);
+    Push(plat::WindowEventKind::MouseDown, c.wx, c.wy, 1);
+    Push(plat::WindowEventKind::MouseUp, c.wx, c.wy, 1);
+    Push(plat::WindowEventKind::Wheel, c.wx, c.wy, 0, 120);
+    const std::string at = std::to_string(c.px) + "," + std::to_string(c.py);
+    const std::vector<std::string> want = {"move " + at,  "down0 " + at, "up0 " + at,
+                                           "down1 " + at, "up1 " + at,   "wheel " + at};
+    EXPECT_EQ(Drain(), want) << "window " << c.w << "x" << c.h << " at " << c.wx << "," << c.wy;
+  }
+}
+
+TEST_F(SdlPointer, OffThePictureTheCursorGoesAndAPressActsOnNothing) {
+  Resize(1920, 1080);
+  Push(plat::WindowEventKind::MouseMove, 960, 572);
+  EXPECT_EQ(Drain(), std::vector<std::string>{"move 320,256"});
+  EXPECT_FALSE(plat::SdlSystemCursorShown());
+  // Into the black border on the left: the game's cursor goes, once, and the
+  // system's shows in its place.
+  Push(plat::WindowEventKind::MouseMove, 319, 572);
+  Push(plat::WindowEventKind::MouseMove, 100, 572);
+  EXPECT_EQ(Drain(), std::vector<std::string>{"leave"});
+  EXPECT_TRUE(plat::SdlSystemCursorShown());
+  // Presses, releases and the wheel there reach nothing.
+  for (uint8_t button : {0, 1}) {
+    Push(plat::WindowEventKind::MouseDown, 100, 572, button);
+    Push(plat::WindowEventKind::MouseUp, 100, 572, button);
+  }
+  Push(plat::WindowEventKind::Wheel, 100, 572, 0, -120);
+  Push(plat::WindowEventKind::MouseDown, 1700, 40, 1);
+  Push(plat::WindowEventKind::MouseUp, 1700, 40, 1);
+  EXPECT_TRUE(Drain().empty());
+  // A press in the border and its release on the picture: no half click.
+  Push(plat::WindowEventKind::MouseDown, 100, 572, 1);
+  Push(plat::WindowEventKind::MouseMove, 322, 572);
+  Push(plat::WindowEventKind::MouseUp, 322, 572, 1);
+  EXPECT_EQ(Drain(), std::vector<std::string>{"move 1,256"});
+  EXPECT_FALSE(plat::SdlSystemCursorShown());
+  // Leaving the window itself takes the cursor too.
+  Push(plat::WindowEventKind::MouseLeave, 0, 0);
+  EXPECT_EQ(Drain(), std::vector<std::string>{"leave"});
+}
+
+TEST_F(SdlPointer, ADragLeavingThePictureIsFollowedAlongItsEdgeToItsRelease) {
+  Resize(1920, 1080);
+  Push(plat::WindowEventKind::MouseMove, 400, 400);
+  Push(plat::WindowEventKind::MouseDown, 400, 400, 0);
+  Push(plat::WindowEventKind::MouseMove, 200, 300);
+  Push(plat::WindowEventKind::MouseMove, 200, 2000);
+  Push(plat::WindowEventKind::MouseUp, 200, 2000, 0);
+  const std::vector<std::string> want = {"move 40,170", "down0 40,170", "move 0,120",
+                                         "move 0,479",  "up0 0,479",    "leave"};
+  EXPECT_EQ(Drain(), want);
+  EXPECT_TRUE(plat::SdlSystemCursorShown());
+}
+
+TEST_F(SdlPointer, AResizeUnderAStillPointerFindsItOnThePictureAgain) {
+  Resize(1280, 960);
+  plat::SdlWarpPointer(640, 512);
+  Drain();
+  // The window grows around the pointer; the picture moves under it.
+  ASSERT_TRUE(plat::SdlSetWindowSize(1920, 1080));
+  EXPECT_EQ(Drain(), std::vector<std::string>{"move 160,226"});
+}
