@@ -22,6 +22,7 @@
 #include "core/KeyboardMan.h"
 #include "core/Seams.h"
 #include "dialogs/MerchantSession.h"
+#include "dialogs/RowPictureCache.h"
 #include "dialogs/TextMenuDialogEx.h"
 #include "display/DirectDrawCanvas.h"
 #include "display/DistortionMap.h"
@@ -242,12 +243,14 @@ TEST_F(AppStart, TheOneWindowOpenerOpensTheNpcMenuSession) {
   EXPECT_EQ(dialog->EntryCount(), 2);
   EXPECT_EQ(dialog->NpcId(), 0x10000002u);
   LoadMessageLayout();  // as the first page dialog does
+  RowPictureCache::Get();  // as the first list row does
   ASSERT_TRUE(GetNpcDialogLayout().loaded && GetMessageLayout().loaded);
   EXPECT_EQ(app->Shutdown(), 0);
-  // The dialog frames' pictures pointed into the archives that are closed
-  // now: a next start reads them again.
+  // The dialog frames' and the list rows' pictures pointed into the
+  // archives that are closed now: a next start reads them again.
   EXPECT_FALSE(GetNpcDialogLayout().loaded);
   EXPECT_FALSE(GetMessageLayout().loaded);
+  EXPECT_FALSE(RowPictureCache::Exists());
 }
 
 // Start-up makes the link through the event manager and the in-process
