@@ -11,7 +11,6 @@
 #include "panes/ButtonControlPane.h"
 #include "panes/LayoutData.h"
 #include "panes/LayoutFileIO.h"
-#include "panes/NpcDialogLayout.h"
 
 const int32_t GUI::StandardButtonFrames[15] = {255, 0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 36, 39};
 
@@ -37,13 +36,7 @@ bool IsNoImage(const std::string& name) { return !name.empty() && name[0] == '-'
 
 GUI::GUI() = default;
 
-GUI::~GUI() {
-  UnloadAll();
-  // The message and merchant dialogs' layout was read through this GUI and
-  // its pictures point into the archives it read: a later GUI reads it
-  // again.
-  ResetNpcDialogLayout();
-}
+GUI::~GUI() { UnloadAll(); }
 
 LayoutScope::LayoutScope(const char* file) : gui_(GUI::GetInstance()) {
   if (!gui_) return;
