@@ -48,11 +48,9 @@
 #include "core/VelkoClubAuthUrl.h"
 #include "core/memoryman.h"
 #include "dialogs/ButtonGroupViewPane.h"
-#include "dialogs/EditablePaperPane.h"
 #include "dialogs/ExchangeDialog.h"
 #include "dialogs/FamilyListDialogPane.h"
 #include "dialogs/ManufactureDialogPane.h"
-#include "dialogs/RowPictureCache.h"
 #include "dialogs/SSMap.h"
 #include "dialogs/info/QorvinInfoPane.h"
 #include "display/DirectDrawCanvas.h"
@@ -98,8 +96,6 @@
 #include "panes/GUI.h"
 #include "panes/IMECandidatePane.h"
 #include "panes/MainScreenLayout.h"
-#include "panes/MessageLayout.h"
-#include "panes/NpcDialogLayout.h"
 #include "panes/PaneRoles.h"
 #include "panes/PaneTreeDump.h"
 #include "panes/Screen.h"
@@ -133,7 +129,6 @@
 #include "world/EffectAnimations.h"
 #include "world/GameMessage.h"
 #include "world/HumanPane.h"
-#include "world/MapGrid.h"
 #include "world/MapPane.h"
 #include "world/MapTileImageLib.h"
 #include "world/MovingEffectTable.h"
@@ -428,13 +423,7 @@ struct QorvinApp::StartSteps {
     return true;
   }
   static void CloseArchives(QorvinApp&) {
-    // The papers', the message and NPC dialogs' and the NPC lists' pictures
-    // point into the archives.
-    EditablePaperPane::ForgetPictures();
-    ResetMessageLayout();
-    ResetNpcDialogLayout();
-    RowPictureCache::Reset();
-    MapGrid::FreeProgressImages();
+    // Every cache of their pictures registered itself to be forgotten first.
     DeleteArchives();
     Delete(g.exceptions);
     Delete(g.memory);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/ArchiveCaches.h"
 #include "core/ByteOrder.h"
 #include "core/Error.h"
 #include "platform/Path.h"
@@ -413,6 +414,8 @@ void OpenArchives() {
 }
 
 void DeleteArchives() {
+  // Their pictures point into the mappings about to go.
+  archive_caches::ForgetAll();
   for (ArchiveId id : kCloseOrder) {
     if (!g_archives[id]) continue;
     g_archives[id]->Close();

@@ -134,5 +134,7 @@ FastFile* GetAdvGArchive();
 // followed on a second line by the reader's reason when the file is there
 // but damaged.
 void OpenArchives();
-// Closes and deletes them in shutdown order; getters then make new ones.
+// Forgets every registered archive cache (core/ArchiveCaches.h), then
+// closes and deletes the archives in shutdown order; getters then make new
+// ones.
 void DeleteArchives();

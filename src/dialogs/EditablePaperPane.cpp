@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ArchiveCaches.h"
 #include "core/ByteCursor.h"
 #include "core/Error.h"
 #include "core/General.h"
@@ -46,6 +47,12 @@ PaperPictureCaches& ThePaperCaches() {
   static PaperPictureCaches caches;
   return caches;
 }
+
+QV_ARCHIVE_CACHE("papers' pictures", &EditablePaperPane::ForgetPictures, [] {
+  const PaperPictureCaches& c = ThePaperCaches();
+  return std::any_of(std::begin(c.pieceKeys), std::end(c.pieceKeys), [](int16_t key) { return key != 0; }) ||
+         std::any_of(std::begin(c.lineKeys), std::end(c.lineKeys), [](int16_t key) { return key != 0; });
+});
 
 // The static text of the paper, which in a writable paper takes Enter to
 // break the line rather than leaving it to the dialog.

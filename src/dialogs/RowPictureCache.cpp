@@ -1,6 +1,7 @@
 // The NPC lists' picture cache.
 #include "dialogs/RowPictureCache.h"
 
+#include "core/ArchiveCaches.h"
 #include "display/ImageLib.h"
 #include "display/MpfImage.h"
 
@@ -17,6 +18,8 @@ RowPictureCache::Loader& RowPictureCacheLoader() {
 }
 
 }  // namespace
+
+QV_ARCHIVE_CACHE("NPC lists' pictures", &RowPictureCache::Reset, &RowPictureCache::Exists);
 
 RowPictureCache& RowPictureCache::Get() {
   std::unique_ptr<RowPictureCache>& cache = RowPictureCacheInstance();

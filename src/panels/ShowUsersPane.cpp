@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/ArchiveCaches.h"
 #include "core/ClientPlayerName.h"
 #include "core/Event.h"
 #include "core/General.h"
@@ -26,6 +27,15 @@ const ClassInfo ShowUsersListPane::classInfo(nullptr, &ListPane::classInfo);
 const ClassInfo ShowUsersPane::classInfo(nullptr, &DialogPane::classInfo);
 
 PixMap ShowUsersListPane::icons[ShowUsersListPane::kIcons];
+
+// Read again by every user count window made.
+QV_ARCHIVE_CACHE(
+    "user count icons",
+    [] { std::fill(std::begin(ShowUsersListPane::icons), std::end(ShowUsersListPane::icons), PixMap{}); },
+    [] {
+      return std::any_of(std::begin(ShowUsersListPane::icons), std::end(ShowUsersListPane::icons),
+                         [](const PixMap& icon) { return icon.pBaseAddr != nullptr; });
+    });
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The page dialogs' layout, read once from "lmsg.txt".
 #include "panes/MessageLayout.h"
 
+#include "core/ArchiveCaches.h"
 #include "panes/GUI.h"
 #include "panes/LayoutNames.h"
 
@@ -9,6 +10,8 @@ namespace {
 MessageLayout g_messageLayout;
 
 }  // namespace
+
+QV_ARCHIVE_CACHE("page dialogs' layout", &ResetMessageLayout, [] { return g_messageLayout.loaded; });
 
 MessageLayout& GetMessageLayout() { return g_messageLayout; }
 

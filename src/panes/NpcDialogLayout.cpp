@@ -1,6 +1,7 @@
 // The shared NPC dialog layout, read once from its two layout files.
 #include "panes/NpcDialogLayout.h"
 
+#include "core/ArchiveCaches.h"
 #include "panes/GUI.h"
 #include "panes/LayoutNames.h"
 
@@ -16,6 +17,8 @@ int32_t NpcLayoutWidth(const PixMap& p) { return p.bounds.right - p.bounds.left;
 Rect NpcLayoutMovedUp(const Rect& r, int32_t dy) { return Rect{r.top - dy, r.left, r.bottom - dy, r.right}; }
 
 }  // namespace
+
+QV_ARCHIVE_CACHE("NPC dialogs' layout", &ResetNpcDialogLayout, [] { return g_npcDialogLayout.loaded; });
 
 NpcDialogLayout& GetNpcDialogLayout() { return g_npcDialogLayout; }
 

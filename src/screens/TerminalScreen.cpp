@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/ArchiveCaches.h"
 #include "core/Edition.h"
 #include "core/Event.h"
 #include "core/FastFile.h"
@@ -23,6 +24,15 @@
 
 namespace {
 TerminalPane::Looks g_terminalLooks;
+
+// Read again by every terminal made.
+QV_ARCHIVE_CACHE(
+    "terminal's pictures", [] { g_terminalLooks = TerminalPane::Looks{}; },
+    [] {
+      const TerminalPane::Looks& l = g_terminalLooks;
+      return l.background.pBaseAddr || l.setup[0].pBaseAddr || l.setup[1].pBaseAddr || l.connect[0].pBaseAddr ||
+             l.connect[1].pBaseAddr || l.exit[0].pBaseAddr || l.exit[1].pBaseAddr;
+    });
 
 // The corner picture, decoded once per process.
 struct TerminalCorner {

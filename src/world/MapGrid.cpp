@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "core/ArchiveCaches.h"
 #include "core/FastFile.h"
 #include "link/PacketField.h"
 #include "link/Socket.h"
@@ -207,6 +208,9 @@ MapProgressDisplay& MapGridProgressImages() {
   static MapProgressDisplay images;
   return images;
 }
+
+QV_ARCHIVE_CACHE("map progress pictures", &MapGrid::FreeProgressImages,
+                 [] { return MapGridProgressImages().IsLoaded(); });
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "Adventure/ZA_ItemDataTable.h"
 #include "app/GameWindowOpener.h"
 #include "app/QorvinApp.h"
+#include "core/ArchiveCaches.h"
 #include "core/Error.h"
 #include "core/EventDispatcher.h"
 #include "core/EventHandlerList.h"
@@ -60,6 +61,7 @@
 #include "support/formats/ArchiveWriter.h"
 #include "support/formats/FontFileWriter.h"
 #include "support/formats/GuiSampleData.h"
+#include "world/MapGrid.h"
 #include "world/MapTileImageLib.h"
 #include "world/TileAnimationManager.h"
 #include "world/TileTables.h"
@@ -244,13 +246,25 @@ TEST_F(AppStart, TheOneWindowOpenerOpensTheNpcMenuSession) {
   EXPECT_EQ(dialog->NpcId(), 0x10000002u);
   LoadMessageLayout();  // as the first page dialog does
   RowPictureCache::Get();  // as the first list row does
-  ASSERT_TRUE(GetNpcDialogLayout().loaded && GetMessageLayout().loaded);
+  MapGrid::LoadProgressImages();  // as the first map transfer does
+  std::vector<std::string> holding;
+  for (const archive_caches::Cache& cache : archive_caches::All())
+    if (cache.holds()) holding.push_back(cache.name);
+  EXPECT_GE(holding.size(), 4u);
   EXPECT_EQ(app->Shutdown(), 0);
-  // The dialog frames' and the list rows' pictures pointed into the
-  // archives that are closed now: a next start reads them again.
-  EXPECT_FALSE(GetNpcDialogLayout().loaded);
-  EXPECT_FALSE(GetMessageLayout().loaded);
-  EXPECT_FALSE(RowPictureCache::Exists());
+  // Their pictures pointed into the archives that are closed now: a next
+  // start would draw from freed memory through any cache still holding.
+  for (const archive_caches::Cache& cache : archive_caches::All()) EXPECT_FALSE(cache.holds()) << cache.name;
+}
+
+// Every cache that keeps archive pictures for the program's life is one
+// the archives' closing forgets.
+TEST(ArchiveCacheRegistry, EveryCacheOfArchivePicturesIsRegistered) {
+  std::set<std::string> registered;
+  for (const archive_caches::Cache& cache : archive_caches::All()) registered.insert(cache.name);
+  for (const char* name : {"page dialogs' layout", "NPC dialogs' layout", "NPC lists' pictures", "papers' pictures",
+                           "map progress pictures", "terminal's pictures", "user count icons"})
+    EXPECT_EQ(registered.count(name), 1u) << name;
 }
 
 // Start-up makes the link through the event manager and the in-process
