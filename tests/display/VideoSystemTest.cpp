@@ -13,6 +13,7 @@
 #include "platform/Headless.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
+#include "support/SdlDummyWindow.h"
 
 namespace {
 
@@ -242,11 +243,8 @@ TEST(PixelHelpers, MixPixelsWeighsByTenths) {
 // The whole start-up path on the SDL back end with the dummy driver: a
 // window, the screen canvas, a presented black frame.
 TEST(VideoSystemSdl, OpensAndPresentsOnTheDummyDriver) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  plat::ForceWindowed(true);
-  plat::SelectBackend(plat::Backend::Sdl);
-  std::string error;
-  ASSERT_TRUE(plat::OpenMainWindow({}, &error)) << error;
+  SdlDummyWindow window;
+  ASSERT_TRUE(window.Opened()) << window.Error();
   {
     VideoSystem video;
     ASSERT_EQ(video.Init(640, 480, VideoSystem::kWindowedBlit), 0);
@@ -257,7 +255,4 @@ TEST(VideoSystemSdl, OpensAndPresentsOnTheDummyDriver) {
     EXPECT_EQ(video.PresentRects(&all, 1), 0);
   }
   EXPECT_FALSE(plat::IsDisplayOpen());
-  plat::CloseMainWindow();
-  plat::ForceWindowed(false);
-  plat::SelectBackend(plat::Backend::Headless);
 }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,10 +19,11 @@
 #include "panes/TextEditPane.h"
 #include "panes/TextLinePane.h"
 #include "platform/Clock.h"
-#include "platform/CodePage.h"
 #include "platform/Headless.h"
 #include "platform/Window.h"
 #include "support/PaneHarness.h"
+#include "support/SdlDummyWindow.h"
+#include "support/SdlImeSteps.h"
 
 namespace {
 
@@ -256,49 +256,18 @@ TEST(TextEditFocus, ANewEditorEndsTheOldOnesInputUnlessItIsGone) {
   BlackHole::DestroyPaneNow(a);
 }
 
-// What SDL queues as the system's Hangul input method answers the keys:
-// a composition, a commit, a key (SDL scancode) the input method let through.
-struct SdlImeStep {
-  plat::SdlInput kind;
-  int scancode;
-  const char* text;  // CP949, as the program's literals are
-};
-SdlImeStep SdlEditing(const char* text) { return {plat::SdlInput::Editing, 0, text}; }
-SdlImeStep SdlText(const char* text) { return {plat::SdlInput::Text, 0, text}; }
-SdlImeStep SdlKeyDown(int scancode) { return {plat::SdlInput::KeyDown, scancode, ""}; }
-SdlImeStep SdlKeyUp(int scancode) { return {plat::SdlInput::KeyUp, scancode, ""}; }
-constexpr int kSdlReturn = 40, kSdlSpace = 44;
-
 // The say line typed through the system's Hangul input method, in the order
 // SDL hands the events over: the Space and Enter that end a syllable come
 // before the syllable they commit, yet the line reads and sends in typing
 // order.
-// The main window open on SDL's dummy driver while it lives.
-struct SdlDummyWindow {
-  SdlDummyWindow() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    plat::ForceWindowed(true);
-    plat::SelectBackend(plat::Backend::Sdl);
-    opened = plat::OpenMainWindow({}, &error);
-  }
-  ~SdlDummyWindow() {
-    plat::CloseMainWindow();
-    plat::ForceWindowed(false);
-    plat::SelectBackend(plat::Backend::Headless);
-  }
-  bool opened = false;
-  std::string error;
-};
-
 TEST(LineInput, HangulFromTheSystemInputMethodTakesSpacesAndSends) {
   LineInputStage s;
   SdlDummyWindow window;  // closed before the stage ends, which is headless
-  ASSERT_TRUE(window.opened) << window.error;
+  ASSERT_TRUE(window.Opened()) << window.Error();
   auto* line = s.Open(new SubmitCounting<LineInputPane>());
   plat::StartTextInput(0, 0, 120, 14);
   auto feed = [&](const std::vector<SdlImeStep>& steps) {
-    for (const SdlImeStep& step : steps)
-      EXPECT_TRUE(plat::PushSdlInput(step.kind, step.scancode, plat::ToUtf8(step.text)));
+    PushSdlImeSteps(steps);
     plat::WindowEvent e;
     while (plat::PollWindowEvent(&e)) s.h.Input()->HandleWindowEvent(e);
   };

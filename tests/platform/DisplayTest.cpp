@@ -7,6 +7,7 @@
 #include "platform/Headless.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
+#include "support/SdlDummyWindow.h"
 
 namespace {
 struct HeadlessDisplay : testing::Test {
@@ -171,14 +172,9 @@ TEST(Window, TheSystemCursorIsCountedAndTheHeadlessBackEndRecordsIt) {
 }
 
 TEST(SdlBackend, OpensPresentsAndClosesOnTheDummyDriver) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  plat::ForceWindowed(true);
-  plat::SelectBackend(plat::Backend::Sdl);
-  std::string error;
-  bool opened = plat::OpenMainWindow({}, &error);
-  ASSERT_TRUE(opened) << error;
+  SdlDummyWindow window(SdlDummyWindow::Display::With);
+  ASSERT_TRUE(window.Opened()) << window.Error();
   EXPECT_FALSE(plat::MainWindowFullScreen());
-  ASSERT_TRUE(plat::OpenDisplay(640, 480, &error)) << error;
   EXPECT_EQ(plat::DisplayPixelFormat(), plat::PixelFormat::Rgb565);
   auto frame = plat::CreateDisplaySurface(640, 480);
   ASSERT_TRUE(frame);
@@ -186,10 +182,6 @@ TEST(SdlBackend, OpensPresentsAndClosesOnTheDummyDriver) {
   plat::WindowEvent e;
   while (plat::PollWindowEvent(&e)) {
   }
-  plat::CloseDisplay();
-  plat::CloseMainWindow();
-  plat::ForceWindowed(false);
-  plat::SelectBackend(plat::Backend::Headless);
 }
 
 TEST(Window, ScanCodeTable) {

@@ -2,15 +2,13 @@
 // headless and in the window's event queue.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
 #include <thread>
 
-#include "platform/Backend.h"
 #include "platform/Clock.h"
 #include "platform/EventWait.h"
 #include "platform/Headless.h"
 #include "platform/Window.h"
+#include "support/SdlDummyWindow.h"
 
 namespace {
 // Long enough that a rest no wake ends shows as a failure, not a pass.
@@ -68,22 +66,18 @@ TEST_F(RealClockRest, AWakeFromAnotherThreadEndsItHeadless) {
 }
 
 TEST_F(RealClockRest, AWakeFromAnotherThreadEndsItInTheWindowsQueue) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  plat::ForceWindowed(true);
-  plat::SelectBackend(plat::Backend::Sdl);
-  std::string error;
-  ASSERT_TRUE(plat::OpenMainWindow({}, &error)) << error;
-  plat::WindowEvent e;
-  while (plat::PollWindowEvent(&e)) {
+  {
+    SdlDummyWindow window;
+    ASSERT_TRUE(window.Opened()) << window.Error();
+    plat::WindowEvent e;
+    while (plat::PollWindowEvent(&e)) {
+    }
+    EXPECT_TRUE(RestEndedByAnotherThread());
+    // The wake is no input of the window's: once the queue is drained, the
+    // next rest runs its time out.
+    while (plat::PollWindowEvent(&e)) ADD_FAILURE() << "an event of kind " << int{static_cast<uint8_t>(e.kind)};
+    EXPECT_FALSE(plat::WaitForEvent(1));
   }
-  EXPECT_TRUE(RestEndedByAnotherThread());
-  // The wake is no input of the window's: once the queue is drained, the
-  // next rest runs its time out.
-  while (plat::PollWindowEvent(&e)) ADD_FAILURE() << "an event of kind " << int{static_cast<uint8_t>(e.kind)};
-  EXPECT_FALSE(plat::WaitForEvent(1));
-  plat::CloseMainWindow();
-  plat::ForceWindowed(false);
-  plat::SelectBackend(plat::Backend::Headless);
   // A wake with the window's queue gone ends the next rest all the same.
   plat::WakeMainThread();
   EXPECT_TRUE(plat::WaitForEvent(kLongRest));

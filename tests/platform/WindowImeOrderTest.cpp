@@ -5,50 +5,28 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "platform/CodePage.h"
-#include "platform/Headless.h"
 #include "platform/Window.h"
+#include "support/SdlDummyWindow.h"
+#include "support/SdlImeSteps.h"
 
 namespace {
 
-// SDL scancodes (USB usages) of the keys typed.
-constexpr int kSdlOne = 30, kSdlReturn = 40, kSdlSpace = 44, kSdlLeftShift = 225;
-
-struct ImeStep {
-  plat::SdlInput kind;
-  int scancode;
-  const char* text;  // CP949, as the program's literals are
-};
-
-ImeStep Edit(const char* text) { return {plat::SdlInput::Editing, 0, text}; }
-ImeStep Commit(const char* text) { return {plat::SdlInput::Text, 0, text}; }
-ImeStep Down(int scancode) { return {plat::SdlInput::KeyDown, scancode, ""}; }
-ImeStep Up(int scancode) { return {plat::SdlInput::KeyUp, scancode, ""}; }
-
 struct SdlImeWindow : testing::Test {
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    plat::ForceWindowed(true);
-    plat::SelectBackend(plat::Backend::Sdl);
-    std::string error;
-    ASSERT_TRUE(plat::OpenMainWindow({}, &error)) << error;
+    ASSERT_TRUE(window_.Opened()) << window_.Error();
     plat::StartTextInput(10, 10, 100, 14);
   }
-  void TearDown() override {
-    plat::StopTextInput();
-    plat::CloseMainWindow();
-    plat::ForceWindowed(false);
-    plat::SelectBackend(plat::Backend::Headless);
-  }
+  void TearDown() override { plat::StopTextInput(); }
+
+  SdlDummyWindow window_;
 
   // What the window hands over, one word an event: "edit X", "text X",
   // "down NN", "up NN" (NN the PC scan code in hex).
-  static std::vector<std::string> Read(const std::vector<ImeStep>& steps) {
-    for (const ImeStep& s : steps) EXPECT_TRUE(plat::PushSdlInput(s.kind, s.scancode, plat::ToUtf8(s.text)));
+  static std::vector<std::string> Read(const std::vector<SdlImeStep>& steps) {
+    PushSdlImeSteps(steps);
     std::vector<std::string> got;
     plat::WindowEvent e;
     while (plat::PollWindowEvent(&e)) {
@@ -77,7 +55,7 @@ struct SdlImeWindow : testing::Test {
 
 struct ImeOrderCase {
   const char* name;
-  std::vector<ImeStep> sdl;           // as SDL queues them
+  std::vector<SdlImeStep> sdl;        // as SDL queues them
   std::vector<std::string> expected;  // as the program must read them
 };
 
@@ -86,24 +64,24 @@ struct ImeOrderCase {
 TEST_F(SdlImeWindow, TheSyllableCommittedOnAKeyComesBeforeTheKey) {
   const std::vector<ImeOrderCase> cases = {
       {"space ends the syllable",
-       {Edit("ㅎ"), Edit("하"), Edit("한"), Down(kSdlSpace), Commit(" "), Edit(""), Commit("한"), Edit(""), Edit(""),
-        Up(kSdlSpace)},
+       {SdlEditing("ㅎ"), SdlEditing("하"), SdlEditing("한"), SdlKeyDown(kSdlSpace), SdlText(" "), SdlEditing(""),
+        SdlText("한"), SdlEditing(""), SdlEditing(""), SdlKeyUp(kSdlSpace)},
        {"edit ㅎ", "edit 하", "edit 한", "edit ", "text 한", "edit ", "edit ", "down 39", "text  ", "up 39"}},
       {"Enter ends the syllable",
-       {Edit("글"), Down(kSdlReturn), Edit(""), Commit("글"), Edit(""), Up(kSdlReturn)},
+       {SdlEditing("글"), SdlKeyDown(kSdlReturn), SdlEditing(""), SdlText("글"), SdlEditing(""), SdlKeyUp(kSdlReturn)},
        {"edit 글", "edit ", "text 글", "edit ", "down 1C", "up 1C"}},
       {"Shift and a digit end it",
-       {Edit("싼"), Down(kSdlLeftShift), Down(kSdlOne), Commit("!"), Edit(""), Commit("싼"), Edit(""),
-        Up(kSdlLeftShift), Up(kSdlOne)},
+       {SdlEditing("싼"), SdlKeyDown(kSdlLeftShift), SdlKeyDown(kSdlOne), SdlText("!"), SdlEditing(""), SdlText("싼"),
+        SdlEditing(""), SdlKeyUp(kSdlLeftShift), SdlKeyUp(kSdlOne)},
        {"edit 싼", "edit ", "text 싼", "edit ", "down 2A", "down 02", "text !", "up 2A", "up 02"}},
       {"Shift inside a composition that goes on keeps its place",
-       {Edit("ㅅ"), Down(kSdlLeftShift), Edit("싸"), Up(kSdlLeftShift)},
+       {SdlEditing("ㅅ"), SdlKeyDown(kSdlLeftShift), SdlEditing("싸"), SdlKeyUp(kSdlLeftShift)},
        {"edit ㅅ", "down 2A", "edit 싸", "up 2A"}},
       {"a key with nothing composed goes at once",
-       {Down(kSdlSpace), Commit(" "), Up(kSdlSpace), Edit("ㅎ")},
+       {SdlKeyDown(kSdlSpace), SdlText(" "), SdlKeyUp(kSdlSpace), SdlEditing("ㅎ")},
        {"down 39", "text  ", "up 39", "edit ㅎ"}},
       {"a key the input method ends nothing on is not held back for ever",
-       {Edit("ㅎ"), Down(kSdlSpace), Commit(" ")},
+       {SdlEditing("ㅎ"), SdlKeyDown(kSdlSpace), SdlText(" ")},
        {"edit ㅎ", "down 39", "text  "}},
   };
   for (const ImeOrderCase& c : cases) {

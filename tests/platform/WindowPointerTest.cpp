@@ -6,37 +6,27 @@
 // window and its renderer are the real back end's.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/Backend.h"
 #include "platform/Display.h"
 #include "platform/Headless.h"
 #include "platform/Window.h"
+#include "support/SdlDummyWindow.h"
 
 namespace {
 
 struct SdlPointer : testing::Test {
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    plat::ForceWindowed(true);
-    plat::SelectBackend(plat::Backend::Sdl);
-    std::string error;
-    ASSERT_TRUE(plat::OpenMainWindow({}, &error)) << error;
-    ASSERT_TRUE(plat::OpenDisplay(640, 480, &error)) << error;
+    ASSERT_TRUE(window_.Opened()) << window_.Error();
     // The program hides the system's cursor over its window at start.
     plat::ShowSystemCursor(false);
     Drain();
   }
-  void TearDown() override {
-    plat::ShowSystemCursor(true);
-    plat::CloseDisplay();
-    plat::CloseMainWindow();
-    plat::ForceWindowed(false);
-    plat::SelectBackend(plat::Backend::Headless);
-  }
+  void TearDown() override { plat::ShowSystemCursor(true); }
+
+  SdlDummyWindow window_{SdlDummyWindow::Display::With};
 
   static void Push(plat::WindowEventKind kind, int x, int y, uint8_t button = 0, int32_t wheel = 0) {
     plat::WindowEvent e;
