@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -270,5 +271,19 @@ TEST_F(SampleDataManifest, AlbumNoticesFitTheNoticeLine) {
     }
     EXPECT_EQ(shown.find('\n'), std::string::npos) << shown;
     EXPECT_LE(shown.size(), columns) << shown;
+  }
+}
+
+// The story's lines are written from its creatures' records: a name without
+// one is refused by name, never written with another creature's flag and
+// message.
+TEST(SampleStoryFoes, AnUnknownNameIsRefusedAndEachKnownOneFindsItsOwnRecord) {
+  for (const adventure_sample::StoryFoe& foe : adventure_sample::kStoryFoes)
+    EXPECT_EQ(&adventure_sample::SampleFoe(foe.name), &foe) << foe.name;
+  try {
+    adventure_sample::SampleFoe("곰");
+    ADD_FAILURE() << "an unknown creature was answered";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_NE(std::string(e.what()).find("\"곰\""), std::string::npos) << e.what();
   }
 }

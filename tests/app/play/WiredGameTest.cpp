@@ -831,10 +831,7 @@ TEST_F(WiredGame, EveryCreatureOfTheStoryAnswersItsFall) {
   uint32_t experience = player->GetExperience();
   for (const auto& fall : kFalls) {
     SCOPED_TRACE(fall.name);
-    const as::StoryFoe* foe = nullptr;
-    for (const as::StoryFoe& f : as::kStoryFoes)
-      if (std::string(f.name) == fall.name) foe = &f;
-    ASSERT_NE(foe, nullptr);
+    const as::StoryFoe* foe = &as::SampleFoe(fall.name);
     const uint32_t id = LocalServerHarness::IdOf(fall.name);
     ZA_LivingObject* creature = server->FindLivingObject(id);
     ASSERT_NE(creature, nullptr);
@@ -849,7 +846,10 @@ TEST_F(WiredGame, EveryCreatureOfTheStoryAnswersItsFall) {
     experience += foe->experience;
     EXPECT_EQ(player->GetExperience(), experience);
     std::vector<std::string> dropped = WiredItemsAt(map, x, y);
-    for (const std::string& item : before) dropped.erase(std::find(dropped.begin(), dropped.end(), item));
+    // What lay there before is not the fall's; one of those gone since
+    // takes nothing away from what the fall dropped.
+    for (const std::string& item : before)
+      if (auto it = std::find(dropped.begin(), dropped.end(), item); it != dropped.end()) dropped.erase(it);
     EXPECT_EQ(dropped, fall.drop);
   }
   // The field's story again, as the way back from the village starts it:

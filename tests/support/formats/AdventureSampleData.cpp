@@ -1,5 +1,8 @@
 #include "support/formats/AdventureSampleData.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "Adventure/ZA_ActionData.h"
 #include "Adventure/ZA_ItemDataTable.h"
 #include "Adventure/ZA_MonsterDataTable.h"
@@ -419,13 +422,13 @@ std::string StartScriptText() {
   return text + "ShowMovie 0 \"intro\"\r\n" + "TILE_MOVIE_END 1w \"" + kStoryScriptName + "\"\r\n";
 }
 
-namespace {
-
 const StoryFoe& SampleFoe(const char* name) {
   for (const StoryFoe& foe : kStoryFoes)
-    if (std::string(foe.name) == name) return foe;
-  return kStoryFoes[0];
+    if (name && std::string(foe.name) == name) return foe;
+  throw std::invalid_argument(std::string("no creature of the story is named \"") + (name ? name : "") + "\"");
 }
+
+namespace {
 
 // The lines that answer a creature's fall, indented into its WaitDie block:
 // it stays down, the story's experience grows by its share, the message box

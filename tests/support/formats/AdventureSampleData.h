@@ -271,6 +271,9 @@ inline constexpr StoryFoe kStoryFoes[] = {
     {kBandAttacker, "BANDIT_DOWN", "도적을 물리쳤습니다.", 150},
     {kWolf, "WOLF_DOWN", "늑대를 물리쳤습니다.", 500},
 };
+// The story's creature of that name; any other name is a mistake in the
+// sample's own lines and throws std::invalid_argument naming it.
+const StoryFoe& SampleFoe(const char* name);
 // The sound of a fall.
 inline constexpr int kFallSound = 2;
 std::string StartScriptText();
