@@ -20,17 +20,17 @@ std::atomic<bool> g_wakePending{false};
 std::mutex g_restLock;
 std::condition_variable g_restCondition;
 
-bool RestsInTheWindow() { return CurrentBackend() == Backend::Sdl && sdl::IsWindowOpen(); }
+bool EventWaitInWindow() { return CurrentBackend() == Backend::Sdl && sdl::IsWindowOpen(); }
 
-bool RestOnCondition(uint32_t ms) {
+bool EventWaitOnCondition(uint32_t ms) {
   std::unique_lock<std::mutex> hold(g_restLock);
   if (ms > 0) g_restCondition.wait_for(hold, std::chrono::milliseconds(ms), [] { return g_wakePending.load(); });
   return g_wakePending.exchange(false);
 }
 
-bool Rest(uint32_t ms) {
+bool EventWaitRest(uint32_t ms) {
   if (headless::HasScriptedEvent()) return true;
-  if (!RestsInTheWindow()) return RestOnCondition(ms);
+  if (!EventWaitInWindow()) return EventWaitOnCondition(ms);
   sdl::PrepareRest();
   if (g_wakePending.exchange(false)) return true;
   if (ms == 0) return false;
@@ -43,7 +43,7 @@ bool Rest(uint32_t ms) {
 }  // namespace
 
 bool WaitForEvent(uint32_t ms) {
-  const bool woken = Rest(IsFakeClock() ? 0 : ms);
+  const bool woken = EventWaitRest(IsFakeClock() ? 0 : ms);
   headless::RecordRest(ms, woken);
   return woken;
 }

@@ -7,7 +7,7 @@ namespace plat {
 namespace {
 // The text a key types itself is plain; what the input method commits for a
 // Hangul composition never is.
-bool PlainText(const std::string& text) {
+bool WindowImeOrderPlainText(const std::string& text) {
   if (text.empty()) return false;
   for (unsigned char c : text)
     if (c < 0x20 || c > 0x7E) return false;
@@ -32,7 +32,7 @@ void ImeKeyOrder::Add(WindowEvent event) {
     ready_.push_back(std::move(event));
     return;
   }
-  if (text && keyLast_ && PlainText(event.text)) {
+  if (text && keyLast_ && WindowImeOrderPlainText(event.text)) {
     // The held key's own character.
     keyLast_ = false;
     held_.push_back(std::move(event));

@@ -23,7 +23,7 @@ constexpr char kStoredReturn = '\x1D';
 // 255-byte name with its zero and a gateway flag.
 constexpr size_t kMaxWireSize = 1 + 255 * (1 + 4 + 2 + ServerEntry::kNameMax + 1 + 1);
 
-std::string StoredText(const std::string& plain) {
+std::string ServerListStoredText(const std::string& plain) {
   std::string t;
   t.reserve(plain.size());
   for (char c : plain)
@@ -36,7 +36,7 @@ std::string StoredText(const std::string& plain) {
   return t;
 }
 
-std::string PlainText(std::string stored, size_t maxBytes) {
+std::string ServerListPlainText(std::string stored, size_t maxBytes) {
   for (char& c : stored) {
     if (c == kStoredLineFeed) c = '\n';
     else if (c == kStoredReturn) c = '\r';
@@ -46,7 +46,7 @@ std::string PlainText(std::string stored, size_t maxBytes) {
 }
 
 // A line of the table file holding one decimal number (blanks around it).
-bool NumberLine(const std::string& line, long long lo, long long hi, long long& out) {
+bool ServerListNumberLine(const std::string& line, long long lo, long long hi, long long& out) {
   const char* s = line.c_str();
   while (*s == ' ' || *s == '\t') ++s;
   if (!*s) return false;
@@ -73,7 +73,7 @@ class LineReader {
   }
   bool Number(long long lo, long long hi, long long& out) {
     std::string line;
-    return Next(line) && NumberLine(line, lo, hi, out);
+    return Next(line) && ServerListNumberLine(line, lo, hi, out);
   }
 
  private:
@@ -128,8 +128,8 @@ bool ServerList::LoadTable(bool withGateway) {
     e.address = static_cast<uint32_t>(address);
     e.port = static_cast<uint32_t>(port);
     e.gateway = static_cast<uint8_t>(gateway);
-    e.name = PlainText(std::move(name), ServerEntry::kNameMax);
-    e.description = PlainText(std::move(description), ServerEntry::kDescriptionMax);
+    e.name = ServerListPlainText(std::move(name), ServerEntry::kNameMax);
+    e.description = ServerListPlainText(std::move(description), ServerEntry::kDescriptionMax);
   }
   if (!in.Number(0, 255, selectedValue)) return false;
   reserved = static_cast<uint8_t>(reservedValue);
@@ -155,8 +155,8 @@ bool ServerList::SaveTable2() {
     line(std::to_string(static_cast<int32_t>(e.address)));
     line(std::to_string(e.port));
     line(std::to_string(e.gateway));
-    line(StoredText(e.name));
-    line(StoredText(e.description));
+    line(ServerListStoredText(e.name));
+    line(ServerListStoredText(e.description));
   }
   line(std::to_string(selected));
   std::string path = plat::PathForWrite(kTableFile);
