@@ -6,13 +6,19 @@
 //    start-up (archives, display, fonts, layouts, tile tables, the
 //    in-process server on the sample adventure), the start terminal and its
 //    hand-over, until a frame is presented with the menu on screen;
-//  - START to the first drawn frame of the game screen: the new player and
-//    the start label handed to the server, the game screen built, the view
-//    request answered by the story, until a frame is presented with the
-//    player on the start map;
+//  - START to the first drawn frame of the intro: the new player and the
+//    start label handed to the server, the game screen built, the start
+//    script run, until a frame is presented with the intro on screen;
+//  - the intro cut short (ended as its own last step ends it) to the first
+//    drawn frame of the world: the story's first lines run, the view
+//    request answered, until a frame is presented with the player on the
+//    start map;
 //  - beside them, reading the ten archives alone (open and close).
 //
-// Goal: each of the two under 0.3 s.
+// A wait that never ends is reported as that benchmark's error, and the
+// others still run.
+//
+// Goal: each of the three waits under 0.3 s.
 
 #include <benchmark/benchmark.h>
 
@@ -23,10 +29,13 @@
 #include <vector>
 
 #include "Adventure/LocalServer.h"
+#include "Adventure/story/AdvStoryPane.h"
 #include "app/GameScreenBuilder.h"
 #include "app/QorvinApp.h"
 #include "core/EventDispatcher.h"
 #include "core/FastFile.h"
+#include "panes/PaneTreeDump.h"
+#include "panes/Screen.h"
 #include "platform/Backend.h"
 #include "platform/Clock.h"
 #include "platform/Headless.h"
@@ -83,48 +92,66 @@ bool StartToMenu(QorvinApp* app) {
   return RunUntilFrame([] { return MainMenuPane::GetInstance() && MainMenuPane::GetInstance()->IsInTree(); });
 }
 
-bool MenuToGameScreen() {
+// A new game opens with the intro, before the world.
+bool MenuToIntro() {
   MainMenuPane* menu = MainMenuPane::GetInstance();
   LocalServer* server = LocalServer::GetInstance();
   if (!menu || !server) return false;
   server->SetPlayer("용사", 0, 1, 0);
   server->SetStartLabel("START");
   if (!GameScreenBuilder::Build(*menu->Menu())) return false;
+  return RunUntilFrame([] { return AdvStoryPane::OpenCount() > 0; });
+}
+
+// The intro ended as its last step ends it; the story then brings the
+// player in.
+bool IntroToWorld() {
+  const Screen* tree = Screen::GetInstance();
+  if (!tree) return false;
+  for (Pane* pane : PanesOfClass(*tree, "AdvStoryPane"))
+    if (auto* story = dynamic_cast<AdvStoryPane*>(pane)) story->Finish();
   return RunUntilFrame([] {
     const MapPane* view = MapPane::GetInstance();
-    return view && view->IsMapEntered() && view->GetPlayer();
+    return view && view->IsMapEntered() && view->GetPlayer() && AdvStoryPane::OpenCount() == 0;
   });
 }
 
-void EndStart(QorvinApp* app) {
+void EndStart(QorvinApp* app, const std::string& folder) {
   app->Shutdown();
   app->SetOptions(AppOptions{});
   app->SetPassLimit(0);
+  plat::ChangeFolder(folder);
 }
 
-void StartUpToMenuFrame(benchmark::State& state) {
+// A stretch of the start: null once its end is on the screen, or what never
+// showed.
+using StartStretch = const char* (*)(QorvinApp* app);
+const char* ToMenu(QorvinApp* app) { return StartToMenu(app) ? nullptr : "the menu never showed"; }
+const char* ToIntro(QorvinApp*) { return MenuToIntro() ? nullptr : "the intro never showed"; }
+const char* ToWorld(QorvinApp*) { return IntroToWorld() ? nullptr : "the world never showed after the intro"; }
+
+// Each run goes through the stretches before the measured one untimed, then
+// through the measured one, and shuts the program down untimed. A stretch
+// that never ends is the benchmark's error: the benchmark library refuses
+// any timing call after one, so the run ends untimed and the benchmark is
+// left at once.
+void MeasureStretch(benchmark::State& state, const std::vector<StartStretch>& before, StartStretch measured) {
   QorvinApp* app = QorvinApp::GetInstance();
   const std::string folder = plat::CurrentFolder();
   for (auto _ : state) {
-    if (!StartToMenu(app)) state.SkipWithError("the menu never showed");
     state.PauseTiming();
-    EndStart(app);
-    plat::ChangeFolder(folder);
+    const char* failure = nullptr;
+    for (StartStretch stretch : before)
+      if (!failure) failure = stretch(app);
     state.ResumeTiming();
-  }
-}
-
-void StartToGameScreenFrame(benchmark::State& state) {
-  QorvinApp* app = QorvinApp::GetInstance();
-  const std::string folder = plat::CurrentFolder();
-  for (auto _ : state) {
+    if (!failure) failure = measured(app);
+    if (failure) {
+      state.SkipWithError(failure);
+      EndStart(app, folder);
+      return;
+    }
     state.PauseTiming();
-    const bool menu = StartToMenu(app);
-    state.ResumeTiming();
-    if (!menu || !MenuToGameScreen()) state.SkipWithError("the game screen never showed");
-    state.PauseTiming();
-    EndStart(app);
-    plat::ChangeFolder(folder);
+    EndStart(app, folder);
     state.ResumeTiming();
   }
 }
@@ -142,12 +169,17 @@ void ReadArchivesAlone(benchmark::State& state) {
 class StartTimes : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+    for (const Run& r : runs) {
+      if (r.run_type != Run::RT_Iteration) continue;
+      if (r.error_occurred)
+        failures.push_back({r.benchmark_name(), r.error_message});
+      else
         seconds.push_back({r.benchmark_name(), r.GetAdjustedRealTime()});
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   std::vector<std::pair<std::string, double>> seconds;  // in the unit of the run: seconds
+  std::vector<std::pair<std::string, std::string>> failures;
 };
 
 }  // namespace
@@ -159,10 +191,18 @@ int main(int argc, char** argv) {
     std::printf("start screens: built without the sample data builder, or it failed\n");
     return 0;
   }
-  benchmark::RegisterBenchmark("start-up to the first menu frame", StartUpToMenuFrame)
+  benchmark::RegisterBenchmark("start-up to the first menu frame",
+                               [](benchmark::State& state) { MeasureStretch(state, {}, &ToMenu); })
       ->Unit(benchmark::kSecond)
       ->Iterations(5);
-  benchmark::RegisterBenchmark("START to the first game-screen frame", StartToGameScreenFrame)
+  benchmark::RegisterBenchmark("START to the intro's first frame",
+                               [](benchmark::State& state) { MeasureStretch(state, {&ToMenu}, &ToIntro); })
+      ->Unit(benchmark::kSecond)
+      ->Iterations(5);
+  benchmark::RegisterBenchmark("the intro cut short to the world's first frame",
+                               [](benchmark::State& state) {
+                                 MeasureStretch(state, {&ToMenu, &ToIntro}, &ToWorld);
+                               })
       ->Unit(benchmark::kSecond)
       ->Iterations(5);
   benchmark::RegisterBenchmark("reading the ten archives alone", ReadArchivesAlone)->Unit(benchmark::kSecond);
@@ -175,6 +215,7 @@ int main(int argc, char** argv) {
                 name.find("archives") == std::string::npos
                     ? (seconds < 0.3 ? "  goal < 0.3 s: met" : "  goal < 0.3 s: missed")
                     : "");
+  for (const auto& [name, why] : reporter.failures) std::printf("%-52s failed: %s\n", name.c_str(), why.c_str());
   benchmark::Shutdown();
   std::filesystem::remove_all(g_startData);
   return 0;
