@@ -27,6 +27,9 @@ build-asan: deps
 	@cmake -S . -B $(ASAN_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DQV_SANITIZE=ON -DQV_TESTS=ON >/dev/null
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
 
+# Built again over the same folder on every `make run`: the builder's own
+# files are refreshed, the player's settings, books and saves there are kept.
+# Remove build/data to start afresh.
 data: build-release
 	@mkdir -p $(DATA_DIR)
 	@$(RELEASE_DIR)/tools/make-sample-data $(DATA_DIR)

@@ -1,6 +1,10 @@
 // Builds the sample data set the program starts on: the ten data archives
 // and the adventure folder, made from the same writers the tests use. The
-// set grows as the program reads more of its data.
+// set grows as the program reads more of its data. Built again over the
+// same folder, it refreshes what it owns (the archives, the music, the
+// server table) and keeps what the program and the player write there: the
+// settings, the spell and skill books, the portrait and profile only go
+// where none is yet, and the saves, screenshots and lists are never touched.
 //
 //   make-sample-data <folder>
 #include <cstdio>
@@ -155,9 +159,10 @@ std::string MessageTable() {
                                                      "Place %d holds a picture. Put this one there instead?"};
       std::snprintf(line, sizeof line, "%s\r\n", kAlbumQuestions[i - 74]);
     } else if (i >= 81 && i <= 85) {
-      // A character's menu: look, the group item (invite, take out as the
+      // A character's menu: talk (the ordinary click, which makes the
+      // person say his line), the group item (invite, take out as the
       // leader, a member's own), whisper.
-      static const char* const kCharacterMenu[5] = {"Look", "Invite to group", "Remove from group", "Leave the group",
+      static const char* const kCharacterMenu[5] = {"Talk", "Invite to group", "Remove from group", "Leave the group",
                                                     "Whisper"};
       std::snprintf(line, sizeof line, "%s\r\n", kCharacterMenu[i - 81]);
     } else {
@@ -198,6 +203,14 @@ std::string SkillMotionTable() {
   char row[64];
   std::snprintf(row, sizeof row, "0 0 0 2 %d\n", figure_sample::kSword);
   return std::string("; skill motions: row, image, first frame, poses - 1, then the weapon looks it allows\n") + row;
+}
+
+// A file the program writes from then on as the player changes it: the
+// shipped one goes only where there is none yet.
+bool SampleDataWriteUnlessPresent(const std::string& path, const std::string& text,
+                                  plat::FileAccess access = plat::FileAccess::Shared) {
+  if (plat::FileExists(path)) return true;
+  return plat::AtomicWriteFile(path, text.data(), text.size(), access);
 }
 
 bool WriteArchive(const std::string& folder, const std::string& name, std::vector<qvfmt::ArchiveEntry> entries) {
@@ -244,20 +257,23 @@ int main(int argc, char** argv) {
   for (auto& e : palette_sample::Entries("Qorvin.dat")) mainEntries.push_back(std::move(e));
   // The player's portrait (the 48 x 56 picture form) and profile.
   const std::vector<uint8_t> portrait = gui_sample::PlayerPortrait();
-  ok &= plat::AtomicWriteFile(folder + "/adventure/portrait.epf", portrait.data(), portrait.size());
-  const std::string profile = gui_sample::PlayerProfile();
-  ok &= plat::AtomicWriteFile(folder + "/adventure/profile.txt", profile.data(), profile.size());
-  const std::string skillBook = adventure_sample::SkillBookText();
-  ok &= plat::AtomicWriteFile(folder + "/adventure/SkillBook.cfg", skillBook.data(), skillBook.size());
-  const std::string spellBook = adventure_sample::SpellBookText();
-  ok &= plat::AtomicWriteFile(folder + "/adventure/SpellBook.cfg", spellBook.data(), spellBook.size());
+  ok &= SampleDataWriteUnlessPresent(folder + "/adventure/portrait.epf", std::string(portrait.begin(), portrait.end()));
+  ok &= SampleDataWriteUnlessPresent(folder + "/adventure/profile.txt", gui_sample::PlayerProfile());
+  ok &= SampleDataWriteUnlessPresent(folder + "/adventure/SkillBook.cfg", adventure_sample::SkillBookText());
+  ok &= SampleDataWriteUnlessPresent(folder + "/adventure/SpellBook.cfg", adventure_sample::SpellBookText());
   // The settings a new player starts with: without them the first start
   // would write the sound players' own levels, and the effects would be mute.
-  const std::string settings = qvfmt::SampleConfigFile();
-  ok &= plat::AtomicWriteFile(folder + "/" + qvfmt::kSampleConfigName, settings.data(), settings.size(),
-                              plat::FileAccess::OwnerOnly);
-  std::vector<uint8_t> music = qvfmt::SampleMusic();
-  ok &= plat::AtomicWriteFile(folder + "/music/1.mus", music.data(), music.size());
+  ok &= SampleDataWriteUnlessPresent(folder + "/" + qvfmt::kSampleConfigName, qvfmt::SampleConfigFile(),
+                                     plat::FileAccess::OwnerOnly);
+  // The field's tune and the village's.
+  const struct {
+    int number;
+    std::vector<uint8_t> bytes;
+  } tunes[] = {{adventure_sample::kFieldMusic, qvfmt::SampleMusic()},
+               {adventure_sample::kVillageMusic, qvfmt::SampleVillageMusic()}};
+  for (const auto& tune : tunes)
+    ok &= plat::AtomicWriteFile(folder + "/music/" + std::to_string(tune.number) + ".mus", tune.bytes.data(),
+                                tune.bytes.size());
   // Two servers for the server selection, the first a gateway to the second.
   const std::vector<qvfmt::ServerRow> serverRows = {{1, 0x7F000001u, 2610, "Gateway;Leads to every world", 1, " "},
                                                      {2, 0x7F000001u, 2611, "Alpha;The first world", 0, " "}};

@@ -221,6 +221,9 @@ TEST(LocalServerSave, BadFilesChangeNothing) {
   SetClientPlayerName("before");
   const SaveFileState before = SaveFileCapture(h);
 
+  // The new game saved once it had given its gifts: without that file there
+  // is no save at all.
+  ASSERT_TRUE(plat::RemoveFile(folder.SavePath()));
   EXPECT_EQ(h.Server().LoadSave(LocalServer::kSavePath), LocalServer::LoadOutcome::kNoSave);
   struct BadSave {
     const char* what;

@@ -1,12 +1,13 @@
 // Whole scenes through the local link, as the client lives them: the
 // sample START script, a click that makes the villager speak and, once the
 // player has answered his pages and the field map's travel has arrived, hand
-// over to the next script, the village's own map with its save and the way
-// back, a frozen player's walk and turn, a game over
+// over to the next script, the village's own map with its tune, its save and
+// the way back (which saves too), a frozen player's walk and turn, a game over
 // followed by a new start, and the sound, music and save of the first win.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,11 @@
 #include "Adventure/ZA_ObjectGroup.h"
 #include "panes/MessageDialogPacket.h"
 #include "panes/MessageDialogReply.h"
+#include "platform/File.h"
 #include "platform/Path.h"
-#include "support/formats/AdventureSampleData.h"
 #include "support/FakeSpelled.h"
 #include "support/LocalServerHarness.h"
+#include "support/formats/AdventureSampleData.h"
 
 namespace {
 
@@ -44,6 +46,16 @@ void ExpectPlayerOnMapAt(LocalServerHarness& h, int number, adventure_sample::Ce
   EXPECT_EQ(player->GetMap(), map);
   EXPECT_EQ(player->GetX(), cell.x);
   EXPECT_EQ(player->GetY(), cell.y);
+}
+
+// The script a save file starts again; empty when there is no save.
+std::string SceneSavedScript() {
+  const std::optional<std::string> path = plat::FindFile(LocalServer::kSavePath);
+  std::vector<uint8_t> file;
+  const size_t at = LocalServer::kSaveMagicBytes + 4;
+  if (!path || !plat::ReadWholeFile(*path, file) || file.size() < at + LocalServer::kSaveNameField) return {};
+  const auto name = file.begin() + static_cast<long>(at);
+  return std::string(name, std::find(name, name + static_cast<long>(LocalServer::kSaveNameField), 0));
 }
 
 std::string SceneId(uint32_t id) {
@@ -138,7 +150,7 @@ TEST(LocalServerScenes, AClickOnTheVillagerMakesHimSpeakAndHandsOver) {
   h.TakeHexes();
   h.Pump(2000);
   EXPECT_EQ(h.Server().GetCurrentScript(), adventure_sample::kStoryScriptName);
-  EXPECT_FALSE(plat::FindFile(LocalServer::kSavePath));
+  EXPECT_EQ(SceneSavedScript(), adventure_sample::kStoryScriptName) << "the village saved before the arrival";
   // The client's 9-byte arrival for destination 1 moves the player on.
   h.Send("3f 00 01 00 01 00 01 00 01");
   h.Pump(2000);
@@ -157,6 +169,7 @@ TEST(LocalServerScenes, TheVillageIsAMapOfItsOwnWithASaveAndAWayBack) {
   LocalServerHarness h;
   // A new game, handed over to the village as the travel there does.
   h.StartNewGame();
+  h.TakeHexes();
   ASSERT_EQ(h.Server().RunScript(as::kSecondScriptName), 1);
   h.Pump(2000);
   // Map 2 announced by its size, the player on the arrival cell, the
@@ -176,14 +189,26 @@ TEST(LocalServerScenes, TheVillageIsAMapOfItsOwnWithASaveAndAWayBack) {
   };
   expectInVillage();
   std::string sizes;
-  for (const std::string& hex : h.TakeHexes())
+  std::vector<std::string> sounds;
+  for (const std::string& hex : h.TakeHexes()) {
     if (hex.substr(0, 2) == "15") sizes = hex;
+    if (hex.substr(0, 2) == "19") sounds.push_back(hex);
+  }
   EXPECT_EQ(sizes, "15 00 02 28 28 00 00 00 00 00");
-  // Saved on arrival: a loaded game starts the village's script again.
+  // The village's own tune (music 2, sent as 128 + 2).
+  EXPECT_EQ(sounds, std::vector<std::string>{"19 82"});
+  // Saved on arrival: a loaded game starts the village's script again,
+  // with its tune.
   ASSERT_TRUE(plat::FindFile(LocalServer::kSavePath));
   h.Server().SetStartLabel("elsewhere");
   EXPECT_EQ(h.Server().Load(LocalServer::kSavePath), 1u);
   EXPECT_EQ(h.Server().GetStartLabel(), as::kSecondScriptName);
+  ASSERT_EQ(h.Server().RunScript(as::kSecondScriptName), 1);
+  h.Pump(2000);
+  sounds.clear();
+  for (const std::string& hex : h.TakeHexes())
+    if (hex.substr(0, 2) == "19") sounds.push_back(hex);
+  EXPECT_EQ(sounds, std::vector<std::string>{"19 82"});
 
   // The second answer: a line, and the player stays.
   const uint32_t innkeeper = LocalServerHarness::IdOf(as::kInnkeeper);
@@ -224,6 +249,8 @@ TEST(LocalServerScenes, TheVillageIsAMapOfItsOwnWithASaveAndAWayBack) {
   EXPECT_EQ(std::count(h.hookCalls.begin(), h.hookCalls.end(), "story(intro,1234)"), 1);
   EXPECT_EQ(SceneMessages(h, 0x0A), std::vector<std::string>{as::kFieldReturnMessage});
   EXPECT_NE(LocalServerHarness::IdOf(as::kMonster), 0u);
+  // The way back saved: a loaded game goes on on the field.
+  EXPECT_EQ(SceneSavedScript(), as::kStoryScriptName);
 }
 
 TEST(LocalServerScenes, AFrozenPlayerTurnsButDoesNotWalk) {
@@ -275,7 +302,11 @@ TEST(LocalServerScenes, GameOverThenANewStart) {
 TEST(LocalServerScenes, BeatingTheSquirrelPlaysItsSoundAndSaves) {
   LocalServerHarness h;
   h.StartNewGame();
-  EXPECT_FALSE(plat::FindFile(LocalServer::kSavePath));
+  // The new game saved once it had given its gifts; the fall saves anew.
+  const std::optional<std::string> started = plat::FindFile(LocalServer::kSavePath);
+  ASSERT_TRUE(started);
+  EXPECT_EQ(SceneSavedScript(), adventure_sample::kStoryScriptName);
+  ASSERT_TRUE(plat::RemoveFile(*started));
   h.TakeHexes();
   ZA_MonsterObject* squirrel = ZA_MonsterObjectMan::GetInstance()->FindByName("다람쥐");
   ASSERT_NE(squirrel, nullptr);

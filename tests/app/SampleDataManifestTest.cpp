@@ -28,8 +28,11 @@
 #include "panels/GameMessagePane.h"
 #include "panes/LayoutControl.h"
 #include "panes/LayoutFileIO.h"
+#include "panes/PopupMenuPane.h"
+#include "platform/File.h"
 #include "support/TempDir.h"
 #include "support/formats/AdventureSampleData.h"
+#include "support/formats/ConfigFileWriter.h"
 #include "world/GameMessage.h"
 
 #ifndef QV_SAMPLE_DATA_BUILDER
@@ -97,13 +100,17 @@ constexpr ManifestEntry kPlayThroughEntries[] = {
 constexpr const char* kManifestArchives[] = {"Qorvin.dat", "seo.dat",   "khan.dat", "setoa.dat", "national.dat",
                                              "ia.dat",     "hades.dat", "roh.dat",  "adv.dat",   "advg.dat"};
 
+// Runs the sample data builder over a folder; true when it succeeded.
+bool BuildSampleDataInto(const std::string& folder) {
+  const std::string command = "\"" + std::string(QV_SAMPLE_DATA_BUILDER) + "\" \"" + folder + "\" >/dev/null";
+  return std::system(command.c_str()) == 0;
+}
+
 class SampleDataManifest : public testing::Test {
  protected:
   void SetUp() override {
-    const std::string builder = QV_SAMPLE_DATA_BUILDER;
-    if (builder.empty()) GTEST_SKIP() << "built without the sample data builder";
-    const std::string command = "\"" + builder + "\" \"" + dir.Path() + "\" >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    if (std::string(QV_SAMPLE_DATA_BUILDER).empty()) GTEST_SKIP() << "built without the sample data builder";
+    ASSERT_TRUE(BuildSampleDataInto(dir.Path()));
     for (const char* name : kManifestArchives) {
       auto archive = std::make_unique<FastFile>();
       ASSERT_EQ(archive->OpenHostPath(dir.File(name)), 1) << name << ": " << archive->LastError();
@@ -286,4 +293,81 @@ TEST(SampleStoryFoes, AnUnknownNameIsRefusedAndEachKnownOneFindsItsOwnRecord) {
   } catch (const std::invalid_argument& e) {
     EXPECT_NE(std::string(e.what()).find("\"곰\""), std::string::npos) << e.what();
   }
+}
+
+// The builder run again over the folder a player played in (as every
+// `make run` does) refreshes what it owns and keeps what the program and
+// the player wrote there: a setting changed in the game's settings, a
+// spell book line, the save.
+TEST_F(SampleDataManifest, ABuildOverAPlayedFolderKeepsThePlayersFilesAndRefreshesItsOwn) {
+  const auto read = [this](const std::string& name) {
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(plat::ReadWholeFile(dir.File(name), bytes)) << name;
+    return std::string(bytes.begin(), bytes.end());
+  };
+  const auto write = [this](const std::string& name, const std::string& text) {
+    ASSERT_TRUE(plat::AtomicWriteFile(dir.File(name), text)) << name;
+  };
+  // What the player's play left: the walking scroll set smooth, the attack
+  // spell's first line changed, the portrait and profile his own, a save.
+  std::string settings = read(qvfmt::kSampleConfigName);
+  const size_t scroll = settings.find("ScrollLevel : 0");
+  ASSERT_NE(scroll, std::string::npos) << settings;
+  settings.replace(scroll, 15, "ScrollLevel : 1");
+  write(qvfmt::kSampleConfigName, settings);
+  std::string spells = read("adventure/SpellBook.cfg");
+  const size_t line = spells.find("Spell0:");
+  ASSERT_NE(line, std::string::npos) << spells;
+  spells.replace(line, spells.find('\n', line) - line, "Spell0:My own words");
+  write("adventure/SpellBook.cfg", spells);
+  const std::string skills = read("adventure/SkillBook.cfg") + "Skill:again\n";
+  write("adventure/SkillBook.cfg", skills);
+  write("adventure/portrait.epf", "his picture");
+  write("adventure/profile.txt", "his words");
+  write("adventure/save.dat", "his save");
+  // What the builder owns, gone stale as an older build left it.
+  const std::string messages = read("national.dat"), music = read("music/1.mus"), servers = read("mServer2.tbl");
+  ASSERT_FALSE(messages.empty() || music.empty() || servers.empty());
+  for (const char* owned : {"national.dat", "music/1.mus", "mServer2.tbl"}) write(owned, "stale");
+
+  ASSERT_TRUE(BuildSampleDataInto(dir.Path()));
+  EXPECT_EQ(read(qvfmt::kSampleConfigName), settings);
+  EXPECT_EQ(read("adventure/SpellBook.cfg"), spells);
+  EXPECT_EQ(read("adventure/SkillBook.cfg"), skills);
+  EXPECT_EQ(read("adventure/portrait.epf"), "his picture");
+  EXPECT_EQ(read("adventure/profile.txt"), "his words");
+  EXPECT_EQ(read("adventure/save.dat"), "his save");
+  EXPECT_EQ(read("national.dat"), messages);
+  EXPECT_EQ(read("music/1.mus"), music);
+  EXPECT_EQ(read("mServer2.tbl"), servers);
+}
+
+// Where the player has none yet, the shipped settings and books are written.
+TEST(SampleDataBuild, AFreshFolderGetsTheShippedSettingsAndBooks) {
+  if (std::string(QV_SAMPLE_DATA_BUILDER).empty()) GTEST_SKIP() << "built without the sample data builder";
+  TempDir dir;
+  ASSERT_TRUE(BuildSampleDataInto(dir.Path()));
+  const struct {
+    const char* name;
+    std::string text;
+  } kShipped[] = {{qvfmt::kSampleConfigName, qvfmt::SampleConfigFile()},
+                  {"adventure/SpellBook.cfg", adventure_sample::SpellBookText()},
+                  {"adventure/SkillBook.cfg", adventure_sample::SkillBookText()}};
+  for (const auto& file : kShipped) {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(plat::ReadWholeFile(dir.File(file.name), bytes)) << file.name;
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), file.text) << file.name;
+  }
+}
+
+// The character menu's first item sends the ordinary click, which makes the
+// person say his line: the table names it for that, not for a look window
+// that never comes.
+TEST_F(SampleDataManifest, TheCharacterMenusFirstItemIsNamedForTheTalkItGives) {
+  const std::vector<uint8_t> table = Read("national.dat", "msg.tbl");
+  std::vector<char> block(table.begin(), table.end());
+  const char* read[Language::kMessageCount] = {};
+  const int count = Language::SplitLines(block.data(), block.size(), read, Language::kMessageCount);
+  ASSERT_GT(count, PopupMenuPane::kWhisperMessage);
+  EXPECT_STREQ(read[PopupMenuPane::kClickMessage], "Talk");
 }

@@ -79,6 +79,11 @@ TEST(WavReader, SampleDataSoundsDecode) {
   for (const auto& e : qvfmt::SampleSoundEffects()) EXPECT_TRUE(DecodeWhole(Wav(e.data), frames, nullptr)) << e.name;
   ASSERT_TRUE(DecodeWhole(Wav(qvfmt::SampleMusic()), frames, nullptr));
   EXPECT_GT(frames.size() / 2, static_cast<size_t>(kMixRate) * 7);
+  const std::vector<int16_t> field = frames;
+  // The village's tune is a tune of its own.
+  ASSERT_TRUE(DecodeWhole(Wav(qvfmt::SampleVillageMusic()), frames, nullptr));
+  EXPECT_GT(frames.size() / 2, static_cast<size_t>(kMixRate) * 9);
+  EXPECT_NE(frames, field);
 }
 
 TEST(Mp3Reader, RefusesDataWithoutFrames) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Adventure/LocalServer.h"
 #include "app/QorvinApp.h"
 #include "core/FastFile.h"
 #include "panels/BackPane.h"
@@ -366,7 +367,8 @@ TEST(DamageNotice, AStoryThatHandsOverWithoutEndIsToldOnTheMenu) {
 // The village map cut in half, as a stress run left it: the travel brought
 // the player onto the field instead, told nothing, and the arrival saved him
 // there as if in the village. The session ends on the menu with the map's
-// number and the script that shows it, and nothing is saved.
+// number and the script that shows it, and the arrival saves nothing: the
+// save is still the new game's, on the field.
 TEST(DamageNotice, AMapThatCannotBeReadIsToldOnTheMenu) {
   TempDir data;
   const std::string command = std::string(QV_SAMPLE_DATA_BUILDER) + " " + data.Path() + " >/dev/null";
@@ -403,7 +405,11 @@ TEST(DamageNotice, AMapThatCannotBeReadIsToldOnTheMenu) {
          EXPECT_TRUE(DamageOnMenu()) << "the game screen stayed";
          EXPECT_EQ(DamageAlertTexts(), std::vector<std::string>{told});
          std::vector<uint8_t> save;
-         EXPECT_FALSE(plat::ReadWholeFile(data.File("adventure/save.dat"), save)) << "the arrival was saved";
+         ASSERT_TRUE(plat::ReadWholeFile(data.File("adventure/save.dat"), save));
+         const size_t name = LocalServer::kSaveMagicBytes + 4;
+         ASSERT_GT(save.size(), name + LocalServer::kSaveNameField);
+         EXPECT_STREQ(reinterpret_cast<const char*>(save.data() + name), adventure_sample::kStoryScriptName)
+             << "the arrival was saved";
        }}};
   const std::vector<std::string> reached = DamagePlay(data.Path(), std::move(steps), checks);
   ASSERT_FALSE(reached.empty());

@@ -95,8 +95,9 @@ std::vector<std::string> PlayAudioSince() {
                                   log.end());
 }
 // The tune the music player plays or fades over to; the field's is the
-// story's music 1.
+// story's music 1, the village's music 2.
 constexpr const char* kPlayFieldMusic = ".\\music\\1.mp3";
+constexpr const char* kPlayVillageMusic = ".\\music\\2.mp3";
 std::string PlayMusicFile() {
   const BGMPlayer* music = BGMPlayer::GetInstance();
   return music ? music->FileName() : "";
@@ -542,6 +543,16 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
   uint32_t wolfId = 0;
   int32_t wolfHpBefore = 0;
   std::vector<uint8_t> saveBeforeDeath;
+  // The second hero's experience when he came back from the village.
+  uint32_t experienceBack = 0;
+  // The saved hero: his name and the script the save starts.
+  const auto expectSaved = [&](const char* hero) {
+    std::vector<uint8_t> save;
+    ASSERT_TRUE(plat::ReadWholeFile(PlaySavePath(), save));
+    const PlaySaveHeads heads = PlaySaveHeadsOf(save);
+    EXPECT_EQ(heads.script, adventure_sample::kStoryScriptName);
+    EXPECT_EQ(heads.player, hero);
+  };
   const std::map<std::string, std::function<void()>> checks = {
       {"terminal",
        [] {
@@ -967,6 +978,48 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
          EXPECT_EQ(PlayServerPlayer() ? PlayServerPlayer()->GetMoney() : 0u, as::kGivenGold);
          ExpectPlayerAt(as::kPlayerStart.x, as::kPlayerStart.y);
        }},
+      {"leave new game", [&] { expectSaved("바다"); }},
+      {"continue new game",
+       [&] {
+         namespace as = adventure_sample;
+         // The second hero, as his new game left him: where the adventure
+         // starts, with the gifts and none of the first hero's experience;
+         // the squirrel the first one felled waits for him.
+         EXPECT_FALSE(HasPane("AdvStoryPane"));
+         EXPECT_STREQ(ClientPlayerName(), "바다");
+         ASSERT_NE(LocalServer::GetInstance(), nullptr);
+         EXPECT_EQ(LocalServer::GetInstance()->GetCurrentScript(), as::kStoryScriptName);
+         ExpectPlayerOnMap(as::kStartMapNumber, as::kPlayerStart);
+         const ZA_HumanObject* player = PlayServerPlayer();
+         ASSERT_NE(player, nullptr);
+         EXPECT_STREQ(player->GetName(), "바다");
+         ASSERT_GT(savedExperience, 0u);
+         EXPECT_EQ(player->GetExperience(), 0u);
+         EXPECT_EQ(player->GetMoney(), as::kGivenGold);
+         EXPECT_EQ(PlayItemCount(as::kGivenItem), static_cast<uint32_t>(as::kGivenItemCount));
+         EXPECT_NE(LocalServerHarness::IdOf(as::kMonster), 0u);
+         EXPECT_EQ(PlayMusicFile(), kPlayFieldMusic);
+       }},
+      {"leave back", [&] { expectSaved("바다"); }},
+      {"continue back",
+       [&] {
+         namespace as = adventure_sample;
+         // On the field where the road from the village comes in, not in
+         // the village: the way back saved.
+         EXPECT_STREQ(ClientPlayerName(), "바다");
+         ASSERT_NE(LocalServer::GetInstance(), nullptr);
+         EXPECT_EQ(LocalServer::GetInstance()->GetCurrentScript(), as::kStoryScriptName);
+         ExpectPlayerOnMap(as::kStartMapNumber, as::kFieldReturn);
+         const ZA_HumanObject* player = PlayServerPlayer();
+         ASSERT_NE(player, nullptr);
+         EXPECT_STREQ(player->GetName(), "바다");
+         EXPECT_EQ(player->GetExperience(), experienceBack);
+         MapPane* map = MapPane::GetInstance();
+         ASSERT_NE(map, nullptr);
+         EXPECT_NE(map->FindObject(LocalServerHarness::IdOf(as::kPerson)), nullptr);
+         EXPECT_EQ(map->FindObject(LocalServerHarness::IdOf(as::kInnkeeper)), nullptr);
+         EXPECT_EQ(PlayMusicFile(), kPlayFieldMusic);
+       }},
       {"blow",
        [] {
          // One blow, and its pose was over well before the next step.
@@ -1146,6 +1199,8 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
            EXPECT_EQ(map->FindObject(LocalServerHarness::IdOf(name)), nullptr) << name;
          EXPECT_GT(LitPixels(10, 10, 320, 470), 300 * 450 * 9 / 10);
          ExpectPlayerSees();
+         // The village's own tune, in place of the field's.
+         EXPECT_EQ(PlayMusicFile(), kPlayVillageMusic) << "the village is silent";
          // Saved on arrival, with the village's script to start again.
          std::vector<uint8_t> save;
          ASSERT_TRUE(plat::ReadWholeFile(data.File("adventure/save.dat"), save));
@@ -1189,10 +1244,17 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
          ASSERT_NE(MapPane::GetInstance(), nullptr);
          EXPECT_NE(MapPane::GetInstance()->FindObject(LocalServerHarness::IdOf(as::kInnkeeper)), nullptr);
          EXPECT_GT(LitPixels(10, 10, 320, 470), 300 * 450 * 9 / 10);
+         EXPECT_EQ(PlayMusicFile(), kPlayVillageMusic) << "the continued village is silent";
        }},
       {"farewell",
        [] {
          namespace as = adventure_sample;
+         // The village's tune is playing by now: its file was found and
+         // opened.
+         ASSERT_NE(BGMPlayer::GetInstance(), nullptr);
+         EXPECT_EQ(PlayMusicFile(), kPlayVillageMusic);
+         EXPECT_NE(BGMPlayer::GetInstance()->StreamHandle(), 0u);
+         EXPECT_EQ(BGMPlayer::GetInstance()->RequestPending(), 0);
          // A second and a half after his farewell came, it still stands in
          // its balloon over him, and the field map has not covered it.
          const auto logs = PlayPanes<TextEditPane>("ChattingPane");
@@ -1204,7 +1266,7 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
          EXPECT_FALSE(HasPane("FieldMapPane")) << "the travel covers the farewell before it can be read";
        }},
       {"travel back",
-       [] {
+       [&] {
          namespace as = adventure_sample;
          // Destination 0, the field: the story's own script on the start
          // map, the player where the road comes in, among the field's
@@ -1237,6 +1299,7 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
          EXPECT_NE(map->FindObject(squirrel), nullptr);
          EXPECT_GT(LitPixels(10, 10, 320, 470), 300 * 450 * 9 / 10);
          ExpectPlayerSees();
+         experienceBack = PlayServerPlayer()->GetExperience();
        }},
   };
   std::vector<std::string> reached;

@@ -801,11 +801,14 @@ std::vector<std::string> WiredItemsAt(const ZA_Map* map, int32_t x, int32_t y) {
 // Every creature of the story that can fall is answered as the squirrel is,
 // whatever the order: its own line on the message line, its share of
 // experience, its pattern's drop on its cell; and once fallen it stays away
-// when the field's story starts again, as on the way back from the village.
-// The band's members fall into coma while both stand, and die when it ends.
+// when the field's story starts again, as on the way back from the village,
+// or after CONTINUE. A member of the band beaten to nothing while the other
+// stands swoons (a coma) for five seconds where he was struck, then falls.
 TEST_F(WiredGame, EveryCreatureOfTheStoryAnswersItsFall) {
   namespace as = adventure_sample;
   ASSERT_TRUE(WiredStoryOver());
+  // The story makes its creatures a tick apart.
+  WiredPasses(400);
   LocalServer* server = LocalServer::GetInstance();
   ZA_HumanObject* player = server->GetUserHuman();
   ASSERT_NE(player, nullptr);
@@ -819,15 +822,17 @@ TEST_F(WiredGame, EveryCreatureOfTheStoryAnswersItsFall) {
     for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
     return n;
   };
-  // The wolf first, the squirrel last: the order of the story's own walk
-  // turned round.
+  // Not in the story's own order: the wolf first, and the herbalist after
+  // the squirrel, so that a fall after the squirrel's must save too. The
+  // bandit falls while the herbalist stands: he swoons first.
   const struct {
     const char* name;
     std::vector<std::string> drop;
-  } kFalls[] = {{as::kWolf, {}},
-                {as::kBandAttacker, {"동전더미", "빨간물약"}},
-                {as::kBandHealer, {"약초"}},
-                {as::kMonster, {"동전더미", as::kBeastDropItem}}};
+    bool swoons;
+  } kFalls[] = {{as::kWolf, {}, false},
+                {as::kBandAttacker, {"동전더미", "빨간물약"}, true},
+                {as::kMonster, {"동전더미", as::kBeastDropItem}, false},
+                {as::kBandHealer, {"약초"}, false}};
   uint32_t experience = player->GetExperience();
   for (const auto& fall : kFalls) {
     SCOPED_TRACE(fall.name);
@@ -839,7 +844,20 @@ TEST_F(WiredGame, EveryCreatureOfTheStoryAnswersItsFall) {
     const int32_t x = creature->GetX(), y = creature->GetY();
     const std::vector<std::string> before = WiredItemsAt(map, x, y);
     creature->TakeDamage(player, creature->GetHP(), 0, true);
-    for (int pass = 0; pass < 4000 && server->FindLivingObject(id); ++pass) WiredPasses(1);
+    // A swoon: five seconds where he was struck, out of the fight, then the
+    // fall; no swoon: down within the second and a half of a death.
+    const int swoon = fall.swoons ? 5000 / static_cast<int>(QorvinApp::kScriptPassMs) : 0;
+    for (int pass = 0; pass < swoon - 100; ++pass) {
+      WiredPasses(1);
+      ZA_LivingObject* swooning = server->FindLivingObject(id);
+      ASSERT_NE(swooning, nullptr) << "the swoon ended after " << pass << " passes";
+      ASSERT_TRUE(swooning->GetStateFlags() & ZA_LivingObject::kComa) << pass;
+      EXPECT_FALSE(swooning->IsDead());
+      EXPECT_EQ(swooning->GetX(), x);
+      EXPECT_EQ(swooning->GetY(), y);
+    }
+    const int fallPasses = 1500 / static_cast<int>(QorvinApp::kScriptPassMs) + 200;
+    for (int pass = 0; pass < fallPasses && server->FindLivingObject(id); ++pass) WiredPasses(1);
     ASSERT_EQ(server->FindLivingObject(id), nullptr) << "it never died";
     WiredPasses(20);
     EXPECT_EQ(shown(foe->deathMessage), 1);
@@ -861,6 +879,22 @@ TEST_F(WiredGame, EveryCreatureOfTheStoryAnswersItsFall) {
   EXPECT_EQ(player->GetExperience(), experience);
   EXPECT_EQ(shown(as::kFieldReturnMessage), 1);
   for (const as::StoryFoe& foe : as::kStoryFoes) EXPECT_EQ(shown(foe.deathMessage), 1) << foe.name;
+  // Every fall saved: the game left and CONTINUEd, none of them comes back
+  // and the experience they gave stays.
+  const int32_t x = player->GetX(), y = player->GetY();
+  ASSERT_EQ(WiredPlay("mouse click 556 388\nwait 60\nmouse click 547 158\nwait for SafeQuitAlert 200\nwait 20\n"
+                      "key Enter\nwait for no BackPane 1000\nwait for MainMenuPane 1000\nwait 20\n"
+                      "mouse click 320 296\nwait for BackPane 600\nwait 400\n"),
+            "");
+  server = LocalServer::GetInstance();
+  ASSERT_NE(server, nullptr);
+  player = server->GetUserHuman();
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->GetExperience(), experience);
+  EXPECT_EQ(player->GetX(), x);
+  EXPECT_EQ(player->GetY(), y);
+  for (const as::StoryFoe& foe : as::kStoryFoes) EXPECT_EQ(LocalServerHarness::IdOf(foe.name), 0u) << foe.name;
+  EXPECT_NE(LocalServerHarness::IdOf(as::kPerson), 0u);
 }
 
 namespace {

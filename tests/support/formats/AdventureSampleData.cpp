@@ -432,7 +432,9 @@ namespace {
 
 // The lines that answer a creature's fall, indented into its WaitDie block:
 // it stays down, the story's experience grows by its share, the message box
-// and a sound tell the player. Its drop is its pattern's.
+// and a sound tell the player, and the game is saved with the player's cell,
+// so that neither the fall nor its experience is lost by leaving. Its drop
+// is its pattern's.
 std::string FallAnswer(const StoryFoe& foe, const std::string& indent) {
   const std::string tally = std::string("#") + kExperienceTally;
   std::string text = indent + "CreateGVal 0 #" + foe.downFlag + " 1\r\n";
@@ -440,21 +442,23 @@ std::string FallAnswer(const StoryFoe& foe, const std::string& indent) {
   text += indent + "SetCommand \"User\" 0 SET_ATTRIBUTE 11 " + tally + "\r\n";
   text += indent + "CHAT \"User\" 0 SYSTEM_MSG \"" + foe.deathMessage + "\"\r\n";
   text += indent + "PlaySoundEffect 0 " + std::to_string(kFallSound) + "\r\n";
+  text += indent + "CreateGVal 0 #" + kSavedX + " _GetLocX(\"User\")\r\n";
+  text += indent + "CreateGVal 0 #" + kSavedY + " _GetLocY(\"User\")\r\n";
+  text += indent + "Save 0\r\n";
   return text;
 }
 
 // A creature of the story, unless it has fallen: made at its cell, given its
-// pattern (then `extra`), and its fall answered (then `more`, inside the
-// same block).
+// pattern (then `extra`), and its fall answered.
 std::string StoryFoeLines(const char* name, Cell at, const char* facing, const char* pattern,
-                          const std::string& extra = {}, const std::string& more = {}) {
+                          const std::string& extra = {}) {
   const StoryFoe& foe = SampleFoe(name);
   const std::string quoted = std::string("\"") + name + "\"";
   std::string text = std::string("Do 0 #") + foe.downFlag + " == 0 {\r\n";
   text +=
       "  CreateCreature 0 " + std::to_string(at.x) + " " + std::to_string(at.y) + " " + facing + " " + quoted + "\r\n";
   text += "  DoAI " + quoted + " 0 \"" + pattern + "\"\r\n" + extra;
-  text += "  WaitDie " + quoted + " 0 0 {\r\n" + FallAnswer(foe, "    ") + more + "  }\r\n";
+  text += "  WaitDie " + quoted + " 0 0 {\r\n" + FallAnswer(foe, "    ") + "  }\r\n";
   return text + "}\r\n";
 }
 
@@ -481,15 +485,14 @@ std::string StoryScriptText() {
          // The player where the story left him: the start, or the cell of
          // the save; and the field's music, from the first moment on.
          "ImportUser 0 #" + kSavedX + " #" + kSavedY + " N\r\n"
-         "PlayMusic 0 1\r\n" +
-         // The squirrel near the start, whose fall saves the game with the
-         // player's cell. A block goes on beside the lines after it, so
-         // what needs the squirrel is inside.
-         StoryFoeLines(kMonster, kMonsterStart, "N", kBeastPattern, {},
-                       std::string("    CreateGVal 0 #") + kSavedX + " _GetLocX(\"User\")\r\n"
-                       "    CreateGVal 0 #" + kSavedY + " _GetLocY(\"User\")\r\n"
-                       "    Save 0\r\n") +
-         // A new game: the greeting and the gifts, once.
+         "PlayMusic 0 " + std::to_string(kFieldMusic) + "\r\n" +
+         // The squirrel near the start. A block goes on beside the lines
+         // after it, so what needs the squirrel is inside.
+         StoryFoeLines(kMonster, kMonsterStart, "N", kBeastPattern) +
+         // A new game: the greeting and the gifts, once, then a save, so
+         // that CONTINUE finds this hero and not one of an older game. The
+         // way back from the village (and a continued game) is greeted
+         // back and saved where the road came in.
          "Do 0 " + started + " == 0 {\r\n"
          "  CHAT \"User\" 0 SYSTEM_MSG " + quoted(kGreeting) + "\r\n"
          "  AddItem \"User\" 0 " + quoted(kGivenItem) + " " + std::to_string(kGivenItemCount) + "\r\n"
@@ -498,8 +501,10 @@ std::string StoryScriptText() {
          "  AddEquip \"User\" 0 \"가죽모자\"\r\n"
          "  SetCommand \"User\" 0 SET_ATTRIBUTE 12 " + std::to_string(kGivenGold) + "\r\n"
          "  CreateGVal 0 " + started + " 1\r\n"
+         "  Save 0\r\n"
          "} else {\r\n"
          "  CHAT \"User\" 0 SYSTEM_MSG " + quoted(kFieldReturnMessage) + "\r\n"
+         "  Save 0\r\n"
          "}\r\n"
          "WaitDie \"User\" 0 0 {\r\n"
          "  ShowMovie 0 \"gameover\"\r\n"
@@ -545,6 +550,7 @@ std::string SecondScriptText() {
   std::string text = "TILE_MOVIE_START " + std::to_string(kVillageMapNumber) + "\r\n";
   text += "CreateCreature 0 " + at(kInnkeeperStart) + " W " + innkeeper + "\r\n";
   text += "ImportUser 0 " + at(kVillageArrival) + " N\r\n";
+  text += "PlayMusic 0 " + std::to_string(kVillageMusic) + "\r\n";
   text += "CHAT \"User\" 0 SYSTEM_MSG " + quoted(kVillageArrivalMessage) + "\r\n";
   // The field takes him back on the cell where the road from here comes
   // in; the rest of the story's progress is the field's own.

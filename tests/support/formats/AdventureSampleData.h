@@ -186,7 +186,8 @@ inline constexpr int32_t kHumanCount = 7;
 // the band: the herbalist (healer pattern) leading the bandit (escort
 // pattern); brings the player in; a new game shows the intro, gives him
 // antidotes, the poison stab, the recover spell, a cap and gold and greets
-// him, a returning player is greeted with kFieldReturnMessage. Until it has
+// him and saves, a returning player (back from the village, or continuing)
+// is greeted with kFieldReturnMessage and saved there. Until it has
 // fallen, a lone squirrel (the wild beast's pattern) stands near him. It
 // waits for a click on the villager, who greets back and asks in a menu
 // whether to go: the first answer is told the way in a text page and, after
@@ -194,8 +195,8 @@ inline constexpr int32_t kHumanCount = 7;
 // the second is told to come back when ready and leaves the player where he
 // is, to click again. Every creature of the story that falls is answered
 // alike: its message in the message box, a sound, its experience, its flag
-// (it does not come back), and its pattern's drop; the squirrel's fall also
-// saves the game with the player's cell. The potion merchant
+// (it does not come back), its pattern's drop, and a save with the player's
+// cell. The potion merchant
 // stands at kMerchantStart and offers his goods (potions, bread, a torch,
 // rope, mugwort) each time he is clicked. The smith stands at kSmithStart
 // wearing two pieces. The sage stands at kSageStart and says his saying
@@ -212,7 +213,8 @@ inline constexpr const char* kCompanion = "촌장";
 inline constexpr Cell kCompanionStart{7, 32};
 inline constexpr const char* kSecondScriptName = "TOWN";
 // "TOWN" shows the village map, puts the innkeeper there and the player on
-// kVillageArrival, tells him where he is, and saves with kFieldReturn as the
+// kVillageArrival, plays the village's own tune (kVillageMusic), tells him
+// where he is, and saves with kFieldReturn as the
 // cell where he will come back to the field; the rest of the progress stays
 // as the field left it. A continued game starts "TOWN" again, on the
 // village map. A click on the innkeeper asks whether to go back: the first
@@ -220,6 +222,9 @@ inline constexpr const char* kSecondScriptName = "TOWN";
 // travel back and "FIELD"; the second gets a line and leaves the player in
 // the village.
 inline constexpr const char* kInnkeeper = "주막 주인";
+// The music numbers of the field's tune and the village's ("music\N.mus").
+inline constexpr int kFieldMusic = 1;
+inline constexpr int kVillageMusic = 2;
 inline constexpr const char* kVillageArrivalMessage = "마을 입구입니다.";
 inline constexpr const char* kVillageQuestion = "들판으로 돌아가겠나?";
 inline constexpr const char* kVillageFirstAnswer = "돌아가겠습니다.";

@@ -61,4 +61,20 @@ std::vector<uint8_t> SampleMusic() {
   return BuildWav(kRate, 1, 16, song);
 }
 
+std::vector<uint8_t> SampleVillageMusic() {
+  // A slower air in A minor over its octave and the octave below, twice:
+  // another key, pace and colour than the field's.
+  static const double kNotes[] = {440.0, 523.3, 659.3, 587.3, 523.3, 493.9, 440.0, 329.6,
+                                  349.2, 440.0, 523.3, 493.9, 392.0, 329.6, 415.3, 440.0};
+  const uint32_t noteMs = 300;
+  std::vector<int16_t> song;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (double f : kNotes) {
+      auto note = Tone({f, f * 2, f / 2}, noteMs, 2, 0.35);
+      song.insert(song.end(), note.begin(), note.end());
+    }
+  }
+  return BuildWav(kRate, 1, 16, song);
+}
+
 }  // namespace qvfmt

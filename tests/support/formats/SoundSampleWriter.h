@@ -13,7 +13,11 @@ namespace qvfmt {
 std::vector<ArchiveEntry> SampleSoundEffects();
 
 // A tune of about eight seconds that loops cleanly; the sample set stores
-// it as "music\1.mus".
+// it as "music\1.mus", the field's.
 std::vector<uint8_t> SampleMusic();
+
+// The village's tune, made the same way but of its own key, pace and
+// colour, about ten seconds; stored as "music\2.mus".
+std::vector<uint8_t> SampleVillageMusic();
 
 }  // namespace qvfmt
