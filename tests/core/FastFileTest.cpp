@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/ByteOrder.h"
 #include "core/Error.h"
 #include "platform/File.h"
 #include "platform/Path.h"
@@ -213,6 +212,11 @@ namespace {
 void PutU32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
+uint32_t GetU32(const std::vector<uint8_t>& b, size_t at) {
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= uint32_t{b[at + i]} << (8 * i);
+  return v;
+}
 
 // A plain archive of entries "a" (3 bytes) and "b" (2 bytes): 4 + 3 * 17
 // bytes of directory, then "AAA" "BB".
@@ -276,7 +280,7 @@ TEST(FastFile, MalformedArchivesAreRefused) {
 TEST(FastFile, DirectoryBlockClaimingMoreThanItCanHoldIsRefusedUnexpanded) {
   const std::vector<uint8_t> good =
       Build({{"a", FastFileBytes("AAA")}, {"b", FastFileBytes("BB")}}, ArchiveLayout::Scrambled);
-  const uint32_t stored = LoadLE32(good.data() + 16);
+  const uint32_t stored = GetU32(good, 16);
   struct Case {
     const char* what;
     uint32_t count, rawSize;

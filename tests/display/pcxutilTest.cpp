@@ -85,10 +85,20 @@ TEST(Pcx, MalformedVariantsAreRefused) {
       {"16 bits per pixel", [](auto& b) { b[3] = 16; }, -1},
       {"shorter than header and palette", [](auto& b) { b.resize(500); }, -1},
       {"xMax below xMin", [](auto& b) { b[4] = 9; }, -1},
-      {"absurd size", [](auto& b) { b[9] = 0xFF; b[11] = 0xFF; }, -1},
+      {"absurd size",
+       [](auto& b) {
+         b[9] = 0xFF;
+         b[11] = 0xFF;
+       },
+       -1},
       // Lines missing: the picture keeps zeros where nothing was decoded.
       {"run data cut short", [](auto& b) { b.erase(b.begin() + 132, b.end() - 769); }, 0},
-      {"run count at the end", [](auto& b) { b.insert(b.end() - 769, 0xC5); b[10] = 9; }, 0},
+      {"run count at the end",
+       [](auto& b) {
+         b.insert(b.end() - 769, 0xC5);
+         b[10] = 9;
+       },
+       0},
       // More pixels than the run data could give even in runs of 63.
       {"one byte of run data for 8 pixels", [](auto& b) { b.erase(b.begin() + 129, b.end() - 769); }, -1},
       {"no run data", [](auto& b) { b.erase(b.begin() + 128, b.end() - 769); }, -1},
