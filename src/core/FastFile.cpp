@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <memory>
 
 #include "core/ArchiveCaches.h"
 #include "core/ByteOrder.h"
@@ -15,6 +16,11 @@ inline unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c +
 // Raw directory blocks of the second layout stay small; a larger claim is
 // a corrupt header, not a reason to allocate.
 constexpr uint32_t kMaxRawBlock = 1u << 24;
+// Deflate spends at least two bits on a match of at most 258 bytes, so no
+// zlib stream expands to more than 1032 times its own length.
+constexpr uint64_t kFastFileMaxInflateRatio = 1032;
+// A raw record is a u32 offset, a length byte and at most 12 name bytes.
+constexpr uint64_t kFastFileMaxRawRecord = 4 + 1 + (FastFile::kNameSize - 1);
 }  // namespace
 
 int FastFile::CompareNames(const char* a, const char* b) {
@@ -118,12 +124,22 @@ bool FastFile::LoadScrambled() {
     pos += 12;
     if (stored > size_ - pos) return Fail("directory block " + std::to_string(b) + " runs past the end of the file");
     if (rawSize > kMaxRawBlock) return Fail("directory block " + std::to_string(b) + " too large");
+    // The raw size is only the header's word: a block is refused when its
+    // stored bytes could not expand that far or the records still to come
+    // could not fill it, before anything is allocated for it.
+    if (rawSize > stored * kFastFileMaxInflateRatio)
+      return Fail("directory block " + std::to_string(b) + " claims " + std::to_string(rawSize) +
+                  " bytes, more than its " + std::to_string(stored) + " stored bytes expand to");
+    if (rawSize > (count - raw.size()) * kFastFileMaxRawRecord)
+      return Fail("directory block " + std::to_string(b) + " claims " + std::to_string(rawSize) +
+                  " bytes, more than the " + std::to_string(count - raw.size()) + " records left can fill");
     std::vector<uint8_t> scrambled(base_ + pos, base_ + pos + stored);
     pos += stored;
     ScrambleStream(key, scrambled.data(), scrambled.size());
-    std::vector<uint8_t> plain(rawSize ? rawSize : 1);
+    // uncompress writes every byte it reports; a shorter stream is refused.
+    auto plain = std::make_unique_for_overwrite<uint8_t[]>(rawSize ? rawSize : 1);
     uLongf outLen = rawSize;
-    if (uncompress(plain.data(), &outLen, scrambled.data(), stored) != Z_OK || outLen != rawSize)
+    if (uncompress(plain.get(), &outLen, scrambled.data(), stored) != Z_OK || outLen != rawSize)
       return Fail("directory block " + std::to_string(b) + " does not expand");
     // Names are copied NUL-terminated into the block kept for the archive's
     // life; the record table points at them.
@@ -132,14 +148,15 @@ bool FastFile::LoadScrambled() {
     size_t p = 0;
     while (p < rawSize) {
       if (rawSize - p < 5) return Fail("record cut short in directory block " + std::to_string(b));
-      uint32_t offset = LoadLE32(plain.data() + p);
+      uint32_t offset = LoadLE32(plain.get() + p);
       uint8_t len = plain[p + 4];
       p += 5;
       if (len > kNameSize - 1 || len > rawSize - p) return Fail("bad name length in directory block " + std::to_string(b));
-      if (std::memchr(plain.data() + p, 0, len)) return Fail("name with a NUL byte in directory block " + std::to_string(b));
+      if (std::memchr(plain.get() + p, 0, len))
+        return Fail("name with a NUL byte in directory block " + std::to_string(b));
       if (raw.size() >= count) return Fail("more records than the count says");
       raw.emplace_back(offset, static_cast<uint32_t>(names.size()));
-      names.insert(names.end(), plain.data() + p, plain.data() + p + len);
+      names.insert(names.end(), plain.get() + p, plain.get() + p + len);
       names.push_back('\0');
       p += len;
     }

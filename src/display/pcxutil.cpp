@@ -12,6 +12,9 @@ constexpr size_t kPaletteBytes = 768;
 constexpr uint8_t kPaletteMarker = 12;
 // No picture of the program is near this; it bounds what a header can ask.
 constexpr int64_t kPcxMaxPixels = 4096 * 4096;
+// The longest run a count byte gives, and so the most values two bytes of
+// run data can stand for.
+constexpr int64_t kPcxMaxRun = 0x3F;
 
 }  // namespace
 
@@ -22,13 +25,19 @@ int DecodePcx16(const uint8_t* data, size_t size, uint16_t** buffer, int32_t* wi
   const int32_t w = LoadLE16(data + 8) - LoadLE16(data + 4) + 1;
   const int32_t h = LoadLE16(data + 10) - LoadLE16(data + 6) + 1;
   if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > kPcxMaxPixels) return -1;
+  const size_t end = size - kPaletteBytes - 1;  // the run data stops at the marker
+  const int64_t total = static_cast<int64_t>(w) * h;
+  // A header asking for more pixels than its run data could stand for even
+  // in the longest runs is damage; it is refused before allocating for it.
+  const auto runBytes = static_cast<int64_t>(end - kDataStart);
+  if (total > runBytes / 2 * kPcxMaxRun + runBytes % 2) return -1;
   if (!color) color = DisplayMakePixel();
   const uint8_t* palette = data + size - kPaletteBytes;
-  const size_t end = size - kPaletteBytes - 1;  // the run data stops at the marker
 
-  uint16_t* out = static_cast<uint16_t*>(MemoryMan::AllocClear(static_cast<size_t>(w) * h * 2));
+  // Decoded pixels are written in order; only what the run data leaves
+  // unwritten at the end is cleared afterwards.
+  uint16_t* out = static_cast<uint16_t*>(MemoryMan::Alloc(static_cast<size_t>(total) * 2));
   const int32_t line = w + (w & 1);
-  const int64_t total = static_cast<int64_t>(w) * h;
   int64_t written = 0;
   int32_t column = 0;
   size_t pos = kDataStart;
@@ -54,6 +63,7 @@ int DecodePcx16(const uint8_t* data, size_t size, uint16_t** buffer, int32_t* wi
       if (++column == line) column = 0;
     }
   }
+  std::memset(out + written, 0, static_cast<size_t>(total - written) * 2);
   *buffer = out;
   *width = w;
   *height = h;

@@ -16,7 +16,8 @@ using PcxColorFn = uint16_t (*)(uint8_t red, uint8_t green, uint8_t blue);
 // other colour that converts to 0 gives 1. remap has 4 bytes per entry, the
 // first being the new index. A null colour function is the display's.
 // 0, or -1 before anything is allocated when *buffer is not null, the data
-// is too short, the marker or the bit depth is wrong, or the size is absurd.
+// is too short, the marker or the bit depth is wrong, the size is absurd or
+// larger than the run-length data could give even in runs of 63.
 // Run-length data that ends early leaves the rest of the picture 0.
 int DecodePcx16(const uint8_t* data, size_t size, uint16_t** buffer, int32_t* width, int32_t* height,
                 int32_t transparentIndex, const uint8_t* remap, PcxColorFn color);

@@ -212,6 +212,11 @@ namespace {
 void PutU32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
+uint32_t GetU32(const std::vector<uint8_t>& b, size_t at) {
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= uint32_t{b[at + i]} << (8 * i);
+  return v;
+}
 
 // A plain archive of entries "a" (3 bytes) and "b" (2 bytes): 4 + 3 * 17
 // bytes of directory, then "AAA" "BB".
@@ -267,6 +272,38 @@ TEST(FastFile, MalformedArchivesAreRefused) {
     EXPECT_FALSE(f.LastError().empty()) << c.what;
     EXPECT_EQ(f.OpenEntry("a"), nullptr) << c.what;
   }
+}
+
+// A directory block's raw size is checked against what its stored bytes
+// can expand to and what the records still to come can fill, before the
+// block is expanded; a claim within both bounds fails in the expansion.
+TEST(FastFile, DirectoryBlockClaimingMoreThanItCanHoldIsRefusedUnexpanded) {
+  const std::vector<uint8_t> good =
+      Build({{"a", FastFileBytes("AAA")}, {"b", FastFileBytes("BB")}}, ArchiveLayout::Scrambled);
+  const uint32_t stored = GetU32(good, 16);
+  struct Case {
+    const char* what;
+    uint32_t count, rawSize;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"16 MiB", 3, 1u << 24, "more than its " + std::to_string(stored) + " stored bytes expand to"},
+      {"three records of 17 bytes", 3, 3 * 17, "does not expand"},
+      {"a byte more than three records", 3, 3 * 17 + 1, "more than the 3 records left can fill"},
+      {"the most the stored bytes give", 10000, stored * 1032, "does not expand"},
+      {"a byte more than that", 10000, stored * 1032 + 1, "stored bytes expand to"},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> b = good;
+    PutU32(b, 4, c.count);
+    PutU32(b, 20, c.rawSize);
+    FastFile f;
+    EXPECT_EQ(f.OpenMemory(b.data(), b.size()), 0) << c.what;
+    EXPECT_NE(f.LastError().find(c.error), std::string::npos) << c.what << ": " << f.LastError();
+  }
+  FastFile f;
+  ASSERT_EQ(f.OpenMemory(good.data(), good.size()), 1) << f.LastError();
+  EXPECT_EQ(ReadEntry(f, "b"), "BB");
 }
 
 TEST(FastFile, EveryCorruptedByteIsRefusedOrReadSafely) {

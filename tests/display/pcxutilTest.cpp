@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/memoryman.h"
 #include "display/ImageTestSupport.h"
 #include "support/formats/PcxWriter.h"
@@ -82,10 +85,24 @@ TEST(Pcx, MalformedVariantsAreRefused) {
       {"16 bits per pixel", [](auto& b) { b[3] = 16; }, -1},
       {"shorter than header and palette", [](auto& b) { b.resize(500); }, -1},
       {"xMax below xMin", [](auto& b) { b[4] = 9; }, -1},
-      {"absurd size", [](auto& b) { b[9] = 0xFF; b[11] = 0xFF; }, -1},
+      {"absurd size",
+       [](auto& b) {
+         b[9] = 0xFF;
+         b[11] = 0xFF;
+       },
+       -1},
       // Lines missing: the picture keeps zeros where nothing was decoded.
-      {"run data cut short", [](auto& b) { b.erase(b.begin() + 129, b.end() - 769); }, 0},
-      {"run count at the end", [](auto& b) { b.insert(b.end() - 769, 0xC5); b[10] = 9; }, 0},
+      {"run data cut short", [](auto& b) { b.erase(b.begin() + 132, b.end() - 769); }, 0},
+      {"run count at the end",
+       [](auto& b) {
+         b.insert(b.end() - 769, 0xC5);
+         b[10] = 9;
+       },
+       0},
+      // More pixels than the run data could give even in runs of 63.
+      {"one byte of run data for 8 pixels", [](auto& b) { b.erase(b.begin() + 129, b.end() - 769); }, -1},
+      {"no run data", [](auto& b) { b.erase(b.begin() + 128, b.end() - 769); }, -1},
+      {"4096 x 4096 in a tiny file", [](auto& b) { std::memcpy(b.data() + 8, "\xFF\x0F\xFF\x0F", 4); }, -1},
   };
   for (const Case& c : cases) {
     auto bytes = good;
@@ -101,6 +118,27 @@ TEST(Pcx, MalformedVariantsAreRefused) {
   uint16_t* passedIn = &other;
   int32_t w = 0, h = 0;
   EXPECT_EQ(DecodePcx16(good.data(), good.size(), &passedIn, &w, &h, -1, nullptr, nullptr), -1);
+}
+
+TEST(Pcx, APictureIsAsLargeAsItsRunDataCanGive) {
+  imgtest::FakeServices services;
+  // Two runs of 63 in four bytes: the most pixels four bytes can give.
+  const auto full = qvfmt::BuildPcx(126, 1, std::vector<uint8_t>(126, 4), Palette());
+  ASSERT_EQ(full.size(), 128u + 4 + 769);
+  EXPECT_EQ(Decode(full).pixels, std::vector<uint16_t>(126, 0x001F));
+  auto wider = full;
+  wider[8] = 126;  // xMax: 127 pixels
+  uint16_t* buffer = nullptr;
+  int32_t w = 0, h = 0;
+  EXPECT_EQ(DecodePcx16(wider.data(), wider.size(), &buffer, &w, &h, -1, nullptr, nullptr), -1);
+  EXPECT_EQ(buffer, nullptr);
+
+  // Run data that could fill the picture but ends after its first line.
+  auto cut = qvfmt::BuildPcx(4, 3, std::vector<uint8_t>(12, 1), Palette());
+  cut.erase(cut.begin() + 130, cut.end() - 769);
+  std::vector<uint16_t> firstLine(12, 0);
+  std::fill(firstLine.begin(), firstLine.begin() + 4, 0xF800);
+  EXPECT_EQ(Decode(cut).pixels, firstLine) << "the lines not decoded are 0";
 }
 
 TEST(Pcx, FuzzBounded) {

@@ -119,9 +119,12 @@ Inputs Archive() {
       {"Skill.tbl", Text("skills")}, {"abc", Text("1")},   {"a_b", Text("333")},        {"empty", {}},
       {"twelve_chars", Text("12")},  {"Z", Text("last")}, {"\xB0\xA1.txt", Text("dbcs")},
   };
+  // A tiny archive whose one directory block claims 16 MiB of raw bytes.
+  Input claim = BuildArchive({{"one", Text("x")}}, qvfmt::ArchiveLayout::Scrambled, 64);
+  qvfmt::PutU32At(claim, 20, 1u << 24);
   return {BuildArchive(entries, qvfmt::ArchiveLayout::Plain, 64),
           BuildArchive(entries, qvfmt::ArchiveLayout::Scrambled, 3),
-          BuildArchive({{"one", Text("x")}}, qvfmt::ArchiveLayout::Scrambled, 64)};
+          BuildArchive({{"one", Text("x")}}, qvfmt::ArchiveLayout::Scrambled, 64), claim};
 }
 
 Inputs CompressedBuffer() {
