@@ -147,8 +147,12 @@ void ScreenPane::ComposeNodes(HierList* list, int32_t originV, int32_t originH) 
   const PaneNode* ownerNode = list->OwnerEntry() ? Screen::NodeOf(list->OwnerEntry()) : s->OwnerNode();
   if (!Screen::IsNodeAlive(ownerNode)) return;
   const Pane* owner = ownerNode->pane;
-  const Rect clip =
-      ScreenPaneOffset(ScreenPaneCut(*owner->BoundsRect(), owner->ValidArea().GetRect()), originV, originH);
+  // A pane's children are cut where the pane's own drawing is: a view whose
+  // canvas is larger than the area it shows keeps its labels and balloons
+  // inside that area too.
+  const Rect clip = ScreenPaneOffset(
+      ScreenPaneCut(ScreenPaneCut(*owner->BoundsRect(), owner->ValidArea().GetRect()), owner->GetClipRect()), originV,
+      originH);
 
   for (int32_t i = 0; i < list->GetCount(); ++i) {
     PaneNode* node = Screen::NodeOf(list->EntryAt(i));
