@@ -10,6 +10,7 @@
 #include "display/VideoSystem.h"
 #include "panes/PaneRoles.h"
 #include "panes/Screen.h"
+#include "platform/Display.h"
 
 const ClassInfo ScreenPane::classInfo(nullptr, &Pane::classInfo);
 
@@ -122,6 +123,8 @@ void ScreenPane::Refresh() {
 }
 
 void ScreenPane::PresentFrame() {
+  // The frame and the cursor put back over it reach the window as one.
+  plat::BeginFrameShow();
   VideoSystem* video = VideoSystem::GetInstance();
   if (video && video->IsActive()) {
     if (VideoSystem::IsWindowed() == VideoSystem::kWindowed) {
@@ -140,6 +143,7 @@ void ScreenPane::PresentFrame() {
   }
   changed_.SetEmpty();
   DrawCursor();
+  plat::EndFrameShow();
 }
 
 void ScreenPane::ComposeNodes(HierList* list, int32_t originV, int32_t originH) {
