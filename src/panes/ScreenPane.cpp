@@ -10,6 +10,7 @@
 #include "display/VideoSystem.h"
 #include "panes/PaneRoles.h"
 #include "panes/Screen.h"
+#include "platform/Display.h"
 
 const ClassInfo ScreenPane::classInfo(nullptr, &Pane::classInfo);
 
@@ -122,6 +123,8 @@ void ScreenPane::Refresh() {
 }
 
 void ScreenPane::PresentFrame() {
+  // The frame and the cursor put back over it reach the window as one.
+  plat::BeginFrameShow();
   VideoSystem* video = VideoSystem::GetInstance();
   if (video && video->IsActive()) {
     if (VideoSystem::IsWindowed() == VideoSystem::kWindowed) {
@@ -140,6 +143,7 @@ void ScreenPane::PresentFrame() {
   }
   changed_.SetEmpty();
   DrawCursor();
+  plat::EndFrameShow();
 }
 
 void ScreenPane::ComposeNodes(HierList* list, int32_t originV, int32_t originH) {
@@ -147,8 +151,12 @@ void ScreenPane::ComposeNodes(HierList* list, int32_t originV, int32_t originH) 
   const PaneNode* ownerNode = list->OwnerEntry() ? Screen::NodeOf(list->OwnerEntry()) : s->OwnerNode();
   if (!Screen::IsNodeAlive(ownerNode)) return;
   const Pane* owner = ownerNode->pane;
-  const Rect clip =
-      ScreenPaneOffset(ScreenPaneCut(*owner->BoundsRect(), owner->ValidArea().GetRect()), originV, originH);
+  // A pane's children are cut where the pane's own drawing is: a view whose
+  // canvas is larger than the area it shows keeps its labels and balloons
+  // inside that area too.
+  const Rect clip = ScreenPaneOffset(
+      ScreenPaneCut(ScreenPaneCut(*owner->BoundsRect(), owner->ValidArea().GetRect()), owner->GetClipRect()), originV,
+      originH);
 
   for (int32_t i = 0; i < list->GetCount(); ++i) {
     PaneNode* node = Screen::NodeOf(list->EntryAt(i));

@@ -121,8 +121,9 @@ class ScreenPane : public Pane, public Singleton<ScreenPane> {
   // The cursor's picture is on the display (and the save canvas holds what
   // it covers).
   bool cursorOnDisplay_ = false;
-  // The pointer is off the picture: no cursor is put on the display.
-  bool pointerAway_ = false;
+  // The pointer is off the picture, or not yet known to be on it: no cursor
+  // is put on the display. Until the first move there is no place to draw it.
+  bool pointerAway_ = true;
   // The screen area composed since the last present (windowed display).
   Region changed_;
   // A frame's copies onto the back buffer, gathered back to front and then

@@ -82,16 +82,15 @@ namespace sdl {
 bool OpenDisplay(int width, int height, PixelFormat format, std::string* error);
 void CloseDisplay();
 bool DisplayReady();
-// Puts a rectangle of the frame (pitch in bytes) in the window's texture.
-void UpdateFrame(const PixelRect& rect, const uint16_t* pixels, int pitch);
-// Shows the texture.
-void ShowFrame();
-// Puts a block of the shown frame in the texture, to be shown by
-// FlushShownBlocks.
-bool ShowBlock(int x, int y, int w, int h);
+// A rectangle of the shown frame (DisplayState::front) changed; it is
+// compared with the window's texture by the next FlushShownBlocks.
+void MarkShown(const PixelRect& rect);
+// Puts the rows that changed in the texture and draws the window when one
+// did, or when it asked to be drawn again. Nothing while held.
 void FlushShownBlocks();
-// The window changed size or was uncovered: the frame is shown again by
-// FlushShownBlocks.
+void HoldShowing(bool hold);
+// The window changed size or was uncovered: the next FlushShownBlocks
+// draws it again.
 void ShowFrameAgain();
 }  // namespace sdl
 namespace headless {

@@ -133,9 +133,9 @@ bool PresentFrame(DisplaySurface& frame, const std::vector<PixelRect>& rects) {
         std::memcpy(&g.front[static_cast<size_t>(y) * g.width + r.left],
                     src + static_cast<size_t>(y) * frame.Width() + r.left, rowBytes);
     }
-    if (onSdl) sdl::UpdateFrame(r, src + static_cast<size_t>(r.top) * frame.Width() + r.left, frame.Width() * 2);
+    if (onSdl) sdl::MarkShown(r);
   }
-  if (onSdl) sdl::ShowFrame();
+  if (onSdl) sdl::FlushShownBlocks();
   ++g.presents;
   return true;
 }
@@ -173,11 +173,20 @@ bool ShowSurfaceBlock(DisplaySurface& source, const PixelRect& sourceRect, int d
   for (int y = 0; y < h; ++y)
     std::memcpy(&g.front[static_cast<size_t>(dy + y) * g.width + dx],
                 src + static_cast<size_t>(s.top + y) * source.Width() + s.left, sizeof(uint16_t) * static_cast<size_t>(w));
-  if (!DisplayOnSdl()) return true;
-  return sdl::ShowBlock(dx, dy, w, h);
+  // Shown once the window's events are drained: a burst of mouse moves
+  // then waits for one vertical blank, not one each.
+  if (DisplayOnSdl()) sdl::MarkShown(PixelRect{dy, dx, dy + h, dx + w});
+  return true;
 }
 
 void FlushShownBlocks() { sdl::FlushShownBlocks(); }
+
+void BeginFrameShow() { sdl::HoldShowing(true); }
+
+void EndFrameShow() {
+  sdl::HoldShowing(false);
+  sdl::FlushShownBlocks();
+}
 
 bool ReadFrontPixels(const PixelRect& rect, DisplaySurface& dest, int destX, int destY) {
   const DisplayState& g = DisplayShared();

@@ -79,6 +79,11 @@ bool ShowSurfaceBlock(DisplaySurface& source, const PixelRect& sourceRect, int d
 // The window shows the blocks given since the last presentation. The
 // window's event poll calls it whenever the queue is drained.
 void FlushShownBlocks();
+// What is given to the display between these is shown once, at the end:
+// a frame and the cursor put back over it become one presentation, and
+// pixels that come back as they were show nothing new.
+void BeginFrameShow();
+void EndFrameShow();
 
 // Copies what the display shows in rect (clipped to the display) into dest
 // at (destX, destY), clipped to dest. False when there is no display or dest

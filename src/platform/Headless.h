@@ -59,6 +59,19 @@ void SdlPushPointerEvent(const WindowEvent& event);
 void SdlWarpPointer(int x, int y);
 // SDL shows the system's cursor over the window now.
 bool SdlSystemCursorShown();
+// The renderer's output taken to be width x height pixels, as on a
+// high-density display where it differs from the window's size in points;
+// 0, 0 for the real size again.
+void SdlPretendOutputSize(int width, int height);
+// What the SDL back end did with the frames given to it: how many times it
+// drew the window, how many frame rows it put in its texture, and where the
+// last drawing put the picture, in the renderer's output pixels.
+struct SdlFrameCounters {
+  uint64_t presents = 0;
+  uint64_t rowsUploaded = 0;
+  PixelRect lastPicture;
+};
+SdlFrameCounters SdlFrames();
 
 // PC set-1 scan code (extended keys + 0x80) of an SDL scancode; 0 when the key
 // has none.

@@ -60,4 +60,9 @@ bool WindowToPicture(const PictureFit& fit, int32_t windowX, int32_t windowY, in
   return inX && inY;
 }
 
+int32_t PointToPixel(int32_t point, int32_t points, int32_t pixels) {
+  if (points <= 0 || points == pixels) return point;
+  return static_cast<int32_t>(PictureFitFloorDiv((2 * static_cast<int64_t>(point) + 1) * pixels, 2 * int64_t{points}));
+}
+
 }  // namespace plat

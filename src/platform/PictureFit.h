@@ -22,4 +22,9 @@ PictureFit FitPicture(int32_t windowWidth, int32_t windowHeight, int32_t picture
 // back is then the nearest point of the picture's edge.
 bool WindowToPicture(const PictureFit& fit, int32_t windowX, int32_t windowY, int32_t* pictureX, int32_t* pictureY);
 
+// One axis of a window point in the pixels of a drawing `pixels` wide where
+// the window is `points` wide (more on a high-density display): the pixel
+// under the point's middle.
+int32_t PointToPixel(int32_t point, int32_t points, int32_t pixels);
+
 }  // namespace plat

@@ -61,12 +61,35 @@ constexpr ScanPair kScanMap[] = {
     {SDL_SCANCODE_LANG1, 0xF2}, {SDL_SCANCODE_LANG2, 0xF1},
 };
 
-// The picture as the pointer meets it: window coordinates (SDL's, as the
-// system gives them) turned into the picture's exactly once, here.
-PictureFit PointerFit() {
-  int w = 0, h = 0;
-  if (g_window) SDL_GetWindowSize(g_window, &w, &h);
-  return FitPicture(w, h, g_width, g_height);
+// A test's stand-in for the renderer's output size (0: the real one).
+int g_pretendOutputWidth = 0, g_pretendOutputHeight = 0;
+
+// The window's size in points, as its events count.
+void WindowSdlPoints(int* w, int* h) {
+  *w = *h = 0;
+  if (g_window) SDL_GetWindowSize(g_window, w, h);
+}
+
+// The size the picture is laid out in: the renderer's output in pixels,
+// which on a high-density display outnumber the window's points; the
+// window's points while there is no renderer.
+void WindowSdlOutput(int* w, int* h) {
+  if (g_pretendOutputWidth > 0 && g_pretendOutputHeight > 0) {
+    *w = g_pretendOutputWidth;
+    *h = g_pretendOutputHeight;
+    return;
+  }
+  SDL_Renderer* r = sdl::Renderer();
+  if (!r || SDL_GetRendererOutputSize(r, w, h) != 0 || *w <= 0 || *h <= 0) WindowSdlPoints(w, h);
+}
+
+// A window point (SDL's, as the system gives them) turned into the picture's
+// exactly once, here, through the same fit the picture is drawn with.
+bool WindowSdlToPicture(int32_t wx, int32_t wy, int32_t* x, int32_t* y) {
+  int pw = 0, ph = 0, ow = 0, oh = 0;
+  WindowSdlPoints(&pw, &ph);
+  WindowSdlOutput(&ow, &oh);
+  return WindowToPicture(sdl::ShownPictureFit(), PointToPixel(wx, pw, ow), PointToPixel(wy, ph, oh), x, y);
 }
 
 // The pointer as the game has been told of it. The game's cursor goes when
@@ -98,7 +121,7 @@ void SetPointerInPicture(bool in) {
 // news that it left the picture. False when the game has nothing to learn.
 bool PointerAt(int wx, int wy, WindowEvent* out) {
   int32_t x = 0, y = 0;
-  const bool in = WindowToPicture(PointerFit(), wx, wy, &x, &y);
+  const bool in = WindowSdlToPicture(wx, wy, &x, &y);
   g_pointer.inWindow = true;
   SetPointerInPicture(in);
   if (in || g_pointer.gameHeld) {
@@ -129,7 +152,7 @@ bool PointerButton(const SDL_MouseButtonEvent& b, bool down, WindowEvent* out) {
   const uint8_t button = b.button == SDL_BUTTON_LEFT ? 0 : 1;
   const uint8_t bit = static_cast<uint8_t>(1u << button);
   int32_t x = 0, y = 0;
-  const bool in = WindowToPicture(PointerFit(), b.x, b.y, &x, &y);
+  const bool in = WindowSdlToPicture(b.x, b.y, &x, &y);
   SetPointerInPicture(in);
   if (down) {
     if (!in) return false;
@@ -164,6 +187,28 @@ bool PointerAfterResize(WindowEvent* out) {
   int wx = 0, wy = 0;
   SDL_GetMouseState(&wx, &wy);
   return PointerAt(wx, wy, out);
+}
+
+// Where the pointer is as the window opens. The system tells of a pointer
+// already over the window only once it moves: it is asked instead, so that
+// the game's cursor is drawn at once where the pointer is, or not at all.
+void PointerAtOpen() {
+  int x = 0, y = 0;
+  if (SDL_GetMouseFocus() == g_window) {
+    SDL_GetMouseState(&x, &y);
+  } else {
+    int gx = 0, gy = 0, left = 0, top = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(g_window, &left, &top);
+    x = gx - left;
+    y = gy - top;
+  }
+  int w = 0, h = 0;
+  WindowSdlPoints(&w, &h);
+  WindowEvent e;
+  e.time = TickCount();
+  const bool told = x >= 0 && y >= 0 && x < w && y < h ? PointerAt(x, y, &e) : PointerGone(&e);
+  if (told) g_imeOrder.Add(std::move(e));
 }
 
 bool TranslateSdl(const SDL_Event& e, WindowEvent* out) {
@@ -210,7 +255,7 @@ bool TranslateSdl(const SDL_Event& e, WindowEvent* out) {
       if (e.wheel.y == 0) return false;
       // The wheel turns at the pointer's place when it turned; off the
       // picture it turns nothing.
-      if (!WindowToPicture(PointerFit(), e.wheel.mouseX, e.wheel.mouseY, &out->x, &out->y)) return false;
+      if (!WindowSdlToPicture(e.wheel.mouseX, e.wheel.mouseY, &out->x, &out->y)) return false;
       out->kind = WindowEventKind::Wheel;
       const int32_t notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
       // Bounded so the amount in units of 120 stays well inside 32 bits.
@@ -271,6 +316,13 @@ bool PushSdlInput(SdlInput kind, int sdlScancode, const std::string& utf8) {
 }
 
 namespace sdl {
+PictureFit ShownPictureFit() {
+  int w = 0, h = 0;
+  WindowSdlOutput(&w, &h);
+  const DisplayState& d = DisplayShared();
+  return d.open ? FitPicture(w, h, d.width, d.height) : FitPicture(w, h, g_width, g_height);
+}
+
 SDL_Window* Window() { return g_window; }
 SDL_Renderer* Renderer() { return g_renderer; }
 void SetRenderer(SDL_Renderer* r) { g_renderer = r; }
@@ -298,10 +350,10 @@ bool OpenWindow(const WindowConfig& config, bool fullScreen, std::string* error)
   }
   // In a smaller window the shrunk picture would drop rows and columns.
   SDL_SetWindowMinimumSize(g_window, config.width, config.height);
-  // Where the pointer is, is unknown until it moves: the system's cursor
-  // shows until then.
   g_pointer = PointerState{};
+  g_imeOrder.Reset();
   SDL_StopTextInput();
+  PointerAtOpen();
   return true;
 }
 
@@ -418,6 +470,11 @@ void SdlPushPointerEvent(const WindowEvent& event) {
 
 void SdlWarpPointer(int x, int y) {
   if (g_window) SDL_WarpMouseInWindow(g_window, x, y);
+}
+
+void SdlPretendOutputSize(int width, int height) {
+  g_pretendOutputWidth = width;
+  g_pretendOutputHeight = height;
 }
 
 bool SdlSystemCursorShown() { return g_window && SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }

@@ -123,6 +123,23 @@ TEST(ScreenPaneCursor, GoesWhileThePointerIsOffThePicture) {
   EXPECT_EQ(s.Marked(), shape);
 }
 
+// A window that opens with the pointer elsewhere shows no cursor of the
+// game's anywhere until the pointer is known to be on the picture.
+TEST(ScreenPaneCursor, ShowsNoneUntilThePointerIsOnThePicture) {
+  for (const int32_t mode : {VideoSystem::kWindowed, VideoSystem::kFullScreen}) {
+    CursorScene s(mode);
+    EXPECT_EQ(s.Marked(), 0) << mode;
+    s.h.Root()->ForceFullRedraw();
+    s.h.RunFrame();
+    s.h.Root()->SetCursorShape(1);
+    s.h.Root()->SetCursorShape(0);
+    EXPECT_EQ(s.Marked(), 0) << mode;
+    s.h.MouseMove(200, 200);
+    EXPECT_GT(s.MarkedAt(200, 200), 20) << mode;
+    EXPECT_EQ(s.Marked(), s.MarkedAt(200, 200)) << mode;
+  }
+}
+
 TEST(ScreenPaneCursor, ShapesChangeUnderTheLock) {
   CursorScene s;
   s.h.MouseMove(100, 100);

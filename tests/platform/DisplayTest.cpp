@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/Display.h"
 #include "platform/Headless.h"
@@ -182,6 +184,67 @@ TEST(SdlBackend, OpensPresentsAndClosesOnTheDummyDriver) {
   plat::WindowEvent e;
   while (plat::PollWindowEvent(&e)) {
   }
+}
+
+// Standing still, the game hands the display frames that change nothing,
+// and takes the cursor off and puts it back at one place: the window is
+// drawn again only when a pixel of it changed, and only the rows that
+// changed go to its texture.
+TEST(SdlBackend, OnlyChangedRowsReachTheWindow) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  plat::ForceWindowed(true);
+  plat::SelectBackend(plat::Backend::Sdl);
+  std::string error;
+  ASSERT_TRUE(plat::OpenMainWindow({}, &error)) << error;
+  ASSERT_TRUE(plat::OpenDisplay(640, 480, &error)) << error;
+  plat::WindowEvent e;
+  while (plat::PollWindowEvent(&e)) {
+  }
+  const auto paint = [](plat::DisplaySurface& s, int top, int bottom, uint16_t colour) {
+    uint16_t* px = nullptr;
+    int pitch = 0;
+    ASSERT_TRUE(s.Lock(&px, &pitch));
+    for (int y = top; y < bottom; ++y)
+      for (int x = 0; x < s.Width(); ++x) px[static_cast<size_t>(y) * (pitch / 2) + x] = colour;
+    s.Unlock();
+  };
+  const auto since = [](const plat::SdlFrameCounters& from) {
+    const plat::SdlFrameCounters now = plat::SdlFrames();
+    return std::vector<uint64_t>{now.presents - from.presents, now.rowsUploaded - from.rowsUploaded};
+  };
+  auto frame = plat::CreateDisplaySurface(640, 480);
+  auto cursor = plat::CreateDisplaySurface(32, 32);
+  ASSERT_TRUE(frame && cursor);
+  paint(*frame, 100, 110, 0x1234);
+  paint(*cursor, 0, 32, 0xFFFF);
+  plat::SdlFrameCounters start = plat::SdlFrames();
+  ASSERT_TRUE(plat::PresentFrame(*frame, {}));
+  EXPECT_EQ(since(start), (std::vector<uint64_t>{1, 10})) << "the first frame";
+  start = plat::SdlFrames();
+  ASSERT_TRUE(plat::PresentFrame(*frame, {}));
+  ASSERT_TRUE(plat::PresentFrame(*frame, {{0, 0, 240, 640}, {240, 0, 480, 640}}));
+  EXPECT_EQ(since(start), (std::vector<uint64_t>{0, 0})) << "the same frame again";
+  paint(*frame, 200, 201, 0x4321);
+  start = plat::SdlFrames();
+  ASSERT_TRUE(plat::PresentFrame(*frame, {}));
+  EXPECT_EQ(since(start), (std::vector<uint64_t>{1, 1})) << "one row changed";
+  // The cursor put on and taken off again within one frame's showing.
+  start = plat::SdlFrames();
+  plat::BeginFrameShow();
+  ASSERT_TRUE(plat::ShowSurfaceBlock(*cursor, {0, 0, 32, 32}, 300, 300));
+  ASSERT_TRUE(plat::PresentFrame(*frame, {{300, 300, 332, 332}}));
+  plat::EndFrameShow();
+  EXPECT_EQ(since(start), (std::vector<uint64_t>{0, 0})) << "the cursor on and off";
+  // The cursor left on: one drawing, its rows only.
+  start = plat::SdlFrames();
+  ASSERT_TRUE(plat::ShowSurfaceBlock(*cursor, {0, 0, 32, 32}, 300, 300));
+  while (plat::PollWindowEvent(&e)) {
+  }
+  EXPECT_EQ(since(start), (std::vector<uint64_t>{1, 32})) << "the cursor on";
+  plat::CloseDisplay();
+  plat::CloseMainWindow();
+  plat::ForceWindowed(false);
+  plat::SelectBackend(plat::Backend::Headless);
 }
 
 TEST(Window, ScanCodeTable) {

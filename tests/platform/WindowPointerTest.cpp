@@ -22,9 +22,12 @@ struct SdlPointer : testing::Test {
     ASSERT_TRUE(window_.Opened()) << window_.Error();
     // The program hides the system's cursor over its window at start.
     plat::ShowSystemCursor(false);
-    Drain();
+    opened_ = Drain();
   }
-  void TearDown() override { plat::ShowSystemCursor(true); }
+  void TearDown() override {
+    plat::SdlPretendOutputSize(0, 0);
+    plat::ShowSystemCursor(true);
+  }
 
   SdlDummyWindow window_{SdlDummyWindow::Display::With};
 
@@ -71,6 +74,8 @@ struct SdlPointer : testing::Test {
     ASSERT_TRUE(plat::SdlSetWindowSize(w, h)) << w << "x" << h;
     Drain();
   }
+  // What the game was told as the window opened.
+  std::vector<std::string> opened_;
 };
 
 }  // namespace
@@ -163,4 +168,35 @@ TEST_F(SdlPointer, AResizeUnderAStillPointerFindsItOnThePictureAgain) {
   // The window grows around the pointer; the picture moves under it.
   ASSERT_TRUE(plat::SdlSetWindowSize(1920, 1080));
   EXPECT_EQ(Drain(), std::vector<std::string>{"move 160,226"});
+}
+
+// The dummy driver's pointer is nowhere over the window as it opens: the
+// game learns at once that it is off the picture, so that it draws no cursor
+// of its own, and the system's shows.
+TEST_F(SdlPointer, AWindowOpeningWithThePointerElsewhereTellsTheGameAtOnce) {
+  EXPECT_EQ(opened_, std::vector<std::string>{"leave"});
+  EXPECT_TRUE(plat::SdlSystemCursorShown());
+}
+
+// On a high-density display the renderer has more pixels than the window
+// has points. The picture is laid out in the renderer's pixels, and every
+// pointer position finds it there: a window of 1000 x 700 points over 1500
+// x 1050 pixels shows the picture at scale 2, at pixel 110, 45.
+TEST_F(SdlPointer, TheRenderersOutputPlacesThePictureForTheDrawingAndThePointerAlike) {
+  plat::SdlPretendOutputSize(1500, 1050);
+  Resize(1000, 700);
+  const plat::PixelRect shown = plat::SdlFrames().lastPicture;
+  EXPECT_EQ((std::vector<int>{shown.top, shown.left, shown.bottom, shown.right}),
+            (std::vector<int>{45, 110, 1005, 1390}));
+  const struct {
+    int wx, wy;
+    const char* got;
+  } cases[] = {
+      {500, 350, "move 320,240"}, {200, 100, "move 95,52"}, {925, 669, "move 639,479"},
+      {74, 30, "move 0,0"},       {60, 20, "leave"},        {500, 350, "move 320,240"},
+  };
+  for (const auto& c : cases) {
+    Push(plat::WindowEventKind::MouseMove, c.wx, c.wy);
+    EXPECT_EQ(Drain(), std::vector<std::string>{c.got}) << c.wx << "," << c.wy;
+  }
 }

@@ -19,6 +19,7 @@
 #include "display/PixelTables.h"
 #include "display/VideoSystem.h"
 #include "panes/BlackHole.h"
+#include "panes/ScreenPane.h"
 #include "platform/File.h"
 #include "platform/Headless.h"
 #include "platform/Path.h"
@@ -108,6 +109,9 @@ class MapViewRender : public testing::Test {
 
   // Composes the screen and writes the front buffer as name.
   void Render(const std::string& name) {
+    // The cursor at the picture's top-left corner tells the top row from the
+    // bottom one in the file.
+    ScreenPane::FollowMouse(0, 0);
     view->Invalidate(nullptr);
     fixture.Harness().RunFrame();
     const std::vector<uint16_t>& front = plat::HeadlessFrontBuffer();

@@ -1067,6 +1067,45 @@ TEST_F(WiredGame, EveryFrameOfAStepShowsTheMapDrawnToTheEdgesOfItsArea) {
   WiredWarp(startX, startY);
 }
 
+// Name labels, health gauges, balloons and effects are the map view's
+// children, and its canvas reaches beyond the map area under the bar's
+// frame. At the field's west edge the villager and the merchant stand at the
+// area's right edge: nothing of theirs may show beside the area, at rest or
+// in any frame of a step.
+TEST_F(WiredGame, NothingOfTheMapViewShowsBesideTheMapArea) {
+  ASSERT_TRUE(WiredStoryOver());
+  ASSERT_NE(WiredInventoryPage(), nullptr);
+  const ZA_HumanObject* player = LocalServer::GetInstance()->GetUserHuman();
+  const uint16_t startX = player->GetX(), startY = player->GetY();
+  WiredWarp(3, 31);
+  // The screen beside the map area as the bar shows it without the map view.
+  MapPane* view = MapPane::GetInstance();
+  ScreenPane* root = ScreenPane::GetInstance();
+  view->Hide();
+  root->ForceFullRedraw();
+  WiredPasses(3);
+  const std::vector<uint16_t> bare = plat::HeadlessFrontBuffer();
+  view->Show();
+  root->ForceFullRedraw();
+  WiredPasses(3);
+  const auto beside = [&bare](uint16_t pixel, bool inMap, size_t at) {
+    return !inMap && static_cast<int32_t>(at / kWiredScreenW) < kWiredMapArea.bottom && pixel != bare[at];
+  };
+  EXPECT_EQ(WiredCount(plat::HeadlessFrontBuffer(), beside), 0) << "at rest";
+  uint16_t x = 3, y = 31;
+  ASSERT_TRUE(WiredFindSquare(&x, &y));
+  if (x != player->GetX() || y != player->GetY()) WiredWarp(x, y);
+  for (const WiredWay& way : kWiredSquare) {
+    SCOPED_TRACE(way.key);
+    WiredStepFrames frames;
+    ASSERT_EQ(WiredStep(way.key, way.direction, &frames), "");
+    EXPECT_EQ(WiredCount(frames.before, beside), 0) << "before the step";
+    EXPECT_EQ(WiredMostDuring(frames, beside), 0) << "in the step";
+    EXPECT_EQ(WiredCount(frames.after, beside), 0) << "after the step";
+  }
+  WiredWarp(startX, startY);
+}
+
 // At night the dark overlay covers the map area in every frame of a step,
 // lit only around the player, and nothing of it reaches the bar around.
 TEST_F(WiredGame, AtNightEveryFrameOfAStepDarkensTheMapAreaAndNothingElse) {
