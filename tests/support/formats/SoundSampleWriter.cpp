@@ -46,19 +46,27 @@ std::vector<ArchiveEntry> SampleSoundEffects() {
   };
 }
 
-std::vector<uint8_t> SampleMusic() {
-  // Two bars of a simple melody over a held fifth, twice.
-  static const double kNotes[] = {392.0, 440.0, 493.9, 587.3, 493.9, 440.0, 392.0, 329.6,
-                                  349.2, 392.0, 440.0, 523.3, 440.0, 392.0, 349.2, 293.7};
-  const uint32_t noteMs = 250;
+namespace {
+// A melody played twice, each note a chord of the voicing's three
+// frequencies, as a 16-bit mono WAV file.
+template <size_t N, typename Voicing>
+std::vector<uint8_t> SoundSampleMelody(const double (&notes)[N], uint32_t noteMs, double decay, Voicing voicing) {
   std::vector<int16_t> song;
   for (int pass = 0; pass < 2; ++pass) {
-    for (double f : kNotes) {
-      auto note = Tone({f, f / 2 * 1.5, f / 2}, noteMs, 3, 0.35);
+    for (double f : notes) {
+      auto note = Tone(voicing(f), noteMs, decay, 0.35);
       song.insert(song.end(), note.begin(), note.end());
     }
   }
   return BuildWav(kRate, 1, 16, song);
+}
+}  // namespace
+
+std::vector<uint8_t> SampleMusic() {
+  // Two bars of a simple melody over a held fifth, twice.
+  static const double kNotes[] = {392.0, 440.0, 493.9, 587.3, 493.9, 440.0, 392.0, 329.6,
+                                  349.2, 392.0, 440.0, 523.3, 440.0, 392.0, 349.2, 293.7};
+  return SoundSampleMelody(kNotes, 250, 3, [](double f) { return std::vector<double>{f, f / 2 * 1.5, f / 2}; });
 }
 
 std::vector<uint8_t> SampleVillageMusic() {
@@ -66,15 +74,7 @@ std::vector<uint8_t> SampleVillageMusic() {
   // another key, pace and colour than the field's.
   static const double kNotes[] = {440.0, 523.3, 659.3, 587.3, 523.3, 493.9, 440.0, 329.6,
                                   349.2, 440.0, 523.3, 493.9, 392.0, 329.6, 415.3, 440.0};
-  const uint32_t noteMs = 300;
-  std::vector<int16_t> song;
-  for (int pass = 0; pass < 2; ++pass) {
-    for (double f : kNotes) {
-      auto note = Tone({f, f * 2, f / 2}, noteMs, 2, 0.35);
-      song.insert(song.end(), note.begin(), note.end());
-    }
-  }
-  return BuildWav(kRate, 1, 16, song);
+  return SoundSampleMelody(kNotes, 300, 2, [](double f) { return std::vector<double>{f, f * 2, f / 2}; });
 }
 
 }  // namespace qvfmt
