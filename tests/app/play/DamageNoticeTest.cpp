@@ -4,7 +4,8 @@
 // its line, its map, its loop, the script it hands over to or how long it
 // kept the player out of the world; nothing of the damaged session is saved,
 // and the menu answers afterwards. A story that only looks like damage (a
-// chain of scripts that ends) plays on.
+// loop that waits, a chain of scripts that ends) plays on, and the options
+// menu answers the player while its fades come and go.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,8 @@
 
 #include "Adventure/LocalServer.h"
 #include "Adventure/ZA_HumanObject.h"
+#include "panes/PaneTreeDump.h"
+#include "panes/Screen.h"
 #include "platform/File.h"
 #include "support/DamageNoticeStage.h"
 #include "support/TempDir.h"
@@ -62,6 +65,11 @@ std::function<bool(std::vector<uint8_t>&)> DamageReplace(const std::string& from
     text.assign(whole.begin(), whole.end());
     return true;
   };
+}
+
+bool DamageScreenHas(const char* paneClass) {
+  const Screen* tree = Screen::GetInstance();
+  return tree && HasPaneOfClass(*tree, paneClass);
 }
 
 }  // namespace
@@ -315,6 +323,57 @@ TEST(DamageNotice, AChainOfScriptsThatEndsIsNoDamage) {
                                                                   ASSERT_NE(player, nullptr);
                                                                   EXPECT_NE(player->GetMap(), nullptr);
                                                                 }}};
+  const std::vector<std::string> reached = damage_stage::Play(data.Path(), std::move(steps), checks);
+  ASSERT_FALSE(reached.empty());
+  EXPECT_EQ(reached.back(), "end");
+}
+
+// A story that hands over to itself after a tick waits for the clock and is
+// no damage, but the world fades out and in twice a second for good. The
+// options menu answers the player whenever he asks, whatever the fade
+// does: the options button opens it and Escape closes it at the first try
+// in every phase of the fades, and its Exit leaves the game at the first
+// click and key.
+TEST(DamageNotice, TheOptionsMenuAnswersAtOnceWhileAStoryFadesInALoop) {
+  TempDir data;
+  std::string error;
+  ASSERT_TRUE(damage_stage::BuildSampleData(QV_SAMPLE_DATA_BUILDER, data.Path(), true, &error)) << error;
+  ASSERT_TRUE(damage_stage::ChangeArchiveEntry(data.File("adv.dat"),
+                                               std::string(adventure_sample::kStoryScriptName) + ".txt",
+                                               DamageFirstLine("TILE_MOVIE_END 1 \"FIELD\"")));
+  // Rounds a little longer than the double-click time (a second press
+  // sooner is a double click, which the button row leaves alone) and than
+  // a third of the loop's round of fades, so that the presses fall in its
+  // every phase.
+  constexpr int kRounds = 8;
+  std::string text = "step loop\nwait 600\n";
+  for (int i = 0; i < kRounds; ++i) {
+    const std::string n = std::to_string(i);
+    text += "step open " + n + "\nwait 97\nmouse click 556 388\nwait 2\nstep opened " + n +
+            "\nwait 60\nkey Escape\nwait 60\n";
+  }
+  text +=
+      "step exit\nwait 97\nmouse click 556 388\nwait 60\nmouse click 547 158\nwait 2\nstep leave asked\nwait 20\n"
+      "key Enter\nwait for MainMenuPane 400\nwait 10\nstep end\n";
+  std::vector<plat::InputStep> steps, rounds;
+  ASSERT_TRUE(damage_stage::StepsToStory(QV_PLAY_FOLDER, &steps, &error) &&
+              damage_stage::OwnSteps("damage-notice-options.txt", text, &rounds, &error))
+      << error;
+  steps.insert(steps.end(), rounds.begin(), rounds.end());
+
+  std::map<std::string, std::function<void()>> checks = {
+      {"loop",
+       [] {
+         EXPECT_FALSE(damage_stage::OnMenu()) << "a loop that waits was told as damage";
+         EXPECT_EQ(damage_stage::AlertTexts(), std::vector<std::string>{});
+       }},
+      {"exit", [] { EXPECT_TRUE(DamageScreenHas("SafeQuitAlert")) << "Exit was not answered"; }},
+  };
+  for (int i = 0; i < kRounds; ++i) {
+    const std::string n = std::to_string(i);
+    checks["open " + n] = [] { EXPECT_TRUE(DamageScreenHas("OptionPane")) << "the options button was not answered"; };
+    checks["opened " + n] = [] { EXPECT_FALSE(DamageScreenHas("OptionPane")) << "Escape was not answered"; };
+  }
   const std::vector<std::string> reached = damage_stage::Play(data.Path(), std::move(steps), checks);
   ASSERT_FALSE(reached.empty());
   EXPECT_EQ(reached.back(), "end");
