@@ -367,9 +367,7 @@ TEST(LocalServerSave, AStorySaveWaitsForItsHandOversToSettle) {
   LocalServerHarness h(options);
   LocalServer& s = h.Server();
   std::vector<std::string> told;
-  ClientHooks hooks = s.GetClientHooks();
-  hooks.endWithDamage = [&told](const char* text) { told.push_back(text); };
-  s.SetClientHooks(hooks);
+  h.RecordDamage(&told);
   const std::vector<uint8_t> old{'o', 'l', 'd'};
   folder.Write(old);
   // The name the save holds is the script's that asked.

@@ -377,9 +377,7 @@ TEST(LocalServer, AStoryThatWaitsBeforeEachHandOverIsNoDamage) {
       "TICK", "TILE_MOVIE_START 1\r\nImportUser 0 10 30 N\r\nTILE_MOVIE_END 1 \"TICK\"\r\n"));
   LocalServer& s = h.Server();
   std::vector<std::string> told;
-  ClientHooks hooks = s.GetClientHooks();
-  hooks.endWithDamage = [&told](const char* text) { told.push_back(text); };
-  s.SetClientHooks(hooks);
+  h.RecordDamage(&told);
   LocalServerLogLines log;
   h.Start("TICK");
   h.Pump(static_cast<uint32_t>(3 * LocalServer::kMaxHandOverChain * LocalServer::kScriptTickMs));
@@ -408,9 +406,7 @@ TEST(LocalServer, AChainOfDistinctScriptsRunsToItsEnd) {
     LocalServerHarness h(options);
     LocalServer& s = h.Server();
     std::vector<std::string> told;
-    ClientHooks hooks = s.GetClientHooks();
-    hooks.endWithDamage = [&told](const char* text) { told.push_back(text); };
-    s.SetClientHooks(hooks);
+    h.RecordDamage(&told);
     h.Start("C0");
     h.Pump(static_cast<uint32_t>((length + 4) * LocalServer::kScriptTickMs));
     if (length < LocalServer::kMaxHandOverChain) {
@@ -451,9 +447,7 @@ TEST(LocalServer, AStoryThatKeepsThePlayerOutOfTheWorldIsDamage) {
   LocalServerHarness h(options);
   LocalServer& s = h.Server();
   std::vector<std::string> told;
-  ClientHooks hooks = s.GetClientHooks();
-  hooks.endWithDamage = [&told](const char* text) { told.push_back(text); };
-  s.SetClientHooks(hooks);
+  h.RecordDamage(&told);
   for (const Story& story : stories) {
     SCOPED_TRACE(story.name);
     told.clear();
