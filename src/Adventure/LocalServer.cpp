@@ -134,6 +134,11 @@ void LocalServer::Init() {
   scriptContext_ = kNoContext;
   currentScript_.clear();
   handOvers_.clear();
+  lastScript_.clear();
+  savePending_ = false;
+  pendingSave_.reset();
+  outOfWorldMs_ = 0;
+  toldOutOfWorld_ = false;
   startLabel_.clear();
   movieShowing_ = 0;
   fadeState_ = kNoFade;
@@ -253,6 +258,8 @@ void LocalServer::WorldTick() {
     for (uint32_t id : ids)
       if (ZA_LivingObject* living = FindLivingObject(id)) living->WorldTick();
   }
+  // The session may have ended for it: nothing is armed again.
+  if (KeepsThePlayerOut()) return;
   SetTimer(kWorldTickTimer, kWorldTickMs);
   worldTickArmed_ = true;
 }
@@ -266,7 +273,7 @@ void LocalServer::ScriptTick() {
   ++scriptTick_;
   if (!manager) return;
   manager->SetScriptTick(static_cast<int32_t>(scriptTick_));
-  manager->DispatchEvent(&tick);
+  DispatchToScripts(&tick);
 }
 
 void LocalServer::DeliverScriptEvent(ZA_SCRIPT_EVENT* copy) {
@@ -280,8 +287,38 @@ void LocalServer::DeliverScriptEvent(ZA_SCRIPT_EVENT* copy) {
   // Off the list while it is delivered: ending the script inside the
   // delivery frees only the copies still waiting, and this one once, below.
   pending_.erase(it);
-  if (ZA_Script_Manager* manager = ZA_Script_Manager::GetInstance()) manager->DispatchEvent(copy);
+  DispatchToScripts(copy);
   delete copy;
+}
+
+void LocalServer::DispatchToScripts(const ZA_SCRIPT_EVENT* event) {
+  ZA_Script_Manager* manager = ZA_Script_Manager::GetInstance();
+  if (!manager) return;
+  ++dispatching_;
+  manager->DispatchEvent(event);
+  --dispatching_;
+  SettleHandOvers();
+}
+
+const ZA_Script_Context* LocalServer::RunningContext() const {
+  const ZA_Script_Manager* manager = ZA_Script_Manager::GetInstance();
+  const ZA_Script* script =
+      manager && scriptContext_ != kNoContext ? manager->FindRunning(static_cast<uint32_t>(scriptContext_)) : nullptr;
+  return script ? script->GetContext() : nullptr;
+}
+
+void LocalServer::SettleHandOvers() {
+  if (dispatching_ > 0) return;
+  // A script started by a hand-over that has not had its first hand-out
+  // yet may still hand over again.
+  const ZA_Script_Context* context = RunningContext();
+  if (context && context->HandOutCount() == 0) return;
+  handOvers_.clear();
+  if (!savePending_) return;
+  savePending_ = false;
+  std::optional<std::vector<uint8_t>> image;
+  image.swap(pendingSave_);
+  WriteSaveImage(kSavePath, image);
 }
 
 void LocalServer::EndFade(int32_t code) {
@@ -332,6 +369,10 @@ void LocalServer::Start() {
   inputBlocked_ = 0;
   movieShowing_ = 0;
   handOvers_.clear();
+  // The menu's fade left the screen black.
+  screenDark_ = true;
+  outOfWorldMs_ = 0;
+  toldOutOfWorld_ = false;
   if (!startLabel_.empty() && !StartScript(startLabel_) && EndWithDamage(scriptFault_)) return;
   // One world tick, however often the client asks to start.
   if (!worldTickArmed_) {
@@ -357,39 +398,56 @@ bool LocalServer::EndWithDamage(std::string text) {
 
 namespace {
 
-// The scripts of a chain of hand-overs that came round again; all of them
-// when none did.
-std::string LocalServerNameLoop(const std::vector<std::string>& chain) {
-  std::vector<std::string> seen, named;
-  for (const std::string& name : chain)
-    if (std::find(seen.begin(), seen.end(), name) == seen.end()) seen.push_back(name);
-  for (const std::string& name : seen)
-    if (std::count(chain.begin(), chain.end(), name) > 1) named.push_back(name);
-  if (named.empty()) named = seen;
-  std::string text = named.size() == 1 ? "script " : "scripts ";
-  for (size_t i = 0; i < named.size(); ++i) text += (i ? ", " : "") + named[i];
-  return text + (named.size() == 1 ? " hands" : " hand") + " over again and again without waiting";
+// The scripts of a loop of hand-overs, in the order they handed over.
+std::string LocalServerNameLoop(const std::vector<std::string>& loop) {
+  std::string text = loop.size() == 1 ? "script " : "scripts ";
+  for (size_t i = 0; i < loop.size(); ++i) text += (i ? ", " : "") + loop[i];
+  return text + (loop.size() == 1 ? " hands" : " hand") + " over again and again without waiting";
 }
 
 }  // namespace
 
 // A story that hands over again and again, each script before it waited for
 // the player or the clock, shows nothing but the hand-over's fade to black,
-// for good.
+// for good. A chain of distinct scripts ends by itself, unless it is
+// longer than any story's (kMaxHandOverChain).
 bool LocalServer::HandsOverWithoutEnd(const char* target) {
-  ZA_Script_Manager* manager = ZA_Script_Manager::GetInstance();
-  const ZA_Script* script =
-      manager && scriptContext_ != kNoContext ? manager->FindRunning(static_cast<uint32_t>(scriptContext_)) : nullptr;
-  const ZA_Script_Context* context = script ? script->GetContext() : nullptr;
+  const ZA_Script_Context* context = RunningContext();
   if (!context || context->HandOutCount() > 1) {
     handOvers_.clear();
     return false;
   }
   handOvers_.push_back(currentScript_);
-  if (handOvers_.size() < kMaxHandOversWithoutWait) return false;
-  handOvers_.push_back(LocalServerCutName(target ? target : ""));
-  const std::string text = LocalServerNameLoop(handOvers_);
+  const std::string next = LocalServerCutName(target ? target : "");
+  std::string text;
+  if (const auto again = std::find(handOvers_.begin(), handOvers_.end(), next); again != handOvers_.end())
+    text = LocalServerNameLoop(std::vector<std::string>(again, handOvers_.end()));
+  else if (handOvers_.size() >= kMaxHandOverChain)
+    text = "scripts " + handOvers_.front() + " to " + handOvers_.back() + " hand over " +
+           std::to_string(handOvers_.size()) + " times in a row without waiting";
+  else
+    return false;
   handOvers_.clear();
+  LinkLog("%s", text.c_str());
+  return EndWithDamage(text);
+}
+
+// A story that leaves the player out of the world, before a black screen
+// that keeps his keys and clicks from the game, holds him there for good:
+// no script that waits for the world to be shown or clicked is answered.
+bool LocalServer::KeepsThePlayerOut() {
+  const ZA_HumanObject* human = GetUserHuman();
+  const bool inWorld = human && currentMap_ && human->GetMap() == currentMap_ && !screenDark_;
+  if (inWorld || movieShowing_ || lastScript_.empty()) {
+    outOfWorldMs_ = 0;
+    toldOutOfWorld_ = false;
+    return false;
+  }
+  outOfWorldMs_ = std::min(outOfWorldMs_ + kWorldTickMs, kMaxOutOfWorldMs);
+  if (outOfWorldMs_ < kMaxOutOfWorldMs || toldOutOfWorld_) return false;
+  toldOutOfWorld_ = true;
+  const std::string text = "script " + lastScript_ + " has not brought the player into the world within " +
+                           std::to_string(kMaxOutOfWorldMs / 1000) + " seconds";
   LinkLog("%s", text.c_str());
   return EndWithDamage(text);
 }
@@ -431,7 +489,7 @@ uint32_t LocalServer::StartScript(std::string_view wanted) {
   const std::string name = LocalServerCutName(wanted);
   ZA_Script_Manager* manager = ZA_Script_Manager::GetInstance();
   if (!manager || name.empty()) {
-    scriptFault_ = "script " + name + " cannot be started";
+    scriptFault_ = CannotStart(name);
     return 0;
   }
   scriptFault_.clear();
@@ -439,14 +497,15 @@ uint32_t LocalServer::StartScript(std::string_view wanted) {
   manager->SetScriptTick(static_cast<int32_t>(scriptTick_));
   const int32_t context = manager->Start(name.c_str(), this);
   if (context < 0) {
-    LinkLog("script %s cannot be started", name.c_str());
+    LinkLog("%s", CannotStart(name).c_str());
     // The compiler's own words name the line; without them the name does.
-    if (scriptFault_.empty()) scriptFault_ = "script " + name + " cannot be started";
+    if (scriptFault_.empty()) scriptFault_ = CannotStart(name);
     return 0;
   }
   scriptContext_ = context;
   runState_ = kRunning;
   currentScript_ = name;
+  lastScript_ = name;
   SetTimer(kScriptTickTimer, kScriptTickMs);
   return 1;
 }
@@ -490,6 +549,7 @@ uint8_t LocalServer::SetUserInputBlocked(uint8_t flag) {
 
 void LocalServer::BeginFadeOut() {
   fadeState_ = kFadingOut;
+  screenDark_ = true;
   if (hooks_.fadeIn)
     hooks_.fadeIn(this, kFadeOutDoneTimer);
   else
@@ -498,6 +558,7 @@ void LocalServer::BeginFadeOut() {
 
 void LocalServer::BeginFadeIn() {
   fadeState_ = kFadingIn;
+  screenDark_ = false;
   if (hooks_.fadeOut)
     hooks_.fadeOut(this, kFadeInDoneTimer);
   else
@@ -541,6 +602,13 @@ void LocalServer::EndSession() {
   // Frees the client packets still waiting and the pending script events.
   KillAllTimers();
   handOvers_.clear();
+  lastScript_.clear();
+  // What the story asked to save in a chain that has not settled is not
+  // written: the chain may be the damage that ended the session.
+  savePending_ = false;
+  pendingSave_.reset();
+  outOfWorldMs_ = 0;
+  toldOutOfWorld_ = false;
   fadeState_ = kNoFade;
   movieShowing_ = 0;
   // The player leaves the map silently while still the player; the client

@@ -25,6 +25,7 @@ class ZA_MonsterDataTable;
 class ZA_NoActionArg;
 class ZA_MonsterObjectMan;
 class ZA_ObjectGroup;
+class ZA_Script_Context;
 class ZA_Script_Manager;
 class ZA_SkillDataTable;
 class ZA_SpellDataTable;
@@ -67,10 +68,22 @@ class LocalServer : public TimerHandler,
   // Text bytes of a message (0x0A) and of speech (0x0D).
   static constexpr size_t kMaxMessageBytes = 252;
   static constexpr size_t kMaxSayBytes = 255;
-  // Hand-overs in a row, each before the script waited for the player or
-  // the clock, that make a story damaged: a real one hands over once or
-  // twice before it shows the player something, a loop for ever.
-  static constexpr size_t kMaxHandOversWithoutWait = 8;
+  // A story whose scripts hand over in a row, each before it waited for the
+  // player or the clock, is damaged when a script comes back in the chain
+  // (a loop) or when the chain of distinct scripts grows this long. A story
+  // splits its opening into a few scripts; each hand-over fades the screen
+  // out and in again, so 64 of them in a row hold the player for about two
+  // minutes of a flickering screen he cannot act on, which no story written
+  // for a player does, while an archive of many small scripts chained one
+  // to the next (garbled or made that way) would otherwise hold him for
+  // hours.
+  static constexpr size_t kMaxHandOverChain = 64;
+  // Game time a story may keep the player out of the world (not on the
+  // map, or behind a screen the story left dark) without showing him a
+  // story screen: an opening that loads a map and brings the player onto
+  // it takes a second or two, an intro is a story screen; half a minute of
+  // black is a story that never brings him in.
+  static constexpr uint32_t kMaxOutOfWorldMs = 30000;
 
   static constexpr const char* kStartingCharacters = "human1.txt";
 
@@ -164,6 +177,9 @@ class LocalServer : public TimerHandler,
   int32_t GetScriptContext() const { return scriptContext_; }
   const std::string& GetCurrentScript() const { return currentScript_; }
   uint8_t GetFadeState() const { return fadeState_; }
+  // A save the story asked for that waits for its chain of hand-overs to
+  // settle.
+  bool IsSavePending() const { return savePending_; }
   uint8_t IsInputBlocked() const { return inputBlocked_; }
   bool IsMovieShowing() override { return movieShowing_ != 0; }
   void SetMovieShowing(uint8_t on) { movieShowing_ = on; }
@@ -305,9 +321,27 @@ class LocalServer : public TimerHandler,
   // end): ends the session and tells the client why (false, and nothing
   // done, without the client's hook).
   bool EndWithDamage(std::string text);
+  // The words for a script that is not there, or cannot start for a reason
+  // the compiler does not give.
+  static std::string CannotStart(std::string_view name) { return "script " + std::string(name) + " cannot be started"; }
   // Notes a hand-over of the running script to target; true when it ended
   // the session because the story hands over without end.
   bool HandsOverWithoutEnd(const char* target);
+  // The running script's context, or null.
+  const ZA_Script_Context* RunningContext() const;
+  // An event given to the scripts now, then what waits for the hand-out's
+  // end (SettleHandOvers).
+  void DispatchToScripts(const ZA_SCRIPT_EVENT* event);
+  // After a hand-out: when the running script waits (or none runs), the
+  // chain of hand-overs has ended without damage, and the save it held
+  // back is written.
+  void SettleHandOvers();
+  // Writes a built save image (nothing: it could not be built) to path;
+  // a failure is logged and told, and the old file stays.
+  void WriteSaveImage(std::string_view path, const std::optional<std::vector<uint8_t>>& image);
+  // Counts, on the world tick, the time the story keeps the player out of
+  // the world; true when it ended the session for it.
+  bool KeepsThePlayerOut();
   ZA_LivingObject* FindLivingOnMap(uint32_t id) const;
   // The object of that id in the current map's index, or null.
   ZA_Object* FindOnMap(uint32_t id) const;
@@ -338,6 +372,23 @@ class LocalServer : public TimerHandler,
   // The scripts that handed over in a row, each before it waited for
   // anything, the first first.
   std::vector<std::string> handOvers_;
+  // The last script started in this session, for the words of damage told
+  // after it ended.
+  std::string lastScript_;
+  // The script's save, built when it was asked and held back until the
+  // chain of hand-overs it was asked in settles: a session ended for damage
+  // never replaces the old save. No image: the save could not be built.
+  bool savePending_ = false;
+  std::optional<std::vector<uint8_t>> pendingSave_;
+  // Hand-outs to the scripts under way (DispatchToScripts).
+  int32_t dispatching_ = 0;
+  // The last fade the server asked darkened the screen (the menu's fade
+  // leaves it dark when a session starts).
+  bool screenDark_ = false;
+  // Game time the player has been kept out of the world, and whether that
+  // was told already.
+  uint32_t outOfWorldMs_ = 0;
+  bool toldOutOfWorld_ = false;
   std::string startLabel_;
   std::vector<ZA_SCRIPT_EVENT*> pending_;
   // Posted events whose timer fell during a fade, in order.

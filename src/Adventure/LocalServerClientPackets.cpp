@@ -114,7 +114,7 @@ uint32_t LocalServer::OnWorldMapChoice(pck_reader& in, const uint8_t*, uint32_t)
   if (in.Overrun() || runState_ != kRunning) return 1;
   // Straight to the scripts, also during a fade.
   const ZA_SCRIPT_EVENT choice = ZA_SCRIPT_EVENT::WorldMap(destination);
-  if (ZA_Script_Manager* manager = ZA_Script_Manager::GetInstance()) manager->DispatchEvent(&choice);
+  DispatchToScripts(&choice);
   return 1;
 }
 
@@ -162,6 +162,6 @@ uint32_t LocalServer::OnMovieEnded(pck_reader& in, const uint8_t*, uint32_t) {
   movieShowing_ = 0;
   if (runState_ != kRunning) return 1;
   const ZA_SCRIPT_EVENT ended = ZA_SCRIPT_EVENT::MovieEnded(value);
-  if (ZA_Script_Manager* manager = ZA_Script_Manager::GetInstance()) manager->DispatchEvent(&ended);
+  DispatchToScripts(&ended);
   return 1;
 }

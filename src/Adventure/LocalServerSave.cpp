@@ -123,8 +123,9 @@ std::optional<std::vector<uint8_t>> LocalServer::BuildSaveImage() const {
   return image;
 }
 
-void LocalServer::Save(std::string_view path) {
-  const std::optional<std::vector<uint8_t>> image = BuildSaveImage();
+void LocalServer::Save(std::string_view path) { WriteSaveImage(path, BuildSaveImage()); }
+
+void LocalServer::WriteSaveImage(std::string_view path, const std::optional<std::vector<uint8_t>>& image) {
   bool written = false;
   if (!image) {
     LinkLog("save: not written, the old save stays");
@@ -149,8 +150,14 @@ void LocalServer::Save(std::string_view path) {
   if (hooks_.tellFailure) hooks_.tellFailure(kSaveNotWrittenText);
 }
 
+// The story's save is the state when it asked, written once the hand-out
+// it asked in is over and no hand-over is left to run: a story that hands
+// over without end, or to a script that cannot start, is ended before its
+// save replaces the player's.
 int32_t LocalServer::Save() {
-  Save(kSavePath);
+  savePending_ = true;
+  pendingSave_ = BuildSaveImage();
+  SettleHandOvers();
   return 0;
 }
 

@@ -11,15 +11,25 @@
 #include "Adventure/ZA_MonsterObjectMan.h"
 #include "Adventure/ZA_User.h"
 #include "link/LinkLog.h"
+#include "platform/CodePage.h"
 
 int32_t LocalServer::RunScript(const char* name) {
   if (HandsOverWithoutEnd(name)) return 0;
+  const std::string from = currentScript_;
   BeginFadeOut();
   EndScript();
   if (!name || !*name) return 0;
   // A script that cannot start is logged by StartScript.
   if (StartScript(name) != 0) return 1;
-  EndWithDamage(scriptFault_);
+  // The compiler's words name the line at fault; a script that is not there
+  // is named with the line that hands over to it, in the script before.
+  std::string text = scriptFault_;
+  const std::string target = std::string(plat::CutText(name, kMaxNameBytes));
+  if (!from.empty() && text == CannotStart(target)) {
+    text = "script " + from + " hands over to " + target + ", which cannot be started";
+    LinkLog("%s", text.c_str());
+  }
+  EndWithDamage(text);
   return 0;
 }
 

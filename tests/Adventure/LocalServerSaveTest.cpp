@@ -349,6 +349,63 @@ TEST(LocalServerSave, TheLogTellsWhatAFailedWriteLeft) {
   SetLinkLogSink(previous);
 }
 
+// The story's save is the state when it asked, written once the chain of
+// hand-overs it was asked in has settled in a script that waits; a chain
+// told as damage never writes its save, and the player's old save stays.
+TEST(LocalServerSave, AStorySaveWaitsForItsHandOversToSettle) {
+  SaveFileFolder folder;
+  const std::string waits = "WaitClicked \"nobody\" 0 1 {\r\n  PlayMusic 0 1\r\n}\r\n";
+  const std::string enter = "TILE_MOVIE_START 1\r\nImportUser 0 10 30 N\r\n";
+  LocalServerHarness::Options options;
+  options.archive = LocalServerHarness::SampleEntries();
+  const auto add = [&options](const std::string& name, const std::string& text) {
+    options.archive.push_back({name + ".txt", std::vector<uint8_t>(text.begin(), text.end())});
+  };
+  add("SAVER", enter + "Save 0\r\nTILE_MOVIE_END 0 \"REST\"\r\n");
+  add("REST", enter + waits);
+  add("LOOPA", "TILE_MOVIE_END 0 \"LOOPB\"\r\n");
+  add("LOOPB", enter + "Save 0\r\nTILE_MOVIE_END 0 \"LOOPA\"\r\n");
+  // The hand-over's fade holds the next script back until it ends.
+  options.instantFades = false;
+  LocalServerHarness h(options);
+  LocalServer& s = h.Server();
+  std::vector<std::string> told;
+  h.RecordDamage(&told);
+  const std::vector<uint8_t> old{'o', 'l', 'd'};
+  folder.Write(old);
+  // The name the save holds is the script's that asked.
+  const auto savedScript = [&folder] {
+    const std::vector<uint8_t> bytes = folder.Bytes();
+    const size_t at = LocalServer::kSaveMagicBytes + 4;
+    if (bytes.size() < at + LocalServer::kSaveNameField) return std::string("(no save)");
+    return std::string(reinterpret_cast<const char*>(bytes.data() + at));
+  };
+
+  const auto play = [&h](int fades) {
+    for (int i = 0; i < fades; ++i) {
+      h.Pump(LocalServer::kScriptTickMs);
+      h.FinishFades();
+    }
+  };
+  h.Start("SAVER");
+  h.Pump(3 * LocalServer::kScriptTickMs);
+  ASSERT_EQ(s.GetCurrentScript(), "REST");
+  EXPECT_TRUE(s.IsSavePending());
+  EXPECT_EQ(folder.Bytes(), old) << "written before the chain settled";
+  play(4);
+  EXPECT_FALSE(s.IsSavePending());
+  EXPECT_EQ(savedScript(), "SAVER");
+  const std::vector<uint8_t> settled = folder.Bytes();
+
+  s.Restart();
+  h.Pump();
+  h.Start("LOOPA");
+  play(12);
+  EXPECT_EQ(told, std::vector<std::string>{"scripts LOOPA, LOOPB hand over again and again without waiting"});
+  EXPECT_FALSE(s.IsSavePending());
+  EXPECT_EQ(folder.Bytes(), settled) << "the loop saved";
+}
+
 // A full inventory of long-named items makes the player's record larger
 // than its field: the save is refused as a whole.
 TEST(LocalServerSave, OversizedRecordKeepsTheOldSave) {

@@ -269,9 +269,10 @@ TEST(LocalServer, ScriptsThatCannotRunAreLoggedAndLeaveTheServerIdle) {
 
 // The player hears why the adventure cannot go on, whether it starts the
 // script or a script hands over to it: the compiler's words with the name
-// and line, the name of a script that is not there, the map a script
-// shows that cannot be read, or the scripts of a story that hands over
-// again and again, each before it waited for anything. The failure is
+// and line, the name of a script that is not there (with the script that
+// hands over to it), the map a script shows that cannot be read, or the
+// scripts of a story that hands over again and again, each before it
+// waited for anything, named from the one that comes back. The failure is
 // logged in the same words, the session ends, what the script at fault
 // would still do reaches no game, and the next start begins afresh.
 TEST(LocalServer, AScriptThatCannotStartIsToldInWordsAndEndsTheSession) {
@@ -298,21 +299,29 @@ TEST(LocalServer, AScriptThatCannotStartIsToldInWordsAndEndsTheSession) {
   add("SELF", "TILE_MOVIE_END 0 \"SELF\"\r\nTILE_MOVIE_START 1\r\nImportUser 0 10 30 N\r\n");
   add("PING", "TILE_MOVIE_END 0 \"PONG\"\r\n");
   add("PONG", "CreateGVal 0 #turns 1\r\nTILE_MOVIE_END 0 \"PING\"\r\nTILE_MOVIE_START 1\r\nImportUser 0 10 30 N\r\n");
+  // A way into a ring of three, which the way does not belong to.
+  add("RING", "TILE_MOVIE_END 0 \"RING1\"\r\n");
+  add("RING1", "TILE_MOVIE_END 0 \"RING2\"\r\n");
+  add("RING2", "TILE_MOVIE_END 0 \"RING3\"\r\n");
+  add("RING3", "TILE_MOVIE_END 0 \"RING1\"\r\n");
   struct DamageCase {
     const char* target;
     const char* told;
+    // When a story hands over to the target instead (HTARGET); told when null.
+    const char* handedOverTold = nullptr;
   };
   const DamageCase cases[] = {
       {"BROKEN", "script BROKEN, line 1: syntax error?"},
       {"CUT", "script CUT, line 4: parse error"},
       {"PREFIX", "script PREFIX, line 2: parse error"},
-      {"MISSING", "script MISSING cannot be started"},
+      {"MISSING", "script MISSING cannot be started", "script HMISSING hands over to MISSING, which cannot be started"},
       {"MAP3", "script MAP3, map 3: cannot be read"},
       {"MAP4", "script MAP4, map 4: cannot be read"},
       {"MAP5", "script MAP5, map 5: cannot be read"},
       {"MAP7", "script MAP7, map 7: cannot be read"},
       {"SELF", "script SELF hands over again and again without waiting"},
       {"PING", "scripts PING, PONG hand over again and again without waiting"},
+      {"RING", "scripts RING1, RING2, RING3 hand over again and again without waiting"},
   };
   for (const DamageCase& c : cases) {
     // The script itself, and a story that hands over to it.
@@ -328,14 +337,15 @@ TEST(LocalServer, AScriptThatCannotStartIsToldInWordsAndEndsTheSession) {
   for (const DamageCase& c : cases)
     for (const std::string& label : {std::string(c.target), std::string("H") + c.target}) {
       SCOPED_TRACE(label);
+      const std::string expected = label[0] == 'H' && c.handedOverTold ? c.handedOverTold : c.told;
       told.clear();
       LocalServerLogLines log;
       const uint32_t player = s.GetUserHuman()->GetId();
       h.Start(label.c_str());
       h.Pump(6000);
       EXPECT_EQ(s.GetRunState(), LocalServer::kIdle);
-      ASSERT_EQ(told, std::vector<std::string>{c.told});
-      EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), c.told), log.lines.end()) << "not logged";
+      ASSERT_EQ(told, std::vector<std::string>{expected});
+      EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), expected), log.lines.end()) << "not logged";
       EXPECT_NE(s.GetUserHuman()->GetId(), player) << "the session goes on";
       EXPECT_EQ(s.GetUserHuman()->GetMap(), nullptr) << "the script at fault played on";
       EXPECT_EQ(s.GetFadeState(), LocalServer::kNoFade);
@@ -355,26 +365,108 @@ TEST(LocalServer, AScriptThatCannotStartIsToldInWordsAndEndsTheSession) {
   h.Pump(3000);
   EXPECT_EQ(s.GetRunState(), LocalServer::kIdle);
   EXPECT_NE(s.GetUserHuman()->GetMap(), nullptr);
-  EXPECT_EQ(log.lines, std::vector<std::string>{"script MISSING cannot be started"});
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"script MISSING cannot be started",
+                                                 "script HMISSING hands over to MISSING, which cannot be started"}));
 }
 
 // A story that waits a tick before each hand-over waits for the clock: it
-// may hand over for as long as it likes.
+// may hand over for as long as it likes, more often than any chain of
+// distinct scripts may grow.
 TEST(LocalServer, AStoryThatWaitsBeforeEachHandOverIsNoDamage) {
-  LocalServerHarness h(LocalServerHarness::WithScript("TICK", "TILE_MOVIE_END 1 \"TICK\"\r\n"));
+  LocalServerHarness h(LocalServerHarness::WithScript(
+      "TICK", "TILE_MOVIE_START 1\r\nImportUser 0 10 30 N\r\nTILE_MOVIE_END 1 \"TICK\"\r\n"));
   LocalServer& s = h.Server();
   std::vector<std::string> told;
-  ClientHooks hooks = s.GetClientHooks();
-  hooks.endWithDamage = [&told](const char* text) { told.push_back(text); };
-  s.SetClientHooks(hooks);
+  h.RecordDamage(&told);
   LocalServerLogLines log;
   h.Start("TICK");
-  h.Pump(static_cast<uint32_t>(6 * LocalServer::kMaxHandOversWithoutWait * LocalServer::kScriptTickMs));
+  h.Pump(static_cast<uint32_t>(3 * LocalServer::kMaxHandOverChain * LocalServer::kScriptTickMs));
   const size_t fades = static_cast<size_t>(std::count(h.hookCalls.begin(), h.hookCalls.end(), "fadeIn(4)"));
-  EXPECT_GT(fades, LocalServer::kMaxHandOversWithoutWait) << "it handed over";
+  EXPECT_GT(fades, LocalServer::kMaxHandOverChain) << "it handed over";
   EXPECT_EQ(told, std::vector<std::string>{});
   EXPECT_EQ(log.lines, std::vector<std::string>{});
   EXPECT_EQ(s.GetRunState(), LocalServer::kRunning);
+}
+
+// Only a script that comes back makes a loop: a chain of distinct scripts,
+// each bringing the player in and handing over to the next before it
+// waited for anything, runs to the script that waits, unless it is as long
+// as no story is.
+TEST(LocalServer, AChainOfDistinctScriptsRunsToItsEnd) {
+  const size_t lengths[] = {8, LocalServer::kMaxHandOverChain - 1, LocalServer::kMaxHandOverChain};
+  for (size_t length : lengths) {
+    SCOPED_TRACE(length);
+    LocalServerHarness::Options options;
+    options.archive = LocalServerHarness::SampleEntries();
+    for (size_t i = 0; i <= length; ++i) {
+      std::string text = "TILE_MOVIE_START 1\r\nImportUser 0 10 30 N\r\n";
+      if (i < length) text += "TILE_MOVIE_END 0 \"C" + std::to_string(i + 1) + "\"\r\n";
+      options.archive.push_back({"C" + std::to_string(i) + ".txt", std::vector<uint8_t>(text.begin(), text.end())});
+    }
+    LocalServerHarness h(options);
+    LocalServer& s = h.Server();
+    std::vector<std::string> told;
+    h.RecordDamage(&told);
+    h.Start("C0");
+    h.Pump(static_cast<uint32_t>((length + 4) * LocalServer::kScriptTickMs));
+    if (length < LocalServer::kMaxHandOverChain) {
+      EXPECT_EQ(told, std::vector<std::string>{});
+      EXPECT_EQ(s.GetCurrentScript(), "C" + std::to_string(length));
+      EXPECT_NE(s.GetUserHuman()->GetMap(), nullptr);
+    } else {
+      EXPECT_EQ(told, std::vector<std::string>{"scripts C0 to C" + std::to_string(length - 1) + " hand over " +
+                                               std::to_string(length) + " times in a row without waiting"});
+    }
+  }
+}
+
+// A story that keeps the player out of the world, with no story screen up,
+// for kMaxOutOfWorldMs of game time is damage named after its script: one
+// that never brings him in, and one that leaves the screen dark after it
+// did. A story screen (however long it stands) and a story that brings him
+// in late, but in time, are none.
+TEST(LocalServer, AStoryThatKeepsThePlayerOutOfTheWorldIsDamage) {
+  const std::string waits = "WaitClicked \"nobody\" 0 1 {\r\n  PlayMusic 0 1\r\n}\r\n";
+  struct Story {
+    const char* name;
+    std::string text;
+    bool told;
+    bool entered;
+  };
+  const Story stories[] = {
+      {"NEVER", waits, true, false},
+      {"DARK", "TILE_MOVIE_START 1\r\nImportUser 0 10 30 N\r\nScreenFadeOut 1\r\n" + waits, true, true},
+      {"MOVIE", "ShowMovie 0 \"intro\"\r\nTILE_MOVIE_START 1\r\nImportUser 1w 10 30 N\r\n" + waits, false, false},
+      {"LATE", "TILE_MOVIE_START 1\r\nImportUser 50 10 30 N\r\n" + waits, false, true},
+  };
+  LocalServerHarness::Options options;
+  options.archive = LocalServerHarness::SampleEntries();
+  for (const Story& story : stories)
+    options.archive.push_back(
+        {std::string(story.name) + ".txt", std::vector<uint8_t>(story.text.begin(), story.text.end())});
+  LocalServerHarness h(options);
+  LocalServer& s = h.Server();
+  std::vector<std::string> told;
+  h.RecordDamage(&told);
+  for (const Story& story : stories) {
+    SCOPED_TRACE(story.name);
+    told.clear();
+    LocalServerLogLines log;
+    h.Start(story.name);
+    h.Pump(LocalServer::kMaxOutOfWorldMs - 1000);
+    EXPECT_EQ(told, std::vector<std::string>{}) << "told before its time";
+    // The story's first tick comes a second after the start.
+    h.Pump(3000);
+    const std::string text =
+        std::string("script ") + story.name + " has not brought the player into the world within 30 seconds";
+    EXPECT_EQ(told, story.told ? std::vector<std::string>{text} : std::vector<std::string>{});
+    EXPECT_EQ(log.lines, story.told ? std::vector<std::string>{text} : std::vector<std::string>{});
+    if (!story.told) {
+      EXPECT_EQ(s.GetUserHuman()->GetMap() != nullptr, story.entered);
+    }
+    s.Restart();
+    h.Pump();
+  }
 }
 
 TEST(LocalServer, RunScriptAnswersWhetherTheNamedScriptStarted) {

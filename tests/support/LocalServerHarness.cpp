@@ -201,6 +201,12 @@ LocalServerHarness::~LocalServerHarness() {
   if (folder_) plat::SetProgramFolder(oldFolder_);
 }
 
+void LocalServerHarness::RecordDamage(std::vector<std::string>* told) {
+  ClientHooks hooks = server_->GetClientHooks();
+  hooks.endWithDamage = [told](const char* text) { told->push_back(text); };
+  server_->SetClientHooks(hooks);
+}
+
 void LocalServerHarness::FinishFades() {
   std::vector<std::pair<TimerHandler*, uint32_t>> fades;
   fades.swap(heldFades_);

@@ -75,6 +75,9 @@ class LocalServerHarness {
   void Pump(uint32_t ms = 0) { time.Pump(ms); }
   // Ends every fade the hooks hold, in the order they began.
   void FinishFades();
+  // What the server tells the client when it ends a session for damage
+  // goes to told, in order.
+  void RecordDamage(std::vector<std::string>* told);
   // The server goes with its world, and what the client was told and the
   // hooks' state go with it: the harness as it was before its first server.
   // The archives, the dispatcher and the link stay.

@@ -1,41 +1,28 @@
-// Damage told in words through the program's own start-up: the sample data
-// set with a damaged save file and a start script with a few changed bytes
-// in its archive. CONTINUE says the save is damaged and START, whose script
-// cannot be compiled, ends on the main menu with the script's name and
-// line instead of a black game screen. So does the story START hands over
-// to, cut short, garbled or broken after its first line; the menu still
-// answers afterwards. So do a story that hands over to itself without end
-// and a map that cannot be read.
+// Damage told in words through the program's own start-up on the sample data
+// set, damaged: a player is never left before a black game screen. The main
+// menu comes back with words that name the save, or the script at fault with
+// its line, its map, its loop, the script it hands over to or how long it
+// kept the player out of the world; nothing of the damaged session is saved,
+// and the menu answers afterwards. A story that only looks like damage (a
+// loop that waits, a chain of scripts that ends) plays on, and the options
+// menu answers the player while its fades come and go.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "Adventure/LocalServer.h"
-#include "app/QorvinApp.h"
-#include "core/FastFile.h"
-#include "panels/BackPane.h"
-#include "panes/AlertPane.h"
+#include "Adventure/ZA_HumanObject.h"
 #include "panes/PaneTreeDump.h"
 #include "panes/Screen.h"
-#include "platform/Backend.h"
-#include "platform/Clock.h"
 #include "platform/File.h"
-#include "platform/Headless.h"
-#include "platform/InputScript.h"
-#include "platform/InputScriptPlayer.h"
-#include "platform/Path.h"
-#include "platform/Process.h"
+#include "support/DamageNoticeStage.h"
 #include "support/TempDir.h"
-#include "support/TestOutput.h"
 #include "support/formats/AdventureSampleData.h"
-#include "support/formats/ArchiveWriter.h"
 
 #ifndef QV_SAMPLE_DATA_BUILDER
 #define QV_SAMPLE_DATA_BUILDER ""
@@ -59,212 +46,97 @@ bool DamageStartScript(const std::string& archivePath) {
   return plat::AtomicWriteFile(archivePath, bytes.data(), bytes.size());
 }
 
-// Writes the archive again with one entry changed by damage (false when the
-// archive or the entry cannot be read, or damage refuses).
-bool DamageArchiveEntry(const std::string& archivePath, const std::string& entry,
-                        const std::function<bool(std::vector<uint8_t>&)>& damage) {
-  std::vector<qvfmt::ArchiveEntry> entries;
-  {
-    FastFile archive;
-    if (!archive.OpenHostPath(archivePath)) return false;
-    for (size_t i = 0; i < archive.EntryCount(); ++i) {
-      FastFileHandle* handle = archive.OpenEntry(archive.EntryName(i));
-      if (!handle) return false;
-      const uint8_t* data = archive.GetData(handle);
-      const size_t size = static_cast<size_t>(FastFile::GetSize(handle));
-      entries.push_back({archive.EntryName(i), std::vector<uint8_t>(data, data + size)});
-      FastFile::CloseEntry(handle);
-    }
-  }
-  bool found = false;
-  for (qvfmt::ArchiveEntry& e : entries)
-    if (e.name == entry) found = damage(e.data);
-  std::vector<uint8_t> bytes;
-  return found && qvfmt::BuildArchive(std::move(entries), qvfmt::ArchiveLayout::Plain, bytes) &&
-         plat::AtomicWriteFile(archivePath, bytes.data(), bytes.size());
-}
-
-// The texts of the open alerts.
-std::vector<std::string> DamageAlertTexts() {
-  std::vector<std::string> texts;
-  if (const Screen* tree = Screen::GetInstance())
-    for (Pane* pane : PanesOfClass(*tree, "AlertPane"))
-      if (const auto* alert = dynamic_cast<const AlertPane*>(pane)) texts.push_back(alert->Text());
-  return texts;
-}
-
-bool DamageOnMenu() {
-  const Screen* tree = Screen::GetInstance();
-  return tree && HasPaneOfClass(*tree, "MainMenuPane") && !BackPane::GetInstance();
-}
-
-// The play-through's first parts: the terminal, and the way through START
-// and character creation (its steps before the new game's intro).
-bool DamagePlayThrough(std::vector<plat::InputStep>* terminal, std::vector<plat::InputStep>* start,
-                       std::string* error) {
-  std::vector<plat::InputStep> play;
-  if (!plat::LoadInputScript(std::string(QV_PLAY_FOLDER) + "/play-through.txt", &play, error)) return false;
-  bool inTerminal = true;
-  for (const plat::InputStep& s : play) {
-    if (s.kind == plat::InputStepKind::Step && s.text == "intro first") break;
-    if (s.kind == plat::InputStepKind::Step && s.text != "terminal") inTerminal = false;
-    (inTerminal ? terminal : start)->push_back(s);
-  }
-  return true;
-}
-
-// The steps of the play-through's named parts, in the order named, without
-// their screenshots.
-bool DamagePlayThroughParts(const std::vector<std::string>& parts, std::vector<plat::InputStep>* out,
-                            std::string* error) {
-  std::vector<plat::InputStep> play;
-  if (!plat::LoadInputScript(std::string(QV_PLAY_FOLDER) + "/play-through.txt", &play, error)) return false;
-  for (const std::string& part : parts) {
-    auto at = std::find_if(play.begin(), play.end(), [&part](const plat::InputStep& s) {
-      return s.kind == plat::InputStepKind::Step && s.text == part;
-    });
-    if (at == play.end()) {
-      *error = "the play-through has no part \"" + part + "\"";
-      return false;
-    }
-    do {
-      if (at->kind != plat::InputStepKind::Screenshot) out->push_back(*at);
-      ++at;
-    } while (at != play.end() && at->kind != plat::InputStepKind::Step);
-  }
-  return true;
-}
-
-// Each own part is a script file of its own in the test output folder.
-bool DamageOwnSteps(const std::string& name, const std::string& text, std::vector<plat::InputStep>* out,
-                    std::string* error) {
-  const std::string path = qvtest::TestOutputFolder() + "/" + name;
-  return plat::AtomicWriteFile(path, text) && plat::LoadInputScript(path, out, error);
-}
-
-// The terminal, CONTINUE on the damaged save, then the play-through's way
-// to START, and the wait for the menu.
-bool DamageSteps(std::vector<plat::InputStep>* steps, std::string* error) {
-  std::vector<plat::InputStep> terminal, start, save, back;
-  if (!DamagePlayThrough(&terminal, &start, error) ||
-      !DamageOwnSteps("damage-notice-save.txt",
-                      "step damaged save\nmouse click 320 296\nwait for AlertPane 200\nwait 10\n"
-                      "step save alert closed\nkey Enter\nwait 10\n",
-                      &save, error) ||
-      !DamageOwnSteps("damage-notice-back.txt",
-                      "step damaged script\nwait for MainMenuPane 3000\nwait for AlertPane 400\nwait 10\nstep end\n",
-                      &back, error))
-    return false;
-  *steps = terminal;
-  steps->insert(steps->end(), save.begin(), save.end());
-  steps->insert(steps->end(), start.begin(), start.end());
-  steps->insert(steps->end(), back.begin(), back.end());
-  return true;
-}
-
-// Plays the steps on the program started on the data folder; each check
-// runs when the step after it begins. The names of the steps reached.
-std::vector<std::string> DamagePlay(const std::string& dataFolder, std::vector<plat::InputStep> steps,
-                                    const std::map<std::string, std::function<void()>>& checks) {
-  const std::string saved = plat::CurrentFolder();
-  plat::SelectBackend(plat::Backend::Headless);
-  plat::ClearScriptedEvents();
-  plat::UseFakeClock(1000);
-  auto player = std::make_unique<plat::InputScriptPlayer>(std::move(steps), qvtest::TestOutputFolder());
-  std::vector<std::string> reached;
-  player->GetHooks().stepReached = [&](const std::string& name, int) {
-    if (!reached.empty())
-      if (auto it = checks.find(reached.back()); it != checks.end()) {
-        SCOPED_TRACE("step " + reached.back());
-        it->second();
-      }
-    reached.push_back(name);
+// Puts the line before the story's text (nothing else changed).
+std::function<bool(std::vector<uint8_t>&)> DamageFirstLine(const std::string& line) {
+  return [line](std::vector<uint8_t>& text) {
+    const std::string first = line + "\r\n";
+    text.insert(text.begin(), first.begin(), first.end());
+    return true;
   };
+}
 
-  QorvinApp* app = QorvinApp::GetInstance();
-  AppOptions options;
-  options.dataFolder = dataFolder;
-  options.headless = true;
-  app->SetOptions(options);
-  app->SetPassLimit(20000);
-  const int init = app->Init(AppSettings{});
-  EXPECT_EQ(init, 0) << app->InitFailure();
-  if (init == 0) {
-    app->SetInputScript(std::move(player));
-    app->Run();
-    const plat::InputScriptPlayer* script = app->InputScript();
-    EXPECT_EQ(script->GetState(), plat::InputScriptPlayer::State::Finished) << script->Error() << "\n"
-                                                                            << app->ScriptFailureTree();
-  }
-  app->Shutdown();
-  app->SetInputScript(nullptr);
-  app->SetOptions(AppOptions{});
-  app->SetPassLimit(0);
-  plat::ClearScriptedEvents();
-  plat::ChangeFolder(saved);
-  plat::SetProgramFolder(".");
-  return reached;
+// Replaces the first `from` in the text by `to`; false when it is not there.
+std::function<bool(std::vector<uint8_t>&)> DamageReplace(const std::string& from, const std::string& to) {
+  return [from, to](std::vector<uint8_t>& text) {
+    std::string whole(text.begin(), text.end());
+    const size_t at = whole.find(from);
+    if (at == std::string::npos) return false;
+    whole.replace(at, from.size(), to);
+    text.assign(whole.begin(), whole.end());
+    return true;
+  };
+}
+
+bool DamageScreenHas(const char* paneClass) {
+  const Screen* tree = Screen::GetInstance();
+  return tree && HasPaneOfClass(*tree, paneClass);
 }
 
 }  // namespace
 
 TEST(DamageNotice, TheDamagedSaveAndStartScriptAreToldOnTheMenu) {
   TempDir data;
-  const std::string command = std::string(QV_SAMPLE_DATA_BUILDER) + " " + data.Path() + " >/dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::string error;
+  ASSERT_TRUE(damage_stage::BuildSampleData(QV_SAMPLE_DATA_BUILDER, data.Path(), false, &error)) << error;
   ASSERT_TRUE(DamageStartScript(data.File("adv.dat")));
   ASSERT_TRUE(plat::MakeFolder(data.File("adventure")));
   ASSERT_TRUE(plat::AtomicWriteFile(data.File("adventure/save.dat"), std::string("ZYMADV SAVEDATA but no more")));
-  std::vector<plat::InputStep> steps;
-  std::string error;
-  ASSERT_TRUE(DamageSteps(&steps, &error)) << error;
+  // The terminal, CONTINUE on the damaged save, then the play-through's way
+  // to START, and the wait for the menu.
+  std::vector<plat::InputStep> terminal, start, save, back;
+  ASSERT_TRUE(damage_stage::PlayThroughStart(QV_PLAY_FOLDER, &terminal, &start, &error) &&
+              damage_stage::OwnSteps("damage-notice-save.txt",
+                                     "step damaged save\nmouse click 320 296\nwait for AlertPane 200\nwait 10\n"
+                                     "step save alert closed\nkey Enter\nwait 10\n",
+                                     &save, &error) &&
+              damage_stage::OwnSteps("damage-notice-back.txt",
+                                     "step damaged script\nwait for MainMenuPane 3000\nwait for AlertPane 400\n"
+                                     "wait 10\nstep end\n",
+                                     &back, &error))
+      << error;
+  std::vector<plat::InputStep> steps = terminal;
+  for (const auto* part : {&save, &start, &back}) steps.insert(steps.end(), part->begin(), part->end());
 
   const std::map<std::string, std::function<void()>> checks = {
       {"damaged save",
        [] {
-         EXPECT_TRUE(DamageOnMenu());
-         EXPECT_EQ(DamageAlertTexts(), std::vector<std::string>{"The save file is damaged."});
+         EXPECT_TRUE(damage_stage::OnMenu());
+         EXPECT_EQ(damage_stage::AlertTexts(), std::vector<std::string>{"The save file is damaged."});
        }},
       {"damaged script",
        [] {
-         EXPECT_TRUE(DamageOnMenu()) << "the game screen stayed";
-         const std::vector<std::string> texts = DamageAlertTexts();
+         EXPECT_TRUE(damage_stage::OnMenu()) << "the game screen stayed";
+         const std::vector<std::string> texts = damage_stage::AlertTexts();
          ASSERT_EQ(texts.size(), 1u);
          EXPECT_EQ(texts[0].rfind("script START, line 2: ", 0), 0u) << texts[0];
        }},
   };
-  const std::vector<std::string> reached = DamagePlay(data.Path(), std::move(steps), checks);
+  const std::vector<std::string> reached = damage_stage::Play(data.Path(), std::move(steps), checks);
   ASSERT_FALSE(reached.empty());
   EXPECT_EQ(reached.back(), "end");
 }
 
-// The story START hands over to, damaged three ways as a stress run found
-// them: each ends on the menu with the story's name and line, and the menu
-// still answers: START goes through character creation again, to the same
-// notice.
+// The story START hands over to, cut short, garbled or broken after its
+// first line: each ends on the menu with the story's name and line, and the
+// menu still answers: START goes through character creation again, to the
+// same notice.
 TEST(DamageNotice, AStoryHandedOverToThatCannotStartIsToldOnTheMenu) {
   TempDir data;
-  const std::string command = std::string(QV_SAMPLE_DATA_BUILDER) + " " + data.Path() + " >/dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::string error;
+  ASSERT_TRUE(damage_stage::BuildSampleData(QV_SAMPLE_DATA_BUILDER, data.Path(), true, &error)) << error;
   std::vector<uint8_t> whole;
   ASSERT_TRUE(plat::ReadWholeFile(data.File("adv.dat"), whole));
-  // The intro comes before the hand-over; seen before, Escape cuts it short.
-  ASSERT_TRUE(plat::MakeFolder(data.File("adventure")));
-  ASSERT_TRUE(plat::AtomicWriteFile(data.File("adventure/adv.mvi"), std::string("intro\n")));
   std::vector<plat::InputStep> terminal, start, intro, back, again;
-  std::string error;
-  ASSERT_TRUE(DamagePlayThrough(&terminal, &start, &error)) << error;
-  ASSERT_TRUE(DamageOwnSteps("damage-notice-intro.txt",
-                             "step intro cut short\nwait for AdvStoryPane 400\nwait 10\nkey Escape\n", &intro,
-                             &error) &&
-              DamageOwnSteps("damage-notice-story.txt",
-                             "step damaged story\nwait for MainMenuPane 3000\nwait for AlertPane 400\nwait 10\n"
-                             "step notice closed\nkey Enter\nwait 10\n",
-                             &back, &error) &&
-              DamageOwnSteps("damage-notice-again.txt",
-                             "step damaged again\nwait for MainMenuPane 3000\nwait for AlertPane 400\nwait 10\n"
-                             "step end\n",
-                             &again, &error))
+  ASSERT_TRUE(damage_stage::PlayThroughStart(QV_PLAY_FOLDER, &terminal, &start, &error) &&
+              damage_stage::IntroCutShort(&intro, &error) &&
+              damage_stage::OwnSteps("damage-notice-story.txt",
+                                     "step damaged story\nwait for MainMenuPane 3000\nwait for AlertPane 400\n"
+                                     "wait 10\nstep notice closed\nkey Enter\nwait 10\n",
+                                     &back, &error) &&
+              damage_stage::OwnSteps("damage-notice-again.txt",
+                                     "step damaged again\nwait for MainMenuPane 3000\nwait for AlertPane 400\n"
+                                     "wait 10\nstep end\n",
+                                     &again, &error))
       << error;
   std::vector<plat::InputStep> steps = terminal;
   for (const auto* part : {&start, &intro, &back, &start, &intro, &again})
@@ -302,11 +174,12 @@ TEST(DamageNotice, AStoryHandedOverToThatCannotStartIsToldOnTheMenu) {
     SCOPED_TRACE(d.name);
     ASSERT_TRUE(plat::AtomicWriteFile(data.File("adv.dat"), whole.data(), whole.size()));
     std::string told;
-    ASSERT_TRUE(DamageArchiveEntry(data.File("adv.dat"), std::string(adventure_sample::kStoryScriptName) + ".txt",
-                                   [&](std::vector<uint8_t>& text) { return !(told = d.damage(text)).empty(); }));
+    ASSERT_TRUE(
+        damage_stage::ChangeArchiveEntry(data.File("adv.dat"), std::string(adventure_sample::kStoryScriptName) + ".txt",
+                                         [&](std::vector<uint8_t>& text) { return !(told = d.damage(text)).empty(); }));
     const auto toldOnMenu = [&told] {
-      EXPECT_TRUE(DamageOnMenu()) << "the game screen stayed";
-      const std::vector<std::string> texts = DamageAlertTexts();
+      EXPECT_TRUE(damage_stage::OnMenu()) << "the game screen stayed";
+      const std::vector<std::string> texts = damage_stage::AlertTexts();
       ASSERT_EQ(texts.size(), 1u);
       const size_t open = told.find("...");
       if (open == std::string::npos)
@@ -315,95 +188,229 @@ TEST(DamageNotice, AStoryHandedOverToThatCannotStartIsToldOnTheMenu) {
         EXPECT_EQ(texts[0].rfind(told.substr(0, open), 0), 0u) << texts[0];
     };
     const std::vector<std::string> reached =
-        DamagePlay(data.Path(), steps, {{"damaged story", toldOnMenu}, {"damaged again", toldOnMenu}});
+        damage_stage::Play(data.Path(), steps, {{"damaged story", toldOnMenu}, {"damaged again", toldOnMenu}});
     ASSERT_FALSE(reached.empty());
     EXPECT_EQ(reached.back(), "end");
   }
 }
 
-// A story that hands over to itself before it waits for anything (its first
-// line, as a stress run put it there) held the hand-overs' fade to black
-// over the game screen for good, taking every key and click. The session
-// ends on the menu with the script's name, and the menu answers: START
-// opens character creation again.
-TEST(DamageNotice, AStoryThatHandsOverWithoutEndIsToldOnTheMenu) {
+// Stories that would hold the player before a black screen for good, each
+// as its damage changes the sample story: the hand-over's fade of a story
+// that hands over without end stays, and so does the menu's fade before a
+// story that never brings the player into the world. The session ends on
+// the menu with words that name the script, as soon as a loop comes round
+// and after half a minute of game time without the player in the world
+// (and not before); the player's old save stays as it was, though the
+// village of a loop saves in each round; the menu answers: START opens
+// character creation again.
+TEST(DamageNotice, AStoryThatHoldsThePlayerBeforeABlackScreenIsToldOnTheMenu) {
+  const std::string field = std::string(adventure_sample::kStoryScriptName) + ".txt";
+  const std::string town = std::string(adventure_sample::kSecondScriptName) + ".txt";
+  const std::string keptOut = "script FIELD has not brought the player into the world within 30 seconds";
+  struct StoryDamage {
+    const char* name;
+    std::map<std::string, std::function<bool(std::vector<uint8_t>&)>> entries;
+    // Passes (5 ms of game time each) during which the game screen stays.
+    int held;
+    std::string told;
+  };
+  const StoryDamage damages[] = {
+      {"hands over to itself",
+       {{field, DamageFirstLine("TILE_MOVIE_END 0 \"FIELD\"")}},
+       0,
+       "script FIELD hands over again and again without waiting"},
+      {"field and village hand over to each other, the village saving",
+       {{field, DamageFirstLine("TILE_MOVIE_END 0 \"TOWN\"")},
+        {town, DamageReplace("Save 0\r\n", "Save 0\r\nTILE_MOVIE_END 0 \"FIELD\"\r\n")}},
+       0,
+       "scripts FIELD, TOWN hand over again and again without waiting"},
+      {"hands over to a script that is not there",
+       {{field, DamageFirstLine("TILE_MOVIE_END 0 \"NOSUCH\"")}},
+       0,
+       "script FIELD hands over to NOSUCH, which cannot be started"},
+      {"waits for a click on nobody",
+       {{field,
+         [](std::vector<uint8_t>& text) {
+           const std::string story = "WaitClicked \"nobody\" 0 1 {\r\n  CHAT \"User\" 0 SYSTEM_MSG \"here\"\r\n}\r\n";
+           text.assign(story.begin(), story.end());
+           return true;
+         }}},
+       4000,
+       keptOut},
+      {"brings the player in at a frame it never reaches",
+       {{field, DamageReplace("ImportUser 0 ", "ImportUser 100000 ")}},
+       4000,
+       keptOut},
+  };
+  const std::string oldSave = "ZYMADV SAVEDATA of an earlier game";
+  for (const StoryDamage& d : damages) {
+    SCOPED_TRACE(d.name);
+    TempDir data;
+    std::string error;
+    ASSERT_TRUE(damage_stage::BuildSampleData(QV_SAMPLE_DATA_BUILDER, data.Path(), true, &error)) << error;
+    for (const auto& [entry, damage] : d.entries)
+      ASSERT_TRUE(damage_stage::ChangeArchiveEntry(data.File("adv.dat"), entry, damage)) << entry;
+    ASSERT_TRUE(plat::AtomicWriteFile(data.File("adventure/save.dat"), oldSave));
+    std::vector<plat::InputStep> steps, told;
+    ASSERT_TRUE(damage_stage::StepsToStory(QV_PLAY_FOLDER, &steps, &error) &&
+                damage_stage::OwnSteps("damage-notice-black.txt",
+                                       "step held\nwait " + std::to_string(std::max(d.held, 1)) +
+                                           "\nstep told\nwait for MainMenuPane 8000\nwait for AlertPane 400\n"
+                                           "wait 10\nstep notice closed\nkey Enter\nwait 10\n"
+                                           "mouse click 320 256\nwait for CreateUserDialogPane 500\nwait 10\n"
+                                           "step end\n",
+                                       &told, &error))
+        << error;
+    steps.insert(steps.end(), told.begin(), told.end());
+
+    const std::map<std::string, std::function<void()>> checks = {
+        {"held",
+         [&d] {
+           if (d.held > 1) {
+             EXPECT_FALSE(damage_stage::OnMenu()) << "told before its time";
+           }
+         }},
+        {"told", [&d, &data, &oldSave] {
+           EXPECT_TRUE(damage_stage::OnMenu()) << "the game screen stayed";
+           EXPECT_EQ(damage_stage::AlertTexts(), std::vector<std::string>{d.told});
+           std::vector<uint8_t> save;
+           ASSERT_TRUE(plat::ReadWholeFile(data.File("adventure/save.dat"), save));
+           EXPECT_EQ(std::string(save.begin(), save.end()), oldSave) << "the damaged session saved";
+         }}};
+    const std::vector<std::string> reached = damage_stage::Play(data.Path(), std::move(steps), checks);
+    ASSERT_FALSE(reached.empty());
+    EXPECT_EQ(reached.back(), "end");
+  }
+}
+
+// A story split into a chain of eight scripts, each handing over to the
+// next before it waits for anything, ends its chain in the story that
+// brings the player in: no loop, no damage.
+TEST(DamageNotice, AChainOfScriptsThatEndsIsNoDamage) {
   TempDir data;
-  const std::string command = std::string(QV_SAMPLE_DATA_BUILDER) + " " + data.Path() + " >/dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  const std::string story = adventure_sample::kStoryScriptName;
-  ASSERT_TRUE(DamageArchiveEntry(data.File("adv.dat"), story + ".txt", [&story](std::vector<uint8_t>& text) {
-    const std::string first = "TILE_MOVIE_END 0 \"" + story + "\"\r\n";
-    text.insert(text.begin(), first.begin(), first.end());
+  std::string error;
+  ASSERT_TRUE(damage_stage::BuildSampleData(QV_SAMPLE_DATA_BUILDER, data.Path(), true, &error)) << error;
+  const std::string field = std::string(adventure_sample::kStoryScriptName) + ".txt";
+  ASSERT_TRUE(damage_stage::EditArchive(data.File("adv.dat"), [&field](std::vector<qvfmt::ArchiveEntry>& entries) {
+    auto story = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.name == field; });
+    if (story == entries.end()) return false;
+    // FIELD, then CHAIN1 to CHAIN7, hand over; STORY is the sample's field.
+    entries.push_back({"STORY.txt", story->data});
+    const auto handOver = [](const std::string& to) {
+      const std::string line = "TILE_MOVIE_END 0 \"" + to + "\"\r\n";
+      return std::vector<uint8_t>(line.begin(), line.end());
+    };
+    story->data = handOver("CHAIN1");
+    for (int i = 1; i <= 7; ++i)
+      entries.push_back(
+          {"CHAIN" + std::to_string(i) + ".txt", handOver(i < 7 ? "CHAIN" + std::to_string(i + 1) : "STORY")});
     return true;
   }));
-  // The intro has been seen, so that Escape cuts it short.
-  ASSERT_TRUE(plat::MakeFolder(data.File("adventure")));
-  ASSERT_TRUE(plat::AtomicWriteFile(data.File("adventure/adv.mvi"), std::string("intro\n")));
-  std::vector<plat::InputStep> terminal, start, intro, loop;
-  std::string error;
-  ASSERT_TRUE(DamagePlayThrough(&terminal, &start, &error) &&
-              DamageOwnSteps("damage-notice-intro.txt",
-                             "step intro\nwait for AdvStoryPane 400\nwait 20\nkey Escape\n", &intro, &error) &&
-              DamageOwnSteps("damage-notice-loop.txt",
-                             "step story in a loop\nwait for MainMenuPane 1000\nwait for AlertPane 400\nwait 10\n"
-                             "step notice closed\nkey Enter\nwait 10\nmouse click 320 256\n"
-                             "wait for CreateUserDialogPane 500\nwait 10\nstep end\n",
-                             &loop, &error))
+  std::vector<plat::InputStep> steps, chain;
+  ASSERT_TRUE(damage_stage::StepsToStory(QV_PLAY_FOLDER, &steps, &error) &&
+              damage_stage::OwnSteps("damage-notice-chain.txt",
+                                     "step chain\nwait for no BlindPane 6000\nwait 20\nstep end\n", &chain, &error))
       << error;
-  std::vector<plat::InputStep> steps = terminal;
-  for (const auto* part : {&start, &intro, &loop}) steps.insert(steps.end(), part->begin(), part->end());
-
-  const std::map<std::string, std::function<void()>> checks = {
-      {"story in a loop", [&story] {
-         EXPECT_TRUE(DamageOnMenu()) << "the game screen stayed";
-         EXPECT_EQ(DamageAlertTexts(),
-                   std::vector<std::string>{"script " + story + " hands over again and again without waiting"});
-       }}};
-  const std::vector<std::string> reached = DamagePlay(data.Path(), std::move(steps), checks);
+  steps.insert(steps.end(), chain.begin(), chain.end());
+  const std::map<std::string, std::function<void()>> checks = {{"chain", [] {
+                                                                  EXPECT_FALSE(damage_stage::OnMenu());
+                                                                  EXPECT_EQ(damage_stage::AlertTexts(),
+                                                                            std::vector<std::string>{});
+                                                                  LocalServer* server = LocalServer::GetInstance();
+                                                                  ASSERT_NE(server, nullptr);
+                                                                  EXPECT_EQ(server->GetCurrentScript(), "STORY");
+                                                                  ZA_HumanObject* player = server->GetUserHuman();
+                                                                  ASSERT_NE(player, nullptr);
+                                                                  EXPECT_NE(player->GetMap(), nullptr);
+                                                                }}};
+  const std::vector<std::string> reached = damage_stage::Play(data.Path(), std::move(steps), checks);
   ASSERT_FALSE(reached.empty());
   EXPECT_EQ(reached.back(), "end");
 }
 
-// The village map cut in half, as a stress run left it: the travel brought
-// the player onto the field instead, told nothing, and the arrival saved him
-// there as if in the village. The session ends on the menu with the map's
-// number and the script that shows it, and the arrival saves nothing: the
-// save is still the new game's, on the field.
+// A story that hands over to itself after a tick waits for the clock and is
+// no damage, but the world fades out and in twice a second for good. The
+// options menu answers the player whenever he asks, whatever the fade
+// does: the options button opens it and Escape closes it at the first try
+// in every phase of the fades, and its Exit leaves the game at the first
+// click and key.
+TEST(DamageNotice, TheOptionsMenuAnswersAtOnceWhileAStoryFadesInALoop) {
+  TempDir data;
+  std::string error;
+  ASSERT_TRUE(damage_stage::BuildSampleData(QV_SAMPLE_DATA_BUILDER, data.Path(), true, &error)) << error;
+  ASSERT_TRUE(damage_stage::ChangeArchiveEntry(data.File("adv.dat"),
+                                               std::string(adventure_sample::kStoryScriptName) + ".txt",
+                                               DamageFirstLine("TILE_MOVIE_END 1 \"FIELD\"")));
+  // Rounds a little longer than the double-click time (a second press
+  // sooner is a double click, which the button row leaves alone) and than
+  // a third of the loop's round of fades, so that the presses fall in its
+  // every phase.
+  constexpr int kRounds = 8;
+  std::string text = "step loop\nwait 600\n";
+  for (int i = 0; i < kRounds; ++i) {
+    const std::string n = std::to_string(i);
+    text += "step open " + n + "\nwait 97\nmouse click 556 388\nwait 2\nstep opened " + n +
+            "\nwait 60\nkey Escape\nwait 60\n";
+  }
+  text +=
+      "step exit\nwait 97\nmouse click 556 388\nwait 60\nmouse click 547 158\nwait 2\nstep leave asked\nwait 20\n"
+      "key Enter\nwait for MainMenuPane 400\nwait 10\nstep end\n";
+  std::vector<plat::InputStep> steps, rounds;
+  ASSERT_TRUE(damage_stage::StepsToStory(QV_PLAY_FOLDER, &steps, &error) &&
+              damage_stage::OwnSteps("damage-notice-options.txt", text, &rounds, &error))
+      << error;
+  steps.insert(steps.end(), rounds.begin(), rounds.end());
+
+  std::map<std::string, std::function<void()>> checks = {
+      {"loop",
+       [] {
+         EXPECT_FALSE(damage_stage::OnMenu()) << "a loop that waits was told as damage";
+         EXPECT_EQ(damage_stage::AlertTexts(), std::vector<std::string>{});
+       }},
+      {"exit", [] { EXPECT_TRUE(DamageScreenHas("SafeQuitAlert")) << "Exit was not answered"; }},
+  };
+  for (int i = 0; i < kRounds; ++i) {
+    const std::string n = std::to_string(i);
+    checks["open " + n] = [] { EXPECT_TRUE(DamageScreenHas("OptionPane")) << "the options button was not answered"; };
+    checks["opened " + n] = [] { EXPECT_FALSE(DamageScreenHas("OptionPane")) << "Escape was not answered"; };
+  }
+  const std::vector<std::string> reached = damage_stage::Play(data.Path(), std::move(steps), checks);
+  ASSERT_FALSE(reached.empty());
+  EXPECT_EQ(reached.back(), "end");
+}
+
+// The village map cut in half: the travel would bring the player onto the
+// field instead and save him there as if in the village. The session ends
+// on the menu with the map's number and the script that shows it, and the
+// arrival saves nothing: the save is still the new game's, on the field.
 TEST(DamageNotice, AMapThatCannotBeReadIsToldOnTheMenu) {
   TempDir data;
-  const std::string command = std::string(QV_SAMPLE_DATA_BUILDER) + " " + data.Path() + " >/dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::string error;
+  ASSERT_TRUE(damage_stage::BuildSampleData(QV_SAMPLE_DATA_BUILDER, data.Path(), true, &error)) << error;
   char village[16];
   std::snprintf(village, sizeof village, "%06d.map", adventure_sample::kVillageMapNumber);
-  ASSERT_TRUE(DamageArchiveEntry(data.File("adv.dat"), village, [](std::vector<uint8_t>& map) {
+  ASSERT_TRUE(damage_stage::ChangeArchiveEntry(data.File("adv.dat"), village, [](std::vector<uint8_t>& map) {
     map.resize(map.size() / 2);
     return true;
   }));
-  // The intro has been seen, so that Escape cuts it short.
-  ASSERT_TRUE(plat::MakeFolder(data.File("adventure")));
-  ASSERT_TRUE(plat::AtomicWriteFile(data.File("adventure/adv.mvi"), std::string("intro\n")));
-  std::vector<plat::InputStep> terminal, start, intro, travel, back;
-  std::string error;
-  ASSERT_TRUE(DamagePlayThrough(&terminal, &start, &error) &&
-              DamageOwnSteps("damage-notice-intro.txt",
-                             "step intro\nwait for AdvStoryPane 400\nwait 20\nkey Escape\n"
-                             "wait for no AdvStoryPane 600\nwait for no BlindPane 600\nwait 20\n",
-                             &intro, &error) &&
-              DamagePlayThroughParts({"ask the way", "field map"}, &travel, &error) &&
-              DamageOwnSteps("damage-notice-map.txt",
-                             "step damaged map\nwait for MainMenuPane 3000\nwait for AlertPane 400\nwait 10\n"
-                             "step end\n",
-                             &back, &error))
+  std::vector<plat::InputStep> steps, shown, travel, back;
+  ASSERT_TRUE(damage_stage::StepsToStory(QV_PLAY_FOLDER, &steps, &error) &&
+              damage_stage::OwnSteps("damage-notice-shown.txt", "step shown\nwait for no BlindPane 600\nwait 20\n",
+                                     &shown, &error) &&
+              damage_stage::PlayThroughParts(QV_PLAY_FOLDER, {"ask the way", "field map"}, &travel, &error) &&
+              damage_stage::OwnSteps("damage-notice-map.txt",
+                                     "step damaged map\nwait for MainMenuPane 3000\nwait for AlertPane 400\n"
+                                     "wait 10\nstep end\n",
+                                     &back, &error))
       << error;
-  std::vector<plat::InputStep> steps = terminal;
-  for (const auto* part : {&start, &intro, &travel, &back}) steps.insert(steps.end(), part->begin(), part->end());
+  for (const auto* part : {&shown, &travel, &back}) steps.insert(steps.end(), part->begin(), part->end());
 
   const std::string told = "script " + std::string(adventure_sample::kSecondScriptName) + ", map " +
                            std::to_string(adventure_sample::kVillageMapNumber) + ": cannot be read";
   const std::map<std::string, std::function<void()>> checks = {
       {"damaged map", [&told, &data] {
-         EXPECT_TRUE(DamageOnMenu()) << "the game screen stayed";
-         EXPECT_EQ(DamageAlertTexts(), std::vector<std::string>{told});
+         EXPECT_TRUE(damage_stage::OnMenu()) << "the game screen stayed";
+         EXPECT_EQ(damage_stage::AlertTexts(), std::vector<std::string>{told});
          std::vector<uint8_t> save;
          ASSERT_TRUE(plat::ReadWholeFile(data.File("adventure/save.dat"), save));
          const size_t name = LocalServer::kSaveMagicBytes + 4;
@@ -411,7 +418,7 @@ TEST(DamageNotice, AMapThatCannotBeReadIsToldOnTheMenu) {
          EXPECT_STREQ(reinterpret_cast<const char*>(save.data() + name), adventure_sample::kStoryScriptName)
              << "the arrival was saved";
        }}};
-  const std::vector<std::string> reached = DamagePlay(data.Path(), std::move(steps), checks);
+  const std::vector<std::string> reached = damage_stage::Play(data.Path(), std::move(steps), checks);
   ASSERT_FALSE(reached.empty());
   EXPECT_EQ(reached.back(), "end");
 }
