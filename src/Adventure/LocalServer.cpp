@@ -260,6 +260,7 @@ void LocalServer::WorldTick() {
   }
   // The session may have ended for it: nothing is armed again.
   if (KeepsThePlayerOut()) return;
+  if (dispatching_ == 0 && handOvers_.empty()) WriteSettledSave();
   SetTimer(kWorldTickTimer, kWorldTickMs);
   worldTickArmed_ = true;
 }
@@ -314,7 +315,16 @@ void LocalServer::SettleHandOvers() {
   const ZA_Script_Context* context = RunningContext();
   if (context && context->HandOutCount() == 0) return;
   handOvers_.clear();
+  WriteSettledSave();
+}
+
+// A save asked before the story put the player on its map waits for him to
+// be there as well: a story that never brings him in is ended for it, and
+// its save would otherwise have replaced the player's.
+void LocalServer::WriteSettledSave() {
   if (!savePending_) return;
+  const ZA_HumanObject* human = GetUserHuman();
+  if (!human || !currentMap_ || human->GetMap() != currentMap_) return;
   savePending_ = false;
   std::optional<std::vector<uint8_t>> image;
   image.swap(pendingSave_);

@@ -336,6 +336,9 @@ class LocalServer : public TimerHandler,
   // chain of hand-overs has ended without damage, and the save it held
   // back is written.
   void SettleHandOvers();
+  // Writes the save held back once its chain has settled and the player
+  // is on the story's map.
+  void WriteSettledSave();
   // Writes a built save image (nothing: it could not be built) to path;
   // a failure is logged and told, and the old file stays.
   void WriteSaveImage(std::string_view path, const std::optional<std::vector<uint8_t>>& image);
@@ -376,8 +379,8 @@ class LocalServer : public TimerHandler,
   // after it ended.
   std::string lastScript_;
   // The script's save, built when it was asked and held back until the
-  // chain of hand-overs it was asked in settles: a session ended for damage
-  // never replaces the old save. No image: the save could not be built.
+  // chain of hand-overs it was asked in settles and the player is on the
+  // story's map: a session ended for damage never replaces the old save. No image: the save could not be built.
   bool savePending_ = false;
   std::optional<std::vector<uint8_t>> pendingSave_;
   // Hand-outs to the scripts under way (DispatchToScripts).
