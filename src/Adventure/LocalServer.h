@@ -178,7 +178,7 @@ class LocalServer : public TimerHandler,
   const std::string& GetCurrentScript() const { return currentScript_; }
   uint8_t GetFadeState() const { return fadeState_; }
   // A save the story asked for that waits for its chain of hand-overs to
-  // settle.
+  // settle, or for the player to be on the story's map.
   bool IsSavePending() const { return savePending_; }
   uint8_t IsInputBlocked() const { return inputBlocked_; }
   bool IsMovieShowing() override { return movieShowing_ != 0; }
@@ -380,7 +380,8 @@ class LocalServer : public TimerHandler,
   std::string lastScript_;
   // The script's save, built when it was asked and held back until the
   // chain of hand-overs it was asked in settles and the player is on the
-  // story's map: a session ended for damage never replaces the old save. No image: the save could not be built.
+  // story's map: a session ended for damage never replaces the old save.
+  // No image: the save could not be built.
   bool savePending_ = false;
   std::optional<std::vector<uint8_t>> pendingSave_;
   // Hand-outs to the scripts under way (DispatchToScripts).

@@ -151,9 +151,10 @@ void LocalServer::WriteSaveImage(std::string_view path, const std::optional<std:
 }
 
 // The story's save is the state when it asked, written once the hand-out
-// it asked in is over and no hand-over is left to run: a story that hands
-// over without end, or to a script that cannot start, is ended before its
-// save replaces the player's.
+// it asked in is over, no hand-over is left to run and the player is on the
+// story's map: a story that hands over without end, to a script that cannot
+// start, or never brings the player in, is ended before its save replaces
+// the player's.
 int32_t LocalServer::Save() {
   savePending_ = true;
   pendingSave_ = BuildSaveImage();

@@ -365,6 +365,8 @@ TEST(LocalServerSave, AStorySaveWaitsForItsHandOversToSettle) {
   add("REST", enter + waits);
   add("LOOPA", "TILE_MOVIE_END 0 \"LOOPB\"\r\n");
   add("LOOPB", enter + "Save 0\r\nTILE_MOVIE_END 0 \"LOOPA\"\r\n");
+  // Saves before it brings the player onto its map.
+  add("LATE", "TILE_MOVIE_START 1\r\nSave 0\r\nImportUser 20 10 30 N\r\n" + waits);
   // The hand-over's fade holds the next script back until it ends.
   options.instantFades = false;
   LocalServerHarness h(options);
@@ -404,6 +406,19 @@ TEST(LocalServerSave, AStorySaveWaitsForItsHandOversToSettle) {
   EXPECT_EQ(told, std::vector<std::string>{"scripts LOOPA, LOOPB hand over again and again without waiting"});
   EXPECT_FALSE(s.IsSavePending());
   EXPECT_EQ(folder.Bytes(), settled) << "the loop saved";
+
+  // A save asked while the player is not yet on the story's map waits for
+  // him to be there: a story that never brings him in never replaces it.
+  folder.Write(old);
+  s.Restart();
+  h.Pump();
+  h.Start("LATE");
+  play(4);
+  EXPECT_TRUE(s.IsSavePending());
+  EXPECT_EQ(folder.Bytes(), old) << "written before the player was on the map";
+  play(30);
+  EXPECT_FALSE(s.IsSavePending());
+  EXPECT_EQ(savedScript(), "LATE");
 }
 
 // A full inventory of long-named items makes the player's record larger
