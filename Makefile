@@ -37,16 +37,20 @@ data: build-release
 run: data
 	@HARROWEN_DATA=$(abspath $(DATA_DIR)) $(RELEASE_DIR)/harrowen
 
-# The play-through replayed headless on the sample data set, its screenshots
-# laid out in one picture: build/screens/contact-sheet.png. GALLERY=1 adds
-# the pane gallery's windows (its --shot run on a copy of the data set).
+# The play-through replayed headless on sample data of its own, built afresh
+# in the screens folder, so that the contact sheet never depends on how the
+# player played and build/data, the player's folder, is never touched. Its
+# screenshots are laid out in one picture: build/screens/contact-sheet.png.
+# GALLERY=1 adds the pane gallery's windows (its --shot run on fresh sample
+# data of its own too).
 SCREENS_DIR := build/screens
 PLAY_SCRIPT := tests/app/play/play-through.txt
-screens: data
+screens: build-release
 	@rm -rf $(SCREENS_DIR) && mkdir -p $(SCREENS_DIR)/play
-	@cd $(SCREENS_DIR)/play && HARROWEN_HEADLESS=1 HARROWEN_DATA=$(abspath $(DATA_DIR)) \
+	@$(RELEASE_DIR)/tools/make-sample-data $(SCREENS_DIR)/data >/dev/null
+	@cd $(SCREENS_DIR)/play && HARROWEN_HEADLESS=1 HARROWEN_DATA=$(abspath $(SCREENS_DIR)/data) \
 		HARROWEN_INPUT=$(abspath $(PLAY_SCRIPT)) $(abspath $(RELEASE_DIR))/harrowen
-	@if [ -n "$(GALLERY)" ]; then cp -r $(DATA_DIR) $(SCREENS_DIR)/gallery && \
+	@if [ -n "$(GALLERY)" ]; then $(RELEASE_DIR)/tools/make-sample-data $(SCREENS_DIR)/gallery >/dev/null && \
 		$(RELEASE_DIR)/tools/pane-gallery $(SCREENS_DIR)/gallery --headless --shot >/dev/null; fi
 	@$(RELEASE_DIR)/tools/contact-sheet $(SCREENS_DIR)/contact-sheet.png \
 		$(addprefix $(SCREENS_DIR)/play/,$(shell sed -n 's/^screenshot //p' $(PLAY_SCRIPT))) \
@@ -87,8 +91,9 @@ fuzz: deps
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz-all
 	@bash scripts/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_RUNS)
 
+# Every benchmark runs; the status fails afterwards when one reported an error.
 bench: build-release
-	@for b in $(RELEASE_DIR)/bench/bench_*; do "$$b" || exit 1; done
+	@bash scripts/run-benches.sh $(RELEASE_DIR)/bench
 
 # The formatting of the lines this branch changed since it left main.
 format-check:

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchReporter.h"
 #include "display/BitBlt.h"
 
 namespace {
@@ -252,7 +253,7 @@ void ComposeFrame(benchmark::State& state) {
 
 // --- ratios -------------------------------------------------------------------
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public BenchReporter {
  public:
   std::map<std::string, double> us;  // every benchmark reports microseconds
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -269,7 +270,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
         keep(r.run_name.function_name, r.GetAdjustedRealTime());
     }
-    ConsoleReporter::ReportRuns(runs);
+    BenchReporter::ReportRuns(runs);
   }
 };
 
@@ -347,5 +348,5 @@ int main(int argc, char** argv) {
   if (frame != reporter.us.end())
     std::printf("compose frame 640x480: %.3f ms (goal < 0.5 ms)\n", frame->second / 1000.0);
   benchmark::Shutdown();
-  return 0;
+  return reporter.ExitStatus();
 }

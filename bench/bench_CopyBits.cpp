@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchReporter.h"
 #include "display/BitBlt.h"
 #include "display/DirectDrawCanvas.h"
 
@@ -88,7 +89,7 @@ void PureBlitter(benchmark::State& state) {
   s.sprite.EndDraw();
 }
 
-class TimeReporter : public benchmark::ConsoleReporter {
+class TimeReporter : public BenchReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     // The fastest repetition: the machine's other work only ever adds time.
@@ -98,7 +99,7 @@ class TimeReporter : public benchmark::ConsoleReporter {
         const double t = r.GetAdjustedRealTime();
         if (!us.count(name) || t < us[name]) us[name] = t;
       }
-    ConsoleReporter::ReportRuns(runs);
+    BenchReporter::ReportRuns(runs);
   }
   std::map<std::string, double> us;
 };
@@ -122,5 +123,5 @@ int main(int argc, char** argv) {
     std::printf("\nCopyBitsSoft overhead over the keyed blitter: %.1f %% (%.1f us vs %.1f us; goal < 10 %%)\n",
                 100.0 * (canvas->second - pure->second) / pure->second, canvas->second, pure->second);
   benchmark::Shutdown();
-  return 0;
+  return reporter.ExitStatus();
 }

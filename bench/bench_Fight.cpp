@@ -23,6 +23,7 @@
 #include "Adventure/ZA_HumanObject.h"
 #include "Adventure/ZA_Map.h"
 #include "Adventure/story/AdvStoryPane.h"
+#include "BenchReporter.h"
 #include "app/GameScreenBuilder.h"
 #include "app/QorvinApp.h"
 #include "core/EventDispatcher.h"
@@ -131,13 +132,13 @@ void FightDrawnFrame(benchmark::State& state) {
   }
 }
 
-class FightTimes : public benchmark::ConsoleReporter {
+class FightTimes : public BenchReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
       if (r.run_type == Run::RT_Iteration && !r.error_occurred)
         milliseconds.push_back({r.benchmark_name(), r.GetAdjustedRealTime()});
-    ConsoleReporter::ReportRuns(runs);
+    BenchReporter::ReportRuns(runs);
   }
   std::vector<std::pair<std::string, double>> milliseconds;
 };
@@ -149,7 +150,7 @@ int main(int argc, char** argv) {
   plat::UseFakeClock(1000);
   if (!MakeFightSampleData()) {
     std::printf("fight: built without the sample data builder, or it failed\n");
-    return 0;
+    return 1;
   }
   QorvinApp* app = QorvinApp::GetInstance();
   const std::string folder = plat::CurrentFolder();
@@ -175,5 +176,5 @@ int main(int argc, char** argv) {
   app->SetPassLimit(0);
   plat::ChangeFolder(folder);
   std::filesystem::remove_all(g_fightData);
-  return 0;
+  return reporter.ExitStatus();
 }

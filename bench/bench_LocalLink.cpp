@@ -17,6 +17,7 @@
 #include "Adventure/LocalSocket.h"
 #include "Adventure/ZA_HumanObject.h"
 #include "Adventure/ZA_Map.h"
+#include "BenchReporter.h"
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
 #include "core/EventHandlerList.h"
@@ -100,7 +101,7 @@ void RoundTrips(benchmark::State& state) {
   }
 }
 
-class TimeReporter : public benchmark::ConsoleReporter {
+class TimeReporter : public BenchReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     // The fastest repetition: the machine's other work only ever adds time.
@@ -109,7 +110,7 @@ class TimeReporter : public benchmark::ConsoleReporter {
         const double t = r.GetAdjustedRealTime();
         if (best < 0 || t < best) best = t;
       }
-    ConsoleReporter::ReportRuns(runs);
+    BenchReporter::ReportRuns(runs);
   }
   double best = -1;  // microseconds per 10,000 round trips
 };
@@ -128,5 +129,5 @@ int main(int argc, char** argv) {
                 100.0 * per100Ms / kFrameMs, kFrameMs);
   }
   benchmark::Shutdown();
-  return 0;
+  return reporter.ExitStatus();
 }

@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchReporter.h"
 #include "core/EventDispatcher.h"
 #include "core/ExpressionGenerator.h"
 #include "core/FastFile.h"
@@ -585,7 +586,7 @@ void GroundPaint(benchmark::State& state) {
   }
 }
 
-class MapTimeReporter : public benchmark::ConsoleReporter {
+class MapTimeReporter : public BenchReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
@@ -594,7 +595,7 @@ class MapTimeReporter : public benchmark::ConsoleReporter {
         const double t = r.GetAdjustedRealTime();
         if (!us.count(name) || t < us[name]) us[name] = t;
       }
-    ConsoleReporter::ReportRuns(runs);
+    BenchReporter::ReportRuns(runs);
   }
   double At(const char* name) const {
     auto it = us.find(name);
@@ -656,5 +657,5 @@ int main(int argc, char** argv) {
     std::printf("ground rebuild %.1f us = %.1f x a one-cell shift (%.1f us) = %.1f x a paint from cache (%.1f us)\n",
                 rebuild, rebuild / shift, shift, rebuild / paint, paint);
   benchmark::Shutdown();
-  return 0;
+  return reporter.ExitStatus();
 }

@@ -21,6 +21,7 @@
 #include "Adventure/ZA_MonsterObject.h"
 #include "Adventure/ZA_MonsterObjectMan.h"
 #include "Adventure/ZA_NewActPattern.h"
+#include "BenchReporter.h"
 #include "support/formats/AdventureSampleData.h"
 
 namespace {
@@ -102,7 +103,7 @@ void MonsterTurns(benchmark::State& state) {
   }
 }
 
-class TurnReporter : public benchmark::ConsoleReporter {
+class TurnReporter : public BenchReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     // The fastest repetition: the machine's other work only ever adds time.
@@ -111,7 +112,7 @@ class TurnReporter : public benchmark::ConsoleReporter {
         const double t = r.GetAdjustedRealTime();
         if (best < 0 || t < best) best = t;
       }
-    ConsoleReporter::ReportRuns(runs);
+    BenchReporter::ReportRuns(runs);
   }
   double best = -1;  // microseconds
 };
@@ -136,5 +137,5 @@ int main(int argc, char** argv) {
   std::printf("Chasers still holding the prey as target: %d of %d (prey %s)\n", chasing, kTurnChasers,
               w.prey->IsDead() ? "dead" : "alive");
   benchmark::Shutdown();
-  return 0;
+  return reporter.ExitStatus();
 }

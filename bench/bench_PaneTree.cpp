@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchReporter.h"
 #include "core/EventDispatcher.h"
 #include "display/VideoSystem.h"
 #include "panes/BlackHole.h"
@@ -174,7 +175,7 @@ void ScrollListByOneRow(benchmark::State& state) {
   c.frames += frames;
 }
 
-class TimeReporter : public benchmark::ConsoleReporter {
+class TimeReporter : public BenchReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
@@ -183,7 +184,7 @@ class TimeReporter : public benchmark::ConsoleReporter {
         const double t = r.GetAdjustedRealTime();
         if (!us.count(name) || t < us[name]) us[name] = t;
       }
-    ConsoleReporter::ReportRuns(runs);
+    BenchReporter::ReportRuns(runs);
   }
   std::map<std::string, double> us;
 };
@@ -223,5 +224,5 @@ int main(int argc, char** argv) {
               static_cast<long long>(list.frames), list.frames ? double(list.draws) / list.frames : 0.0,
               reporter.us["2,000-row list scrolled one row per frame"]);
   benchmark::Shutdown();
-  return 0;
+  return reporter.ExitStatus();
 }

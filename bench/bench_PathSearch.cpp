@@ -17,6 +17,7 @@
 #include "Adventure/ZA_Map.h"
 #include "Adventure/ZA_MapList.h"
 #include "Adventure/ZA_MovePath.h"
+#include "BenchReporter.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ void Search(benchmark::State& state, int destX, int destY, bool expectFound) {
 void OpenField(benchmark::State& state) { Search(state, kSide - 1, kSide - 1, true); }
 void WalledIn(benchmark::State& state) { Search(state, 200, 200, false); }
 
-class TimeReporter : public benchmark::ConsoleReporter {
+class TimeReporter : public BenchReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     // The fastest repetition of each case: the machine's other work only
@@ -78,7 +79,7 @@ class TimeReporter : public benchmark::ConsoleReporter {
         auto it = best.find(r.run_name.function_name);
         if (it == best.end() || t < it->second) best[r.run_name.function_name] = t;
       }
-    ConsoleReporter::ReportRuns(runs);
+    BenchReporter::ReportRuns(runs);
   }
   std::map<std::string, double> best;  // microseconds
 };
@@ -100,5 +101,5 @@ int main(int argc, char** argv) {
     std::printf("%s: %.3f ms, %.3f %% of the %.0f ms tick (goal < 0.5 ms, below 0.4 %%)\n", name.c_str(),
                 us / 1000.0, 100.0 * us / 1000.0 / kTickMs, kTickMs);
   benchmark::Shutdown();
-  return 0;
+  return reporter.ExitStatus();
 }

@@ -18,6 +18,7 @@
 #include "Adventure/ZA_LivingObject.h"
 #include "Adventure/ZA_Map.h"
 #include "Adventure/ZA_SpellProcs.h"
+#include "BenchReporter.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ void SpellFlowCasts(benchmark::State& state) {
   }
 }
 
-class SpellFlowReporter : public benchmark::ConsoleReporter {
+class SpellFlowReporter : public BenchReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     // The fastest repetition: the machine's other work only ever adds time.
@@ -98,7 +99,7 @@ class SpellFlowReporter : public benchmark::ConsoleReporter {
         auto it = best.find(r.run_name.function_name);
         if (it == best.end() || t < it->second) best[r.run_name.function_name] = t;
       }
-    ConsoleReporter::ReportRuns(runs);
+    BenchReporter::ReportRuns(runs);
   }
   std::map<std::string, double> best;  // microseconds
 };
@@ -117,5 +118,5 @@ int main(int argc, char** argv) {
     std::printf("%s: %.3f ms, %.3f %% of the %.0f ms tick (goal below 2 %%)\n", name.c_str(), us / 1000.0,
                 100.0 * us / 1000.0 / kSpellFlowTickMs, kSpellFlowTickMs);
   benchmark::Shutdown();
-  return 0;
+  return reporter.ExitStatus();
 }

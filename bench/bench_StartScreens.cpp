@@ -30,6 +30,7 @@
 
 #include "Adventure/LocalServer.h"
 #include "Adventure/story/AdvStoryPane.h"
+#include "BenchReporter.h"
 #include "app/GameScreenBuilder.h"
 #include "app/QorvinApp.h"
 #include "core/EventDispatcher.h"
@@ -166,7 +167,7 @@ void ReadArchivesAlone(benchmark::State& state) {
   plat::ChangeFolder(folder);
 }
 
-class StartTimes : public benchmark::ConsoleReporter {
+class StartTimes : public BenchReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
@@ -176,7 +177,7 @@ class StartTimes : public benchmark::ConsoleReporter {
       else
         seconds.push_back({r.benchmark_name(), r.GetAdjustedRealTime()});
     }
-    ConsoleReporter::ReportRuns(runs);
+    BenchReporter::ReportRuns(runs);
   }
   std::vector<std::pair<std::string, double>> seconds;  // in the unit of the run: seconds
   std::vector<std::pair<std::string, std::string>> failures;
@@ -189,7 +190,7 @@ int main(int argc, char** argv) {
   plat::UseFakeClock(0);
   if (!MakeStartSampleData()) {
     std::printf("start screens: built without the sample data builder, or it failed\n");
-    return 0;
+    return 1;
   }
   benchmark::RegisterBenchmark("start-up to the first menu frame",
                                [](benchmark::State& state) { MeasureStretch(state, {}, &ToMenu); })
@@ -218,5 +219,5 @@ int main(int argc, char** argv) {
   for (const auto& [name, why] : reporter.failures) std::printf("%-52s failed: %s\n", name.c_str(), why.c_str());
   benchmark::Shutdown();
   std::filesystem::remove_all(g_startData);
-  return 0;
+  return reporter.ExitStatus();
 }

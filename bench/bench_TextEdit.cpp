@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "BenchReporter.h"
 #include "panes/BlackHole.h"
 #include "panes/TextEditPane.h"
 
@@ -59,4 +60,10 @@ BENCHMARK(BM_FullLayoutOf30000Bytes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  BenchReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return reporter.ExitStatus();
+}

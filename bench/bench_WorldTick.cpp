@@ -24,6 +24,7 @@
 #include "Adventure/ZA_MonsterDataTable.h"
 #include "Adventure/ZA_MonsterObjectMan.h"
 #include "Adventure/ZA_Spelled_Standard.h"
+#include "BenchReporter.h"
 #include "link/DeliverServerPacket.h"
 #include "support/formats/AdventureSampleData.h"
 
@@ -122,7 +123,7 @@ void WorldTickWithEffects(benchmark::State& state) {
   state.counters["objects"] = benchmark::Counter(static_cast<double>(ticked), benchmark::Counter::kAvgIterations);
 }
 
-class TimeReporter : public benchmark::ConsoleReporter {
+class TimeReporter : public BenchReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     // The fastest repetition: the machine's other work only ever adds time.
@@ -132,7 +133,7 @@ class TimeReporter : public benchmark::ConsoleReporter {
         double& best = r.benchmark_name().find(kEffectsCase) == std::string::npos ? bare : effects;
         if (best < 0 || t < best) best = t;
       }
-    ConsoleReporter::ReportRuns(runs);
+    BenchReporter::ReportRuns(runs);
   }
   static constexpr const char* kEffectsCase = "poison and curse";
   double bare = -1;     // microseconds
@@ -157,5 +158,5 @@ int main(int argc, char** argv) {
     std::printf("World tick with poison, curse and regeneration: %.3f ms, %.3f %% of the %.0f ms tick (goal below 1 %%)\n",
                 reporter.effects / 1000.0, 100.0 * reporter.effects / 1000.0 / kTickMs, kTickMs);
   benchmark::Shutdown();
-  return 0;
+  return reporter.ExitStatus();
 }

@@ -16,30 +16,34 @@ namespace {
 // The table files are one value per line with no escape of their own: line
 // breaks inside a text (a stored terms text has them) are kept as two
 // control bytes that never occur in code-page text.
-constexpr char kStoredLineFeed = '\x1E';
-constexpr char kStoredReturn = '\x1D';
+constexpr char kServerListStoredLineFeed = '\x1E';
+constexpr char kServerListStoredReturn = '\x1D';
 
 // The largest wire form: a count and 255 entries of id, address, port, a
 // 255-byte name with its zero and a gateway flag.
-constexpr size_t kMaxWireSize = 1 + 255 * (1 + 4 + 2 + ServerEntry::kNameMax + 1 + 1);
+constexpr size_t kServerListMaxWireSize = 1 + 255 * (1 + 4 + 2 + ServerEntry::kNameMax + 1 + 1);
 
 std::string ServerListStoredText(const std::string& plain) {
   std::string t;
   t.reserve(plain.size());
   for (char c : plain)
-    if (c != kStoredLineFeed && c != kStoredReturn) t.push_back(c);
+    if (c != kServerListStoredLineFeed && c != kServerListStoredReturn) t.push_back(c);
   ServerList::SwapPairs(t);
   for (char& c : t) {
-    if (c == '\n') c = kStoredLineFeed;
-    else if (c == '\r') c = kStoredReturn;
+    if (c == '\n')
+      c = kServerListStoredLineFeed;
+    else if (c == '\r')
+      c = kServerListStoredReturn;
   }
   return t;
 }
 
 std::string ServerListPlainText(std::string stored, size_t maxBytes) {
   for (char& c : stored) {
-    if (c == kStoredLineFeed) c = '\n';
-    else if (c == kStoredReturn) c = '\r';
+    if (c == kServerListStoredLineFeed)
+      c = '\n';
+    else if (c == kServerListStoredReturn)
+      c = '\r';
   }
   ServerList::SwapPairs(stored);
   return std::string(CutText(stored, maxBytes));
@@ -60,9 +64,9 @@ bool ServerListNumberLine(const std::string& line, long long lo, long long hi, l
   return true;
 }
 
-class LineReader {
+class ServerListLineReader {
  public:
-  explicit LineReader(std::string text) : text_(std::move(text)) {}
+  explicit ServerListLineReader(std::string text) : text_(std::move(text)) {}
   bool Next(std::string& line) {
     if (pos_ >= text_.size()) return false;
     size_t lf = text_.find('\n', pos_);
@@ -113,7 +117,7 @@ bool ServerList::LoadTable(bool withGateway) {
   auto path = plat::FindFile(withGateway ? kTableFile : kOldTableFile);
   std::vector<uint8_t> bytes;
   if (!path || !plat::ReadWholeFile(*path, bytes)) return false;
-  LineReader in(FormatScanner::TextMode(bytes));
+  ServerListLineReader in(FormatScanner::TextMode(bytes));
   long long reservedValue = 0, count = 0, selectedValue = 0;
   if (!in.Number(0, 255, reservedValue) || !in.Number(0, 255, count)) return false;
   std::vector<ServerEntry> list(static_cast<size_t>(count));
@@ -176,7 +180,7 @@ bool ServerList::SetFromCompressed(const uint8_t* bytes, size_t size) {
 
 bool ServerList::SetFromZlib(const uint8_t* data, size_t size) {
   if (!data || size == 0) return false;
-  std::vector<uint8_t> wire(kMaxWireSize);
+  std::vector<uint8_t> wire(kServerListMaxWireSize);
   uLongf wireSize = static_cast<uLongf>(wire.size());
   if (uncompress(wire.data(), &wireSize, data, static_cast<uLong>(size)) != Z_OK) return false;
   return SetFromWire(wire.data(), wireSize);

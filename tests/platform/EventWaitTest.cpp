@@ -12,13 +12,13 @@
 
 namespace {
 // Long enough that a rest no wake ends shows as a failure, not a pass.
-constexpr uint32_t kLongRest = 60000;
+constexpr uint32_t kEventWaitLongRest = 60000;
 
 // The wake may come before the rest begins or while it lasts: either way
 // the rest ends, and says it was woken.
 bool RestEndedByAnotherThread() {
   std::thread other([] { plat::WakeMainThread(); });
-  const bool woken = plat::WaitForEvent(kLongRest);
+  const bool woken = plat::WaitForEvent(kEventWaitLongRest);
   other.join();
   return woken;
 }
@@ -39,23 +39,23 @@ class RealClockRest : public testing::Test {
 TEST(FakeClockRest, ReturnsAtOnceAndTellsWhetherAWakeOrInputWasWaiting) {
   const uint32_t clock = plat::TickCount();
   const uint64_t rests = plat::HeadlessLastRest().count;
-  EXPECT_FALSE(plat::WaitForEvent(kLongRest));
+  EXPECT_FALSE(plat::WaitForEvent(kEventWaitLongRest));
   // Wakes given while nothing rests end the next rest, and only that one.
   plat::WakeMainThread();
   plat::WakeMainThread();
-  EXPECT_TRUE(plat::WaitForEvent(kLongRest));
-  EXPECT_FALSE(plat::WaitForEvent(kLongRest));
+  EXPECT_TRUE(plat::WaitForEvent(kEventWaitLongRest));
+  EXPECT_FALSE(plat::WaitForEvent(kEventWaitLongRest));
   // Input waiting to be taken ends every rest until it is taken.
   plat::PushScriptedEvent({});
-  EXPECT_TRUE(plat::WaitForEvent(kLongRest));
-  EXPECT_TRUE(plat::WaitForEvent(kLongRest));
+  EXPECT_TRUE(plat::WaitForEvent(kEventWaitLongRest));
+  EXPECT_TRUE(plat::WaitForEvent(kEventWaitLongRest));
   plat::WindowEvent e;
   ASSERT_TRUE(plat::PollWindowEvent(&e));
-  EXPECT_FALSE(plat::WaitForEvent(kLongRest));
+  EXPECT_FALSE(plat::WaitForEvent(kEventWaitLongRest));
   EXPECT_EQ(plat::TickCount(), clock);
   const plat::HeadlessRest last = plat::HeadlessLastRest();
   EXPECT_EQ(last.count, rests + 6);
-  EXPECT_EQ(last.ms, kLongRest);
+  EXPECT_EQ(last.ms, kEventWaitLongRest);
   EXPECT_FALSE(last.woken);
 }
 
@@ -80,5 +80,5 @@ TEST_F(RealClockRest, AWakeFromAnotherThreadEndsItInTheWindowsQueue) {
   }
   // A wake with the window's queue gone ends the next rest all the same.
   plat::WakeMainThread();
-  EXPECT_TRUE(plat::WaitForEvent(kLongRest));
+  EXPECT_TRUE(plat::WaitForEvent(kEventWaitLongRest));
 }
