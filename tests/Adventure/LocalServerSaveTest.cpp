@@ -37,6 +37,7 @@
 #include "support/FuzzMutations.h"
 #include "support/FuzzSeeds.h"
 #include "support/LocalServerHarness.h"
+#include "support/SaveFileHeads.h"
 #include "support/TempDir.h"
 #include "support/formats/AdventureSampleData.h"
 
@@ -376,12 +377,7 @@ TEST(LocalServerSave, AStorySaveWaitsForItsHandOversToSettle) {
   const std::vector<uint8_t> old{'o', 'l', 'd'};
   folder.Write(old);
   // The name the save holds is the script's that asked.
-  const auto savedScript = [&folder] {
-    const std::vector<uint8_t> bytes = folder.Bytes();
-    const size_t at = LocalServer::kSaveMagicBytes + 4;
-    if (bytes.size() < at + LocalServer::kSaveNameField) return std::string("(no save)");
-    return std::string(reinterpret_cast<const char*>(bytes.data() + at));
-  };
+  const auto savedScript = [&folder] { return ReadSaveFileHeads(folder.Bytes()).script; };
 
   const auto play = [&h](int fades) {
     for (int i = 0; i < fades; ++i) {
