@@ -133,12 +133,7 @@ void LocalServer::Init() {
   scriptTick_ = 0;
   scriptContext_ = kNoContext;
   currentScript_.clear();
-  handOvers_.clear();
-  lastScript_.clear();
-  savePending_ = false;
-  pendingSave_.reset();
-  outOfWorldMs_ = 0;
-  toldOutOfWorld_ = false;
+  watch_.Reset();
   startLabel_.clear();
   movieShowing_ = 0;
   fadeState_ = kNoFade;
@@ -259,8 +254,8 @@ void LocalServer::WorldTick() {
       if (ZA_LivingObject* living = FindLivingObject(id)) living->WorldTick();
   }
   // The session may have ended for it: nothing is armed again.
-  if (KeepsThePlayerOut()) return;
-  if (dispatching_ == 0 && handOvers_.empty()) WriteSettledSave();
+  if (CountTimeOutOfWorld()) return;
+  WriteSettledSave();
   SetTimer(kWorldTickTimer, kWorldTickMs);
   worldTickArmed_ = true;
 }
@@ -295,9 +290,10 @@ void LocalServer::DeliverScriptEvent(ZA_SCRIPT_EVENT* copy) {
 void LocalServer::DispatchToScripts(const ZA_SCRIPT_EVENT* event) {
   ZA_Script_Manager* manager = ZA_Script_Manager::GetInstance();
   if (!manager) return;
-  ++dispatching_;
-  manager->DispatchEvent(event);
-  --dispatching_;
+  {
+    StoryWatch::HandOut handOut(watch_);
+    manager->DispatchEvent(event);
+  }
   SettleHandOvers();
 }
 
@@ -309,26 +305,20 @@ const ZA_Script_Context* LocalServer::RunningContext() const {
 }
 
 void LocalServer::SettleHandOvers() {
-  if (dispatching_ > 0) return;
   // A script started by a hand-over that has not had its first hand-out
   // yet may still hand over again.
   const ZA_Script_Context* context = RunningContext();
-  if (context && context->HandOutCount() == 0) return;
-  handOvers_.clear();
-  WriteSettledSave();
+  if (watch_.SettleHandOvers(context && context->HandOutCount() == 0)) WriteSettledSave();
 }
 
-// A save asked before the story put the player on its map waits for him to
-// be there as well: a story that never brings him in is ended for it, and
-// its save would otherwise have replaced the player's.
 void LocalServer::WriteSettledSave() {
-  if (!savePending_) return;
-  const ZA_HumanObject* human = GetUserHuman();
-  if (!human || !currentMap_ || human->GetMap() != currentMap_) return;
-  savePending_ = false;
-  std::optional<std::vector<uint8_t>> image;
-  image.swap(pendingSave_);
-  WriteSaveImage(kSavePath, image);
+  if (std::optional<StoryWatch::HeldSave> save = watch_.TakeSettledSave(IsPlayerOnStoryMap()))
+    WriteSaveImage(kSavePath, save->image);
+}
+
+bool LocalServer::IsPlayerOnStoryMap() const {
+  const ZA_HumanObject* human = user_ ? user_->GetHuman() : nullptr;
+  return human && currentMap_ && human->GetMap() == currentMap_;
 }
 
 void LocalServer::EndFade(int32_t code) {
@@ -378,11 +368,7 @@ void LocalServer::Start() {
   }
   inputBlocked_ = 0;
   movieShowing_ = 0;
-  handOvers_.clear();
-  // The menu's fade left the screen black.
-  screenDark_ = true;
-  outOfWorldMs_ = 0;
-  toldOutOfWorld_ = false;
+  watch_.BeginSession();
   if (!startLabel_.empty() && !StartScript(startLabel_) && EndWithDamage(scriptFault_)) return;
   // One world tick, however often the client asks to start.
   if (!worldTickArmed_) {
@@ -401,65 +387,29 @@ bool LocalServer::EndWithDamage(std::string text) {
   // The script at fault may be in the middle of a hand-out, whose further
   // statements would otherwise act on the fresh world of the next game.
   if (ZA_Script_Manager* manager = ZA_Script_Manager::GetInstance()) manager->AbandonScriptsOf(this);
-  DropSession();
+  // Dropped as a lost link drops it, but the save the story still holds
+  // goes with it: the old save stands.
+  inputBlocked_ = 0;
+  EndSession(StoryWatch::SessionEnd::kDamage);
   hooks_.endWithDamage(text.c_str());
   return true;
 }
 
-namespace {
-
-// The scripts of a loop of hand-overs, in the order they handed over.
-std::string LocalServerNameLoop(const std::vector<std::string>& loop) {
-  std::string text = loop.size() == 1 ? "script " : "scripts ";
-  for (size_t i = 0; i < loop.size(); ++i) text += (i ? ", " : "") + loop[i];
-  return text + (loop.size() == 1 ? " hands" : " hand") + " over again and again without waiting";
-}
-
-}  // namespace
-
-// A story that hands over again and again, each script before it waited for
-// the player or the clock, shows nothing but the hand-over's fade to black,
-// for good. A chain of distinct scripts ends by itself, unless it is
-// longer than any story's (kMaxHandOverChain).
-bool LocalServer::HandsOverWithoutEnd(const char* target) {
+bool LocalServer::NoteHandOver(const char* target) {
   const ZA_Script_Context* context = RunningContext();
-  if (!context || context->HandOutCount() > 1) {
-    handOvers_.clear();
-    return false;
-  }
-  handOvers_.push_back(currentScript_);
-  const std::string next = LocalServerCutName(target ? target : "");
-  std::string text;
-  if (const auto again = std::find(handOvers_.begin(), handOvers_.end(), next); again != handOvers_.end())
-    text = LocalServerNameLoop(std::vector<std::string>(again, handOvers_.end()));
-  else if (handOvers_.size() >= kMaxHandOverChain)
-    text = "scripts " + handOvers_.front() + " to " + handOvers_.back() + " hand over " +
-           std::to_string(handOvers_.size()) + " times in a row without waiting";
-  else
-    return false;
-  handOvers_.clear();
-  LinkLog("%s", text.c_str());
-  return EndWithDamage(text);
+  const std::optional<std::string> damage = watch_.NoteHandOver(
+      currentScript_, LocalServerCutName(target ? target : ""), context && context->HandOutCount() <= 1);
+  if (!damage) return false;
+  LinkLog("%s", damage->c_str());
+  return EndWithDamage(*damage);
 }
 
-// A story that leaves the player out of the world, before a black screen
-// that keeps his keys and clicks from the game, holds him there for good:
-// no script that waits for the world to be shown or clicked is answered.
-bool LocalServer::KeepsThePlayerOut() {
-  const ZA_HumanObject* human = GetUserHuman();
-  const bool inWorld = human && currentMap_ && human->GetMap() == currentMap_ && !screenDark_;
-  if (inWorld || movieShowing_ || lastScript_.empty()) {
-    outOfWorldMs_ = 0;
-    toldOutOfWorld_ = false;
-    return false;
-  }
-  outOfWorldMs_ = std::min(outOfWorldMs_ + kWorldTickMs, kMaxOutOfWorldMs);
-  if (outOfWorldMs_ < kMaxOutOfWorldMs || toldOutOfWorld_) return false;
-  toldOutOfWorld_ = true;
-  const std::string text = "script " + lastScript_ + " has not brought the player into the world within " +
-                           std::to_string(kMaxOutOfWorldMs / 1000) + " seconds";
-  LinkLog("%s", text.c_str());
-  return EndWithDamage(text);
+bool LocalServer::CountTimeOutOfWorld() {
+  const std::optional<std::string> damage =
+      watch_.CountTimeOutOfWorld(kWorldTickMs, IsPlayerOnStoryMap(), movieShowing_ != 0);
+  if (!damage) return false;
+  LinkLog("%s", damage->c_str());
+  return EndWithDamage(*damage);
 }
 
 bool LocalServer::CompileScript(const std::string& name, const char* text, int32_t length) {
@@ -515,7 +465,7 @@ uint32_t LocalServer::StartScript(std::string_view wanted) {
   scriptContext_ = context;
   runState_ = kRunning;
   currentScript_ = name;
-  lastScript_ = name;
+  watch_.NoteScriptStarted(name);
   SetTimer(kScriptTickTimer, kScriptTickMs);
   return 1;
 }
@@ -559,7 +509,7 @@ uint8_t LocalServer::SetUserInputBlocked(uint8_t flag) {
 
 void LocalServer::BeginFadeOut() {
   fadeState_ = kFadingOut;
-  screenDark_ = true;
+  watch_.NoteScreenDark(true);
   if (hooks_.fadeIn)
     hooks_.fadeIn(this, kFadeOutDoneTimer);
   else
@@ -568,7 +518,7 @@ void LocalServer::BeginFadeOut() {
 
 void LocalServer::BeginFadeIn() {
   fadeState_ = kFadingIn;
-  screenDark_ = false;
+  watch_.NoteScreenDark(false);
   if (hooks_.fadeOut)
     hooks_.fadeOut(this, kFadeInDoneTimer);
   else
@@ -596,29 +546,29 @@ void LocalServer::Restart() {
   SetUserInputBlocked(0);
   const uint8_t quit[2] = {0x4C, 0x01};
   DeliverServerPacket(quit, sizeof quit);
-  EndSession();
+  EndSession(StoryWatch::SessionEnd::kClean);
 }
 
 void LocalServer::DropSession() {
   inputBlocked_ = 0;
-  EndSession();
+  EndSession(StoryWatch::SessionEnd::kClean);
 }
 
-void LocalServer::EndSession() {
+void LocalServer::EndSession(StoryWatch::SessionEnd end) {
+  // Asked before the script goes and the player leaves the map. The save
+  // the story holds was built when it asked; a clean end (the player's
+  // exit, a lost link, the story's game over) keeps it when the player is
+  // on the story's map, so that what he did there is not lost. What a
+  // session ended for damage holds is not written: the chain may be the
+  // damage.
+  if (const std::optional<StoryWatch::HeldSave> save = watch_.EndSession(end, IsPlayerOnStoryMap()))
+    WriteSaveImage(kSavePath, save->image);
   if (scriptContext_ != kNoContext || runState_ == kRunning) EndScript();
   // No menu or dialog page of the old game answers a reply.
   if (ZA_MerchantMenus* menus = ZA_GetMerchantMenus()) menus->ClearCurrent();
   if (ZA_Pursuit* pursuit = ZA_Pursuit::GetInstance()) pursuit->SetCurrent(nullptr);
   // Frees the client packets still waiting and the pending script events.
   KillAllTimers();
-  handOvers_.clear();
-  lastScript_.clear();
-  // What the story asked to save in a chain that has not settled is not
-  // written: the chain may be the damage that ended the session.
-  savePending_ = false;
-  pendingSave_.reset();
-  outOfWorldMs_ = 0;
-  toldOutOfWorld_ = false;
   fadeState_ = kNoFade;
   movieShowing_ = 0;
   // The player leaves the map silently while still the player; the client

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Adventure/ClientHooks.h"
+#include "Adventure/StoryWatch.h"
 #include "Adventure/ZA_ServerServices.h"
 #include "Adventure/script/ZA_Script_Def.h"
 #include "core/LObject.h"
@@ -68,22 +69,6 @@ class LocalServer : public TimerHandler,
   // Text bytes of a message (0x0A) and of speech (0x0D).
   static constexpr size_t kMaxMessageBytes = 252;
   static constexpr size_t kMaxSayBytes = 255;
-  // A story whose scripts hand over in a row, each before it waited for the
-  // player or the clock, is damaged when a script comes back in the chain
-  // (a loop) or when the chain of distinct scripts grows this long. A story
-  // splits its opening into a few scripts; each hand-over fades the screen
-  // out and in again, so 64 of them in a row hold the player for about two
-  // minutes of a flickering screen he cannot act on, which no story written
-  // for a player does, while an archive of many small scripts chained one
-  // to the next (garbled or made that way) would otherwise hold him for
-  // hours.
-  static constexpr size_t kMaxHandOverChain = 64;
-  // Game time a story may keep the player out of the world (not on the
-  // map, or behind a screen the story left dark) without showing him a
-  // story screen: an opening that loads a map and brings the player onto
-  // it takes a second or two, an intro is a story screen; half a minute of
-  // black is a story that never brings him in.
-  static constexpr uint32_t kMaxOutOfWorldMs = 30000;
 
   static constexpr const char* kStartingCharacters = "human1.txt";
 
@@ -152,7 +137,8 @@ class LocalServer : public TimerHandler,
   uint32_t StartScript(std::string_view name);
   void EndScript();
   // Tells the client to leave the game screen, then ends the adventure: a
-  // fresh world waits for the next start.
+  // fresh world waits for the next start. A clean end: a save the story
+  // still holds is written when the player is on the story's map.
   void Restart();
   // The client's link was lost: the adventure ends the same way, as a
   // server drops the session of a client that went, without the leave
@@ -179,7 +165,7 @@ class LocalServer : public TimerHandler,
   uint8_t GetFadeState() const { return fadeState_; }
   // A save the story asked for that waits for its chain of hand-overs to
   // settle, or for the player to be on the story's map.
-  bool IsSavePending() const { return savePending_; }
+  bool IsSavePending() const { return watch_.HoldsSave(); }
   uint8_t IsInputBlocked() const { return inputBlocked_; }
   bool IsMovieShowing() override { return movieShowing_ != 0; }
   void SetMovieShowing(uint8_t on) { movieShowing_ = on; }
@@ -305,9 +291,11 @@ class LocalServer : public TimerHandler,
   };
 
   void Init();
-  // What Restart and DropSession share: the script, the timers, the world
-  // objects and the globals go; the humans are read again.
-  void EndSession();
+  // What Restart, DropSession and EndWithDamage share: the script, the
+  // timers, the world objects and the globals go; the humans are read
+  // again. The save the story still holds is written at a clean end when
+  // the player is on the story's map, and dropped at a damage end.
+  void EndSession(StoryWatch::SessionEnd end);
   void WorldTick();
   void ScriptTick();
   void DeliverScriptEvent(ZA_SCRIPT_EVENT* copy);
@@ -326,7 +314,7 @@ class LocalServer : public TimerHandler,
   static std::string CannotStart(std::string_view name) { return "script " + std::string(name) + " cannot be started"; }
   // Notes a hand-over of the running script to target; true when it ended
   // the session because the story hands over without end.
-  bool HandsOverWithoutEnd(const char* target);
+  bool NoteHandOver(const char* target);
   // The running script's context, or null.
   const ZA_Script_Context* RunningContext() const;
   // An event given to the scripts now, then what waits for the hand-out's
@@ -339,12 +327,14 @@ class LocalServer : public TimerHandler,
   // Writes the save held back once its chain has settled and the player
   // is on the story's map.
   void WriteSettledSave();
+  // The player's human stands on the story's current map.
+  bool IsPlayerOnStoryMap() const;
   // Writes a built save image (nothing: it could not be built) to path;
   // a failure is logged and told, and the old file stays.
   void WriteSaveImage(std::string_view path, const std::optional<std::vector<uint8_t>>& image);
   // Counts, on the world tick, the time the story keeps the player out of
   // the world; true when it ended the session for it.
-  bool KeepsThePlayerOut();
+  bool CountTimeOutOfWorld();
   ZA_LivingObject* FindLivingOnMap(uint32_t id) const;
   // The object of that id in the current map's index, or null.
   ZA_Object* FindOnMap(uint32_t id) const;
@@ -372,27 +362,9 @@ class LocalServer : public TimerHandler,
   // Why the last StartScript failed, in words for the player: the
   // compiler's message with the script's name and line, or the name alone.
   std::string scriptFault_;
-  // The scripts that handed over in a row, each before it waited for
-  // anything, the first first.
-  std::vector<std::string> handOvers_;
-  // The last script started in this session, for the words of damage told
-  // after it ended.
-  std::string lastScript_;
-  // The script's save, built when it was asked and held back until the
-  // chain of hand-overs it was asked in settles and the player is on the
-  // story's map: a session ended for damage never replaces the old save.
-  // No image: the save could not be built.
-  bool savePending_ = false;
-  std::optional<std::vector<uint8_t>> pendingSave_;
-  // Hand-outs to the scripts under way (DispatchToScripts).
-  int32_t dispatching_ = 0;
-  // The last fade the server asked darkened the screen (the menu's fade
-  // leaves it dark when a session starts).
-  bool screenDark_ = false;
-  // Game time the player has been kept out of the world, and whether that
-  // was told already.
-  uint32_t outOfWorldMs_ = 0;
-  bool toldOutOfWorld_ = false;
+  // The chain of hand-overs, the held save and the time out of the world
+  // of the session's story.
+  StoryWatch watch_;
   std::string startLabel_;
   std::vector<ZA_SCRIPT_EVENT*> pending_;
   // Posted events whose timer fell during a fade, in order.

@@ -154,10 +154,10 @@ void LocalServer::WriteSaveImage(std::string_view path, const std::optional<std:
 // it asked in is over, no hand-over is left to run and the player is on the
 // story's map: a story that hands over without end, to a script that cannot
 // start, or never brings the player in, is ended before its save replaces
-// the player's.
+// the player's. A session that ends cleanly before then writes it when the
+// player is on the story's map (EndSession).
 int32_t LocalServer::Save() {
-  savePending_ = true;
-  pendingSave_ = BuildSaveImage();
+  watch_.HoldSave(BuildSaveImage());
   SettleHandOvers();
   return 0;
 }

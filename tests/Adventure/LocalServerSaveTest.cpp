@@ -14,10 +14,12 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Adventure/LocalServer.h"
@@ -37,6 +39,7 @@
 #include "support/FuzzMutations.h"
 #include "support/FuzzSeeds.h"
 #include "support/LocalServerHarness.h"
+#include "support/SaveFileHeads.h"
 #include "support/TempDir.h"
 #include "support/formats/AdventureSampleData.h"
 
@@ -134,6 +137,23 @@ void SaveFilePrepare(LocalServerHarness& h, int32_t value) {
 
 // Offsets in a file of the sample world.
 constexpr size_t kSaveFileNOffset = 275;
+
+// Story lines: a wait for a click on nobody, which holds the script for
+// good, and the player brought onto map 1 at once.
+const std::string kSaveFileWaits = "WaitClicked \"nobody\" 0 1 {\r\n  PlayMusic 0 1\r\n}\r\n";
+const std::string kSaveFileEnter = "TILE_MOVIE_START 1\r\nImportUser 0 10 30 N\r\n";
+
+// The sample adventure with more scripts, by name and text; the fades stay
+// until the test finishes them, so that a hand-over's fade holds the next
+// script back.
+LocalServerHarness::Options SaveFileStories(const std::vector<std::pair<std::string, std::string>>& scripts) {
+  LocalServerHarness::Options options;
+  options.archive = LocalServerHarness::SampleEntries();
+  for (const auto& [name, text] : scripts)
+    options.archive.push_back({name + ".txt", std::vector<uint8_t>(text.begin(), text.end())});
+  options.instantFades = false;
+  return options;
+}
 
 }  // namespace
 
@@ -354,34 +374,21 @@ TEST(LocalServerSave, TheLogTellsWhatAFailedWriteLeft) {
 // told as damage never writes its save, and the player's old save stays.
 TEST(LocalServerSave, AStorySaveWaitsForItsHandOversToSettle) {
   SaveFileFolder folder;
-  const std::string waits = "WaitClicked \"nobody\" 0 1 {\r\n  PlayMusic 0 1\r\n}\r\n";
-  const std::string enter = "TILE_MOVIE_START 1\r\nImportUser 0 10 30 N\r\n";
-  LocalServerHarness::Options options;
-  options.archive = LocalServerHarness::SampleEntries();
-  const auto add = [&options](const std::string& name, const std::string& text) {
-    options.archive.push_back({name + ".txt", std::vector<uint8_t>(text.begin(), text.end())});
-  };
-  add("SAVER", enter + "Save 0\r\nTILE_MOVIE_END 0 \"REST\"\r\n");
-  add("REST", enter + waits);
-  add("LOOPA", "TILE_MOVIE_END 0 \"LOOPB\"\r\n");
-  add("LOOPB", enter + "Save 0\r\nTILE_MOVIE_END 0 \"LOOPA\"\r\n");
-  // Saves before it brings the player onto its map.
-  add("LATE", "TILE_MOVIE_START 1\r\nSave 0\r\nImportUser 20 10 30 N\r\n" + waits);
-  // The hand-over's fade holds the next script back until it ends.
-  options.instantFades = false;
-  LocalServerHarness h(options);
+  LocalServerHarness h(SaveFileStories({
+      {"SAVER", kSaveFileEnter + "Save 0\r\nTILE_MOVIE_END 0 \"REST\"\r\n"},
+      {"REST", kSaveFileEnter + kSaveFileWaits},
+      {"LOOPA", "TILE_MOVIE_END 0 \"LOOPB\"\r\n"},
+      {"LOOPB", kSaveFileEnter + "Save 0\r\nTILE_MOVIE_END 0 \"LOOPA\"\r\n"},
+      // Saves before it brings the player onto its map.
+      {"LATE", "TILE_MOVIE_START 1\r\nSave 0\r\nImportUser 20 10 30 N\r\n" + kSaveFileWaits},
+  }));
   LocalServer& s = h.Server();
   std::vector<std::string> told;
   h.RecordDamage(&told);
   const std::vector<uint8_t> old{'o', 'l', 'd'};
   folder.Write(old);
   // The name the save holds is the script's that asked.
-  const auto savedScript = [&folder] {
-    const std::vector<uint8_t> bytes = folder.Bytes();
-    const size_t at = LocalServer::kSaveMagicBytes + 4;
-    if (bytes.size() < at + LocalServer::kSaveNameField) return std::string("(no save)");
-    return std::string(reinterpret_cast<const char*>(bytes.data() + at));
-  };
+  const auto savedScript = [&folder] { return ReadSaveFileHeads(folder.Bytes()).script; };
 
   const auto play = [&h](int fades) {
     for (int i = 0; i < fades; ++i) {
@@ -419,6 +426,76 @@ TEST(LocalServerSave, AStorySaveWaitsForItsHandOversToSettle) {
   play(30);
   EXPECT_FALSE(s.IsSavePending());
   EXPECT_EQ(savedScript(), "LATE");
+}
+
+// A save the story still holds when its session ends: a clean end (the
+// player's exit, answered during the hand-over's fade, a lost link, the
+// story's own game over) writes it when the player is on the story's map
+// and leaves the old save when he is not there yet; a session ended for
+// damage drops it, though the player stood on the map, and the old save
+// stands.
+TEST(LocalServerSave, AHeldSaveIsWrittenOnACleanEndAndDroppedOnDamage) {
+  SaveFileFolder folder;
+  LocalServerHarness h(SaveFileStories({
+      // Saves on the map and hands over: the save waits behind the
+      // hand-over's fade.
+      {"ONMAP", kSaveFileEnter + "Save 0\r\nTILE_MOVIE_END 0 \"REST\"\r\n"},
+      {"REST", kSaveFileEnter + kSaveFileWaits},
+      // Saves ten seconds before it brings the player onto its map.
+      {"OFFMAP", "TILE_MOVIE_START 1\r\nSave 0\r\nImportUser 20 10 30 N\r\n" + kSaveFileWaits},
+      // Saves on the map and ends the game in the same hand-out.
+      {"OVER", kSaveFileEnter + "Save 0\r\nGameOver 0\r\n"},
+      // Saves on the map and hands over to a script that is not there.
+      {"BROKEN", kSaveFileEnter + "Save 0\r\nTILE_MOVIE_END 0 \"NOSUCH\"\r\n"},
+  }));
+  LocalServer& s = h.Server();
+  std::vector<std::string> told;
+  h.RecordDamage(&told);
+  const std::function<void()> exit = [&h] { h.Send("0b 01"); };
+  // What the link does when it is lost.
+  const std::function<void()> lose = [&s] { s.DropSession(); };
+  struct EndCase {
+    const char* name;
+    const char* story;
+    // Nothing: the story ends its session itself.
+    std::function<void()> end;
+    // The script the save names afterwards; null: the old save stands.
+    const char* saved;
+    std::string told;
+  };
+  const EndCase cases[] = {
+      {"exit on the map", "ONMAP", exit, "ONMAP", ""},
+      {"link lost on the map", "ONMAP", lose, "ONMAP", ""},
+      {"exit before the map", "OFFMAP", exit, nullptr, ""},
+      {"link lost before the map", "OFFMAP", lose, nullptr, ""},
+      {"game over on the map", "OVER", nullptr, "OVER", ""},
+      {"damage on the map", "BROKEN", nullptr, nullptr, "script BROKEN hands over to NOSUCH, which cannot be started"},
+  };
+  const std::vector<uint8_t> old{'o', 'l', 'd'};
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder.Write(old);
+    told.clear();
+    h.Start(c.story);
+    h.Pump(3 * LocalServer::kScriptTickMs);
+    if (c.end) {
+      ASSERT_TRUE(s.IsSavePending());
+      EXPECT_EQ(s.GetUserHuman()->GetMap() == s.GetCurrentMap(), c.saved != nullptr);
+      EXPECT_EQ(folder.Bytes(), old) << "written before the session ended";
+      c.end();
+      h.Pump();
+    }
+    EXPECT_EQ(s.GetRunState(), LocalServer::kIdle) << "the session goes on";
+    EXPECT_FALSE(s.IsSavePending());
+    EXPECT_EQ(told, c.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.told});
+    if (c.saved) {
+      EXPECT_EQ(ReadSaveFileHeads(folder.Bytes()).script, c.saved);
+    } else {
+      EXPECT_EQ(folder.Bytes(), old);
+    }
+    h.FinishFades();
+    h.Pump();
+  }
 }
 
 // A full inventory of long-named items makes the player's record larger

@@ -23,6 +23,7 @@
 #include "platform/Path.h"
 #include "support/FakeSpelled.h"
 #include "support/LocalServerHarness.h"
+#include "support/SaveFileHeads.h"
 #include "support/formats/AdventureSampleData.h"
 
 namespace {
@@ -50,12 +51,8 @@ void ExpectPlayerOnMapAt(LocalServerHarness& h, int number, adventure_sample::Ce
 
 // The script a save file starts again; empty when there is no save.
 std::string SceneSavedScript() {
-  const std::optional<std::string> path = plat::FindFile(LocalServer::kSavePath);
-  std::vector<uint8_t> file;
-  const size_t at = LocalServer::kSaveMagicBytes + 4;
-  if (!path || !plat::ReadWholeFile(*path, file) || file.size() < at + LocalServer::kSaveNameField) return {};
-  const auto name = file.begin() + static_cast<long>(at);
-  return std::string(name, std::find(name, name + static_cast<long>(LocalServer::kSaveNameField), 0));
+  const std::optional<SaveFileHeads> save = ReadProgramSaveHeads();
+  return save ? save->script : std::string();
 }
 
 std::string SceneId(uint32_t id) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Adventure/LocalServer.h"
+#include "Adventure/StoryWatch.h"
 #include "Adventure/ZA_AdventureRules.h"
 #include "Adventure/ZA_HumanObject.h"
 #include "Adventure/ZA_HumanObjectMan.h"
@@ -20,10 +21,10 @@
 #include "link/LinkLog.h"
 #include "platform/File.h"
 #include "platform/Path.h"
-#include "support/formats/AdventureSampleData.h"
 #include "support/FakeSpelled.h"
 #include "support/LocalServerHarness.h"
 #include "support/TempDir.h"
+#include "support/formats/AdventureSampleData.h"
 
 namespace {
 
@@ -380,9 +381,9 @@ TEST(LocalServer, AStoryThatWaitsBeforeEachHandOverIsNoDamage) {
   h.RecordDamage(&told);
   LocalServerLogLines log;
   h.Start("TICK");
-  h.Pump(static_cast<uint32_t>(3 * LocalServer::kMaxHandOverChain * LocalServer::kScriptTickMs));
+  h.Pump(static_cast<uint32_t>(3 * StoryWatch::kMaxHandOverChain * LocalServer::kScriptTickMs));
   const size_t fades = static_cast<size_t>(std::count(h.hookCalls.begin(), h.hookCalls.end(), "fadeIn(4)"));
-  EXPECT_GT(fades, LocalServer::kMaxHandOverChain) << "it handed over";
+  EXPECT_GT(fades, StoryWatch::kMaxHandOverChain) << "it handed over";
   EXPECT_EQ(told, std::vector<std::string>{});
   EXPECT_EQ(log.lines, std::vector<std::string>{});
   EXPECT_EQ(s.GetRunState(), LocalServer::kRunning);
@@ -393,7 +394,7 @@ TEST(LocalServer, AStoryThatWaitsBeforeEachHandOverIsNoDamage) {
 // waited for anything, runs to the script that waits, unless it is as long
 // as no story is.
 TEST(LocalServer, AChainOfDistinctScriptsRunsToItsEnd) {
-  const size_t lengths[] = {8, LocalServer::kMaxHandOverChain - 1, LocalServer::kMaxHandOverChain};
+  const size_t lengths[] = {8, StoryWatch::kMaxHandOverChain - 1, StoryWatch::kMaxHandOverChain};
   for (size_t length : lengths) {
     SCOPED_TRACE(length);
     LocalServerHarness::Options options;
@@ -409,7 +410,7 @@ TEST(LocalServer, AChainOfDistinctScriptsRunsToItsEnd) {
     h.RecordDamage(&told);
     h.Start("C0");
     h.Pump(static_cast<uint32_t>((length + 4) * LocalServer::kScriptTickMs));
-    if (length < LocalServer::kMaxHandOverChain) {
+    if (length < StoryWatch::kMaxHandOverChain) {
       EXPECT_EQ(told, std::vector<std::string>{});
       EXPECT_EQ(s.GetCurrentScript(), "C" + std::to_string(length));
       EXPECT_NE(s.GetUserHuman()->GetMap(), nullptr);
@@ -453,7 +454,7 @@ TEST(LocalServer, AStoryThatKeepsThePlayerOutOfTheWorldIsDamage) {
     told.clear();
     LocalServerLogLines log;
     h.Start(story.name);
-    h.Pump(LocalServer::kMaxOutOfWorldMs - 1000);
+    h.Pump(StoryWatch::kMaxOutOfWorldMs - 1000);
     EXPECT_EQ(told, std::vector<std::string>{}) << "told before its time";
     // The story's first tick comes a second after the start.
     h.Pump(3000);

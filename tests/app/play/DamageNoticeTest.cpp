@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "panes/Screen.h"
 #include "platform/File.h"
 #include "support/DamageNoticeStage.h"
+#include "support/SaveFileHeads.h"
 #include "support/TempDir.h"
 #include "support/formats/AdventureSampleData.h"
 
@@ -411,12 +413,9 @@ TEST(DamageNotice, AMapThatCannotBeReadIsToldOnTheMenu) {
       {"damaged map", [&told, &data] {
          EXPECT_TRUE(damage_stage::OnMenu()) << "the game screen stayed";
          EXPECT_EQ(damage_stage::AlertTexts(), std::vector<std::string>{told});
-         std::vector<uint8_t> save;
-         ASSERT_TRUE(plat::ReadWholeFile(data.File("adventure/save.dat"), save));
-         const size_t name = LocalServer::kSaveMagicBytes + 4;
-         ASSERT_GT(save.size(), name + LocalServer::kSaveNameField);
-         EXPECT_STREQ(reinterpret_cast<const char*>(save.data() + name), adventure_sample::kStoryScriptName)
-             << "the arrival was saved";
+         const std::optional<SaveFileHeads> save = ReadSaveFileHeadsAt(data.File("adventure/save.dat"));
+         ASSERT_TRUE(save);
+         EXPECT_EQ(save->script, adventure_sample::kStoryScriptName) << "the arrival was saved";
        }}};
   const std::vector<std::string> reached = damage_stage::Play(data.Path(), std::move(steps), checks);
   ASSERT_FALSE(reached.empty());

@@ -51,6 +51,7 @@
 #include "screens/CreateUserDialogPane.h"
 #include "support/LocalServerHarness.h"
 #include "support/PaneHarness.h"
+#include "support/SaveFileHeads.h"
 #include "support/TempDir.h"
 #include "support/TestOutput.h"
 #include "support/formats/AdventureSampleData.h"
@@ -421,31 +422,6 @@ std::string PlayMessageBoxText() { return PlayText(SystemMessagePane::GetInstanc
 // The save file in the program's folder.
 std::string PlaySavePath() { return plat::ProgramFolder() + "/" + plat::NormalizePath(LocalServer::kSavePath); }
 
-// The running script's name and the player's name a save file holds.
-struct PlaySaveHeads {
-  std::string script, player;
-};
-PlaySaveHeads PlaySaveHeadsOf(const std::vector<uint8_t>& file) {
-  PlaySaveHeads heads;
-  const size_t nameAt = LocalServer::kSaveMagicBytes + 4;
-  const size_t stateAt = nameAt + LocalServer::kSaveNameField;
-  if (file.size() < stateAt + 4) return heads;
-  const auto u32 = [&file](size_t at) {
-    return static_cast<uint32_t>(file[at]) | static_cast<uint32_t>(file[at + 1]) << 8 |
-           static_cast<uint32_t>(file[at + 2]) << 16 | static_cast<uint32_t>(file[at + 3]) << 24;
-  };
-  const auto name = file.begin() + static_cast<ptrdiff_t>(nameAt);
-  heads.script.assign(name, std::find(name, name + static_cast<ptrdiff_t>(LocalServer::kSaveNameField), 0));
-  // The state, the human count, the first record's length, then its name.
-  const size_t humansAt = stateAt + 4 + u32(stateAt);
-  const size_t recordAt = humansAt + 8;
-  if (recordAt + 1 > file.size() || u32(humansAt) == 0) return heads;
-  const size_t length = file[recordAt];
-  if (recordAt + 1 + length <= file.size())
-    heads.player.assign(reinterpret_cast<const char*>(file.data() + recordAt + 1), length);
-  return heads;
-}
-
 // How many pixels of the shown frame are the picture's.
 int PlayPictureMatch(const PixMap& picture) {
   const std::vector<uint16_t>& front = plat::HeadlessFrontBuffer();
@@ -549,7 +525,7 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
   const auto expectSaved = [&](const char* hero) {
     std::vector<uint8_t> save;
     ASSERT_TRUE(plat::ReadWholeFile(PlaySavePath(), save));
-    const PlaySaveHeads heads = PlaySaveHeadsOf(save);
+    const SaveFileHeads heads = ReadSaveFileHeads(save);
     EXPECT_EQ(heads.script, adventure_sample::kStoryScriptName);
     EXPECT_EQ(heads.player, hero);
   };
@@ -1123,7 +1099,7 @@ TEST_F(PlayThrough, TheFirstAdventureFromTheTerminalOn) {
          // The last save goes on: its script, its player, alive.
          EXPECT_TRUE(HasPane("BackPane"));
          EXPECT_FALSE(HasPane("GameOverPane"));
-         const PlaySaveHeads saved = PlaySaveHeadsOf(saveBeforeDeath);
+         const SaveFileHeads saved = ReadSaveFileHeads(saveBeforeDeath);
          ASSERT_FALSE(saved.player.empty());
          ASSERT_NE(LocalServer::GetInstance(), nullptr);
          EXPECT_EQ(LocalServer::GetInstance()->GetCurrentScript(), saved.script);
