@@ -147,7 +147,7 @@ void ItemListPane::DrawItem(int32_t index, void* item, const Rect& rect) {
   SetBackColorIndex(kRowColour);
   const int32_t textY = (rect.top + rect.bottom) / 2 + 6;
   const PixMap* picture = RowPictureCache::Get().Find(r.pictureKind, r.picture);
-  int32_t textX = rect.left;
+  int32_t textX = rect.left + kListTextMargin;
   bool priced = false;
   Rect at{};
   if (picture) {

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/General2.h"
 #include "panes/ButtonControlPane.h"
 #include "panes/NpcDialogLayout.h"
 #include "panes/PortraitControlPane.h"
@@ -55,7 +56,7 @@ void TaskListPane::DrawItem(int32_t index, void* item, const Rect& rect) {
   const auto* t = static_cast<const Task*>(item);
   SetForeColorIndex(index == Selection() ? kSelectedColour : kRowColour);
   SetBackColorIndex(kRowColour);
-  MovePenTo(rect.left, (rect.top + rect.bottom) / 2 + 6);
+  MovePenTo(rect.left + kListTextMargin, (rect.top + rect.bottom) / 2 + 6);
   DrawText(t->text, static_cast<int32_t>(strnlen(t->text, sizeof(t->text))), 0, 0);
 }
 
@@ -132,7 +133,8 @@ void TaskListDialog::SetPortrait(uint16_t picture) {
 }
 
 void TaskListDialog::AddDescription(const char* text) {
-  const Rect& r = GetNpcDialogLayout().listDescription;
+  Rect r = GetNpcDialogLayout().listDescription;
+  InsetRect(&r, kListTextMargin, kListTextMargin);
   AddControl(new StaticTextControlPane(text, 1, kTaskListDescriptionColour, 0, &r, 0, 4, -1));
 }
 

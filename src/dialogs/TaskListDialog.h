@@ -12,6 +12,13 @@
 
 class TaskListDialog;
 
+// How far the list dialogs' texts stand inside the wells they lie on: the
+// question on every side, a row's text from the list's left. A glyph's cell
+// begins at the top of its ascent and at its first column, so a text set at
+// a well's own edge draws its top row or first column on the edge's two
+// lines, where it is lost; two more pixels keep it clear of their shading.
+inline constexpr int32_t kListTextMargin = 4;
+
 class TaskListPane : public ListPane {
  public:
   DECLARE_CLASSINFO()

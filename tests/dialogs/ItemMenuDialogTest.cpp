@@ -15,16 +15,6 @@
 
 namespace {
 
-// The edition for one test; the default (0) pages the goods.
-class ItemMenuEdition {
- public:
-  explicit ItemMenuEdition(int32_t code) : saved_(GetEditionCode()) { SetEditionCode(code); }
-  ~ItemMenuEdition() { SetEditionCode(saved_); }
-
- private:
-  int32_t saved_;
-};
-
 std::vector<std::string> ItemMenuRowNames(const ItemListPane* list) {
   std::vector<std::string> out;
   for (int32_t i = 0; i < list->GetItemCount(); ++i) out.push_back(list->Record(i)->name);

@@ -1,11 +1,13 @@
 #pragma once
 // The item menu tests' helpers: goods and own-item packets, a door that
 // records what the lists ask of the panels and answers from a fake
-// inventory, a counting picture loader, and clicks on a dialog's controls.
+// inventory, a counting picture loader, the edition for one test, and
+// clicks on a dialog's controls.
 #include <map>
 #include <string>
 #include <vector>
 
+#include "core/Edition.h"
 #include "dialogs/ItemMenuDialog.h"
 #include "dialogs/ItemMenuDoor.h"
 #include "dialogs/RowPictureCache.h"
@@ -114,6 +116,16 @@ class ItemMenuPictureCounter {
 
  private:
   uint8_t pixels_[16] = {};
+};
+
+// The edition for one test; the default (0) pages the goods.
+class ItemMenuEdition {
+ public:
+  explicit ItemMenuEdition(int32_t code) : saved_(GetEditionCode()) { SetEditionCode(code); }
+  ~ItemMenuEdition() { SetEditionCode(saved_); }
+
+ private:
+  int32_t saved_;
 };
 
 inline Rect ItemMenuFrame(const Pane* p) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Adventure/script/ZA_Script_Def.h"
+#include "support/ScriptOperations.h"
 
 // A script interface that records every call with the current script tick,
 // answers from a script of answers (or as the local server would by
@@ -15,11 +16,9 @@ class RecordingScriptInterface : public ZA_Script_Interface {
  public:
   struct Call {
     int32_t tick;
-    int32_t slot;      // 0 to 60, the operation's place in the interface
+    ScriptOp op;
     std::string text;  // "Name(arg,arg,...)"; texts as given, lists joined by '|'
   };
-
-  static const char* const kOperationNames[61];
 
   RecordingScriptInterface() = default;
   virtual ~RecordingScriptInterface() = default;
@@ -30,15 +29,15 @@ class RecordingScriptInterface : public ZA_Script_Interface {
   std::deque<ZA_SCRIPT_EVENT> posted;
 
   // The next answers of an operation, used in order before its default.
-  void QueueAnswer(int32_t slot, int64_t value) { answers_[slot].push_back(value); }
-  void QueueText(int32_t slot, std::optional<std::string> text) { texts_[slot].push_back(std::move(text)); }
+  void QueueAnswer(ScriptOp op, int64_t value) { answers_[op].push_back(value); }
+  void QueueText(ScriptOp op, std::optional<std::string> text) { texts_[op].push_back(std::move(text)); }
   // The answer of an operation whenever none is queued.
-  void SetDefault(int32_t slot, int64_t value) { defaults_[slot] = value; }
+  void SetDefault(ScriptOp op, int64_t value) { defaults_[op] = value; }
 
   // Calls as their texts, for comparing with a list.
   std::vector<std::string> CallTexts() const;
   // Calls of one operation.
-  std::vector<Call> CallsOf(int32_t slot) const;
+  std::vector<Call> CallsOf(ScriptOp op) const;
   void Clear() {
     calls.clear();
     posted.clear();
@@ -108,13 +107,13 @@ class RecordingScriptInterface : public ZA_Script_Interface {
 
  private:
   template <class... Args>
-  void Log(int32_t slot, const Args&... args);
-  int64_t Answer(int32_t slot, int64_t fallback);
-  const char* TextAnswer(int32_t slot);
+  void Log(ScriptOp op, const Args&... args);
+  int64_t Answer(ScriptOp op, int64_t fallback);
+  const char* TextAnswer(ScriptOp op);
 
-  std::map<int32_t, std::deque<int64_t>> answers_;
-  std::map<int32_t, int64_t> defaults_;
-  std::map<int32_t, std::deque<std::optional<std::string>>> texts_;
+  std::map<ScriptOp, std::deque<int64_t>> answers_;
+  std::map<ScriptOp, int64_t> defaults_;
+  std::map<ScriptOp, std::deque<std::optional<std::string>>> texts_;
   std::string lastText_;  // keeps a text answer valid after the call
   uint32_t nextCreature_ = 0x20000001;
 };

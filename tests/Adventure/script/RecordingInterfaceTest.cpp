@@ -1,9 +1,66 @@
-// The recording fake of the script interface that the engine's tests use.
+// The recording fake of the script interface that the engine's tests use,
+// and the list of the interface's operations it logs by.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
+#include <string>
+
 #include "support/RecordingScriptInterface.h"
+#include "support/ScriptOperations.h"
 
 namespace {
+
+// The vtable slot a pointer to a member names, or -1 for a member that is
+// not virtual. Under the Itanium C++ ABI (the compilers' ABI on Linux) a
+// pointer to a virtual member holds 1 + the slot's byte offset in the
+// vtable; a pointer to any other member holds the function's (even)
+// address.
+template <class Member>
+std::ptrdiff_t VirtualSlot(Member member) {
+  static_assert(sizeof(Member) == 2 * sizeof(std::ptrdiff_t));
+  std::ptrdiff_t words[2];
+  std::memcpy(words, &member, sizeof words);
+  if ((words[0] & 1) == 0) return -1;
+  return (words[0] - 1) / static_cast<std::ptrdiff_t>(sizeof(void*));
+}
+
+// One virtual member more than the interface, in the slot after the
+// interface's last (it has no virtual destructor: nothing deletes the game
+// through it).
+struct OneMemberMore : ZA_Script_Interface {
+  virtual void Beyond() {}
+};
+
+TEST(ScriptOperations, FollowTheInterfacesVirtualSlots) {
+  const std::ptrdiff_t slots[] = {
+#define QV_SCRIPT_OP_SLOT(name) VirtualSlot(&ZA_Script_Interface::name),
+      QV_SCRIPT_OPERATIONS(QV_SCRIPT_OP_SLOT)
+#undef QV_SCRIPT_OP_SLOT
+  };
+  for (size_t i = 0; i < kScriptOpCount; ++i) EXPECT_EQ(slots[i], static_cast<std::ptrdiff_t>(i)) << kScriptOpNames[i];
+  // and none of the interface's lies past the list's last.
+  EXPECT_EQ(VirtualSlot(&OneMemberMore::Beyond), static_cast<std::ptrdiff_t>(kScriptOpCount));
+}
+
+template <class Result, class... Args>
+void CallWithZeros(ZA_Script_Interface& game, Result (ZA_Script_Interface::*op)(Args...)) {
+  (game.*op)(Args{}...);
+}
+
+TEST(RecordingScriptInterface, EveryOperationIsLoggedAsItself) {
+  RecordingScriptInterface fake;
+  ZA_Script_Interface& game = fake;
+#define QV_SCRIPT_OP_CALL(name) CallWithZeros(game, &ZA_Script_Interface::name);
+  QV_SCRIPT_OPERATIONS(QV_SCRIPT_OP_CALL)
+#undef QV_SCRIPT_OP_CALL
+  ASSERT_EQ(fake.calls.size(), kScriptOpCount);
+  for (size_t i = 0; i < kScriptOpCount; ++i) {
+    const std::string name = kScriptOpNames[i];
+    EXPECT_EQ(ScriptOpName(fake.calls[i].op), name);
+    EXPECT_EQ(fake.calls[i].text.substr(0, name.size() + 1), name + "(");
+  }
+}
 
 TEST(RecordingScriptInterface, LogsAnswersAndQueuesEvents) {
   RecordingScriptInterface fake;
@@ -11,7 +68,7 @@ TEST(RecordingScriptInterface, LogsAnswersAndQueuesEvents) {
   fake.tick = 4;
   EXPECT_EQ(game.CreateCreature(3, 4, 1, "Goblin"), 0x20000001u);
   EXPECT_EQ(game.CreateCreature(5, 6, 0, "Orc"), 0x20000002u);
-  fake.QueueAnswer(7, 0);
+  fake.QueueAnswer(ScriptOp::ZidedWindow, 0);
   EXPECT_EQ(game.ZidedWindow(1, 3, 9, "hello"), 0);
   EXPECT_EQ(game.ZidedWindow(1, 3, 9, "again"), 2);
   const char* options[] = {"yes", "no"};
@@ -20,7 +77,7 @@ TEST(RecordingScriptInterface, LogsAnswersAndQueuesEvents) {
   EXPECT_EQ(game.Movie("title"), 1234u);
   EXPECT_EQ(game.GetLocX(1), -1);
   EXPECT_EQ(game.GetName(1), nullptr);
-  fake.QueueText(49, std::string("Mira"));
+  fake.QueueText(ScriptOp::GetName, std::string("Mira"));
   EXPECT_STREQ(game.GetName(1), "Mira");
   const ZA_SCRIPT_VALUE args[] = {ZA_SCRIPT_VALUE(2), ZA_SCRIPT_VALUE("x")};
   game.ChangeUIState(0, args, 2);
@@ -35,7 +92,7 @@ TEST(RecordingScriptInterface, LogsAnswersAndQueuesEvents) {
                                       "PostScriptEvent(10)"}));
   EXPECT_EQ(fake.calls[0].tick, 4);
   EXPECT_EQ(fake.calls[4].tick, 5);
-  EXPECT_EQ(fake.CallsOf(3).size(), 2u);
+  EXPECT_EQ(fake.CallsOf(ScriptOp::CreateCreature).size(), 2u);
   ASSERT_EQ(fake.posted.size(), 1u);
   EXPECT_EQ(fake.posted.front().diedId, 0x20000001u);
 }

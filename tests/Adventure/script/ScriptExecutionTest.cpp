@@ -125,7 +125,7 @@ TEST(ScriptExecution, RunningAHandlerStatementAgainDoesNotPileUpHandlers) {
   h.Ticks(20);
   h.Click(0x10000001);
   h.Tick();
-  EXPECT_EQ(h.game.CallsOf(34).size(), 1u);
+  EXPECT_EQ(h.game.CallsOf(ScriptOp::PlayMusic).size(), 1u);
   ZA_Script* script = h.manager.FindRunning(0);
   ASSERT_TRUE(script);
   EXPECT_EQ(script->GetContext()->ExecutionCount(), 2u);
@@ -210,10 +210,10 @@ TEST(ScriptExecution, WaitKindsEndOnTheirEvents) {
     h.Ticks(3);
     c.wrong(h);
     h.Ticks(2);
-    EXPECT_TRUE(h.game.CallsOf(34).empty()) << c.wait;
+    EXPECT_TRUE(h.game.CallsOf(ScriptOp::PlayMusic).empty()) << c.wait;
     c.event(h);
     h.Ticks(2);
-    EXPECT_EQ(h.game.CallsOf(34).size(), 1u) << c.wait;
+    EXPECT_EQ(h.game.CallsOf(ScriptOp::PlayMusic).size(), 1u) << c.wait;
   }
 }
 
@@ -376,9 +376,9 @@ TEST(ScriptManager, ExecutionEndedTwiceInOnePassPostsOnce) {
   h.Click(77);
   h.Click(77);
   // The main block's end and the cancelled trigger's end, once each.
-  ASSERT_EQ(h.game.CallsOf(59).size(), 2u);
+  ASSERT_EQ(h.game.CallsOf(ScriptOp::PostScriptEvent).size(), 2u);
   EXPECT_NE(h.game.posted.size(), 3u);
-  EXPECT_EQ(h.game.CallsOf(34).size(), 2u);
+  EXPECT_EQ(h.game.CallsOf(ScriptOp::PlayMusic).size(), 2u);
 }
 
 }  // namespace
@@ -417,7 +417,7 @@ TEST(ScriptManager, RunScriptHandsOverInsideTheDispatch) {
   EXPECT_EQ(game.CallTexts(), (std::vector<std::string>{"PlayMusic(1)", "TileMovieEnd()", "RunScript(second)",
                                                         "PlayMusic(2)", "PostScriptEvent(6)", "PlayMusic(3)",
                                                         "PostScriptEvent(6)"}));
-  EXPECT_EQ(game.CallsOf(34).back().tick, 3);
+  EXPECT_EQ(game.CallsOf(ScriptOp::PlayMusic).back().tick, 3);
   EXPECT_EQ(h.scriptId, 1);
 }
 

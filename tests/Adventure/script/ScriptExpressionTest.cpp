@@ -136,8 +136,8 @@ TEST(ScriptBuiltIns, Table) {
   };
   for (const Case& c : cases) {
     ScriptHarness h;
-    h.game.QueueText(49, "Hero");
-    h.game.QueueText(49, "Orc");
+    h.game.QueueText(ScriptOp::GetName, "Hero");
+    h.game.QueueText(ScriptOp::GetName, "Orc");
     EXPECT_EQ(Eval(c.call, &h), c.result) << c.call;
     const std::vector<std::string> calls = h.Transcript();
     const std::string last = calls.empty() ? "" : calls.back().substr(calls.back().find(':') + 1);

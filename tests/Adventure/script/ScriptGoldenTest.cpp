@@ -109,7 +109,7 @@ void Perform(ScriptHarness& h, const std::string& actions) {
 TEST(ScriptGolden, Transcripts) {
   for (const Golden& g : kGoldens) {
     ScriptHarness h;
-    h.game.QueueText(49, "Lee");
+    h.game.QueueText(ScriptOp::GetName, "Lee");
     ASSERT_EQ(h.Run(g.script, g.name), 0) << g.name;
     Perform(h, g.actions);
     EXPECT_EQ(h.Joined(), g.transcript) << g.name;

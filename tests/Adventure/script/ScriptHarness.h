@@ -84,7 +84,7 @@ class ScriptHarness {
   std::vector<std::string> Transcript() const {
     std::vector<std::string> out;
     for (const auto& c : game.calls)
-      if (c.slot != 59) out.push_back(std::to_string(c.tick) + ":" + c.text);
+      if (c.op != ScriptOp::PostScriptEvent) out.push_back(std::to_string(c.tick) + ":" + c.text);
     return out;
   }
   std::string Joined() const {
