@@ -299,12 +299,21 @@ bool EventDispatcher::Dispatch(Event& event) {
 
   bool taken = false;
   InputHandler* capture = capturePane_.Get();
+  if (capture && (event.IsMouse() || event.IsKey()) && inputLevel_ > PathLevel(capture)) {
+    // The level shuts the capturing pane out, as the walk would (a press
+    // begun on the world before a hold came): it may not keep the mouse and
+    // the keys from the panes the level lets answer, so the capture ends and
+    // the event walks.
+    capturePane_ = LiveRef<InputHandler>();
+    if (hooks_.systemCapture) hooks_.systemCapture(false);
+    capture = nullptr;
+  }
   bool walk = true;
   if (capture) {
     uint64_t serial = capture->Serial();
     if (event.IsMouse()) {
       walk = false;
-      if (capture->IsVisible() && inputLevel_ <= capture->GetInputLevel()) {
+      if (capture->IsVisible()) {
         Point origin = capture->GetScreenOrigin();
         int32_t v = event.v, h = event.h;
         event.v -= origin.v;
@@ -315,7 +324,7 @@ bool EventDispatcher::Dispatch(Event& event) {
       }
     } else if (event.IsKey()) {
       walk = false;
-      if (capture->IsVisible() && inputLevel_ <= capture->GetInputLevel()) taken = Deliver(capture, serial, event);
+      if (capture->IsVisible()) taken = Deliver(capture, serial, event);
     } else if (event.IsIme()) {
       walk = false;
       if (capture->IsVisible()) taken = Deliver(capture, serial, event);
@@ -386,6 +395,23 @@ bool EventDispatcher::Walk(int32_t slot, Event& event) {
     if (taken) return true;
   }
   return false;
+}
+
+int32_t EventDispatcher::PathLevel(const InputHandler* pane) const {
+  int32_t level = pane->GetInputLevel();
+  const int32_t at = handlers_.IndexOf(pane);
+  if (at < 0) return level;
+  const HandlerEntry* entries = handlers_.GetEntries();
+  int32_t depth = entries[at].depth;
+  // The entries before it of a smaller depth than the last one met are its
+  // ancestors, nearest first.
+  for (int32_t i = at - 1; i >= 0 && depth > 0; --i) {
+    if (entries[i].depth >= depth) continue;
+    depth = entries[i].depth;
+    if (entries[i].serial >= 0 && LObject::IsAlive(entries[i].pane, entries[i].object))
+      level = std::max(level, entries[i].pane->GetInputLevel());
+  }
+  return level;
 }
 
 // --- Handlers -------------------------------------------------------------

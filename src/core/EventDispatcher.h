@@ -81,9 +81,18 @@ class EventDispatcher : public LObject, public Singleton<EventDispatcher> {
   // was before that entry, in whatever order the windows close, so a window
   // closing never drops a level another one still holds. A token that is no
   // longer on the stack (or 0) pops nothing.
-  uint32_t PushInputLevel(int32_t level);
+  // A hold over the whole screen (the screen fade) is pushed with `screen`
+  // set: it shuts out what its level shuts out, like a window's, but it is
+  // no modal window, so WindowLevel leaves it aside; while one is held the
+  // screen's root stops lifting the panes beneath it (panes/ScreenPane).
+  uint32_t PushInputLevel(int32_t level, bool screen = false);
   void PopInputLevel(uint32_t token);
   size_t ModalDepth() const { return modal_.size(); }
+  bool IsScreenHeld() const;
+  // The level as the modal windows (and the input lock) hold it, the screen
+  // holds above them aside: what a pane asks to learn whether a modal window
+  // is open.
+  int32_t WindowLevel() const;
   void SuppressTextInput();
   EventHandlerList& Handlers() { return handlers_; }
 
@@ -151,6 +160,9 @@ class EventDispatcher : public LObject, public Singleton<EventDispatcher> {
   void FireTimers();
   void UpdateNextDue();
   bool Walk(int32_t slot, Event& event);
+  // The highest input level on the handler's path from the top, as the walk
+  // would meet it; the handler's own level when it is not registered.
+  int32_t PathLevel(const InputHandler* pane) const;
   bool Deliver(InputHandler* pane, uint64_t serial, Event& event);
   void ReevaluateIme();
 
@@ -175,6 +187,7 @@ class EventDispatcher : public LObject, public Singleton<EventDispatcher> {
   struct ModalEntry {
     uint32_t token;
     int32_t below;  // the level before this entry
+    bool screen;    // a hold over the whole screen, not a modal window
   };
   std::vector<ModalEntry> modal_;
   bool accessAccepted_ = false;

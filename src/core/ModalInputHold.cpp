@@ -3,9 +3,9 @@
 
 #include "core/EventDispatcher.h"
 
-void ModalInputHold::Hold(int32_t level) {
+void ModalInputHold::Hold(int32_t level, bool screen) {
   if (token_ != 0) return;
-  if (EventDispatcher* dispatcher = EventDispatcher::GetInstance()) token_ = dispatcher->PushInputLevel(level);
+  if (EventDispatcher* dispatcher = EventDispatcher::GetInstance()) token_ = dispatcher->PushInputLevel(level, screen);
 }
 
 void ModalInputHold::Release() {

@@ -1,7 +1,8 @@
 #pragma once
 // A modal window's hold on the dispatcher's input level: pushed once when
 // the window opens, popped when it goes (at the latest with the hold). A
-// hold outliving the dispatcher pops nothing.
+// hold outliving the dispatcher pops nothing. The screen fade holds the
+// whole screen the same way (EventDispatcher::PushInputLevel).
 #include <cstdint>
 
 class ModalInputHold {
@@ -11,8 +12,9 @@ class ModalInputHold {
   ModalInputHold(const ModalInputHold&) = delete;
   ModalInputHold& operator=(const ModalInputHold&) = delete;
 
-  // Raises the level; a second call while held changes nothing.
-  void Hold(int32_t level);
+  // Raises the level; a second call while held changes nothing. A screen
+  // hold is no modal window (EventDispatcher::WindowLevel).
+  void Hold(int32_t level, bool screen = false);
   void Release();
   bool IsHeld() const { return token_ != 0; }
 

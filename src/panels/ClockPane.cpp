@@ -25,7 +25,9 @@ ClockPane::ClockPane() : Pane(1, 0) {
     Attach(frame, nullptr, parent);
     RegisterInput(nullptr, parent);
   }
-  if (EventDispatcher* dispatcher = EventDispatcher::GetInstance()) SetInputLevel(dispatcher->GetInputLevel());
+  // The modal windows' level, not the screen fade's: the clock stays above
+  // the windows, and stays the world's beneath a fade.
+  if (EventDispatcher* dispatcher = EventDispatcher::GetInstance()) SetInputLevel(dispatcher->WindowLevel());
   Hide();
 }
 

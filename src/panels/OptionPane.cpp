@@ -25,10 +25,10 @@ const ClassInfo SafeQuitAlert::classInfo(nullptr, &AlertPane::classInfo);
 namespace {
 
 // While a modal dialog has raised the input level, only closing and leaving
-// stay reachable.
+// stay reachable; the screen fade is no modal dialog.
 bool OptionMenuModal() {
   const EventDispatcher* d = EventDispatcher::GetInstance();
-  return d && d->GetInputLevel() > 0;
+  return d && d->WindowLevel() > 0;
 }
 
 bool OptionMenuHits(const Rect& r, int32_t v, int32_t h) {

@@ -23,9 +23,10 @@ int32_t WindowRowEmoticon() {
   return n >= 0 && n < 8 ? n : 0;
 }
 
+// A modal window has raised the input level (the screen fade is none).
 bool WindowRowModal() {
   const EventDispatcher* d = EventDispatcher::GetInstance();
-  return d && d->GetInputLevel() > 0;
+  return d && d->WindowLevel() > 0;
 }
 
 void WindowRowDrawAt(Pane& pane, const PixMap& image, int32_t top, int32_t left) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/Event.h"
+#include "core/EventDispatcher.h"
 #include "core/General2.h"
 #include "display/PaletteMan.h"
 #include "display/VideoSystem.h"
@@ -222,6 +223,11 @@ void ScreenPane::RunComposeCopies() {
     CopyBits(c.pane, &s, &d, c.mode);
   }
   copies_.clear();
+}
+
+int32_t ScreenPane::GetInputLevel() const {
+  const EventDispatcher* dispatcher = EventDispatcher::GetInstance();
+  return dispatcher && dispatcher->IsScreenHeld() ? 0 : Pane::GetInputLevel();
 }
 
 bool ScreenPane::OnKeyEvent(Event& event) {

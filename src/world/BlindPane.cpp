@@ -1,49 +1,26 @@
 // The screen fade's pane.
 #include "world/BlindPane.h"
 
-#include <vector>
-
 #include "core/EventDispatcher.h"
 #include "panes/BlackHole.h"
 #include "panes/ScreenPane.h"
 
 const ClassInfo BlindPane::classInfo(nullptr, &Pane::classInfo);
 
-namespace {
-
-struct BlindPaneAnswering {
-  Pane* pane;
-  uint64_t serial;
-};
-
-// The panes of the top input level that the dispatcher reaches after the
-// fade (those before it had the event first), visible, in its order. A
-// player is never kept from the options, an alert or a story screen by a
-// fade that a story may run for as long as it likes.
-std::vector<BlindPaneAnswering> BlindPaneAnsweringPanes(const BlindPane* blind) {
-  std::vector<BlindPaneAnswering> out;
-  EventDispatcher* dispatcher = EventDispatcher::GetInstance();
-  if (!dispatcher) return out;
-  const EventHandlerList& handlers = dispatcher->Handlers();
-  const int32_t from = handlers.IndexOf(blind);
-  if (from < 0) return out;
-  for (int32_t i = from + 1; i < handlers.Count(); ++i) {
-    const HandlerEntry& entry = handlers.GetEntries()[i];
-    // The screen's root, at the top level, holds everything.
-    if (entry.depth == 0 || entry.serial < 0 || !LObject::IsAlive(entry.pane, entry.object)) continue;
-    if (entry.pane->GetInputLevel() < Pane::kTopInputLevel || !entry.pane->IsVisible()) continue;
-    if (auto* pane = dynamic_cast<Pane*>(entry.pane)) out.push_back({pane, entry.object});
-  }
-  return out;
-}
-
-}  // namespace
-
 BlindPane::BlindPane(bool startBlack) : Pane(0, 0), level_(startBlack ? kBlackLevel : kClearLevel) {
   SetCopyMode(kBlendBase - level_);
+  // A screen hold: the options menu and the window buttons do not take the
+  // fade for a modal window, and the root stops lifting the world.
+  hold_.Hold(kTopInputLevel, true);
 }
 
+// The hold goes with its member when the pane is destroyed on the screen.
 BlindPane::~BlindPane() = default;
+
+void BlindPane::Shutdown() {
+  hold_.Release();
+  Pane::Shutdown();
+}
 
 // The handler is the caller's own or one just taken from a LiveRef, so it
 // cannot be stale; the check refuses one already thrown away.
@@ -96,34 +73,6 @@ void BlindPane::StartFade(uint32_t timer, bool removeWhenDone, TimerHandler* han
   runningTimer_ = timer;
   if (EventDispatcher* dispatcher = EventDispatcher::GetInstance())
     dispatcher->SetPaneTimer(this, timer, kStepInterval, kStepInterval, 0);
-}
-
-bool BlindPane::OnMouseEvent(Event& event) {
-  letThrough_ = false;
-  const Point origin = GetScreenOrigin();
-  const int32_t v = origin.v + event.v;
-  const int32_t h = origin.h + event.h;
-  for (const BlindPaneAnswering& answering : BlindPaneAnsweringPanes(this)) {
-    Rect frame;
-    answering.pane->GetFrame(&frame);
-    const Point at = answering.pane->GetScreenOrigin();
-    letThrough_ = v >= at.v && v < at.v + frame.Height() && h >= at.h && h < at.h + frame.Width();
-    if (letThrough_) return false;
-  }
-  return true;
-}
-
-void BlindPane::TrackMouseCapture(const Event& event) {
-  if (!letThrough_) Pane::TrackMouseCapture(event);
-}
-
-bool BlindPane::OnKeyEvent(Event& event) {
-  // A pane may close others, or the fade, while it answers.
-  for (const BlindPaneAnswering& answering : BlindPaneAnsweringPanes(this))
-    if (LObject::IsAlive(answering.pane, answering.serial) && answering.pane->IsVisible() &&
-        answering.pane->OnKeyEvent(event))
-      break;
-  return true;
 }
 
 void BlindPane::Draw() {

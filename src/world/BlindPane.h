@@ -2,15 +2,18 @@
 // The screen fade: one black pane over the whole screen, composed with a
 // blend level that runs from black to invisible in 17 steps of 50 ms. A fade
 // in darkens the screen and leaves the pane, black, on top; a fade out
-// lightens it and removes it. While it exists it takes the mouse and key
-// events meant for the world beneath it; what answers above a modal window
-// (an alert, the options, a story screen: panes of the top input level)
-// answers above the fade too. The object that asked for a fade hears,
-// through one of its timers, when the fade is over.
+// lightens it and removes it. While it stands it holds the dispatcher's
+// input at the top level over the whole screen, so that the world beneath
+// it hears no mouse or key, while what answers above a modal window (an
+// alert, the options, a story screen: panes of the top input level, with
+// their children) answers in the dispatcher's own order as it does without
+// a fade. The object that asked for a fade hears, through one of its
+// timers, when the fade is over.
 #include <cstdint>
 
 #include "core/Geometry.h"
 #include "core/LObject.h"
+#include "core/ModalInputHold.h"
 #include "core/TimerHandler.h"
 #include "panes/Pane.h"
 
@@ -48,14 +51,9 @@ class BlindPane : public Pane, public Singleton<BlindPane> {
   void StartFadeOut(bool removeWhenDone, TimerHandler* handler, uint32_t eventId);
   void StartFadeIn(bool removeWhenDone, TimerHandler* handler, uint32_t eventId);
 
-  // A press on a pane of the top input level goes on to it; any other is
-  // taken.
-  bool OnMouseEvent(Event& event) override;
-  // The mouse a press went on with is not the fade's to hold.
-  void TrackMouseCapture(const Event& event) override;
-  // Offered to the panes of the top input level behind the fade, in their
-  // order, and taken whether one of them took it or not.
-  bool OnKeyEvent(Event& event) override;
+  // The hold ends with the pane's leaving the screen, whether its fade
+  // ended or it was taken down.
+  void Shutdown() override;
   void Draw() override;
   bool OnTimer(uint32_t id, uintptr_t a, uintptr_t b) override;
 
@@ -71,5 +69,5 @@ class BlindPane : public Pane, public Singleton<BlindPane> {
   int32_t level_;
   uint8_t removeWhenDone_ = 0;
   uint32_t runningTimer_ = 0;  // the step timer of the fade under way, 0 for none
-  bool letThrough_ = false;    // the last mouse event went on to a pane above the fade
+  ModalInputHold hold_;        // from the pane's making to its leaving
 };

@@ -334,6 +334,29 @@ TEST_F(Walk, CaptureGoesFirstAndEndsWithItsPane) {
   EXPECT_EQ(Log(), (std::vector<std::string>{"field:mouse", "dialog:mouse"}));
 }
 
+// The level judges a capturing pane as the walk would, by the highest level
+// on its path: the dialog's field keeps the mouse and the keys; the map,
+// which the level shuts out, loses the capture, and the event walks to the
+// panes the level lets answer.
+TEST_F(Walk, TheLevelJudgesACaptureByItsPath) {
+  SetHook(*dispatcher, &EventDispatcher::Hooks::systemCapture, [](bool) {});
+  dispatcher->SetInputLevel(1);
+  dispatcher->SetCapturePane(&field);
+  Event move = Mouse(kMouseMove, 100, 200);
+  dispatcher->Dispatch(move);
+  Event key = Key('k');
+  dispatcher->Dispatch(key);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"field:mouse", "field:key"}));
+  EXPECT_EQ(dispatcher->GetCapturePane(), &field);
+
+  Log().clear();
+  dispatcher->SetCapturePane(&map);
+  dispatcher->Dispatch(move);
+  EXPECT_EQ(dispatcher->GetCapturePane(), nullptr);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"field:mouse", "dialog:mouse"}));
+  dispatcher->SetInputLevel(0);
+}
+
 TEST_F(Walk, HandlersMayRemoveThemselvesAndNestDispatches) {
   auto* doomed = new TestPane("doomed");
   dispatcher->AddHandler(doomed, &field, &dialog);  // after field

@@ -1,6 +1,6 @@
 // The modal level stack: windows closing out of order give back the level
-// each found, a stale or repeated pop changes nothing, and a hold pops with
-// its owner.
+// each found, a stale or repeated pop changes nothing, a hold pops with its
+// owner, and a screen hold is no modal window.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -37,6 +37,43 @@ TEST_F(ModalStack, EachPopGivesBackTheLevelItsEntryFound) {
     dispatcher->PopInputLevel(trade);
     dispatcher->PopInputLevel(0);
     EXPECT_EQ(dispatcher->GetInputLevel(), 3) << c.name;
+  }
+}
+
+// A hold over the whole screen raises the level like a window's, but the
+// level the windows hold leaves it aside, whichever was pushed first and
+// whichever goes first.
+TEST_F(ModalStack, AScreenHoldIsNoModalWindow) {
+  struct Case {
+    const char* name;
+    bool screenFirst;
+    bool screenGoesFirst;
+  };
+  for (const Case c : {Case{"screen under, goes first", true, true}, Case{"screen under, goes last", true, false},
+                       Case{"screen over, goes first", false, true}, Case{"screen over, goes last", false, false}}) {
+    SCOPED_TRACE(c.name);
+    ModalInputHold screen, window;
+    EXPECT_FALSE(dispatcher->IsScreenHeld());
+    if (c.screenFirst) screen.Hold(9, true);
+    window.Hold(1);
+    if (!c.screenFirst) screen.Hold(9, true);
+    EXPECT_TRUE(dispatcher->IsScreenHeld());
+    EXPECT_EQ(dispatcher->GetInputLevel(), c.screenFirst ? 1 : 9);
+    EXPECT_EQ(dispatcher->WindowLevel(), 1);
+    if (c.screenGoesFirst) {
+      screen.Release();
+      EXPECT_FALSE(dispatcher->IsScreenHeld());
+      EXPECT_EQ(dispatcher->GetInputLevel(), 1);
+    } else {
+      window.Release();
+      EXPECT_EQ(dispatcher->GetInputLevel(), 9);
+      EXPECT_EQ(dispatcher->WindowLevel(), 0);
+    }
+    screen.Release();
+    window.Release();
+    EXPECT_FALSE(dispatcher->IsScreenHeld());
+    EXPECT_EQ(dispatcher->GetInputLevel(), 0);
+    EXPECT_EQ(dispatcher->WindowLevel(), 0);
   }
 }
 

@@ -1,6 +1,7 @@
 // The wait clock: one pane and one timer however often it starts, its
-// frames every 50 ms, the input it swallows, the pointer it follows and
-// what stopping (or a picture without frames) leaves behind.
+// frames every 50 ms, the input it swallows, the pointer it follows, the
+// level it takes under a modal window and a fade, and what stopping (or a
+// picture without frames) leaves behind.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,12 +9,15 @@
 
 #include "core/EventDispatcher.h"
 #include "core/FastFile.h"
+#include "core/ModalInputHold.h"
 #include "panels/ClockPane.h"
 #include "panels/GameScreenPanes.h"
+#include "panes/BlackHole.h"
 #include "panes/ScreenPane.h"
-#include "support/formats/GuiSampleData.h"
 #include "support/PanelHarness.h"
 #include "support/ScopedArchive.h"
+#include "support/formats/GuiSampleData.h"
+#include "world/BlindPane.h"
 #include "world/MapPane.h"
 
 namespace {
@@ -101,6 +105,24 @@ TEST(ClockPane, SwallowsKeysAndClicksUntilStoppedThenRestoresTheScreen) {
   s.h.Run(1);
   EXPECT_FALSE(below->log.empty());
   wait_clock::Stop();  // nothing left to stop
+}
+
+// The clock started above a modal window takes the window's level, so that
+// it answers above it; the screen fade is no modal window, and a clock
+// started beneath it stays at the world's level, shut out with the world.
+TEST(ClockPane, TakesTheModalWindowsLevelAndNotTheFades) {
+  for (const bool window : {false, true}) {
+    SCOPED_TRACE(window ? "a modal window under the fade" : "the fade alone");
+    ClockStage s;
+    ModalInputHold modal;
+    if (window) modal.Hold(1);
+    BlindPane::FadeIn(nullptr, 0);
+    wait_clock::Start();
+    ASSERT_NE(ClockPane::GetInstance(), nullptr);
+    EXPECT_EQ(ClockPane::GetInstance()->GetInputLevel(), window ? 1 : 0);
+    wait_clock::Stop();
+    BlackHole::DestroyPaneNow(BlindPane::GetInstance());
+  }
 }
 
 TEST(ClockPane, LeavingTheGameScreenTakesTheRunningClockAndGivesThePointerBack) {

@@ -1,8 +1,8 @@
 // The options menu: its build from the sample layout and its slide, the
 // volume sliders, what its controls and keys do with and without a modal
-// dialog, the leave alert's exchange with the server (answered inside the
-// send and on a later pass) and the one teardown it ends in, the saved
-// alert and the saved settings file.
+// dialog and above the screen fade, the leave alert's exchange with the
+// server (answered inside the send and on a later pass) and the one
+// teardown it ends in, the saved alert and the saved settings file.
 #include "panels/OptionPane.h"
 
 #include <gtest/gtest.h>
@@ -31,11 +31,12 @@
 #include "platform/Path.h"
 #include "screens/Config.h"
 #include "screens/VolumeControl.h"
+#include "support/ScopedArchive.h"
+#include "support/TestOutput.h"
 #include "support/formats/BmpWriter.h"
 #include "support/formats/GuiSampleData.h"
 #include "support/formats/LayoutWriter.h"
-#include "support/ScopedArchive.h"
-#include "support/TestOutput.h"
+#include "world/BlindPane.h"
 
 namespace {
 
@@ -295,7 +296,7 @@ TEST(OptionMenu, ATrackWithoutTravelTakesNoDrags) {
   s.ClearWindows();
 }
 
-TEST(OptionMenu, ControlsAndKeysWithAndWithoutAModalDialog) {
+TEST(OptionMenu, ControlsAndKeysWithAndWithoutAModalDialogAndAboveTheFade) {
   OptionMenuStage s;
   // The window row hears the keys the menu hands on.
   struct OptionMenuRow : WindowButtonsPane {
@@ -308,6 +309,9 @@ TEST(OptionMenu, ControlsAndKeysWithAndWithoutAModalDialog) {
   };
   auto* row = new OptionMenuRow(s.Root());
   constexpr int kControl = 0, kKey = 1;
+  // The modal column: bit 0 a modal dialog's level, bit 1 the screen fade
+  // over it, which is no modal dialog.
+  constexpr int kFade = 2;
   struct Case {
     int modal;
     int kind;
@@ -344,6 +348,13 @@ TEST(OptionMenu, ControlsAndKeysWithAndWithoutAModalDialog) {
       {1, kKey, 'e', "", false},
       {1, kKey, OptionPane::kKeyF7, "", false},
       {1, kKey, DialogPane::kKeyEscape, "", false},
+      {kFade, kControl, OptionPane::kFriends, "fromOptions friends", false},
+      {kFade, kKey, '1', "fromOptions settings", true},
+      {kFade, kKey, 'w', "save close row", true},
+      {kFade, kKey, DialogPane::kKeyEscape, "save close", true},
+      {kFade | 1, kControl, OptionPane::kFriends, "", false},
+      {kFade | 1, kKey, 'q', "save close", true},
+      {kFade | 1, kKey, DialogPane::kKeyEscape, "", false},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -352,7 +363,8 @@ TEST(OptionMenu, ControlsAndKeysWithAndWithoutAModalDialog) {
     s.panels.ClearSent();
     row->heard.clear();
     const int saves = s.saves;
-    s.Harness().Dispatcher()->SetInputLevel(c.modal);
+    s.Harness().Dispatcher()->SetInputLevel(c.modal & 1);
+    if (c.modal & kFade) BlindPane::FadeIn(nullptr, 0);
     bool taken = false;
     if (c.kind == kControl) {
       menu->OnControlEvent(c.code, ControlPane::kHitButton);
@@ -360,6 +372,7 @@ TEST(OptionMenu, ControlsAndKeysWithAndWithoutAModalDialog) {
       Event key = PanelRowsStage::Key(static_cast<uint8_t>(c.code));
       taken = menu->OnKeyEvent(key);
     }
+    BlackHole::DestroyPaneNow(BlindPane::GetInstance());
     s.Harness().Dispatcher()->SetInputLevel(0);
     std::string outcome;
     auto add = [&outcome](const std::string& part) { outcome += (outcome.empty() ? "" : " ") + part; };

@@ -1,5 +1,6 @@
-// The window button row: buttons and keys, above modal dialogs and in chat
-// mode, with recording stand-ins for the windows it opens.
+// The window button row: buttons and keys, above modal dialogs, above the
+// screen fade and in chat mode, with recording stand-ins for the windows it
+// opens.
 #include "panels/WindowButtonsPane.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 
 #include "core/EventDispatcher.h"
 #include "panels/PanelRowsStage.h"
+#include "panes/BlackHole.h"
+#include "world/BlindPane.h"
 #include "world/EmoticonSelectPane.h"
 #include "world/UserPane.h"
 
@@ -98,6 +101,23 @@ TEST(WindowRow, AboveAModalDialogOnlyTheOptionsMenuOpens) {
   EXPECT_TRUE(s.Press('q'));
   EXPECT_EQ(s.row->PressedButton(), 0);
   EXPECT_EQ(s.Opened(), (std::vector<std::string>{"options", "options"}));
+}
+
+// The screen fade is no modal dialog: above it the row acts as it does
+// without it, and above a modal dialog under the fade as above that dialog.
+TEST(WindowRow, AboveTheFadeTheRowActsAsWithoutIt) {
+  for (const bool modal : {false, true}) {
+    SCOPED_TRACE(modal ? "a modal dialog under the fade" : "the fade alone");
+    WindowRowStage s;
+    s.Harness().Dispatcher()->SetInputLevel(modal ? 1 : 0);
+    BlindPane::FadeIn(nullptr, 0);
+    ASSERT_NE(BlindPane::GetInstance(), nullptr);
+    EXPECT_EQ(s.Click(30, 5), !modal);
+    EXPECT_EQ(s.TreeHas("AlertPane"), !modal);
+    EXPECT_EQ(s.Press('W'), !modal);
+    EXPECT_EQ(s.Press(WindowButtonsPane::kKeyF3), !modal);
+    BlackHole::DestroyPaneNow(BlindPane::GetInstance());
+  }
 }
 
 TEST(WindowRow, KeysInAndOutOfChatMode) {
