@@ -356,7 +356,8 @@ TEST(DamageNotice, TheOptionsMenuAnswersAtOnceWhileAStoryFadesInALoop) {
   }
   text +=
       "step exit\nwait 97\nmouse click 556 388\nwait 60\nmouse click 547 158\nwait 2\nstep leave asked\nwait 20\n"
-      "key Enter\nwait for MainMenuPane 400\nwait 10\nstep end\n";
+      "key Enter\nwait for MainMenuPane 400\nwait 10\nstep menu answers\nwait 100\nmouse click 320 256\n"
+      "wait for CreateUserDialogPane 500\nstep end\n";
   std::vector<plat::InputStep> steps, rounds;
   ASSERT_TRUE(damage_stage::StepsToStory(QV_PLAY_FOLDER, &steps, &error) &&
               damage_stage::OwnSteps("damage-notice-options.txt", text, &rounds, &error))
