@@ -83,14 +83,15 @@ bool OpenDisplay(int width, int height, PixelFormat format, std::string* error);
 void CloseDisplay();
 bool DisplayReady();
 // A rectangle of the shown frame (DisplayState::front) changed; it is
-// compared with the window's texture by the next FlushShownBlocks.
+// compared with what the window shows by the next FlushShownBlocks.
 void MarkShown(const PixelRect& rect);
-// Puts the rows that changed in the texture and draws the window when one
-// did, or when it asked to be drawn again. Nothing while held.
+// Draws the rows that changed into the window and puts the areas they
+// cover on the screen, or the whole window when it asked to be drawn
+// again. Nothing while held, or while the window is minimised or hidden.
 void FlushShownBlocks();
 void HoldShowing(bool hold);
-// The window changed size or was uncovered: the next FlushShownBlocks
-// draws it again.
+// The window changed size, was uncovered or shows again: the next
+// FlushShownBlocks draws it whole.
 void ShowFrameAgain();
 }  // namespace sdl
 namespace headless {

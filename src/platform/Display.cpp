@@ -174,7 +174,7 @@ bool ShowSurfaceBlock(DisplaySurface& source, const PixelRect& sourceRect, int d
     std::memcpy(&g.front[static_cast<size_t>(dy + y) * g.width + dx],
                 src + static_cast<size_t>(s.top + y) * source.Width() + s.left, sizeof(uint16_t) * static_cast<size_t>(w));
   // Shown once the window's events are drained: a burst of mouse moves
-  // then waits for one vertical blank, not one each.
+  // then puts the window on the screen once, not once each.
   if (DisplayOnSdl()) sdl::MarkShown(PixelRect{dy, dx, dy + h, dx + w});
   return true;
 }

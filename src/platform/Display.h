@@ -6,9 +6,10 @@
 
 // The 16-bit display as the video system expects it: a reported pixel format,
 // off-screen surfaces in system memory that lock and unlock, and the
-// presentation of a finished 640x480 frame. The SDL back end shows frames in
-// the main window through a streaming texture at integer scale; the headless
-// back end keeps the front buffer in memory for tests and can be told to fail.
+// presentation of a finished 640x480 frame. The SDL back end draws the rows
+// of frames that changed into the main window's pixels at a whole scale; the
+// headless back end keeps the front buffer in memory for tests and can be
+// told to fail.
 namespace plat {
 
 enum class PixelFormat : int32_t { Unknown = 0, Rgb565 = 1, Rgb555 = 2, Rgb24 = 3, Rgb32 = 4 };

@@ -59,19 +59,28 @@ void SdlPushPointerEvent(const WindowEvent& event);
 void SdlWarpPointer(int x, int y);
 // SDL shows the system's cursor over the window now.
 bool SdlSystemCursorShown();
-// The renderer's output taken to be width x height pixels, as on a
-// high-density display where it differs from the window's size in points;
-// 0, 0 for the real size again.
+// The window taken to be width x height pixels, as on a high-density
+// display where it has more pixels than points; 0, 0 for the real size
+// again.
 void SdlPretendOutputSize(int width, int height);
+// The window hidden, or shown again, as the system hides a minimised one
+// (the dummy video driver cannot minimise).
+bool SdlHideWindow(bool hidden);
 // What the SDL back end did with the frames given to it: how many times it
-// drew the window, how many frame rows it put in its texture, and where the
-// last drawing put the picture, in the renderer's output pixels.
+// put the window on the screen, how many frame rows it drew into the
+// window, where the last drawing put the picture and which part of the
+// window (the bounds of its areas) it last put on the screen, in the
+// window's pixels.
 struct SdlFrameCounters {
   uint64_t presents = 0;
   uint64_t rowsUploaded = 0;
   PixelRect lastPicture;
+  PixelRect lastArea;
 };
 SdlFrameCounters SdlFrames();
+// One row of the window's pixels as 0xRRGGBB each, as the window shows
+// them; empty without a window or outside it.
+std::vector<uint32_t> SdlWindowRow(int y);
 
 // PC set-1 scan code (extended keys + 0x80) of an SDL scancode; 0 when the key
 // has none.

@@ -1,5 +1,5 @@
 // The picture's place in the window, shared by the SDL back end's drawing
-// and its pointer.
+// and its pointer: both sides of one rule, so that they never part.
 #include "platform/PictureFit.h"
 
 namespace plat {
@@ -58,6 +58,13 @@ bool WindowToPicture(const PictureFit& fit, int32_t windowX, int32_t windowY, in
   const bool inX = PictureFitAxis(windowX, fit.x, fit.width, fit.pictureWidth, pictureX);
   const bool inY = PictureFitAxis(windowY, fit.y, fit.height, fit.pictureHeight, pictureY);
   return inX && inY;
+}
+
+int32_t PictureEdgeInWindow(int32_t origin, int32_t shown, int32_t picture, int32_t p) {
+  if (picture <= 0) return origin;
+  // The least window offset whose picture pixel (offset * picture / shown,
+  // rounded down) is p or more: p * shown / picture, rounded up.
+  return origin + static_cast<int32_t>((static_cast<int64_t>(p) * shown + picture - 1) / picture);
 }
 
 int32_t PointToPixel(int32_t point, int32_t points, int32_t pixels) {

@@ -22,6 +22,13 @@ PictureFit FitPicture(int32_t windowWidth, int32_t windowHeight, int32_t picture
 // back is then the nearest point of the picture's edge.
 bool WindowToPicture(const PictureFit& fit, int32_t windowX, int32_t windowY, int32_t* pictureX, int32_t* pictureY);
 
+// The other way along one axis: the first window pixel that shows picture
+// pixel `p` (0 <= p <= picture; `picture` gives the end of the picture),
+// where the picture starts at `origin` and is `shown` pixels long. Picture
+// pixel p is shown by the window pixels from this edge to the next one,
+// exactly those WindowToPicture takes back to p.
+int32_t PictureEdgeInWindow(int32_t origin, int32_t shown, int32_t picture, int32_t p);
+
 // One axis of a window point in the pixels of a drawing `pixels` wide where
 // the window is `points` wide (more on a high-density display): the pixel
 // under the point's middle.

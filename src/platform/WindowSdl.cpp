@@ -1,5 +1,5 @@
-// The SDL back end of the main window: the window, its renderer, and its
-// events translated into the input manager's terms.
+// The SDL back end of the main window: the window and its events
+// translated into the input manager's terms.
 #include <SDL.h>
 
 #include <utility>
@@ -17,7 +17,6 @@
 namespace plat {
 namespace {
 SDL_Window* g_window = nullptr;
-SDL_Renderer* g_renderer = nullptr;
 int g_width = 640, g_height = 480;
 ImeKeyOrder g_imeOrder;
 
@@ -61,7 +60,7 @@ constexpr ScanPair kScanMap[] = {
     {SDL_SCANCODE_LANG1, 0xF2}, {SDL_SCANCODE_LANG2, 0xF1},
 };
 
-// A test's stand-in for the renderer's output size (0: the real one).
+// A test's stand-in for the window's size in pixels (0: the real one).
 int g_pretendOutputWidth = 0, g_pretendOutputHeight = 0;
 
 // The window's size in points, as its events count.
@@ -70,17 +69,18 @@ void WindowSdlPoints(int* w, int* h) {
   if (g_window) SDL_GetWindowSize(g_window, w, h);
 }
 
-// The size the picture is laid out in: the renderer's output in pixels,
-// which on a high-density display outnumber the window's points; the
-// window's points while there is no renderer.
+// The size the picture is laid out in, for its drawing and the pointer
+// alike: the window's pixels, which on a high-density display outnumber
+// its points.
 void WindowSdlOutput(int* w, int* h) {
   if (g_pretendOutputWidth > 0 && g_pretendOutputHeight > 0) {
     *w = g_pretendOutputWidth;
     *h = g_pretendOutputHeight;
     return;
   }
-  SDL_Renderer* r = sdl::Renderer();
-  if (!r || SDL_GetRendererOutputSize(r, w, h) != 0 || *w <= 0 || *h <= 0) WindowSdlPoints(w, h);
+  *w = *h = 0;
+  if (g_window) SDL_GetWindowSizeInPixels(g_window, w, h);
+  if (*w <= 0 || *h <= 0) WindowSdlPoints(w, h);
 }
 
 // A window point (SDL's, as the system gives them) turned into the picture's
@@ -231,6 +231,12 @@ bool TranslateSdl(const SDL_Event& e, WindowEvent* out) {
         out->kind = WindowEventKind::FocusLost;
         return true;
       }
+      // A window that changed size, was uncovered or shows again after it
+      // was minimised or hidden gets the whole picture.
+      if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+        sdl::ShowFrameAgain();
+        return false;
+      }
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED) {
         sdl::ShowFrameAgain();
         return e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && PointerAfterResize(out);
@@ -324,8 +330,6 @@ PictureFit ShownPictureFit() {
 }
 
 SDL_Window* Window() { return g_window; }
-SDL_Renderer* Renderer() { return g_renderer; }
-void SetRenderer(SDL_Renderer* r) { g_renderer = r; }
 bool EnsureVideo(std::string* error) {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -470,6 +474,16 @@ void SdlPushPointerEvent(const WindowEvent& event) {
 
 void SdlWarpPointer(int x, int y) {
   if (g_window) SDL_WarpMouseInWindow(g_window, x, y);
+}
+
+bool SdlHideWindow(bool hidden) {
+  if (!g_window) return false;
+  if (hidden) {
+    SDL_HideWindow(g_window);
+  } else {
+    SDL_ShowWindow(g_window);
+  }
+  return ((SDL_GetWindowFlags(g_window) & SDL_WINDOW_HIDDEN) != 0) == hidden;
 }
 
 void SdlPretendOutputSize(int width, int height) {

@@ -178,11 +178,11 @@ TEST_F(SdlPointer, AWindowOpeningWithThePointerElsewhereTellsTheGameAtOnce) {
   EXPECT_TRUE(plat::SdlSystemCursorShown());
 }
 
-// On a high-density display the renderer has more pixels than the window
-// has points. The picture is laid out in the renderer's pixels, and every
-// pointer position finds it there: a window of 1000 x 700 points over 1500
-// x 1050 pixels shows the picture at scale 2, at pixel 110, 45.
-TEST_F(SdlPointer, TheRenderersOutputPlacesThePictureForTheDrawingAndThePointerAlike) {
+// On a high-density display the window has more pixels than points. The
+// picture is laid out in the window's pixels, and every pointer position
+// finds it there: a window of 1000 x 700 points over 1500 x 1050 pixels
+// shows the picture at scale 2, at pixel 110, 45.
+TEST_F(SdlPointer, TheWindowsPixelsPlaceThePictureForTheDrawingAndThePointerAlike) {
   plat::SdlPretendOutputSize(1500, 1050);
   Resize(1000, 700);
   const plat::PixelRect shown = plat::SdlFrames().lastPicture;
