@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchReporter.h"
 #include "platform/Display.h"
 #include "platform/Headless.h"
 #include "platform/Window.h"
@@ -107,7 +108,7 @@ void WholeWindow(benchmark::State& state) {
   }
 }
 
-class TimeReporter : public benchmark::ConsoleReporter {
+class TimeReporter : public BenchReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     // The fastest repetition: the machine's other work only ever adds time.
@@ -117,7 +118,7 @@ class TimeReporter : public benchmark::ConsoleReporter {
         const double t = r.GetAdjustedRealTime();
         if (!us.count(name) || t < us[name]) us[name] = t;
       }
-    ConsoleReporter::ReportRuns(runs);
+    BenchReporter::ReportRuns(runs);
   }
   std::map<std::string, double> us;
 };
@@ -150,5 +151,5 @@ int main(int argc, char** argv) {
   plat::CloseDisplay();
   plat::CloseMainWindow();
   benchmark::Shutdown();
-  return 0;
+  return reporter.ExitStatus();
 }
