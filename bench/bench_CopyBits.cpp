@@ -89,21 +89,6 @@ void PureBlitter(benchmark::State& state) {
   s.sprite.EndDraw();
 }
 
-class TimeReporter : public BenchReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    // The fastest repetition: the machine's other work only ever adds time.
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) {
-        const std::string name = r.run_name.function_name;
-        const double t = r.GetAdjustedRealTime();
-        if (!us.count(name) || t < us[name]) us[name] = t;
-      }
-    BenchReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> us;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,11 +100,11 @@ int main(int argc, char** argv) {
   }
   benchmark::RegisterBenchmark("5000 keyed 1x1 copies: CopyBitsSoft", OverheadOnly)->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
-  TimeReporter reporter;
+  BenchReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto canvas = reporter.us.find("5000 keyed 48x48 sprites: CopyBitsSoft");
-  const auto pure = reporter.us.find("5000 keyed 48x48 sprites: pure blitter");
-  if (canvas != reporter.us.end() && pure != reporter.us.end() && pure->second > 0)
+  const auto canvas = reporter.fastest.find("5000 keyed 48x48 sprites: CopyBitsSoft");
+  const auto pure = reporter.fastest.find("5000 keyed 48x48 sprites: pure blitter");
+  if (canvas != reporter.fastest.end() && pure != reporter.fastest.end() && pure->second > 0)
     std::printf("\nCopyBitsSoft overhead over the keyed blitter: %.1f %% (%.1f us vs %.1f us; goal < 10 %%)\n",
                 100.0 * (canvas->second - pure->second) / pure->second, canvas->second, pure->second);
   benchmark::Shutdown();

@@ -586,24 +586,6 @@ void GroundPaint(benchmark::State& state) {
   }
 }
 
-class MapTimeReporter : public BenchReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) {
-        const std::string name = r.run_name.function_name;
-        const double t = r.GetAdjustedRealTime();
-        if (!us.count(name) || t < us[name]) us[name] = t;
-      }
-    BenchReporter::ReportRuns(runs);
-  }
-  double At(const char* name) const {
-    auto it = us.find(name);
-    return it == us.end() ? 0.0 : it->second;
-  }
-  std::map<std::string, double> us;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -621,13 +603,14 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("ground one-cell shift", GroundShift)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("ground paint from cache", GroundPaint)->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
-  MapTimeReporter reporter;
+  BenchReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double frame = reporter.At("map view pane frame, composed"), copy = reporter.At("640x480 frame memcpy");
-  const double classes = reporter.At("map view busy frame, drawing classes");
-  const double nightFrame = reporter.At("map view pane frame, night and rain");
-  const double rebuild = reporter.At("ground rebuild"), shift = reporter.At("ground one-cell shift"),
-               paint = reporter.At("ground paint from cache");
+  const double frame = reporter.Fastest("map view pane frame, composed"),
+               copy = reporter.Fastest("640x480 frame memcpy");
+  const double classes = reporter.Fastest("map view busy frame, drawing classes");
+  const double nightFrame = reporter.Fastest("map view pane frame, night and rain");
+  const double rebuild = reporter.Fastest("ground rebuild"), shift = reporter.Fastest("ground one-cell shift"),
+               paint = reporter.Fastest("ground paint from cache");
   if (copy > 0)
     std::printf(
         "\nmap view frame %.1f us, frame memcpy %.1f us, ratio %.1f (goal: ratio <= 6, frame < 500 us); "

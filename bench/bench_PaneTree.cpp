@@ -175,20 +175,6 @@ void ScrollListByOneRow(benchmark::State& state) {
   c.frames += frames;
 }
 
-class TimeReporter : public BenchReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) {
-        const std::string name = r.run_name.function_name;
-        const double t = r.GetAdjustedRealTime();
-        if (!us.count(name) || t < us[name]) us[name] = t;
-      }
-    BenchReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> us;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -203,7 +189,7 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond);
   }
   benchmark::Initialize(&argc, argv);
-  TimeReporter reporter;
+  BenchReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const Counts idle = g_counts["idle"], dirty = g_counts["dirty"];
   std::printf("\npanes in the tree: %zu\n", TheStage().panes.size() + 1);
@@ -212,8 +198,8 @@ int main(int argc, char** argv) {
   std::printf("dirty frames: %lld, Draw calls per frame %.1f, presents per frame %.1f\n",
               static_cast<long long>(dirty.frames), dirty.frames ? double(dirty.draws) / dirty.frames : 0.0,
               dirty.frames ? double(dirty.presents) / dirty.frames : 0.0);
-  const double walk = reporter.us["idle frame, 150 clean panes"];
-  const double frame = reporter.us["ten dirty 48x48 panes: repaint, compose, present"];
+  const double walk = reporter.fastest["idle frame, 150 clean panes"];
+  const double frame = reporter.fastest["ten dirty 48x48 panes: repaint, compose, present"];
   if (frame > 0)
     std::printf(
         "dirty frame %.1f us (goal < 1000 us); idle walk %.2f us = %.2f %% of the 1 ms budget (goal < 5 %%), "
@@ -222,7 +208,7 @@ int main(int argc, char** argv) {
   const Counts list = g_counts["list"];
   std::printf("list frames: %lld, rows drawn per frame %.2f (goal: 1); %.1f us a frame (goal < 500 us)\n",
               static_cast<long long>(list.frames), list.frames ? double(list.draws) / list.frames : 0.0,
-              reporter.us["2,000-row list scrolled one row per frame"]);
+              reporter.fastest["2,000-row list scrolled one row per frame"]);
   benchmark::Shutdown();
   return reporter.ExitStatus();
 }

@@ -108,21 +108,6 @@ void WholeWindow(benchmark::State& state) {
   }
 }
 
-class TimeReporter : public BenchReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    // The fastest repetition: the machine's other work only ever adds time.
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) {
-        const std::string name = r.run_name.function_name;
-        const double t = r.GetAdjustedRealTime();
-        if (!us.count(name) || t < us[name]) us[name] = t;
-      }
-    BenchReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> us;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,15 +124,15 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(whole, WholeWindow)->Unit(benchmark::kMicrosecond);
   }
   benchmark::Initialize(&argc, argv);
-  TimeReporter reporter;
+  BenchReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (reporter.us.count(small) && reporter.us.count(large) && reporter.us.count(whole) && reporter.us[small] > 0 &&
-      reporter.us[whole] > 0)
+  if (reporter.fastest.count(small) && reporter.fastest.count(large) && reporter.fastest.count(whole) &&
+      reporter.fastest[small] > 0 && reporter.fastest[whole] > 0)
     std::printf(
         "\nA changed frame: %.1f us at 640x480, %.1f us at 1920x1080 (%.2f times; goal < 2), %.0f %% of the whole "
         "window drawn again (%.1f us; goal < 50 %%)\n",
-        reporter.us[small], reporter.us[large], reporter.us[large] / reporter.us[small],
-        100.0 * reporter.us[large] / reporter.us[whole], reporter.us[whole]);
+        reporter.fastest[small], reporter.fastest[large], reporter.fastest[large] / reporter.fastest[small],
+        100.0 * reporter.fastest[large] / reporter.fastest[whole], reporter.fastest[whole]);
   plat::CloseDisplay();
   plat::CloseMainWindow();
   benchmark::Shutdown();
