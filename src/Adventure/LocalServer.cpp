@@ -65,6 +65,12 @@ LocalServer::LocalServer(ClientHooks hooks) : hooks_(std::move(hooks)) {
 }
 
 LocalServer::~LocalServer() {
+  // The program closes: the session ends as cleanly as by the player's
+  // exit, so a save the story still holds is written when the player is on
+  // the story's map. Nobody is left to be told of a failure but the log.
+  if (const std::optional<StoryWatch::HeldSave> save =
+          watch_.EndSession(StoryWatch::SessionEnd::kClean, IsPlayerOnStoryMap()))
+    WriteSaveFile(kSavePath, save->image);
   KillAllTimers();
   FreePendingPackets();
   if (user_ && user_->GetHuman()) user_->GetHuman()->SetUser(nullptr);

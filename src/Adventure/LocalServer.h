@@ -332,6 +332,8 @@ class LocalServer : public TimerHandler,
   // Writes a built save image (nothing: it could not be built) to path;
   // a failure is logged and told, and the old file stays.
   void WriteSaveImage(std::string_view path, const std::optional<std::vector<uint8_t>>& image);
+  // The file alone, a failure logged: true when it was written.
+  bool WriteSaveFile(std::string_view path, const std::optional<std::vector<uint8_t>>& image);
   // Counts, on the world tick, the time the story keeps the player out of
   // the world; true when it ended the session for it.
   bool CountTimeOutOfWorld();

@@ -126,6 +126,15 @@ std::optional<std::vector<uint8_t>> LocalServer::BuildSaveImage() const {
 void LocalServer::Save(std::string_view path) { WriteSaveImage(path, BuildSaveImage()); }
 
 void LocalServer::WriteSaveImage(std::string_view path, const std::optional<std::vector<uint8_t>>& image) {
+  if (WriteSaveFile(path, image)) return;
+  // Told twice: as a notice, which stays in the message box and the chat
+  // log, and by the client's alert, which a player busy fighting may close
+  // before reading it.
+  SendMessage(kSaveNotWrittenType, kSaveNotWrittenText);
+  if (hooks_.tellFailure) hooks_.tellFailure(kSaveNotWrittenText);
+}
+
+bool LocalServer::WriteSaveFile(std::string_view path, const std::optional<std::vector<uint8_t>>& image) {
   bool written = false;
   if (!image) {
     LinkLog("save: not written, the old save stays");
@@ -142,12 +151,7 @@ void LocalServer::WriteSaveImage(std::string_view path, const std::optional<std:
       LinkLog("save: %s is written, but its folder cannot be flushed: a power cut may bring the old save back",
               std::string(path).c_str());
   }
-  if (written) return;
-  // Told twice: as a notice, which stays in the message box and the chat
-  // log, and by the client's alert, which a player busy fighting may close
-  // before reading it.
-  SendMessage(kSaveNotWrittenType, kSaveNotWrittenText);
-  if (hooks_.tellFailure) hooks_.tellFailure(kSaveNotWrittenText);
+  return written;
 }
 
 // The story's save is the state when it asked, written once the hand-out

@@ -24,7 +24,7 @@ void StoryWatch::BeginSession() {
 
 std::optional<StoryWatch::HeldSave> StoryWatch::EndSession(SessionEnd end, bool playerOnStoryMap) {
   std::optional<HeldSave> save;
-  if (holdsSave_ && end == SessionEnd::kClean && playerOnStoryMap) save = std::move(heldSave_);
+  if (end == SessionEnd::kClean && playerOnStoryMap) save = std::move(held_);
   Reset();
   return save;
 }
@@ -58,18 +58,14 @@ bool StoryWatch::SettleHandOvers(bool scriptBeforeFirstHandOut) {
   return true;
 }
 
-void StoryWatch::HoldSave(std::optional<std::vector<uint8_t>> image) {
-  holdsSave_ = true;
-  heldSave_.image = std::move(image);
-}
+void StoryWatch::HoldSave(std::optional<std::vector<uint8_t>> image) { held_ = HeldSave{std::move(image)}; }
 
 // A save asked before the story put the player on its map waits for him to
 // be there as well: a story that never brings him in is ended for it, and
 // its save would otherwise have replaced the player's.
 std::optional<StoryWatch::HeldSave> StoryWatch::TakeSettledSave(bool playerOnStoryMap) {
-  if (!holdsSave_ || !IsSettled() || !playerOnStoryMap) return std::nullopt;
-  holdsSave_ = false;
-  return std::exchange(heldSave_, HeldSave());
+  if (!IsSettled() || !playerOnStoryMap) return std::nullopt;
+  return std::exchange(held_, std::nullopt);
 }
 
 // A story that leaves the player out of the world, before a black screen

@@ -90,7 +90,7 @@ class StoryWatch {
   // ---- the story's save ----
   // Holds the save the story asked for, in place of one held before.
   void HoldSave(std::optional<std::vector<uint8_t>> image);
-  bool HoldsSave() const { return holdsSave_; }
+  bool HoldsSave() const { return held_.has_value(); }
   // Gives up the held save to be written once the chain has settled and
   // the player is on the story's map; otherwise it stays held.
   std::optional<HeldSave> TakeSettledSave(bool playerOnStoryMap);
@@ -110,8 +110,7 @@ class StoryWatch {
   // anything, the first first.
   std::vector<std::string> handOvers_;
   std::string lastScript_;
-  bool holdsSave_ = false;
-  HeldSave heldSave_;
+  std::optional<HeldSave> held_;
   // Hand-outs to the scripts under way, one inside another.
   int32_t handOuts_ = 0;
   bool screenDark_ = false;

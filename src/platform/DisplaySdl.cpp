@@ -250,17 +250,7 @@ void CloseDisplay() {
 
 bool DisplayReady() { return g_open && Window(); }
 
-void MarkShown(const PixelRect& rect) {
-  if (DisplaySdlEmpty(rect)) return;
-  if (DisplaySdlEmpty(g_pending)) {
-    g_pending = rect;
-    return;
-  }
-  g_pending.top = std::min(g_pending.top, rect.top);
-  g_pending.left = std::min(g_pending.left, rect.left);
-  g_pending.bottom = std::max(g_pending.bottom, rect.bottom);
-  g_pending.right = std::max(g_pending.right, rect.right);
-}
+void MarkShown(const PixelRect& rect) { DisplaySdlGrow(g_pending, rect); }
 
 void ShowFrameAgain() {
   if (g_open) g_wholeWanted = true;

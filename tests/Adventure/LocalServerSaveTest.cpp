@@ -430,7 +430,7 @@ TEST(LocalServerSave, AStorySaveWaitsForItsHandOversToSettle) {
 
 // A save the story still holds when its session ends: a clean end (the
 // player's exit, answered during the hand-over's fade, a lost link, the
-// story's own game over) writes it when the player is on the story's map
+// story's own game over, the program closing) writes it when the player is on the story's map
 // and leaves the old save when he is not there yet; a session ended for
 // damage drops it, though the player stood on the map, and the old save
 // stands.
@@ -496,6 +496,14 @@ TEST(LocalServerSave, AHeldSaveIsWrittenOnACleanEndAndDroppedOnDamage) {
     h.FinishFades();
     h.Pump();
   }
+
+  // The program closing ends the session as cleanly as the player's exit.
+  folder.Write(old);
+  h.Start("ONMAP");
+  h.Pump(3 * LocalServer::kScriptTickMs);
+  ASSERT_TRUE(s.IsSavePending());
+  h.DropServer();
+  EXPECT_EQ(ReadSaveFileHeads(folder.Bytes()).script, "ONMAP") << "the program closed without the held save";
 }
 
 // A full inventory of long-named items makes the player's record larger
