@@ -297,9 +297,13 @@ bool EventDispatcher::Dispatch(Event& event) {
       event.packet = packetFactory_->Create(event.buffer[0], event.buffer, static_cast<uint32_t>(event.length));
   }
 
+  // A handler may dispatch an event of its own inside this one; each sees
+  // the screen hold as it stands when its walk begins.
+  ScreenView outerView = std::move(screenView_);
+  screenView_ = ViewScreenHold();
   bool taken = false;
   InputHandler* capture = capturePane_.Get();
-  if (capture && (event.IsMouse() || event.IsKey()) && inputLevel_ > PathLevel(capture)) {
+  if (capture && (event.IsMouse() || event.IsKey()) && !AdmitsCapture(capture)) {
     // The level shuts the capturing pane out, as the walk would (a press
     // begun on the world before a hold came): it may not keep the mouse and
     // the keys from the panes the level lets answer, so the capture ends and
@@ -341,6 +345,8 @@ bool EventDispatcher::Dispatch(Event& event) {
     }
   }
 
+  screenView_ = std::move(outerView);
+
   if (event.kind == kLinkData && event.packet) {
     if (packetFactory_) packetFactory_->Release(event.packet);
     event.packet = nullptr;
@@ -368,10 +374,22 @@ bool EventDispatcher::Walk(int32_t slot, Event& event) {
   while (InputHandler* pane = handlers_.Next(slot, nullptr, &index)) {
     uint64_t serial = handlers_.GetEntries()[index].object;
     if (!LObject::IsAlive(pane, serial)) continue;
-    if (pointerOrKey && !pane->IsVisible()) continue;
+    // Whatever is walked from the pane that covers the screen on stands
+    // behind it: the panes after it, and its ancestors, which answer after
+    // their children.
+    if (pane == screenView_.holder) screenView_.behind = true;
+    if (pointerOrKey && !pane->IsVisible()) {
+      if (screenView_.holder && IsHolderAncestor(pane)) screenView_.behind = true;
+      continue;
+    }
 
-    int32_t savedLevel = WalkLevel;
-    WalkLevel = std::max(WalkLevel, pane->GetInputLevel());
+    const int32_t savedLevel = WalkLevel;
+    const int32_t savedHeld = screenView_.heldLevel;
+    const int32_t own = pane->GetInputLevel();
+    WalkLevel = std::max(WalkLevel, own);
+    const int32_t heldLevel = std::max(savedHeld, own);
+    // Without its pane in the tree a screen hold lets no pane lift another.
+    if (screenView_.holder && !IsHolderAncestor(pane)) screenView_.heldLevel = heldLevel;
     Point pos;
     if (event.IsMouse()) {
       pos = pane->GetPositionInParent();
@@ -385,19 +403,20 @@ bool EventDispatcher::Walk(int32_t slot, Event& event) {
       taken = Walk(children, event);
       handlers_.End(children);
     }
-    if (!taken && !(pointerOrKey && WalkLevel < inputLevel_)) taken = Deliver(pane, serial, event);
+    if (!taken && !(pointerOrKey && !Admits(WalkLevel, heldLevel))) taken = Deliver(pane, serial, event);
 
     if (event.IsMouse()) {
       event.v += pos.v;
       event.h += pos.h;
     }
     WalkLevel = savedLevel;
+    screenView_.heldLevel = savedHeld;
     if (taken) return true;
   }
   return false;
 }
 
-int32_t EventDispatcher::PathLevel(const InputHandler* pane) const {
+int32_t EventDispatcher::PathLevel(const InputHandler* pane, const std::vector<const InputHandler*>* skip) const {
   int32_t level = pane->GetInputLevel();
   const int32_t at = handlers_.IndexOf(pane);
   if (at < 0) return level;
@@ -408,6 +427,7 @@ int32_t EventDispatcher::PathLevel(const InputHandler* pane) const {
   for (int32_t i = at - 1; i >= 0 && depth > 0; --i) {
     if (entries[i].depth >= depth) continue;
     depth = entries[i].depth;
+    if (skip && std::find(skip->begin(), skip->end(), entries[i].pane) != skip->end()) continue;
     if (entries[i].serial >= 0 && LObject::IsAlive(entries[i].pane, entries[i].object))
       level = std::max(level, entries[i].pane->GetInputLevel());
   }

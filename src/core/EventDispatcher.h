@@ -74,24 +74,29 @@ class EventDispatcher : public LObject, public Singleton<EventDispatcher> {
   void RemoveHandler(InputHandler* pane);
   void SetCapturePane(InputHandler* pane);
   InputHandler* GetCapturePane() const { return capturePane_.Get(); }
-  void SetInputLevel(int32_t level) { inputLevel_ = level; }
+  // The modal input level: the highest level any entry below holds, 0 when
+  // none does. Every writer holds an entry of its own (a modal window, the
+  // input lock, the screen fade) and takes back only that entry, so a level
+  // one writer still needs never falls because another one let go, in
+  // whatever order they come and go.
   int32_t GetInputLevel() const { return inputLevel_; }
-  // Modal windows: one pushes the level it needs when it opens and pops its
-  // own entry (the token) when it goes. The level then falls back to what it
-  // was before that entry, in whatever order the windows close, so a window
-  // closing never drops a level another one still holds. A token that is no
-  // longer on the stack (or 0) pops nothing.
-  // A hold over the whole screen (the screen fade) is pushed with `screen`
-  // set: it shuts out what its level shuts out, like a window's, but it is
-  // no modal window, so WindowLevel leaves it aside; while one is held the
-  // screen's root stops lifting the panes beneath it (panes/ScreenPane).
-  uint32_t PushInputLevel(int32_t level, bool screen = false);
+  // A modal window or the input lock pushes its level when it starts and
+  // pops its own entry (the token) when it ends. A token that is no longer
+  // held (or 0) pops nothing.
+  uint32_t PushInputLevel(int32_t level);
+  // A hold over the whole screen (the fade) by the pane that covers it: the
+  // panes walked before that pane stand in front of it and answer as if it
+  // were not there; behind it only what reaches the level on its own path
+  // answers (an alert, the options, the window row, with their children),
+  // for the lift of the pane's own ancestors (the screen's root) would let
+  // the whole world through. Until its pane is registered for input the
+  // hold covers every pane.
+  uint32_t PushScreenHold(int32_t level, InputHandler* holder);
   void PopInputLevel(uint32_t token);
   size_t ModalDepth() const { return modal_.size(); }
   bool IsScreenHeld() const;
-  // The level as the modal windows (and the input lock) hold it, the screen
-  // holds above them aside: what a pane asks to learn whether a modal window
-  // is open.
+  // The level the modal windows and the input lock hold, the screen holds
+  // aside: what a pane asks to learn whether a modal window is open.
   int32_t WindowLevel() const;
   void SuppressTextInput();
   EventHandlerList& Handlers() { return handlers_; }
@@ -161,8 +166,23 @@ class EventDispatcher : public LObject, public Singleton<EventDispatcher> {
   void UpdateNextDue();
   bool Walk(int32_t slot, Event& event);
   // The highest input level on the handler's path from the top, as the walk
-  // would meet it; the handler's own level when it is not registered.
-  int32_t PathLevel(const InputHandler* pane) const;
+  // would meet it, without the lift of the panes in `skip`; the handler's
+  // own level when it is not registered.
+  int32_t PathLevel(const InputHandler* pane, const std::vector<const InputHandler*>* skip = nullptr) const;
+  // How a screen hold stands for the walk of one event.
+  struct ScreenView {
+    bool held = false;
+    const InputHandler* holder = nullptr;        // registered, or null: it covers every pane
+    std::vector<const InputHandler*> ancestors;  // the holder's, whose lift does not pass it
+    bool behind = false;                         // the walk has passed the holder
+    int32_t heldLevel = 0;                       // the path level without those lifts
+  };
+  ScreenView ViewScreenHold() const;
+  bool IsHolderAncestor(const InputHandler* pane) const;
+  // Whether a pane with these path levels takes mouse and key events.
+  bool Admits(int32_t liftedLevel, int32_t heldLevel) const;
+  bool AdmitsCapture(const InputHandler* pane) const;
+  void RecomputeInputLevel();
   bool Deliver(InputHandler* pane, uint64_t serial, Event& event);
   void ReevaluateIme();
 
@@ -186,10 +206,12 @@ class EventDispatcher : public LObject, public Singleton<EventDispatcher> {
   int32_t inputLevel_ = 0;
   struct ModalEntry {
     uint32_t token;
-    int32_t below;  // the level before this entry
-    bool screen;    // a hold over the whole screen, not a modal window
+    int32_t level;
+    bool screen;                   // a hold over the whole screen, not a modal window
+    LiveRef<InputHandler> holder;  // the pane that covers the screen
   };
   std::vector<ModalEntry> modal_;
+  ScreenView screenView_;  // of the event in dispatch
   bool accessAccepted_ = false;
   bool accessOpen_ = false;
   uint32_t accessDeadline_ = 0;

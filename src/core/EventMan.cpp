@@ -377,13 +377,16 @@ void EventMan::LockInput() {
   if (heldButtons_ & 1) PostLeftUp(0);
   if (heldButtons_ & 2) PostRightUp(0);
   if (hooks_.setCursorShape) hooks_.setCursorShape(2);
-  if (EventDispatcher* d = EventDispatcher::GetInstance()) d->SetInputLevel(kLockedInputLevel);
+  // Taken anew, so that a lock set again after the dispatcher was replaced
+  // holds the new one.
+  lockHold_.Release();
+  lockHold_.Hold(kLockedInputLevel);
 }
 
 void EventMan::UnlockInput() {
   lockFlags_ &= ~1u;
   if (hooks_.setCursorShape) hooks_.setCursorShape(0);
-  if (EventDispatcher* d = EventDispatcher::GetInstance()) d->SetInputLevel(0);
+  lockHold_.Release();
 }
 
 QV_SEAM("EventMan.onAltF4", [] {

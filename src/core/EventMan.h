@@ -6,6 +6,7 @@
 #include "core/Event.h"
 #include "core/Geometry.h"
 #include "core/LObject.h"
+#include "core/ModalInputHold.h"
 #include "core/TimerHandler.h"
 
 // Turns already-translated input (positions, scan codes, characters, input
@@ -113,6 +114,9 @@ class EventMan : public TimerHandler, public Singleton<EventMan> {
   void StartMoveRepeat();
   void StopMoveRepeat();
 
+  // The lock is one entry of the dispatcher's input level: releasing it
+  // never lowers a level the screen fade or a modal window still holds, and
+  // a fade ending never lifts a lock. It does not nest.
   void LockInput();
   void UnlockInput();
   bool IsInputLocked() const { return (lockFlags_ & 1) != 0; }
@@ -142,5 +146,6 @@ class EventMan : public TimerHandler, public Singleton<EventMan> {
   uint8_t keyState_[256] = {};
   uint8_t modifiers_ = 0;
   uint32_t lockFlags_ = 0;
+  ModalInputHold lockHold_;
   uint32_t heldButtons_ = 0;
 };

@@ -1,9 +1,11 @@
 #pragma once
-// A modal window's hold on the dispatcher's input level: pushed once when
-// the window opens, popped when it goes (at the latest with the hold). A
-// hold outliving the dispatcher pops nothing. The screen fade holds the
-// whole screen the same way (EventDispatcher::PushInputLevel).
+// One entry of the dispatcher's input level, held from the start of what
+// needs it to its end: a modal window, the input lock, the screen fade.
+// Released at the latest with the hold; a hold outliving the dispatcher
+// pops nothing.
 #include <cstdint>
+
+class InputHandler;
 
 class ModalInputHold {
  public:
@@ -12,9 +14,11 @@ class ModalInputHold {
   ModalInputHold(const ModalInputHold&) = delete;
   ModalInputHold& operator=(const ModalInputHold&) = delete;
 
-  // Raises the level; a second call while held changes nothing. A screen
-  // hold is no modal window (EventDispatcher::WindowLevel).
-  void Hold(int32_t level, bool screen = false);
+  // Raises the level; a second call while held changes nothing.
+  void Hold(int32_t level);
+  // A hold over the whole screen by the pane that covers it
+  // (EventDispatcher::PushScreenHold).
+  void HoldScreen(int32_t level, InputHandler* holder);
   void Release();
   bool IsHeld() const { return token_ != 0; }
 

@@ -61,6 +61,9 @@ ScreenPane::ScreenPane(int16_t width, int16_t height, int32_t, const char* palet
   const Rect whole{0, 0, height, width};
   CreateSubCanvas(VideoSystem::GetScreenCanvas(), whole);
   SetFrame(whole);
+  // Every pane beneath the root shares the top level on its path, so a
+  // modal window's level shuts out nothing beneath it; the screen fade
+  // alone passes the root's lift by (EventDispatcher::PushScreenHold).
   SetInputLevel(kTopInputLevel);
   ready_ = true;
 }
@@ -223,11 +226,6 @@ void ScreenPane::RunComposeCopies() {
     CopyBits(c.pane, &s, &d, c.mode);
   }
   copies_.clear();
-}
-
-int32_t ScreenPane::GetInputLevel() const {
-  const EventDispatcher* dispatcher = EventDispatcher::GetInstance();
-  return dispatcher && dispatcher->IsScreenHeld() ? 0 : Pane::GetInputLevel();
 }
 
 bool ScreenPane::OnKeyEvent(Event& event) {

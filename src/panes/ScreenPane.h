@@ -77,12 +77,6 @@ class ScreenPane : public Pane, public Singleton<ScreenPane> {
 
   bool OnKeyEvent(Event& event) override;
   bool OnTimer(uint32_t id, uintptr_t a, uintptr_t b) override;
-  // The top input level, which every pane beneath the root shares on its
-  // path, so that a modal window's level shuts out nothing beneath the
-  // root. While a hold covers the whole screen (the fade) the root lifts
-  // neither itself nor its panes: only what stands at the top input level
-  // of its own answers then, with its children.
-  int32_t GetInputLevel() const override;
 
   // Program-wide values of the frame.
   static void SetScreenRect(const Rect& r) { screenRect_ = r; }

@@ -9,9 +9,10 @@ const ClassInfo BlindPane::classInfo(nullptr, &Pane::classInfo);
 
 BlindPane::BlindPane(bool startBlack) : Pane(0, 0), level_(startBlack ? kBlackLevel : kClearLevel) {
   SetCopyMode(kBlendBase - level_);
-  // A screen hold: the options menu and the window buttons do not take the
-  // fade for a modal window, and the root stops lifting the world.
-  hold_.Hold(kTopInputLevel, true);
+  // A screen hold: the world behind the pane hears no mouse or key, what
+  // stands in front of it answers as ever, and the options menu and the
+  // window row do not take the fade for a modal window.
+  hold_.HoldScreen(kTopInputLevel, this);
 }
 
 // The hold goes with its member when the pane is destroyed on the screen.
@@ -74,6 +75,11 @@ void BlindPane::StartFade(uint32_t timer, bool removeWhenDone, TimerHandler* han
   if (EventDispatcher* dispatcher = EventDispatcher::GetInstance())
     dispatcher->SetPaneTimer(this, timer, kStepInterval, kStepInterval, 0);
 }
+
+// The hold keeps the pane itself below the level; should anything reach
+// it all the same, the dark screen takes it.
+bool BlindPane::OnMouseEvent(Event&) { return true; }
+bool BlindPane::OnKeyEvent(Event&) { return true; }
 
 void BlindPane::Draw() {
   EraseAll();

@@ -3,12 +3,14 @@
 // blend level that runs from black to invisible in 17 steps of 50 ms. A fade
 // in darkens the screen and leaves the pane, black, on top; a fade out
 // lightens it and removes it. While it stands it holds the dispatcher's
-// input at the top level over the whole screen, so that the world beneath
-// it hears no mouse or key, while what answers above a modal window (an
-// alert, the options, a story screen: panes of the top input level, with
-// their children) answers in the dispatcher's own order as it does without
-// a fade. The object that asked for a fade hears, through one of its
-// timers, when the fade is over.
+// input at the top level over the whole screen, so that the world behind
+// it hears no mouse or key, whatever the input lock does meanwhile, while
+// what stands in front of it (the story screens the server opens over the
+// dark) answers as it does without a fade, and what answers above a modal
+// window (an alert, the options, the window row: panes of the top input
+// level, with their children) answers in the dispatcher's own order. The
+// object that asked for a fade hears, through one of its timers, when the
+// fade is over.
 #include <cstdint>
 
 #include "core/Geometry.h"
@@ -54,6 +56,8 @@ class BlindPane : public Pane, public Singleton<BlindPane> {
   // The hold ends with the pane's leaving the screen, whether its fade
   // ended or it was taken down.
   void Shutdown() override;
+  bool OnMouseEvent(Event& event) override;
+  bool OnKeyEvent(Event& event) override;
   void Draw() override;
   bool OnTimer(uint32_t id, uintptr_t a, uintptr_t b) override;
 

@@ -7,6 +7,7 @@
 
 #include "EventDispatcherFixture.h"
 #include "core/Error.h"
+#include "core/ModalInputHold.h"
 #include "platform/EventWait.h"
 #include "platform/Headless.h"
 #include "support/HookSetter.h"
@@ -284,7 +285,8 @@ TEST_F(Walk, HiddenParentsHideTheirChildrenFromMouseAndKeysOnly) {
 }
 
 TEST_F(Walk, InputLevelBlocksLowerPathsForMouseAndKeys) {
-  dispatcher->SetInputLevel(1);
+  ModalInputHold modal;
+  modal.Hold(1);
   Event m = Mouse(kLeftDown, 50, 50);
   dispatcher->Dispatch(m);
   Event k = Key('x');
@@ -340,7 +342,8 @@ TEST_F(Walk, CaptureGoesFirstAndEndsWithItsPane) {
 // panes the level lets answer.
 TEST_F(Walk, TheLevelJudgesACaptureByItsPath) {
   SetHook(*dispatcher, &EventDispatcher::Hooks::systemCapture, [](bool) {});
-  dispatcher->SetInputLevel(1);
+  ModalInputHold modal;
+  modal.Hold(1);
   dispatcher->SetCapturePane(&field);
   Event move = Mouse(kMouseMove, 100, 200);
   dispatcher->Dispatch(move);
@@ -354,7 +357,6 @@ TEST_F(Walk, TheLevelJudgesACaptureByItsPath) {
   dispatcher->Dispatch(move);
   EXPECT_EQ(dispatcher->GetCapturePane(), nullptr);
   EXPECT_EQ(Log(), (std::vector<std::string>{"field:mouse", "dialog:mouse"}));
-  dispatcher->SetInputLevel(0);
 }
 
 TEST_F(Walk, HandlersMayRemoveThemselvesAndNestDispatches) {

@@ -416,7 +416,6 @@ TEST(ExchangeOffer, CountWindowSendsAtMost255) {
 
 TEST(ExchangeModal, AnotherModalWindowLeavesTheTradeItsLevel) {
   ExchangeStage s;
-  s.h.Panes().Dispatcher()->SetInputLevel(0);
   ExchangeDialog* d = s.Open();
   ASSERT_NE(d, nullptr);
   {

@@ -12,6 +12,7 @@
 
 #include "core/EventDispatcher.h"
 #include "core/FastFile.h"
+#include "core/ModalInputHold.h"
 #include "core/Language.h"
 #include "display/VideoSystem.h"
 #include "panels/BackPane.h"
@@ -84,7 +85,7 @@ struct OptionMenuStage : PanelRowsStage {
     GetPanelHooks().saveSettings = [this] { ++saves; };
   }
   ~OptionMenuStage() {
-    Harness().Dispatcher()->SetInputLevel(0);
+    modal.Release();
     game_screen::Forget();
     pane_roles::Reset();
   }
@@ -113,6 +114,7 @@ struct OptionMenuStage : PanelRowsStage {
   qvtest::ScopedArchive national;
   Language language;
   OptionMenuSound sound;
+  ModalInputHold modal;  // a modal dialog's hold
   int saves = 0;
 };
 
@@ -363,7 +365,7 @@ TEST(OptionMenu, ControlsAndKeysWithAndWithoutAModalDialogAndAboveTheFade) {
     s.panels.ClearSent();
     row->heard.clear();
     const int saves = s.saves;
-    s.Harness().Dispatcher()->SetInputLevel(c.modal & 1);
+    if (c.modal & 1) s.modal.Hold(1);
     if (c.modal & kFade) BlindPane::FadeIn(nullptr, 0);
     bool taken = false;
     if (c.kind == kControl) {
@@ -373,7 +375,7 @@ TEST(OptionMenu, ControlsAndKeysWithAndWithoutAModalDialogAndAboveTheFade) {
       taken = menu->OnKeyEvent(key);
     }
     BlackHole::DestroyPaneNow(BlindPane::GetInstance());
-    s.Harness().Dispatcher()->SetInputLevel(0);
+    s.modal.Release();
     std::string outcome;
     auto add = [&outcome](const std::string& part) { outcome += (outcome.empty() ? "" : " ") + part; };
     if (s.saves != saves) add("save");

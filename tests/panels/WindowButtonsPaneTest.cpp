@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/EventDispatcher.h"
+#include "core/ModalInputHold.h"
 #include "panels/PanelRowsStage.h"
 #include "panes/BlackHole.h"
 #include "world/BlindPane.h"
@@ -23,7 +24,7 @@ struct WindowRowStage : PanelRowsStage {
     row = new WindowButtonsPane(Root());
   }
   ~WindowRowStage() {
-    Harness().Dispatcher()->SetInputLevel(0);
+    modal.Release();
     Throw(row);
   }
   bool Click(int32_t v, int32_t h) {
@@ -41,6 +42,7 @@ struct WindowRowStage : PanelRowsStage {
       if (c != "userCount") out.push_back(c);
     return out;
   }
+  ModalInputHold modal;  // a modal dialog's hold
   WindowButtonsPane* row = nullptr;
   bool chat = false;
 };
@@ -91,7 +93,7 @@ TEST(WindowRow, ButtonsOpenTheirWindows) {
 
 TEST(WindowRow, AboveAModalDialogOnlyTheOptionsMenuOpens) {
   WindowRowStage s;
-  s.Harness().Dispatcher()->SetInputLevel(1);
+  s.modal.Hold(1);
   EXPECT_FALSE(s.Click(30, 5));
   EXPECT_FALSE(s.TreeHas("AlertPane"));
   EXPECT_TRUE(s.Click(5, 5));
@@ -109,7 +111,7 @@ TEST(WindowRow, AboveTheFadeTheRowActsAsWithoutIt) {
   for (const bool modal : {false, true}) {
     SCOPED_TRACE(modal ? "a modal dialog under the fade" : "the fade alone");
     WindowRowStage s;
-    s.Harness().Dispatcher()->SetInputLevel(modal ? 1 : 0);
+    if (modal) s.modal.Hold(1);
     BlindPane::FadeIn(nullptr, 0);
     ASSERT_NE(BlindPane::GetInstance(), nullptr);
     EXPECT_EQ(s.Click(30, 5), !modal);
