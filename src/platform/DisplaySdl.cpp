@@ -34,6 +34,7 @@ int g_holds = 0;
 SdlFrameCounters g_counters;
 PictureScaler g_scaler;
 std::vector<SDL_Rect> g_areas;  // of the window, drawn and not yet on the screen
+int g_failPuts = 0;             // a test's
 
 // The window's pixels as they were last drawn: a new surface (SDL makes one
 // after each size change), another format or another fit is drawn whole.
@@ -59,17 +60,6 @@ void DisplaySdlGrow(PixelRect& r, const PixelRect& more) {
 bool DisplaySdlSameFit(const PictureFit& a, const PictureFit& b) {
   return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height && a.pictureWidth == b.pictureWidth &&
          a.pictureHeight == b.pictureHeight;
-}
-
-// On X11, SDL would by default give the window's pixels to a texture of a
-// renderer of its own (OpenGL, rasterised on the processor where there is
-// no graphics card) and put the whole window on the screen at each update.
-// The system's own window buffer takes only the areas given. A setting in
-// the environment still decides.
-void DisplaySdlUseSystemWindowBuffer() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && std::strcmp(driver, "x11") == 0)
-    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
 }
 
 // The window's pixel for each frame pixel, 5 or 6 bits a channel widened to
@@ -206,11 +196,25 @@ bool DisplaySdlDrawChanged(SDL_Surface* s) {
   return any;
 }
 
-void DisplaySdlPresent(SDL_Window* window, const PictureFit& fit) {
-  if (!g_areas.empty()) SDL_UpdateWindowSurfaceRects(window, g_areas.data(), static_cast<int>(g_areas.size()));
+// The drawn areas put on the screen. A put that fails leaves the screen
+// showing what it showed before while the frame counts as shown: the whole
+// window is drawn and put again at the next flush. A test's pretended pixels
+// stand for the screen themselves.
+void DisplaySdlPresent(SDL_Window* window, SDL_Surface* drawn, const PictureFit& fit) {
+  bool put = true;
+  if (g_failPuts > 0) {
+    --g_failPuts;
+    put = false;
+  } else if (drawn == SDL_GetWindowSurface(window) && !g_areas.empty()) {
+    put = SDL_UpdateWindowSurfaceRects(window, g_areas.data(), static_cast<int>(g_areas.size())) == 0;
+  }
   PixelRect area;
   for (const SDL_Rect& a : g_areas) DisplaySdlGrow(area, PixelRect{a.y, a.x, a.y + a.h, a.x + a.w});
   g_areas.clear();
+  if (!put) {
+    g_wholeWanted = true;
+    return;
+  }
   g_counters.presents++;
   g_counters.lastPicture = PixelRect{fit.y, fit.x, fit.y + fit.height, fit.x + fit.width};
   g_counters.lastArea = area;
@@ -223,8 +227,7 @@ bool OpenDisplay(int width, int height, PixelFormat format, std::string* error) 
     if (error) *error = "no window to draw in";
     return false;
   }
-  DisplaySdlUseSystemWindowBuffer();
-  if (!SDL_GetWindowSurface(window)) {
+  if (!WindowPixels()) {
     if (error) *error = std::string("cannot draw in the window: ") + SDL_GetError();
     return false;
   }
@@ -246,6 +249,7 @@ void CloseDisplay() {
   g_holds = 0;
   g_drawn = DrawnWindow{};
   g_areas.clear();
+  g_failPuts = 0;
 }
 
 bool DisplayReady() { return g_open && Window(); }
@@ -272,13 +276,13 @@ void FlushShownBlocks() {
     g_wholeWanted = true;
     return;
   }
-  SDL_Surface* s = SDL_GetWindowSurface(window);
+  SDL_Surface* s = WindowPixels();
   if (!s || !s->pixels) {
     g_pending = PixelRect{};
     g_wholeWanted = true;
     return;
   }
-  const PictureFit fit = ShownPictureFit();
+  const PictureFit fit = ShownPictureFit(s);
   if (!DisplaySdlSameWindow(s, fit)) g_wholeWanted = true;
   if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
   bool drawn = true;
@@ -290,7 +294,7 @@ void FlushShownBlocks() {
     drawn = DisplaySdlDrawChanged(s);
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-  if (drawn) DisplaySdlPresent(window, fit);
+  if (drawn) DisplaySdlPresent(window, s, fit);
 }
 
 }  // namespace plat::sdl
@@ -298,9 +302,10 @@ void FlushShownBlocks() {
 namespace plat {
 SdlFrameCounters SdlFrames() { return sdl::g_counters; }
 
+void SdlFailWindowPuts(int n) { sdl::g_failPuts = n; }
+
 std::vector<uint32_t> SdlWindowRow(int y) {
-  SDL_Window* window = sdl::Window();
-  SDL_Surface* s = window ? SDL_GetWindowSurface(window) : nullptr;
+  const SDL_Surface* s = sdl::WindowPixels();
   if (!s || !s->pixels || y < 0 || y >= s->h) return {};
   std::vector<uint32_t> row(static_cast<size_t>(s->w));
   const uint8_t* from = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;

@@ -59,10 +59,16 @@ void SdlPushPointerEvent(const WindowEvent& event);
 void SdlWarpPointer(int x, int y);
 // SDL shows the system's cursor over the window now.
 bool SdlSystemCursorShown();
-// The window taken to be width x height pixels, as on a high-density
-// display where it has more pixels than points; 0, 0 for the real size
-// again.
-void SdlPretendOutputSize(int width, int height);
+// The window's pixels taken to be a surface of width x height pixels of
+// `bytesPerPixel` bytes (2: RGB565, 3: RGB24, else XRGB8888), as on a
+// high-density display where the window has more pixels than points, or on
+// a desktop of another depth: the picture is laid out and drawn in it, the
+// pointer finds the picture there and SdlWindowRow reads it; nothing of it
+// goes to the screen. 0, 0 for the window's own again.
+void SdlPretendWindowSurface(int width, int height, int bytesPerPixel = 4);
+// The next n puts of drawn window areas on the screen fail, as the system's
+// can.
+void SdlFailWindowPuts(int n);
 // The window hidden, or shown again, as the system hides a minimised one
 // (the dummy video driver cannot minimise).
 bool SdlHideWindow(bool hidden);

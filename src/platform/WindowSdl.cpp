@@ -2,6 +2,7 @@
 // translated into the input manager's terms.
 #include <SDL.h>
 
+#include <cstring>
 #include <utility>
 
 #include "platform/BackendParts.h"
@@ -60,8 +61,8 @@ constexpr ScanPair kScanMap[] = {
     {SDL_SCANCODE_LANG1, 0xF2}, {SDL_SCANCODE_LANG2, 0xF1},
 };
 
-// A test's stand-in for the window's size in pixels (0: the real one).
-int g_pretendOutputWidth = 0, g_pretendOutputHeight = 0;
+// A test's stand-in for the window's pixels (null: the window's own).
+SDL_Surface* g_pretendSurface = nullptr;
 
 // The window's size in points, as its events count.
 void WindowSdlPoints(int* w, int* h) {
@@ -69,27 +70,28 @@ void WindowSdlPoints(int* w, int* h) {
   if (g_window) SDL_GetWindowSize(g_window, w, h);
 }
 
-// The size the picture is laid out in, for its drawing and the pointer
-// alike: the window's pixels, which on a high-density display outnumber
-// its points.
-void WindowSdlOutput(int* w, int* h) {
-  if (g_pretendOutputWidth > 0 && g_pretendOutputHeight > 0) {
-    *w = g_pretendOutputWidth;
-    *h = g_pretendOutputHeight;
-    return;
-  }
-  *w = *h = 0;
-  if (g_window) SDL_GetWindowSizeInPixels(g_window, w, h);
-  if (*w <= 0 || *h <= 0) WindowSdlPoints(w, h);
+// A window point (SDL's, as the system gives them) turned into the picture's
+// exactly once, here: scaled from the window's points to the pixels the
+// picture is drawn into (more of them on a high-density display), and taken
+// through the fit the picture is drawn with there.
+bool WindowSdlToPicture(int32_t wx, int32_t wy, int32_t* x, int32_t* y) {
+  int pw = 0, ph = 0;
+  WindowSdlPoints(&pw, &ph);
+  const SDL_Surface* pixels = sdl::WindowPixels();
+  const int ow = pixels ? pixels->w : 0, oh = pixels ? pixels->h : 0;
+  return WindowToPicture(sdl::ShownPictureFit(pixels), PointToPixel(wx, pw, ow), PointToPixel(wy, ph, oh), x, y);
 }
 
-// A window point (SDL's, as the system gives them) turned into the picture's
-// exactly once, here, through the same fit the picture is drawn with.
-bool WindowSdlToPicture(int32_t wx, int32_t wy, int32_t* x, int32_t* y) {
-  int pw = 0, ph = 0, ow = 0, oh = 0;
-  WindowSdlPoints(&pw, &ph);
-  WindowSdlOutput(&ow, &oh);
-  return WindowToPicture(sdl::ShownPictureFit(), PointToPixel(wx, pw, ow), PointToPixel(wy, ph, oh), x, y);
+// On X11, SDL would by default give the window's pixels to a texture of a
+// renderer of its own (OpenGL, rasterised on the processor where there is
+// no graphics card) and put the whole window on the screen at each update.
+// The system's own window buffer takes only the areas given. SDL reads the
+// setting once, as it makes the window's first pixels, so it is set before
+// the window opens; a setting in the environment still decides.
+void WindowSdlUseSystemWindowBuffer() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0)
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
 }
 
 // The pointer as the game has been told of it. The game's cursor goes when
@@ -322,11 +324,15 @@ bool PushSdlInput(SdlInput kind, int sdlScancode, const std::string& utf8) {
 }
 
 namespace sdl {
-PictureFit ShownPictureFit() {
-  int w = 0, h = 0;
-  WindowSdlOutput(&w, &h);
+PictureFit ShownPictureFit(const SDL_Surface* pixels) {
+  const int w = pixels ? pixels->w : 0, h = pixels ? pixels->h : 0;
   const DisplayState& d = DisplayShared();
   return d.open ? FitPicture(w, h, d.width, d.height) : FitPicture(w, h, g_width, g_height);
+}
+
+SDL_Surface* WindowPixels() {
+  if (g_pretendSurface) return g_pretendSurface;
+  return g_window ? SDL_GetWindowSurface(g_window) : nullptr;
 }
 
 SDL_Window* Window() { return g_window; }
@@ -344,6 +350,7 @@ bool OpenWindow(const WindowConfig& config, bool fullScreen, std::string* error)
   g_height = config.height;
   if (g_window) return true;
   if (!EnsureVideo(error)) return false;
+  WindowSdlUseSystemWindowBuffer();
   Uint32 flags = SDL_WINDOW_RESIZABLE | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   std::string title = ToUtf8(config.title);
   g_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
@@ -362,6 +369,7 @@ bool OpenWindow(const WindowConfig& config, bool fullScreen, std::string* error)
 }
 
 void CloseWindow() {
+  SdlPretendWindowSurface(0, 0);
   if (g_window) {
     SDL_DestroyWindow(g_window);
     g_window = nullptr;
@@ -486,9 +494,14 @@ bool SdlHideWindow(bool hidden) {
   return ((SDL_GetWindowFlags(g_window) & SDL_WINDOW_HIDDEN) != 0) == hidden;
 }
 
-void SdlPretendOutputSize(int width, int height) {
-  g_pretendOutputWidth = width;
-  g_pretendOutputHeight = height;
+void SdlPretendWindowSurface(int width, int height, int bytesPerPixel) {
+  if (g_pretendSurface) SDL_FreeSurface(g_pretendSurface);
+  g_pretendSurface = nullptr;
+  if (width <= 0 || height <= 0) return;
+  const Uint32 format = bytesPerPixel == 2   ? SDL_PIXELFORMAT_RGB565
+                        : bytesPerPixel == 3 ? SDL_PIXELFORMAT_RGB24
+                                             : SDL_PIXELFORMAT_XRGB8888;
+  g_pretendSurface = SDL_CreateRGBSurfaceWithFormat(0, width, height, SDL_BITSPERPIXEL(format), format);
 }
 
 bool SdlSystemCursorShown() { return g_window && SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }

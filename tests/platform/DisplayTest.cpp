@@ -408,6 +408,29 @@ TEST_F(SdlBackend, AHiddenWindowPresentsNothingAndShowsTheWholePictureWhenBack) 
   EXPECT_EQ(Since(start), (std::vector<uint64_t>{0, 0})) << "nothing new";
 }
 
+// A put of the drawn areas on the screen that the system refused leaves the
+// screen as it was: the next pass draws and puts the whole window, though
+// the frame has not changed since.
+TEST_F(SdlBackend, AFailedPutOnTheScreenPutsTheWholeWindowAtTheNextPass) {
+  ASSERT_TRUE(plat::SdlSetWindowSize(1280, 960));
+  Drain();
+  auto frame = plat::CreateDisplaySurface(640, 480);
+  ASSERT_TRUE(frame);
+  PaintPattern(*frame, 120, 0, 640, 4);
+  plat::SdlFailWindowPuts(1);
+  plat::SdlFrameCounters start = plat::SdlFrames();
+  ASSERT_TRUE(plat::PresentFrame(*frame, {}));
+  EXPECT_EQ(Since(start), (std::vector<uint64_t>{0, 1})) << "drawn, not put";
+  start = plat::SdlFrames();
+  Drain();
+  EXPECT_EQ(Since(start), (std::vector<uint64_t>{1, 480})) << "the next pass";
+  EXPECT_EQ(Sides(plat::SdlFrames().lastArea), (std::vector<int>{0, 0, 960, 1280}));
+  EXPECT_TRUE(ShowsRow(*frame, 120, 1280, 960));
+  start = plat::SdlFrames();
+  Drain();
+  EXPECT_EQ(Since(start), (std::vector<uint64_t>{0, 0})) << "put once";
+}
+
 TEST(Window, ScanCodeTable) {
   // Extended keys carry 0x80; modifier-free keys map to their set-1 codes.
   EXPECT_EQ(plat::ScanCodeOfSdl(41 /* escape */), 0x01);

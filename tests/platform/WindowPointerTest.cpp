@@ -25,7 +25,7 @@ struct SdlPointer : testing::Test {
     opened_ = Drain();
   }
   void TearDown() override {
-    plat::SdlPretendOutputSize(0, 0);
+    plat::SdlPretendWindowSurface(0, 0);
     plat::ShowSystemCursor(true);
   }
 
@@ -178,25 +178,68 @@ TEST_F(SdlPointer, AWindowOpeningWithThePointerElsewhereTellsTheGameAtOnce) {
   EXPECT_TRUE(plat::SdlSystemCursorShown());
 }
 
-// On a high-density display the window has more pixels than points. The
-// picture is laid out in the window's pixels, and every pointer position
-// finds it there: a window of 1000 x 700 points over 1500 x 1050 pixels
-// shows the picture at scale 2, at pixel 110, 45.
+// On a high-density display the window has more pixels than points, and
+// on a desktop of another depth each pixel takes 2 or 3 bytes. The picture
+// is laid out and drawn in the pixels the window is drawn into, and every
+// pointer position finds it there: a window of 1000 x 700 points over
+// 1500 x 1050 pixels shows the picture at scale 2, at pixel 110, 45, and
+// the pixel drawn under each pointer position is the picture pixel the
+// game is told of, or black off the picture.
 TEST_F(SdlPointer, TheWindowsPixelsPlaceThePictureForTheDrawingAndThePointerAlike) {
-  plat::SdlPretendOutputSize(1500, 1050);
-  Resize(1000, 700);
-  const plat::PixelRect shown = plat::SdlFrames().lastPicture;
-  EXPECT_EQ((std::vector<int>{shown.top, shown.left, shown.bottom, shown.right}),
-            (std::vector<int>{45, 110, 1005, 1390}));
+  ASSERT_EQ(plat::DisplayPixelFormat(), plat::PixelFormat::Rgb565);
+  auto frame = plat::CreateDisplaySurface(640, 480);
+  ASSERT_TRUE(frame);
+  uint16_t* px = nullptr;
+  int pitch = 0;
+  ASSERT_TRUE(frame->Lock(&px, &pitch));
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      px[y * (pitch / 2) + x] = static_cast<uint16_t>((static_cast<uint32_t>(y * 640 + x) * 2654435761u) >> 16);
+  frame->Unlock();
+  ASSERT_TRUE(plat::PresentFrame(*frame, {}));
+  // A picture pixel as the window shows it, each channel widened to 8 bits.
+  const auto shownAs = [&](int x, int y) {
+    const uint32_t p = frame->Pixels()[static_cast<size_t>(y) * 640 + x];
+    const uint32_t r = p >> 11, g = (p >> 5) & 0x3F, b = p & 0x1F;
+    return (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
+  };
+  // Each row: a window point, what the game is told of it, and the picture
+  // pixel drawn under it (-1: black).
   const struct {
     int wx, wy;
-    const char* got;
+    const char* told;
+    int x, y;
   } cases[] = {
-      {500, 350, "move 320,240"}, {200, 100, "move 95,52"}, {925, 669, "move 639,479"},
-      {74, 30, "move 0,0"},       {60, 20, "leave"},        {500, 350, "move 320,240"},
+      {500, 350, "move 320,240", 320, 240},
+      {200, 100, "move 95,52", 95, 52},
+      {925, 669, "move 639,479", 639, 479},
+      {926, 400, "move 639,277", 639, 277},
+      {74, 30, "move 0,0", 0, 0},
+      {73, 30, "move 0,0", 0, 0},
+      {72, 30, "leave", -1, -1},
+      {60, 20, "", -1, -1},
+      {927, 400, "", -1, -1},
+      {500, 350, "move 320,240", 320, 240},
   };
-  for (const auto& c : cases) {
-    Push(plat::WindowEventKind::MouseMove, c.wx, c.wy);
-    EXPECT_EQ(Drain(), std::vector<std::string>{c.got}) << c.wx << "," << c.wy;
+  for (int bytes : {4, 3, 2}) {
+    SCOPED_TRACE(std::to_string(bytes) + " bytes a pixel");
+    plat::SdlPretendWindowSurface(1500, 1050, bytes);
+    // A 16-bit window keeps the frame's own bits of each channel; SDL widens
+    // them back to 8 in its own way.
+    const uint32_t kept = bytes == 2 ? 0xF8FCF8u : 0xFFFFFFu;
+    Resize(1000, 700);
+    const plat::PixelRect shown = plat::SdlFrames().lastPicture;
+    EXPECT_EQ((std::vector<int>{shown.top, shown.left, shown.bottom, shown.right}),
+              (std::vector<int>{45, 110, 1005, 1390}));
+    for (const auto& c : cases) {
+      Push(plat::WindowEventKind::MouseMove, c.wx, c.wy);
+      EXPECT_EQ(Drain(), *c.told ? std::vector<std::string>{c.told} : std::vector<std::string>{})
+          << c.wx << "," << c.wy;
+      // The window pixel under the point's middle: 1.5 pixels a point.
+      const int wx = (2 * c.wx + 1) * 3 / 4, wy = (2 * c.wy + 1) * 3 / 4;
+      const std::vector<uint32_t> row = plat::SdlWindowRow(wy);
+      ASSERT_EQ(row.size(), 1500u);
+      EXPECT_EQ(row[static_cast<size_t>(wx)] & kept, (c.x >= 0 ? shownAs(c.x, c.y) : 0u) & kept) << c.wx << "," << c.wy;
+    }
   }
 }
