@@ -166,7 +166,7 @@ TEST(HandOverFade, TheWorldHearsNothingBehindTheFadeAndTheLockOutlivesIt) {
          // the fade still holds the screen.
          ASSERT_TRUE(BlindPane::GetInstance()) << "no fade after the intro";
          ASSERT_FALSE(EventMan::GetInstance()->IsInputLocked()) << "the hand-over has not released the input yet";
-         ASSERT_EQ(level(), EventMan::kLockedInputLevel) << "the release lowered the fade's hold";
+         EXPECT_EQ(level(), EventMan::kLockedInputLevel) << "the release lowered the fade's hold";
          const Point person = HandOverPersonPoint();
          ASSERT_GE(person.v, 0) << "no person near the player";
          arrival = cell();
