@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -123,6 +124,16 @@ std::string HandOverOpcodes() {
   return out;
 }
 
+// A screenshot in the data folder (its number goes on from earlier ones).
+bool HandOverShotTaken(const TempDir& data) {
+  for (int n = 1; n < 1000; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "daz%03d.bmp", n);
+    if (plat::FileExists(data.File(name))) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 TEST(HandOverFade, TheWorldHearsNothingBehindTheFadeAndTheLockOutlivesIt) {
@@ -182,7 +193,7 @@ TEST(HandOverFade, TheWorldHearsNothingBehindTheFadeAndTheLockOutlivesIt) {
          EXPECT_EQ(cell().y, arrival.y);
          EXPECT_FALSE(HandOverHas("ChatInputPane")) << "Enter opened the say line";
          EXPECT_FALSE(HandOverHas("QuestionMessageDialog")) << "the person was asked";
-         EXPECT_TRUE(plat::FileExists(data.File("daz001.bmp"))) << "the screenshot key went unheard";
+         EXPECT_TRUE(HandOverShotTaken(data)) << "the screenshot key went unheard";
          // The credits opened in front of the fade answer Escape.
          ASSERT_NE(OpenStaffCredits(), nullptr);
          HandOverGive("key Escape\n");
