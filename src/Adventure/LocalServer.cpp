@@ -36,6 +36,11 @@
 #include "core/PacketBufferPool.h"
 #include "link/DeliverServerPacket.h"
 #include "link/LinkLog.h"
+#include "packet/SBlockInput.h"
+#include "packet/SMessage.h"
+#include "packet/SQuit.h"
+#include "packet/SSay.h"
+#include "packet/SSoundEffect.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/Path.h"
@@ -504,10 +509,10 @@ uint8_t LocalServer::SetUserInputBlocked(uint8_t flag) {
   const uint8_t previous = inputBlocked_;
   inputBlocked_ = flag;
   if (flag == 1) {
-    const uint8_t packet[3] = {0x51, 0, 0};
+    const uint8_t packet[3] = {SBlockInput::kOpcode, SBlockInput::kLock, 0};
     DeliverServerPacket(packet, sizeof packet);
   } else {
-    const uint8_t packet[2] = {0x51, 1};
+    const uint8_t packet[2] = {SBlockInput::kOpcode, SBlockInput::kRelease};
     DeliverServerPacket(packet, sizeof packet);
   }
   return previous;
@@ -550,7 +555,7 @@ void LocalServer::AttachPlayer(ZA_HumanObject* human) {
 
 void LocalServer::Restart() {
   SetUserInputBlocked(0);
-  const uint8_t quit[2] = {0x4C, 0x01};
+  const uint8_t quit[2] = {SQuit::kOpcode, 0x01};
   DeliverServerPacket(quit, sizeof quit);
   EndSession(StoryWatch::SessionEnd::kClean);
 }
@@ -594,7 +599,7 @@ void LocalServer::EndSession(StoryWatch::SessionEnd end) {
 void LocalServer::SendMessage(uint8_t type, const char* text) {
   const std::string_view cut = plat::CutText(text ? text : "", kMaxMessageBytes);
   uint8_t packet[4 + kMaxMessageBytes];
-  packet[0] = 0x0A;
+  packet[0] = SMessage::kOpcode;
   packet[1] = type;
   packet[2] = static_cast<uint8_t>(cut.size() >> 8);
   packet[3] = static_cast<uint8_t>(cut.size());
@@ -605,7 +610,7 @@ void LocalServer::SendMessage(uint8_t type, const char* text) {
 void LocalServer::SendSay(uint8_t mode, uint32_t id, const char* text) {
   const std::string_view cut = plat::CutText(text ? text : "", kMaxSayBytes);
   uint8_t packet[7 + kMaxSayBytes];
-  packet[0] = 0x0D;
+  packet[0] = SSay::kOpcode;
   packet[1] = mode;
   packet[2] = static_cast<uint8_t>(id >> 24);
   packet[3] = static_cast<uint8_t>(id >> 16);
@@ -617,7 +622,7 @@ void LocalServer::SendSay(uint8_t mode, uint32_t id, const char* text) {
 }
 
 void LocalServer::SendSound(uint8_t number) {
-  const uint8_t packet[2] = {0x19, number};
+  const uint8_t packet[2] = {SSoundEffect::kOpcode, number};
   DeliverServerPacket(packet, sizeof packet);
 }
 

@@ -8,6 +8,7 @@
 #include "Adventure/ZA_User.h"
 #include "Adventure/script/ZA_Script.h"
 #include "link/DeliverServerPacket.h"
+#include "packet/Opcodes.h"
 #include "packet/Packet.h"
 
 namespace {
@@ -151,7 +152,7 @@ uint32_t LocalServer::OnCastLine(pck_reader&, const uint8_t* bytes, uint32_t len
 uint32_t LocalServer::OnTableRequest(pck_reader& in, const uint8_t*, uint32_t) {
   if (in.ReadU8() != 1) return 1;
   // No server tables here: kind 1 with a count of 0.
-  const uint8_t answer[4] = {0x6F, 0x01, 0x00, 0x00};
+  const uint8_t answer[4] = {ServerOp::MetaTable, 0x01, 0x00, 0x00};
   DeliverServerPacket(answer, sizeof answer);
   return 1;
 }

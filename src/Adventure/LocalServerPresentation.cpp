@@ -11,6 +11,7 @@
 #include "Adventure/LocalServer.h"
 #include "core/ByteCursor.h"
 #include "link/DeliverServerPacket.h"
+#include "packet/SFieldMap.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -96,7 +97,7 @@ void LocalServer::ShowWorldMap(const char* const* points, int32_t count, int32_t
   std::vector<uint8_t> packet;
   // Far more than the fields can carry, so the writer never refuses.
   BEWriter out(packet, 1u << 20);
-  out.PutU8(0x2E);
+  out.PutU8(SFieldMap::kOpcode);
   out.PutU8(static_cast<uint8_t>(kPresentationFieldPicture.size()));
   out.PutBytes(kPresentationFieldPicture.data(), kPresentationFieldPicture.size());
   out.PutU8(static_cast<uint8_t>(shown));

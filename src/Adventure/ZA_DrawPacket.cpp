@@ -3,6 +3,7 @@
 
 #include "Adventure/ZA_Object.h"
 #include "link/DeliverServerPacket.h"
+#include "packet/SDrawObjects.h"
 #include "packet/pck_writer.h"
 
 ZA_DrawPacket::ZA_DrawPacket() = default;
@@ -23,7 +24,7 @@ void ZA_DrawPacket::Flush() {
   if (count_ > 0) {
     // The opcode and the count go in front of the records gathered.
     pck_writer head(buffer_, 3);
-    head.PutU8(0x07);
+    head.PutU8(SDrawObjects::kOpcode);
     head.PutU16(count_);
     DeliverServerPacket(buffer_, static_cast<uint32_t>(size_));
   }

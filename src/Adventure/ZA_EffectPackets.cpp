@@ -2,6 +2,8 @@
 #include "Adventure/ZA_EffectPackets.h"
 
 #include "link/DeliverServerPacket.h"
+#include "packet/SEffectLayer.h"
+#include "packet/SSoundEffect.h"
 #include "packet/pck_writer.h"
 
 namespace {
@@ -12,7 +14,7 @@ constexpr uint16_t kEffectSpeed = 100;
 void ZA_SendObjectEffect(uint32_t idA, uint16_t effect, uint32_t idB, uint16_t value) {
   uint8_t p[15];
   pck_writer out(p);
-  out.PutU8(0x29);
+  out.PutU8(SEffectLayer::kOpcode);
   out.PutU32(idA);
   out.PutU32(idB);
   out.PutU16(effect);
@@ -24,7 +26,7 @@ void ZA_SendObjectEffect(uint32_t idA, uint16_t effect, uint32_t idB, uint16_t v
 void ZA_SendPositionEffect(uint16_t effect, uint16_t x, uint16_t y) {
   uint8_t p[13];
   pck_writer out(p);
-  out.PutU8(0x29);
+  out.PutU8(SEffectLayer::kOpcode);
   out.PutU32(0);
   out.PutU16(effect);
   out.PutU16(kEffectSpeed);
@@ -36,7 +38,7 @@ void ZA_SendPositionEffect(uint16_t effect, uint16_t x, uint16_t y) {
 void ZA_SendSoundEffect(int8_t number) {
   uint8_t p[2];
   pck_writer out(p);
-  out.PutU8(0x19);
+  out.PutU8(SSoundEffect::kOpcode);
   out.PutI8(number);
   if (out.Ok()) DeliverServerPacket(p, out.Length());
 }

@@ -7,12 +7,11 @@
 #include "Adventure/ZA_ObjectGroup.h"
 #include "Adventure/ZA_ServerServices.h"
 #include "link/DeliverServerPacket.h"
+#include "packet/Opcodes.h"
+#include "packet/SDrawHumanObjects.h"
 #include "packet/pck_writer.h"
 
 namespace {
-
-constexpr uint8_t kDrawHumanOpcode = 0x33;
-constexpr uint8_t kOtherLookOpcode = 0x34;
 
 const ZA_ArmorData* WornArmour(const ZA_HumanObject& human, int8_t slot) {
   const auto* armour = dynamic_cast<const ZA_ArmorObject*>(human.GetEquipment(slot));
@@ -46,7 +45,7 @@ void ZA_HumanObject::WriteDrawRecord(pck_writer&) const { SendDrawHuman(); }
 void ZA_HumanObject::SendDrawHuman() const {
   uint8_t packet[26 + kNameBytes];
   pck_writer out(packet);
-  out.PutU8(kDrawHumanOpcode);
+  out.PutU8(SDrawHumanObjects::kOpcode);
   out.PutU16(GetX());
   out.PutU16(GetY());
   out.PutU8(GetDirection());
@@ -83,7 +82,7 @@ void ZA_HumanObject::SendProfile() {
   // The class names are short; the name holds at most 31 bytes.
   uint8_t packet[44 + kNameBytes + 32];
   pck_writer out(packet);
-  out.PutU8(kOtherLookOpcode);
+  out.PutU8(ServerOp::OtherLook);
   out.PutU32(GetId());
   for (int8_t slot = ZA_EquipmentSet::kFirstSlot; slot <= ZA_EquipmentSet::kLastSlot; ++slot) {
     const ZA_EquipObject* piece = GetEquipment(slot);

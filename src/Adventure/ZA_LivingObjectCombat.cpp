@@ -17,6 +17,9 @@
 #include "core/EventDispatcher.h"
 #include "link/DeliverServerPacket.h"
 #include "packet/Packet.h"
+#include "packet/SDamageEffect.h"
+#include "packet/SMotion.h"
+#include "packet/SMoveObject.h"
 #include "packet/pck_writer.h"
 #include "platform/Clock.h"
 
@@ -170,7 +173,7 @@ void ZA_LivingObject::Say(int8_t mode, std::string_view text) const {
 void ZA_LivingObject::SendMoveObject(uint16_t x, uint16_t y, int8_t direction) const {
   uint8_t packet[11];
   pck_writer out(packet);
-  out.PutU8(0x0C);
+  out.PutU8(SMoveObject::kOpcode);
   out.PutU32(GetId());
   out.PutU16(x);
   out.PutU16(y);
@@ -182,7 +185,7 @@ void ZA_LivingObject::SendMoveObject(uint16_t x, uint16_t y, int8_t direction) c
 void ZA_LivingObject::SendMotion(uint8_t motion, int16_t duration) const {
   uint8_t packet[8];
   pck_writer out(packet);
-  out.PutU8(0x1A);
+  out.PutU8(SMotion::kOpcode);
   out.PutU32(GetId());
   out.PutU8(motion);
   out.PutI16(duration);
@@ -194,7 +197,7 @@ void ZA_LivingObject::SendHPBar(int8_t sound) const {
   const long percent = maxHP == 0 ? 100 : std::lround(static_cast<double>(hp_) / maxHP * 100.0);
   uint8_t packet[8];
   pck_writer out(packet);
-  out.PutU8(0x13);
+  out.PutU8(SDamageEffect::kOpcode);
   out.PutU32(GetId());
   out.PutU8(0);
   out.PutU8(static_cast<uint8_t>(std::clamp<long>(percent, 0, 255)));

@@ -5,6 +5,7 @@
 #include "Adventure/ZA_MovePath.h"
 #include "core/EventDispatcher.h"
 #include "link/DeliverServerPacket.h"
+#include "packet/SChangeDirection.h"
 #include "packet/pck_writer.h"
 
 void ZA_LivingObject::Move(int32_t direction) {
@@ -37,7 +38,7 @@ void ZA_LivingObject::ChangeDir(int32_t direction) {
 void ZA_LivingObject::SendChangeDirection() const {
   uint8_t p[6];
   pck_writer out(p);
-  out.PutU8(0x11);
+  out.PutU8(SChangeDirection::kOpcode);
   out.PutU32(GetId());
   out.PutU8(GetDirection());
   if (out.Ok()) DeliverServerPacket(p, out.Length());

@@ -12,6 +12,7 @@
 #include "Adventure/ZA_ServerServices.h"
 #include "core/FastFile.h"
 #include "link/DeliverServerPacket.h"
+#include "packet/SMapSize.h"
 #include "packet/pck_writer.h"
 
 namespace {
@@ -231,7 +232,7 @@ bool ZA_Map::IsInView(int32_t x, int32_t y) const {
 void ZA_Map::SendMapSize() const {
   uint8_t p[10];
   pck_writer out(p);
-  out.PutU8(0x15);
+  out.PutU8(SMapSize::kOpcode);
   out.PutU16(number_);
   out.PutU8(static_cast<uint8_t>(width_));
   out.PutU8(static_cast<uint8_t>(height_));

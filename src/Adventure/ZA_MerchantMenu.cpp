@@ -7,6 +7,7 @@
 #include "Adventure/ZA_ServerServices.h"
 #include "link/DeliverServerPacket.h"
 #include "link/LinkLog.h"
+#include "packet/Opcodes.h"
 #include "packet/pck_writer.h"
 #include "platform/CodePage.h"
 
@@ -60,7 +61,7 @@ std::string_view ZA_MerchantMenu::FitText(std::string_view text, size_t maxBytes
 std::vector<uint8_t> ZA_MerchantMenu::BuildPacket() const {
   std::vector<uint8_t> packet;
   pck_writer out(packet, kMerchantMenuMaxPacketBytes);
-  out.PutU8(kOpcode);
+  out.PutU8(ServerOp::MerchantMenu);
   out.PutU8(type_);
   out.PutU8(speakerKind_);
   out.PutU32(speakerId_);

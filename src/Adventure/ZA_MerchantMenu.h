@@ -29,7 +29,6 @@ class ZA_MerchantMenu {
   static constexpr uint8_t kOtherSpeaker = 0;
   // The client keeps at most this much of a title.
   static constexpr size_t kMaxTitleBytes = 1023;
-  static constexpr uint8_t kOpcode = 0x2F;
   static constexpr uint32_t kHeaderBytes = 17;
 
   ZA_MerchantMenu(uint8_t type, const ZA_Object* speaker, const char* title);

@@ -3,6 +3,8 @@
 
 #include "Adventure/ZA_Map.h"
 #include "link/DeliverServerPacket.h"
+#include "packet/SDrawObjects.h"
+#include "packet/SRemoveObjects.h"
 #include "packet/pck_writer.h"
 
 ZA_Object::~ZA_Object() {
@@ -22,7 +24,7 @@ void ZA_Object::WriteDrawRecord(pck_writer& record) const {
 void ZA_Object::SendDraw() const {
   uint8_t packet[3 + kMaxDrawRecordBytes];
   pck_writer out(packet);
-  out.PutU8(0x07);
+  out.PutU8(SDrawObjects::kOpcode);
   out.PutU16(1);
   pck_writer record(packet + 3, kMaxDrawRecordBytes);
   WriteDrawRecord(record);
@@ -33,7 +35,7 @@ void ZA_Object::SendDraw() const {
 void ZA_Object::SendRemove() const {
   uint8_t packet[5];
   pck_writer out(packet);
-  out.PutU8(0x0E);
+  out.PutU8(SRemoveObjects::kOpcode);
   out.PutU32(id_);
   if (out.Ok()) DeliverServerPacket(packet, out.Length());
 }

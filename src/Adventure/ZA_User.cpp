@@ -7,6 +7,8 @@
 #include "Adventure/ZA_HumanObject.h"
 #include "Adventure/ZA_ServerServices.h"
 #include "link/DeliverServerPacket.h"
+#include "packet/SActionDelay.h"
+#include "packet/SSpelled.h"
 #include "packet/pck_writer.h"
 #include "platform/Clock.h"
 
@@ -62,7 +64,7 @@ void ZA_User::OnSpelled(uint16_t icon, uint8_t timeLevel) {
   if (!human_) return;
   uint8_t packet[4];
   pck_writer out(packet);
-  out.PutU8(0x3A);
+  out.PutU8(SSpelled::kOpcode);
   out.PutU16(icon);
   out.PutU8(timeLevel);
   if (out.Ok()) DeliverServerPacket(packet, out.Length());
@@ -76,7 +78,7 @@ void ZA_User::OnActionDelay(uint8_t kind, uint8_t slot, uint32_t time) {
   if (!human_) return;
   uint8_t packet[7];
   pck_writer out(packet);
-  out.PutU8(0x3F);
+  out.PutU8(SActionDelay::kOpcode);
   out.PutU8(kind);
   out.PutU8(static_cast<uint8_t>(slot + 1));
   out.PutU32(time);

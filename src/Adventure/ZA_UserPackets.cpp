@@ -12,6 +12,21 @@
 #include "Adventure/ZA_Storable.h"
 #include "Adventure/ZA_User.h"
 #include "link/DeliverServerPacket.h"
+#include "packet/SAddEquip.h"
+#include "packet/SAddInventory.h"
+#include "packet/SAddSkill.h"
+#include "packet/SAddSpell.h"
+#include "packet/SMove.h"
+#include "packet/SRemoveEquip.h"
+#include "packet/SRemoveInventory.h"
+#include "packet/SRemoveSkill.h"
+#include "packet/SRemoveSpell.h"
+#include "packet/SSay.h"
+#include "packet/SSelfLook.h"
+#include "packet/SSpellDelayCancel.h"
+#include "packet/SStatus.h"
+#include "packet/SUserAppearance.h"
+#include "packet/SUserPosition.h"
 #include "packet/pck_writer.h"
 
 namespace {
@@ -36,7 +51,7 @@ void ZA_User::SendUserPosition() const {
   if (!human_) return;
   uint8_t packet[5];
   pck_writer out(packet);
-  out.PutU8(0x04);
+  out.PutU8(SUserPosition::kOpcode);
   out.PutU16(human_->GetX());
   out.PutU16(human_->GetY());
   UserDeliver(out, packet);
@@ -46,7 +61,7 @@ void ZA_User::SendUserAppearance() const {
   if (!human_) return;
   uint8_t packet[8];
   pck_writer out(packet);
-  out.PutU8(0x05);
+  out.PutU8(SUserAppearance::kOpcode);
   out.PutU32(human_->GetId());
   out.PutU8(human_->GetDirection());
   out.PutU8(0);
@@ -58,7 +73,7 @@ void ZA_User::SendMove(uint16_t x, uint16_t y, int8_t direction) const {
   if (!human_) return;
   uint8_t packet[11];
   pck_writer out(packet);
-  out.PutU8(0x0B);
+  out.PutU8(SMove::kOpcode);
   out.PutU8(static_cast<uint8_t>(direction));
   out.PutU16(x);
   out.PutU16(y);
@@ -73,7 +88,7 @@ void ZA_User::SendStatus(uint8_t flags) const {
   const ZA_HumanObject& h = *human_;
   uint8_t packet[2 + 32 + 8 + 24 + 13];
   pck_writer out(packet);
-  out.PutU8(0x08);
+  out.PutU8(SStatus::kOpcode);
   out.PutU8(flags);
   if (flags & kStatusBase) {
     out.PutU8(h.GetNation());
@@ -122,7 +137,7 @@ void ZA_User::SendInventorySlot(uint8_t slot) const {
   if (!item) return;
   uint8_t packet[kUserPacketBytes];
   pck_writer out(packet);
-  out.PutU8(0x0F);
+  out.PutU8(SAddInventory::kOpcode);
   out.PutU8(static_cast<uint8_t>(slot + 1));
   out.PutU16(static_cast<uint16_t>(item->GetSpriteNumber()));
   out.PutString8(item->GetDisplayName());
@@ -134,7 +149,7 @@ void ZA_User::SendInventorySlot(uint8_t slot) const {
 }
 
 void ZA_User::SendInventoryEmpty(uint8_t slot) const {
-  if (human_) SendSlotOnly(0x10, static_cast<uint8_t>(slot + 1));
+  if (human_) SendSlotOnly(SRemoveInventory::kOpcode, static_cast<uint8_t>(slot + 1));
 }
 
 void ZA_User::SendSkill(uint8_t slot) const {
@@ -142,7 +157,7 @@ void ZA_User::SendSkill(uint8_t slot) const {
   if (!skill) return;
   uint8_t packet[kUserPacketBytes];
   pck_writer out(packet);
-  out.PutU8(0x2C);
+  out.PutU8(SAddSkill::kOpcode);
   out.PutU8(static_cast<uint8_t>(slot + 1));
   out.PutU16(skill->GetData() ? skill->GetData()->icon : uint16_t{0});
   out.PutString8(skill->GetName());
@@ -150,7 +165,7 @@ void ZA_User::SendSkill(uint8_t slot) const {
 }
 
 void ZA_User::SendSkillEmpty(uint8_t slot) const {
-  if (human_) SendSlotOnly(0x2D, static_cast<uint8_t>(slot + 1));
+  if (human_) SendSlotOnly(SRemoveSkill::kOpcode, static_cast<uint8_t>(slot + 1));
 }
 
 void ZA_User::SendSpell(uint8_t slot) const {
@@ -159,7 +174,7 @@ void ZA_User::SendSpell(uint8_t slot) const {
   const ZA_SpellData* data = spell->GetSpellData();
   uint8_t packet[kUserPacketBytes];
   pck_writer out(packet);
-  out.PutU8(0x17);
+  out.PutU8(SAddSpell::kOpcode);
   out.PutU8(static_cast<uint8_t>(slot + 1));
   out.PutU16(data ? data->icon : uint16_t{0});
   out.PutU8(static_cast<uint8_t>(spell->GetArgKind()));
@@ -170,7 +185,7 @@ void ZA_User::SendSpell(uint8_t slot) const {
 }
 
 void ZA_User::SendSpellEmpty(uint8_t slot) const {
-  if (human_) SendSlotOnly(0x18, static_cast<uint8_t>(slot + 1));
+  if (human_) SendSlotOnly(SRemoveSpell::kOpcode, static_cast<uint8_t>(slot + 1));
 }
 
 void ZA_User::SendEquip(int8_t slot) const {
@@ -178,7 +193,7 @@ void ZA_User::SendEquip(int8_t slot) const {
   if (!piece) return;
   uint8_t packet[kUserPacketBytes];
   pck_writer out(packet);
-  out.PutU8(0x37);
+  out.PutU8(SAddEquip::kOpcode);
   out.PutU8(static_cast<uint8_t>(slot));
   out.PutU16(static_cast<uint16_t>(piece->GetSpriteNumber()));
   out.PutString8(piece->GetDisplayName());
@@ -189,14 +204,14 @@ void ZA_User::SendEquip(int8_t slot) const {
 }
 
 void ZA_User::SendEquipEmpty(int8_t slot) const {
-  if (human_) SendSlotOnly(0x38, static_cast<uint8_t>(slot));
+  if (human_) SendSlotOnly(SRemoveEquip::kOpcode, static_cast<uint8_t>(slot));
 }
 
 void ZA_User::SendSay(uint8_t mode, std::string_view text) const {
   if (!human_) return;
   uint8_t packet[kUserPacketBytes];
   pck_writer out(packet);
-  out.PutU8(0x0D);
+  out.PutU8(SSay::kOpcode);
   out.PutU8(mode);
   out.PutU32(human_->GetId());
   out.PutString8(text);
@@ -224,7 +239,7 @@ void ZA_User::SendSelfLook() const {
   }
   uint8_t packet[kUserPacketBytes];
   pck_writer out(packet);
-  out.PutU8(0x39);
+  out.PutU8(SSelfLook::kOpcode);
   out.PutU8(human_->GetNation());
   out.PutU8(0);
   out.PutU8(0);
@@ -241,7 +256,7 @@ void ZA_User::SendSelfLook() const {
 
 void ZA_User::SendSpellDelayCancel() const {
   if (!human_) return;
-  const uint8_t packet[1] = {0x48};
+  const uint8_t packet[1] = {SSpellDelayCancel::kOpcode};
   DeliverServerPacket(packet, 1);
 }
 

@@ -4,6 +4,7 @@
 #include "bulletin/BulletinProtocol.h"
 #include "bulletin/BulletinSession.h"
 #include "core/Event.h"
+#include "packet/Opcodes.h"
 #include "panels/BtmButtonsPane.h"
 #include "panels/PanelSupport.h"
 #include "panels/WindowButtonsPane.h"
@@ -42,8 +43,7 @@ void BulletinDialogPane::Open() {
 }
 
 bool BulletinDialogPane::HandlePacket(Event& event) {
-  if (!event.IsLinkData() || !event.buffer || event.length < 1 || event.buffer[0] != bulletin::kReplyOpcode)
-    return false;
+  if (!event.IsLinkData() || !event.buffer || event.length < 1 || event.buffer[0] != ServerOp::Board) return false;
   return OnReply(event.buffer, static_cast<uint32_t>(event.length));
 }
 

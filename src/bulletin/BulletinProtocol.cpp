@@ -3,6 +3,7 @@
 
 #include "core/ByteCursor.h"
 #include "link/Socket.h"
+#include "packet/Opcodes.h"
 #include "platform/CodePage.h"
 #include "world/WorldLog.h"
 
@@ -124,7 +125,7 @@ std::string_view CutOnCharacter(std::string_view text, size_t max) {
 }
 
 bool SplitReply(const uint8_t* payload, size_t length, uint8_t* type, const uint8_t** body, size_t* size) {
-  if (!payload || length < kReplyBodyOffset || payload[0] != kReplyOpcode) return false;
+  if (!payload || length < kReplyBodyOffset || payload[0] != ServerOp::Board) return false;
   *type = payload[1];
   *body = payload + kReplyBodyOffset;
   *size = length - kReplyBodyOffset;

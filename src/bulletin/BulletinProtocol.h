@@ -12,7 +12,6 @@
 namespace bulletin {
 
 constexpr uint8_t kRequestOpcode = 0x3B;
-constexpr uint8_t kReplyOpcode = 0x31;
 
 // Sub-commands of 0x3B.
 enum Request : uint8_t {

@@ -13,6 +13,7 @@
 #include "bulletin/NewMailDialog.h"
 #include "core/Event.h"
 #include "core/Language.h"
+#include "packet/Opcodes.h"
 #include "panels/BtmButtonsPane.h"
 #include "panels/GameScreenPanes.h"
 #include "panels/PanelSupport.h"
@@ -80,7 +81,7 @@ bool BulletinSession::OnKeyEvent(Event& event) {
 }
 
 bool BulletinSession::HandlePacket(Event& event) {
-  if (closed_ || !event.IsLinkData() || !event.buffer || event.length < 1 || event.buffer[0] != bulletin::kReplyOpcode)
+  if (closed_ || !event.IsLinkData() || !event.buffer || event.length < 1 || event.buffer[0] != ServerOp::Board)
     return false;
   return OnReply(event.buffer, static_cast<uint32_t>(event.length));
 }

@@ -27,8 +27,6 @@
 const ClassInfo ButtonGroupViewPane::classInfo(nullptr, &DialogPane::classInfo);
 
 namespace {
-constexpr uint8_t kGroupViewSelfLookOpcode = 0x39;
-constexpr uint8_t kGroupViewBlockInputOpcode = 0x51;
 constexpr int32_t kGroupViewScreenWidth = 640;
 // The request's opcode, mode, length byte and closing zero around the name.
 constexpr uint32_t kGroupRequestFrame = 4;
@@ -127,10 +125,10 @@ bool ButtonGroupViewPane::HandlePacket(Event& event) {
   // Every packet goes on: the map view, the bar and the equipment window
   // read the same ones.
   switch (packet->GetOpcode()) {
-    case kGroupViewSelfLookOpcode:
+    case SSelfLook::kOpcode:
       if (const auto* look = dynamic_cast<const SSelfLook*>(packet)) OnSelfLook(*look);
       return false;
-    case kGroupViewBlockInputOpcode:
+    case SBlockInput::kOpcode:
       if (const auto* block = dynamic_cast<const SBlockInput*>(packet)) OnBlockInput(*block);
       return false;
     default:

@@ -70,8 +70,7 @@ void PaperReplace(std::string& text, char from, char to) { std::replace(text.beg
 }  // namespace
 
 bool ReadPaperPacket(const uint8_t* payload, uint32_t length, int32_t mode, PaperRequest* out) {
-  const uint8_t opcode =
-      mode == EditablePaperPane::kWritable ? EditablePaperPane::kWritableOpcode : EditablePaperPane::kReadOnlyOpcode;
+  const uint8_t opcode = mode == EditablePaperPane::kWritable ? ServerOp::Paper : ServerOp::Paper2;
   if (!payload || !out || length < 1 || payload[0] != opcode) return false;
   BEReader r(payload, length);
   r.Skip(1);

@@ -37,8 +37,6 @@ class EditablePaperPane : public DialogPane {
 
   static constexpr int32_t kWritable = 0;
   static constexpr int32_t kReadOnly = 1;
-  static constexpr uint8_t kWritableOpcode = 0x1B;
-  static constexpr uint8_t kReadOnlyOpcode = 0x35;
   static constexpr int32_t kCancelControl = 0;
   static constexpr int32_t kTextControl = 1;
   // What goes back: at most this many bytes of the text, whole characters.

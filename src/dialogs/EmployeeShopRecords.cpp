@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "packet/Opcodes.h"
+
 namespace {
 
 std::string EmployeeText(const uint8_t* bytes, size_t n) {
@@ -27,7 +29,7 @@ bool ReadEmployeeItemFields(BEReader& reader, EmployeeItemRecord* out) {
 
 bool EmployeeShopRecords::ReadShopHeader(const uint8_t* payload, uint32_t length, Header* out) {
   BEReader reader(payload, length);
-  if (reader.ReadU8() != kOpcode) return false;
+  if (reader.ReadU8() != ServerOp::HiredMerchant) return false;
   Header h;
   h.subType = reader.ReadU8();
   h.shopId = reader.ReadU32();

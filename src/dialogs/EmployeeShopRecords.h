@@ -34,7 +34,6 @@ struct EmployeeItemRecord {
 
 class EmployeeShopRecords {
  public:
-  static constexpr uint8_t kOpcode = 0x4F;
   static constexpr uint8_t kShopSubType = 1;
   static constexpr int32_t kCells = 10;
   static constexpr size_t kHeaderBytes = 7;

@@ -117,10 +117,10 @@ bool FamilyListDialogPane::HandlePacket(Event& event) {
   const server_pck* packet = event.packet;
   if (!packet || closed_) return false;
   switch (packet->GetOpcode()) {
-    case kFamilyNameOpcode:
+    case SFamilyName::kOpcode:
       if (const auto* p = dynamic_cast<const SFamilyName*>(packet)) return OnFamilyName(*p);
       return false;
-    case kBlockInputOpcode:
+    case SBlockInput::kOpcode:
       if (const auto* p = dynamic_cast<const SBlockInput*>(packet)) OnBlockInput(*p);
       return false;
     default:

@@ -51,8 +51,6 @@ class FamilyListDialogPane : public DialogPane {
   static constexpr int32_t kDown = 60;
   static constexpr int32_t kCentreX = 320;
   static constexpr int32_t kCellWidth = 6;
-  static constexpr uint8_t kFamilyNameOpcode = 0x6D;
-  static constexpr uint8_t kBlockInputOpcode = 0x51;
 
   using RowTextFunction = std::string (*)(int32_t row);
   using RowStoreFunction = void (*)(FamilyListDialogPane& dialog);

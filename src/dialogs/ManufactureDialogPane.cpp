@@ -34,7 +34,6 @@ const ClassInfo ManufactureDialogPane::classInfo(nullptr, &DialogPane::classInfo
 namespace {
 
 constexpr uint8_t kManufactureLastSlot = 60;
-constexpr uint8_t kManufacturePageOpcode = 0x50;
 constexpr uint16_t kManufactureFirstItemIcon = 0x8001;
 constexpr const char* kManufactureEmptyCounter = "  0/0  ";
 
@@ -283,7 +282,7 @@ size_t ManufactureDialogPane::ReadLengthText(const uint8_t* data, size_t availab
 
 bool ManufactureDialogPane::ApplyManualPayload(const uint8_t* payload, uint32_t length) {
   BEReader r(payload, payload ? length : 0);
-  if (r.ReadU8() != kManufacturePageOpcode || !r.Ok()) return false;
+  if (r.ReadU8() != SManual::kOpcode || !r.Ok()) return false;
   ManualPage page;
   page.context = r.ReadU8();
   page.slot = r.ReadU8();

@@ -412,12 +412,12 @@ bool BackPane::OnTimer(uint32_t id, uintptr_t a, uintptr_t) {
 bool BackPane::HandlePacket(Event& event) {
   if (!event.IsLinkData() || !event.packet) return false;
   switch (event.packet->GetOpcode()) {
-    case kRequestPortraitOpcode:
+    case SRequestPortrait::kOpcode:
       SendProfile(true);
       return false;
-    case kBrowserOpcode:
+    case SBrowser::kOpcode:
       return OnBrowser(*static_cast<const SBrowser*>(event.packet));
-    case kQuitOpcode:
+    case SQuit::kOpcode:
       return OnQuit(*static_cast<const SQuit*>(event.packet));
     default:
       return false;

@@ -36,10 +36,7 @@ class BackPane : public Pane, public Singleton<BackPane> {
   static constexpr uint32_t kPressedTime = 200;
   static constexpr uint32_t kFlashInterval = 500;
   static constexpr uint32_t kFlashTime = 3000;
-  // Packets.
-  static constexpr uint8_t kRequestPortraitOpcode = 0x49;
-  static constexpr uint8_t kQuitOpcode = 0x4C;
-  static constexpr uint8_t kBrowserOpcode = 0x66;
+  // Client packets.
   static constexpr uint8_t kLeaveOpcode = 0x0B;
   // Text and places.
   static constexpr uint8_t kTextColour = 20;

@@ -24,7 +24,6 @@ const ClassInfo ChattingPane::classInfo(nullptr, &TextEditPane::classInfo);
 
 namespace {
 
-constexpr uint8_t kChatSayOpcode = 0x0D, kChatMessageOpcode = 0x0A;
 constexpr uint8_t kChatKeyUp = 129, kChatKeyDown = 131, kChatKeyPageUp = 147, kChatKeyPageDown = 148;
 constexpr int32_t kChatAllText = 32767;
 
@@ -78,9 +77,9 @@ bool ChattingPane::OnContentMouseEvent(Event&) { return false; }
 bool ChattingPane::HandlePacket(Event& event) {
   const server_pck* packet = event.packet;
   if (!packet) return false;
-  if (packet->GetOpcode() == kChatSayOpcode) {
+  if (packet->GetOpcode() == SSay::kOpcode) {
     if (auto* say = dynamic_cast<const SSay*>(packet)) AddSay(*say);
-  } else if (packet->GetOpcode() == kChatMessageOpcode) {
+  } else if (packet->GetOpcode() == SMessage::kOpcode) {
     if (auto* message = dynamic_cast<const SMessage*>(packet)) AddMessage(*message);
   }
   return false;

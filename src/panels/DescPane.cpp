@@ -5,8 +5,9 @@
 #include <algorithm>
 
 #include "core/Event.h"
-#include "packet/Opcodes.h"
 #include "packet/Packet.h"
+#include "packet/SExchange.h"
+#include "packet/SGroup.h"
 #include "panes/BlackHole.h"
 #include "panes/ScreenPane.h"
 #include "panes/TextEditPane.h"
@@ -14,8 +15,6 @@
 const ClassInfo DescPane::classInfo(nullptr, &Pane::classInfo);
 
 namespace {
-constexpr uint8_t kDescCloseTrade = 0x42;
-constexpr uint8_t kDescCloseGroup = 0x63;
 // The layer code of the box (copied with its colour key).
 constexpr int32_t kDescCopyMode = 1;
 }  // namespace
@@ -116,7 +115,7 @@ bool DescPane::HandlePacket(Event& event) {
     opcode = event.buffer[0];
   else if (event.packet)
     opcode = event.packet->GetOpcode();
-  if (opcode == kDescCloseTrade || opcode == kDescCloseGroup) Hide();
+  if (opcode == SExchange::kOpcode || opcode == SGroup::kOpcode) Hide();
   return false;
 }
 

@@ -36,10 +36,6 @@
 const ClassInfo EquipPane::classInfo(nullptr, &DialogPane::classInfo);
 
 namespace {
-constexpr uint8_t kEquipAddOpcode = 0x37;
-constexpr uint8_t kEquipRemoveOpcode = 0x38;
-constexpr uint8_t kEquipSelfLookOpcode = 0x39;
-constexpr uint8_t kEquipBlockInputOpcode = 0x51;
 constexpr int32_t kEquipCopyMode = 1;
 
 // A packet text of length bytes (within its field) cut to cap bytes on a
@@ -197,16 +193,16 @@ bool EquipPane::HandlePacket(Event& event) {
   const server_pck* packet = event.packet;
   if (!packet) return false;
   switch (packet->GetOpcode()) {
-    case kEquipAddOpcode:
+    case SAddEquip::kOpcode:
       if (const auto* p = dynamic_cast<const SAddEquip*>(packet)) return OnAddEquip(*p);
       return false;
-    case kEquipRemoveOpcode:
+    case SRemoveEquip::kOpcode:
       if (const auto* p = dynamic_cast<const SRemoveEquip*>(packet)) return OnRemoveEquip(*p);
       return false;
-    case kEquipSelfLookOpcode:
+    case SSelfLook::kOpcode:
       if (const auto* p = dynamic_cast<const SSelfLook*>(packet)) return OnSelfLook(*p);
       return false;
-    case kEquipBlockInputOpcode:
+    case SBlockInput::kOpcode:
       if (const auto* p = dynamic_cast<const SBlockInput*>(packet)) return OnBlockInput(*p);
       return false;
     default:

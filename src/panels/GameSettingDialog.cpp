@@ -163,7 +163,7 @@ bool GameSettingDialog::OnKeyEvent(Event& event) {
 
 bool GameSettingDialog::HandlePacket(Event& event) {
   if (!event.IsLinkData() || !event.packet) return false;
-  if (event.packet->GetOpcode() == kMessageOpcode) {
+  if (event.packet->GetOpcode() == SMessage::kOpcode) {
     const auto* message = dynamic_cast<const SMessage*>(event.packet);
     return message && SetServerRows(*message);
   }

@@ -22,7 +22,6 @@ class GameSettingDialog : public SlidingDialog, public Singleton<GameSettingDial
   static constexpr const char* kLayout = "lset.txt";
   static constexpr int32_t kRows = 10;
   enum Control : int32_t { kOk = 0, kFirstRowButton = 1, kFirstRowText = 11 };
-  static constexpr uint8_t kMessageOpcode = 0x0A;
   static constexpr uint8_t kRowsMessageType = 7;
   // The local rows.
   static constexpr int32_t kGroupAnswerRow = 7;

@@ -146,13 +146,13 @@ bool InventoryPane::HandlePacket(Event& event) {
   const server_pck* packet = event.packet;
   if (!packet) return false;
   switch (packet->GetOpcode()) {
-    case ServerOp::SAddInventory:
+    case SAddInventory::kOpcode:
       AddItem(*packet);
       break;
-    case ServerOp::SRemoveInventory:
+    case SRemoveInventory::kOpcode:
       if (auto* p = dynamic_cast<const SRemoveInventory*>(packet)) RemoveItem(p->slot);
       break;
-    case ServerOp::SStatus:
+    case SStatus::kOpcode:
       if (auto* p = dynamic_cast<const SStatus*>(packet)) OnStatus(*p);
       break;
     default:

@@ -7,6 +7,7 @@
 #include "packet/RawPacket.h"
 #include "packet/SBlockInput.h"
 #include "packet/SQuit.h"
+#include "packet/SSelfSaveOK.h"
 #include "panels/GameScreenPanes.h"
 #include "panels/GameWindows.h"
 #include "panels/PanelHooks.h"
@@ -275,10 +276,10 @@ bool OptionPane::OnKeyEvent(Event& event) {
 bool OptionPane::HandlePacket(Event& event) {
   if (!event.IsLinkData() || !event.packet) return false;
   switch (event.packet->GetOpcode()) {
-    case kSavedOpcode:
+    case SSelfSaveOK::kOpcode:
       ShowSavedAlert();
       return true;
-    case kBlockInputOpcode: {
+    case SBlockInput::kOpcode: {
       const auto* block = static_cast<const SBlockInput*>(event.packet);
       // Not taken: the other windows close on the same packet.
       if (block->mode == SBlockInput::kLock && IsShown() && !disposed_) SaveAndClose();
@@ -349,7 +350,7 @@ SafeQuitAlert::~SafeQuitAlert() = default;
 bool SafeQuitAlert::HandlePacket(Event& event) {
   AlertPane::HandlePacket(event);
   if (IsClosed() || !event.IsLinkData() || !event.packet) return false;
-  if (event.packet->GetOpcode() != kQuitOpcode) return false;
+  if (event.packet->GetOpcode() != SQuit::kOpcode) return false;
   return OnQuitPacket(*static_cast<const SQuit*>(event.packet));
 }
 

@@ -33,8 +33,6 @@ class OptionPane : public DialogPane {
   // confirmation.
   static constexpr uint32_t kLeaveTimer = 100;
   static constexpr uint32_t kLeaveDelay = 100;
-  static constexpr uint8_t kSavedOpcode = 0x21;
-  static constexpr uint8_t kBlockInputOpcode = 0x51;
   static constexpr uint8_t kKeyF7 = 0x8B;
   static constexpr int32_t kAlertButton = 15;
   static constexpr int16_t kLevelSound = 3;
@@ -113,7 +111,6 @@ class SafeQuitAlert : public AlertPane {
   DECLARE_CLASSINFO()
 
   static constexpr uint8_t kLeaveOpcode = 0x0B;
-  static constexpr uint8_t kQuitOpcode = 0x4C;
   static constexpr int32_t kAskMessage = 31;
   static constexpr int32_t kAllowedMessage = 25;
 

@@ -22,8 +22,8 @@ LiveRef<HPMPIndicatorPane>& OrbReadoutSlot(bool hp) {
   return hp ? hpReadout : mpReadout;
 }
 
-const SStatus* OrbStatusOf(const Event& event, uint8_t opcode) {
-  if (!event.IsLinkData() || !event.packet || event.packet->GetOpcode() != opcode) return nullptr;
+const SStatus* OrbStatusOf(const Event& event) {
+  if (!event.IsLinkData() || !event.packet || event.packet->GetOpcode() != SStatus::kOpcode) return nullptr;
   return static_cast<const SStatus*>(event.packet);
 }
 }  // namespace
@@ -73,7 +73,7 @@ HPMPIndicatorPane* HPMPIndicatorPane::HpReadout() { return OrbReadoutSlot(true).
 HPMPIndicatorPane* HPMPIndicatorPane::MpReadout() { return OrbReadoutSlot(false).Get(); }
 
 bool HPMPIndicatorPane::HandlePacket(Event& event) {
-  if (const SStatus* status = OrbStatusOf(event, kStatusOpcode)) return OnStatus(*status);
+  if (const SStatus* status = OrbStatusOf(event)) return OnStatus(*status);
   return false;
 }
 
@@ -144,7 +144,7 @@ OrbPane::~OrbPane() {
 }
 
 bool OrbPane::HandlePacket(Event& event) {
-  if (const SStatus* status = OrbStatusOf(event, kStatusOpcode)) return OnStatus(*status);
+  if (const SStatus* status = OrbStatusOf(event)) return OnStatus(*status);
   return false;
 }
 

@@ -49,7 +49,6 @@ class HPMPIndicatorPane : public Pane {
  public:
   DECLARE_CLASSINFO()
 
-  static constexpr uint8_t kStatusOpcode = 0x08;
   static constexpr uint8_t kTextColour = 20;
   static constexpr int32_t kCellWidth = 6;
 
@@ -81,8 +80,6 @@ class HPMPIndicatorPane : public Pane {
 class OrbPane : public Pane, public Singleton<OrbPane> {
  public:
   DECLARE_CLASSINFO()
-
-  static constexpr uint8_t kStatusOpcode = 0x08;
 
   // Both orbs attached under the game screen's root pane at their
   // rectangles; the read-outs at the main layout's "HPText" and "MPText"

@@ -5,13 +5,13 @@
 #include "core/Event.h"
 #include "display/ImageLib.h"
 #include "packet/Opcodes.h"
+#include "packet/SStatus.h"
 #include "panels/PanelSupport.h"
 #include "panels/WindowButtonsPane.h"
 
 const ClassInfo ParcelIconPane::classInfo(nullptr, &Pane::classInfo);
 
 namespace {
-constexpr uint8_t kParcelStatusOpcode = 0x08;
 constexpr uint8_t kParcelFlagPlain = 0x01;
 constexpr uint8_t kParcelFlagExtra = 0x04;
 // The parts of a status payload before part 0x04, by flag, and their sizes.
@@ -48,7 +48,7 @@ int32_t ParcelIconPane::NoticeOffset(uint8_t sectionFlags) {
 }
 
 bool ParcelIconPane::HandlePacket(Event& event) {
-  if (event.buffer && event.length > 0 && event.buffer[0] == kParcelStatusOpcode)
+  if (event.buffer && event.length > 0 && event.buffer[0] == SStatus::kOpcode)
     OnStatus(event.buffer, static_cast<uint32_t>(event.length));
   // The other panels read the same status.
   return false;

@@ -122,7 +122,7 @@ void SkillSpellPage::ThrowSlot(int32_t index) {
 bool SkillSpellPage::HandlePacket(Event& event) {
   const server_pck* packet = event.packet;
   if (!packet) return false;
-  if (packet->GetOpcode() == ServerOp::SActionDelay) return HandleActionDelay(*packet);
+  if (packet->GetOpcode() == SActionDelay::kOpcode) return HandleActionDelay(*packet);
   OnSlotPacket(*packet);
   return false;
 }
@@ -261,7 +261,7 @@ SkillInvItemPane* SkillInventoryPane::GetSlot(int32_t index) const {
   return static_cast<SkillInvItemPane*>(GetSlotPane(index));
 }
 
-bool SkillInventoryPane::IsAddPacket(uint32_t opcode) const { return opcode == ServerOp::SAddSkill; }
+bool SkillInventoryPane::IsAddPacket(uint32_t opcode) const { return opcode == SAddSkill::kOpcode; }
 
 Pane* SkillInventoryPane::MakeSlotPane(const server_pck& packet, int32_t* index) {
   const auto* p = dynamic_cast<const SAddSkill*>(&packet);
@@ -271,7 +271,7 @@ Pane* SkillInventoryPane::MakeSlotPane(const server_pck& packet, int32_t* index)
 }
 
 int32_t SkillInventoryPane::RemovedIndex(const server_pck& packet) const {
-  const auto* p = packet.GetOpcode() == ServerOp::SRemoveSkill ? dynamic_cast<const SRemoveSkill*>(&packet) : nullptr;
+  const auto* p = packet.GetOpcode() == SRemoveSkill::kOpcode ? dynamic_cast<const SRemoveSkill*>(&packet) : nullptr;
   return p && p->slot >= 1 && p->slot <= kSlotCount ? p->slot - 1 : -1;
 }
 
@@ -305,7 +305,7 @@ SpellInvItemPane* SpellInventoryPane::GetSlot(int32_t index) const {
   return static_cast<SpellInvItemPane*>(GetSlotPane(index));
 }
 
-bool SpellInventoryPane::IsAddPacket(uint32_t opcode) const { return opcode == ServerOp::SAddSpell; }
+bool SpellInventoryPane::IsAddPacket(uint32_t opcode) const { return opcode == SAddSpell::kOpcode; }
 
 Pane* SpellInventoryPane::MakeSlotPane(const server_pck& packet, int32_t* index) {
   const auto* p = dynamic_cast<const SAddSpell*>(&packet);
@@ -316,7 +316,7 @@ Pane* SpellInventoryPane::MakeSlotPane(const server_pck& packet, int32_t* index)
 }
 
 int32_t SpellInventoryPane::RemovedIndex(const server_pck& packet) const {
-  const auto* p = packet.GetOpcode() == ServerOp::SRemoveSpell ? dynamic_cast<const SRemoveSpell*>(&packet) : nullptr;
+  const auto* p = packet.GetOpcode() == SRemoveSpell::kOpcode ? dynamic_cast<const SRemoveSpell*>(&packet) : nullptr;
   return p && p->slot >= 1 && p->slot <= kSlotCount ? p->slot - 1 : -1;
 }
 

@@ -72,7 +72,7 @@ void SlidingDialog::Dispose() {
 bool SlidingDialog::OnTimer(uint32_t id, uintptr_t a, uintptr_t) { return slide_.OnTimer(id, a); }
 
 bool SlidingDialog::IsInputBlock(const Event& event) const {
-  if (!event.IsLinkData() || !event.packet || event.packet->GetOpcode() != kBlockInputOpcode) return false;
+  if (!event.IsLinkData() || !event.packet || event.packet->GetOpcode() != SBlockInput::kOpcode) return false;
   const auto* block = dynamic_cast<const SBlockInput*>(event.packet);
   return block && block->mode == SBlockInput::kLock && IsShown() && !closing_;
 }

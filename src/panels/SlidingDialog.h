@@ -26,7 +26,6 @@ class SlidingDialog : public DialogPane {
   // options, and how far below its layout rectangle every dialog stands.
   static constexpr int32_t kOptionsRightEdge = 455;
   static constexpr int32_t kDrop = 2;
-  static constexpr uint8_t kBlockInputOpcode = 0x51;
 
   ~SlidingDialog() override;
 

@@ -21,8 +21,6 @@ const ClassInfo ExtraStatusInfoPane::classInfo(nullptr, &Pane::classInfo);
 
 namespace {
 
-constexpr uint8_t kStatusPacketOpcode = 0x08, kLevelPointOpcode = 0x3D, kChangeHourOpcode = 0x20;
-
 struct StatusPageHooks {
   std::function<void()> clockRedraw;
   std::function<void(uint8_t)> settingsByte;
@@ -93,16 +91,16 @@ bool StatusInfoPane::HandlePacket(Event& event) {
   const server_pck* packet = event.packet;
   if (!packet) return false;
   switch (packet->GetOpcode()) {
-    case kStatusPacketOpcode:
+    case SStatus::kOpcode:
       if (auto* status = dynamic_cast<const SStatus*>(packet)) OnStatus(*status);
       return false;
-    case kLevelPointOpcode:
+    case SLevelPoint::kOpcode:
       if (auto* points = dynamic_cast<const SLevelPoint*>(packet)) {
         OnLevelPoint(*points);
         return true;
       }
       return false;
-    case kChangeHourOpcode:
+    case SChangeHour::kOpcode:
       if (auto* hour = dynamic_cast<const SChangeHour*>(packet)) OnChangeHour(*hour);
       return false;
     default:
@@ -279,7 +277,7 @@ void ExtraStatusInfoPane::OnRawStatus(const uint8_t* bytes, size_t size) {
 
 bool ExtraStatusInfoPane::HandlePacket(Event& event) {
   const server_pck* packet = event.packet;
-  if (packet && packet->GetOpcode() == kStatusPacketOpcode)
+  if (packet && packet->GetOpcode() == SStatus::kOpcode)
     if (auto* status = dynamic_cast<const SStatus*>(packet)) OnStatus(*status);
   return false;
 }

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/Event.h"
-#include "packet/Opcodes.h"
 #include "packet/Packet.h"
 #include "packet/RawPacket.h"
 #include "packet/SMessage.h"
@@ -34,7 +33,7 @@ void SystemMessagePane::AddLine(const char* text, int16_t length) {
 bool SystemMessagePane::ShowsType(uint8_t type) { return type <= 6 || type == 11 || type == 12; }
 
 bool SystemMessagePane::HandlePacket(Event& event) {
-  if (!event.packet || event.packet->GetOpcode() != ServerOp::SMessage) return false;
+  if (!event.packet || event.packet->GetOpcode() != SMessage::kOpcode) return false;
   auto* message = dynamic_cast<SMessage*>(event.packet);
   return message && OnMessage(*message);
 }

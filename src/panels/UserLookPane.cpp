@@ -31,7 +31,6 @@ const ClassInfo UserLookPane::classInfo(nullptr, &DialogPane::classInfo);
 namespace {
 
 constexpr int32_t kUserLookCopyMode = 1;
-constexpr uint8_t kUserLookBlockInputOpcode = 0x51;
 
 // A str8 text cut to cap bytes on a character boundary (all its bytes are
 // consumed).
@@ -54,7 +53,7 @@ int32_t UserLookPreference(int index) {
 bool OtherLook::Read(const uint8_t* payload, uint32_t length, OtherLook* out) {
   if (!payload || !out) return false;
   pck_reader in(payload, length);
-  if (in.ReadU8() != kOpcode) return false;
+  if (in.ReadU8() != ServerOp::OtherLook) return false;
   OtherLook look;
   look.id = in.ReadU32();
   for (uint16_t& icon : look.icons) icon = in.ReadU16();
@@ -191,7 +190,7 @@ void UserLookPane::Close() {
 // Only the first field counts, as for the equipment window.
 bool UserLookPane::HandlePacket(Event& event) {
   const server_pck* packet = event.packet;
-  if (!packet || packet->GetOpcode() != kUserLookBlockInputOpcode) return false;
+  if (!packet || packet->GetOpcode() != SBlockInput::kOpcode) return false;
   const auto* lock = dynamic_cast<const SBlockInput*>(packet);
   if (lock && lock->mode == SBlockInput::kLock && IsShown()) OnControlEvent(kCloseButton, 0);
   return false;

@@ -21,7 +21,6 @@ class Canvas;
 // str8 clan title, str8 class, str8 clan. The deeds and profile that follow
 // are not read (this window never holds an information window).
 struct OtherLook {
-  static constexpr uint8_t kOpcode = 0x34;
   static constexpr int32_t kNameCap = 255;
   static constexpr int32_t kTitleCap = 255;
   static constexpr int32_t kFieldCap = 127;

@@ -129,7 +129,7 @@ void AlertPane::Close() {
 }
 
 bool AlertPane::HandleBlockInput(const SBlockInput* packet) {
-  if (packet && packet->GetOpcode() == kBlockInputOpcode && packet->mode == SBlockInput::kLock)
+  if (packet && packet->GetOpcode() == SBlockInput::kOpcode && packet->mode == SBlockInput::kLock)
     OnControlEvent(2, ControlPane::kHitButton);
   return false;
 }

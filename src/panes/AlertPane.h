@@ -25,7 +25,6 @@ class AlertPane : public DialogPane {
   static constexpr int32_t kLineHeight = 12;
   static constexpr int32_t kMargin = 12;
   static constexpr int32_t kButtonGap = 10;
-  static constexpr uint32_t kBlockInputOpcode = 0x51;
   static constexpr int32_t kTextColour = 255;
 
   // The layout of a text: the alert's size, its button rectangles and the

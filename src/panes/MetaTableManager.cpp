@@ -8,6 +8,7 @@
 #include "core/Event.h"
 #include "link/LinkLog.h"
 #include "link/SpecialPacketManager.h"
+#include "packet/Opcodes.h"
 #include "panes/MetaTableCache.h"
 #include "panes/MetaTablePacket.h"
 #include "platform/Clock.h"
@@ -162,8 +163,7 @@ std::unique_ptr<MetaTable> MetaTableManager::Expand(const std::vector<uint8_t>& 
 bool MetaTableManager::HandlePacket(Event& event) {
   // A text line of the terminal link that happens to start with 'o' is no
   // table packet.
-  if (!event.buffer || event.length <= 0 || event.isText || event.buffer[0] != meta_packet::kServerOpcode)
-    return false;
+  if (!event.buffer || event.length <= 0 || event.isText || event.buffer[0] != ServerOp::MetaTable) return false;
   meta_packet::Packet packet;
   switch (meta_packet::Read(event.buffer, static_cast<size_t>(event.length), &packet)) {
     case meta_packet::Kind::Table:

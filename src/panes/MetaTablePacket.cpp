@@ -7,6 +7,7 @@
 
 #include "core/ByteCursor.h"
 #include "link/PacketField.h"
+#include "packet/Opcodes.h"
 
 namespace meta_packet {
 
@@ -23,7 +24,7 @@ std::string ReadMetaName(BEReader& in) {
 Kind Read(const uint8_t* data, size_t size, Packet* out) {
   *out = Packet();
   BEReader in(data, size);
-  if (in.ReadU8() != kServerOpcode || in.Failed()) return Kind::Other;
+  if (in.ReadU8() != ServerOp::MetaTable || in.Failed()) return Kind::Other;
   const uint8_t kind = in.ReadU8();
   if (in.Failed()) return Kind::Refused;
   if (kind == kTableKind) {

@@ -15,7 +15,6 @@
 
 namespace meta_packet {
 
-constexpr uint8_t kServerOpcode = 0x6F;
 constexpr uint8_t kClientOpcode = 0x7B;
 constexpr uint8_t kTableKind = 0;
 constexpr uint8_t kDirectoryKind = 1;

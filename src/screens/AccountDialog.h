@@ -18,7 +18,6 @@ enum Control : int32_t { kOk = 0, kCancel = 1, kFirstField = 2 };
 // A password field takes printable ASCII keys only and no input-method text.
 inline constexpr int16_t kPasswordBytes = 8;
 inline constexpr int16_t kNoLimit = 0;
-inline constexpr uint8_t kReplyOpcode = 0x02;
 
 struct Field {
   const char* name;

@@ -12,6 +12,7 @@
 #include "core/Event.h"
 #include "core/Language.h"
 #include "link/LinkLog.h"
+#include "packet/Opcodes.h"
 #include "panes/AlertPane.h"
 #include "panes/ControlPane.h"
 #include "screens/AccountDialog.h"
@@ -34,7 +35,7 @@ void PasswordNoteActivity(Pane* owner) {
 }
 
 bool IsPasswordReply(const Event& event) {
-  return event.buffer && event.length > 0 && !event.isText && event.buffer[0] == account_dialog::kReplyOpcode;
+  return event.buffer && event.length > 0 && !event.isText && event.buffer[0] == ServerOp::LoginReply;
 }
 
 std::vector<uint8_t> ChangePacket(const char* name, const char* password, const char* newPassword) {

@@ -39,11 +39,6 @@
 
 namespace {
 constexpr int32_t kRepliesStandardButton = 15;
-constexpr uint8_t kRepliesMessageOpcode = 0x0A;
-constexpr uint8_t kRepliesTermsOpcode = 0x60;
-constexpr uint8_t kRepliesTransferOpcode = 0x03;
-constexpr uint8_t kRepliesAdvertisementOpcode = 0x5B;
-constexpr uint8_t kRepliesBrowserOpcode = 0x66;
 constexpr int8_t kRepliesNetworkPort = 5;
 
 void RepliesSend(const uint8_t* bytes, size_t n) {
@@ -57,7 +52,7 @@ void RepliesAlert(const char* text, Pane* owner) {
 
 bool MainMenuPane::HandlePacket(Event& event) {
   const server_pck* packet = event.packet;
-  if (packet && packet->GetOpcode() == kRepliesMessageOpcode) {
+  if (packet && packet->GetOpcode() == SMessage::kOpcode) {
     const auto* message = dynamic_cast<const SMessage*>(packet);
     return message ? OnMessage(*message) : true;
   }
@@ -74,16 +69,16 @@ bool MainMenuPane::HandlePacket(Event& event) {
   }
   if (!packet) return true;
   switch (packet->GetOpcode()) {
-    case kRepliesTermsOpcode:
+    case SStipulation::kOpcode:
       if (const auto* terms = dynamic_cast<const SStipulation*>(packet)) OnStipulation(*terms);
       break;
-    case kRepliesTransferOpcode:
+    case STransferServer::kOpcode:
       if (const auto* transfer = dynamic_cast<const STransferServer*>(packet)) OnTransferServer(*transfer);
       break;
-    case kRepliesAdvertisementOpcode:
+    case SAdvertisement::kOpcode:
       if (const auto* ad = dynamic_cast<const SAdvertisement*>(packet)) OnAdvertisement(*ad);
       break;
-    case kRepliesBrowserOpcode:
+    case SBrowser::kOpcode:
       if (const auto* browser = dynamic_cast<const SBrowser*>(packet)) OnBrowser(*browser);
       break;
     default:

@@ -6,6 +6,7 @@
 #include "core/Event.h"
 #include "link/LinkLog.h"
 #include "link/Socket.h"
+#include "packet/Opcodes.h"
 #include "panes/BlackHole.h"
 #include "panes/ProgressBarControlPane.h"
 #include "panes/ScreenPane.h"
@@ -78,7 +79,7 @@ PatchPane::PatchPane() : DialogPane(kTitle, 1, 1) {
 }
 
 bool PatchPane::HandlePacket(Event& event) {
-  if (!event.buffer || event.length <= 0 || event.buffer[0] != patch_packet::kOpcode) return false;
+  if (!event.buffer || event.length <= 0 || event.buffer[0] != ServerOp::PatchData) return false;
   const size_t length = static_cast<size_t>(event.length);
   uint16_t index = 0;
   if (!patch_packet::ReadIndex(event.buffer, length, &index)) {

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "core/ByteCursor.h"
+#include "packet/Opcodes.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ namespace patch_packet {
 
 bool ReadIndex(const uint8_t* payload, size_t length, uint16_t* index) {
   BEReader in(payload, length);
-  if (in.ReadU8() != kOpcode) return false;
+  if (in.ReadU8() != ServerOp::PatchData) return false;
   *index = in.ReadU16();
   return in.Ok();
 }

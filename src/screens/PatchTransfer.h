@@ -32,7 +32,6 @@ struct PatchBlock {
 
 namespace patch_packet {
 
-inline constexpr uint8_t kOpcode = 0x40;
 inline constexpr uint16_t kHeaderIndex = 0xFFFF;
 inline constexpr size_t kNameBytes = 16;
 inline constexpr uint32_t kBlockBytes = 8192;

@@ -220,7 +220,7 @@ void ServerSelectDialogPane::SendChoice(uint8_t serverId) {
 }
 
 bool ServerSelectDialogPane::HandlePacket(Event& event) {
-  if (!event.packet || event.packet->GetOpcode() != kListOpcode) return false;
+  if (!event.packet || event.packet->GetOpcode() != SMulti::kOpcode) return false;
   const auto* list = dynamic_cast<const SMulti*>(event.packet);
   if (!list) return false;
   OnServerList(*list);

@@ -70,7 +70,6 @@ class ServerSelectDialogPane : public DialogPane {
   static constexpr uint32_t kGatewayTimer = 0x1001;
   static constexpr uint32_t kListTimeoutTimer = 0x1002;
   static constexpr int kListTimeoutMessage = 7;
-  static constexpr uint8_t kListOpcode = 0x56;
   static constexpr uint8_t kChoiceOpcode = 0x57;
   static constexpr int32_t kUp = 0, kDown = 1;
   static constexpr int32_t kTipOffset = 20;

@@ -51,13 +51,13 @@ bool MapPane::HandlePacket(Event& event) {
         case ServerOp::MerchantMenu:
           if (step == 1) return OpenMerchant(raw, length);
           break;
-        case ServerOp::SMap:
+        case SMap::kOpcode:
           if (step == 3) return parsed ? OnMapArea(*parsed) : false;
           break;
-        case ServerOp::SMapPart:
+        case SMapPart::kOpcode:
           if (step == 3) return parsed ? OnMapRow(*parsed) : false;
           break;
-        case ServerOp::SFieldMap:
+        case SFieldMap::kOpcode:
           if (step == 5) return OnFieldMap(raw, length);
           break;
         case ServerOp::MessageDialog:
@@ -78,13 +78,13 @@ bool MapPane::HandlePacket(Event& event) {
             return GetFatalError() == 0;
           }
           break;
-        case ServerOp::SRequestCRC:
+        case SRequestCRC::kOpcode:
           if (step == 7) {
             auto* challenge = parsed ? MapPacketAs<SRequestCRC>(*parsed) : nullptr;
             return challenge && GetGrid().AnswerChallenge(*challenge);
           }
           break;
-        case ServerOp::SExchange:
+        case SExchange::kOpcode:
           if (step == 7) return OnExchange(raw, length);
           break;
         case ServerOp::MapNotice:
@@ -93,7 +93,7 @@ bool MapPane::HandlePacket(Event& event) {
         case ServerOp::HiredMerchant:
           if (step == 11) return WindowOpener::Current().OpenEmployeeShop(raw, length);
           break;
-        case ServerOp::SGroup:
+        case SGroup::kOpcode:
           if (step == 11) return OnGroup(raw, length);
           break;
         case ServerOp::WorldMap:
@@ -106,34 +106,34 @@ bool MapPane::HandlePacket(Event& event) {
     }
     if (!parsed) continue;
     switch (parsed->GetOpcode()) {
-      case ServerOp::SStatus:
+      case SStatus::kOpcode:
         if (step == 2) return OnStatus(*parsed);
         break;
-      case ServerOp::SChangeWeather:
+      case SChangeWeather::kOpcode:
         if (step == 2) return OnChangeWeather(*parsed);
         break;
-      case ServerOp::SChangeHour:
+      case SChangeHour::kOpcode:
         if (step == 2) return OnChangeHour(*parsed);
         break;
-      case ServerOp::SMapSize:
+      case SMapSize::kOpcode:
         if (step == 2) return OnMapSize(*parsed);
         break;
-      case ServerOp::SUserPosition:
+      case SUserPosition::kOpcode:
         if (step == 2) return OnUserPosition(*parsed);
         break;
-      case ServerOp::SDrawObjects:
+      case SDrawObjects::kOpcode:
         if (step == 4)
           if (auto* p = MapPacketAs<SDrawObjects>(*parsed)) return OnDrawObjects(*p);
         break;
-      case ServerOp::SDrawHumanObjects:
+      case SDrawHumanObjects::kOpcode:
         if (step == 4)
           if (auto* p = MapPacketAs<SDrawHumanObjects>(*parsed)) return OnDrawHumans(*p);
         break;
-      case ServerOp::SSay:
+      case SSay::kOpcode:
         if (step == 4)
           if (auto* p = MapPacketAs<SSay>(*parsed)) return OnSay(*p);
         break;
-      case ServerOp::SMessage:
+      case SMessage::kOpcode:
         if (step == 4)
           if (auto* p = MapPacketAs<SMessage>(*parsed)) {
             if (p->messageType < kMapMessageFirstWindowType || p->messageType > kMapMessagePlainType) return false;
@@ -146,41 +146,41 @@ bool MapPane::HandlePacket(Event& event) {
             return true;
           }
         break;
-      case ServerOp::SMoveObject:
+      case SMoveObject::kOpcode:
         if (step == 4)
           if (auto* p = MapPacketAs<SMoveObject>(*parsed)) return OnMoveObject(*p);
         break;
-      case ServerOp::SChangeDirection:
+      case SChangeDirection::kOpcode:
         if (step == 4)
           if (auto* p = MapPacketAs<SChangeDirection>(*parsed)) return OnChangeDirection(*p);
         break;
-      case ServerOp::SMotion:
+      case SMotion::kOpcode:
         if (step == 4)
           if (auto* p = MapPacketAs<SMotion>(*parsed)) return OnMotion(*p);
         break;
-      case ServerOp::SRemoveObjects:
+      case SRemoveObjects::kOpcode:
         if (step == 4)
           if (auto* p = MapPacketAs<SRemoveObjects>(*parsed)) return OnRemoveObject(*p);
         break;
-      case ServerOp::SEffectLayer:
+      case SEffectLayer::kOpcode:
         if (step == 4)
           if (auto* p = MapPacketAs<SEffectLayer>(*parsed)) return OnEffectLayer(*p);
         break;
-      case ServerOp::SDamageEffect:
+      case SDamageEffect::kOpcode:
         if (step == 6)
           if (auto* p = MapPacketAs<SDamageEffect>(*parsed)) return OnDamageEffect(*p);
         break;
-      case ServerOp::SStaticObjectState:
+      case SStaticObjectState::kOpcode:
         if (step == 6)
           if (auto* p = MapPacketAs<SStaticObjectState>(*parsed)) return OnStaticObjectState(*p);
         break;
-      case ServerOp::SSoundEffect:
+      case SSoundEffect::kOpcode:
         if (step == 6) return OnSoundEffect(*parsed);
         break;
-      case ServerOp::STransferServer:
+      case STransferServer::kOpcode:
         if (step == 8) return OnTransferServer(*parsed);
         break;
-      case ServerOp::SBounce:
+      case SBounce::kOpcode:
         if (step == 8)
           if (auto* p = MapPacketAs<SBounce>(*parsed)) {
             Socket* link = Socket::GetLink();
@@ -190,17 +190,17 @@ bool MapPane::HandlePacket(Event& event) {
             return true;
           }
         break;
-      case ServerOp::SSelfLook:
+      case SSelfLook::kOpcode:
         if (step == 8) return OnSelfLook();
         break;
-      case ServerOp::SScreenShot:
+      case SScreenShot::kOpcode:
         if (step == 10)
           if (auto* p = MapPacketAs<SScreenShot>(*parsed)) {
             WindowOpener::Current().ShowPaperMap(p->picture);
             return true;
           }
         break;
-      case ServerOp::SWebBoard:
+      case SWebBoard::kOpcode:
         if (step == 12) return OnWebBoard(*parsed);
         break;
       default:

@@ -84,10 +84,10 @@ bool UserPane::HandlePacket(Event& event) {
   const server_pck* packet = event.packet;
   if (!packet) return false;
   switch (packet->GetOpcode()) {
-    case kUserPositionOpcode:
+    case SUserPosition::kOpcode:
       if (const auto* position = dynamic_cast<const SUserPosition*>(packet)) return OnUserPosition(*position);
       return false;
-    case kMoveOpcode:
+    case SMove::kOpcode:
       if (const auto* move = dynamic_cast<const SMove*>(packet)) return OnMove(*move);
       return false;
     default:

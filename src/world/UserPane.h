@@ -53,18 +53,6 @@ class UserPane : public HumanPane, public Singleton<UserPane> {
   static constexpr uint8_t kTurnOpcode = 0x11;
   static constexpr uint8_t kAttackOpcode = 0x13;
   static constexpr uint8_t kResyncOpcode = 0x38;
-  // Server packets.
-  static constexpr uint8_t kUserPositionOpcode = 0x04;
-  static constexpr uint8_t kMoveOpcode = 0x0B;
-  static constexpr uint8_t kAppearanceOpcode = 0x05;
-  static constexpr uint8_t kStatusOpcode = 0x08;
-  static constexpr uint8_t kAddInventoryOpcode = 0x0F;
-  static constexpr uint8_t kRemoveInventoryOpcode = 0x10;
-  static constexpr uint8_t kAddSpellOpcode = 0x17;
-  static constexpr uint8_t kRemoveSpellOpcode = 0x18;
-  static constexpr uint8_t kManualOpcode = 0x50;
-  static constexpr uint8_t kBlockInputOpcode = 0x51;
-  static constexpr uint8_t kCheckTimeOpcode = 0x68;
   static constexpr uint8_t kCheckTimeAnswerOpcode = 0x75;
 
   // Builds the human part with id 0 at (0, 0) facing down without a look,

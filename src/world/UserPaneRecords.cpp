@@ -61,33 +61,33 @@ void UserPane::SetManufactureOpener(std::function<bool(const server_pck&)> opene
 
 bool UserPane::HandleRecordPacket(const server_pck& packet) {
   switch (packet.GetOpcode()) {
-    case kAppearanceOpcode:
+    case SUserAppearance::kOpcode:
       if (const auto* p = dynamic_cast<const SUserAppearance*>(&packet)) return OnAppearance(*p);
       return false;
-    case kStatusOpcode:
+    case SStatus::kOpcode:
       if (const auto* p = dynamic_cast<const SStatus*>(&packet)) return OnStatus(*p);
       return false;
-    case kAddInventoryOpcode:
+    case SAddInventory::kOpcode:
       if (const auto* p = dynamic_cast<const SAddInventory*>(&packet)) return OnAddInventory(*p);
       return false;
-    case kRemoveInventoryOpcode:
+    case SRemoveInventory::kOpcode:
       if (const auto* p = dynamic_cast<const SRemoveInventory*>(&packet)) return OnRemoveInventory(*p);
       return false;
-    case kAddSpellOpcode:
+    case SAddSpell::kOpcode:
       if (const auto* p = dynamic_cast<const SAddSpell*>(&packet)) return OnAddSpell(*p);
       return false;
-    case kRemoveSpellOpcode:
+    case SRemoveSpell::kOpcode:
       if (const auto* p = dynamic_cast<const SRemoveSpell*>(&packet)) return OnRemoveSpellPacket(*p);
       return false;
-    case kManualOpcode: {
+    case SManual::kOpcode: {
       const auto* manual = dynamic_cast<const SManual*>(&packet);
       const auto& opener = UserRecordHookSet().manufactureOpener;
       return manual && manual->pageKind == SManual::kOpening && opener && opener(packet);
     }
-    case kBlockInputOpcode:
+    case SBlockInput::kOpcode:
       if (const auto* p = dynamic_cast<const SBlockInput*>(&packet)) return OnBlockInput(*p);
       return false;
-    case kCheckTimeOpcode:
+    case SCheckTime::kOpcode:
       if (const auto* p = dynamic_cast<const SCheckTime*>(&packet)) return OnCheckTime(*p);
       return false;
     default:

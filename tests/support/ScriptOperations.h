@@ -2,8 +2,9 @@
 // The script interface's operations, in the interface's order: the one list
 // that the recording double's operation numbers and names come from. Each
 // entry must name an operation of the interface (checked below, when this
-// header compiles); RecordingInterfaceTest checks that the list follows the
-// interface's virtual slots one by one and ends where they end.
+// header compiles). None is missing: the double overrides every operation and
+// logs it by its entry here, and RecordingInterfaceTest calls each entry by
+// name and finds it logged as itself.
 #include <cstddef>
 #include <cstdint>
 #include <iterator>

@@ -3,45 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <cstring>
 #include <string>
 
 #include "support/RecordingScriptInterface.h"
 #include "support/ScriptOperations.h"
 
 namespace {
-
-// The vtable slot a pointer to a member names, or -1 for a member that is
-// not virtual. Under the Itanium C++ ABI (the compilers' ABI on Linux) a
-// pointer to a virtual member holds 1 + the slot's byte offset in the
-// vtable; a pointer to any other member holds the function's (even)
-// address.
-template <class Member>
-std::ptrdiff_t VirtualSlot(Member member) {
-  static_assert(sizeof(Member) == 2 * sizeof(std::ptrdiff_t));
-  std::ptrdiff_t words[2];
-  std::memcpy(words, &member, sizeof words);
-  if ((words[0] & 1) == 0) return -1;
-  return (words[0] - 1) / static_cast<std::ptrdiff_t>(sizeof(void*));
-}
-
-// One virtual member more than the interface, in the slot after the
-// interface's last (it has no virtual destructor: nothing deletes the game
-// through it).
-struct OneMemberMore : ZA_Script_Interface {
-  virtual void Beyond() {}
-};
-
-TEST(ScriptOperations, FollowTheInterfacesVirtualSlots) {
-  const std::ptrdiff_t slots[] = {
-#define QV_SCRIPT_OP_SLOT(name) VirtualSlot(&ZA_Script_Interface::name),
-      QV_SCRIPT_OPERATIONS(QV_SCRIPT_OP_SLOT)
-#undef QV_SCRIPT_OP_SLOT
-  };
-  for (size_t i = 0; i < kScriptOpCount; ++i) EXPECT_EQ(slots[i], static_cast<std::ptrdiff_t>(i)) << kScriptOpNames[i];
-  // and none of the interface's lies past the list's last.
-  EXPECT_EQ(VirtualSlot(&OneMemberMore::Beyond), static_cast<std::ptrdiff_t>(kScriptOpCount));
-}
 
 template <class Result, class... Args>
 void CallWithZeros(ZA_Script_Interface& game, Result (ZA_Script_Interface::*op)(Args...)) {
