@@ -157,8 +157,7 @@ void ZA_TargetSpellProc::Use(ZA_LivingObject* owner, ZA_Action& action, ZA_Actio
         if (!CastCheck(*owner, action, arg)) return;
         action.SendUseMotion(*owner);
         action.SendUseSound();
-        if (CastOn(*owner, action, arg, *t) != kNoEffect)
-          ActionProcTellCast(*owner, action);
+        if (CastOn(*owner, action, arg, *t) != kNoEffect) ActionProcTellCast(*owner, action);
         return;
       }
       // An object that is not here: the spell goes off around the caster.

@@ -22,8 +22,7 @@ constexpr char32_t kSyllablesPerVowel = 28;
 // syllable is one); 0 for anything else.
 char32_t ParticleThreeByteCodePoint(std::string_view utf8) {
   if (utf8.size() != 3) return 0;
-  const auto b0 = static_cast<uint8_t>(utf8[0]), b1 = static_cast<uint8_t>(utf8[1]),
-             b2 = static_cast<uint8_t>(utf8[2]);
+  const auto b0 = static_cast<uint8_t>(utf8[0]), b1 = static_cast<uint8_t>(utf8[1]), b2 = static_cast<uint8_t>(utf8[2]);
   if ((b0 & 0xF0) != 0xE0 || (b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80) return 0;
   return (char32_t{b0 & 0x0Fu} << 12) | (char32_t{b1 & 0x3Fu} << 6) | char32_t{b2 & 0x3Fu};
 }
