@@ -99,5 +99,9 @@ bench: build-release
 format-check:
 	@bash scripts/check-format.sh
 
+# What the builds made, and nothing else: build/data is the player's folder
+# (his save, settings, books, lists, portrait, profile, album and
+# screenshots) and stays; README says how to start afresh.
 clean:
-	rm -rf build
+	rm -rf $(RELEASE_DIR) $(ASAN_DIR) $(TSAN_DIR) $(PLAIN_DIR) $(FUZZ_DIR) $(SCREENS_DIR)
+	@rmdir build 2>/dev/null || true

@@ -1,7 +1,9 @@
 #!/bin/sh
 # The program replays an input script from HARROWEN_INPUT: a short play
 # reaches the menu and writes its screenshot beside the folder it was started
-# in; a script with a faulty line is refused with the line's number before
+# in, also with the data folder and the script named relative to that
+# folder (the program enters its data folder at start and again when it
+# opens its window); a script with a faulty line is refused with the line's number before
 # anything starts; a pane that never comes ends the run with status 1, the
 # step's name and the panes that were on the screen.
 set -eu
@@ -26,6 +28,10 @@ HARROWEN_INPUT=play.txt "$harrowen"
 # 66 header bytes and 640x480 pixels of two bytes.
 test "$(stat -c %s shots/menu.bmp)" -eq $((66 + 640 * 480 * 2))
 test "$(head -c 2 shots/menu.bmp)" = BM
+
+rm shots/menu.bmp
+HARROWEN_DATA=data HARROWEN_INPUT=play.txt "$harrowen"
+test "$(stat -c %s shots/menu.bmp)" -eq $((66 + 640 * 480 * 2))
 
 printf 'wait 1\nkey Enter\npress the red button\n' >bad.txt
 status=0

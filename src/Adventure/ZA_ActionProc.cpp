@@ -14,6 +14,7 @@
 #include "Adventure/ZA_MapObjectList.h"
 #include "Adventure/ZA_ServerServices.h"
 #include "Adventure/script/ZA_Script_Def.h"
+#include "core/KoreanParticle.h"
 
 namespace {
 
@@ -25,6 +26,12 @@ void ActionProcNotifyDelay(const ZA_LivingObject& owner, const ZA_Action& action
   const int32_t delay = skill->GetData()->delay;
   if (delay <= 0 || skill->GetSlot() < 0) return;
   owner.NotifyActionDelay(1, static_cast<uint8_t>(skill->GetSlot()), static_cast<uint32_t>(delay / 8));
+}
+
+// "... 외웠습니다" to the caster, the particle after the spell's name fitting it.
+void ActionProcTellCast(const ZA_LivingObject& owner, const ZA_Action& action) {
+  const char* name = action.GetName();
+  ZA_NotifyFormatted(owner, 1, korean::FitParticleAfter(za_action_texts::kYouCast, 0, name).c_str(), name);
 }
 
 uint32_t ActionProcTargetKinds(const ZA_Action& action) { return action.GetData() ? action.GetData()->targetKinds : 0; }
@@ -118,7 +125,7 @@ void ZA_SelfSpellProc::UseOnSelf(ZA_LivingObject* owner, ZA_Action& action, ZA_A
   action.SendTargetEffect(owner->GetId(), owner->GetId());
   action.SendUseSound();
   if (!ok) return;
-  if (announce) ZA_NotifyFormatted(*owner, 1, za_action_texts::kYouCast, action.GetName());
+  if (announce) ActionProcTellCast(*owner, action);
   if (owner->GetId() != 0) ZA_PostSpelledEvent(owner->GetId(), action);
 }
 
@@ -150,8 +157,7 @@ void ZA_TargetSpellProc::Use(ZA_LivingObject* owner, ZA_Action& action, ZA_Actio
         if (!CastCheck(*owner, action, arg)) return;
         action.SendUseMotion(*owner);
         action.SendUseSound();
-        if (CastOn(*owner, action, arg, *t) != kNoEffect)
-          ZA_NotifyFormatted(*owner, 1, za_action_texts::kYouCast, action.GetName());
+        if (CastOn(*owner, action, arg, *t) != kNoEffect) ActionProcTellCast(*owner, action);
         return;
       }
       // An object that is not here: the spell goes off around the caster.
@@ -167,7 +173,7 @@ void ZA_TargetSpellProc::Use(ZA_LivingObject* owner, ZA_Action& action, ZA_Actio
     if (!shown) {
       action.SendUseMotion(*owner);
       action.SendUseSound();
-      ZA_NotifyFormatted(*owner, 1, za_action_texts::kYouCast, action.GetName());
+      ActionProcTellCast(*owner, action);
       shown = true;
     }
     ReportOutcome(ApplyEffect(*owner, action, arg, *t), *owner, action, *t);

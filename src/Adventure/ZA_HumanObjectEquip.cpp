@@ -7,6 +7,7 @@
 #include "Adventure/ZA_LivingTexts.h"
 #include "Adventure/ZA_Map.h"
 #include "Adventure/ZA_ObjectObserver.h"
+#include "core/KoreanParticle.h"
 
 namespace {
 
@@ -32,8 +33,9 @@ bool ZA_HumanObject::CheckWearingRules(const ZA_EquipObject& piece, bool notify)
   if (d->requiredClass > 0 && d->requiredClass != class_) {
     std::snprintf(text, sizeof text, za_texts::kWearClassOnly, name, ClassName(static_cast<uint8_t>(d->requiredClass)));
   } else if (d->forbiddenClass > 0 && d->forbiddenClass == class_) {
-    std::snprintf(text, sizeof text, za_texts::kWearClassNever, name,
-                  ClassName(static_cast<uint8_t>(d->forbiddenClass)));
+    const char* forbidden = ClassName(static_cast<uint8_t>(d->forbiddenClass));
+    std::snprintf(text, sizeof text, korean::FitParticleAfter(za_texts::kWearClassNever, 1, forbidden).c_str(), name,
+                  forbidden);
   } else if (level < d->minLevel) {
     std::snprintf(text, sizeof text, za_texts::kWearLevelAtLeast, name, int{d->minLevel});
   } else if (level > d->maxLevel) {

@@ -12,6 +12,7 @@
 #include "Adventure/ZA_ServerServices.h"
 #include "Adventure/ZA_TextMerchantMenu.h"
 #include "core/ByteCursor.h"
+#include "core/KoreanParticle.h"
 #include "packet/pck_writer.h"
 #include "platform/CodePage.h"
 
@@ -128,7 +129,7 @@ std::string ZA_ItemMerchantMenu::Sell(const ZA_ItemData& definition) {
   const std::string name = item->GetDisplayName() ? item->GetDisplayName() : "";
   if (buyer->AddItem(item)) {
     buyer->SetMoney(static_cast<uint32_t>(money - cost));
-    return ItemMerchantFormat(kBoughtFormat, name);
+    return ItemMerchantFormat(korean::FitParticleAfter(kBoughtFormat, 0, name), name);
   }
   // A stack that went in only in part: the part that went in is paid for.
   if (stackable) {

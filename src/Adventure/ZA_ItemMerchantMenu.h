@@ -27,6 +27,7 @@ class ZA_ItemMerchantMenu : public ZA_MerchantMenu {
 
   static constexpr const char* kNotEnoughMoneyText = "돈이 모자랍니다.";
   static constexpr const char* kNoRoomText = "아이템을 더 이상 가질 수 없습니다";
+  // The particle after the name is chosen by the name (core/KoreanParticle.h).
   static constexpr const char* kBoughtFormat = "%s를 구입하셨습니다";
 
   ZA_ItemMerchantMenu(uint16_t layout, const ZA_Object* speaker, const char* title);

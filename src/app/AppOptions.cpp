@@ -23,3 +23,9 @@ AppOptions ReadAppOptions(EnvLookup lookup) {
   if (const char* input = lookup("HARROWEN_INPUT")) options.inputScript = input;
   return options;
 }
+
+AppOptions AnchorAppOptions(AppOptions options, const std::string& startFolder) {
+  for (std::string* path : {&options.dataFolder, &options.inputScript})
+    if (!path->empty() && path->front() != '/') *path = startFolder + "/" + *path;
+  return options;
+}

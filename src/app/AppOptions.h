@@ -20,3 +20,9 @@ using EnvLookup = const char* (*)(const char* name);
 // A switch is on when set, not empty and not "0"; a pass count that is not a
 // number counts as no limit.
 AppOptions ReadAppOptions(EnvLookup lookup);
+
+// The options with a relative data folder and input script made absolute
+// against startFolder, the folder the program was started in: they mean what
+// they meant to the shell that named them, though the program later works in
+// its data folder (and enters it again when it opens the window).
+AppOptions AnchorAppOptions(AppOptions options, const std::string& startFolder);

@@ -1127,8 +1127,9 @@ void QorvinApp::Abandon() {
   TearDown();
 }
 
-int QorvinMain(const AppOptions& options) {
+int QorvinMain(const AppOptions& given) {
   const std::string startFolder = plat::CurrentFolder();
+  const AppOptions options = AnchorAppOptions(given, startFolder);
   plat::SelectBackend(options.headless ? plat::Backend::Headless : plat::Backend::Sdl);
   plat::ForceWindowed(options.windowed);
   plat::RequestPixelFormat(options.rgb555 ? plat::PixelFormat::Rgb555 : plat::PixelFormat::Rgb565);
@@ -1152,8 +1153,7 @@ int QorvinMain(const AppOptions& options) {
     // screenshots go where the program was started, not into its data.
     std::vector<plat::InputStep> steps;
     std::string why;
-    const std::string& name = options.inputScript;
-    if (!plat::LoadInputScript(name[0] == '/' ? name : startFolder + "/" + name, &steps, &why)) {
+    if (!plat::LoadInputScript(options.inputScript, &steps, &why)) {
       plat::ShowMessageBox("DAZ Error", ("cannot start: " + why).c_str());
       plat::ReleaseSingleInstance();
       return 1;

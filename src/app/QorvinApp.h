@@ -149,5 +149,6 @@ inline constexpr const char* kSingleInstanceName = "Velko.DAZ.SingleInstance";
 // The entry routine: the back end and the development settings, single
 // instance, Init, Run, Shutdown, and the one handler of every Error. Returns
 // the process's exit status (1 too when an input script could not be read
-// or failed on the way).
+// or failed on the way). A relative data folder or input script counts from
+// the folder the program was started in.
 int QorvinMain(const AppOptions& options);

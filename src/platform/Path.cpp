@@ -55,6 +55,27 @@ std::optional<std::string> MatchInFolder(const std::string& dir, const std::stri
   closedir(d);
   return found;
 }
+
+// A name made from game text is code-page bytes; on the host it is spelled in
+// UTF-8, so that a shell or a file manager shows it. A name the code page
+// cannot carry whole keeps its bytes: two such names must not meet on one
+// replacement character.
+std::string PathHostSpelling(const std::string& component) {
+  bool ascii = true;
+  for (char c : component) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) return component;
+  std::string utf8 = ToUtf8(component);
+  return FromUtf8(utf8) == component ? utf8 : component;
+}
+
+// The entry of `dir` for one component of a system path: its UTF-8 spelling
+// first, then the code-page bytes an older build wrote the name in.
+std::optional<std::string> PathMatchComponent(const std::string& dir, const std::string& component) {
+  const std::string host = PathHostSpelling(component);
+  if (auto match = MatchInFolder(dir, host)) return match;
+  if (host != component) return MatchInFolder(dir, component);
+  return std::nullopt;
+}
 }  // namespace
 
 void SetProgramFolder(const std::string& folder) { g_programFolder = folder.empty() ? "." : folder; }
@@ -92,7 +113,7 @@ std::optional<std::string> FindFile(std::string_view systemPath) {
   if (rel.empty()) return std::nullopt;
   std::string path = g_programFolder;
   for (const std::string& part : SplitComponents(rel)) {
-    auto match = MatchInFolder(path, part);
+    auto match = PathMatchComponent(path, part);
     if (!match) return std::nullopt;
     path += "/" + *match;
   }
@@ -124,8 +145,8 @@ std::string PathForWrite(std::string_view systemPath, bool createFolders) {
   std::vector<std::string> parts = SplitComponents(rel);
   std::string path = g_programFolder;
   for (size_t i = 0; i < parts.size(); ++i) {
-    auto match = MatchInFolder(path, parts[i]);
-    path += "/" + (match ? *match : parts[i]);
+    auto match = PathMatchComponent(path, parts[i]);
+    path += "/" + (match ? *match : PathHostSpelling(parts[i]));
     // A new folder's name lasts only once its parent is flushed, as a file's does.
     if (i + 1 < parts.size() && !match && createFolders && mkdir(path.c_str(), 0755) == 0) SyncFolderOf(path);
   }

@@ -9,7 +9,11 @@
 // is matched without regard to ASCII case. Names that come from data or from
 // a server never leave the program's folder: absolute paths, ".." and names
 // holding a NUL byte are refused. A backslash that is the trail byte of a
-// double-byte character (Japanese code page) is part of the name.
+// double-byte character (Japanese code page) is part of the name. A name
+// the program makes from game text (a hero's name, a server's) is code-page
+// bytes; on the host it is spelled in UTF-8, and a name an older build wrote
+// in the code page's bytes is still found (the UTF-8 one wins when both are
+// there).
 namespace plat {
 
 void SetProgramFolder(const std::string& folder);

@@ -137,8 +137,8 @@ struct ProcTestWorld {
   std::vector<std::unique_ptr<TestLiving>> creatures;
 };
 
-// Texts as the game's code page holds them.
-const char kProcTestCastFire[] = "OnMessage(1,Fire\xc0\xbb \xbf\xdc\xbf\xfc\xbd\xc0\xb4\xcf\xb4\xd9)";
+// Texts as the game's code page holds them: "Fire를 외웠습니다" (a Latin name takes 를).
+const char kProcTestCastFire[] = "OnMessage(1,Fire\xb8\xa6 \xbf\xdc\xbf\xfc\xbd\xc0\xb4\xcf\xb4\xd9)";
 const char kProcTestNoMana[] = "OnMessage(1,\xb8\xb6\xb3\xaa\xb0\xa1 \xba\xce\xc1\xb7\xc7\xd5\xb4\xcf\xb4\xd9.)";
 
 }  // namespace

@@ -47,8 +47,8 @@ ProcCaseObject CureTarget(std::string name = "m", uint16_t x = 12, uint16_t y = 
   return {.name = std::move(name), .kind = CureCaseKind::kMonster, .x = x, .y = y};
 }
 
-// "zap을 외웠습니다" and "c(이/가) zap을(를) 겁니다.".
-const std::string kCureCast = std::string("zap") + "을 외웠습니다";
+// "zap를 외웠습니다" (a Latin name takes 를) and "c(이/가) zap을(를) 겁니다.".
+const std::string kCureCast = std::string("zap") + "를 외웠습니다";
 const std::string kCureCastsOnYou = std::string("c(이/가) ") + "zap" + "을(를) 겁니다.";
 
 }  // namespace

@@ -165,7 +165,7 @@ TEST_F(HumanObjectFixture, WearingRulesRefuseWithTheirText) {
   const Case cases[] = {
       {2, 10, {}, "warriorMail", 0, "OnMessage(3,warriorMail : 전사만 장비할 수 있습니다.)"},
       {2, 10, {}, "thiefMail", 2, ""},
-      {2, 10, {}, "noThief", 0, "OnMessage(3,noThief : 도적는 장비할 수 없습니다.)"},
+      {2, 10, {}, "noThief", 0, "OnMessage(3,noThief : 도적은 장비할 수 없습니다.)"},
       {1, 10, {}, "noThief", 2, ""},
       {1, 4, {}, "min5", 0, "OnMessage(3,min5 : 레벨 5 이상만 장비할 수 있습니다.)"},
       {1, 5, {}, "min5", 4, ""},

@@ -128,7 +128,7 @@ TEST_F(MerchantBuyingFixture, MoneyRoomAndTheOutcome) {
     std::string title;
   };
   const Case cases[] = {
-      {"등불", 40, 0, false, 0, 1, "등불를 구입하셨습니다"},
+      {"등불", 40, 0, false, 0, 1, "등불을 구입하셨습니다"},  // 을 after a final consonant
       {"등불", 39, 0, false, 39, 0, ZA_ItemMerchantMenu::kNotEnoughMoneyText},
       {"등불", 100, 0, true, 100, 1, ZA_ItemMerchantMenu::kNoRoomText},  // the lamps that fill it
       {"약초", 5, 0, false, 0, 1, "약초를 구입하셨습니다"},

@@ -58,8 +58,8 @@ ProcCaseObject AttackTarget(std::string name = "m", uint16_t x = 12, uint16_t y 
   return {.name = std::move(name), .kind = SpellCaseKind::kMonster, .x = x, .y = y};
 }
 
-// "fire을 외웠습니다" and "c(이/가) fire을(를) 겁니다." in the game's code page.
-const char kAttackCast[] = "fire\xc0\xbb \xbf\xdc\xbf\xfc\xbd\xc0\xb4\xcf\xb4\xd9";
+// "fire를 외웠습니다" and "c(이/가) fire을(를) 겁니다." in the game's code page.
+const char kAttackCast[] = "fire\xb8\xa6 \xbf\xdc\xbf\xfc\xbd\xc0\xb4\xcf\xb4\xd9";
 const char kAttackCastsOnYou[] = "c(\xc0\xcc/\xb0\xa1) fire\xc0\xbb(\xb8\xa6) \xb0\xcc\xb4\xcf\xb4\xd9.";
 
 }  // namespace
@@ -184,7 +184,7 @@ ProcCaseObject HealTarget() { return {.name = "m", .kind = SpellCaseKind::kMonst
 
 TEST(ZA_HealSpellProc, Cases) {
   using namespace za_action_texts;
-  const std::string cast = std::string("쿠로") + "을 외웠습니다";
+  const std::string cast = std::string("쿠로") + "를 외웠습니다";  // 를 after a vowel
   const std::string castsOnM = std::string("c(이/가) ") + "쿠로" + "을(를) 겁니다.";
   const std::string effectOnM = "29 {m} {c} 00 01 00 00 00 64";
   // clang-format off

@@ -1,3 +1,5 @@
+// The development settings read from the environment, and their folders
+// anchored where the program started.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -55,4 +57,28 @@ TEST(AppOptions, SwitchesOffAndOddValues) {
   EXPECT_FALSE(o.windowed);
   EXPECT_EQ(o.passes, 0u);
   EXPECT_FALSE(o.rgb555);
+}
+
+TEST(AppOptions, RelativeFoldersCountFromWhereTheProgramStarted) {
+  struct Case {
+    std::string given;
+    std::string anchored;
+  };
+  const Case cases[] = {
+      {"", ""},  // none named: the program's own folder
+      {"build/replay", "/home/p/harrowen/build/replay"},
+      {"./data", "/home/p/harrowen/./data"},
+      {"../elsewhere", "/home/p/harrowen/../elsewhere"},
+      {"/data/set", "/data/set"},
+  };
+  for (const Case& c : cases) {
+    AppOptions given;
+    given.dataFolder = c.given;
+    given.inputScript = c.given;
+    given.passes = 7;
+    const AppOptions o = AnchorAppOptions(given, "/home/p/harrowen");
+    EXPECT_EQ(o.dataFolder, c.anchored) << c.given;
+    EXPECT_EQ(o.inputScript, c.anchored) << c.given;
+    EXPECT_EQ(o.passes, 7u);
+  }
 }

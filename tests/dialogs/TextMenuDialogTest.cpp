@@ -103,7 +103,7 @@ TEST(TextMenuDialogEx, OutcomeTextAlone) {
   auto* d = dynamic_cast<TextMenuDialogEx*>(s.Shown());
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->EntryCount(), 0);
-  EXPECT_EQ(d->GetTitle(), "\xb5\xee\xba\xd2\xb8\xa6 \xb1\xb8\xc0\xd4\xc7\xcf\xbc\xcc\xbd\xc0\xb4\xcf\xb4\xd9");
+  EXPECT_EQ(d->GetTitle(), "\xb5\xee\xba\xd2\xc0\xbb \xb1\xb8\xc0\xd4\xc7\xcf\xbc\xcc\xbd\xc0\xb4\xcf\xb4\xd9");
   // Escape closes without an answer; the map takes input again.
   s.h.Key(0x1B);
   s.h.RunFrame();

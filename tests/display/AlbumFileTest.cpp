@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -518,6 +519,37 @@ TEST_F(AlbumFileTest, CreateKeepsADamagedAlbum) {
   ASSERT_EQ(album.Create("Hero"), 1u);
   EXPECT_EQ(ReadBytes("Hero/album.bad"), damaged);
   EXPECT_EQ(ReadBytes("Hero/album.dat").size(), 9664u);
+}
+
+// The album's folder is named after the hero: on the host in UTF-8, which a
+// shell shows; one an older build named in code-page bytes is still opened
+// and written, and no second folder is made beside it.
+TEST_F(AlbumFileTest, TheHerosFolderIsUtf8AndAnOlderBuildsIsFound) {
+  const std::string hero = "홍길동";  // the name as the game holds it
+  const std::string heroOnHost = reinterpret_cast<const char*>(u8"홍길동");
+  AlbumFile album;
+  ASSERT_EQ(album.Create(hero), 1u);
+  EXPECT_EQ(ReadBytes(heroOnHost + "/album.dat").size(), 9664u);
+  ASSERT_EQ(album.Open(hero), 1u);
+
+  const std::string older = "쑥";
+  qvfmt::AlbumContents contents;
+  qvfmt::AddAlbumPicture(contents, 2, 2, {1, 2, 3, 4}, "kept");
+  WriteBytes(older + "/album.dat", qvfmt::BuildAlbum(contents));
+  ASSERT_EQ(album.Open(older), 1u);
+  EXPECT_STREQ(album.GetSlotTitle(0), "kept");
+  std::vector<uint16_t> pixels(4, 1);
+  ASSERT_EQ(album.StoreImage(pixels.data(), 2, 2, 1), 1);
+  ASSERT_EQ(album.Save(), 1u);
+  std::vector<std::string> folders;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) folders.push_back(entry.path().filename());
+  std::sort(folders.begin(), folders.end());
+  EXPECT_EQ(folders, (std::vector<std::string>{older, heroOnHost}));
+  AlbumFile again;
+  ASSERT_EQ(again.Open(older), 1u);
+  int32_t w = 0, h = 0;
+  EXPECT_NE(again.GetSlotPicture(1, &w, &h), nullptr);
+  EXPECT_EQ(w, 2);
 }
 
 // Closed albums and indices out of range answer with nothing.

@@ -128,6 +128,50 @@ TEST(Path, FindsFilesWithoutRegardToCase) {
   plat::SetProgramFolder(".");
 }
 
+namespace {
+// UTF-8 bytes from a u8 literal (a narrow literal is code-page bytes).
+std::string PathUtf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+}  // namespace
+
+TEST(Path, NamesFromGameTextAreUtf8OnTheHostAndOldCodePageNamesAreFound) {
+  TempDir dir;
+  plat::SetProgramFolder(dir.Path());
+  const std::string hero = "홍길동";  // code-page bytes, as the game holds the name
+  const std::string heroUtf8 = PathUtf8(u8"홍길동");
+  ASSERT_NE(hero, heroUtf8);
+
+  // A new name is made in UTF-8, and every later look-up finds that one.
+  EXPECT_EQ(plat::PathForWrite(".\\" + hero + "\\album.dat"), dir.File(heroUtf8 + "/album.dat"));
+  EXPECT_EQ(FolderEntries(dir.Path()), std::set<std::string>{heroUtf8});
+  ASSERT_TRUE(plat::AtomicWriteFile(dir.File(heroUtf8 + "/album.dat"), "new"));
+  EXPECT_EQ(plat::FindFile(hero + "\\ALBUM.DAT"), dir.File(heroUtf8 + "/album.dat"));
+
+  // An older build's folder in code-page bytes is found, read and written
+  // into, and no twin in UTF-8 is made beside it.
+  const std::string old = "빨간 물약";
+  plat::MakeFolder(dir.File(old));
+  ASSERT_TRUE(plat::AtomicWriteFile(dir.File(old + "/album.dat"), "old"));
+  EXPECT_EQ(plat::FindFile(".\\" + old + "\\album.dat"), dir.File(old + "/album.dat"));
+  EXPECT_EQ(plat::PathForWrite(old + "\\album.bad"), dir.File(old + "/album.bad"));
+  EXPECT_EQ(FolderEntries(dir.Path()), (std::set<std::string>{heroUtf8, old}));
+
+  // With both spellings present the UTF-8 one wins.
+  plat::MakeFolder(dir.File(hero));
+  ASSERT_TRUE(plat::AtomicWriteFile(dir.File(hero + "/album.dat"), "older"));
+  EXPECT_EQ(ReadText(*plat::FindFile(hero + "\\album.dat")), "new");
+
+  // Bytes the code page cannot read stay as they are: two such names must
+  // not become one replacement character.
+  EXPECT_EQ(plat::PathForWrite("x\x80.txt"), dir.File("x\x80.txt"));
+
+  // The Japanese code page's trail byte 0x5C is part of the name, not a
+  // separator, and leaves no backslash in the host's name.
+  plat::SetActiveCodePage(plat::kCodePageJapanese);
+  EXPECT_EQ(plat::PathForWrite("\x83\x5C.txt"), dir.File(PathUtf8(u8"ソ.txt")));
+  plat::SetActiveCodePage(plat::kCodePageKorean);
+  plat::SetProgramFolder(".");
+}
+
 TEST(File, AtomicWriteReplacesWholeOrKeepsOld) {
   TempDir dir;
   std::string path = dir.File("a.cfg");

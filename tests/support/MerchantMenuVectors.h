@@ -85,11 +85,11 @@ inline constexpr const char* kGoodsIndexed =
     "00 00 00 01 00 08 00 00 00 05 14 04 be e0 c3 ca";
 
 // The outcome of buying the lamp from the goods menu above: a text menu
-// (type 0) from the same speaker, the title "등불를 구입하셨습니다" and no
+// (type 0) from the same speaker, the title "등불을 구입하셨습니다" and no
 // options.
 inline constexpr const char* kBoughtLamp =
     "2f 00 00 20 00 00 01 00 40 0c 00 00 00 00 00 00 15 "
-    "b5 ee ba d2 b8 a6 20 b1 b8 c0 d4 c7 cf bc cc bd c0 b4 cf b4 d9 00";
+    "b5 ee ba d2 c0 bb 20 b1 b8 c0 d4 c7 cf bc cc bd c0 b4 cf b4 d9 00";
 
 // The outcome when the money does not cover the price: "돈이 모자랍니다.".
 inline constexpr const char* kNotEnoughMoney =
