@@ -123,9 +123,8 @@ int main(int argc, char** argv) {
     })->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(whole, WholeWindow)->Unit(benchmark::kMicrosecond);
   }
-  benchmark::Initialize(&argc, argv);
   BenchReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const int status = RunBenchmarks(argc, argv, reporter);
   if (reporter.fastest.count(small) && reporter.fastest.count(large) && reporter.fastest.count(whole) &&
       reporter.fastest[small] > 0 && reporter.fastest[whole] > 0)
     std::printf(
@@ -135,6 +134,5 @@ int main(int argc, char** argv) {
         100.0 * reporter.fastest[large] / reporter.fastest[whole], reporter.fastest[whole]);
   plat::CloseDisplay();
   plat::CloseMainWindow();
-  benchmark::Shutdown();
-  return reporter.ExitStatus();
+  return status;
 }
