@@ -224,8 +224,14 @@ bool OpenDisplay(int width, int height, PixelFormat format, std::string* error) 
     return false;
   }
   DisplaySdlUseSystemWindowBuffer();
-  if (!SDL_GetWindowSurface(window)) {
+  const SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface) {
     if (error) *error = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
+  // A palette screen would show the picture in the nearest of its colours.
+  if (const std::string refusal = ScreenDepthRefusal(surface->format->BitsPerPixel); !refusal.empty()) {
+    if (error) *error = refusal;
     return false;
   }
   g_frameFormat = format == PixelFormat::Rgb555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
