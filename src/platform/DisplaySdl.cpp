@@ -223,15 +223,17 @@ bool OpenDisplay(int width, int height, PixelFormat format, std::string* error) 
     if (error) *error = "no window to draw in";
     return false;
   }
-  DisplaySdlUseSystemWindowBuffer();
-  const SDL_Surface* surface = SDL_GetWindowSurface(window);
-  if (!surface) {
-    if (error) *error = std::string("cannot draw in the window: ") + SDL_GetError();
+  // A palette screen (an X server at 8-bit colour) has no pixel format SDL
+  // knows, and its window would give no surface but "Unknown window pixel
+  // format": the player is told what to change.
+  if (const std::string refusal = ScreenDepthRefusal(SDL_BITSPERPIXEL(SDL_GetWindowPixelFormat(window)));
+      !refusal.empty()) {
+    if (error) *error = refusal;
     return false;
   }
-  // A palette screen would show the picture in the nearest of its colours.
-  if (const std::string refusal = ScreenDepthRefusal(surface->format->BitsPerPixel); !refusal.empty()) {
-    if (error) *error = refusal;
+  DisplaySdlUseSystemWindowBuffer();
+  if (!SDL_GetWindowSurface(window)) {
+    if (error) *error = std::string("cannot draw in the window: ") + SDL_GetError();
     return false;
   }
   g_frameFormat = format == PixelFormat::Rgb555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;

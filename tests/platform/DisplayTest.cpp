@@ -143,15 +143,17 @@ TEST_F(HeadlessDisplay, InjectedFailures) {
 }
 
 // A screen of 15 bits a pixel (RGB555) or more shows the picture's colours;
-// a palette screen is refused in words that say what the player must change.
+// a palette screen, of few bits or of no pixel format the system names (0),
+// is refused in words that say what the player must change.
 TEST(Display, AScreenOfTooFewColoursIsRefusedInWords) {
-  const std::string needs = "-bit colour; the game needs the screen set to 16-bit colour or more";
+  const std::string needs = "; the game needs the screen set to 16-bit colour or more";
   const struct {
     int bits;
     std::string refusal;
-  } cases[] = {{1, "the screen shows 1" + needs},
-               {4, "the screen shows 4" + needs},
-               {8, "the screen shows 8" + needs},
+  } cases[] = {{0, "the screen shows its colours in a form the game cannot draw in (a palette)" + needs},
+               {1, "the screen shows 1-bit colour" + needs},
+               {4, "the screen shows 4-bit colour" + needs},
+               {8, "the screen shows 8-bit colour" + needs},
                {15, ""},
                {16, ""},
                {24, ""},
