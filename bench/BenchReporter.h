@@ -42,3 +42,13 @@ class BenchReporter : public benchmark::ConsoleReporter {
  private:
   int errors_ = 0;
 };
+
+// The run of a benchmark program: the benchmarks main registered, with the
+// options of its command line, through the reporter, which keeps what main
+// then prints. What main returns: 1 when a run reported an error.
+inline int RunBenchmarks(int argc, char** argv, BenchReporter& reporter) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return reporter.ExitStatus();
+}

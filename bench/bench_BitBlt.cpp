@@ -320,9 +320,8 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond);
   }
 
-  benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const int status = RunBenchmarks(argc, argv, reporter);
 
   std::printf("\n%-12s %-10s %12s %12s %8s  %s\n", "blitter", "size", "op us", "ref us", "ratio", "goal");
   for (const Size& s : kSizes) {
@@ -347,6 +346,5 @@ int main(int argc, char** argv) {
   const auto frame = reporter.us.find("compose frame 640x480");
   if (frame != reporter.us.end())
     std::printf("compose frame 640x480: %.3f ms (goal < 0.5 ms)\n", frame->second / 1000.0);
-  benchmark::Shutdown();
-  return reporter.ExitStatus();
+  return status;
 }

@@ -99,14 +99,12 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("5000 keyed 48x48 sprites: pure blitter", PureBlitter)->Unit(benchmark::kMicrosecond);
   }
   benchmark::RegisterBenchmark("5000 keyed 1x1 copies: CopyBitsSoft", OverheadOnly)->Unit(benchmark::kMicrosecond);
-  benchmark::Initialize(&argc, argv);
   BenchReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const int status = RunBenchmarks(argc, argv, reporter);
   const auto canvas = reporter.fastest.find("5000 keyed 48x48 sprites: CopyBitsSoft");
   const auto pure = reporter.fastest.find("5000 keyed 48x48 sprites: pure blitter");
   if (canvas != reporter.fastest.end() && pure != reporter.fastest.end() && pure->second > 0)
     std::printf("\nCopyBitsSoft overhead over the keyed blitter: %.1f %% (%.1f us vs %.1f us; goal < 10 %%)\n",
                 100.0 * (canvas->second - pure->second) / pure->second, canvas->second, pure->second);
-  benchmark::Shutdown();
-  return reporter.ExitStatus();
+  return status;
 }

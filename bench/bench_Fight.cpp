@@ -160,9 +160,8 @@ int main(int argc, char** argv) {
   }
   benchmark::RegisterBenchmark("one world tick during the fight", FightWorldTick)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("one drawn frame of the game screen", FightDrawnFrame)->Unit(benchmark::kMillisecond);
-  benchmark::Initialize(&argc, argv);
   FightTimes reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const int status = RunBenchmarks(argc, argv, reporter);
   std::printf("\n");
   for (const auto& [name, ms] : reporter.milliseconds) {
     const double budget = name.find("tick") != std::string::npos ? kFightTickMs : kFightFrameMs;
@@ -170,11 +169,10 @@ int main(int argc, char** argv) {
     std::printf("%-40s %.4f ms (%.2f %% of %.0f ms)  goal < 1 %%: %s\n", name.c_str(), ms, percent, budget,
                 percent < 1.0 ? "met" : "missed");
   }
-  benchmark::Shutdown();
   app->Shutdown();
   app->SetOptions(AppOptions{});
   app->SetPassLimit(0);
   plat::ChangeFolder(folder);
   std::filesystem::remove_all(g_fightData);
-  return reporter.ExitStatus();
+  return status;
 }

@@ -120,14 +120,12 @@ class TimeReporter : public BenchReporter {
 int main(int argc, char** argv) {
   for (int i = 0; i < 3; ++i)
     benchmark::RegisterBenchmark("local link: 10000 turn round trips", RoundTrips)->Unit(benchmark::kMicrosecond);
-  benchmark::Initialize(&argc, argv);
   TimeReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const int status = RunBenchmarks(argc, argv, reporter);
   if (reporter.best >= 0) {
     const double per100Ms = reporter.best / 1000.0 * 100.0 / kRoundTrips;
     std::printf("\nLocal link: %.4f ms per 100 round trips, %.3f %% of a %.0f ms frame (goal < 1 %%)\n", per100Ms,
                 100.0 * per100Ms / kFrameMs, kFrameMs);
   }
-  benchmark::Shutdown();
-  return reporter.ExitStatus();
+  return status;
 }

@@ -602,9 +602,8 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("ground rebuild", GroundRebuild)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("ground one-cell shift", GroundShift)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("ground paint from cache", GroundPaint)->Unit(benchmark::kMicrosecond);
-  benchmark::Initialize(&argc, argv);
   BenchReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const int status = RunBenchmarks(argc, argv, reporter);
   const double frame = reporter.Fastest("map view pane frame, composed"),
                copy = reporter.Fastest("640x480 frame memcpy");
   const double classes = reporter.Fastest("map view busy frame, drawing classes");
@@ -639,6 +638,5 @@ int main(int argc, char** argv) {
   if (shift > 0 && paint > 0)
     std::printf("ground rebuild %.1f us = %.1f x a one-cell shift (%.1f us) = %.1f x a paint from cache (%.1f us)\n",
                 rebuild, rebuild / shift, shift, rebuild / paint, paint);
-  benchmark::Shutdown();
-  return reporter.ExitStatus();
+  return status;
 }

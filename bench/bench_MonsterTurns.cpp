@@ -123,9 +123,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 3; ++i)
     benchmark::RegisterBenchmark("monster turns: 255x255 map, 900 wandering, 100 chasing", MonsterTurns)
         ->Unit(benchmark::kMicrosecond);
-  benchmark::Initialize(&argc, argv);
   TurnReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const int status = RunBenchmarks(argc, argv, reporter);
   if (reporter.best >= 0)
     std::printf("\nMonster turns of one interval: %.3f ms, %.3f %% of the %.0f ms interval (goal below 5 %%)\n",
                 reporter.best / 1000.0, 100.0 * reporter.best / 1000.0 / kTurnIntervalMs, kTurnIntervalMs);
@@ -136,6 +135,5 @@ int main(int argc, char** argv) {
     if (w.patterns[static_cast<size_t>(i)]->GetMonster()->GetAttackTargetId() == w.prey->GetId()) ++chasing;
   std::printf("Chasers still holding the prey as target: %d of %d (prey %s)\n", chasing, kTurnChasers,
               w.prey->IsDead() ? "dead" : "alive");
-  benchmark::Shutdown();
-  return reporter.ExitStatus();
+  return status;
 }

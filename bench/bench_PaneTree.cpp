@@ -188,9 +188,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("2,000-row list scrolled one row per frame", ScrollListByOneRow)
         ->Unit(benchmark::kMicrosecond);
   }
-  benchmark::Initialize(&argc, argv);
   BenchReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const int status = RunBenchmarks(argc, argv, reporter);
   const Counts idle = g_counts["idle"], dirty = g_counts["dirty"];
   std::printf("\npanes in the tree: %zu\n", TheStage().panes.size() + 1);
   std::printf("idle frames: %lld, Draw calls %lld, presents %llu (goal: 0 and 0)\n", static_cast<long long>(idle.frames),
@@ -209,6 +208,5 @@ int main(int argc, char** argv) {
   std::printf("list frames: %lld, rows drawn per frame %.2f (goal: 1); %.1f us a frame (goal < 500 us)\n",
               static_cast<long long>(list.frames), list.frames ? double(list.draws) / list.frames : 0.0,
               reporter.fastest["2,000-row list scrolled one row per frame"]);
-  benchmark::Shutdown();
-  return reporter.ExitStatus();
+  return status;
 }

@@ -93,13 +93,11 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("path search: 255x255, walled-in destination", WalledIn)
         ->Unit(benchmark::kMicrosecond);
   }
-  benchmark::Initialize(&argc, argv);
   TimeReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const int status = RunBenchmarks(argc, argv, reporter);
   std::printf("\n");
   for (const auto& [name, us] : reporter.best)
     std::printf("%s: %.3f ms, %.3f %% of the %.0f ms tick (goal < 0.5 ms, below 0.4 %%)\n", name.c_str(),
                 us / 1000.0, 100.0 * us / 1000.0 / kTickMs, kTickMs);
-  benchmark::Shutdown();
-  return reporter.ExitStatus();
+  return status;
 }

@@ -110,13 +110,11 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 3; ++i)
     benchmark::RegisterBenchmark("spell flow: 200 area casts, 2000 creatures on 100x100", SpellFlowCasts)
         ->Unit(benchmark::kMicrosecond);
-  benchmark::Initialize(&argc, argv);
   SpellFlowReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const int status = RunBenchmarks(argc, argv, reporter);
   std::printf("\n");
   for (const auto& [name, us] : reporter.best)
     std::printf("%s: %.3f ms, %.3f %% of the %.0f ms tick (goal below 2 %%)\n", name.c_str(), us / 1000.0,
                 100.0 * us / 1000.0 / kSpellFlowTickMs, kSpellFlowTickMs);
-  benchmark::Shutdown();
-  return reporter.ExitStatus();
+  return status;
 }

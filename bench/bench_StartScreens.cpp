@@ -207,9 +207,8 @@ int main(int argc, char** argv) {
       ->Unit(benchmark::kSecond)
       ->Iterations(5);
   benchmark::RegisterBenchmark("reading the ten archives alone", ReadArchivesAlone)->Unit(benchmark::kSecond);
-  benchmark::Initialize(&argc, argv);
   StartTimes reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const int status = RunBenchmarks(argc, argv, reporter);
   std::printf("\n");
   for (const auto& [name, seconds] : reporter.seconds)
     std::printf("%-52s %.4f s (%.1f %% of a second)%s\n", name.c_str(), seconds, 100.0 * seconds,
@@ -217,7 +216,6 @@ int main(int argc, char** argv) {
                     ? (seconds < 0.3 ? "  goal < 0.3 s: met" : "  goal < 0.3 s: missed")
                     : "");
   for (const auto& [name, why] : reporter.failures) std::printf("%-52s failed: %s\n", name.c_str(), why.c_str());
-  benchmark::Shutdown();
   std::filesystem::remove_all(g_startData);
-  return reporter.ExitStatus();
+  return status;
 }

@@ -61,9 +61,6 @@ BENCHMARK(BM_FullLayoutOf30000Bytes)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   BenchReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return reporter.ExitStatus();
+  return RunBenchmarks(argc, argv, reporter);
 }

@@ -186,9 +186,8 @@ int main(int argc, char** argv) {
       WalkingFrame(st, 3840, 2160);
     })->Unit(benchmark::kMicrosecond);
   }
-  benchmark::Initialize(&argc, argv);
   BenchReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const int status = RunBenchmarks(argc, argv, reporter);
   if (reporter.fastest.count(small) && reporter.fastest.count(large) && reporter.fastest.count(whole) &&
       reporter.fastest[small] > 0 && reporter.fastest[whole] > 0)
     std::printf(
@@ -204,6 +203,5 @@ int main(int argc, char** argv) {
         100.0 * reporter.Fastest(walkHuge) / 16667.0);
   plat::CloseDisplay();
   plat::CloseMainWindow();
-  benchmark::Shutdown();
-  return reporter.ExitStatus();
+  return status;
 }

@@ -148,15 +148,13 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 3; ++i)
     benchmark::RegisterBenchmark("world tick: 255x255 map, 1000 monsters with poison and curse", WorldTickWithEffects)
         ->Unit(benchmark::kMicrosecond);
-  benchmark::Initialize(&argc, argv);
   TimeReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const int status = RunBenchmarks(argc, argv, reporter);
   if (reporter.bare >= 0)
     std::printf("\nWorld tick: %.3f ms, %.3f %% of the %.0f ms tick (goal < 1 ms, below 0.8 %%)\n",
                 reporter.bare / 1000.0, 100.0 * reporter.bare / 1000.0 / kTickMs, kTickMs);
   if (reporter.effects >= 0)
     std::printf("World tick with poison, curse and regeneration: %.3f ms, %.3f %% of the %.0f ms tick (goal below 1 %%)\n",
                 reporter.effects / 1000.0, 100.0 * reporter.effects / 1000.0 / kTickMs, kTickMs);
-  benchmark::Shutdown();
-  return reporter.ExitStatus();
+  return status;
 }

@@ -265,7 +265,7 @@ void LocalServer::WorldTick() {
       if (ZA_LivingObject* living = FindLivingObject(id)) living->WorldTick();
   }
   // The session may have ended for it: nothing is armed again.
-  if (CountTimeOutOfWorld()) return;
+  if (EndIfKeptOutOfWorld()) return;
   WriteSettledSave();
   SetTimer(kWorldTickTimer, kWorldTickMs);
   worldTickArmed_ = true;
@@ -406,7 +406,7 @@ bool LocalServer::EndWithDamage(std::string text) {
   return true;
 }
 
-bool LocalServer::NoteHandOver(const char* target) {
+bool LocalServer::EndIfHandsOverWithoutEnd(const char* target) {
   const ZA_Script_Context* context = RunningContext();
   const std::optional<std::string> damage = watch_.NoteHandOver(
       currentScript_, LocalServerCutName(target ? target : ""), context && context->HandOutCount() <= 1);
@@ -415,7 +415,7 @@ bool LocalServer::NoteHandOver(const char* target) {
   return EndWithDamage(*damage);
 }
 
-bool LocalServer::CountTimeOutOfWorld() {
+bool LocalServer::EndIfKeptOutOfWorld() {
   const std::optional<std::string> damage =
       watch_.CountTimeOutOfWorld(kWorldTickMs, IsPlayerOnStoryMap(), movieShowing_ != 0);
   if (!damage) return false;

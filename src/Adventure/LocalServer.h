@@ -312,9 +312,10 @@ class LocalServer : public TimerHandler,
   // The words for a script that is not there, or cannot start for a reason
   // the compiler does not give.
   static std::string CannotStart(std::string_view name) { return "script " + std::string(name) + " cannot be started"; }
-  // Notes a hand-over of the running script to target; true when it ended
-  // the session because the story hands over without end.
-  bool NoteHandOver(const char* target);
+  // Tells the watch of a hand-over of the running script to target and
+  // ends the session for damage when the story hands over without end
+  // (true then).
+  bool EndIfHandsOverWithoutEnd(const char* target);
   // The running script's context, or null.
   const ZA_Script_Context* RunningContext() const;
   // An event given to the scripts now, then what waits for the hand-out's
@@ -334,9 +335,10 @@ class LocalServer : public TimerHandler,
   void WriteSaveImage(std::string_view path, const std::optional<std::vector<uint8_t>>& image);
   // The file alone, a failure logged: true when it was written.
   bool WriteSaveFile(std::string_view path, const std::optional<std::vector<uint8_t>>& image);
-  // Counts, on the world tick, the time the story keeps the player out of
-  // the world; true when it ended the session for it.
-  bool CountTimeOutOfWorld();
+  // On the world tick: tells the watch the time the story keeps the player
+  // out of the world and ends the session for damage when it was too long
+  // (true then).
+  bool EndIfKeptOutOfWorld();
   ZA_LivingObject* FindLivingOnMap(uint32_t id) const;
   // The object of that id in the current map's index, or null.
   ZA_Object* FindOnMap(uint32_t id) const;

@@ -14,7 +14,7 @@
 #include "platform/CodePage.h"
 
 int32_t LocalServer::RunScript(const char* name) {
-  if (NoteHandOver(name)) return 0;
+  if (EndIfHandsOverWithoutEnd(name)) return 0;
   const std::string from = currentScript_;
   BeginFadeOut();
   EndScript();

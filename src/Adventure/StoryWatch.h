@@ -21,10 +21,10 @@ class StoryWatch {
   // chain (a loop) or when the chain of distinct scripts grows this long. A
   // story splits its opening into a few scripts; each hand-over fades the
   // screen out and in again, so 64 of them in a row hold the player for
-  // about two minutes of a flickering screen he cannot act on, which no
-  // story written for a player does, while an archive of many small scripts
+  // about five seconds of a flickering screen he cannot act on. No story
+  // written for a player chains that many; an archive of many small scripts
   // chained one to the next (garbled or made that way) would otherwise hold
-  // him for hours.
+  // him for as long as its chain runs.
   static constexpr size_t kMaxHandOverChain = 64;
   // Game time a story may keep the player out of the world (not on the
   // map, or behind a screen the story left dark) without showing him a

@@ -26,7 +26,8 @@ int32_t DirectDraw::Init(int32_t width, int32_t height, int32_t bitsPerPixel, bo
   std::string why;
   if (!plat::OpenDisplay(width, height, &why)) {
     std::fprintf(stderr, "display: %s\n", why.c_str());
-    throw new DDError("Create DD", kNoDevice);
+    // The code alone tells the player nothing he can act on.
+    throw new DDError(("Create DD: " + why).c_str(), kNoDevice);
   }
   switch (plat::DisplayDepth()) {
     case 32: pixelFormat_ = 4; break;

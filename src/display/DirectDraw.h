@@ -24,7 +24,8 @@ class DirectDraw : public LObject, public Singleton<DirectDraw> {
 
   // Opens the display for the main window. Throws GeneralError "only 16bpp
   // is supported" for a full-screen request of another depth and DDError
-  // "Create DD" when there is no display. -1 when already initialised.
+  // "Create DD: " with the reason in words when there is no display, or
+  // none that can show 16-bit colour. -1 when already initialised.
   int32_t Init(int32_t width, int32_t height, int32_t bitsPerPixel, bool fullScreen, int32_t* pixelFormat,
                bool keepPrimary);
   int32_t Shutdown();

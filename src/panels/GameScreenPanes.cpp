@@ -11,6 +11,7 @@
 #include "panes/PaneRoles.h"
 #include "panes/Screen.h"
 #include "panes/ToolTipPane.h"
+#include "world/BlindPane.h"
 
 namespace game_screen {
 namespace {
@@ -113,6 +114,10 @@ void TearDown(bool openMainMenu) {
   if (ItemDescriptionBox* box = ItemDescriptionBox::Current()) box->Hide();
   ToolTipPane::HideTip();
   RollBack(0);
+  // A fade the game began (a story's hand-over the session ended in) is
+  // no child of the game screen: without this it would stay under the
+  // menu, dark and holding the input, and a new game would begin from it.
+  BlackHole::DestroyPaneNow(BlindPane::GetInstance());
   if (openMainMenu) pane_roles::OpenMainMenu();
 }
 

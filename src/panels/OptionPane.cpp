@@ -19,6 +19,7 @@
 #include "panes/GUI.h"
 #include "panes/MainScreenLayout.h"
 #include "panes/TextEditControlPane.h"
+#include "world/BlindPane.h"
 
 const ClassInfo OptionPane::classInfo(nullptr, &DialogPane::classInfo);
 const ClassInfo SafeQuitAlert::classInfo(nullptr, &AlertPane::classInfo);
@@ -367,6 +368,10 @@ bool SafeQuitAlert::OnQuitPacket(const SQuit& quit) {
   if (auto* text = dynamic_cast<StaticTextControlPane*>(GetControl(1)))
     text->SetText(Language::GetMessage(kAllowedMessage));
   if (ControlPane* button = GetControl(0)) button->Enable();
+  // The server has ended the game: a story's fade under way has nobody
+  // left to lighten it, and would keep this alert (and a notice of the
+  // game's end, a save that could not be written) behind a black screen.
+  BlindPane::FadeOut(nullptr, 0);
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/Backend.h"
 #include "platform/BackendParts.h"
@@ -91,6 +92,15 @@ bool OpenDisplay(int width, int height, std::string* error) {
   g.front.assign(static_cast<size_t>(width) * height, 0);
   g.open = true;
   return true;
+}
+
+std::string ScreenDepthRefusal(int bitsPerPixel) {
+  // RGB555 is 16-bit colour too, though its pixels use 15 bits.
+  if (bitsPerPixel >= 15) return {};
+  const std::string needs = "; the game needs the screen set to 16-bit colour or more";
+  // The system names no pixel format for a screen of a palette's colours.
+  if (bitsPerPixel <= 0) return "the screen shows its colours in a form the game cannot draw in (a palette)" + needs;
+  return "the screen shows " + std::to_string(bitsPerPixel) + "-bit colour" + needs;
 }
 
 void CloseDisplay() {

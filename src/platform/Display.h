@@ -52,8 +52,13 @@ class DisplaySurface {
 };
 
 // Opens the display on the main window (or in memory for the headless back
-// end). Returns false with a plain description when there is none.
+// end). Returns false with a plain description when there is none, or when
+// the window's pixels cannot show the picture's colours.
 bool OpenDisplay(int width, int height, std::string* error);
+// The words for a screen whose pixels have that many bits, too few for the
+// picture's 16-bit colours, or 0 when the system names no pixel format for
+// it (a palette screen); empty for one that will do.
+std::string ScreenDepthRefusal(int bitsPerPixel);
 // The 16-bit format the SDL back end shows frames in from the next
 // OpenDisplay: RGB565 unless RGB555 is asked for (a development setting).
 void RequestPixelFormat(PixelFormat format);

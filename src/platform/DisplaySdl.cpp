@@ -227,6 +227,14 @@ bool OpenDisplay(int width, int height, PixelFormat format, std::string* error) 
     if (error) *error = "no window to draw in";
     return false;
   }
+  // A palette screen (an X server at 8-bit colour) has no pixel format SDL
+  // knows, and its window would give no surface but "Unknown window pixel
+  // format": the player is told what to change.
+  if (const std::string refusal = ScreenDepthRefusal(SDL_BITSPERPIXEL(SDL_GetWindowPixelFormat(window)));
+      !refusal.empty()) {
+    if (error) *error = refusal;
+    return false;
+  }
   if (!WindowPixels()) {
     if (error) *error = std::string("cannot draw in the window: ") + SDL_GetError();
     return false;

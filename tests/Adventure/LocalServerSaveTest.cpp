@@ -148,9 +148,7 @@ const std::string kSaveFileEnter = "TILE_MOVIE_START 1\r\nImportUser 0 10 30 N\r
 // script back.
 LocalServerHarness::Options SaveFileStories(const std::vector<std::pair<std::string, std::string>>& scripts) {
   LocalServerHarness::Options options;
-  options.archive = LocalServerHarness::SampleEntries();
-  for (const auto& [name, text] : scripts)
-    options.archive.push_back({name + ".txt", std::vector<uint8_t>(text.begin(), text.end())});
+  for (const auto& [name, text] : scripts) options.AddScript(name, text);
   options.instantFades = false;
   return options;
 }

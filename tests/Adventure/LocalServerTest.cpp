@@ -278,13 +278,10 @@ TEST(LocalServer, ScriptsThatCannotRunAreLoggedAndLeaveTheServerIdle) {
 // would still do reaches no game, and the next start begins afresh.
 TEST(LocalServer, AScriptThatCannotStartIsToldInWordsAndEndsTheSession) {
   LocalServerHarness::Options options = LocalServerHarness::WithScript("BROKEN", "Nope 1\r\n");
-  const auto add = [&options](const std::string& name, const std::string& text) {
-    options.archive.push_back({name + ".txt", std::vector<uint8_t>(text.begin(), text.end())});
-  };
   // Cut inside a block; garbled after a whole first line.
-  add("CUT", "TILE_MOVIE_START 1\r\nDo 0 1 {\r\n  PlayMusic 0 1\r\n");
-  add("PREFIX", "TILE_MOVIE_START 1\r\n))))ImportUser 0 10 30 N\r\n");
-  add("OK", "TILE_MOVIE_START 1\r\nImportUser 0 10 30 N\r\n");
+  options.AddScript("CUT", "TILE_MOVIE_START 1\r\nDo 0 1 {\r\n  PlayMusic 0 1\r\n");
+  options.AddScript("PREFIX", "TILE_MOVIE_START 1\r\n))))ImportUser 0 10 30 N\r\n");
+  options.AddScript("OK", "TILE_MOVIE_START 1\r\nImportUser 0 10 30 N\r\n");
   // Maps that cannot be read: the village's bytes cut to nothing, after its
   // first cells and in half (maps 3 to 5), and map 7, which is not there.
   const std::vector<uint8_t> village = adventure_sample::VillageMap();
@@ -295,16 +292,18 @@ TEST(LocalServer, AScriptThatCannotStartIsToldInWordsAndEndsTheSession) {
         {"00000" + number + ".map", std::vector<uint8_t>(village.begin(), village.begin() + cuts[i])});
   }
   for (const char* number : {"3", "4", "5", "7"})
-    add(std::string("MAP") + number, std::string("TILE_MOVIE_START ") + number + "\r\nImportUser 0 10 30 N\r\n");
+    options.AddScript(std::string("MAP") + number,
+                      std::string("TILE_MOVIE_START ") + number + "\r\nImportUser 0 10 30 N\r\n");
   // Hand-overs before anything waits: to itself, and to each other.
-  add("SELF", "TILE_MOVIE_END 0 \"SELF\"\r\nTILE_MOVIE_START 1\r\nImportUser 0 10 30 N\r\n");
-  add("PING", "TILE_MOVIE_END 0 \"PONG\"\r\n");
-  add("PONG", "CreateGVal 0 #turns 1\r\nTILE_MOVIE_END 0 \"PING\"\r\nTILE_MOVIE_START 1\r\nImportUser 0 10 30 N\r\n");
+  options.AddScript("SELF", "TILE_MOVIE_END 0 \"SELF\"\r\nTILE_MOVIE_START 1\r\nImportUser 0 10 30 N\r\n");
+  options.AddScript("PING", "TILE_MOVIE_END 0 \"PONG\"\r\n");
+  options.AddScript(
+      "PONG", "CreateGVal 0 #turns 1\r\nTILE_MOVIE_END 0 \"PING\"\r\nTILE_MOVIE_START 1\r\nImportUser 0 10 30 N\r\n");
   // A way into a ring of three, which the way does not belong to.
-  add("RING", "TILE_MOVIE_END 0 \"RING1\"\r\n");
-  add("RING1", "TILE_MOVIE_END 0 \"RING2\"\r\n");
-  add("RING2", "TILE_MOVIE_END 0 \"RING3\"\r\n");
-  add("RING3", "TILE_MOVIE_END 0 \"RING1\"\r\n");
+  options.AddScript("RING", "TILE_MOVIE_END 0 \"RING1\"\r\n");
+  options.AddScript("RING1", "TILE_MOVIE_END 0 \"RING2\"\r\n");
+  options.AddScript("RING2", "TILE_MOVIE_END 0 \"RING3\"\r\n");
+  options.AddScript("RING3", "TILE_MOVIE_END 0 \"RING1\"\r\n");
   struct DamageCase {
     const char* target;
     const char* told;
@@ -326,7 +325,8 @@ TEST(LocalServer, AScriptThatCannotStartIsToldInWordsAndEndsTheSession) {
   };
   for (const DamageCase& c : cases) {
     // The script itself, and a story that hands over to it.
-    add(std::string("H") + c.target,
+    options.AddScript(
+        std::string("H") + c.target,
         std::string("TILE_MOVIE_START 1\r\nImportUser 0 10 30 N\r\nTILE_MOVIE_END 1 \"") + c.target + "\"\r\n");
   }
   LocalServerHarness h(options);
@@ -398,11 +398,10 @@ TEST(LocalServer, AChainOfDistinctScriptsRunsToItsEnd) {
   for (size_t length : lengths) {
     SCOPED_TRACE(length);
     LocalServerHarness::Options options;
-    options.archive = LocalServerHarness::SampleEntries();
     for (size_t i = 0; i <= length; ++i) {
       std::string text = "TILE_MOVIE_START 1\r\nImportUser 0 10 30 N\r\n";
       if (i < length) text += "TILE_MOVIE_END 0 \"C" + std::to_string(i + 1) + "\"\r\n";
-      options.archive.push_back({"C" + std::to_string(i) + ".txt", std::vector<uint8_t>(text.begin(), text.end())});
+      options.AddScript("C" + std::to_string(i), text);
     }
     LocalServerHarness h(options);
     LocalServer& s = h.Server();
@@ -441,10 +440,7 @@ TEST(LocalServer, AStoryThatKeepsThePlayerOutOfTheWorldIsDamage) {
       {"LATE", "TILE_MOVIE_START 1\r\nImportUser 50 10 30 N\r\n" + waits, false, true},
   };
   LocalServerHarness::Options options;
-  options.archive = LocalServerHarness::SampleEntries();
-  for (const Story& story : stories)
-    options.archive.push_back(
-        {std::string(story.name) + ".txt", std::vector<uint8_t>(story.text.begin(), story.text.end())});
+  for (const Story& story : stories) options.AddScript(story.name, story.text);
   LocalServerHarness h(options);
   LocalServer& s = h.Server();
   std::vector<std::string> told;

@@ -1,6 +1,7 @@
 // A benchmark program with one benchmark that measures and one that reports
-// an error, reporting through the benchmarks' own reporter: the status check
-// (tests/bench-status.sh) runs it alone and under scripts/run-benches.sh.
+// an error, run as every benchmark program runs, through the benchmarks' own
+// reporter: the status check (tests/bench-status.sh) runs it alone and under
+// scripts/run-benches.sh.
 #include <benchmark/benchmark.h>
 
 #include "BenchReporter.h"
@@ -24,9 +25,6 @@ void ReportsAnError(benchmark::State& state) {
 int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("measures", Measures)->Iterations(10);
   benchmark::RegisterBenchmark("reports an error", ReportsAnError)->Iterations(10);
-  benchmark::Initialize(&argc, argv);
   BenchReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return reporter.ExitStatus();
+  return RunBenchmarks(argc, argv, reporter);
 }

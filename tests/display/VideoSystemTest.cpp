@@ -9,6 +9,7 @@
 #include "display/BitBlt.h"
 #include "display/DirectDraw.h"
 #include "display/DirectDrawCanvas.h"
+#include "platform/Backend.h"
 #include "platform/Display.h"
 #include "platform/Headless.h"
 #include "platform/Process.h"
@@ -99,6 +100,24 @@ TEST_F(VideoSystemTest, OtherDepthsAreRefusedWithTheSystemsMessages) {
     EXPECT_NE(ErrorText(e).find("only 16bpp is supported"), std::string::npos);
   }
   EXPECT_FALSE(dd.IsInitialised());
+}
+
+// A display that cannot open ends start-up with the reason in words in the
+// error's text, beside the display's code: here the SDL back end without a
+// window to draw in.
+TEST_F(VideoSystemTest, ADisplayThatCannotOpenIsToldWithItsReason) {
+  plat::SelectBackend(plat::Backend::Sdl);
+  std::string text;
+  try {
+    video->Init(640, 480, VideoSystem::kWindowedBlit);
+  } catch (Error* e) {
+    text = ErrorText(e);
+  }
+  plat::SelectBackend(plat::Backend::Headless);
+  EXPECT_NE(text.find("::Create DD: no window to draw in\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("DirectDrawError: 0x80004005"), std::string::npos) << text;
+  EXPECT_EQ(DirectDraw::GetInstance(), nullptr);
+  EXPECT_EQ(ErrorContextDepth(), 0);
 }
 
 // The screen surface is asked for a bounded number of times; a device that

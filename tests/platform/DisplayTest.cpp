@@ -142,6 +142,25 @@ TEST_F(HeadlessDisplay, InjectedFailures) {
   EXPECT_TRUE(plat::PresentFrame(*s, {}));
 }
 
+// A screen of 15 bits a pixel (RGB555) or more shows the picture's colours;
+// a palette screen, of few bits or of no pixel format the system names (0),
+// is refused in words that say what the player must change.
+TEST(Display, AScreenOfTooFewColoursIsRefusedInWords) {
+  const std::string needs = "; the game needs the screen set to 16-bit colour or more";
+  const struct {
+    int bits;
+    std::string refusal;
+  } cases[] = {{0, "the screen shows its colours in a form the game cannot draw in (a palette)" + needs},
+               {1, "the screen shows 1-bit colour" + needs},
+               {4, "the screen shows 4-bit colour" + needs},
+               {8, "the screen shows 8-bit colour" + needs},
+               {15, ""},
+               {16, ""},
+               {24, ""},
+               {32, ""}};
+  for (const auto& c : cases) EXPECT_EQ(plat::ScreenDepthRefusal(c.bits), c.refusal) << c.bits;
+}
+
 TEST(Window, ScriptedEventsComeBackInOrder) {
   plat::WindowEvent a;
   a.kind = plat::WindowEventKind::KeyDown;

@@ -75,10 +75,15 @@ std::vector<qvfmt::ArchiveEntry> LocalServerHarness::SampleEntries() {
           {qvfmt::MapEntryName(adventure_sample::kVillageMapNumber), adventure_sample::VillageMap()}};
 }
 
+LocalServerHarness::Options& LocalServerHarness::Options::AddScript(const std::string& name, const std::string& text) {
+  if (archive.empty()) archive = SampleEntries();
+  archive.push_back({name + ".txt", std::vector<uint8_t>(text.begin(), text.end())});
+  return *this;
+}
+
 LocalServerHarness::Options LocalServerHarness::WithScript(const std::string& name, const std::string& text) {
   Options options;
-  options.archive = SampleEntries();
-  options.archive.push_back({name + ".txt", std::vector<uint8_t>(text.begin(), text.end())});
+  options.AddScript(name, text);
   return options;
 }
 

@@ -42,6 +42,10 @@ class LocalServerHarness {
     // and outlive every server the harness makes, which then reads none of
     // them: for the fuzz entries, whose every input gets a new server.
     bool keepTables = false;
+
+    // Adds the script "<name>.txt" to the archive, behind the sample set's
+    // entries when the archive is still empty.
+    Options& AddScript(const std::string& name, const std::string& text);
   };
 
   LocalServerHarness();

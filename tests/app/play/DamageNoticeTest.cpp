@@ -3,9 +3,11 @@
 // menu comes back with words that name the save, or the script at fault with
 // its line, its map, its loop, the script it hands over to or how long it
 // kept the player out of the world; nothing of the damaged session is saved,
-// and the menu answers afterwards. A story that only looks like damage (a
-// loop that waits, a chain of scripts that ends) plays on, and the options
-// menu answers the player while its fades come and go.
+// and the menu answers afterwards, no fade of the ended game left under it.
+// A story that only looks like damage (a loop that waits, a chain of
+// scripts that ends) plays on, and the options menu answers the player
+// while its fades come and go; a save that cannot be written when he leaves
+// is told, and the menu still comes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,10 +20,12 @@
 
 #include "Adventure/LocalServer.h"
 #include "Adventure/ZA_HumanObject.h"
+#include "panes/AlertPane.h"
 #include "panes/PaneTreeDump.h"
 #include "panes/Screen.h"
 #include "platform/File.h"
 #include "support/DamageNoticeStage.h"
+#include "support/LeaveSteps.h"
 #include "support/SaveFileHeads.h"
 #include "support/TempDir.h"
 #include "support/formats/AdventureSampleData.h"
@@ -181,6 +185,7 @@ TEST(DamageNotice, AStoryHandedOverToThatCannotStartIsToldOnTheMenu) {
                                          [&](std::vector<uint8_t>& text) { return !(told = d.damage(text)).empty(); }));
     const auto toldOnMenu = [&told] {
       EXPECT_TRUE(damage_stage::OnMenu()) << "the game screen stayed";
+      EXPECT_FALSE(DamageScreenHas("BlindPane")) << "the ended game's fade stayed under the menu";
       const std::vector<std::string> texts = damage_stage::AlertTexts();
       ASSERT_EQ(texts.size(), 1u);
       const size_t open = told.find("...");
@@ -274,6 +279,7 @@ TEST(DamageNotice, AStoryThatHoldsThePlayerBeforeABlackScreenIsToldOnTheMenu) {
          }},
         {"told", [&d, &data, &oldSave] {
            EXPECT_TRUE(damage_stage::OnMenu()) << "the game screen stayed";
+           EXPECT_FALSE(DamageScreenHas("BlindPane")) << "the ended game's fade stayed under the menu";
            EXPECT_EQ(damage_stage::AlertTexts(), std::vector<std::string>{d.told});
            std::vector<uint8_t> save;
            ASSERT_TRUE(plat::ReadWholeFile(data.File("adventure/save.dat"), save));
@@ -354,10 +360,8 @@ TEST(DamageNotice, TheOptionsMenuAnswersAtOnceWhileAStoryFadesInALoop) {
     text += "step open " + n + "\nwait 97\nmouse click 556 388\nwait 2\nstep opened " + n +
             "\nwait 60\nkey Escape\nwait 60\n";
   }
-  text +=
-      "step exit\nwait 97\nmouse click 556 388\nwait 60\nmouse click 547 158\nwait 2\nstep leave asked\nwait 20\n"
-      "key Enter\nwait for MainMenuPane 400\nwait 10\nstep menu answers\nwait 100\nmouse click 320 256\n"
-      "wait for CreateUserDialogPane 500\nstep end\n";
+  text += "step exit\nwait 97\n" + leave_steps::ToMenu("", "step leave asked\n") +
+          "step menu answers\nwait 100\nmouse click 320 256\nwait for CreateUserDialogPane 500\nstep end\n";
   std::vector<plat::InputStep> steps, rounds;
   ASSERT_TRUE(damage_stage::StepsToStory(QV_PLAY_FOLDER, &steps, &error) &&
               damage_stage::OwnSteps("damage-notice-options.txt", text, &rounds, &error))
@@ -377,6 +381,78 @@ TEST(DamageNotice, TheOptionsMenuAnswersAtOnceWhileAStoryFadesInALoop) {
     checks["open " + n] = [] { EXPECT_TRUE(DamageScreenHas("OptionPane")) << "the options button was not answered"; };
     checks["opened " + n] = [] { EXPECT_FALSE(DamageScreenHas("OptionPane")) << "Escape was not answered"; };
   }
+  const std::vector<std::string> reached = damage_stage::Play(data.Path(), std::move(steps), checks);
+  ASSERT_FALSE(reached.empty());
+  EXPECT_EQ(reached.back(), "end");
+}
+
+// A save the story holds when the player leaves by the options menu's Exit
+// (asked during a hand-over's fade, before the next script's first tick),
+// while the save file cannot be written (a folder stands in its place): he
+// is told so, the fade the ended game left goes so that he sees the notice
+// and the leave alert, and once he has answered the notice the leave goes
+// on as after any Exit: the leave alert's OK brings the main menu, nothing
+// of the game is left on the screen, and the menu answers.
+TEST(DamageNotice, AHeldSaveThatCannotBeWrittenAtExitIsToldAndTheMenuComes) {
+  TempDir data;
+  std::string error;
+  ASSERT_TRUE(damage_stage::BuildSampleData(QV_SAMPLE_DATA_BUILDER, data.Path(), true, &error)) << error;
+  std::vector<plat::InputStep> steps, leave;
+  ASSERT_TRUE(damage_stage::StepsToStory(QV_PLAY_FOLDER, &steps, &error) &&
+              damage_stage::OwnSteps(
+                  "damage-notice-exit-save.txt",
+                  "step world\nwait for no BlindPane 600\nwait 20\n" +
+                      leave_steps::ToMenu("step hold\nwait 2\nstep exit\n",
+                                          "wait 20\nstep told\nwait 200\nkey Enter\nwait 200\nstep answered\n") +
+                      "step menu\nwait 100\nmouse click 320 256\nwait for CreateUserDialogPane 500\nstep end\n",
+                  &leave, &error))
+      << error;
+  steps.insert(steps.end(), leave.begin(), leave.end());
+
+  const std::string savePath = data.File("adventure/save.dat");
+  const auto notices = [] {
+    std::vector<std::string> texts;
+    if (const Screen* tree = Screen::GetInstance())
+      for (Pane* pane : PanesOfClass(*tree, "AlertNoticePane"))
+        if (const auto* alert = dynamic_cast<const AlertPane*>(pane)) texts.push_back(alert->Text());
+    return texts;
+  };
+  const std::map<std::string, std::function<void()>> checks = {
+      {"world",
+       [&savePath] {
+         ASSERT_TRUE(plat::RemoveFile(savePath));
+         ASSERT_TRUE(plat::MakeFolder(savePath));
+         ASSERT_TRUE(plat::MakeFolder(savePath + "/taken"));
+       }},
+      {"hold",
+       [] {
+         LocalServer* server = LocalServer::GetInstance();
+         ASSERT_NE(server, nullptr);
+         ASSERT_EQ(server->RunScript(adventure_sample::kStoryScriptName), 1);
+         server->Save();
+         EXPECT_TRUE(server->IsSavePending()) << "the save was not held";
+       }},
+      // Each check sees the screen as its step leaves it.
+      {"exit",
+       [&notices] {
+         EXPECT_EQ(notices(), std::vector<std::string>{"The game could not be saved; the old save stays."});
+         EXPECT_TRUE(DamageScreenHas("SafeQuitAlert"));
+       }},
+      {"told",
+       [&notices] {
+         EXPECT_EQ(notices(), std::vector<std::string>{});
+         EXPECT_TRUE(DamageScreenHas("SafeQuitAlert"));
+         EXPECT_FALSE(DamageScreenHas("BlindPane")) << "the leave alert is behind the ended game's fade";
+       }},
+      {"answered",
+       [&notices] {
+         EXPECT_TRUE(damage_stage::OnMenu());
+         EXPECT_EQ(notices(), std::vector<std::string>{});
+         EXPECT_EQ(damage_stage::AlertTexts(), std::vector<std::string>{});
+         EXPECT_FALSE(DamageScreenHas("SafeQuitAlert"));
+         EXPECT_FALSE(DamageScreenHas("BlindPane"));
+       }},
+  };
   const std::vector<std::string> reached = damage_stage::Play(data.Path(), std::move(steps), checks);
   ASSERT_FALSE(reached.empty());
   EXPECT_EQ(reached.back(), "end");

@@ -68,6 +68,7 @@
 #include "screens/Config.h"
 #include "screens/ServerSelectDialogPane.h"
 #include "screens/UrlAlertPane.h"
+#include "support/LeaveSteps.h"
 #include "support/LocalServerHarness.h"
 #include "support/PaneHarness.h"
 #include "support/TempDir.h"
@@ -882,10 +883,7 @@ TEST_F(WiredGame, EveryCreatureOfTheStoryAnswersItsFall) {
   // Every fall saved: the game left and CONTINUEd, none of them comes back
   // and the experience they gave stays.
   const int32_t x = player->GetX(), y = player->GetY();
-  ASSERT_EQ(WiredPlay("mouse click 556 388\nwait 60\nmouse click 547 158\nwait for SafeQuitAlert 200\nwait 20\n"
-                      "key Enter\nwait for no BackPane 1000\nwait for MainMenuPane 1000\nwait 20\n"
-                      "mouse click 320 296\nwait for BackPane 600\nwait 400\n"),
-            "");
+  ASSERT_EQ(WiredPlay(leave_steps::ToMenu() + "mouse click 320 296\nwait for BackPane 600\nwait 400\n"), "");
   server = LocalServer::GetInstance();
   ASSERT_NE(server, nullptr);
   player = server->GetUserHuman();
