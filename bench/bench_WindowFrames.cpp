@@ -168,23 +168,20 @@ int main(int argc, char** argv) {
   const char* walkSmall = "walking frame, window 640x480";
   const char* walkLarge = "walking frame, window 1920x1080";
   const char* walkHuge = "walking frame, window 3840x2160";
+  struct Case {
+    const char* name;
+    void (*frame)(benchmark::State&, int, int);
+    int width, height;
+  };
+  const Case cases[] = {{small, ChangedFrame, 640, 480},     {large, ChangedFrame, 1920, 1080},
+                        {walkSmall, WalkingFrame, 640, 480}, {walkLarge, WalkingFrame, 1920, 1080},
+                        {walkHuge, WalkingFrame, 3840, 2160}};
   for (int i = 0; i < 3; ++i) {
-    benchmark::RegisterBenchmark(small, [](benchmark::State& st) {
-      ChangedFrame(st, 640, 480);
-    })->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(large, [](benchmark::State& st) {
-      ChangedFrame(st, 1920, 1080);
-    })->Unit(benchmark::kMicrosecond);
+    for (const Case& c : cases)
+      benchmark::RegisterBenchmark(c.name, [c](benchmark::State& st) {
+        c.frame(st, c.width, c.height);
+      })->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(whole, WholeWindow)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(walkSmall, [](benchmark::State& st) {
-      WalkingFrame(st, 640, 480);
-    })->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(walkLarge, [](benchmark::State& st) {
-      WalkingFrame(st, 1920, 1080);
-    })->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(walkHuge, [](benchmark::State& st) {
-      WalkingFrame(st, 3840, 2160);
-    })->Unit(benchmark::kMicrosecond);
   }
   BenchReporter reporter;
   const int status = RunBenchmarks(argc, argv, reporter);
