@@ -173,8 +173,10 @@ int main(int argc, char** argv) {
     void (*frame)(benchmark::State&, int, int);
     int width, height;
   };
-  const Case cases[] = {{small, ChangedFrame, 640, 480},     {large, ChangedFrame, 1920, 1080},
-                        {walkSmall, WalkingFrame, 640, 480}, {walkLarge, WalkingFrame, 1920, 1080},
+  const Case cases[] = {{small, ChangedFrame, 640, 480},
+                        {large, ChangedFrame, 1920, 1080},
+                        {walkSmall, WalkingFrame, 640, 480},
+                        {walkLarge, WalkingFrame, 1920, 1080},
                         {walkHuge, WalkingFrame, 3840, 2160}};
   for (int i = 0; i < 3; ++i) {
     for (const Case& c : cases)

@@ -10,8 +10,7 @@ void ModalInputHold::Hold(int32_t level) {
 
 void ModalInputHold::HoldScreen(int32_t level, InputHandler* holder) {
   if (token_ != 0) return;
-  if (EventDispatcher* dispatcher = EventDispatcher::GetInstance())
-    token_ = dispatcher->PushScreenHold(level, holder);
+  if (EventDispatcher* dispatcher = EventDispatcher::GetInstance()) token_ = dispatcher->PushScreenHold(level, holder);
 }
 
 void ModalInputHold::Release() {

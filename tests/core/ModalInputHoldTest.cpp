@@ -149,8 +149,8 @@ TEST_F(ScreenHoldWalk, NothingBehindTheFadeHearsBelowTheLevelWhateverTheLockDoes
 
   struct Case {
     const char* name;
-    bool lockBefore;   // the story locked the input before the fade
-    bool lockInDark;   // locked in the dark
+    bool lockBefore;  // the story locked the input before the fade
+    bool lockInDark;  // locked in the dark
     bool releaseInDark;
   };
   const Case cases[] = {

@@ -12,8 +12,8 @@
 
 #include "core/EventDispatcher.h"
 #include "core/FastFile.h"
-#include "core/ModalInputHold.h"
 #include "core/Language.h"
+#include "core/ModalInputHold.h"
 #include "display/VideoSystem.h"
 #include "panels/BackPane.h"
 #include "panels/GameMessagePane.h"
