@@ -22,6 +22,8 @@
 #include "Adventure/story/StoryScreens.h"
 #include "core/EventDispatcher.h"
 #include "core/EventMan.h"
+#include "panels/GameButtonsPane.h"
+#include "panels/SidePanel.h"
 #include "panes/PaneTreeDump.h"
 #include "panes/Screen.h"
 #include "platform/Clock.h"
@@ -163,6 +165,7 @@ TEST(HandOverFade, TheWorldHearsNothingBehindTheFadeAndTheLockOutlivesIt) {
   struct Cell {
     int32_t x = -1, y = -1;
   } arrival;
+  const Pane* page = nullptr;
   const auto cell = [] {
     const ZA_HumanObject* player = LocalServer::GetInstance()->GetUserHuman();
     return Cell{player->GetX(), player->GetY()};
@@ -181,6 +184,8 @@ TEST(HandOverFade, TheWorldHearsNothingBehindTheFadeAndTheLockOutlivesIt) {
          const Point person = HandOverPersonPoint();
          ASSERT_GE(person.v, 0) << "no person near the player";
          arrival = cell();
+         ASSERT_NE(side_panel::Get(), nullptr);
+         page = side_panel::Get()->CurrentPage();
          HandOverSent().clear();
          HandOverGive("key Right\nkey Space\nkey D\nkey Enter\nmouse right-click 420 200\nmouse double-click " +
                       std::to_string(person.h) + " " + std::to_string(person.v) + "\nkey F12\n");
@@ -192,6 +197,7 @@ TEST(HandOverFade, TheWorldHearsNothingBehindTheFadeAndTheLockOutlivesIt) {
          EXPECT_EQ(cell().x, arrival.x);
          EXPECT_EQ(cell().y, arrival.y);
          EXPECT_FALSE(HandOverHas("ChatInputPane")) << "Enter opened the say line";
+         EXPECT_EQ(side_panel::Get()->CurrentPage(), page) << "D turned the bar's page";
          EXPECT_FALSE(HandOverHas("QuestionMessageDialog")) << "the person was asked";
          EXPECT_TRUE(HandOverShotTaken(data)) << "the screenshot key went unheard";
          // The credits opened in front of the fade answer Escape.
