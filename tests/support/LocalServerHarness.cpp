@@ -214,6 +214,8 @@ void LocalServerHarness::FinishFades() {
 }
 
 void LocalServerHarness::DropServer() {
+  if (const ZA_Script_Manager* manager = ZA_Script_Manager::GetInstance(); manager && options_.keepTables)
+    scripts_.insert(manager->GetLoaded().begin(), manager->GetLoaded().end());
   server_.reset();
   heldFades_.clear();
   received.Clear();
@@ -227,6 +229,8 @@ void LocalServerHarness::NewServer() {
   // Timer times are relative, but a world's own records of them are not.
   if (time.Dispatcher().TimerCount() == 0) time.Rewind();
   server_ = std::make_unique<LocalServer>(hooks_);
+  if (ZA_Script_Manager* manager = ZA_Script_Manager::GetInstance())
+    for (const auto& [name, compiled] : scripts_) manager->AddLoaded(name, compiled);
 }
 
 void LocalServerHarness::SendBytes(const std::vector<uint8_t>& bytes) {
