@@ -112,6 +112,9 @@ class LocalServerHarness {
   bool inventoryExpanded = false;
   bool groupHighlightShown = false;
   bool groupHighlightRequested = false;
+  // While false nothing that reaches the client is recorded: for a start
+  // that is alike every time, whose packets nobody reads.
+  bool recording = true;
 
  private:
   class Recorder;
