@@ -27,6 +27,7 @@
 #include "Adventure/ZA_MonsterObjectMan.h"
 #include "Adventure/ZA_ObjectGroup.h"
 #include "Adventure/ZA_Pursuit.h"
+#include "Adventure/ZA_StartingCharacters.h"
 #include "Adventure/ZA_User.h"
 #include "Adventure/script/ZA_Script.h"
 #include "Adventure/script/ZA_Script_Context.h"
@@ -97,6 +98,7 @@ LocalServer::~LocalServer() {
   skills_.reset();
   spells_.reset();
   monsterTable_.reset();
+  startingCharacters_.reset();
   // The definition rows point into the rules' procedure registry.
   rules_.reset();
   ClearPendingEvents();
@@ -136,6 +138,7 @@ void LocalServer::Init() {
   LocalServerMakeIfMissing(monsterMan_);
   LocalServerMakeIfMissing(humanMan_);
   DeleteWorldObjects();
+  LocalServerMakeIfMissing(startingCharacters_);
 
   ReloadHumans();
   LocalServerMakeIfMissing(maps_);
@@ -160,8 +163,9 @@ void LocalServer::DeleteWorldObjects() {
 int32_t LocalServer::ReloadHumans() {
   ZA_HumanObjectMan* humans = ZA_HumanObjectMan::GetInstance();
   if (!humans) return 0;
-  ZA_HumanDataList list;
-  list.LoadFromArchive(kStartingCharacters);
+  const ZA_StartingCharacters* characters = ZA_StartingCharacters::GetInstance();
+  if (!characters) return 0;
+  const ZA_HumanDataList& list = characters->List();
   int32_t made = 0;
   for (int32_t i = 0; i < list.Size(); ++i) {
     ZA_HumanObject* human = humans->CreateHuman(*list.At(i));

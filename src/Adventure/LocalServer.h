@@ -30,6 +30,7 @@ class ZA_Script_Context;
 class ZA_Script_Manager;
 class ZA_SkillDataTable;
 class ZA_SpellDataTable;
+class ZA_StartingCharacters;
 class ZA_User;
 
 // The in-process game server of the single-player adventure. It owns the
@@ -69,8 +70,6 @@ class LocalServer : public TimerHandler,
   // Text bytes of a message (0x0A) and of speech (0x0D).
   static constexpr size_t kMaxMessageBytes = 252;
   static constexpr size_t kMaxSayBytes = 255;
-
-  static constexpr const char* kStartingCharacters = "human1.txt";
 
   explicit LocalServer(ClientHooks hooks = {});
   ~LocalServer() override;
@@ -386,6 +385,7 @@ class LocalServer : public TimerHandler,
   std::unique_ptr<ZA_SkillDataTable> skills_;
   std::unique_ptr<ZA_SpellDataTable> spells_;
   std::unique_ptr<ZA_MonsterDataTable> monsterTable_;
+  std::unique_ptr<ZA_StartingCharacters> startingCharacters_;
   std::unique_ptr<ZA_ObjectGroup> groups_;
   std::unique_ptr<ZA_ItemObjectMan> itemMan_;
   std::unique_ptr<ZA_MonsterObjectMan> monsterMan_;

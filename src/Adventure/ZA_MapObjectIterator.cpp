@@ -179,30 +179,57 @@ ZA_DistMapObjectIterator::ZA_DistMapObjectIterator(const ZA_MapObjectList* list,
 ZA_DistMapObjectIterator::ZA_DistMapObjectIterator(const ZA_Map* map, int32_t x, int32_t y, int32_t distance)
     : ZA_MapObjectIterator(map), cx_(x), cy_(y), x_(x), y_(int64_t{y} - distance), distance_(distance) {}
 
+// Keys are row-major, as for the rectangle: a lower-bound search from the
+// next cell to look at jumps over the empty cells of the diamond's row and
+// over rows without objects, where a cell-by-cell walk would search once
+// per cell (every view sent to the player walks a wide diamond).
+bool ZA_DistMapObjectIterator::SeekOccupiedCell() {
+  const int64_t lastRow = std::min(cy_ + distance_, kLastCell);
+  while (y_ <= lastRow) {
+    const int64_t half = distance_ - (y_ > cy_ ? y_ - cy_ : cy_ - y_);
+    const int64_t left = std::max<int64_t>(cx_ - half, 0);
+    const int64_t right = std::min(cx_ + half, kLastCell);
+    x_ = std::max(x_, left);
+    if (x_ > right) {
+      ++y_;
+      x_ = 0;
+      continue;
+    }
+    const uint32_t from = ZA_MapObjectList::MakeCellKey(static_cast<uint16_t>(x_), static_cast<uint16_t>(y_));
+    if (!list_->FindCellFrom(cursor_, from)) return false;
+    const uint32_t key = ZA_MapObjectList::KeyAt(cursor_);
+    const int64_t kx = key & 0xFFFF;
+    const int64_t ky = key >> 16;
+    if (ky == y_ && kx <= right) {
+      x_ = kx + 1;
+      return true;
+    }
+    // Past the row's right end: the next row, or the row of that cell.
+    y_ = ky == y_ ? y_ + 1 : ky;
+    x_ = 0;
+  }
+  return false;
+}
+
 ZA_Object* ZA_DistMapObjectIterator::Next() {
   if (!list_ || done_) return nullptr;
   if (!started_) {
     started_ = true;
+    cursor_ = list_->End();
     if (distance_ < 0) {
       done_ = true;
       return nullptr;
     }
-    Enter(x_, y_);
+    y_ = std::max<int64_t>(cy_ - distance_, 0);
+    x_ = 0;
   }
   for (;;) {
     if (ZA_Object* object = TakeFromCell()) return object;
-    const int64_t halfWidth = distance_ - (y_ > cy_ ? y_ - cy_ : cy_ - y_);
-    if (x_ < cx_ + halfWidth) {
-      ++x_;
-    } else {
-      ++y_;
-      if (y_ > cy_ + distance_) {
-        done_ = true;
-        return nullptr;
-      }
-      x_ = cx_ - (distance_ - (y_ > cy_ ? y_ - cy_ : cy_ - y_));
+    if (!SeekOccupiedCell()) {
+      cursor_ = list_->End();
+      done_ = true;
+      return nullptr;
     }
-    Enter(x_, y_);
   }
 }
 

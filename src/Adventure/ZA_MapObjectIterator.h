@@ -99,7 +99,9 @@ class ZA_DistMapObjectIterator : public ZA_MapObjectIterator {
   ZA_Object* Next() override;
 
  private:
-  int64_t cx_, cy_, x_, y_, distance_;
+  bool SeekOccupiedCell();
+
+  int64_t cx_, cy_, x_, y_, distance_;  // x_, y_: the next cell to look at
 };
 
 // Rings of growing radius 0 to distance around (x, y), seen along the

@@ -13,7 +13,10 @@ class ZA_SlotList {
   explicit ZA_SlotList(int16_t capacity)
       : capacity_(std::max<int16_t>(capacity, 0)), slots_(std::make_unique<T*[]>(capacity_)) {}
   ~ZA_SlotList() {
-    for (int32_t i = 0; i < capacity_; ++i) delete slots_[i];
+    // Through the raw array: every human's lists go with every world, and
+    // an instrumented build calls the smart pointer's indexing per slot.
+    T** const slots = slots_.get();
+    for (int32_t i = 0; i < capacity_; ++i) delete slots[i];
   }
   ZA_SlotList(const ZA_SlotList&) = delete;
   ZA_SlotList& operator=(const ZA_SlotList&) = delete;

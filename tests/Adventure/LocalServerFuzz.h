@@ -36,11 +36,16 @@ inline void FeedClientPacketsForFuzzing(LocalServerHarness& h, const uint8_t* da
 }
 
 // A world with its story started and its player placed; the server
-// is a new one when the last input's went with EndWorldForFuzzing.
-inline void StartWorldForFuzzing(LocalServerHarness& h) {
+// is a new one when the last input's went with EndWorldForFuzzing. The
+// libFuzzer target leaves the start's packets unrecorded: they are the same
+// for every input (a test compares them), and recording them would cost
+// each input more than its own packets do.
+inline void StartWorldForFuzzing(LocalServerHarness& h, bool recordStart = true) {
   if (!h.HasServer()) h.NewServer();
+  h.recording = recordStart;
   h.Start("START");
   h.Pump(1000);
+  h.recording = true;
 }
 
 // The input's server goes with its world, so that the next input starts as

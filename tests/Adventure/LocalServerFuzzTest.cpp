@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "Adventure/ZA_HumanObject.h"
+#include "Adventure/ZA_StartingCharacters.h"
+#include "Adventure/script/ZA_Script.h"
 #include "LocalServerFuzz.h"
 #include "support/FuzzMutate.h"
 #include "support/FuzzMutations.h"
@@ -84,6 +86,22 @@ TEST(LocalServerFuzz, AnInputAfterOthersRunsAsOnAFreshHarness) {
       const size_t i = round == 0 ? k : inputs.size() - 1 - k;
       EXPECT_TRUE(RunClientPacketsInput(h, inputs[i]) == fresh[i]) << "input " << i << ", round " << round;
     }
+}
+
+// What each input costs is mostly its start: a later input's server finds
+// the story compiled by the first and compiles nothing itself, and creates
+// its people from the starting characters the harness read.
+TEST(LocalServerFuzz, ALaterInputsServerCompilesNoScript) {
+  LocalServerHarness h(FuzzWorldOptions());
+  const ZA_StartingCharacters* characters = ZA_StartingCharacters::GetInstance();
+  ASSERT_NE(characters, nullptr);
+  StartWorldForFuzzing(h);
+  ASSERT_TRUE(ZA_Script_Manager::GetInstance()->GetLoaded().count("START"));
+  EndWorldForFuzzing(h);
+  StartWorldForFuzzing(h);
+  EXPECT_TRUE(ZA_Script_Manager::GetInstance()->GetLoaded().empty());
+  EXPECT_EQ(ZA_StartingCharacters::GetInstance(), characters);
+  EXPECT_NE(h.Server().GetUserHuman(), nullptr);
 }
 
 // The fuzz entry's small world still gives the packets' handlers something

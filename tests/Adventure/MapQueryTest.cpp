@@ -166,3 +166,43 @@ TEST(ZA_MapObjectIterator, RectJumpsAgreeWithACellByCellWalk) {
     EXPECT_EQ(got, naive(r)) << r.top << "," << r.left << "," << r.bottom << "," << r.right;
   }
 }
+
+TEST(ZA_MapObjectIterator, DiamondJumpsAgreeWithACellByCellWalk) {
+  // The diamond walk jumps between occupied cells as the rectangle's does;
+  // every cell of the diamond looked at in its order must yield the same
+  // objects, at the map's edges too (the far cells hold objects as well).
+  std::mt19937 rng(11);
+  ZA_MapObjectList list;
+  std::vector<std::unique_ptr<TestObject>> objects;
+  auto add = [&](uint16_t x, uint16_t y) {
+    auto o = std::make_unique<TestObject>(static_cast<uint32_t>(objects.size() + 1));
+    o->SetCell(x, y);
+    list.Insert(o.get(), x, y);
+    objects.push_back(std::move(o));
+  };
+  for (int i = 0; i < 60; ++i) add(static_cast<uint16_t>(rng() % 16), static_cast<uint16_t>(rng() % 16));
+  add(65535, 3);
+  add(0, 65535);
+  add(65535, 65535);
+  auto naive = [&](int64_t cx, int64_t cy, int64_t d) {
+    std::vector<ZA_Object*> out;
+    for (int64_t y = cy - d; y <= cy + d; ++y)
+      for (int64_t x = cx - d; x <= cx + d; ++x) {
+        if ((x > cx ? x - cx : cx - x) + (y > cy ? y - cy : cy - y) > d) continue;
+        if (x < 0 || y < 0 || x > 65535 || y > 65535) continue;
+        ZA_MapObjectList::CellCursor c;
+        list.FindCell(c, static_cast<uint16_t>(x), static_cast<uint16_t>(y));
+        while (ZA_Object* o = list.NextInCell(c)) out.push_back(o);
+      }
+    return out;
+  };
+  for (int i = 0; i < 400; ++i) {
+    auto coord = [&] { return static_cast<int32_t>(rng() % 24) - 4; };
+    const int32_t cx = i % 10 == 0 ? 65534 : coord(), cy = i % 7 == 0 ? 65533 : coord();
+    const int32_t d = static_cast<int32_t>(rng() % 12) - 1;
+    ZA_DistMapObjectIterator it(&list, cx, cy, d);
+    std::vector<ZA_Object*> got;
+    while (ZA_Object* o = it.Next()) got.push_back(o);
+    EXPECT_EQ(got, naive(cx, cy, d)) << cx << "," << cy << " d=" << d;
+  }
+}

@@ -11,6 +11,7 @@
 #include "Adventure/ZA_ItemDataTable.h"
 #include "Adventure/ZA_MonsterDataTable.h"
 #include "Adventure/ZA_MonsterObjectMan.h"
+#include "Adventure/ZA_StartingCharacters.h"
 #include "core/ClientPlayerName.h"
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
@@ -28,7 +29,7 @@ class LocalServerHarness::Recorder : public InputHandler {
  public:
   explicit Recorder(LocalServerHarness& h) : h_(h) {}
   bool HandlePacket(Event& e) override {
-    if (!e.buffer || e.length <= 0) return false;
+    if (!e.buffer || e.length <= 0 || !h_.recording) return false;
     if (e.isText)
       h_.texts.emplace_back(reinterpret_cast<const char*>(e.buffer), static_cast<size_t>(e.length));
     else
@@ -58,6 +59,7 @@ struct LocalServerHarness::Tables {
   ZA_SkillDataTable skills;
   ZA_SpellDataTable spells;
   ZA_MonsterDataTable monsters;
+  ZA_StartingCharacters characters;
 };
 
 std::vector<qvfmt::ArchiveEntry> LocalServerHarness::SampleEntries() {
@@ -219,6 +221,8 @@ void LocalServerHarness::FinishFades() {
 }
 
 void LocalServerHarness::DropServer() {
+  if (const ZA_Script_Manager* manager = ZA_Script_Manager::GetInstance(); manager && options_.keepTables)
+    scripts_.insert(manager->GetLoaded().begin(), manager->GetLoaded().end());
   server_.reset();
   heldFades_.clear();
   received.Clear();
@@ -232,6 +236,8 @@ void LocalServerHarness::NewServer() {
   // Timer times are relative, but a world's own records of them are not.
   if (time.Dispatcher().TimerCount() == 0) time.Rewind();
   server_ = std::make_unique<LocalServer>(hooks_);
+  if (ZA_Script_Manager* manager = ZA_Script_Manager::GetInstance())
+    for (const auto& [name, compiled] : scripts_) manager->AddLoaded(name, compiled);
 }
 
 void LocalServerHarness::SendBytes(const std::vector<uint8_t>& bytes) {

@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Adventure/LocalServer.h"
 #include "Adventure/LocalSocket.h"
+#include "Adventure/script/ZA_Script.h"
 #include "core/EventMan.h"
 #include "support/formats/ArchiveWriter.h"
 #include "support/PacketCapture.h"
@@ -40,7 +42,9 @@ class LocalServerHarness {
     bool instantFades = true;
     // The rules and the data tables are read once, before the first server,
     // and outlive every server the harness makes, which then reads none of
-    // them: for the fuzz entries, whose every input gets a new server.
+    // them; the scripts a server compiled are handed to the next one, as a
+    // new game finds them compiled: for the fuzz entries, whose every input
+    // gets a new server.
     bool keepTables = false;
 
     // Adds the script "<name>.txt" to the archive, behind the sample set's
@@ -112,6 +116,9 @@ class LocalServerHarness {
   bool inventoryExpanded = false;
   bool groupHighlightShown = false;
   bool groupHighlightRequested = false;
+  // While false nothing that reaches the client is recorded: for a start
+  // that is alike every time, whose packets nobody reads.
+  bool recording = true;
 
  private:
   class Recorder;
@@ -126,6 +133,7 @@ class LocalServerHarness {
   LocalSocket* link_ = nullptr;
   std::unique_ptr<Recorder> recorder_;
   std::unique_ptr<Tables> tables_;
+  std::map<std::string, ZA_Script_Manager::Loaded> scripts_;
   ClientHooks hooks_;
   std::string clientPlayerName_;
   std::unique_ptr<LocalServer> server_;

@@ -136,8 +136,13 @@ int32_t ZA_Script_Manager::LoadScript(const char* name, const char* text, int32_
 
 const ZA_Script_Manager::Loaded* ZA_Script_Manager::FindLoaded(const char* name) const {
   if (!name) return nullptr;
-  auto it = loaded_.find(name);
-  return it == loaded_.end() ? nullptr : &it->second;
+  if (auto it = loaded_.find(name); it != loaded_.end()) return &it->second;
+  auto it = added_.find(name);
+  return it == added_.end() ? nullptr : &it->second;
+}
+
+void ZA_Script_Manager::AddLoaded(const std::string& name, const Loaded& compiled) {
+  if (compiled.context && compiled.block) added_.emplace(name, compiled);
 }
 
 ZA_Script* ZA_Script_Manager::FindRunning(uint32_t id) const {
@@ -182,7 +187,8 @@ void ZA_Script_Manager::StopAll() {
 }
 
 void ZA_Script_Manager::Reset() {
-  // Running scripts keep their compiled script alive through their share.
+  // Running scripts keep their compiled script alive through their share;
+  // the scripts handed in by AddLoaded stay.
   loaded_.clear();
 }
 

@@ -93,6 +93,13 @@ class ZA_Script_Manager : public LObject, public Singleton<ZA_Script_Manager> {
   // catcher deletes); nothing is kept then.
   int32_t LoadScript(const char* name, const char* text, int32_t length, TextFaults faults = TextFaults::kKeepPrefix);
   const Loaded* FindLoaded(const char* name) const;
+  // The scripts this manager compiled itself.
+  const std::map<std::string, Loaded>& GetLoaded() const { return loaded_; }
+  // Takes a script another manager compiled from the same text, found by
+  // name as if compiled here (a script compiled here comes first), and kept
+  // through Reset: a compiled script holds nothing of the manager that made
+  // it, and a run leaves it as it found it.
+  void AddLoaded(const std::string& name, const Loaded& compiled);
   int32_t Start(const char* name, ZA_Script_Interface* iface);
   int32_t Stop(uint32_t id);
   void StopAll();
@@ -131,6 +138,7 @@ class ZA_Script_Manager : public LObject, public Singleton<ZA_Script_Manager> {
   void DefineLastVariables();
 
   std::map<std::string, Loaded> loaded_;
+  std::map<std::string, Loaded> added_;
   std::map<uint32_t, Running> running_;
   int32_t nextScriptId_ = 0;
   ZA_Script_Scope* globalScope_ = nullptr;

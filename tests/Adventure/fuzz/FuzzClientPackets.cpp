@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static LocalServerHarness* const h = new LocalServerHarness(FuzzWorldOptions());
-  StartWorldForFuzzing(*h);
+  StartWorldForFuzzing(*h, false);
   ForgetSetupCoverage();
   FeedClientPacketsForFuzzing(*h, data, size);
   RunOutsideCoverage([] { EndWorldForFuzzing(*h); });

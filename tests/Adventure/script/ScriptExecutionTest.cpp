@@ -287,6 +287,37 @@ TEST(ScriptManager, LoadStartStopAndReset) {
   EXPECT_EQ(h.manager.FindLoaded("c"), nullptr);
 }
 
+// A compiled script outlives its manager and runs in another as there, as
+// often as it is started and through Reset; a script compiled there first
+// keeps its name.
+TEST(ScriptManager, AScriptCompiledElsewhereRunsAsCompiledHereAndStaysThroughReset) {
+  ZA_Script_Manager::Loaded a, b;
+  {
+    ScriptHarness first;
+    ASSERT_EQ(first.manager.LoadScript("a", "PlayMusic 0 1", 13), 1);
+    ASSERT_EQ(first.manager.LoadScript("b", "PlayMusic 0 2", 13), 1);
+    a = *first.manager.FindLoaded("a");
+    b = *first.manager.FindLoaded("b");
+  }
+  ScriptHarness h;
+  ASSERT_EQ(h.manager.LoadScript("b", "PlayMusic 0 3", 13), 1);
+  h.manager.AddLoaded("a", a);
+  h.manager.AddLoaded("b", b);
+  EXPECT_NE(h.manager.FindLoaded("b")->block, b.block);
+  EXPECT_FALSE(h.manager.GetLoaded().count("a"));  // not compiled here
+  for (int run = 0; run < 2; ++run) {
+    h.manager.Reset();
+    ASSERT_GE(h.manager.Start("a", &h.game), 0) << "run " << run;
+    h.Ticks(2);
+  }
+  EXPECT_EQ(h.Transcript(), (Strings{"1:PlayMusic(1)", "3:PlayMusic(1)"}));
+  // Reset forgot the b compiled here; the one handed in is found now.
+  EXPECT_EQ(h.manager.FindLoaded("b")->block, b.block);
+  ASSERT_GE(h.manager.Start("b", &h.game), 0);
+  h.Ticks(2);
+  EXPECT_EQ(h.Transcript(), (Strings{"1:PlayMusic(1)", "3:PlayMusic(1)", "5:PlayMusic(2)"}));
+}
+
 // A text the parser does not take whole: kept up to its last complete
 // top-level statement (or not at all), or refused with the line where the
 // parse stopped, keeping nothing.
