@@ -146,7 +146,8 @@ std::string PathForWrite(std::string_view systemPath, bool createFolders) {
   std::string path = g_programFolder;
   for (size_t i = 0; i < parts.size(); ++i) {
     auto match = PathMatchComponent(path, parts[i]);
-    path += "/" + (match ? *match : PathHostSpelling(parts[i]));
+    path += '/';
+    path += match ? *match : PathHostSpelling(parts[i]);
     // A new folder's name lasts only once its parent is flushed, as a file's does.
     if (i + 1 < parts.size() && !match && createFolders && mkdir(path.c_str(), 0755) == 0) SyncFolderOf(path);
   }

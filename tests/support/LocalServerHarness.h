@@ -9,12 +9,12 @@
 #include "Adventure/LocalSocket.h"
 #include "Adventure/script/ZA_Script.h"
 #include "core/EventMan.h"
-#include "support/formats/ArchiveWriter.h"
 #include "support/PacketCapture.h"
 #include "support/ScopedArchive.h"
 #include "support/ScriptedRandom.h"
 #include "support/TempDir.h"
 #include "support/WorldTime.h"
+#include "support/formats/ArchiveWriter.h"
 
 // The in-process server as the running program has it, on the fake clock:
 // an event dispatcher with the client's packet factory, the event manager
