@@ -127,6 +127,17 @@ bool StepsToStory(const std::string& playFolder, std::vector<plat::InputStep>* o
   return true;
 }
 
+bool StoryAndOwnSteps(const std::string& builder, const std::string& playFolder, const std::string& folder,
+                      const std::string& name, const std::string& text, std::vector<plat::InputStep>* out,
+                      std::string* error) {
+  std::vector<plat::InputStep> own;
+  if (!BuildSampleData(builder, folder, true, error) || !StepsToStory(playFolder, out, error) ||
+      !OwnSteps(name, text, &own, error))
+    return false;
+  out->insert(out->end(), own.begin(), own.end());
+  return true;
+}
+
 std::vector<std::string> AlertTexts() {
   std::vector<std::string> texts;
   if (const Screen* tree = Screen::GetInstance())

@@ -43,6 +43,12 @@ bool IntroCutShort(std::vector<plat::InputStep>* out, std::string* error);
 // terminal, START, character creation and the intro cut short.
 bool StepsToStory(const std::string& playFolder, std::vector<plat::InputStep>* out, std::string* error);
 
+// The sample data set built into folder with the intro seen, and the steps
+// into its story followed by the test's own (OwnSteps, under name).
+bool StoryAndOwnSteps(const std::string& builder, const std::string& playFolder, const std::string& folder,
+                      const std::string& name, const std::string& text, std::vector<plat::InputStep>* out,
+                      std::string* error);
+
 // The texts of the open alerts.
 std::vector<std::string> AlertTexts();
 // The main menu is up and the game screen gone.

@@ -396,18 +396,15 @@ TEST(DamageNotice, TheOptionsMenuAnswersAtOnceWhileAStoryFadesInALoop) {
 TEST(DamageNotice, AHeldSaveThatCannotBeWrittenAtExitIsToldAndTheMenuComes) {
   TempDir data;
   std::string error;
-  ASSERT_TRUE(damage_stage::BuildSampleData(QV_SAMPLE_DATA_BUILDER, data.Path(), true, &error)) << error;
-  std::vector<plat::InputStep> steps, leave;
-  ASSERT_TRUE(damage_stage::StepsToStory(QV_PLAY_FOLDER, &steps, &error) &&
-              damage_stage::OwnSteps(
-                  "damage-notice-exit-save.txt",
-                  "step world\nwait for no BlindPane 600\nwait 20\n" +
-                      leave_steps::ToMenu("step hold\nwait 2\nstep exit\n",
-                                          "wait 20\nstep told\nwait 200\nkey Enter\nwait 200\nstep answered\n") +
-                      "step menu\nwait 100\nmouse click 320 256\nwait for CreateUserDialogPane 500\nstep end\n",
-                  &leave, &error))
+  std::vector<plat::InputStep> steps;
+  ASSERT_TRUE(damage_stage::StoryAndOwnSteps(
+      QV_SAMPLE_DATA_BUILDER, QV_PLAY_FOLDER, data.Path(), "damage-notice-exit-save.txt",
+      "step world\nwait for no BlindPane 600\nwait 20\n" +
+          leave_steps::ToMenu("step hold\nwait 2\nstep exit\n",
+                              "wait 20\nstep told\nwait 200\nkey Enter\nwait 200\nstep answered\n") +
+          "step menu\nwait 100\nmouse click 320 256\nwait for CreateUserDialogPane 500\nstep end\n",
+      &steps, &error))
       << error;
-  steps.insert(steps.end(), leave.begin(), leave.end());
 
   const std::string savePath = data.File("adventure/save.dat");
   const auto notices = [] {

@@ -37,13 +37,6 @@
 #include "world/MapPane.h"
 #include "world/ObjectPane.h"
 
-#ifndef QV_SAMPLE_DATA_BUILDER
-#define QV_SAMPLE_DATA_BUILDER ""
-#endif
-#ifndef QV_PLAY_FOLDER
-#define QV_PLAY_FOLDER ""
-#endif
-
 namespace {
 
 // The input of a script text, given to the window at once, as a hand
@@ -141,23 +134,20 @@ bool HandOverShotTaken(const TempDir& data) {
 TEST(HandOverFade, TheWorldHearsNothingBehindTheFadeAndTheLockOutlivesIt) {
   TempDir data;
   std::string error;
-  ASSERT_TRUE(damage_stage::BuildSampleData(QV_SAMPLE_DATA_BUILDER, data.Path(), true, &error)) << error;
-  std::vector<plat::InputStep> steps, own;
+  std::vector<plat::InputStep> steps;
   // The intro cut short; its story hands over to the field's, which brings
   // the player in and fades the world in.
-  ASSERT_TRUE(damage_stage::StepsToStory(QV_PLAY_FOLDER, &steps, &error) &&
-              damage_stage::OwnSteps("hand-over-fade.txt",
-                                     "step dark\nwait for BlindPane 600\nwait 60\n"
-                                     "step hand\nwait 10\n"
-                                     "step in front\nwait 10\n"
-                                     "step light\nwait for no BlindPane 600\nwait 5\n"
-                                     "step released\nwait 5\n"
-                                     "step fade again\nwait 200\n"
-                                     "step released in the dark\nwait 200\n"
-                                     "step end\n",
-                                     &own, &error))
+  ASSERT_TRUE(damage_stage::StoryAndOwnSteps(QV_SAMPLE_DATA_BUILDER, QV_PLAY_FOLDER, data.Path(), "hand-over-fade.txt",
+                                             "step dark\nwait for BlindPane 600\nwait 60\n"
+                                             "step hand\nwait 10\n"
+                                             "step in front\nwait 10\n"
+                                             "step light\nwait for no BlindPane 600\nwait 5\n"
+                                             "step released\nwait 5\n"
+                                             "step fade again\nwait 200\n"
+                                             "step released in the dark\nwait 200\n"
+                                             "step end\n",
+                                             &steps, &error))
       << error;
-  steps.insert(steps.end(), own.begin(), own.end());
 
   HandOverSent().clear();
   LocalSocket::SetSendObserver(
